@@ -1,0 +1,24 @@
+# Every outside library the project links; all come from Debian packages (scripts/install-deps.sh).
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(OpenGL REQUIRED)
+find_package(CURL REQUIRED)
+find_package(Freetype REQUIRED)
+
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(FAUDIO REQUIRED IMPORTED_TARGET FAudio)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+
+pkg_check_modules(MOJOSHADER REQUIRED IMPORTED_TARGET mojoshader)
+add_library(kv_mojoshader INTERFACE)
+target_link_libraries(kv_mojoshader INTERFACE PkgConfig::MOJOSHADER)
+
+if(KV_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(KV_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs to build, run and test.
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+
+packages=(
+  # compilers and build tools
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # window, input, OpenGL (Mesa's llvmpipe serves headless runs), shaders, audio
+  libsdl2-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libmojoshader-dev libfaudio-dev
+  # files, pictures, sound streams, network
+  zlib1g-dev libjpeg62-turbo-dev libvorbis-dev libogg-dev libcurl4-openssl-dev libssl-dev
+  # the tools that render our font sets
+  libfreetype-dev fonts-ipafont-gothic
+)
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -q
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

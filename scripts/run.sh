@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what the project needs, builds everything and starts the game on the demo data set.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake --preset default
+cmake --build --preset default
+program=build/default/bin/kavrel
+if [ ! -x "$program" ]; then
+  echo "There is no game program yet: the engine libraries and their tests build, the program entry comes later." >&2
+  exit 1
+fi
+exec "$program"
