@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace kvtest {
+namespace test_support {
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TempFolder {
@@ -50,4 +50,4 @@ private:
     std::optional<std::string> m_old;
 };
 
-}  // namespace kvtest
+}  // namespace test_support
