@@ -680,10 +680,10 @@ int32_t CFileSystem::Close(FS_HANDLE* handle, bool async) {
         request->lock.Leave();
         return FS_ERR_BUSY;
     }
-    bool shared;
-    {
-        platform::ScopedCriticalSection holdFile(request->file->lock);
-        shared = request->file->openCount >= 2;
+    bool shared = false;
+    if (CFsOpenFile* record = request->file) {
+        platform::ScopedCriticalSection holdFile(record->lock);
+        shared = record->openCount >= 2;
     }
     CFsWorker* worker = request->mount->worker;
     if (state == FS_STATE_FREE || shared || !worker->CanWrite()) {
@@ -719,13 +719,15 @@ int32_t CFileSystem::Close(FS_HANDLE* handle, bool async) {
 }
 
 int32_t CFileSystem::ForceClose(FS_HANDLE handle) {
+    bool live = false;  // once seen live, a handle that goes stale was closed by the pending close
     for (;;) {
         CFsRequest* request;
         {
             platform::ScopedCriticalSection hold(m_rootLock);
             request = LockRequest(handle);
             if (request == nullptr)
-                return FS_ERR_STALE_HANDLE;
+                return live ? FS_OK : FS_ERR_STALE_HANDLE;
+            live = true;
             if (IsBusy(request->state)) {
                 if (request->state != FS_STATE_CLOSING)
                     request->state = FS_STATE_CANCELLING;

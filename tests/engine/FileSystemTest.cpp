@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -69,7 +70,14 @@ TEST_F(FileSystem, PathsResolveToTheirFilesOrResultCodes) {
 }
 
 TEST_F(FileSystem, MountsCheckNamesDrivesAndSlots) {
-    StartSystem();
+    plume::S_FS_CONFIG config = kvtest::TestFsConfig();
+    config.mountSlots = 4;
+    StartSystem(config);
+    m_hd.Write("sub/x.bin", PatternBytes(7));
+    ASSERT_EQ(m_fs->Mount("T:\\sub", "SUB:"), 0);  // a folder of a drive as a device of its own
+    plume::S_FS_FILE_INFO info;
+    ASSERT_EQ(m_fs->GetFileInfo("sub:/x.bin", &info), 0);
+    EXPECT_EQ(info.size, 7u);
     struct Case {
         const char* root;
         const char* device;
@@ -356,6 +364,10 @@ TEST_F(FileSystem, FileInformationAndDeletion) {
     EXPECT_EQ(info.driveClass, plume::FS_DRIVE_UNKNOWN);  // network shares report class 0
     EXPECT_EQ(m_fs->GetFileInfo("T:/none", &info), -26);
     EXPECT_EQ(m_fs->GetFileInfo("T:/a//b", &info), -6);
+    // A name without a device is resolved on the default mount: the current drive, from the working folder.
+    ASSERT_EQ(m_fs->GetFileInfo(".", &info), 0);
+    EXPECT_EQ(info.kind, 2u);
+    EXPECT_EQ(std::string(info.path), "C:" + std::filesystem::current_path().string());
 
     EXPECT_EQ(m_fs->Delete("T:/dir/A.BIN"), 0);
     EXPECT_FALSE(m_hd.Exists("dir/a.bin"));
@@ -457,6 +469,17 @@ TEST_F(FileSystem, CachedDataIsEmptyWithoutAContentCache) {
     ASSERT_EQ(m_fs->GetCachedData(handle, &cached, 0), 0);
     EXPECT_EQ(cached.cachedBytes, 0u);
     EXPECT_EQ(cached.size, 0u);
+}
+
+TEST_F(FileSystem, ASystemHasOneFileSystem) {
+    StartSystem();
+    const plume::S_FS_CONFIG config = kvtest::TestFsConfig();
+    std::vector<uint8_t> buffer(plume::CFileSystem::GetRequiredSize(config));
+    plume::CFileSystem* second = nullptr;
+    EXPECT_EQ(plume::CFileSystem::Create(&second, config, buffer.data(), static_cast<uint32_t>(buffer.size())), -2);
+    EXPECT_EQ(plume::CFileSystem::Create(&second, config, buffer.data(), static_cast<uint32_t>(buffer.size()) - 1), -1);
+    EXPECT_EQ(plume::CFileSystem::Create(nullptr, config, buffer.data(), static_cast<uint32_t>(buffer.size())), -1);
+    EXPECT_EQ(second, nullptr);
 }
 
 TEST_F(FileSystem, FailedCreationLeavesNoSystem) {

@@ -184,14 +184,20 @@ TEST_F(FsWorker, DuringATransferSizeAndPositionIncludeWhatIsInFlight) {
     EXPECT_EQ(Finish(m_a), 1);
     EXPECT_EQ(m_fs->GetPosition(m_a), 100u);
 
-    m_worker->SetChunkObserver(nullptr, nullptr);
+    kvtest::ChunkLog writes;
+    writes.HoldFirstChunk();
+    m_worker->SetChunkObserver(&kvtest::ChunkLog::Observe, &writes);
     FS_HANDLE writer = 0;
     ASSERT_EQ(m_fs->Open("T:/w.bin", 6, 2, &writer, 0, false), 0);
     const std::vector<uint8_t> bytes = PatternBytes(64);
     uint32_t done = 0;
     ASSERT_EQ(m_fs->Write(writer, bytes.data(), 64, &done, true), 0);
-    EXPECT_GE(m_fs->GetSize(writer), 0u);
+    writes.WaitUntilHeld();
+    EXPECT_EQ(m_fs->GetSize(writer), 64u);  // the file will have grown to the end of the write
+    EXPECT_EQ(m_fs->GetPosition(writer), 64u);
+    writes.Release();
     EXPECT_EQ(Finish(writer), 1);
+    m_worker->SetChunkObserver(nullptr, nullptr);
     EXPECT_EQ(m_fs->GetSize(writer), 64u);
     ASSERT_EQ(m_fs->Close(&writer, false), 0);
     EXPECT_EQ(m_hd.Read("w.bin"), bytes);
