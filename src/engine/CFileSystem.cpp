@@ -853,20 +853,23 @@ int32_t CFileSystem::Flush(FS_HANDLE handle, bool async) {
     if (request == nullptr)
         return FS_ERR_STALE_HANDLE;
     const int32_t state = request->state;
-    int32_t refusal = FS_OK;
+    bool queue = false;
+    int32_t refusal = FS_OK;  // a flush already queued or running answers 0
     if (state == FS_STATE_FREE)
         refusal = FS_ERR_NOT_OPEN;
     else if (state == FS_STATE_FLUSHING)
-        refusal = 1;  // already flushing: nothing more to do
+        refusal = FS_OK;
     else if (IsBusy(state))
         refusal = FS_ERR_BUSY;
     else if (state == FS_STATE_FAILED)
         refusal = request->error;
     else if ((request->flags & FS_OPEN_WRITE) == 0)
         refusal = FS_ERR_NOT_WRITABLE;
-    if (refusal != FS_OK) {
+    else
+        queue = true;
+    if (!queue) {
         request->lock.Leave();
-        return refusal == 1 ? FS_OK : refusal;
+        return refusal;
     }
     request->state = FS_STATE_FLUSHING;
     request->done.Reset();
