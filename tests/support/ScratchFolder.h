@@ -1,6 +1,7 @@
 #pragma once
+#include "support/TempFolder.h"
+
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -9,19 +10,12 @@
 
 namespace kvtest {
 
-// A temporary folder under /tmp (or $TMPDIR) for one test, removed with everything in it afterwards.
+// A temporary folder for one test (see TempFolder), with helpers to write and read the files in it.
 class ScratchFolder {
 public:
-    ScratchFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/kv-test-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
+    ScratchFolder() : m_path(m_folder.Path().string()) {
+        if (m_path.empty())
             throw std::runtime_error("cannot make a scratch folder");
-        m_path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -49,6 +43,7 @@ public:
     bool Exists(const std::string& relative) const { return std::filesystem::exists(*this / relative); }
 
 private:
+    test_support::TempFolder m_folder;
     std::string m_path;
 };
 
