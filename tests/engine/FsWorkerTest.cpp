@@ -77,6 +77,35 @@ TEST_F(FsWorker, EqualPrioritiesTakeTurnsAfterEachBurst) {
     EXPECT_EQ(b, PatternBytes(160, 'b'));
 }
 
+TEST_F(FsWorker, DiscReadersAlternateAfterThirtyChunks) {
+    plume::CFsWorker* disc = m_fs->GetWorker(plume::FS_DEVICE_DISC);
+    plume::S_FS_TRANSFER_SIZES sizes = plume::CFsWorker::DefaultTransferSizes(plume::FS_DEVICE_DISC);
+    EXPECT_EQ(sizes.readBurst, 30u);
+    EXPECT_FALSE(disc->CanWrite());
+    sizes.firstRead = sizes.nextRead = 8;  // the disc's bursts, on 40-chunk files
+    disc->SetTransferSizes(sizes);
+    m_disc.Write("d.bin", PatternBytes(320, 'd'));
+    m_disc.Write("e.bin", PatternBytes(320, 'e'));
+    const FS_HANDLE d = OpenRead("R:/d.bin");
+    const FS_HANDLE e = OpenRead("R:/e.bin");
+    kvtest::ChunkLog log;
+    log.HoldFirstChunk();
+    disc->SetChunkObserver(&kvtest::ChunkLog::Observe, &log);
+    std::vector<uint8_t> dBytes, eBytes;
+    StartRead(d, &dBytes, 320);
+    log.WaitUntilHeld();
+    StartRead(e, &eBytes, 320);
+    log.Release();
+    EXPECT_EQ(Finish(d), 1);
+    EXPECT_EQ(Finish(e), 1);
+    disc->SetChunkObserver(nullptr, nullptr);
+    const std::string expected =
+        std::string(30, 'D') + std::string(30, 'E') + std::string(10, 'D') + std::string(10, 'E');
+    EXPECT_EQ(log.Order({{d, 'D'}, {e, 'E'}}), expected);
+    EXPECT_EQ(dBytes, PatternBytes(320, 'd'));
+    EXPECT_EQ(eBytes, PatternBytes(320, 'e'));
+}
+
 TEST_F(FsWorker, HigherPrioritiesAreServedAtTheNextChunk) {
     ASSERT_EQ(m_fs->SetPriority(m_c, 7), 0);
     m_log.HoldFirstChunk();

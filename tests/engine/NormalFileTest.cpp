@@ -1,6 +1,8 @@
 #include "engine/CNormalFile.h"
 #include "engine/CSimpleFileInputStream.h"
+#include "engine/CZlibDecompressor.h"
 #include "engine/FsTestFixture.h"
+#include "engine/ZlibBlockSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,33 @@ TEST_F(NormalFile, SimpleFileStreamsReadAndSkipToTheEnd) {
     EXPECT_EQ(stream.Close(), 0);
     EXPECT_EQ(stream.Close(), 0);
     EXPECT_EQ(stream.ReadByte(&byte), 0);
+}
+
+TEST_F(NormalFile, ZlibBlocksDecodeStraightFromAFile) {
+    StartSystem();
+    for (const kvtest::ZlibSample& sample : kvtest::ZlibSamples()) {
+        SCOPED_TRACE(sample.name);
+        m_hd.Write(sample.name, sample.blocks);
+        plume::CSimpleFileInputStream stream;
+        ASSERT_TRUE(stream.Open(("T:/" + sample.name).c_str(), 0, 2, 0));
+        plume::CZlibDecompressor decompressor(kvtest::SAMPLE_BLOCK_CAPACITY);
+        std::vector<uint8_t> workArea(decompressor.GetWorkAreaSize());
+        std::vector<uint8_t> out(kvtest::SAMPLE_BLOCK_CAPACITY);
+        std::vector<uint8_t> decoded;
+        uint32_t total = 0;
+        while (total < sample.blocks.size()) {
+            uint32_t produced = kvtest::SAMPLE_BLOCK_CAPACITY, consumed = 0;
+            ASSERT_TRUE(decompressor.Decompress(out.data(), &produced, &stream, &consumed, workArea.data(),
+                                                static_cast<uint32_t>(workArea.size())));
+            decoded.insert(decoded.end(), out.begin(), out.begin() + produced);
+            total += consumed;
+        }
+        EXPECT_EQ(decoded, sample.original);
+        uint32_t produced = kvtest::SAMPLE_BLOCK_CAPACITY, consumed = 0;
+        EXPECT_FALSE(decompressor.Decompress(out.data(), &produced, &stream, &consumed, workArea.data(),
+                                             static_cast<uint32_t>(workArea.size())));  // the end of the file
+        EXPECT_EQ(consumed, 0u);
+    }
 }
 
 }  // namespace
