@@ -116,10 +116,7 @@ uint32_t File::GetTimes(FileTimes* times) const {
     struct statx status;
     if (::statx(m_fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &status) != 0)
         return Win32ErrorFromErrno(errno);
-    auto toTimespec = [](const struct statx_timestamp& t) { return timespec{t.tv_sec, t.tv_nsec}; };
-    times->created = ToLocalTime(toTimespec((status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_ctime));
-    times->written = ToLocalTime(toTimespec(status.stx_mtime));
-    times->accessed = ToLocalTime(toTimespec(status.stx_atime));
+    *times = FileTimesFromStatx(status);
     return ERROR_SUCCESS;
 }
 

@@ -19,12 +19,9 @@ uint32_t StatusAt(int folderFd, const char* name, FileStatus* out) {
     struct statx status;
     if (::statx(folderFd, name, 0, STATX_BASIC_STATS | STATX_BTIME, &status) != 0)
         return Win32ErrorFromErrno(errno);
-    auto toTimespec = [](const struct statx_timestamp& t) { return timespec{t.tv_sec, t.tv_nsec}; };
     out->isDirectory = S_ISDIR(status.stx_mode);
     out->size = out->isDirectory ? 0 : status.stx_size;
-    out->times.created = ToLocalTime(toTimespec((status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_ctime));
-    out->times.written = ToLocalTime(toTimespec(status.stx_mtime));
-    out->times.accessed = ToLocalTime(toTimespec(status.stx_atime));
+    out->times = FileTimesFromStatx(status);
     return ERROR_SUCCESS;
 }
 

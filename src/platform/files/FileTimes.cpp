@@ -1,5 +1,8 @@
 #include "platform/files/FileTimes.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace platform {
 
 LocalTime ToLocalTime(const struct timespec& moment) {
@@ -15,6 +18,15 @@ LocalTime ToLocalTime(const struct timespec& moment) {
     result.minute = static_cast<uint8_t>(parts.tm_min);
     result.second = static_cast<uint8_t>(parts.tm_sec);
     return result;
+}
+
+FileTimes FileTimesFromStatx(const struct statx& status) {
+    auto toTimespec = [](const struct statx_timestamp& t) { return timespec{t.tv_sec, t.tv_nsec}; };
+    FileTimes times;
+    times.created = ToLocalTime(toTimespec((status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_ctime));
+    times.written = ToLocalTime(toTimespec(status.stx_mtime));
+    times.accessed = ToLocalTime(toTimespec(status.stx_atime));
+    return times;
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <ctime>
 
+struct statx;
+
 namespace platform {
 
 // A moment in local time, as file times are shown to the engine.
@@ -23,5 +25,8 @@ struct FileTimes {
 };
 
 LocalTime ToLocalTime(const struct timespec& moment);
+
+// The three times of a statx record (asked with STATX_BASIC_STATS | STATX_BTIME).
+FileTimes FileTimesFromStatx(const struct statx& status);
 
 }  // namespace platform
