@@ -22,6 +22,7 @@ attribute vec4 kv_texcoord;
 uniform int kv_pretransformed;
 uniform vec4 kv_screen;
 uniform mat4 kv_wvp;
+uniform vec2 kv_halfPixel;
 void main()
 {
     if (kv_pretransformed != 0) {
@@ -31,10 +32,24 @@ void main()
     } else {
         gl_Position = vec4(kv_position.xyz, 1.0) * kv_wvp;
     }
+    gl_Position.xy += kv_halfPixel * gl_Position.w;
     gl_FrontColor = kv_colour;
     gl_TexCoord[0] = kv_texcoord;
 }
 )";
+
+// Translated vertex programs run inside a wrapper that moves the position by half a pixel (see
+// GlRenderer), since they write gl_Position themselves.
+std::string WrapVertexProgram(const char* glsl) {
+    std::string source = glsl;
+    const std::string entry = "void main()";
+    const size_t at = source.find(entry);
+    if (at == std::string::npos) return source;
+    source.replace(at, entry.size(), "void kv_program_main()");
+    source += "\nuniform vec2 kv_halfPixel;\nvoid main()\n{\n    kv_program_main();\n"
+              "    gl_Position.xy += kv_halfPixel * gl_Position.w;\n}\n";
+    return source;
+}
 
 // The fixed-function texture stage 0: operation and two arguments (texture or diffuse) for colour and
 // for alpha. A disabled colour operation gives the diffuse colour and alpha.
@@ -117,7 +132,8 @@ GlProgram* GlProgramCache::Get(uint32_t vertexId, const ShaderCode* vertex, uint
     auto result = std::make_unique<GlProgram>();
     result->fixedVertex = vertex == nullptr;
     result->fixedPixel = pixel == nullptr;
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex ? vertex->Glsl() : kFixedVertex);
+    const std::string vertexSource = vertex ? WrapVertexProgram(vertex->Glsl()) : std::string(kFixedVertex);
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource.c_str());
     const GLuint ps = Compile(GL_FRAGMENT_SHADER, pixel ? pixel->Glsl() : kFixedPixel);
     GLuint program = 0;
     if (vs && ps) {
@@ -152,6 +168,7 @@ GlProgram* GlProgramCache::Get(uint32_t vertexId, const ShaderCode* vertex, uint
                 result->attributes.push_back({static_cast<uint8_t>(a.usage), static_cast<uint8_t>(a.index), location});
         }
         PackUniforms(program, parse, "vs", *result, false);
+        result->halfPixel = glGetUniformLocation(program, "kv_halfPixel");
     } else {
         result->attributes.push_back({DECLUSAGE_POSITION, 0, glGetAttribLocation(program, "kv_position")});
         result->attributes.push_back({DECLUSAGE_COLOR, 0, glGetAttribLocation(program, "kv_colour")});
@@ -159,6 +176,7 @@ GlProgram* GlProgramCache::Get(uint32_t vertexId, const ShaderCode* vertex, uint
         result->pretransformed = glGetUniformLocation(program, "kv_pretransformed");
         result->screen = glGetUniformLocation(program, "kv_screen");
         result->wvp = glGetUniformLocation(program, "kv_wvp");
+        result->halfPixel = glGetUniformLocation(program, "kv_halfPixel");
     }
     if (pixel) {
         PackUniforms(program, pixel->parse.get(), "ps", *result, true);

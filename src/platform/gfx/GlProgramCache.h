@@ -34,6 +34,9 @@ struct GlProgram {
     };
     Packed vsFloat, vsInt, vsBool, psFloat, psInt, psBool;
 
+    // Half a pixel in clip units, added to every position (both kinds of vertex program).
+    GLint halfPixel = -1;
+
     // Fixed-function uniforms.
     GLint pretransformed = -1, screen = -1, wvp = -1, colourStage = -1, alphaStage = -1, hasTexture = -1;
 

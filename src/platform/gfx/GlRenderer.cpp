@@ -492,9 +492,8 @@ void GlRenderer::ApplyState() {
     if (!m_stateDirty) return;
     m_stateDirty = false;
     const auto& rs = m_renderStates;
-    // Moving the viewport by half a pixel puts pixel centres on integer coordinates, as in Direct3D 9.
-    glViewportIndexedf(0, static_cast<float>(m_viewport.x) + 0.5f, static_cast<float>(m_viewport.y) + 0.5f,
-                       static_cast<float>(m_viewport.width), static_cast<float>(m_viewport.height));
+    glViewport(static_cast<GLint>(m_viewport.x), static_cast<GLint>(m_viewport.y), static_cast<GLsizei>(m_viewport.width),
+               static_cast<GLsizei>(m_viewport.height));
     glDepthRange(m_viewport.minZ, m_viewport.maxZ);
     if (rs[RS_SCISSORTESTENABLE]) {
         glEnable(GL_SCISSOR_TEST);
@@ -606,6 +605,9 @@ bool GlRenderer::ApplyProgram(bool pretransformed) {
                                          ps ? ps->code.get() : nullptr);
     if (!program) return false;
     glUseProgram(program->program);
+    // Positions move right and down by half a pixel, which puts pixel centres on integer coordinates
+    // as in Direct3D 9 while clipping stays at the viewport's pixel edges.
+    glUniform2f(program->halfPixel, 1.0f / static_cast<float>(m_viewport.width), -1.0f / static_cast<float>(m_viewport.height));
     if (program->fixedVertex) {
         glUniform1i(program->pretransformed, pretransformed ? 1 : 0);
         const float w = static_cast<float>(m_viewport.width), h = static_cast<float>(m_viewport.height);

@@ -19,8 +19,8 @@ namespace platform::gfx {
 //
 // Conventions: every image is stored with row 0 (the top row) first in memory, which is GL's row 0,
 // so texture uploads, render-to-texture and read-backs need no flipping; drawing uses an upper-left
-// clip origin and clip-space depth 0..1 (glClipControl), and the viewport is moved by half a pixel so
-// that pixel centres fall on integer coordinates as in Direct3D 9. The back buffer is a render
+// clip origin and clip-space depth 0..1 (glClipControl), and every position is moved by half a pixel
+// so that pixel centres fall on integer coordinates as in Direct3D 9. The back buffer is a render
 // buffer that Present copies into the window upside down (the window's row 0 is its bottom row).
 class GlRenderer {
 public:
