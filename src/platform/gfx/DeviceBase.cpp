@@ -140,6 +140,7 @@ HResult DeviceBase::SetupSwapChain(PresentParameters* parameters) {
                                   p.autoDepthStencilFormat);
         --m_defaultPoolObjects;  // the device's own, not the caller's to release
     }
+    m_backend->SetPresentInterval(p.presentationInterval);
     m_parameters = p;
     *parameters = p;
     ReleaseBindings();
