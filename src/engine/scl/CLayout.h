@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/scl/CPaneBase.h"
 #include "engine/scl/CSclResource.h"
+#include "engine/scl/ILayoutTextServices.h"
 #include "engine/scl/ILayoutTexture.h"
 #include "engine/scl/SclContainers.h"
 
@@ -93,6 +94,8 @@ public:
     uint32_t GetBoundTextureCount() const { return m_boundCount; }
     uint32_t GetUnboundTextureCount() const { return m_unboundCount; }
     uint32_t GetGroupCount() const { return m_groups.GetCount(); }
+    uint32_t GetGroupCapacity() const { return m_groups.GetCapacity(); }
+    uint32_t GetSectionCapacity() const { return m_sections.GetCapacity(); }
     CPaneGroup* GetGroup(uint32_t index) const { return index < m_groups.GetCount() ? m_groups[index] : nullptr; }
     uint32_t GetSectionCount() const { return m_sections.GetCount(); }
     CAnimationSectionInfo* GetSection(uint32_t index) const {
@@ -100,6 +103,11 @@ public:
     }
     IMemoryAllocator* GetAllocator() const { return m_allocator; }
     ILayoutGraphicsDevice* GetDevice() const { return m_device; }
+    // The deferred-job service text boxes hand their old render targets to (null: none).
+    ITextTargetJobs* GetTextJobs() const { return m_textJobs; }
+    void SetTextJobs(ITextTargetJobs* jobs) { m_textJobs = jobs; }
+    // 0 when every pane gets flag bit 9.
+    uint32_t GetFlag9Default() const { return m_flag9Default; }
     uint32_t GetCreationOption() const { return m_creationOption; }
 
     uint32_t settingsValue0 = 0;
@@ -119,6 +127,7 @@ private:
     S_SCL_ARRAY_EX<CSclResource*> m_animators;
     IMemoryAllocator* m_allocator;
     ILayoutGraphicsDevice* m_device;
+    ITextTargetJobs* m_textJobs = nullptr;
     uint32_t m_boundCount = 0;
     uint32_t m_unboundCount = 0;
     uint32_t m_creationOption;

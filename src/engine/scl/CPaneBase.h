@@ -46,6 +46,7 @@ public:
     bool AddChild(CPaneBase* child, bool keepWorldTransform);
     CPaneBase* GetChild(uint32_t index) const;
     uint32_t GetChildCount() const { return m_children.GetCount(); }
+    uint32_t GetChildCapacity() const { return m_children.GetCapacity(); }
     // The next pane of the layout's pane list (draw order), null after the last.
     CPaneBase* GetNextSibling() const;
 

@@ -1,6 +1,7 @@
 #include "engine/scl/PaneQuad.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace plume::scl {
@@ -81,9 +82,16 @@ IDrawingData* CSnapshotDrawingData::CreateSnapshot(void* memory) const {
 
 uint32_t CSnapshotDrawingData::GetSnapshotSize() const { return SnapshotBytes(sizeof(CSnapshotDrawingData)); }
 
-IDrawInfo* CPaneDrawInfo::CreateSnapshot(void* memory) const { return new (memory) CSpriteDrawInfo(*this); }
+IDrawInfo* CPaneDrawInfo::CreateSnapshot(void* memory) const {
+    if (GetDrawType() == DRAW_TYPE_TEXT)
+        return new (memory) CSpriteTextDrawInfo(*this);
+    return new (memory) CSpriteDrawInfo(*this);
+}
 
-uint32_t CPaneDrawInfo::GetSnapshotSize() const { return SnapshotBytes(sizeof(CSpriteDrawInfo)); }
+uint32_t CPaneDrawInfo::GetSnapshotSize() const {
+    return GetDrawType() == DRAW_TYPE_TEXT ? SnapshotBytes(sizeof(CSpriteTextDrawInfo))
+                                           : SnapshotBytes(sizeof(CSpriteDrawInfo));
+}
 
 CSpriteDrawInfo::CSpriteDrawInfo(const IDrawInfo& live)
     : m_world(live.GetWorldMatrix()),
@@ -110,5 +118,30 @@ bool CSpriteDrawInfo::GetLayerTexture(uint32_t layer, S_LAYER_TEXTURE* out) cons
     *out = m_layers[layer];
     return true;
 }
+
+CSpriteTextDrawInfo::CSpriteTextDrawInfo(const IDrawInfo& live)
+    : m_world(live.GetWorldMatrix()),
+      m_code(live.GetCode()),
+      m_primitiveKind(live.GetPrimitiveKind()),
+      m_drawType(live.GetDrawType()),
+      m_layerCount(live.GetLayerCount()) {
+    for (uint32_t i = 0; i < 3; ++i)
+        m_targets[i] = live.GetTextTarget(i);
+    live.GetColorPair(&m_colorPair);
+    live.GetDrawState(&m_drawState);
+    m_layer0 = S_LAYER_TEXTURE{nullptr, 0, 0};
+    m_layer0Valid = live.GetLayerTexture(0, &m_layer0);
+    if (!live.GetTextElement(&m_element))
+        std::memset(&m_element, 0, sizeof(m_element));
+}
+
+bool CSpriteTextDrawInfo::GetLayerTexture(uint32_t layer, S_LAYER_TEXTURE* out) const {
+    if (layer != 0 || !m_layer0Valid)
+        return false;
+    *out = m_layer0;
+    return true;
+}
+
+IDrawInfo* CSpriteTextDrawInfo::CreateSnapshot(void* memory) const { return new (memory) CSpriteTextDrawInfo(*this); }
 
 }  // namespace plume::scl

@@ -2,6 +2,7 @@
 #include "engine/scl/DrawInterfaces.h"
 #include "engine/scl/PaneRecords.h"
 #include "engine/scl/SclMath.h"
+#include "engine/scl/TextStyle.h"
 
 #include <cstdint>
 
@@ -119,6 +120,41 @@ private:
     S_LAYER_TEXTURE m_layers[3];
     bool m_layerValid[3];
     S_SHADER_PARAMS m_shaderParams;
+};
+
+// The answers of a text draw info, copied when the frame is built.
+class CSpriteTextDrawInfo final : public IDrawInfo {
+public:
+    explicit CSpriteTextDrawInfo(const IDrawInfo& live);
+    const Matrix4& GetWorldMatrix() const override { return m_world; }
+    IDrawInfo* CreateSnapshot(void* memory) const override;
+    uint32_t GetSnapshotSize() const override { return SnapshotBytes(sizeof(CSpriteTextDrawInfo)); }
+    int32_t GetCode() const override { return m_code; }
+    int32_t GetPrimitiveKind() const override { return m_primitiveKind; }
+    int32_t GetDrawType() const override { return m_drawType; }
+    uint32_t GetLayerCount() const override { return m_layerCount; }
+    ILayoutTexture* GetTextTarget(uint32_t index) const override { return index < 3 ? m_targets[index] : nullptr; }
+    void GetColorPair(S_COLOR_PAIR* out) const override { *out = m_colorPair; }
+    void GetDrawState(S_DRAW_STATE* out) const override { *out = m_drawState; }
+    bool GetLayerTexture(uint32_t layer, S_LAYER_TEXTURE* out) const override;
+    bool GetTextElement(S_TEXT_ELEMENT* out) const override {
+        *out = m_element;
+        return true;
+    }
+    void GetShaderParams(S_SHADER_PARAMS* out) const override { *out = S_SHADER_PARAMS{}; }
+
+private:
+    Matrix4 m_world;
+    int32_t m_code;
+    int32_t m_primitiveKind;
+    int32_t m_drawType;
+    uint32_t m_layerCount;
+    ILayoutTexture* m_targets[3];
+    S_COLOR_PAIR m_colorPair;
+    S_DRAW_STATE m_drawState;
+    S_LAYER_TEXTURE m_layer0;
+    bool m_layer0Valid;
+    S_TEXT_ELEMENT m_element;
 };
 
 }  // namespace plume::scl
