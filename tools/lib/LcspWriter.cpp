@@ -209,7 +209,8 @@ public:
                 const size_t at = data.size();
                 data.resize(at + 4 + ((items[i].size() + 3) & ~size_t{3}), 0);
                 lcsp::Store<uint32_t>(data.data() + at, uint32_t(items[i].size()));
-                std::memcpy(data.data() + at + 4, items[i].data(), items[i].size());
+                if (!items[i].empty())
+                    std::memcpy(data.data() + at + 4, items[i].data(), items[i].size());
             }
             block.insert(block.end(), data.begin(), data.end());
             lcsp::Store<uint32_t>(block.data(), kind);
@@ -228,8 +229,10 @@ public:
         lcsp::Store<uint16_t>(chunk + 18, m_entryCount);
         lcsp::Store<uint32_t>(chunk + 20, lcsp::kChunkHeaderBytes);
         lcsp::Store<uint32_t>(chunk + 24, uint32_t(lcsp::kChunkHeaderBytes + entryBytes));
-        std::memcpy(chunk + lcsp::kChunkHeaderBytes, m_entries.data(), m_entries.size());
-        std::memcpy(chunk + lcsp::kChunkHeaderBytes + entryBytes, blocks.data(), blocks.size());
+        if (!m_entries.empty())
+            std::memcpy(chunk + lcsp::kChunkHeaderBytes, m_entries.data(), m_entries.size());
+        if (!blocks.empty())
+            std::memcpy(chunk + lcsp::kChunkHeaderBytes + entryBytes, blocks.data(), blocks.size());
     }
 
 private:
