@@ -162,11 +162,18 @@ TEST_F(LayoutFileTest, DescriptionsTheReaderMustRefuse) {
             list += ",G";
         return list + "\n";
     }();
+    auto chain = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "pane null N" + std::to_string(i) + (i ? " parent=#" + std::to_string(i - 1) : "") + "\n";
+        return text;
+    };
     const struct {
         const char* what;
         std::string body;
         E_LAYOUT_READ_RESULT expected;
     } cases[] = {
+        {"pane tree 257 deep", chain(257), LAYOUT_READ_BAD_INDEX},
         {"four layers", "pane picture P\n  layer tex=T\n  layer tex=T\n  layer tex=T\n  layer tex=T\n",
          LAYOUT_READ_OVER_CAP},
         {"257 patterns", "pane picture P\n" + patterns257, LAYOUT_READ_OVER_CAP},
@@ -188,6 +195,43 @@ TEST_F(LayoutFileTest, DescriptionsTheReaderMustRefuse) {
         EXPECT_EQ(Load(file, &result), nullptr) << c.what;
         EXPECT_EQ(result, c.expected) << c.what;
     }
+}
+
+TEST_F(LayoutFileTest, HeadersOfEveryVersionNormaliseToOneRecord) {
+    const char* text = "layout spare=2,3,4,5\ntexture T\npane null P\ngroup G\nsection S\n";
+    for (uint32_t version = 24; version <= 31; ++version) {
+        const std::vector<uint8_t> file = Compile(text, version);
+        CLayoutFileReader reader(allocator, nullptr, 0);
+        ASSERT_TRUE(reader.ReadHeader(file.data(), file.size())) << version;
+        EXPECT_EQ(reader.GetVersion(), version);
+        EXPECT_EQ(0, std::memcmp(reader.GetNormalisedHeader(), file.data(), 8));
+        EXPECT_EQ(reader.HeaderTextureCount(), 3);
+        EXPECT_EQ(reader.HeaderPaneCount(), 4);
+        EXPECT_EQ(reader.HeaderGroupCount(), 5);
+        EXPECT_EQ(reader.HeaderSectionCount(), 6);
+        CLayout* layout = reader.CreateLayout(0, 10, 0, 0);
+        ASSERT_NE(layout, nullptr);
+        EXPECT_EQ(layout->GetTextureCapacity(), 3u);
+        EXPECT_EQ(layout->GetPaneCapacity(), 10u) << "the caller's larger minimum";
+        EXPECT_EQ(layout->GetGroupCapacity(), 5u);
+        EXPECT_EQ(layout->GetSectionCapacity(), 6u);
+        layout->ReleaseRef();
+    }
+    CLayoutFileReader reader(allocator, nullptr, 0);
+    EXPECT_EQ(reader.CreateLayout(1, 1, 1, 1), nullptr) << "no header read";
+    EXPECT_EQ(reader.GetResult(), LAYOUT_READ_NO_HEADER);
+}
+
+TEST_F(LayoutFileTest, DeepButBoundedTreesLoad) {
+    std::string text = "layout\n";
+    for (int i = 0; i < 256; ++i)
+        text += std::string(size_t(2 * i), ' ') + "pane null N" + std::to_string(i) + "\n";
+    CLayout* layout = Load(Compile(text, 31));
+    ASSERT_NE(layout, nullptr);
+    layout->FindPane("N255")->SetTranslate(1.0f, 0.0f, 0.0f);
+    layout->Update(nullptr);
+    EXPECT_FLOAT_EQ(layout->FindPane("N255")->GetWorldPosition()[0], 1.0f);
+    layout->ReleaseRef();
 }
 
 TEST_F(LayoutFileTest, CapacitiesComeFromTheHeaderOrTheCaller) {

@@ -345,4 +345,18 @@ TEST_F(PaneKindsTest, CopiesNeedAWorkBlock) {
     EXPECT_NE(copied.GetDrawingData(0), &picture->GetDrawingData());
 }
 
+TEST(GammaTest, ColourBytesAreCorrectedAndAlphaKept) {
+    const struct {
+        uint32_t in, out;
+    } cases[] = {
+        {0x00000000, 0x00000000},
+        {0xFFFFFFFF, 0xFFFFFFFF},
+        {0x80FF0000, 0x80FF0000},
+        // 64 -> int((64/255)^0.4545 x 255) = 136; 128 -> 186; 1 -> 20
+        {0x12804001, 0x12BA8814},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GammaCorrectColor(c.in), c.out) << std::hex << c.in;
+}
+
 }  // namespace

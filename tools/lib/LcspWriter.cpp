@@ -131,9 +131,12 @@ bool ValidateLayoutDescription(const LayoutDesc& layout, std::string* error) {
             return fail(where + ": its parent is not another pane of the layout");
         // Walk up at most paneCount steps: more means a cycle.
         int32_t at = pane.parent;
-        for (size_t steps = 0; at >= 0; ++steps, at = layout.panes[at].parent)
-            if (steps > paneCount)
+        size_t depth = 1;
+        for (; at >= 0; ++depth, at = layout.panes[at].parent)
+            if (depth > paneCount)
                 return fail(where + ": its parents form a cycle");
+        if (depth > lcsp::kMaxPaneDepth)
+            return fail(where + ": nested deeper than 256 panes");
         if (pane.kind == PaneKind::Text && (pane.width <= 0 || pane.height <= 0))
             return fail(where + ": a text box needs a size (its render targets have it)");
         if (!checkLayers(pane.layers, where))

@@ -371,27 +371,37 @@ private:
         return LAYOUT_READ_OK;
     }
 
-    // True when every parent index is -1 or names a pane of the chunk and the parent links hold no cycle.
+    // True when every parent index is -1 or names a pane of the chunk, the parent links hold no cycle and no
+    // pane lies deeper than lcsp::kMaxPaneDepth (the per-frame steps walk the tree recursively).
     bool ParentsFormATree(const S_SCL_ARRAY_EX<int16_t>& parents, uint32_t count) {
         for (uint32_t i = 0; i < count; ++i)
             if (parents[i] < -1 || (parents[i] >= 0 && static_cast<uint32_t>(parents[i]) >= count))
                 return false;
-        // 0 unvisited, 1 on the current walk, 2 known to reach a root.
-        if (!m_stamps.Reserve(count))
+        // depth[i]: 0 unknown, kOnWalk while on the current walk, else 1 + the pane's depth.
+        constexpr uint16_t kOnWalk = 0xFFFF;
+        S_SCL_ARRAY_EX<uint16_t> depth;
+        depth.SetAllocator(m_layout->GetAllocator());
+        if (!depth.Reserve(count))
             return false;
-        m_stamps.Clear();
         for (uint32_t i = 0; i < count; ++i)
-            m_stamps.Push(0);
+            depth.Push(0);
         for (uint32_t i = 0; i < count; ++i) {
             int32_t at = static_cast<int32_t>(i);
-            while (at >= 0 && m_stamps[at] == 0) {
-                m_stamps[at] = 1;
+            while (at >= 0 && depth[at] == 0) {
+                depth[at] = kOnWalk;
                 at = parents[at];
             }
-            if (at >= 0 && m_stamps[at] == 1)
+            if (at >= 0 && depth[at] == kOnWalk)
+                return false;  // the walk came back to itself
+            uint32_t known = at >= 0 ? depth[at] : 0;
+            // Assign depths down the walk: the topmost first.
+            uint32_t steps = 0;
+            for (int32_t p = static_cast<int32_t>(i); p >= 0 && depth[p] == kOnWalk; p = parents[p])
+                ++steps;
+            if (known + steps > lcsp::kMaxPaneDepth)
                 return false;
-            for (at = static_cast<int32_t>(i); at >= 0 && m_stamps[at] == 1; at = parents[at])
-                m_stamps[at] = 2;
+            for (int32_t p = static_cast<int32_t>(i); p >= 0 && depth[p] == kOnWalk; p = parents[p])
+                depth[p] = static_cast<uint16_t>(known + steps--);
         }
         return true;
     }
@@ -567,7 +577,7 @@ private:
     CLayout* m_layout;
     uint32_t m_version;
     S_SCL_ARRAY_EX<CPaneBase*> m_panes;
-    S_SCL_ARRAY_EX<uint8_t> m_stamps;
+    S_SCL_ARRAY_EX<uint8_t> m_stamps;  // group reading: which panes the current group already holds
 };
 
 }  // namespace

@@ -22,7 +22,8 @@ enum E_LAYOUT_READ_RESULT : uint32_t {
     LAYOUT_READ_BAD_BLOCK,         // data block outside its chunk
     LAYOUT_READ_BAD_ITEM,          // item index or item bytes outside their block
     LAYOUT_READ_BAD_ENTRY,         // entry outside its chunk, or an unknown pane kind
-    LAYOUT_READ_BAD_INDEX,         // pane, group or parent index outside its list, or a parent cycle
+    LAYOUT_READ_BAD_INDEX,         // pane, group or parent index outside its list; a parent cycle or a
+                                   // pane tree deeper than 256
     LAYOUT_READ_OVER_CAP,          // a list item longer than its cap
     LAYOUT_READ_CREATE_FAILED,     // memory, or a pane beyond the layout's capacity
 };

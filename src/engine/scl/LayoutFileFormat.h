@@ -76,6 +76,9 @@ inline constexpr uint32_t kMaxLayers = 3;
 inline constexpr uint32_t kMaxMembers = 1024;
 inline constexpr uint32_t kMaxSectionGroups = 64;
 inline constexpr uint32_t kMaxNameBytes = 255;
+// Deepest pane tree a file may hold (a root pane has depth 1). Layouts nest a few levels; the limit keeps
+// the recursive per-frame steps far from the end of the stack.
+inline constexpr uint32_t kMaxPaneDepth = 256;
 
 constexpr uint32_t PaneEntryBytes(int kind, uint32_t version) {
     switch (kind) {

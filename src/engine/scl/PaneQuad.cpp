@@ -26,6 +26,15 @@ void ApplyTextureTransform(const S_TEXTURE_TRANSFORM& transform, uint32_t layer,
     }
 }
 
+uint32_t GammaCorrectColor(uint32_t color) {
+    uint32_t out = color & 0xFF000000u;
+    for (uint32_t shift = 0; shift < 24; shift += 8) {
+        const double c = static_cast<double>((color >> shift) & 0xFF) / 255.0;
+        out |= static_cast<uint32_t>(static_cast<int>(std::pow(c, 0.4545449912548065) * 255.0)) << shift;
+    }
+    return out;
+}
+
 bool BuildQuadVertices(const S_QUAD_GEOMETRY& g, IQuadSink* sink) {
     const float w = g.width;
     const float h = g.height;

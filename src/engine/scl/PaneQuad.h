@@ -43,6 +43,10 @@ protected:
 // coordinate rectangle, then the translation.
 void ApplyTextureTransform(const S_TEXTURE_TRANSFORM& transform, uint32_t layer, S_UV (&corners)[4]);
 
+// Gamma-corrected colour word for the display list: each of the red, green and blue bytes c (bytes 0-2)
+// becomes int(pow(c / 255, 0.4545449912548065) x 255); alpha (byte 3) stays.
+uint32_t GammaCorrectColor(uint32_t color);
+
 // Builds the 4 vertices and indices 0-3 of a quad and hands them to the sink. Vertex order: bottom-left
 // (corner 2), top-left (corner 0), bottom-right (corner 3), top-right (corner 1), as one triangle strip.
 bool BuildQuadVertices(const S_QUAD_GEOMETRY& geometry, IQuadSink* sink);
