@@ -213,6 +213,8 @@ TEST_F(CurveTest, SectionsStartLoopAndStop) {
         EXPECT_EQ(layout->AnimateSection(*section, c.elapsed), c.playing) << c.count << " " << c.elapsed;
         EXPECT_FLOAT_EQ(pane->GetTranslation()[0], c.x) << c.count << " " << c.elapsed;
     }
+    group->ReleaseRef();
+    section->ReleaseRef();
     section->end = 10;
     double time = -1;
     EXPECT_FALSE(section->GetTimeAt(3, &time)) << "an empty range never plays";

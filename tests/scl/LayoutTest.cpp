@@ -161,7 +161,12 @@ TEST_F(LayoutTest, GroupsAndSectionsHoldTheirMembers) {
     EXPECT_TRUE(section->AddGroup(group));
     EXPECT_EQ(section->flags, 0x7Fu);
     EXPECT_EQ(section->count, 1u);
-    ASSERT_NE(layout->CreatePaneGroup("g2", 0), nullptr);
+    EXPECT_EQ(group->GetRefCount(), 3) << "the layout's, the section's and the creation reference";
+    group->ReleaseRef();
+    section->ReleaseRef();
+    CPaneGroup* second = layout->CreatePaneGroup("g2", 0);
+    ASSERT_NE(second, nullptr);
+    second->ReleaseRef();
     EXPECT_EQ(layout->CreatePaneGroup("g3", 0), nullptr) << "group array full";
     layout->ReleaseRef();
 }

@@ -117,8 +117,8 @@ CPaneGroup* CLayout::CreatePaneGroup(const char* name, uint32_t memberCapacity) 
     if (group == nullptr)
         return nullptr;
     m_groups.Push(group);  // room checked above
+    group->AddRef();
     group->SetIndex(static_cast<int16_t>(m_groups.GetCount() - 1));
-    // The layout's array keeps the creation reference.
     return group;
 }
 
@@ -128,7 +128,8 @@ CAnimationSectionInfo* CLayout::CreateAnimationSection(const char* name, uint32_
     CAnimationSectionInfo* section = CAnimationSectionInfo::Create(m_allocator, this, name, groupCapacity);
     if (section == nullptr)
         return nullptr;
-    m_sections.Push(section);
+    m_sections.Push(section);  // room checked above
+    section->AddRef();
     return section;
 }
 

@@ -49,7 +49,8 @@ public:
     // A new pane of kind 0-3 appended to the pane list; null when the list is full, the kind is unknown or
     // memory fails. The caller receives the creation reference besides the list's one.
     CPaneBase* CreatePane(const char* name, uint32_t kind, uint32_t sizeWord, uint32_t childCapacity);
-    // A new group appended to the group array (one reference kept by the layout); null when full.
+    // A new group or section appended to its array (one reference kept by the layout); null when the array
+    // is full or memory fails. As with panes, the caller receives the creation reference as well.
     CPaneGroup* CreatePaneGroup(const char* name, uint32_t memberCapacity);
     CAnimationSectionInfo* CreateAnimationSection(const char* name, uint32_t groupCapacity);
 

@@ -497,6 +497,7 @@ private:
             CPaneGroup* group = m_layout->CreatePaneGroup(name, count);
             if (group == nullptr)
                 continue;  // beyond the layout's group capacity: not made
+            group->ReleaseRef();  // the layout keeps the group
             const uint8_t stamp = static_cast<uint8_t>(e % 255 + 1);
             for (uint32_t i = 0; i < count; ++i) {
                 const uint16_t index = Load<uint16_t>(members.bytes + 2 * i);
@@ -541,6 +542,7 @@ private:
             CAnimationSectionInfo* section = m_layout->CreateAnimationSection(name, count);
             if (section == nullptr)
                 continue;  // beyond the layout's section capacity: not made
+            section->ReleaseRef();  // the layout keeps the section
             section->start = Load<uint16_t>(entry + 4);
             section->end = Load<uint16_t>(entry + 6);
             uint32_t flags = 1u << 1;
