@@ -4,6 +4,8 @@
 #include "engine/scl/CPicturePane.h"
 #include "engine/scl/CWindowPane.h"
 
+#include <cmath>
+
 using namespace plume::scl;
 
 namespace {
@@ -136,6 +138,18 @@ TEST_F(PaneKindsTest, WindowFramePartsFollowTheWindowSize) {
     layout->Update(nullptr);
     EXPECT_FLOAT_EQ(window->GetPart(0).world.m[3][0], 0.0f);
     EXPECT_FLOAT_EQ(window->GetPart(0).world.m[3][1], 0.0f);
+}
+
+TEST_F(PaneKindsTest, ExtremeFrameSizesKeepPartSizesInRange) {
+    auto* window = Make<CWindowPane>(PANE_KIND_WINDOW, 100, 60);
+    *window->GetFrameSize() = S_FRAME_SIZE{-1e30f, -1e30f, -1e30f, -1e30f};
+    layout->Update(nullptr);
+    EXPECT_EQ(window->GetPart(4).width, 65535);
+    EXPECT_EQ(window->GetPart(0).width, 0);
+    *window->GetFrameSize() = S_FRAME_SIZE{std::nanf(""), 0.0f, std::nanf(""), 0.0f};
+    window->SetFlag(PANE_FLAG_WORLD_VALID, false);
+    layout->Update(nullptr);
+    EXPECT_EQ(window->GetPart(0).width, 0);
 }
 
 TEST_F(PaneKindsTest, WindowBarModeUsesTheMiddleRowOnly) {

@@ -21,7 +21,14 @@ constexpr ColorTarget kCornerTargets[4][8] = {
 };
 constexpr uint8_t kCornerPart[4] = {0, 6, 2, 8};
 
-uint16_t TruncatedSize(float value) { return static_cast<uint16_t>(value > 0.0f ? static_cast<int>(value) : 0); }
+// A part size: truncated, and kept inside 0..65535 whatever the frame sizes are.
+uint16_t TruncatedSize(float value) {
+    if (!(value > 0.0f))
+        return 0;
+    if (value >= 65535.0f)
+        return 65535;
+    return static_cast<uint16_t>(value);
+}
 
 }  // namespace
 

@@ -16,6 +16,17 @@ const char16_t* SkipBreak(const char16_t* p) {
     return p + 1;
 }
 
+// A measured value as an int, saturated (scales and spacings come from files).
+int32_t Saturate(double v) {
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        return 2147483647;
+    if (v <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int32_t>(v);
+}
+
 }  // namespace
 
 int32_t CountLines(const char16_t* text) {
@@ -85,7 +96,8 @@ int32_t MeasureStringWidth(const char16_t* text, const ILayoutFontMetrics& font,
             ++start;
         }
     }
-    return font.MeasureGlyphs(style, scale, start, static_cast<uint32_t>(n)) + (n - 1) * letterSpacing;
+    return Saturate(static_cast<double>(font.MeasureGlyphs(style, scale, start, static_cast<uint32_t>(n))) +
+                    static_cast<double>(n - 1) * letterSpacing);
 }
 
 bool GetReferenceGlyphSize(float* width, float* height, const ILayoutFontMetrics& font, uint32_t style,
@@ -102,7 +114,7 @@ int32_t GetLineHeight(const ILayoutFontMetrics& font, uint32_t style, float scal
     uint8_t w = 0, h = 0;
     if (!font.GetGlyphCell(style, kIdeographicSpace, &w, &h))
         return extra;
-    return static_cast<int32_t>(h * scale + static_cast<float>(extra));
+    return Saturate(static_cast<double>(h * scale + static_cast<float>(extra)));
 }
 
 }  // namespace plume::scl
