@@ -40,9 +40,8 @@ bool CPaneBase::InitializeBase(uint32_t childCapacity) {
 }
 
 void CPaneBase::Destroy() {
-    IMemoryAllocator* allocator = m_allocator;
-    this->~CPaneBase();
-    allocator->Free(this);
+    // The allocator is read first: destruction resets the pane's fields.
+    DestroyInto(m_allocator, this);
 }
 
 void CPaneBase::FreeName() {

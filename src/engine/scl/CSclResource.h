@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/CResource.h"
+#include "engine/EngineObject.h"
 #include "engine/IMemoryAllocator.h"
 
 namespace plume::scl {
@@ -21,8 +22,7 @@ public:
 // Destroys an object made with NewEngineObject from allocator (the object's own Destroy).
 template <class T>
 void DestroyInto(IMemoryAllocator* allocator, T* object) {
-    object->~T();
-    allocator->Free(object);
+    DeleteEngineObject(allocator, object);
 }
 
 // Adds or drops a reference on an object that may be null.
