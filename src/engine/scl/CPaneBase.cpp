@@ -40,8 +40,10 @@ bool CPaneBase::InitializeBase(uint32_t childCapacity) {
 }
 
 void CPaneBase::Destroy() {
-    // The allocator is read first: destruction resets the pane's fields.
-    DestroyInto(m_allocator, this);
+    // The allocator is read first; the destructor of the kind runs, then the memory goes back.
+    IMemoryAllocator* allocator = m_allocator;
+    this->~CPaneBase();
+    allocator->Free(this);
 }
 
 void CPaneBase::FreeName() {
