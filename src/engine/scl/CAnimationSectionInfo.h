@@ -26,6 +26,7 @@ public:
     uint32_t GetGroupCount() const { return m_groups.GetCount(); }
     CPaneGroup* GetGroup(uint32_t index) const { return index < m_groups.GetCount() ? m_groups[index] : nullptr; }
     const char* GetName() const { return m_name; }
+    CLayout* GetLayout() const { return m_layout; }
 
     // Curve time of the section after `elapsed` frames since it started: it runs from start to end, plays
     // `count` times (0 repeats without end) and then rests at end. True while it is still playing.

@@ -33,7 +33,6 @@ private:
     CLayout* m_layout;
     IMemoryAllocator* m_allocator;
     char* m_name = nullptr;
-    uint32_t m_word = 0;
     int16_t m_index = -1;
 };
 
