@@ -1,0 +1,71 @@
+#pragma once
+#include "engine/IMemoryAllocator.h"
+#include "engine/scl/ILayoutTexture.h"
+#include "engine/scl/LayoutFileFormat.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace plume::scl {
+
+class CLayout;
+
+// Why a layout file was refused.
+enum E_LAYOUT_READ_RESULT : uint32_t {
+    LAYOUT_READ_OK = 0,
+    LAYOUT_READ_NOT_LAYOUT,        // wrong magic or a version other than the eight known ones
+    LAYOUT_READ_SHORT_HEADER,
+    LAYOUT_READ_NO_HEADER,         // CreateLayout before an accepted header
+    LAYOUT_READ_SHORT_CHUNK_HEADER,
+    LAYOUT_READ_BAD_CHUNK_SIZE,    // smaller than its own header
+    LAYOUT_READ_SHORT_CHUNK,       // chunk runs past the end of the file
+    LAYOUT_READ_BAD_BLOCK,         // data block outside its chunk
+    LAYOUT_READ_BAD_ITEM,          // item index or item bytes outside their block
+    LAYOUT_READ_BAD_ENTRY,         // entry outside its chunk, or an unknown pane kind
+    LAYOUT_READ_BAD_INDEX,         // pane, group or parent index outside its list; a parent cycle or a
+                                   // pane tree deeper than 256
+    LAYOUT_READ_OVER_CAP,          // a list item longer than its cap
+    LAYOUT_READ_CREATE_FAILED,     // memory, or a pane beyond the layout's capacity
+};
+
+// Reads a layout file held in memory into a new layout. Every size, offset, count and index of the file is
+// checked against the bytes it lies in before use; a file that fails a check is refused whole.
+class CLayoutFileReader {
+public:
+    CLayoutFileReader(IMemoryAllocator* allocator, ILayoutGraphicsDevice* device, uint32_t creationOption);
+
+    // Checks the identifier and reads the version's header. False when the bytes are no layout file.
+    bool ReadHeader(const uint8_t* data, size_t size);
+    // Makes the layout with capacities max(minimum, header count) and reads the six chunks; null (and
+    // nothing left behind) when the file is refused. The new layout has been animated at time 0.
+    CLayout* CreateLayout(uint32_t minTextures, uint32_t minPanes, uint32_t minGroups, uint32_t minSections);
+    void Reset();
+
+    uint32_t GetVersion() const { return m_version; }
+    const uint8_t* GetNormalisedHeader() const { return m_header; }
+    E_LAYOUT_READ_RESULT GetResult() const { return m_result; }
+
+    uint16_t HeaderTextureCount() const { return lcsp::Load<uint16_t>(m_header + 16); }
+    uint16_t HeaderPaneCount() const { return lcsp::Load<uint16_t>(m_header + 18); }
+    uint16_t HeaderGroupCount() const { return lcsp::Load<uint16_t>(m_header + 30); }
+    uint16_t HeaderSectionCount() const { return lcsp::Load<uint16_t>(m_header + 32); }
+
+private:
+    IMemoryAllocator* m_allocator;
+    ILayoutGraphicsDevice* m_device;
+    uint32_t m_creationOption;
+    const uint8_t* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_chunksStart = 0;
+    uint32_t m_version = 0;
+    E_LAYOUT_READ_RESULT m_result = LAYOUT_READ_OK;
+    uint8_t m_header[lcsp::kNormalisedHeaderBytes] = {};
+};
+
+// Loads a layout file from memory. hints (4 minimum capacities: textures, panes, groups, sections) may be
+// null. Null when the file is refused; result (may be null) receives why.
+CLayout* LoadLayout(const uint8_t* data, size_t size, IMemoryAllocator* allocator, ILayoutGraphicsDevice* device,
+                    uint32_t creationOption, const uint32_t* hints = nullptr,
+                    E_LAYOUT_READ_RESULT* result = nullptr);
+
+}  // namespace plume::scl

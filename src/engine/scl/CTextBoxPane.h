@@ -1,0 +1,102 @@
+#pragma once
+#include "engine/scl/CPaneBase.h"
+#include "engine/scl/PaneQuad.h"
+#include "engine/scl/TextStyle.h"
+
+namespace plume::scl {
+
+// A pane that shows a UTF-16 text. The text is drawn into three render targets of the pane's size (main,
+// shadow, outline) by deferred draw-text jobs whenever it changed; the pane itself is a quad textured with
+// render target 0.
+class CTextBoxPane final : public CPaneBase, private IPaneQuad {
+public:
+    static constexpr uint32_t kTargetCount = 3;
+
+    // Makes the render targets with device (none when device is null). Null when the pane or a target
+    // cannot be made.
+    static CTextBoxPane* Create(ILayoutGraphicsDevice* device, IMemoryAllocator* allocator, CLayout* layout,
+                                int16_t width, int16_t height, uint32_t childCapacity);
+    CTextBoxPane(IMemoryAllocator* allocator, CLayout* layout);
+    ~CTextBoxPane() override;
+
+    bool AddToDisplayListTree(IDisplayListSink* displayList) override;
+    bool AddToDisplayList(IDisplayListSink* displayList) override;
+    uint32_t GetVertexColor(uint32_t index) const override { return index < 4 ? m_colors[index] : 0; }
+    void SetVertexColor(uint32_t index, uint32_t color) override {
+        if (index < 4)
+            m_colors[index] = color;
+    }
+    S_UV GetUV(uint32_t layer, uint32_t corner, uint32_t part) const override;
+    void SetUV(uint32_t layer, uint32_t corner, float u, float v, uint32_t part) override;
+    S_COLOR_PAIR* GetColorPair(uint32_t part) override { return part == 0 ? &m_colorPair : nullptr; }
+    S_PANE_MATERIAL* GetMaterial(uint32_t part) override { return part == 0 ? &m_material : nullptr; }
+    S_TEXTURE_LAYER* GetTextureList(uint32_t layer, uint32_t part) override {
+        return part == 0 && layer == 0 ? &m_layer : nullptr;
+    }
+    S_TEXT_STYLE* GetTextStyle() override { return &m_style; }
+    const char16_t* GetText() const override { return m_text; }
+    uint32_t GetVertexCount() const override { return 4; }
+    uint32_t GetLayerCount(uint32_t /*part*/) const override { return 1; }
+    // Stores a copy of length chars (zero-terminated), marks it pending and sets flag bit 11. The new copy is
+    // made before the old text is freed, so a pane's own text may be passed back in. False when the copy
+    // cannot be allocated (the pane then has no text).
+    bool SetText(const char16_t* text, uint32_t length) override;
+    // Replaces the render targets after a resize (nothing when the size is unchanged).
+    bool RefreshTextTargets() override;
+    ILayoutTexture* GetTextTarget(uint32_t index) const override {
+        return index < kTargetCount ? m_targets[index] : nullptr;
+    }
+    const char16_t* GetPendingText() const override { return m_pendingText; }
+    bool SupportsAttributeKind(uint32_t part, int kind) const override {
+        return part == 0 && ((kind >= 0 && kind <= 2) || kind == 6);
+    }
+    uint32_t GetPartCount() const override { return 1; }
+    uint32_t GetVertexBytes() const override { return kQuadVertexBytes; }
+    uint32_t GetQuadBytes() const override { return kQuadIndexBytes; }
+    uint32_t GetDrawObjectBytes() const override {
+        return m_drawingData.GetSnapshotSize() + m_drawInfo.GetSnapshotSize();
+    }
+    void Release() override;
+    using CPaneBase::GetColorPair;
+    using CPaneBase::GetMaterial;
+    using CPaneBase::GetTextureList;
+
+    // The record the draw-text jobs receive.
+    void GetTextElement(S_TEXT_ELEMENT* out) const;
+    const IDrawingData& GetDrawingData() const { return m_drawingData; }
+    const IDrawInfo& GetDrawInfo() const { return m_drawInfo; }
+
+private:
+    static bool MakeTargets(ILayoutGraphicsDevice* device, int16_t width, int16_t height, ILayoutTexture** out);
+    void DropTargets();
+
+    void GetQuadGeometry(S_QUAD_GEOMETRY* out) const override;
+    const Matrix4& GetQuadWorldMatrix() const override { return m_world; }
+    int32_t GetQuadDrawType() const override { return DRAW_TYPE_TEXT; }
+    uint32_t GetQuadLayerCount() const override { return 1; }
+    void GetQuadColorPair(S_COLOR_PAIR* out) const override { *out = m_colorPair; }
+    void GetQuadDrawState(S_DRAW_STATE* out) const override;
+    bool GetQuadLayerTexture(uint32_t layer, S_LAYER_TEXTURE* out) const override;
+    void GetQuadShaderParams(S_SHADER_PARAMS* out) const override { *out = S_SHADER_PARAMS{}; }
+    ILayoutTexture* GetQuadTextTarget(uint32_t index) const override { return GetTextTarget(index); }
+    bool GetQuadTextElement(S_TEXT_ELEMENT* out) const override {
+        GetTextElement(out);
+        return true;
+    }
+
+    S_COLOR_PAIR m_colorPair;
+    S_PANE_MATERIAL m_material;
+    S_TEXT_STYLE m_style;
+    S_TEXTURE_LAYER m_layer;
+    uint32_t m_colors[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+    S_UV m_uv[4];
+    CPaneDrawingData m_drawingData;
+    CPaneDrawInfo m_drawInfo;
+    char16_t* m_text = nullptr;
+    const char16_t* m_pendingText = nullptr;
+    ILayoutTexture* m_targets[kTargetCount] = {};
+    int16_t m_targetWidth = 0;
+    int16_t m_targetHeight = 0;
+};
+
+}  // namespace plume::scl
