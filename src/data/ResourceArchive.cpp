@@ -57,18 +57,20 @@ public:
 
     const SArchiveEntry* Entry(uint32_t index) const { return index <= LAST_INDEX ? &m_entries[index] : nullptr; }
 
-    bool ReadEntry(const SArchiveEntry& entry, uint8_t* destination, uint32_t offset, uint32_t size) {
-        // The entry must lie inside the data file: an index that points past its end is damaged.
+    // Whether the entry can be read at all: its bytes lie inside the data file, and a compressed entry claims
+    // no more than its block header can describe. Checked before any buffer is allocated for it.
+    bool CheckEntry(const SArchiveEntry& entry) {
         if (!m_dataReader.OpenRetrying())
             return false;
         const uint64_t fileSize = m_dataReader.GetOpenFileSize();
         const uint64_t extent = entry.compressed ? entry.storedSize : entry.size;
         if (entry.dataOffset > fileSize || extent > fileSize - entry.dataOffset)
             return false;
+        return !entry.compressed || uint64_t{entry.size} <= uint64_t{SBlockLayout::MAX_BLOCKS} * SBlockLayout::MAX_BLOCK_SIZE;
+    }
 
+    bool ReadEntry(const SArchiveEntry& entry, uint8_t* destination, uint32_t offset, uint32_t size) {
         if (entry.compressed) {
-            if (offset != 0 || size != entry.size)
-                return false;  // compressed entries are read whole
             CChunkInflater inflater(m_dataReader, m_worker);
             return inflater.Inflate(entry, destination);
         }
@@ -140,6 +142,9 @@ void* LoadArchiveResource(uint32_t index, void* destination, uint32_t offset, ui
         offset = 0;
     if (size == 0 || size > entry->size - offset)
         size = entry->size - offset;
+
+    if (!g_archive->CheckEntry(*entry) || (entry->compressed && (offset != 0 || size != entry->size)))
+        return nullptr;
 
     void* buffer = destination;
     if (buffer == nullptr) {
