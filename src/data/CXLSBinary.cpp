@@ -83,7 +83,8 @@ uint8_t CXLSBinary::GetColumnType(uint32_t column) const {
 }
 
 const uint8_t* CXLSBinary::GetCellAddress(uint32_t row, uint32_t column) const {
-    if (!m_readable || row >= GetRowCount() || column >= GetColumnCount())
+    if (!m_readable || row >= GetRowCount() || column >= GetColumnCount() ||
+        CellWidth(m_blob[HEADER_SIZE + column]) == 0)
         return nullptr;
     uint32_t offset = m_rowsOffset + row * uint32_t{HeaderWord(10)};
     for (uint32_t c = 0; c < column; ++c)

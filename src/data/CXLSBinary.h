@@ -49,7 +49,7 @@ public:
     uint8_t GetColumnType(uint32_t column) const;
 
     // Address of the cell: rows offset + row x row size + the widths of the columns before it. Null outside
-    // the table.
+    // the table and for a column type that has no cell.
     const uint8_t* GetCellAddress(uint32_t row, uint32_t column) const;
     // The text of a string cell; the empty text for any other column or a bad offset.
     const char* GetString(uint32_t row, uint32_t column) const;

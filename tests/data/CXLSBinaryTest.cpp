@@ -68,6 +68,18 @@ TEST(CXLSBinaryTest, OutOfRangeAccessIsRefused) {
     EXPECT_EQ(table.GetColumnType(6), 0xFF);
 }
 
+TEST(CXLSBinaryTest, ColumnTypesAboveSevenHaveNoCell) {
+    XlTableWriter writer({1, 9});
+    writer.AddRow({5u, 0u});
+    const std::vector<uint8_t> blob = writer.Build();
+    CXLSBinary table;
+    ASSERT_TRUE(table.Attach(blob.data(), blob.size()));
+    EXPECT_EQ(table.GetInt(0, 0), 5u);
+    // Its address would be the end of the row, here the end of the blob.
+    EXPECT_EQ(table.GetCellAddress(0, 1), nullptr);
+    EXPECT_EQ(table.GetValue(0, 1), 0u);
+}
+
 TEST(CXLSBinaryTest, StringOffsetsMustStayInsideTheTable) {
     std::vector<uint8_t> blob = MakeMixedTable();
     CXLSBinary table;
