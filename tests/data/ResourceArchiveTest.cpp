@@ -1,6 +1,9 @@
 #include "data/ArchiveMemory.h"
 #include "data/ResourceArchive.h"
 #include "data/SArchiveEntry.h"
+#include "engine/CDX9System.h"
+#include "engine/IMemoryAllocator.h"
+#include "platform/base/GlobalMemory.h"
 #include "tools/lib/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
@@ -287,6 +290,42 @@ TEST(ArchiveIndexTest, EntriesAreParsedFromTheirThirtyTwoBytes) {
     EXPECT_EQ(entries[7].fileNumber, ARCHIVE_FILE_ABSENT);
     EXPECT_EQ(entries[0].fileNumber, ARCHIVE_FILE_ABSENT);
     EXPECT_FALSE(ParseArchiveIndex(index.data(), index.size() - 1, entries.get()));
+}
+
+}  // namespace
+
+namespace {
+
+// With an engine system running, the inflater's work buffers come from the system's allocator and go back
+// to it, and a caller's allocator receives the resource.
+TEST_F(ResourceArchiveTest, EngineAllocatorsServeTheBuffers) {
+    const auto cases = MakeCases();
+    WriteArchive(cases);
+    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));
+
+    constexpr uint32_t SYSTEM_BYTES = 16u << 20;
+    platform::GlobalBlock block = platform::MakeGlobalBlock(platform::GMEM_ZEROINIT, SYSTEM_BYTES);
+    ASSERT_TRUE(block);
+    plume::CDX9System* system = plume::CDX9System::Create(block.get(), SYSTEM_BYTES);
+    ASSERT_NE(system, nullptr);
+    plume::IMemoryAllocator* allocator = system->GetAllocator();
+    const uint32_t usedBefore = allocator->GetUsedSize();
+    allocator->ResetPeak();
+
+    const ResourceCase& manyBlocks = cases[3];
+    void* resource = LoadArchiveResource(manyBlocks.index, nullptr, 0, 0, allocator);
+    ASSERT_NE(resource, nullptr);
+    EXPECT_GE(allocator->GetBlockSize(resource), manyBlocks.bytes.size());
+    EXPECT_EQ(std::memcmp(resource, manyBlocks.bytes.data(), manyBlocks.bytes.size()), 0);
+    // The two piece buffers were taken from the system allocator beside the resource, and given back.
+    EXPECT_GT(allocator->GetPeakUsedSize(), allocator->GetUsedSize());
+    allocator->Free(resource);
+    EXPECT_EQ(allocator->GetUsedSize(), usedBefore);
+
+    // Without an allocator from the caller the resource comes from the process heap.
+    EXPECT_TRUE(Load(manyBlocks.index) == manyBlocks.bytes);
+    EXPECT_EQ(allocator->GetUsedSize(), usedBefore);
+    system->Release();
 }
 
 }  // namespace
