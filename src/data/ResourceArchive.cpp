@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -37,12 +36,13 @@ class CContentArchive {
 public:
     ~CContentArchive() { Shutdown(); }
 
-    bool Init(const std::string& folder) {
-        m_abort = false;
+    explicit CContentArchive(const std::atomic<bool>& abortFlag) : m_abort(abortFlag) {
         m_dataReader.SetAbortFlag(&m_abort);
-        char dataPath[CFileReader::PATH_CAPACITY];
-        std::snprintf(dataPath, sizeof(dataPath), "%s/LINKDATA%d.BIN", folder.c_str(), 0);
-        if (!m_dataReader.SetPath(dataPath, 0, 0))
+    }
+
+    bool Init(const std::string& folder) {
+        // A path too long for the reader is refused rather than cut to name another file.
+        if (!m_dataReader.SetPath(folder + "/LINKDATA" + std::to_string(0) + ".BIN", 0, 0))
             return false;
         if (!ReadIndex(folder + "/LINKDATA.IDX"))
             return false;
@@ -50,7 +50,6 @@ public:
     }
 
     void Shutdown() {
-        m_abort = true;
         m_worker.Stop();
         m_dataReader.Close();
     }
@@ -102,15 +101,17 @@ private:
         return ParseArchiveIndex(bytes.get(), ARCHIVE_INDEX_SIZE, m_entries.get());
     }
 
-    std::atomic<bool> m_abort{false};
+    const std::atomic<bool>& m_abort;
     CFileReader m_dataReader;
     CFileReaderThread m_worker;
     std::unique_ptr<SArchiveEntry[]> m_entries = std::make_unique<SArchiveEntry[]>(ARCHIVE_ENTRY_COUNT);
 };
 
-// The archive lock, and the archive while it is open. Both live for the whole process.
+// The archive lock, and the archive while it is open. Both live for the whole process. The abort flag is
+// set outside the lock, so that a shutdown ends the retries of a read in flight on another thread.
 platform::CriticalSection g_archiveLock;
 std::unique_ptr<CContentArchive> g_archive;
+std::atomic<bool> g_abortReads{false};
 
 }  // namespace
 
@@ -119,7 +120,8 @@ bool InitResourceArchive() { return InitResourceArchive(ProgramFolder()); }
 bool InitResourceArchive(const std::string& folder) {
     platform::ScopedCriticalSection lock(g_archiveLock);
     g_archive.reset();
-    auto archive = std::make_unique<CContentArchive>();
+    g_abortReads = false;
+    auto archive = std::make_unique<CContentArchive>(g_abortReads);
     if (!archive->Init(folder))
         return false;
     g_archive = std::move(archive);
@@ -127,6 +129,7 @@ bool InitResourceArchive(const std::string& folder) {
 }
 
 void ShutdownResourceArchive() {
+    g_abortReads = true;
     platform::ScopedCriticalSection lock(g_archiveLock);
     g_archive.reset();
 }

@@ -176,6 +176,7 @@ TEST_F(ResourceArchiveTest, PartialReads) {
 
 TEST_F(ResourceArchiveTest, IndexMustHoldTheWholeTable) {
     EXPECT_FALSE(InitResourceArchive(m_folder.Path()));  // no index at all
+    EXPECT_FALSE(InitResourceArchive(m_folder.Path() + "/" + std::string(300, 'd')));  // path too long
     WriteArchive(MakeCases());
     const std::string indexPath = m_folder.Path() + "/LINKDATA.IDX";
     std::filesystem::resize_file(indexPath, ARCHIVE_INDEX_SIZE - 1);
