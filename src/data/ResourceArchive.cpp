@@ -3,7 +3,10 @@
 #include "data/ArchiveMemory.h"
 #include "data/CChunkInflater.h"
 #include "data/CFileReader.h"
+#include "data/CFileChecker.h"
 #include "data/CFileReaderThread.h"
+#include "data/CWINDlcReader.h"
+#include "data/IArchiveContentSource.h"
 #include "data/SArchiveEntry.h"
 #include "engine/DebugPrintf.h"
 #include "engine/IMemoryAllocator.h"
@@ -54,7 +57,19 @@ public:
         m_dataReader.Close();
     }
 
-    const SArchiveEntry* Entry(uint32_t index) const { return index <= LAST_INDEX ? &m_entries[index] : nullptr; }
+    SArchiveEntry* Entry(uint32_t index) { return index <= LAST_INDEX ? &m_entries[index] : nullptr; }
+
+    // The size of a redirected index: the entry's size when the index gives one (neither 0 nor all ones),
+    // else the content file's size (0 when it is missing), kept in the entry for the next call.
+    uint32_t GetContentSize(SArchiveEntry& entry, const std::string& contentPath) {
+        if (entry.size != 0 && entry.size != 0xFFFFFFFFu)
+            return entry.size;
+        CFileChecker checker;
+        checker.SetPath(contentPath);
+        const uint64_t size = checker.GetSize();
+        entry.size = size < 0xFFFFFFFFu ? static_cast<uint32_t>(size) : 0;
+        return entry.size;
+    }
 
     // Whether the entry can be read at all: its bytes lie inside the data file, and a compressed entry claims
     // no more than its block header can describe. Checked before any buffer is allocated for it.
@@ -112,6 +127,20 @@ private:
 platform::CriticalSection g_archiveLock;
 std::unique_ptr<CContentArchive> g_archive;
 std::atomic<bool> g_abortReads{false};
+IArchiveContentSource* g_contentSource = nullptr;
+
+// The content file that serves the index instead of the archive, if any.
+bool FindContentFile(uint32_t index, std::string& path) {
+    return g_contentSource != nullptr && index >= IArchiveContentSource::FIRST_CONTENT_INDEX && index <= LAST_INDEX &&
+           g_contentSource->GetContentFilePath(index, path);
+}
+
+// Exactly the part asked for: a content file shorter than the size its index gave fails the read rather
+// than leaving part of the buffer unread, and a longer one is never read past the part.
+bool ReadContentFile(const std::string& path, uint8_t* destination, uint32_t offset, uint32_t size) {
+    CWINDlcReader reader;
+    return reader.SetPath(path, 1, 0) && reader.Read(destination, offset, size);
+}
 
 }  // namespace
 
@@ -134,19 +163,29 @@ void ShutdownResourceArchive() {
     g_archive.reset();
 }
 
+void SetArchiveContentSource(IArchiveContentSource* source) {
+    platform::ScopedCriticalSection lock(g_archiveLock);
+    g_contentSource = source;
+}
+
 void* LoadArchiveResource(uint32_t index, void* destination, uint32_t offset, uint32_t size,
                           plume::IMemoryAllocator* allocator) {
     platform::ScopedCriticalSection lock(g_archiveLock);
-    const SArchiveEntry* entry = g_archive ? g_archive->Entry(index) : nullptr;
-    if (entry == nullptr || entry->size == 0 || entry->fileNumber == ARCHIVE_FILE_ABSENT)
+    SArchiveEntry* entry = g_archive ? g_archive->Entry(index) : nullptr;
+    if (entry == nullptr)
+        return nullptr;
+    std::string contentPath;
+    const bool redirected = FindContentFile(index, contentPath);
+    const uint32_t whole = redirected ? g_archive->GetContentSize(*entry, contentPath)
+                                      : (entry->fileNumber == ARCHIVE_FILE_ABSENT ? 0 : entry->size);
+    if (whole == 0)
         return nullptr;
 
-    if (offset >= entry->size)
+    if (offset >= whole)
         offset = 0;
-    if (size == 0 || size > entry->size - offset)
-        size = entry->size - offset;
-
-    if (!g_archive->CheckEntry(*entry) || (entry->compressed && (offset != 0 || size != entry->size)))
+    if (size == 0 || size > whole - offset)
+        size = whole - offset;
+    if (!redirected && (!g_archive->CheckEntry(*entry) || (entry->compressed && (offset != 0 || size != whole))))
         return nullptr;
 
     void* buffer = destination;
@@ -156,7 +195,9 @@ void* LoadArchiveResource(uint32_t index, void* destination, uint32_t offset, ui
         if (buffer == nullptr)
             return nullptr;
     }
-    if (g_archive->ReadEntry(*entry, static_cast<uint8_t*>(buffer), offset, size))
+    const bool read = redirected ? ReadContentFile(contentPath, static_cast<uint8_t*>(buffer), offset, size)
+                                 : g_archive->ReadEntry(*entry, static_cast<uint8_t*>(buffer), offset, size);
+    if (read)
         return buffer;
     if (destination == nullptr) {
         if (allocator != nullptr)
@@ -169,6 +210,11 @@ void* LoadArchiveResource(uint32_t index, void* destination, uint32_t offset, ui
 
 uint32_t GetArchiveResourceSize(uint32_t index) {
     platform::ScopedCriticalSection lock(g_archiveLock);
-    const SArchiveEntry* entry = g_archive ? g_archive->Entry(index) : nullptr;
-    return entry != nullptr ? entry->size : 0;
+    SArchiveEntry* entry = g_archive ? g_archive->Entry(index) : nullptr;
+    if (entry == nullptr)
+        return 0;
+    std::string contentPath;
+    if (FindContentFile(index, contentPath))
+        return g_archive->GetContentSize(*entry, contentPath);
+    return entry->fileNumber == ARCHIVE_FILE_ABSENT ? 0 : entry->size;
 }
