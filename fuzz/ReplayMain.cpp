@@ -1,5 +1,5 @@
-// Runs a fuzz target's entry point once over each file of the folders (or files) given, for builds without
-// libFuzzer. Exits non-zero when a path cannot be read or holds no file at all.
+// Runs a fuzz target's entry point once over every file given (files, or folders of files), for builds
+// without libFuzzer. Exits non-zero when a file cannot be read; a crash in the target ends the run.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -17,8 +17,10 @@ bool RunFile(const std::filesystem::path& path) {
         std::fprintf(stderr, "cannot read %s\n", path.c_str());
         return false;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A copy of exactly the file's size, so that an overread past the input is caught by the sanitizers.
+    std::vector<uint8_t> exact(bytes);
+    LLVMFuzzerTestOneInput(exact.empty() ? nullptr : exact.data(), exact.size());
     return true;
 }
 
@@ -26,22 +28,20 @@ bool RunFile(const std::filesystem::path& path) {
 
 int main(int argc, char** argv) {
     int files = 0;
+    bool ok = true;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path path(argv[i]);
-        std::error_code error;
-        if (std::filesystem::is_directory(path, error)) {
-            for (const auto& entry : std::filesystem::directory_iterator(path, error))
+        if (std::filesystem::is_directory(path)) {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
                 if (entry.is_regular_file()) {
-                    if (!RunFile(entry.path()))
-                        return 1;
+                    ok = RunFile(entry.path()) && ok;
                     ++files;
                 }
-        } else if (!RunFile(path)) {
-            return 1;
         } else {
+            ok = RunFile(path) && ok;
             ++files;
         }
     }
-    std::printf("ran %d inputs\n", files);
-    return files > 0 ? 0 : 1;
+    std::printf("replayed %d inputs\n", files);
+    return ok && files > 0 ? 0 : 1;
 }

@@ -1,0 +1,116 @@
+// The engine's region allocator against malloc/free on the same workload: a fixed, seeded mix of sizes
+// (mostly small, some pages, a few large) with interleaved frees. Prints both times and their ratio.
+#include "engine/CMemoryAllocator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Step {
+    bool allocate;
+    uint32_t size;   // for allocations
+    uint32_t slot;   // which live block an allocation fills or a free empties
+};
+
+std::vector<Step> MakeWorkload() {
+    constexpr uint32_t kSlots = 4096;
+    std::mt19937 random(20261214);
+    std::vector<bool> live(kSlots, false);
+    std::vector<Step> steps;
+    steps.reserve(200000);
+    for (int i = 0; i < 200000; ++i) {
+        const uint32_t slot = random() % kSlots;
+        if (live[slot]) {
+            steps.push_back({false, 0, slot});
+        } else {
+            const uint32_t kind = random() % 100;
+            const uint32_t size = kind < 80 ? 8 + random() % 248 : kind < 98 ? 256 + random() % 4096 : 16384 + random() % 65536;
+            steps.push_back({true, size, slot});
+        }
+        live[slot] = !live[slot];
+    }
+    return steps;
+}
+
+const std::vector<Step>& Workload() {
+    static const std::vector<Step> steps = MakeWorkload();
+    return steps;
+}
+
+void BM_EngineAllocator(benchmark::State& state) {
+    constexpr uint32_t kRegion = 128u << 20;
+    std::vector<uint8_t> region(kRegion);
+    plume::CMemoryAllocator allocator;
+    allocator.Init(region.data(), kRegion, 4, 4, 16);
+    std::vector<void*> slots(4096, nullptr);
+    const plume::S_ALLOC_ATTR attr(plume::USAGE_TAG_GENERAL);
+    for (auto _ : state) {
+        for (const Step& step : Workload()) {
+            if (step.allocate) {
+                slots[step.slot] = allocator.Allocate(step.size, &attr);
+                benchmark::DoNotOptimize(slots[step.slot]);
+            } else {
+                allocator.Free(slots[step.slot]);
+                slots[step.slot] = nullptr;
+            }
+        }
+        for (void*& p : slots) {
+            allocator.Free(p);
+            p = nullptr;
+        }
+    }
+}
+
+void BM_Malloc(benchmark::State& state) {
+    std::vector<void*> slots(4096, nullptr);
+    for (auto _ : state) {
+        for (const Step& step : Workload()) {
+            if (step.allocate) {
+                slots[step.slot] = std::malloc(step.size);
+                benchmark::DoNotOptimize(slots[step.slot]);
+            } else {
+                std::free(slots[step.slot]);
+                slots[step.slot] = nullptr;
+            }
+        }
+        for (void*& p : slots) {
+            std::free(p);
+            p = nullptr;
+        }
+    }
+}
+
+BENCHMARK(BM_EngineAllocator)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Malloc)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration so that main can print the ratio.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto engine = reporter.times.find("BM_EngineAllocator");
+    const auto system = reporter.times.find("BM_Malloc");
+    if (engine != reporter.times.end() && system != reporter.times.end() && system->second > 0)
+        std::printf("engine allocator / malloc time ratio: %.2f\n", engine->second / system->second);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,171 @@
+#include "platform/base/Clock.h"
+#include "platform/base/CriticalSection.h"
+#include "platform/base/Event.h"
+#include "platform/base/GlobalMemory.h"
+#include "platform/base/Interlocked.h"
+#include "platform/base/Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using platform::Event;
+
+TEST(Event, AutoResetReleasesOneWaitThenClears) {
+    Event event(Event::ResetMode::Auto);
+    EXPECT_FALSE(event.Wait(0));
+    event.Set();  // set before anybody waits: not lost
+    EXPECT_TRUE(event.IsSet());
+    EXPECT_TRUE(event.Wait(0));
+    EXPECT_FALSE(event.IsSet());
+    EXPECT_FALSE(event.Wait(10));
+}
+
+TEST(Event, ManualResetStaysSetForEveryWaiterUntilReset) {
+    Event event(Event::ResetMode::Manual);
+    std::atomic<int> released{0};
+    std::vector<std::thread> waiters;
+    for (int i = 0; i < 3; ++i)
+        waiters.emplace_back([&] {
+            event.Wait();
+            ++released;
+        });
+    event.Set();
+    for (auto& waiter : waiters)
+        waiter.join();
+    EXPECT_EQ(released.load(), 3);
+    EXPECT_TRUE(event.Wait(0));
+    EXPECT_TRUE(event.Wait(0));
+    event.Reset();
+    EXPECT_FALSE(event.Wait(0));
+}
+
+TEST(Event, InitiallySetEventsAreSet) {
+    Event manual(Event::ResetMode::Manual, true);
+    EXPECT_TRUE(manual.Wait(0));
+    Event automatic(Event::ResetMode::Auto, true);
+    EXPECT_TRUE(automatic.Wait(0));
+    EXPECT_FALSE(automatic.Wait(0));
+}
+
+uint32_t AddOne(void* argument) {
+    return static_cast<uint32_t>(++*static_cast<std::atomic<int>*>(argument));
+}
+
+TEST(Thread, CreatedSuspendedRunsAfterResumeAndKeepsItsExitCode) {
+    std::atomic<int> runs{0};
+    auto thread = platform::Thread::CreateSuspended(AddOne, &runs, 64 * 1024);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_NE(thread->GetId(), 0u);
+    EXPECT_FALSE(thread->Wait(20));
+    EXPECT_EQ(thread->GetExitCode(), platform::Thread::STILL_ACTIVE);
+    EXPECT_EQ(runs.load(), 0);
+    EXPECT_TRUE(thread->Resume());
+    EXPECT_FALSE(thread->Resume());
+    EXPECT_TRUE(thread->Wait(platform::INFINITE_WAIT));
+    EXPECT_EQ(thread->GetExitCode(), 1u);
+    EXPECT_EQ(runs.load(), 1);
+}
+
+TEST(Thread, DestroyingANeverResumedThreadDoesNotRunIt) {
+    std::atomic<int> runs{0};
+    {
+        auto thread = platform::Thread::CreateSuspended(AddOne, &runs, 0);
+        ASSERT_NE(thread, nullptr);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(runs.load(), 0);
+}
+
+TEST(Thread, TinyStackSizesAreRaisedToTheMinimum) {
+    std::atomic<int> runs{0};
+    auto thread = platform::Thread::CreateSuspended(AddOne, &runs, 16);
+    ASSERT_NE(thread, nullptr);
+    thread->Resume();
+    thread->Wait(platform::INFINITE_WAIT);
+    EXPECT_EQ(runs.load(), 1);
+}
+
+TEST(Interlocked, OperationsReturnWhatTheirNamesPromise) {
+    int32_t value = 5;
+    EXPECT_EQ(platform::InterlockedIncrement(&value), 6);
+    EXPECT_EQ(platform::InterlockedDecrement(&value), 5);
+    EXPECT_EQ(platform::InterlockedExchange(&value, 9), 5);
+    EXPECT_EQ(platform::InterlockedExchangeAdd(&value, 3), 9);
+    EXPECT_EQ(value, 12);
+    EXPECT_EQ(platform::InterlockedCompareExchange(&value, 1, 7), 12);  // no match: unchanged
+    EXPECT_EQ(value, 12);
+    EXPECT_EQ(platform::InterlockedCompareExchange(&value, 1, 12), 12);  // match: swapped
+    EXPECT_EQ(platform::InterlockedRead(&value), 1);
+}
+
+TEST(Interlocked, BusyFlagAdmitsOneOwnerAtATime) {
+    int32_t busy = 0;
+    int inside = 0, maxInside = 0, entries = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 1000;) {
+                if (platform::InterlockedCompareExchange(&busy, 1, 0) != 0) {
+                    platform::Sleep(0);
+                    continue;
+                }
+                maxInside = std::max(maxInside, ++inside);
+                ++entries;
+                --inside;
+                platform::InterlockedExchange(&busy, 0);
+                ++i;
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(maxInside, 1);
+    EXPECT_EQ(entries, 4000);
+}
+
+TEST(CriticalSection, IsRecursiveAndExcludesOtherThreads) {
+    platform::CriticalSection section;
+    section.Enter();
+    EXPECT_TRUE(section.TryEnter());
+    std::atomic<bool> otherGotIn{false};
+    std::thread other([&] { otherGotIn = section.TryEnter(); if (otherGotIn) section.Leave(); });
+    other.join();
+    EXPECT_FALSE(otherGotIn);
+    section.Leave();
+    section.Leave();
+    std::thread again([&] { otherGotIn = section.TryEnter(); if (otherGotIn) section.Leave(); });
+    again.join();
+    EXPECT_TRUE(otherGotIn);
+}
+
+TEST(Clock, CountersAreMonotonicAndFallbackIsReported) {
+    int64_t frequency = 0, a = 0, b = 0;
+    ASSERT_TRUE(platform::QueryPerformanceFrequency(&frequency));
+    ASSERT_TRUE(platform::QueryPerformanceCounter(&a));
+    platform::Sleep(2);
+    ASSERT_TRUE(platform::QueryPerformanceCounter(&b));
+    EXPECT_GT(b, a);
+    const uint32_t t0 = platform::GetTickCount();
+    platform::Sleep(5);
+    EXPECT_GE(platform::GetTickCount() - t0, 4u);
+
+    platform::testing::SetHighResolutionCounterAvailable(false);
+    EXPECT_FALSE(platform::QueryPerformanceFrequency(&frequency));
+    EXPECT_FALSE(platform::QueryPerformanceCounter(&a));
+    platform::testing::SetHighResolutionCounterAvailable(true);
+}
+
+TEST(GlobalMemory, BlocksAreAlignedAndZeroedOnRequest) {
+    platform::GlobalBlock block = platform::MakeGlobalBlock(platform::GMEM_ZEROINIT, 100000);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block.get()) % 16, 0u);
+    const auto* bytes = static_cast<const uint8_t*>(block.get());
+    EXPECT_TRUE(std::all_of(bytes, bytes + 100000, [](uint8_t b) { return b == 0; }));
+}
+
+}  // namespace
