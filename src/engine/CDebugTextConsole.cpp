@@ -8,7 +8,19 @@
 
 namespace plume {
 
-void CDebugTextConsole::Reset() { *this = CDebugTextConsole{}; }
+void CDebugTextConsole::Reset() {
+    m_column = m_line = m_columns = 0;
+    m_x = m_y = 0;
+    m_charWidth = m_lineHeight = 0;
+    m_cellU = m_cellV = 0.0f;
+    m_colour = 0xFFFFFFFF;
+    m_colour7F = 0xFFFFFFFF;
+    m_context = nullptr;
+    m_slot = 0;
+    m_device = nullptr;
+    m_firstPrintable = 0x20;
+    m_lastPrintable = 0x7F;
+}
 
 void CDebugTextConsole::Init(CDX9GraphicsDevice* device, int32_t x, int32_t y, int32_t columns, int32_t textureWidth,
                              int32_t textureHeight, int32_t cellWidth, int32_t cellHeight, CDX9TexContext* context,

@@ -10,7 +10,7 @@ class CDX9TexContext;
 // c & 15, row c >> 4) as 2-D quads. The calls return the console so that they can be chained.
 class CDebugTextConsole {
 public:
-    CDebugTextConsole() { Reset(); }
+    CDebugTextConsole() = default;
 
     void Reset();
     void Init(CDX9GraphicsDevice* device, int32_t x, int32_t y, int32_t columns, int32_t textureWidth,
