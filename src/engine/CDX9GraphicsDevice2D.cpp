@@ -262,15 +262,21 @@ void CDX9GraphicsDevice::QueueQuad(const float x[4], const float y[4], const flo
         Flush();
     if (!LockBatch())
         return;
-    struct Vertex {
-        float x, y, z, rhw;
-        uint32_t colour;
-        float u, v;
-    };
-    static_assert(sizeof(Vertex) == kVertexSize);
+    // Each field is stored straight into the locked buffer: building a vertex on the stack and copying
+    // it makes the loads wait for the narrower stores before them.
+    constexpr float kRhw = 1.0f;
     for (uint32_t i = 0; i < 4; ++i) {
-        const Vertex vertex{x[i] - 0.5f, y[i] - 0.5f, z, 1.0f, dx9tables::ToD3DColour(colours[i]), u[i], v[i]};
-        std::memcpy(m_lockedVertices + (m_batchVertices + i) * kVertexSize, &vertex, kVertexSize);
+        uint8_t* out = m_lockedVertices + (m_batchVertices + i) * kVertexSize;
+        const float px = x[i] - 0.5f;
+        const float py = y[i] - 0.5f;
+        const uint32_t colour = dx9tables::ToD3DColour(colours[i]);
+        std::memcpy(out + 0, &px, 4);
+        std::memcpy(out + 4, &py, 4);
+        std::memcpy(out + 8, &z, 4);
+        std::memcpy(out + 12, &kRhw, 4);
+        std::memcpy(out + 16, &colour, 4);
+        std::memcpy(out + 20, &u[i], 4);
+        std::memcpy(out + 24, &v[i], 4);
     }
     const auto b = static_cast<uint16_t>(m_batchVertexPos + m_batchVertices);
     const uint16_t quad[6] = {b, static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3),
