@@ -1,6 +1,7 @@
 #include "CDX9GraphicsDeviceFixture.h"
 
 #include "engine/CDX9GraphicsDeviceTables.h"
+#include "engine/CMemoryAllocator.h"
 #include "engine/CDX9Surface.h"
 #include "engine/CDX9Texture.h"
 #include "engine/CDX9VertexStream.h"
@@ -224,6 +225,53 @@ TEST_F(GraphicsDeviceTest, ResetResendsTheWholeStateCache) {
     EXPECT_TRUE(Has(calls, "SetRenderState(208,6)"));                    // alpha: INVSRCALPHA
     EXPECT_EQ(Count(calls, "SetSamplerState(15,11,"), 1u);              // every stage's samplers
     EXPECT_EQ(Count(calls, "SetClipPlane("), 6u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace plume;
+
+TEST(GraphicsDeviceCreate, RefusesAnAllocatorThatIsNotThreadSafeAndLeavesNothing) {
+    test_support::ScopedEngineSystem system;
+    std::vector<uint8_t> region(1 << 20);
+    CMemoryAllocator unsafe;
+    ASSERT_TRUE(unsafe.Init(region.data(), static_cast<uint32_t>(region.size()), 4, 4, 16));
+    CDX9RecordingDirect3D* direct3D = new CDX9RecordingDirect3D();
+    S_DX9_DEVICE_DESC desc;
+    desc.direct3D = direct3D;
+    S_DX9_DEVICE_CREATE create;
+    create.desc = &desc;
+    create.allocator = &unsafe;
+    const uint32_t usedBefore = system->GetAllocator()->GetUsedSize();
+    EXPECT_EQ(CDX9GraphicsDevice::Create(&create), nullptr);
+    EXPECT_EQ(CDX9GraphicsDevice::GetInstance(), nullptr);
+    EXPECT_EQ(unsafe.GetUsedSize(), 0u);
+    EXPECT_EQ(system->GetAllocator()->GetUsedSize(), usedBefore);
+    EXPECT_EQ(direct3D->Release(), 0u);
+}
+
+TEST(GraphicsDeviceCreate, DestroyGivesBackEveryDeviceBlock) {
+    test_support::ScopedEngineSystem system;
+    const uint32_t usedBefore = system->GetAllocator()->GetUsedSize();
+    CDX9RecordingDirect3D* direct3D = new CDX9RecordingDirect3D();
+    S_DX9_DEVICE_DESC desc;
+    desc.direct3D = direct3D;
+    S_DX9_DEVICE_CREATE create;
+    create.desc = &desc;
+    CDX9GraphicsDevice* device = CDX9GraphicsDevice::Create(&create);
+    ASSERT_NE(device, nullptr);
+    S_DX9_PRESENT_CONFIG config;
+    ASSERT_TRUE(device->Reset(&config, true));
+    EXPECT_GT(system->GetAllocator()->GetUsedSizeByTag(USAGE_TAG_DEVICE), 0u);
+    ASSERT_TRUE(device->BeginScene(15, 0, 1.0f, 0));
+    device->EndScene();
+    EXPECT_EQ(device->Release(), 0);
+    EXPECT_EQ(CDX9GraphicsDevice::GetInstance(), nullptr);
+    EXPECT_EQ(system->GetAllocator()->GetUsedSizeByTag(USAGE_TAG_DEVICE), 0u);
+    EXPECT_EQ(system->GetAllocator()->GetUsedSize(), usedBefore);
+    EXPECT_EQ(direct3D->Release(), 0u);
 }
 
 }  // namespace
