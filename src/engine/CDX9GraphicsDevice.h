@@ -245,6 +245,7 @@ private:
     void UnlockResources();
 
     // Reset parts.
+    bool ResetDevice(const S_DX9_PRESENT_CONFIG& config, bool fullRebuild);
     void ReleaseDeviceObjects(bool fullRebuild);
     void ReleaseDefaultPoolObjects(bool fullRebuild);
     bool QueryCaps();
