@@ -193,6 +193,27 @@ TEST_F(GlDrawingTest, RenderTargetTextureIsDrawnIntoAndSampled) {
     target->Release();
 }
 
+TEST_F(GlDrawingTest, ScissorRectangleLimitsDrawingAndClearing) {
+    device->BeginScene();
+    device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    const Rect scissor{4, 8, 12, 16};
+    device->SetScissorRect(&scissor);
+    device->SetRenderState(RS_SCISSORTESTENABLE, 1);
+    device->SetTextureStageState(0, TSS_COLOROP, TOP_DISABLE);
+    DrawQuad(0, 0, 32, 32, 0xFFFFFFFF);
+    device->Clear(0, nullptr, CLEAR_TARGET, 0xFF0000FF, 1.0f, 0);  // only inside the scissor rectangle
+    device->SetRenderState(RS_SCISSORTESTENABLE, 0);
+    DrawQuad(20, 20, 24, 24, 0xFF00FF00);
+    device->EndScene();
+    const auto pixels = ReadPixels();
+    EXPECT_EQ(Pixel(pixels, 4, 8), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(pixels, 11, 15), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(pixels, 3, 8), 0xFF000000u);
+    EXPECT_EQ(Pixel(pixels, 12, 15), 0xFF000000u);
+    EXPECT_EQ(Pixel(pixels, 4, 16), 0xFF000000u);
+    EXPECT_EQ(Pixel(pixels, 22, 22), 0xFF00FF00u);
+}
+
 TEST_F(GlDrawingTest, DepthTestKeepsTheNearerQuad) {
     ISurface* depth = nullptr;
     ASSERT_EQ(device->CreateDepthStencilSurface(kWidth, kHeight, FMT_D24S8, MULTISAMPLE_NONE, 0, false, &depth), D3D_OK);

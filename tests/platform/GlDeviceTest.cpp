@@ -190,5 +190,83 @@ TEST_F(GlDeviceTest, TexturesWrittenOnAnotherThreadAreDrawn) {
     texture->Release();
 }
 
+TEST_F(GlDeviceTest, VertexColourByteOrders) {
+    // D3DCOLOR is a 0xAARRGGBB word (bytes B, G, R, A); UBYTE4N takes the bytes in memory order as
+    // r, g, b, a. Both quads below are red. The strip uses 32-bit indices.
+    struct ColourVertex {
+        float x, y, z, rhw;
+        uint8_t colour[4];
+    };
+    const uint8_t d3dRed[4] = {0x00, 0x00, 0xFF, 0xFF};
+    const uint8_t ubyteRed[4] = {0xFF, 0x00, 0x00, 0xFF};
+    for (int kind = 0; kind < 2; ++kind) {
+        const VertexElement elements[] = {
+            {0, 0, DECLTYPE_FLOAT4, 0, DECLUSAGE_POSITIONT, 0},
+            {0, 16, static_cast<uint8_t>(kind == 0 ? DECLTYPE_D3DCOLOR : DECLTYPE_UBYTE4N), 0, DECLUSAGE_COLOR, 0},
+            DeclEnd()};
+        IVertexDeclaration* colourDeclaration = nullptr;
+        ASSERT_EQ(device->CreateVertexDeclaration(elements, &colourDeclaration), D3D_OK);
+        IVertexBuffer* strip = nullptr;
+        ASSERT_EQ(device->CreateVertexBuffer(4 * sizeof(ColourVertex), 0, 0, POOL_MANAGED, &strip), D3D_OK);
+        ColourVertex* v = nullptr;
+        strip->Lock(0, 0, reinterpret_cast<void**>(&v), 0);
+        const float x0 = kind * 16.0f - 0.5f;
+        const float corners[4][2] = {{x0, -0.5f}, {x0 + 16, -0.5f}, {x0, 15.5f}, {x0 + 16, 15.5f}};
+        for (int i = 0; i < 4; ++i) {
+            v[i] = ColourVertex{corners[i][0], corners[i][1], 0, 1, {}};
+            std::memcpy(v[i].colour, kind == 0 ? d3dRed : ubyteRed, 4);
+        }
+        strip->Unlock();
+        IIndexBuffer* wide = nullptr;
+        ASSERT_EQ(device->CreateIndexBuffer(16, 0, FMT_INDEX32, POOL_MANAGED, &wide), D3D_OK);
+        uint32_t* index = nullptr;
+        wide->Lock(0, 0, reinterpret_cast<void**>(&index), 0);
+        const uint32_t order[4] = {0, 1, 2, 3};
+        std::memcpy(index, order, sizeof(order));
+        wide->Unlock();
+
+        device->BeginScene();
+        if (kind == 0) device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        device->SetRenderState(RS_CULLMODE, CULL_NONE);
+        device->SetTextureStageState(0, TSS_COLOROP, TOP_DISABLE);
+        device->SetVertexDeclaration(colourDeclaration);
+        device->SetStreamSource(0, strip, 0, sizeof(ColourVertex));
+        device->SetIndices(wide);
+        ASSERT_EQ(device->DrawIndexedPrimitive(PT_TRIANGLESTRIP, 0, 0, 4, 0, 2), D3D_OK);
+        device->EndScene();
+        device->SetStreamSource(0, nullptr, 0, 0);
+        device->SetIndices(nullptr);
+        device->SetVertexDeclaration(nullptr);
+        strip->Release();
+        wide->Release();
+        colourDeclaration->Release();
+    }
+    const auto pixels = ReadPixels();
+    EXPECT_EQ(Pixel(pixels, 8, 8), 0xFFFF0000u);   // D3DCOLOR
+    EXPECT_EQ(Pixel(pixels, 24, 8), 0xFFFF0000u);  // UBYTE4N
+    EXPECT_EQ(Pixel(pixels, 40, 8), 0xFF000000u);
+}
+
+TEST_F(GlDeviceTest, ResetSwitchesTheWindowToFullScreenAndBack) {
+    vertices->Release();
+    vertices = nullptr;
+    PresentParameters parameters;
+    parameters.backBufferWidth = kWidth;
+    parameters.backBufferHeight = kHeight;
+    parameters.backBufferFormat = FMT_X8R8G8B8;
+    parameters.windowed = false;
+    ASSERT_EQ(device->Reset(&parameters), D3D_OK);
+    EXPECT_TRUE(win->IsFullScreen());
+    parameters.windowed = true;
+    parameters.backBufferFormat = FMT_A8R8G8B8;
+    ASSERT_EQ(device->Reset(&parameters), D3D_OK);
+    EXPECT_FALSE(win->IsFullScreen());
+    device->BeginScene();
+    device->Clear(0, nullptr, CLEAR_TARGET, 0xFF102030, 1.0f, 0);
+    device->EndScene();
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(Pixel(ReadPixels(), 0, 0), 0xFF102030u);
+}
+
 }  // namespace
 }  // namespace platform::gfx::testing

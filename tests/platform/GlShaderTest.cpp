@@ -109,6 +109,34 @@ TEST_F(GlShaderTest, AssembledProgramPairDrawsWithConstantsSetByName) {
     ps->Release();
 }
 
+TEST_F(GlShaderTest, ShaderModel1PixelProgramRunsBehindTheFixedVertexStage) {
+    // The 2-D batch's texture mode 5: pre-transformed quads, a pixel program of its own.
+    const auto psCode = Assemble("ps_1_1\ndef c0, 0.0, 1.0, 0.0, 1.0\ntex t0\nmul r0, t0, c0\n");
+    ASSERT_FALSE(psCode.empty());
+    IPixelShader* ps = nullptr;
+    ASSERT_EQ(device->CreatePixelShader(psCode.data(), psCode.size(), &ps), D3D_OK);
+    ITexture* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(1, 1, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &texture), D3D_OK);
+    LockedRect locked;
+    texture->LockRect(0, &locked, nullptr, 0);
+    const uint32_t texel = 0xFFFFFFFF;
+    std::memcpy(locked.bits, &texel, 4);
+    texture->UnlockRect(0);
+    device->BeginScene();
+    device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    device->SetPixelShader(ps);
+    device->SetTexture(0, texture);
+    DrawQuad(8, 8, 16, 16, 0xFFFFFFFF);
+    device->SetPixelShader(nullptr);
+    device->SetTexture(0, nullptr);
+    device->EndScene();
+    const auto pixels = ReadPixels();
+    EXPECT_EQ(Pixel(pixels, 12, 12), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(pixels, 7, 12), 0xFF000000u);
+    texture->Release();
+    ps->Release();
+}
+
 TEST_F(GlShaderTest, BytecodeThatDoesNotParseIsRefused) {
     const auto psCode = Assemble(kPixelSource);
     ASSERT_FALSE(psCode.empty());

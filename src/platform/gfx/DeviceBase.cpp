@@ -31,7 +31,8 @@ bool IsKnownRenderState(uint32_t state) {
     switch (state) {
     case RS_ZENABLE: case RS_FILLMODE: case RS_SHADEMODE: case RS_ZWRITEENABLE: case RS_ALPHATESTENABLE:
     case RS_SRCBLEND: case RS_DESTBLEND: case RS_CULLMODE: case RS_ZFUNC: case RS_ALPHAREF: case RS_ALPHAFUNC:
-    case RS_ALPHABLENDENABLE: case RS_FOGENABLE: case RS_FOGCOLOR: case RS_FOGTABLEMODE: case RS_STENCILENABLE:
+    case RS_ALPHABLENDENABLE: case RS_FOGENABLE: case RS_FOGCOLOR: case RS_FOGTABLEMODE: case RS_FOGSTART:
+    case RS_FOGEND: case RS_FOGDENSITY: case RS_RANGEFOGENABLE: case RS_FOGVERTEXMODE: case RS_STENCILENABLE:
     case RS_STENCILFAIL: case RS_STENCILZFAIL: case RS_STENCILPASS: case RS_STENCILFUNC: case RS_STENCILREF:
     case RS_STENCILMASK: case RS_STENCILWRITEMASK: case RS_LIGHTING: case RS_COLORVERTEX: case RS_VERTEXBLEND:
     case RS_CLIPPLANEENABLE: case RS_POINTSIZE: case RS_POINTSIZE_MIN: case RS_MULTISAMPLEANTIALIAS:
@@ -140,6 +141,7 @@ HResult DeviceBase::SetupSwapChain(PresentParameters* parameters) {
                                   p.autoDepthStencilFormat);
         --m_defaultPoolObjects;  // the device's own, not the caller's to release
     }
+    m_backend->SetPresentInterval(p.presentationInterval);
     m_parameters = p;
     *parameters = p;
     ReleaseBindings();

@@ -1,5 +1,6 @@
 #include "platform/gfx/GlBackend.h"
 
+#include "platform/gfx/DeviceCaps.h"
 #include "platform/gfx/GlRenderer.h"
 
 namespace platform::gfx {
@@ -12,30 +13,10 @@ std::unique_ptr<GlBackend> GlBackend::Create(SDL_Window* window, std::string* er
     return std::unique_ptr<GlBackend>(new GlBackend(std::move(thread), compressed));
 }
 
-Caps GlBackend::GetCaps() const {
-    Caps caps;
-    caps.primitiveMiscCaps = PMISCCAPS_INDEPENDENTWRITEMASKS | PMISCCAPS_SEPARATEALPHABLEND;
-    caps.numSimultaneousRTs = kMaxRenderTargets;
-    caps.maxVertexBlendMatrices = 4;
-    caps.vertexShaderVersion = 0xFFFE0300;
-    caps.pixelShaderVersion = 0xFFFF0300;
-    caps.maxVertexShaderConst = kVertexShaderFloatRegisters;
-    caps.maxTextureWidth = 8192;
-    caps.maxTextureHeight = 8192;
-    return caps;
-}
+Caps GlBackend::GetCaps() const { return StandardCaps(); }
 
 bool GlBackend::SupportsTextureFormat(Format format, bool renderTarget) const {
-    switch (format) {
-    case FMT_A8R8G8B8:
-    case FMT_X8R8G8B8: return true;
-    case FMT_A8B8G8R8:
-    case FMT_A8: return !renderTarget;
-    case FMT_DXT1:
-    case FMT_DXT3:
-    case FMT_DXT5: return !renderTarget && m_compressed;
-    default: return false;
-    }
+    return IsFormatSupported(format, renderTarget ? USAGE_RENDERTARGET : 0, RTYPE_TEXTURE, m_compressed);
 }
 
 void GlBackend::CreateTexture(uint32_t id, const TextureSpec& spec) {
@@ -122,6 +103,9 @@ bool GlBackend::Present(uint32_t backBufferId, uint32_t width, uint32_t height) 
     bool ok = false;
     m_thread->Call([&](GlRenderer& r) { ok = r.Present(backBufferId, width, height); });
     return ok;
+}
+void GlBackend::SetPresentInterval(uint32_t interval) {
+    m_thread->Post([=](GlRenderer& r) { r.SetPresentInterval(interval); });
 }
 void GlBackend::Finish() {
     m_thread->Call([](GlRenderer& r) { r.Finish(); });

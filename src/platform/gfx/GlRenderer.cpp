@@ -192,7 +192,6 @@ GlRenderer::GlRenderer(SDL_Window* window, void* context) : m_window(window), m_
     m_psInt.assign(kIntRegisters * 4, 0);
     m_vsBool.assign(kBoolRegisters, 0);
     m_psBool.assign(kBoolRegisters, 0);
-    SDL_GL_SetSwapInterval(0);
 }
 
 GlRenderer::~GlRenderer() {
@@ -744,6 +743,11 @@ bool GlRenderer::Present(uint32_t backBufferId, uint32_t width, uint32_t height)
     m_stateDirty = true;
     SDL_GL_SwapWindow(m_window);
     return true;
+}
+
+void GlRenderer::SetPresentInterval(uint32_t interval) {
+    // Where the window cannot wait for the display (offscreen), presents simply do not wait.
+    SDL_GL_SetSwapInterval(interval == PRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
 }
 
 void GlRenderer::Finish() { glFinish(); }

@@ -57,6 +57,7 @@ public:
     void DrawIndexed(PrimitiveType type, int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount, uint32_t startIndex,
                      uint32_t primitiveCount);
     bool Present(uint32_t backBufferId, uint32_t width, uint32_t height);
+    void SetPresentInterval(uint32_t interval);
     void Finish();
 
     static bool SupportsCompressedFormats();

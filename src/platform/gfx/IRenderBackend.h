@@ -79,6 +79,8 @@ public:
                              uint32_t startIndex, uint32_t primitiveCount) = 0;
     // Shows back buffer `backBufferId`; false when the window could not be updated.
     virtual bool Present(uint32_t backBufferId, uint32_t width, uint32_t height) = 0;
+    // PRESENT_INTERVAL_IMMEDIATE presents at once; other values wait for the display's refresh.
+    virtual void SetPresentInterval(uint32_t interval) = 0;
     // Waits until everything sent so far has run.
     virtual void Finish() = 0;
 };

@@ -35,6 +35,7 @@ public:
     void Clear(uint32_t, uint32_t, float, uint32_t) override {}
     void DrawIndexed(PrimitiveType, int32_t, uint32_t, uint32_t, uint32_t, uint32_t) override {}
     bool Present(uint32_t, uint32_t, uint32_t) override { return true; }
+    void SetPresentInterval(uint32_t) override {}
     void Finish() override {}
 };
 
