@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -266,6 +267,37 @@ TEST_F(GraphicsResourceTest, SharedQuadIndexBufferHoldsTwoTrianglesPerQuad) {
                                          static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3)}));
     }
     quads->Unlock();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace plume;
+using test_support::GraphicsDeviceTest;
+
+using GraphicsResourceThreadTest = GraphicsDeviceTest;
+
+TEST_F(GraphicsResourceThreadTest, DeclarationsAndTexturesCanBeMadeAndDroppedFromSeveralThreads) {
+    auto work = [this]() {
+        for (int i = 0; i < 500; ++i) {
+            CDX9VertexDeclaration* declaration = device->CreateVertexDeclaration(kLayout, 3);
+            ASSERT_NE(declaration, nullptr);
+            CDX9Texture* target = device->CreateRenderTargetTexture(32, 32, 1, 1, 0, 0);
+            ASSERT_NE(target, nullptr);
+            target->Release();
+            declaration->Release();
+        }
+    };
+    std::thread first(work);
+    std::thread second(work);
+    first.join();
+    second.join();
+    CDX9VertexDeclaration* declaration = device->CreateVertexDeclaration(kLayout, 3);
+    ASSERT_NE(declaration, nullptr);
+    EXPECT_EQ(declaration->GetRefCount(), 1);
+    declaration->Release();
+    ASSERT_TRUE(device->Reset(&config, false));  // the render-target list is empty and consistent again
 }
 
 }  // namespace
