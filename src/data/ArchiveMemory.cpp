@@ -1,0 +1,41 @@
+#include "data/ArchiveMemory.h"
+
+#include "engine/CDX9System.h"
+#include "engine/IMemoryAllocator.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+void* AlignedHeapAlloc(uint32_t size, uint32_t alignment) {
+    // aligned_alloc needs a size that is a multiple of the alignment.
+    const size_t rounded = (size_t{size} + alignment - 1) / alignment * alignment;
+    return std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded);
+}
+
+}  // namespace
+
+void* AllocateArchiveResource(uint32_t size) { return AlignedHeapAlloc(size, 16); }
+
+void FreeArchiveResource(void* block) { std::free(block); }
+
+CArchiveWorkBuffer::CArchiveWorkBuffer(uint32_t size) : m_size(size) {
+    if (plume::CDX9System* system = plume::CDX9System::GetInstance(); system != nullptr) {
+        const plume::S_ALLOC_ATTR attr(plume::USAGE_TAG_APP_DATA);
+        m_allocator = system->GetAllocator();
+        m_bytes = m_allocator != nullptr ? static_cast<uint8_t*>(m_allocator->AllocateAligned(size, 128, &attr))
+                                         : nullptr;
+        if (m_bytes != nullptr)
+            return;
+        m_allocator = nullptr;
+    }
+    m_bytes = static_cast<uint8_t*>(AlignedHeapAlloc(size, 128));
+}
+
+CArchiveWorkBuffer::~CArchiveWorkBuffer() {
+    if (m_allocator != nullptr)
+        m_allocator->Free(m_bytes);
+    else
+        std::free(m_bytes);
+}

@@ -1,0 +1,292 @@
+#include "data/ArchiveMemory.h"
+#include "data/ResourceArchive.h"
+#include "data/SArchiveEntry.h"
+#include "tools/lib/ArchiveWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using kvtools::ArchiveWriter;
+using Bytes = std::vector<uint8_t>;
+
+Bytes Compressible(size_t size, uint32_t seed) {
+    Bytes bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>((i / 7 + seed) % 13 + 'a');
+    return bytes;
+}
+
+Bytes Random(size_t size, uint32_t seed) {
+    std::mt19937 generator(seed);
+    Bytes bytes(size);
+    for (auto& b : bytes)
+        b = static_cast<uint8_t>(generator());
+    return bytes;
+}
+
+struct ResourceCase {
+    const char* what;
+    uint32_t index;
+    Bytes bytes;
+    uint32_t blockSize;  // 0: stored
+};
+
+std::vector<ResourceCase> MakeCases() {
+    Bytes mixed = Compressible(3 * 1024, 1);
+    const Bytes noise = Random(1024, 2);
+    mixed.insert(mixed.begin() + 1024, noise.begin(), noise.end());  // block 1 of 4 is raw
+    return {
+        {"stored", 1, Random(5000, 3), 0},
+        {"stored, more than one read piece", 2, Compressible(1048576 + 300, 4), 0},
+        {"one block", 3, Compressible(1000, 5), 4096},
+        {"many blocks", 4, Compressible(10 * 4096 + 123, 6), 4096},
+        {"exact multiple of the block size", 5, Compressible(3 * 4096, 7), 4096},
+        {"raw blocks", 6, Random(2 * 4096 + 10, 8), 4096},
+        {"mixed raw and zlib blocks", 7, mixed, 1024},
+        {"largest block size", 8, Compressible(1048576 + 5, 9), 1048576},
+        {"last index", ARCHIVE_ENTRY_COUNT - 1, Compressible(300, 10), 0},
+    };
+}
+
+// Owns a temporary folder for the archive's files.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kv-archive-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+            m_path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+class ResourceArchiveTest : public ::testing::Test {
+protected:
+    void TearDown() override { ShutdownResourceArchive(); }
+
+    void WriteArchive(const std::vector<ResourceCase>& cases) {
+        ArchiveWriter writer;
+        for (const auto& c : cases) {
+            if (c.blockSize == 0)
+                writer.AddStored(c.index, c.bytes);
+            else
+                writer.AddCompressed(c.index, c.bytes, c.blockSize);
+        }
+        ASSERT_TRUE(writer.WriteFiles(m_folder.Path()));
+    }
+
+    // An archive whose only resource (index 1) has the given index entry and data file bytes.
+    void WriteRaw(const Bytes& entry, const Bytes& data) {
+        Bytes index(ARCHIVE_INDEX_SIZE, 0);
+        std::copy(entry.begin(), entry.end(), index.begin() + ARCHIVE_INDEX_ENTRY_SIZE);
+        ASSERT_TRUE(kvtools::WriteWholeFile(m_folder.Path() + "/LINKDATA.IDX", index));
+        ASSERT_TRUE(kvtools::WriteWholeFile(m_folder.Path() + "/LINKDATA0.BIN", data));
+    }
+
+    static Bytes Load(uint32_t index, uint32_t offset = 0, uint32_t size = 0) {
+        std::unique_ptr<uint8_t, void (*)(void*)> loaded(
+            static_cast<uint8_t*>(LoadArchiveResource(index, nullptr, offset, size, nullptr)), &FreeArchiveResource);
+        if (!loaded)
+            return {};
+        const uint32_t whole = GetArchiveResourceSize(index);
+        const uint32_t start = offset >= whole ? 0 : offset;
+        const uint32_t length = size == 0 || size > whole - start ? whole - start : size;
+        return Bytes(loaded.get(), loaded.get() + length);
+    }
+
+    TempFolder m_folder;
+};
+
+TEST_F(ResourceArchiveTest, EveryKindOfEntryReadsBackByteExact) {
+    const auto cases = MakeCases();
+    WriteArchive(cases);
+    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetArchiveResourceSize(c.index), c.bytes.size()) << c.what;
+        EXPECT_TRUE(Load(c.index) == c.bytes) << c.what;
+        // Into the caller's buffer as well.
+        Bytes destination(c.bytes.size(), 0xEE);
+        EXPECT_EQ(LoadArchiveResource(c.index, destination.data(), 0, 0, nullptr), destination.data()) << c.what;
+        EXPECT_TRUE(destination == c.bytes) << c.what;
+    }
+}
+
+TEST_F(ResourceArchiveTest, TwoThreadsReadAtOnce) {
+    const auto cases = MakeCases();
+    WriteArchive(cases);
+    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));
+    int mismatches[2] = {0, 0};
+    auto reader = [&](int id) {
+        for (int round = 0; round < 4; ++round)
+            for (size_t i = 0; i < cases.size(); ++i) {
+                const auto& c = cases[(i + static_cast<size_t>(id) * 3) % cases.size()];
+                if (Load(c.index) != c.bytes)
+                    ++mismatches[id];
+            }
+    };
+    std::thread first(reader, 0);
+    std::thread second(reader, 1);
+    first.join();
+    second.join();
+    EXPECT_EQ(mismatches[0], 0);
+    EXPECT_EQ(mismatches[1], 0);
+}
+
+TEST_F(ResourceArchiveTest, AbsentEntriesAndIndicesOutsideTheArchive) {
+    WriteArchive(MakeCases());
+    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));
+    for (uint32_t index : {0u, 9u, 1000u, ARCHIVE_ENTRY_COUNT, 0xFFFFFFFFu}) {
+        EXPECT_EQ(LoadArchiveResource(index, nullptr, 0, 0, nullptr), nullptr) << index;
+        EXPECT_EQ(GetArchiveResourceSize(index), 0u) << index;
+    }
+}
+
+TEST_F(ResourceArchiveTest, PartialReads) {
+    const auto cases = MakeCases();
+    WriteArchive(cases);
+    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));
+    const Bytes& stored = cases[0].bytes;
+    EXPECT_TRUE(Load(1, 16, 100) == Bytes(stored.begin() + 16, stored.begin() + 116));
+    EXPECT_TRUE(Load(1, 4990, 100) == Bytes(stored.begin() + 4990, stored.end()));  // size beyond the rest
+    EXPECT_TRUE(Load(1, 5000, 10) == Bytes(stored.begin(), stored.begin() + 10));   // offset beyond: from 0
+    EXPECT_TRUE(Load(1, 7, 0) == Bytes(stored.begin() + 7, stored.end()));
+    // A compressed entry is read whole or not at all.
+    EXPECT_EQ(LoadArchiveResource(4, nullptr, 16, 100, nullptr), nullptr);
+    EXPECT_EQ(LoadArchiveResource(4, nullptr, 0, 100, nullptr), nullptr);
+}
+
+TEST_F(ResourceArchiveTest, IndexMustHoldTheWholeTable) {
+    EXPECT_FALSE(InitResourceArchive(m_folder.Path()));  // no index at all
+    WriteArchive(MakeCases());
+    const std::string indexPath = m_folder.Path() + "/LINKDATA.IDX";
+    std::filesystem::resize_file(indexPath, ARCHIVE_INDEX_SIZE - 1);
+    EXPECT_FALSE(InitResourceArchive(m_folder.Path()));
+    EXPECT_EQ(GetArchiveResourceSize(1), 0u);
+    std::filesystem::resize_file(indexPath, ARCHIVE_INDEX_SIZE + 5);  // extra bytes are ignored
+    EXPECT_TRUE(InitResourceArchive(m_folder.Path()));
+}
+
+TEST_F(ResourceArchiveTest, MissingOrShortDataFileFailsTheRead) {
+    const auto cases = MakeCases();
+    WriteArchive(cases);
+    const std::string dataPath = m_folder.Path() + "/LINKDATA0.BIN";
+    std::filesystem::remove(dataPath);
+    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));
+    EXPECT_EQ(GetArchiveResourceSize(1), cases[0].bytes.size());
+    EXPECT_EQ(LoadArchiveResource(1, nullptr, 0, 0, nullptr), nullptr);
+    EXPECT_EQ(LoadArchiveResource(4, nullptr, 0, 0, nullptr), nullptr);
+
+    // The file comes back, cut short: entries before the cut read, the ones past it are refused.
+    ArchiveWriter writer;
+    writer.AddStored(1, cases[0].bytes);
+    writer.AddStored(2, cases[1].bytes);
+    ASSERT_TRUE(writer.WriteFiles(m_folder.Path()));
+    std::filesystem::resize_file(dataPath, 5000 + 1000);
+    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));
+    EXPECT_TRUE(Load(1) == cases[0].bytes);
+    EXPECT_EQ(LoadArchiveResource(2, nullptr, 0, 0, nullptr), nullptr);
+}
+
+// Damage to one compressed entry: each case patches the entry's header, data or index fields.
+TEST_F(ResourceArchiveTest, DamagedCompressedEntriesAreRefused) {
+    const Bytes content = Compressible(3 * 4096 + 50, 11);
+    const Bytes good = ArchiveWriter::CompressEntry(content, 4096);
+    auto put32 = [](Bytes& bytes, size_t at, uint32_t value) { std::memcpy(&bytes[at], &value, 4); };
+    struct Damage {
+        const char* what;
+        std::function<void(Bytes& data, uint32_t& size, uint32_t& stored, uint64_t& offset)> apply;
+    };
+    const Damage cases[] = {
+        {"sound entry (control)", [](Bytes&, uint32_t&, uint32_t&, uint64_t&) {}},
+        {"block size 0", [&](Bytes& d, uint32_t&, uint32_t&, uint64_t&) { put32(d, 0, 0); }},
+        {"block size above 1 MiB", [&](Bytes& d, uint32_t&, uint32_t&, uint64_t&) { put32(d, 0, 1048577); }},
+        {"no blocks", [&](Bytes& d, uint32_t&, uint32_t&, uint64_t&) { put32(d, 4, 0); }},
+        {"510 blocks", [&](Bytes& d, uint32_t&, uint32_t&, uint64_t&) { put32(d, 4, 510); }},
+        {"count does not match the total", [&](Bytes& d, uint32_t&, uint32_t&, uint64_t&) { put32(d, 4, 5); }},
+        {"total differs from the entry", [&](Bytes& d, uint32_t&, uint32_t&, uint64_t&) { put32(d, 8, 3 * 4096 + 49); }},
+        {"entry size differs from the total", [](Bytes&, uint32_t& s, uint32_t&, uint64_t&) { s += 1; }},
+        {"block past the entry", [&](Bytes& d, uint32_t&, uint32_t&, uint64_t&) { put32(d, 12 + 4 * 3, 100000); }},
+        {"entry stored size cut", [&](Bytes&, uint32_t&, uint32_t& st, uint64_t&) { st = 200; }},
+        {"zlib length past its block",
+         [&](Bytes& d, uint32_t&, uint32_t&, uint64_t&) { put32(d, 128, 5000); }},
+        {"damaged zlib stream",
+         [&](Bytes& d, uint32_t&, uint32_t&, uint64_t&) { for (int i = 0; i < 8; ++i) d[128 + 6 + i] ^= 0x5A; }},
+        {"entry past the end of the data file", [&](Bytes& d, uint32_t&, uint32_t&, uint64_t& o) { o = d.size(); }},
+        {"offset overflows", [](Bytes&, uint32_t&, uint32_t&, uint64_t& o) { o = ~uint64_t{0} - 10; }},
+    };
+    for (const Damage& d : cases) {
+        Bytes data = good;
+        uint32_t size = static_cast<uint32_t>(content.size());
+        auto stored = static_cast<uint32_t>(good.size());
+        uint64_t offset = 0;
+        d.apply(data, size, stored, offset);
+        WriteRaw(ArchiveWriter::EncodeIndexEntry(offset, size, stored, true), data);
+        ASSERT_TRUE(InitResourceArchive(m_folder.Path())) << d.what;
+        const Bytes loaded = Load(1);
+        if (std::strcmp(d.what, "sound entry (control)") == 0)
+            EXPECT_TRUE(loaded == content) << d.what;
+        else
+            EXPECT_TRUE(loaded.empty()) << d.what;
+    }
+}
+
+TEST_F(ResourceArchiveTest, BlockThatInflatesBeyondItsSizeIsRefused) {
+    // 200 bytes compress into one small block; the header and index claim only 100.
+    Bytes data = ArchiveWriter::CompressEntry(Compressible(200, 12), 4096);
+    const uint32_t claimed = 100;
+    std::memcpy(&data[8], &claimed, 4);
+    WriteRaw(ArchiveWriter::EncodeIndexEntry(0, claimed, static_cast<uint32_t>(data.size()), true), data);
+    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));
+    Bytes destination(claimed + 64, 0xEE);
+    EXPECT_EQ(LoadArchiveResource(1, destination.data(), 0, 0, nullptr), nullptr);
+    for (size_t i = claimed; i < destination.size(); ++i)
+        ASSERT_EQ(destination[i], 0xEE) << "written past the resource at " << i;
+}
+
+TEST_F(ResourceArchiveTest, StoredEntryPastTheDataFileIsRefused) {
+    const Bytes bytes = Random(1000, 13);
+    WriteRaw(ArchiveWriter::EncodeIndexEntry(100, 1000, 1000, false), bytes);
+    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));
+    EXPECT_EQ(LoadArchiveResource(1, nullptr, 0, 0, nullptr), nullptr);
+    WriteRaw(ArchiveWriter::EncodeIndexEntry(0, 1000, 1000, false), bytes);
+    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));
+    EXPECT_TRUE(Load(1) == bytes);
+}
+
+TEST(ArchiveIndexTest, EntriesAreParsedFromTheirThirtyTwoBytes) {
+    Bytes index(ARCHIVE_INDEX_SIZE, 0);
+    const Bytes entry = ArchiveWriter::EncodeIndexEntry(0x123456789AULL, 77, 96, true);
+    std::copy(entry.begin(), entry.end(), index.begin() + 5 * ARCHIVE_INDEX_ENTRY_SIZE);
+    index[5 * ARCHIVE_INDEX_ENTRY_SIZE + 12] = 0xFF;  // fields that are not read
+    index[5 * ARCHIVE_INDEX_ENTRY_SIZE + 20] = 0xFF;
+    index[7 * ARCHIVE_INDEX_ENTRY_SIZE + 31] = 0x80;  // compressed flag in the top byte, size 0
+    auto entries = std::make_unique<SArchiveEntry[]>(ARCHIVE_ENTRY_COUNT);
+    ASSERT_TRUE(ParseArchiveIndex(index.data(), index.size(), entries.get()));
+    EXPECT_EQ(entries[5].dataOffset, 0x123456789AULL);
+    EXPECT_EQ(entries[5].size, 77u);
+    EXPECT_EQ(entries[5].storedSize, 96u);
+    EXPECT_EQ(entries[5].compressed, 1);
+    EXPECT_EQ(entries[5].fileNumber, 0);
+    EXPECT_EQ(entries[7].compressed, 1);
+    EXPECT_EQ(entries[7].fileNumber, ARCHIVE_FILE_ABSENT);
+    EXPECT_EQ(entries[0].fileNumber, ARCHIVE_FILE_ABSENT);
+    EXPECT_FALSE(ParseArchiveIndex(index.data(), index.size() - 1, entries.get()));
+}
+
+}  // namespace
