@@ -101,6 +101,7 @@ bool IniDocument::Set(std::string_view section, std::string_view name, std::stri
     }
     if (lastMatch != nullptr) {
         lastMatch->value = std::string(value);
+        lastMatch->raw.clear();  // written anew in the plain form
         return true;
     }
     Line entry{Line::Kind::Value, std::string(section), std::string(name), std::string(value), {}};
@@ -118,10 +119,10 @@ std::string IniDocument::Serialize() const {
     for (const Line& line : m_lines) {
         switch (line.kind) {
         case Line::Kind::Section:
-            text += "[" + line.section + "]";
+            text += line.raw.empty() ? "[" + line.section + "]" : line.raw;
             break;
         case Line::Kind::Value:
-            text += line.name + "=" + line.value;
+            text += line.raw.empty() ? line.name + "=" + line.value : line.raw;
             break;
         case Line::Kind::Other:
             text += line.raw;

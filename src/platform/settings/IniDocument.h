@@ -36,7 +36,7 @@ private:
         std::string section;  // Section: its name; Value: the section it belongs to
         std::string name;
         std::string value;
-        std::string raw;      // Other: the line as read
+        std::string raw;      // the line as read (empty for a line made or changed here)
     };
     std::vector<Line> m_lines;
 };
