@@ -146,3 +146,48 @@ inline void BuildComputerCampaign(CRunningGame& game, int influenceCount, int ge
 }
 
 }  // namespace kvtest
+
+namespace kvtest {
+
+// A checksum of the campaign's state, with links taken as record numbers so that two games in different
+// memory compare equal when they hold the same campaign.
+inline uint64_t StateChecksum(CRunningGame& game) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    for (uint16_t i = 0; i < GENERAL_COUNT; ++i) {
+        const SGeneralData* g = game.General(i);
+        mix(game.IndexOf(g->next));
+        for (uint8_t v : {g->flags, g->busy, g->influence, g->loyalty, g->status, g->country, g->training})
+            mix(v);
+        mix(g->soldiers);
+    }
+    for (uint8_t i = 0; i < COUNTRY_COUNT; ++i) {
+        const SCountryData* c = game.Country(i);
+        mix(game.IndexOf(c->nextCountry));
+        mix(game.IndexOf(c->governor));
+        for (uint8_t v : {c->owner, c->attacker, c->countryFlags, c->trade})
+            mix(v);
+        mix(c->gold);
+        mix(static_cast<uint32_t>(c->rice));
+    }
+    for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i) {
+        const SInfluenceData* f = game.Influence(i);
+        mix(game.IndexOf(f->ruler));
+        mix(game.IndexOf(f->firstCountry));
+        mix(f->strength);
+        mix(f->strongMarkThisTurn);
+    }
+    for (const SInfluenceData* f : game.turn.turnOrder)
+        mix(game.IndexOf(f));
+    mix(game.calendar.month);
+    mix(game.calendar.year);
+    CRandom15 generator = game.rulesRandom;  // its next draw, without disturbing the game's own
+    mix(generator.Next());
+    mix(game.lcg.GetSeed());
+    return h;
+}
+
+}  // namespace kvtest
