@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,15 +31,23 @@ bool WriteFile(const std::string& path, const uint8_t* bytes, size_t size, off_t
     return ok;
 }
 
-const std::string& Folder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/kv-fuzz-archive-XXXXXX";
-        std::string made = ::mkdtemp(pattern) != nullptr ? pattern : "/tmp";
+// The archive's folder, made once per process and removed at exit; empty when it cannot be made.
+char g_folder[] = "/tmp/kv-fuzz-archive-XXXXXX";
+
+void RemoveFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(g_folder, ignored);
+}
+
+std::string Folder() {
+    static const bool made = [] {
+        if (::mkdtemp(g_folder) == nullptr)
+            return false;
+        std::atexit(&RemoveFolder);
         std::vector<uint8_t> index(ARCHIVE_INDEX_SIZE, 0);
-        WriteFile(made + "/LINKDATA.IDX", index.data(), index.size(), 0, true);
-        return made;
+        return WriteFile(std::string(g_folder) + "/LINKDATA.IDX", index.data(), index.size(), 0, true);
     }();
-    return folder;
+    return made ? std::string(g_folder) : std::string();
 }
 
 uint32_t ReadU32(const uint8_t* p) {
@@ -56,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ReadU32(head + 8) > LARGEST_RESOURCE)
         return 0;
 
-    const std::string& folder = Folder();
-    if (!WriteFile(folder + "/LINKDATA.IDX", head, ARCHIVE_INDEX_ENTRY_SIZE, ARCHIVE_INDEX_ENTRY_SIZE, false) ||
+    const std::string folder = Folder();
+    if (folder.empty() || !WriteFile(folder + "/LINKDATA.IDX", head, ARCHIVE_INDEX_ENTRY_SIZE, ARCHIVE_INDEX_ENTRY_SIZE, false) ||
         !WriteFile(folder + "/LINKDATA0.BIN", file, fileSize, 0, true))
         return 0;
     if (!InitResourceArchive(folder))

@@ -94,6 +94,12 @@ void CWorkerThread::WaitUntilIdle() {
 }
 
 void CWorkerThread::Stop() {
+    if (plume::CDX9System::GetInstance() == nullptr) {
+        // The engine system is gone, and the thread and lock objects with its memory.
+        m_thread = nullptr;
+        m_lock = nullptr;
+        return;
+    }
     if (m_thread != nullptr) {
         WaitUntilIdle();
         Enter();

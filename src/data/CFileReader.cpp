@@ -31,6 +31,16 @@ uint64_t CFileReader::GetFileSize() const {
     return m_path.empty() || !CArchiveFile::QuerySize(m_path, size) ? 0 : size;
 }
 
+bool CFileReader::ReadOnce(void* destination, uint64_t offset, uint64_t size) {
+    m_destination = destination;
+    m_offset = offset;
+    m_size = size;
+    if (!Open() || !m_file.ReadAt(destination, offset, size))
+        return false;
+    m_done = size;
+    return true;
+}
+
 bool CFileReader::Read(void* destination, uint64_t offset, uint64_t size) {
     m_destination = destination;
     m_offset = offset;
@@ -40,10 +50,8 @@ bool CFileReader::Read(void* destination, uint64_t offset, uint64_t size) {
             m_retryMark = 1;
             std::this_thread::sleep_for(std::chrono::milliseconds(RETRY_WAIT_MS));
         }
-        if (Open() && m_file.ReadAt(destination, offset, size)) {
-            m_done = size;
+        if (ReadOnce(destination, offset, size))
             return true;
-        }
         // Reopen on the next attempt: the file may have been replaced or come back.
         m_file.Close();
     }

@@ -42,6 +42,10 @@ public:
     const std::string& GetPath() const { return m_path; }
     bool HasRetried() const { return m_retryMark != 0; }
 
+protected:
+    // One attempt: open (or keep open), then read exactly size bytes at offset.
+    bool ReadOnce(void* destination, uint64_t offset, uint64_t size);
+
 private:
     bool Aborted() const { return m_abortFlag != nullptr && m_abortFlag->load(std::memory_order_relaxed); }
 

@@ -4,8 +4,6 @@
 
 #include <cstring>
 
-uint8_t EditorModeFlag = 0;
-
 namespace {
 
 // Plain zero-filled storage from program start, as the rules expect.

@@ -3,7 +3,10 @@
 #include "data/ArchiveMemory.h"
 #include "data/CChunkInflater.h"
 #include "data/CFileReader.h"
+#include "data/CFileChecker.h"
 #include "data/CFileReaderThread.h"
+#include "data/CWINDlcReader.h"
+#include "data/IArchiveContentSource.h"
 #include "data/SArchiveEntry.h"
 #include "engine/DebugPrintf.h"
 #include "engine/IMemoryAllocator.h"
@@ -13,7 +16,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -37,12 +39,13 @@ class CContentArchive {
 public:
     ~CContentArchive() { Shutdown(); }
 
-    bool Init(const std::string& folder) {
-        m_abort = false;
+    explicit CContentArchive(const std::atomic<bool>& abortFlag) : m_abort(abortFlag) {
         m_dataReader.SetAbortFlag(&m_abort);
-        char dataPath[CFileReader::PATH_CAPACITY];
-        std::snprintf(dataPath, sizeof(dataPath), "%s/LINKDATA%d.BIN", folder.c_str(), 0);
-        if (!m_dataReader.SetPath(dataPath, 0, 0))
+    }
+
+    bool Init(const std::string& folder) {
+        // A path too long for the reader is refused rather than cut to name another file.
+        if (!m_dataReader.SetPath(folder + "/LINKDATA" + std::to_string(0) + ".BIN", 0, 0))
             return false;
         if (!ReadIndex(folder + "/LINKDATA.IDX"))
             return false;
@@ -50,12 +53,23 @@ public:
     }
 
     void Shutdown() {
-        m_abort = true;
         m_worker.Stop();
         m_dataReader.Close();
     }
 
-    const SArchiveEntry* Entry(uint32_t index) const { return index <= LAST_INDEX ? &m_entries[index] : nullptr; }
+    SArchiveEntry* Entry(uint32_t index) { return index <= LAST_INDEX ? &m_entries[index] : nullptr; }
+
+    // The size of a redirected index: the entry's size when the index gives one (neither 0 nor all ones),
+    // else the content file's size (0 when it is missing), kept in the entry for the next call.
+    uint32_t GetContentSize(SArchiveEntry& entry, const std::string& contentPath) {
+        if (entry.size != 0 && entry.size != 0xFFFFFFFFu)
+            return entry.size;
+        CFileChecker checker;
+        checker.SetPath(contentPath);
+        const uint64_t size = checker.GetSize();
+        entry.size = size < 0xFFFFFFFFu ? static_cast<uint32_t>(size) : 0;
+        return entry.size;
+    }
 
     // Whether the entry can be read at all: its bytes lie inside the data file, and a compressed entry claims
     // no more than its block header can describe. Checked before any buffer is allocated for it.
@@ -102,15 +116,31 @@ private:
         return ParseArchiveIndex(bytes.get(), ARCHIVE_INDEX_SIZE, m_entries.get());
     }
 
-    std::atomic<bool> m_abort{false};
+    const std::atomic<bool>& m_abort;
     CFileReader m_dataReader;
     CFileReaderThread m_worker;
     std::unique_ptr<SArchiveEntry[]> m_entries = std::make_unique<SArchiveEntry[]>(ARCHIVE_ENTRY_COUNT);
 };
 
-// The archive lock, and the archive while it is open. Both live for the whole process.
+// The archive lock, and the archive while it is open. Both live for the whole process. The abort flag is
+// set outside the lock, so that a shutdown ends the retries of a read in flight on another thread.
 platform::CriticalSection g_archiveLock;
 std::unique_ptr<CContentArchive> g_archive;
+std::atomic<bool> g_abortReads{false};
+IArchiveContentSource* g_contentSource = nullptr;
+
+// The content file that serves the index instead of the archive, if any.
+bool FindContentFile(uint32_t index, std::string& path) {
+    return g_contentSource != nullptr && index >= IArchiveContentSource::FIRST_CONTENT_INDEX && index <= LAST_INDEX &&
+           g_contentSource->GetContentFilePath(index, path);
+}
+
+// Exactly the part asked for: a content file shorter than the size its index gave fails the read rather
+// than leaving part of the buffer unread, and a longer one is never read past the part.
+bool ReadContentFile(const std::string& path, uint8_t* destination, uint32_t offset, uint32_t size) {
+    CWINDlcReader reader;
+    return reader.SetPath(path, 1, 0) && reader.Read(destination, offset, size);
+}
 
 }  // namespace
 
@@ -119,7 +149,8 @@ bool InitResourceArchive() { return InitResourceArchive(ProgramFolder()); }
 bool InitResourceArchive(const std::string& folder) {
     platform::ScopedCriticalSection lock(g_archiveLock);
     g_archive.reset();
-    auto archive = std::make_unique<CContentArchive>();
+    g_abortReads = false;
+    auto archive = std::make_unique<CContentArchive>(g_abortReads);
     if (!archive->Init(folder))
         return false;
     g_archive = std::move(archive);
@@ -127,23 +158,34 @@ bool InitResourceArchive(const std::string& folder) {
 }
 
 void ShutdownResourceArchive() {
+    g_abortReads = true;
     platform::ScopedCriticalSection lock(g_archiveLock);
     g_archive.reset();
+}
+
+void SetArchiveContentSource(IArchiveContentSource* source) {
+    platform::ScopedCriticalSection lock(g_archiveLock);
+    g_contentSource = source;
 }
 
 void* LoadArchiveResource(uint32_t index, void* destination, uint32_t offset, uint32_t size,
                           plume::IMemoryAllocator* allocator) {
     platform::ScopedCriticalSection lock(g_archiveLock);
-    const SArchiveEntry* entry = g_archive ? g_archive->Entry(index) : nullptr;
-    if (entry == nullptr || entry->size == 0 || entry->fileNumber == ARCHIVE_FILE_ABSENT)
+    SArchiveEntry* entry = g_archive ? g_archive->Entry(index) : nullptr;
+    if (entry == nullptr)
+        return nullptr;
+    std::string contentPath;
+    const bool redirected = FindContentFile(index, contentPath);
+    const uint32_t whole = redirected ? g_archive->GetContentSize(*entry, contentPath)
+                                      : (entry->fileNumber == ARCHIVE_FILE_ABSENT ? 0 : entry->size);
+    if (whole == 0)
         return nullptr;
 
-    if (offset >= entry->size)
+    if (offset >= whole)
         offset = 0;
-    if (size == 0 || size > entry->size - offset)
-        size = entry->size - offset;
-
-    if (!g_archive->CheckEntry(*entry) || (entry->compressed && (offset != 0 || size != entry->size)))
+    if (size == 0 || size > whole - offset)
+        size = whole - offset;
+    if (!redirected && (!g_archive->CheckEntry(*entry) || (entry->compressed && (offset != 0 || size != whole))))
         return nullptr;
 
     void* buffer = destination;
@@ -153,7 +195,9 @@ void* LoadArchiveResource(uint32_t index, void* destination, uint32_t offset, ui
         if (buffer == nullptr)
             return nullptr;
     }
-    if (g_archive->ReadEntry(*entry, static_cast<uint8_t*>(buffer), offset, size))
+    const bool read = redirected ? ReadContentFile(contentPath, static_cast<uint8_t*>(buffer), offset, size)
+                                 : g_archive->ReadEntry(*entry, static_cast<uint8_t*>(buffer), offset, size);
+    if (read)
         return buffer;
     if (destination == nullptr) {
         if (allocator != nullptr)
@@ -166,6 +210,11 @@ void* LoadArchiveResource(uint32_t index, void* destination, uint32_t offset, ui
 
 uint32_t GetArchiveResourceSize(uint32_t index) {
     platform::ScopedCriticalSection lock(g_archiveLock);
-    const SArchiveEntry* entry = g_archive ? g_archive->Entry(index) : nullptr;
-    return entry != nullptr ? entry->size : 0;
+    SArchiveEntry* entry = g_archive ? g_archive->Entry(index) : nullptr;
+    if (entry == nullptr)
+        return 0;
+    std::string contentPath;
+    if (FindContentFile(index, contentPath))
+        return g_archive->GetContentSize(*entry, contentPath);
+    return entry->fileNumber == ARCHIVE_FILE_ABSENT ? 0 : entry->size;
 }

@@ -18,7 +18,8 @@ bool InitResourceArchive(const std::string& folder);
 // Stops the worker, ends any retries and closes the data file. Safe to call when not started.
 void ShutdownResourceArchive();
 
-// Resource `index`, or the part of `size` bytes from `offset` (an offset at or beyond the size counts as 0;
+// Resource `index` (from the archive, or from its content file when the content source redirects it), or
+// the part of `size` bytes from `offset` (an offset at or beyond the size counts as 0;
 // a size of 0 or beyond the rest means the rest). Into destination when given (it must hold the part),
 // else into a new buffer from the allocator (16-byte aligned) or, without one, from the process heap (free
 // it with FreeArchiveResource). Null for an index above 65,474, an absent resource, a partial read of a
@@ -26,5 +27,6 @@ void ShutdownResourceArchive();
 // that fails; a buffer allocated here is freed again then.
 void* LoadArchiveResource(uint32_t index, void* destination, uint32_t offset, uint32_t size,
                           plume::IMemoryAllocator* allocator);
-// The resource's size once read; 0 when absent, out of range or before InitResourceArchive.
+// The resource's size once read; 0 when absent, out of range or before InitResourceArchive. For an index
+// served by a content file (see IArchiveContentSource), the index's size or else the file's.
 uint32_t GetArchiveResourceSize(uint32_t index);

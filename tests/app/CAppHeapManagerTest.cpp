@@ -33,8 +33,8 @@ protected:
 };
 
 TEST_F(CAppHeapManagerTest, DataAllocatorLivesInTheGameHeapAndGivesItsLock) {
-    kvtest::ScopedEngineSystem system;
-    ASSERT_NE(system.Get(), nullptr);
+    test_support::ScopedEngineSystem system;
+    ASSERT_NE(system.get(), nullptr);
     CAppHeapManager* manager = GetAppHeapManager();
     CAppHeap& heap = manager->GetGameHeap();
     const uint32_t freeBefore = heap.GetFreeBytes();

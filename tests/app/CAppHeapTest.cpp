@@ -193,14 +193,14 @@ TEST_F(CAppHeapTest, ExhaustionThenAHoleBelowTheRoverIsFoundAgain) {
 }
 
 TEST(CAppHeapThreadsTest, TwoThreadsShareTheHeapUnderItsLock) {
-    kvtest::ScopedEngineSystem system;
-    ASSERT_NE(system.Get(), nullptr);
+    test_support::ScopedEngineSystem system;
+    ASSERT_NE(system.get(), nullptr);
     constexpr uint32_t kSize = 256u << 10;
     std::unique_ptr<uint8_t[]> region(new uint8_t[kSize + 16]);
     auto* aligned = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(region.get()) + 15) & ~uintptr_t{15});
     CAppHeap heap;
     heap.Init(aligned, kSize);
-    heap.SetLock(system.Get()->CreateCriticalSection());
+    heap.SetLock(system.get()->CreateCriticalSection());
 
     std::atomic<int> overwritten{0};
     std::atomic<int> exhausted{0};

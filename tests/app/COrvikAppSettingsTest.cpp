@@ -29,7 +29,7 @@ protected:
         std::ofstream(m_store->FilePath(), std::ios::binary | std::ios::trunc) << text;
     }
 
-    kvtest::TempFolder m_temp;
+    test_support::TempFolder m_temp;
     std::shared_ptr<platform::SettingsStore> m_store;
 };
 
@@ -150,8 +150,8 @@ TEST_F(COrvikAppSettingsTest, WithoutTheTitleThereIsNoKey) {
 TEST_F(COrvikAppSettingsTest, SaveDataFolderIsMadeUnderDocuments) {
     const std::filesystem::path home = m_temp.Path() / "home";
     std::filesystem::create_directories(home);
-    kvtest::ScopedEnvironment homeVariable("HOME", home.string());
-    kvtest::ScopedEnvironment config("XDG_CONFIG_HOME", (m_temp.Path() / "config").string());
+    test_support::ScopedEnvironment homeVariable("HOME", home.string());
+    test_support::ScopedEnvironment config("XDG_CONFIG_HOME", (m_temp.Path() / "config").string());
 
     COrvikApp app(m_store);
     std::string folder = "unchanged";

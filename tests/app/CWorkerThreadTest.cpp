@@ -10,8 +10,8 @@ namespace {
 
 class CWorkerThreadTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_NE(m_system.Get(), nullptr); }
-    kvtest::ScopedEngineSystem m_system;
+    void SetUp() override { ASSERT_NE(m_system.get(), nullptr); }
+    test_support::ScopedEngineSystem m_system;
 };
 
 TEST_F(CWorkerThreadTest, StopWithoutAThreadDoesNothing) {

@@ -1,6 +1,11 @@
 #include "data/ArchiveMemory.h"
+#include "data/CFileChecker.h"
+#include "data/IArchiveContentSource.h"
 #include "data/ResourceArchive.h"
 #include "data/SArchiveEntry.h"
+#include "engine/CDX9System.h"
+#include "engine/IMemoryAllocator.h"
+#include "platform/base/GlobalMemory.h"
 #include "tools/lib/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <thread>
@@ -78,7 +84,10 @@ private:
 
 class ResourceArchiveTest : public ::testing::Test {
 protected:
-    void TearDown() override { ShutdownResourceArchive(); }
+    void TearDown() override {
+        SetArchiveContentSource(nullptr);
+        ShutdownResourceArchive();
+    }
 
     void WriteArchive(const std::vector<ResourceCase>& cases) {
         ArchiveWriter writer;
@@ -173,6 +182,7 @@ TEST_F(ResourceArchiveTest, PartialReads) {
 
 TEST_F(ResourceArchiveTest, IndexMustHoldTheWholeTable) {
     EXPECT_FALSE(InitResourceArchive(m_folder.Path()));  // no index at all
+    EXPECT_FALSE(InitResourceArchive(m_folder.Path() + "/" + std::string(300, 'd')));  // path too long
     WriteArchive(MakeCases());
     const std::string indexPath = m_folder.Path() + "/LINKDATA.IDX";
     std::filesystem::resize_file(indexPath, ARCHIVE_INDEX_SIZE - 1);
@@ -287,6 +297,109 @@ TEST(ArchiveIndexTest, EntriesAreParsedFromTheirThirtyTwoBytes) {
     EXPECT_EQ(entries[7].fileNumber, ARCHIVE_FILE_ABSENT);
     EXPECT_EQ(entries[0].fileNumber, ARCHIVE_FILE_ABSENT);
     EXPECT_FALSE(ParseArchiveIndex(index.data(), index.size() - 1, entries.get()));
+}
+
+}  // namespace
+
+namespace {
+
+// With an engine system running, the inflater's work buffers come from the system's allocator and go back
+// to it, and a caller's allocator receives the resource.
+TEST_F(ResourceArchiveTest, EngineAllocatorsServeTheBuffers) {
+    const auto cases = MakeCases();
+    WriteArchive(cases);
+    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));
+
+    constexpr uint32_t SYSTEM_BYTES = 16u << 20;
+    platform::GlobalBlock block = platform::MakeGlobalBlock(platform::GMEM_ZEROINIT, SYSTEM_BYTES);
+    ASSERT_TRUE(block);
+    plume::CDX9System* system = plume::CDX9System::Create(block.get(), SYSTEM_BYTES);
+    ASSERT_NE(system, nullptr);
+    plume::IMemoryAllocator* allocator = system->GetAllocator();
+    const uint32_t usedBefore = allocator->GetUsedSize();
+    allocator->ResetPeak();
+
+    const ResourceCase& manyBlocks = cases[3];
+    void* resource = LoadArchiveResource(manyBlocks.index, nullptr, 0, 0, allocator);
+    ASSERT_NE(resource, nullptr);
+    EXPECT_GE(allocator->GetBlockSize(resource), manyBlocks.bytes.size());
+    EXPECT_EQ(std::memcmp(resource, manyBlocks.bytes.data(), manyBlocks.bytes.size()), 0);
+    // The two piece buffers were taken from the system allocator beside the resource, and given back.
+    EXPECT_GT(allocator->GetPeakUsedSize(), allocator->GetUsedSize());
+    allocator->Free(resource);
+    EXPECT_EQ(allocator->GetUsedSize(), usedBefore);
+
+    // Without an allocator from the caller the resource comes from the process heap.
+    EXPECT_TRUE(Load(manyBlocks.index) == manyBlocks.bytes);
+    EXPECT_EQ(allocator->GetUsedSize(), usedBefore);
+    system->Release();
+}
+
+}  // namespace
+
+namespace {
+
+// Redirects the indices it lists to files in a folder, as the content bundles do.
+class MapContentSource : public IArchiveContentSource {
+public:
+    bool GetContentFilePath(uint32_t index, std::string& path) override {
+        asked.push_back(index);
+        const auto found = files.find(index);
+        if (found == files.end())
+            return false;
+        path = found->second;
+        return true;
+    }
+    std::map<uint32_t, std::string> files;
+    std::vector<uint32_t> asked;
+};
+
+TEST_F(ResourceArchiveTest, ContentFilesServeRedirectedIndices) {
+    ArchiveWriter writer;
+    const Bytes archived = Random(400, 20);
+    writer.AddStored(100, archived);
+    writer.AddStored(501, archived);
+    writer.AddStored(600, Random(100, 21));  // the index gives 100 bytes; the content file has only 50
+    ASSERT_TRUE(writer.WriteFiles(m_folder.Path()));
+    const Bytes content = Random(3000, 22);
+    const std::string contentPath = m_folder.Path() + "/00025.bin";
+    const std::string shortPath = m_folder.Path() + "/00125.bin";
+    ASSERT_TRUE(kvtools::WriteWholeFile(contentPath, content));
+    ASSERT_TRUE(kvtools::WriteWholeFile(shortPath, Random(50, 23)));
+
+    MapContentSource source;
+    source.files = {{100, contentPath}, {500, contentPath}, {600, shortPath}, {700, m_folder.Path() + "/none.bin"}};
+    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));
+    SetArchiveContentSource(&source);
+
+    EXPECT_EQ(GetArchiveResourceSize(500), content.size());  // absent in the index: the file's size
+    EXPECT_TRUE(Load(500) == content);
+    EXPECT_TRUE(Load(500, 1000, 24) == Bytes(content.begin() + 1000, content.begin() + 1024));
+    EXPECT_TRUE(Load(501) == archived);        // the source leaves it to the archive
+    EXPECT_TRUE(Load(100) == archived);        // below 475: never redirected
+    EXPECT_EQ(GetArchiveResourceSize(600), 100u);
+    EXPECT_EQ(LoadArchiveResource(600, nullptr, 0, 0, nullptr), nullptr);  // file shorter than its size
+    EXPECT_EQ(GetArchiveResourceSize(700), 0u);
+    EXPECT_EQ(LoadArchiveResource(700, nullptr, 0, 0, nullptr), nullptr);
+    for (uint32_t index : source.asked)
+        EXPECT_GE(index, IArchiveContentSource::FIRST_CONTENT_INDEX);
+
+    SetArchiveContentSource(nullptr);
+    EXPECT_TRUE(Load(600).size() == 100u);  // the archive's own entry again
+}
+
+TEST(CFileCheckerTest, ExistsAndSize) {
+    CFileChecker checker;
+    EXPECT_FALSE(checker.Exists());
+    checker.SetPath("/proc/self/status-not-there");
+    EXPECT_FALSE(checker.Exists());
+    EXPECT_EQ(checker.GetSize(), 0u);
+    const std::string path = (std::filesystem::temp_directory_path() / "kv-checker-test.bin").string();
+    ASSERT_TRUE(kvtools::WriteWholeFile(path, Bytes(77, 1)));
+    checker.SetPath(path);
+    EXPECT_TRUE(checker.Exists());
+    EXPECT_EQ(checker.GetSize(), 77u);
+    std::filesystem::remove(path);
 }
 
 }  // namespace

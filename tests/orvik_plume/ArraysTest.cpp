@@ -162,9 +162,9 @@ TEST(CStaticArrayTest, BoundsAndClampedSize) {
 }
 
 TEST(CGrowableArrayTest, GrowsBySixtyFourThroughTheEngineAllocator) {
-    kvtest::ScopedEngineSystem system;
-    ASSERT_NE(system.Get(), nullptr);
-    plume::IMemoryAllocator* allocator = system.Get()->GetAllocator();
+    test_support::ScopedEngineSystem system;
+    ASSERT_NE(system.get(), nullptr);
+    plume::IMemoryAllocator* allocator = system.get()->GetAllocator();
     {
         CGrowableArray<int32_t> array;
         EXPECT_EQ(array.GetCapacity(), 0);
@@ -193,8 +193,8 @@ TEST(CGrowableArrayTest, FailedGrowthLeavesTheArrayWhole) {
     struct Big {
         uint8_t bytes[16384];
     };
-    kvtest::ScopedEngineSystem system(2u << 20);
-    ASSERT_NE(system.Get(), nullptr);
+    test_support::ScopedEngineSystem system(2u << 20);
+    ASSERT_NE(system.get(), nullptr);
     CGrowableArray<Big> array;
     Big value{};
     value.bytes[0] = 7;

@@ -87,7 +87,7 @@ TEST(SettingsStoreTest, ParseIntAcceptsOnlyWhole32BitNumbers) {
 }
 
 TEST(SettingsStoreTest, RoundTripAndAtomicReplacement) {
-    kvtest::TempFolder temp;
+    test_support::TempFolder temp;
     SettingsStore store(temp.Path() / "VARN" / "Product");
     EXPECT_FALSE(store.ReadString("S", "Missing"));
     EXPECT_FALSE(store.ReadInt("S", "Missing"));
@@ -113,7 +113,7 @@ TEST(SettingsStoreTest, RoundTripAndAtomicReplacement) {
 }
 
 TEST(SettingsStoreTest, AFileThatCannotBeReadIsNeverOverwritten) {
-    kvtest::TempFolder temp;
+    test_support::TempFolder temp;
     SettingsStore store(temp.Path());
     std::filesystem::create_directories(store.FilePath());  // a folder where the file should be
     EXPECT_FALSE(store.ReadString("S", "Name"));
@@ -126,7 +126,7 @@ TEST(SettingsStoreTest, AFileThatCannotBeReadIsNeverOverwritten) {
 }
 
 TEST(SettingsStoreTest, TwoThreadsWritingLoseNothing) {
-    kvtest::TempFolder temp;
+    test_support::TempFolder temp;
     SettingsStore first(temp.Path());
     SettingsStore second(temp.Path());  // a second store over the same file shares the lock
     auto writer = [](SettingsStore& store, const std::string& prefix) {
@@ -144,12 +144,12 @@ TEST(SettingsStoreTest, TwoThreadsWritingLoseNothing) {
 }
 
 TEST(UserFoldersTest, ConfigAndDocumentsFollowTheXdgSettings) {
-    kvtest::TempFolder temp;
+    test_support::TempFolder temp;
     const std::filesystem::path home = temp.Path() / "home";
     std::filesystem::create_directories(home);
-    kvtest::ScopedEnvironment homeVariable("HOME", home.string());
+    test_support::ScopedEnvironment homeVariable("HOME", home.string());
     {
-        kvtest::ScopedEnvironment config("XDG_CONFIG_HOME", (temp.Path() / "config").string());
+        test_support::ScopedEnvironment config("XDG_CONFIG_HOME", (temp.Path() / "config").string());
         EXPECT_EQ(platform::GetConfigHome(), temp.Path() / "config");
         EXPECT_EQ(SettingsStore::DefaultFolder("VARN", "Kavrel Vornet"), temp.Path() / "config" / "VARN" / "Kavrel Vornet");
 
@@ -177,7 +177,7 @@ TEST(UserFoldersTest, ConfigAndDocumentsFollowTheXdgSettings) {
     }
     {
         // A relative XDG_CONFIG_HOME is ignored, as the XDG rules say.
-        kvtest::ScopedEnvironment config("XDG_CONFIG_HOME", "relative");
+        test_support::ScopedEnvironment config("XDG_CONFIG_HOME", "relative");
         EXPECT_EQ(platform::GetConfigHome(), home / ".config");
     }
 }

@@ -51,3 +51,9 @@ private:
 };
 
 }  // namespace kvtest
+
+// The same helpers under the name the data and platform tests use.
+namespace test_support {
+using kvtest::ScopedEnvironment;
+using kvtest::TempFolder;
+}  // namespace test_support

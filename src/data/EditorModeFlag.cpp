@@ -1,0 +1,3 @@
+#include "data/EditorModeFlag.h"
+
+uint8_t EditorModeFlag = 0;
