@@ -1,5 +1,6 @@
 #include "data/ArchiveMemory.h"
 
+#include "app/CAppHeapManager.h"
 #include "engine/CDX9System.h"
 #include "engine/IMemoryAllocator.h"
 
@@ -16,9 +17,24 @@ void* AlignedHeapAlloc(uint32_t size, uint32_t alignment) {
 
 }  // namespace
 
-void* AllocateArchiveResource(uint32_t size) { return AlignedHeapAlloc(size, 16); }
+void* AllocateArchiveResource(uint32_t size) {
+    CAppHeap& heap = GetAppHeapManager()->GetGameHeap();
+    if (heap.GetRegion() != nullptr)
+        return heap.Alloc(16, size, true);
+    return AlignedHeapAlloc(size, 16);
+}
 
-void FreeArchiveResource(void* block) { std::free(block); }
+void FreeArchiveResource(void* block) {
+    if (block == nullptr)
+        return;
+    CAppHeap& heap = GetAppHeapManager()->GetGameHeap();
+    const auto address = reinterpret_cast<uintptr_t>(block);
+    const auto region = reinterpret_cast<uintptr_t>(heap.GetRegion());
+    if (region != 0 && address >= region && address < region + heap.GetRegionSize())
+        heap.Free(block, true);
+    else
+        std::free(block);
+}
 
 CArchiveWorkBuffer::CArchiveWorkBuffer(uint32_t size) : m_size(size) {
     if (plume::CDX9System* system = plume::CDX9System::GetInstance(); system != nullptr) {

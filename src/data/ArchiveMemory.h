@@ -5,8 +5,9 @@ namespace plume {
 class IMemoryAllocator;
 }
 
-// The process heap that resources come from when the caller names no allocator: 16-byte aligned blocks,
-// freed with FreeArchiveResource.
+// The heap that resources come from when the caller names no allocator: the application's game heap once it
+// has its memory (16-byte aligned blocks), else the process heap, as in tools and tests. Free such a block
+// with FreeArchiveResource, which gives it back to whichever heap it came from.
 void* AllocateArchiveResource(uint32_t size);
 void FreeArchiveResource(void* block);
 

@@ -1,3 +1,4 @@
+#include "app/CAppHeapManager.h"
 #include "data/ArchiveMemory.h"
 #include "data/CFileChecker.h"
 #include "data/IArchiveContentSource.h"
@@ -333,6 +334,42 @@ TEST_F(ResourceArchiveTest, EngineAllocatorsServeTheBuffers) {
     EXPECT_TRUE(Load(manyBlocks.index) == manyBlocks.bytes);
     EXPECT_EQ(allocator->GetUsedSize(), usedBefore);
     system->Release();
+}
+
+// Once the game heap has its memory, resources without an allocator come from it and go back to it.
+TEST_F(ResourceArchiveTest, GameHeapServesResourcesOnceItHasMemory) {
+    const auto cases = MakeCases();
+    WriteArchive(cases);
+    constexpr uint32_t HEAP_BYTES = 8u << 20;
+    platform::GlobalBlock region = platform::MakeGlobalBlock(platform::GMEM_FIXED, HEAP_BYTES);
+    ASSERT_TRUE(region);
+    CAppHeap& heap = GetAppHeapManager()->GetGameHeap();
+    heap.Init(region.get(), HEAP_BYTES);
+    const uint32_t freeBefore = heap.GetFreeBytes();
+
+    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));  // the index passes through the game heap too
+    EXPECT_EQ(heap.GetFreeBytes(), freeBefore);
+    const ResourceCase& stored = cases[0];
+    void* resource = LoadArchiveResource(stored.index, nullptr, 0, 0, nullptr);
+    ASSERT_NE(resource, nullptr);
+    const auto address = reinterpret_cast<uintptr_t>(resource);
+    const auto start = reinterpret_cast<uintptr_t>(region.get());
+    EXPECT_TRUE(address >= start && address < start + HEAP_BYTES);
+    EXPECT_EQ(address % 16, 0u);
+    EXPECT_LT(heap.GetFreeBytes(), freeBefore);
+    EXPECT_EQ(std::memcmp(resource, stored.bytes.data(), stored.bytes.size()), 0);
+    FreeArchiveResource(resource);
+    EXPECT_EQ(heap.GetFreeBytes(), freeBefore);
+    // A resource larger than the heap's room fails cleanly.
+    void* filler = heap.Alloc(16, freeBefore - (512u << 10), true);
+    ASSERT_NE(filler, nullptr);
+    const uint32_t freeLeft = heap.GetFreeBytes();
+    EXPECT_EQ(LoadArchiveResource(cases[7].index, nullptr, 0, 0, nullptr), nullptr);
+    EXPECT_EQ(heap.GetFreeBytes(), freeLeft);
+    heap.Free(filler, true);
+
+    ShutdownResourceArchive();
+    heap.Init(nullptr, 0);
 }
 
 }  // namespace
