@@ -36,14 +36,3 @@ private:
 };
 
 }  // namespace test_support
-
-// The same scope under the name and default size that the application's tests use.
-namespace kvtest {
-
-class ScopedEngineSystem : public test_support::ScopedEngineSystem {
-public:
-    explicit ScopedEngineSystem(uint32_t blockSize = 16u << 20) : test_support::ScopedEngineSystem(blockSize) {}
-    plume::CDX9System* Get() const { return get(); }
-};
-
-}  // namespace kvtest

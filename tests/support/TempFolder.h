@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace kvtest {
+namespace test_support {
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TempFolder {
@@ -50,10 +50,4 @@ private:
     std::optional<std::string> m_old;
 };
 
-}  // namespace kvtest
-
-// The same helpers under the name the data and platform tests use.
-namespace test_support {
-using kvtest::ScopedEnvironment;
-using kvtest::TempFolder;
 }  // namespace test_support
