@@ -1,11 +1,11 @@
 #include "data/ArchiveMemory.h"
 #include "data/CResourcePack.h"
 #include "data/ResourceArchive.h"
+#include "support/TempFolder.h"
 #include "tools/lib/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -89,9 +89,8 @@ TEST(CResourcePackTest, DamagedTablesGiveNullSubBlobs) {
 class CResourcePackArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kv-pack-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
+        ASSERT_FALSE(m_temp.Path().empty());
+        m_folder = m_temp.Path().string();
         kvtools::ArchiveWriter writer;
         writer.AddStored(20, MakePack(0));
         writer.AddStored(21, MakePack(4));
@@ -104,8 +103,6 @@ protected:
     }
     void TearDown() override {
         ShutdownResourceArchive();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
     }
 
     static std::string ReadSub(const CResourcePack& pack, uint32_t i, uint32_t size = 0) {
@@ -117,6 +114,7 @@ protected:
         return text;
     }
 
+    test_support::TempFolder m_temp;
     std::string m_folder;
 };
 

@@ -7,11 +7,11 @@
 #include "engine/CDX9System.h"
 #include "engine/IMemoryAllocator.h"
 #include "platform/base/GlobalMemory.h"
+#include "support/TempFolder.h"
 #include "tools/lib/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -65,24 +65,6 @@ std::vector<ResourceCase> MakeCases() {
     };
 }
 
-// Owns a temporary folder for the archive's files.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kv-archive-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 class ResourceArchiveTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -98,15 +80,15 @@ protected:
             else
                 writer.AddCompressed(c.index, c.bytes, c.blockSize);
         }
-        ASSERT_TRUE(writer.WriteFiles(m_folder.Path()));
+        ASSERT_TRUE(writer.WriteFiles(Folder()));
     }
 
     // An archive whose only resource (index 1) has the given index entry and data file bytes.
     void WriteRaw(const Bytes& entry, const Bytes& data) {
         Bytes index(ARCHIVE_INDEX_SIZE, 0);
         std::copy(entry.begin(), entry.end(), index.begin() + ARCHIVE_INDEX_ENTRY_SIZE);
-        ASSERT_TRUE(kvtools::WriteWholeFile(m_folder.Path() + "/LINKDATA.IDX", index));
-        ASSERT_TRUE(kvtools::WriteWholeFile(m_folder.Path() + "/LINKDATA0.BIN", data));
+        ASSERT_TRUE(kvtools::WriteWholeFile(Folder() + "/LINKDATA.IDX", index));
+        ASSERT_TRUE(kvtools::WriteWholeFile(Folder() + "/LINKDATA0.BIN", data));
     }
 
     static Bytes Load(uint32_t index, uint32_t offset = 0, uint32_t size = 0) {
@@ -120,13 +102,15 @@ protected:
         return Bytes(loaded.get(), loaded.get() + length);
     }
 
-    TempFolder m_folder;
+    std::string Folder() const { return m_tempFolder.Path().string(); }
+
+    test_support::TempFolder m_tempFolder;
 };
 
 TEST_F(ResourceArchiveTest, EveryKindOfEntryReadsBackByteExact) {
     const auto cases = MakeCases();
     WriteArchive(cases);
-    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));
+    ASSERT_TRUE(InitResourceArchive(Folder()));
     for (const auto& c : cases) {
         EXPECT_EQ(GetArchiveResourceSize(c.index), c.bytes.size()) << c.what;
         EXPECT_TRUE(Load(c.index) == c.bytes) << c.what;
@@ -140,7 +124,7 @@ TEST_F(ResourceArchiveTest, EveryKindOfEntryReadsBackByteExact) {
 TEST_F(ResourceArchiveTest, TwoThreadsReadAtOnce) {
     const auto cases = MakeCases();
     WriteArchive(cases);
-    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));
+    ASSERT_TRUE(InitResourceArchive(Folder()));
     int mismatches[2] = {0, 0};
     auto reader = [&](int id) {
         for (int round = 0; round < 4; ++round)
@@ -160,7 +144,7 @@ TEST_F(ResourceArchiveTest, TwoThreadsReadAtOnce) {
 
 TEST_F(ResourceArchiveTest, AbsentEntriesAndIndicesOutsideTheArchive) {
     WriteArchive(MakeCases());
-    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));
+    ASSERT_TRUE(InitResourceArchive(Folder()));
     for (uint32_t index : {0u, 9u, 1000u, ARCHIVE_ENTRY_COUNT, 0xFFFFFFFFu}) {
         EXPECT_EQ(LoadArchiveResource(index, nullptr, 0, 0, nullptr), nullptr) << index;
         EXPECT_EQ(GetArchiveResourceSize(index), 0u) << index;
@@ -170,7 +154,7 @@ TEST_F(ResourceArchiveTest, AbsentEntriesAndIndicesOutsideTheArchive) {
 TEST_F(ResourceArchiveTest, PartialReads) {
     const auto cases = MakeCases();
     WriteArchive(cases);
-    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));
+    ASSERT_TRUE(InitResourceArchive(Folder()));
     const Bytes& stored = cases[0].bytes;
     EXPECT_TRUE(Load(1, 16, 100) == Bytes(stored.begin() + 16, stored.begin() + 116));
     EXPECT_TRUE(Load(1, 4990, 100) == Bytes(stored.begin() + 4990, stored.end()));  // size beyond the rest
@@ -182,23 +166,23 @@ TEST_F(ResourceArchiveTest, PartialReads) {
 }
 
 TEST_F(ResourceArchiveTest, IndexMustHoldTheWholeTable) {
-    EXPECT_FALSE(InitResourceArchive(m_folder.Path()));  // no index at all
-    EXPECT_FALSE(InitResourceArchive(m_folder.Path() + "/" + std::string(300, 'd')));  // path too long
+    EXPECT_FALSE(InitResourceArchive(Folder()));  // no index at all
+    EXPECT_FALSE(InitResourceArchive(Folder() + "/" + std::string(300, 'd')));  // path too long
     WriteArchive(MakeCases());
-    const std::string indexPath = m_folder.Path() + "/LINKDATA.IDX";
+    const std::string indexPath = Folder() + "/LINKDATA.IDX";
     std::filesystem::resize_file(indexPath, ARCHIVE_INDEX_SIZE - 1);
-    EXPECT_FALSE(InitResourceArchive(m_folder.Path()));
+    EXPECT_FALSE(InitResourceArchive(Folder()));
     EXPECT_EQ(GetArchiveResourceSize(1), 0u);
     std::filesystem::resize_file(indexPath, ARCHIVE_INDEX_SIZE + 5);  // extra bytes are ignored
-    EXPECT_TRUE(InitResourceArchive(m_folder.Path()));
+    EXPECT_TRUE(InitResourceArchive(Folder()));
 }
 
 TEST_F(ResourceArchiveTest, MissingOrShortDataFileFailsTheRead) {
     const auto cases = MakeCases();
     WriteArchive(cases);
-    const std::string dataPath = m_folder.Path() + "/LINKDATA0.BIN";
+    const std::string dataPath = Folder() + "/LINKDATA0.BIN";
     std::filesystem::remove(dataPath);
-    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));
+    ASSERT_TRUE(InitResourceArchive(Folder()));
     EXPECT_EQ(GetArchiveResourceSize(1), cases[0].bytes.size());
     EXPECT_EQ(LoadArchiveResource(1, nullptr, 0, 0, nullptr), nullptr);
     EXPECT_EQ(LoadArchiveResource(4, nullptr, 0, 0, nullptr), nullptr);
@@ -207,9 +191,9 @@ TEST_F(ResourceArchiveTest, MissingOrShortDataFileFailsTheRead) {
     ArchiveWriter writer;
     writer.AddStored(1, cases[0].bytes);
     writer.AddStored(2, cases[1].bytes);
-    ASSERT_TRUE(writer.WriteFiles(m_folder.Path()));
+    ASSERT_TRUE(writer.WriteFiles(Folder()));
     std::filesystem::resize_file(dataPath, 5000 + 1000);
-    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));
+    ASSERT_TRUE(InitResourceArchive(Folder()));
     EXPECT_TRUE(Load(1) == cases[0].bytes);
     EXPECT_EQ(LoadArchiveResource(2, nullptr, 0, 0, nullptr), nullptr);
 }
@@ -248,7 +232,7 @@ TEST_F(ResourceArchiveTest, DamagedCompressedEntriesAreRefused) {
         uint64_t offset = 0;
         d.apply(data, size, stored, offset);
         WriteRaw(ArchiveWriter::EncodeIndexEntry(offset, size, stored, true), data);
-        ASSERT_TRUE(InitResourceArchive(m_folder.Path())) << d.what;
+        ASSERT_TRUE(InitResourceArchive(Folder())) << d.what;
         const Bytes loaded = Load(1);
         if (std::strcmp(d.what, "sound entry (control)") == 0)
             EXPECT_TRUE(loaded == content) << d.what;
@@ -263,7 +247,7 @@ TEST_F(ResourceArchiveTest, BlockThatInflatesBeyondItsSizeIsRefused) {
     const uint32_t claimed = 100;
     std::memcpy(&data[8], &claimed, 4);
     WriteRaw(ArchiveWriter::EncodeIndexEntry(0, claimed, static_cast<uint32_t>(data.size()), true), data);
-    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));
+    ASSERT_TRUE(InitResourceArchive(Folder()));
     Bytes destination(claimed + 64, 0xEE);
     EXPECT_EQ(LoadArchiveResource(1, destination.data(), 0, 0, nullptr), nullptr);
     for (size_t i = claimed; i < destination.size(); ++i)
@@ -273,10 +257,10 @@ TEST_F(ResourceArchiveTest, BlockThatInflatesBeyondItsSizeIsRefused) {
 TEST_F(ResourceArchiveTest, StoredEntryPastTheDataFileIsRefused) {
     const Bytes bytes = Random(1000, 13);
     WriteRaw(ArchiveWriter::EncodeIndexEntry(100, 1000, 1000, false), bytes);
-    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));
+    ASSERT_TRUE(InitResourceArchive(Folder()));
     EXPECT_EQ(LoadArchiveResource(1, nullptr, 0, 0, nullptr), nullptr);
     WriteRaw(ArchiveWriter::EncodeIndexEntry(0, 1000, 1000, false), bytes);
-    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));
+    ASSERT_TRUE(InitResourceArchive(Folder()));
     EXPECT_TRUE(Load(1) == bytes);
 }
 
@@ -309,7 +293,7 @@ namespace {
 TEST_F(ResourceArchiveTest, EngineAllocatorsServeTheBuffers) {
     const auto cases = MakeCases();
     WriteArchive(cases);
-    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));
+    ASSERT_TRUE(InitResourceArchive(Folder()));
 
     constexpr uint32_t SYSTEM_BYTES = 16u << 20;
     platform::GlobalBlock block = platform::MakeGlobalBlock(platform::GMEM_ZEROINIT, SYSTEM_BYTES);
@@ -347,7 +331,7 @@ TEST_F(ResourceArchiveTest, GameHeapServesResourcesOnceItHasMemory) {
     heap.Init(region.get(), HEAP_BYTES);
     const uint32_t freeBefore = heap.GetFreeBytes();
 
-    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));  // the index passes through the game heap too
+    ASSERT_TRUE(InitResourceArchive(Folder()));  // the index passes through the game heap too
     EXPECT_EQ(heap.GetFreeBytes(), freeBefore);
     const ResourceCase& stored = cases[0];
     void* resource = LoadArchiveResource(stored.index, nullptr, 0, 0, nullptr);
@@ -397,16 +381,16 @@ TEST_F(ResourceArchiveTest, ContentFilesServeRedirectedIndices) {
     writer.AddStored(100, archived);
     writer.AddStored(501, archived);
     writer.AddStored(600, Random(100, 21));  // the index gives 100 bytes; the content file has only 50
-    ASSERT_TRUE(writer.WriteFiles(m_folder.Path()));
+    ASSERT_TRUE(writer.WriteFiles(Folder()));
     const Bytes content = Random(3000, 22);
-    const std::string contentPath = m_folder.Path() + "/00025.bin";
-    const std::string shortPath = m_folder.Path() + "/00125.bin";
+    const std::string contentPath = Folder() + "/00025.bin";
+    const std::string shortPath = Folder() + "/00125.bin";
     ASSERT_TRUE(kvtools::WriteWholeFile(contentPath, content));
     ASSERT_TRUE(kvtools::WriteWholeFile(shortPath, Random(50, 23)));
 
     MapContentSource source;
-    source.files = {{100, contentPath}, {500, contentPath}, {600, shortPath}, {700, m_folder.Path() + "/none.bin"}};
-    ASSERT_TRUE(InitResourceArchive(m_folder.Path()));
+    source.files = {{100, contentPath}, {500, contentPath}, {600, shortPath}, {700, Folder() + "/none.bin"}};
+    ASSERT_TRUE(InitResourceArchive(Folder()));
     SetArchiveContentSource(&source);
 
     EXPECT_EQ(GetArchiveResourceSize(500), content.size());  // absent in the index: the file's size
