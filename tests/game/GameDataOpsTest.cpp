@@ -1,6 +1,7 @@
 #include "ListConsistency.h"
 #include "SyntheticCampaign.h"
 
+#include "game/CGameUnwind.h"
 #include "game/CHeadlessDecisions.h"
 #include "game/CRecordingPresenter.h"
 #include "game/GameDataOps.h"
@@ -273,6 +274,14 @@ TEST_F(GameDataOpsTest, ReappointGovernorByComputerAndByHuman) {
     ReappointGovernor(game, game.Country(1));
     EXPECT_EQ(game.Country(1)->governor, g3);  // the prompt's choice was no general of this country
     EXPECT_EQ(CheckListConsistency(game), "");
+
+    // An unwind out of the prompt changes nothing and gives the marker back.
+    decisions.chooseGovernor = [&](uint8_t, std::span<SGeneralData* const>, SGeneralData*) -> SGeneralData* {
+        throw CGameUnwind();
+    };
+    EXPECT_THROW(ReappointGovernor(game, game.Country(1)), CGameUnwind);
+    EXPECT_EQ(game.Country(1)->governor, g3);
+    EXPECT_EQ(game.relatedCountry, nullptr);
 
     // Nothing for a ruler governor.
     ReappointGovernor(game, game.Country(0));
