@@ -1,0 +1,50 @@
+#include "game/CRecordingPresenter.h"
+
+namespace {
+
+std::string Text(const char* text) { return text != nullptr ? text : ""; }
+
+}  // namespace
+
+void CRecordingPresenter::ShowMessageLine(const char* text, bool) { events.push_back("line:" + Text(text)); }
+void CRecordingPresenter::ShowNotice(const char* text) { events.push_back("notice:" + Text(text)); }
+void CRecordingPresenter::ShowMessengerReport(const char* text) { events.push_back("report:" + Text(text)); }
+void CRecordingPresenter::PlaySe(int id) { events.push_back("se:" + std::to_string(id)); }
+void CRecordingPresenter::StopSe(int id, int) { events.push_back("stopse:" + std::to_string(id)); }
+void CRecordingPresenter::PlayBgm(int number, bool) { events.push_back("bgm:" + std::to_string(number)); }
+void CRecordingPresenter::StopBgm(int) { events.push_back("stopbgm"); }
+void CRecordingPresenter::ShowGameDate(uint16_t year, uint8_t month) {
+    events.push_back("date:" + std::to_string(year) + "/" + std::to_string(month));
+}
+void CRecordingPresenter::RefreshCountryPanels(uint8_t country) {
+    events.push_back("panels:" + std::to_string(country));
+}
+void CRecordingPresenter::ShowMainCommandPanels() { events.push_back("commandpanels:show"); }
+void CRecordingPresenter::HideMainCommandPanels() { events.push_back("commandpanels:hide"); }
+void CRecordingPresenter::SelectCountryOnMap(uint8_t country) {
+    events.push_back("select:" + std::to_string(country));
+}
+void CRecordingPresenter::RedrawCountryOnMap(uint8_t country) {
+    events.push_back("redraw:" + std::to_string(country));
+}
+void CRecordingPresenter::RepaintAllCountriesBlank() { events.push_back("repaint:blank"); }
+void CRecordingPresenter::RepaintOwnedCountries() { events.push_back("repaint:owned"); }
+void CRecordingPresenter::SwitchMapView(EMapView view) {
+    events.push_back(view == EMapView::Command ? "view:command" : "view:wander");
+}
+void CRecordingPresenter::ClearBattleMapLayer() { events.push_back("battlemap:clear"); }
+void CRecordingPresenter::ReloadLayouts() { events.push_back("layouts:reload"); }
+void CRecordingPresenter::ShowEnding(EEndingKind kind, uint8_t influence, uint16_t year) {
+    events.push_back("ending:" + std::to_string(static_cast<int>(kind)) + ":" + std::to_string(influence) + ":" +
+                     std::to_string(year));
+}
+
+bool CRecordingPresenter::Has(const std::string& prefix) const { return Count(prefix) != 0; }
+
+size_t CRecordingPresenter::Count(const std::string& prefix) const {
+    size_t n = 0;
+    for (const auto& e : events)
+        if (e.compare(0, prefix.size(), prefix) == 0)
+            ++n;
+    return n;
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include "game/IRulesPresenter.h"
+
+#include <string>
+#include <vector>
+
+// Records every presentation as one line of text ("line:...", "notice:...", "se:25", "view:wander", ...)
+// so that tests can compare what two runs showed.
+class CRecordingPresenter : public IRulesPresenter {
+public:
+    void ShowMessageLine(const char* text, bool showLayout) override;
+    void ShowNotice(const char* text) override;
+    void ShowMessengerReport(const char* text) override;
+    void PlaySe(int id) override;
+    void StopSe(int id, int fadeMs) override;
+    void PlayBgm(int number, bool loop) override;
+    void StopBgm(int fadeMs) override;
+    void ShowGameDate(uint16_t year, uint8_t month) override;
+    void RefreshCountryPanels(uint8_t country) override;
+    void ShowMainCommandPanels() override;
+    void HideMainCommandPanels() override;
+    void SelectCountryOnMap(uint8_t country) override;
+    void RedrawCountryOnMap(uint8_t country) override;
+    void RepaintAllCountriesBlank() override;
+    void RepaintOwnedCountries() override;
+    void SwitchMapView(EMapView view) override;
+    void ClearBattleMapLayer() override;
+    void ReloadLayouts() override;
+    void ShowEnding(EEndingKind kind, uint8_t influence, uint16_t year) override;
+
+    std::vector<std::string> events;
+
+    // Whether some event starts with the prefix.
+    bool Has(const std::string& prefix) const;
+    size_t Count(const std::string& prefix) const;
+};

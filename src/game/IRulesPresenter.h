@@ -1,0 +1,53 @@
+#pragma once
+#include "data/SCountryData.h"
+#include "data/SInfluenceData.h"
+
+#include <cstdint>
+
+enum class EMapView : uint8_t {
+    Command,  // the command view (ID_CMD_VIEW_COMMAND)
+    Wander,   // the wander view (ID_CMD_VIEW_WANDER)
+};
+
+enum class EEndingKind : uint8_t {
+    Won = 0,
+    Destroyed = 1,
+    TimeLimit = 2,
+};
+
+// What the rules show. Every operation only presents: none returns a decision, and a headless run may do
+// nothing at all and still play the same game. Modal displays (notices, the ending) pump frames in the
+// interface and may therefore throw the unwind exception.
+class IRulesPresenter {
+public:
+    virtual ~IRulesPresenter() = default;
+
+    // The main message line; an empty text clears it. showLayout shows the line's layout when hidden.
+    virtual void ShowMessageLine(const char* text, bool showLayout) = 0;
+    // An auto-closing notice.
+    virtual void ShowNotice(const char* text) = 0;
+    // The messenger's report of a mission.
+    virtual void ShowMessengerReport(const char* text) = 0;
+
+    virtual void PlaySe(int id) = 0;
+    virtual void StopSe(int id, int fadeMs) = 0;  // id -1: every effect
+    virtual void PlayBgm(int number, bool loop) = 0;
+    virtual void StopBgm(int fadeMs) = 0;
+
+    virtual void ShowGameDate(uint16_t year, uint8_t month) = 0;
+    virtual void RefreshCountryPanels(uint8_t country) = 0;
+    virtual void ShowMainCommandPanels() = 0;
+    virtual void HideMainCommandPanels() = 0;
+    virtual void SelectCountryOnMap(uint8_t country) = 0;  // 255 clears the selection
+    virtual void RedrawCountryOnMap(uint8_t country) = 0;  // in its owner's colour
+    virtual void RepaintAllCountriesBlank() = 0;
+    virtual void RepaintOwnedCountries() = 0;
+
+    // Switches the main frame's view at once.
+    virtual void SwitchMapView(EMapView view) = 0;
+    virtual void ClearBattleMapLayer() = 0;
+    // Reloads and hides every layout slot.
+    virtual void ReloadLayouts() = 0;
+    // The ending screen (modal); the influence is the ruler's.
+    virtual void ShowEnding(EEndingKind kind, uint8_t influence, uint16_t year) = 0;
+};
