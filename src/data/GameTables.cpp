@@ -1,4 +1,5 @@
 #include "data/GameTables.h"
+#include "data/RecordIndex.h"
 
 #include "data/EditorModeFlag.h"
 
@@ -11,19 +12,6 @@ SGameRecordTables g_runningGame;
 SBattleFieldData g_runningBattleFields[BATTLE_FIELD_COUNT];
 SGameRecordTables g_scenario;
 SBattleFieldData g_scenarioBattleFields[SCENARIO_BATTLE_FIELD_COUNT];
-
-template <class T, size_t N>
-bool IndexInArray(const T* record, const T (&table)[N], size_t& index) {
-    if (record == nullptr)
-        return false;
-    // Compare as integers: pointers into another table are not ordered against this one.
-    const auto address = reinterpret_cast<uintptr_t>(record);
-    const auto start = reinterpret_cast<uintptr_t>(&table[0]);
-    if (address < start || address >= start + sizeof(table) || (address - start) % sizeof(T) != 0)
-        return false;
-    index = (address - start) / sizeof(T);
-    return true;
-}
 
 }  // namespace
 
@@ -53,7 +41,10 @@ SInfluenceData* GetInfluenceOfGeneral(const SGeneralData* general) {
 }
 
 EGeneralPost GetGeneralStatus(const SGeneralData* general) {
-    const SInfluenceData* influence = GetInfluenceOfGeneral(general);
+    return GeneralPostIn(GetInfluenceOfGeneral(general), general);
+}
+
+EGeneralPost GeneralPostIn(const SInfluenceData* influence, const SGeneralData* general) {
     if (influence == nullptr)
         return GENERAL_POST_FREE;
     if (influence->ruler == general)
@@ -82,17 +73,17 @@ SBattleFieldData* GetBattleFieldData(uint32_t mapNumber) {
 
 uint16_t GetGeneralIndex(const SGeneralData* general) {
     size_t index = 0;
-    return IndexInArray(general, g_runningGame.generals, index) ? static_cast<uint16_t>(index) : NO_GENERAL;
+    return IndexInTable(general, g_runningGame.generals, index) ? static_cast<uint16_t>(index) : NO_GENERAL;
 }
 
 uint8_t GetCountryIndex(const SCountryData* country) {
     size_t index = 0;
-    return IndexInArray(country, g_runningGame.countries, index) ? static_cast<uint8_t>(index) : NO_COUNTRY;
+    return IndexInTable(country, g_runningGame.countries, index) ? static_cast<uint8_t>(index) : NO_COUNTRY;
 }
 
 uint8_t GetInfluenceIndex(const SInfluenceData* influence) {
     size_t index = 0;
-    return IndexInArray(influence, g_runningGame.influences, index) ? static_cast<uint8_t>(index) : NO_INFLUENCE;
+    return IndexInTable(influence, g_runningGame.influences, index) ? static_cast<uint8_t>(index) : NO_INFLUENCE;
 }
 
 SGeneralData* GetScenarioGeneralPtr(uint32_t general) {
@@ -109,7 +100,7 @@ SCountryData* GetScenarioCountryData(uint32_t country) {
 
 uint8_t GetScenarioCountryIndex(const SCountryData* country) {
     size_t index = 0;
-    return IndexInArray(country, g_scenario.countries, index) ? static_cast<uint8_t>(index) : NO_COUNTRY;
+    return IndexInTable(country, g_scenario.countries, index) ? static_cast<uint8_t>(index) : NO_COUNTRY;
 }
 
 SInfluenceData* GetScenarioInfluence(uint32_t influence) {

@@ -43,6 +43,8 @@ SCountryData* GetCountryData(uint32_t country);                      // null abo
 SInfluenceData* GetCountryOwner(const SCountryData* country);         // null for null or owner 255
 SInfluenceData* GetInfluenceOfGeneral(const SGeneralData* general);   // null for null or influence 255
 EGeneralPost GetGeneralStatus(const SGeneralData* general);
+// The post of a general who belongs to the given influence (free when the influence is null).
+EGeneralPost GeneralPostIn(const SInfluenceData* influence, const SGeneralData* general);
 
 // Running game only.
 SBattleFieldData* GetBattleFieldData(uint32_t mapNumber);  // 0..40 and 100..199, else null

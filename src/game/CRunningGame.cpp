@@ -1,5 +1,7 @@
 #include "game/CRunningGame.h"
 
+#include "data/RecordIndex.h"
+
 #include "game/CHeadlessDecisions.h"
 #include "game/CHeadlessFramePump.h"
 #include "game/CHeadlessGameFlow.h"
@@ -18,23 +20,6 @@ struct CRunningGame::SHeadless {
     CHeadlessGameFlow flow;
     CUndecidedBattleStage battles;
 };
-
-namespace {
-
-template <class T, size_t N>
-bool IndexInTable(const T* record, const T (&table)[N], size_t& index) {
-    if (record == nullptr)
-        return false;
-    // Compared as integers: a pointer into another table is not ordered against this one.
-    const auto address = reinterpret_cast<uintptr_t>(record);
-    const auto start = reinterpret_cast<uintptr_t>(&table[0]);
-    if (address < start || address >= start + sizeof(table) || (address - start) % sizeof(T) != 0)
-        return false;
-    index = (address - start) / sizeof(T);
-    return true;
-}
-
-}  // namespace
 
 CRunningGame::CRunningGame(SGameRecordTables* tables)
     : m_ownTables(tables == nullptr ? new SGameRecordTables() : nullptr),

@@ -393,22 +393,7 @@ SGeneralData* GetGeneral(CRunningGame& game, uint32_t number) {
 }
 
 EGeneralPost GetGeneralStatus(CRunningGame& game, const SGeneralData* general) {
-    const SInfluenceData* influence = game.InfluenceOf(general);
-    if (influence == nullptr)
-        return GENERAL_POST_FREE;
-    if (influence->ruler == general)
-        return GENERAL_POST_RULER;
-    int steps = 0;
-    for (const SCountryData* c = influence->firstCountry; c != nullptr && steps < COUNTRY_COUNT;
-         c = c->nextCountry, ++steps) {
-        if (c->governor == general)
-            return GENERAL_POST_GOVERNOR;
-    }
-    if (influence->strategist == general)
-        return GENERAL_POST_STRATEGIST;
-    if (influence->firstCountry == nullptr)
-        return GENERAL_POST_WANDERING_MEMBER;
-    return GENERAL_POST_OFFICER;
+    return GeneralPostIn(game.InfluenceOf(general), general);
 }
 
 uint32_t GetGeneralArmsPercent(const SGeneralData* general) {
