@@ -564,12 +564,7 @@ int32_t CFileSystem::Open(const char* path, uint32_t flags, uint32_t priority, F
     request->state = FS_STATE_OPENING;
     request->done.Reset();
     request->lock.Leave();
-    if (!worker->Enqueue(request)) {
-        platform::ScopedCriticalSection holdRequest(request->lock);
-        request->state = FS_STATE_FAILED;
-        request->error = FS_ERR_FAILED;
-        request->done.Set();
-    }
+    Submit(worker, request);  // a refused request is marked failed, which the wait below reports
     if (async) {
         *out = handle;
         return FS_OK;
@@ -697,13 +692,8 @@ int32_t CFileSystem::Close(FS_HANDLE* handle, bool async) {
     request->state = FS_STATE_CLOSING;
     request->done.Reset();
     request->lock.Leave();
-    if (!worker->Enqueue(request)) {
-        platform::ScopedCriticalSection holdRequest(request->lock);
-        request->state = FS_STATE_FAILED;
-        request->error = FS_ERR_FAILED;
-        request->done.Set();
+    if (!Submit(worker, request))
         return FS_ERR_FAILED;
-    }
     if (async)
         return FS_OK;
     const FS_HANDLE value = *handle;
@@ -813,15 +803,22 @@ int32_t CFileSystem::QueueTransfer(FS_HANDLE handle, bool write, bool atPosition
         *done = static_cast<uint32_t>(length);
     CFsWorker* worker = request->mount->worker;
     request->lock.Leave();
-    if (!worker->Enqueue(request)) {
-        platform::ScopedCriticalSection holdRequest(request->lock);
-        request->state = FS_STATE_FAILED;
-        request->error = FS_ERR_FAILED;
-        request->done.Set();
+    if (!Submit(worker, request))
         return FS_ERR_FAILED;
-    }
-    if (async)
-        return FS_OK;
+    return async ? FS_OK : WaitForResult(handle, request);
+}
+
+bool CFileSystem::Submit(CFsWorker* worker, CFsRequest* request) {
+    if (worker->Enqueue(request))
+        return true;
+    platform::ScopedCriticalSection holdRequest(request->lock);
+    request->state = FS_STATE_FAILED;
+    request->error = FS_ERR_FAILED;
+    request->done.Set();
+    return false;
+}
+
+int32_t CFileSystem::WaitForResult(FS_HANDLE handle, CFsRequest* request) {
     WaitDone(request);
     CFsRequest* again = LockRequest(handle);
     if (again == nullptr)
@@ -875,24 +872,9 @@ int32_t CFileSystem::Flush(FS_HANDLE handle, bool async) {
     request->done.Reset();
     CFsWorker* worker = request->mount->worker;
     request->lock.Leave();
-    if (!worker->Enqueue(request)) {
-        platform::ScopedCriticalSection holdRequest(request->lock);
-        request->state = FS_STATE_FAILED;
-        request->error = FS_ERR_FAILED;
-        request->done.Set();
+    if (!Submit(worker, request))
         return FS_ERR_FAILED;
-    }
-    if (async)
-        return FS_OK;
-    WaitDone(request);
-    CFsRequest* again = LockRequest(handle);
-    if (again == nullptr)
-        return FS_ERR_FAILED;
-    const int32_t result = again->state == FS_STATE_IDLE ? FS_OK
-                           : again->state == FS_STATE_FAILED ? again->error
-                                                             : FS_ERR_FAILED;
-    again->lock.Leave();
-    return result;
+    return async ? FS_OK : WaitForResult(handle, request);
 }
 
 int32_t CFileSystem::Seek(FS_HANDLE handle, int64_t offset, int origin, int64_t* newPosition, bool allowPastEnd) {

@@ -92,6 +92,10 @@ private:
     FS_HANDLE IssueHandle(const CFsRequest* request);
     // Leaves the root lock while waiting for the request to become idle.
     void WaitDone(CFsRequest* request);
+    // Queues a request on its worker; a refused request is marked failed and done. False when refused.
+    bool Submit(CFsWorker* worker, CFsRequest* request);
+    // Waits for a queued transfer or flush and gives its result.
+    int32_t WaitForResult(FS_HANDLE handle, CFsRequest* request);
     int32_t QueueTransfer(FS_HANDLE handle, bool write, bool atPosition, uint64_t offset, void* buffer,
                           uint64_t size, uint32_t* done, bool async);
     std::u16string NativeName(const CFsOpenFile* record) const;
