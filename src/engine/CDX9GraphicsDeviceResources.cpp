@@ -44,6 +44,16 @@ void Unlink(T*& head, T* object, T* T::*next) {
 
 constexpr uint32_t AlignUp(uint32_t value, uint32_t alignment) { return (value + alignment - 1) & ~(alignment - 1); }
 
+// Copies a stream's initial contents in through one lock of the whole buffer.
+template <class Buffer>
+bool FillBuffer(Buffer* buffer, const void* data, uint32_t size, bool dynamic) {
+    void* bits = nullptr;
+    if (gfx::Failed(buffer->Lock(0, size, &bits, dynamic ? gfx::LOCK_DISCARD : 0)))
+        return false;
+    std::memcpy(bits, data, size);
+    return !gfx::Failed(buffer->Unlock());
+}
+
 }  // namespace
 
 void CDX9GraphicsDevice::SetCreateCallback(uint32_t index, FN_DX9_CREATE callback, uintptr_t userData) {
@@ -176,19 +186,10 @@ CDX9VertexStream* CDX9GraphicsDevice::CreateVertexStream(const S_DX9_VERTEX_STRE
         return nullptr;
     }
     const bool dynamic = dx9stream::IsDynamic(flags);
-    if (desc.data != nullptr) {
-        void* bits = nullptr;
-        if (gfx::Failed(stream->m_buffer->Lock(0, desc.size, &bits, dynamic ? gfx::LOCK_DISCARD : 0))) {
-            ReleaseInterface(stream->m_buffer);
-            DeleteEngineObject(m_allocator, stream);
-            return nullptr;
-        }
-        std::memcpy(bits, desc.data, desc.size);
-        if (gfx::Failed(stream->m_buffer->Unlock())) {
-            ReleaseInterface(stream->m_buffer);
-            DeleteEngineObject(m_allocator, stream);
-            return nullptr;
-        }
+    if (desc.data != nullptr && !FillBuffer(stream->m_buffer, desc.data, desc.size, dynamic)) {
+        ReleaseInterface(stream->m_buffer);
+        DeleteEngineObject(m_allocator, stream);
+        return nullptr;
     }
     if (dynamic) {
         ScopedResourceLock lock(this);
@@ -222,19 +223,10 @@ CDX9IndexStream* CDX9GraphicsDevice::CreateIndexStream(const S_DX9_INDEX_STREAM_
         return nullptr;
     }
     const bool dynamic = dx9stream::IsDynamic(flags);
-    if (desc.data != nullptr) {
-        void* bits = nullptr;
-        if (gfx::Failed(stream->m_buffer->Lock(0, desc.size, &bits, dynamic ? gfx::LOCK_DISCARD : 0))) {
-            ReleaseInterface(stream->m_buffer);
-            DeleteEngineObject(m_allocator, stream);
-            return nullptr;
-        }
-        std::memcpy(bits, desc.data, desc.size);
-        if (gfx::Failed(stream->m_buffer->Unlock())) {
-            ReleaseInterface(stream->m_buffer);
-            DeleteEngineObject(m_allocator, stream);
-            return nullptr;
-        }
+    if (desc.data != nullptr && !FillBuffer(stream->m_buffer, desc.data, desc.size, dynamic)) {
+        ReleaseInterface(stream->m_buffer);
+        DeleteEngineObject(m_allocator, stream);
+        return nullptr;
     }
     if (dynamic) {
         ScopedResourceLock lock(this);
