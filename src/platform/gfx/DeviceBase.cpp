@@ -704,17 +704,25 @@ HResult DeviceBase::SetConstants(bool pixel, IRenderBackend::ConstantKind kind, 
     return D3D_OK;
 }
 
+namespace {
+
+// The first values of a float constant upload, for the call log.
+std::string FirstFloats(const float* data, uint32_t count) {
+    std::string values;
+    for (uint32_t i = 0; i < count && i < 16; ++i) {
+        char v[32];
+        std::snprintf(v, sizeof(v), "%s%g", i ? "," : "", static_cast<double>(data[i]));
+        values += v;
+    }
+    return values;
+}
+
+}  // namespace
+
 HResult DeviceBase::SetVertexShaderConstantF(uint32_t start, const float* data, uint32_t count) {
     std::lock_guard lock(m_mutex);
-    if (m_logging && data && count) {
-        std::string values;
-        for (uint32_t i = 0; i < count * 4 && i < 16; ++i) {
-            char v[32];
-            std::snprintf(v, sizeof(v), "%s%g", i ? "," : "", static_cast<double>(data[i]));
-            values += v;
-        }
-        Log("SetVertexShaderConstantF(%u,%u:%s)", start, count, values.c_str());
-    }
+    if (m_logging && data && count)
+        Log("SetVertexShaderConstantF(%u,%u:%s)", start, count, FirstFloats(data, count * 4).c_str());
     return SetConstants(false, IRenderBackend::ConstantKind::Float, start, data, count);
 }
 
@@ -732,15 +740,8 @@ HResult DeviceBase::SetVertexShaderConstantB(uint32_t start, const int32_t* data
 
 HResult DeviceBase::SetPixelShaderConstantF(uint32_t start, const float* data, uint32_t count) {
     std::lock_guard lock(m_mutex);
-    if (m_logging && data && count) {
-        std::string values;
-        for (uint32_t i = 0; i < count * 4 && i < 16; ++i) {
-            char v[32];
-            std::snprintf(v, sizeof(v), "%s%g", i ? "," : "", static_cast<double>(data[i]));
-            values += v;
-        }
-        Log("SetPixelShaderConstantF(%u,%u:%s)", start, count, values.c_str());
-    }
+    if (m_logging && data && count)
+        Log("SetPixelShaderConstantF(%u,%u:%s)", start, count, FirstFloats(data, count * 4).c_str());
     return SetConstants(true, IRenderBackend::ConstantKind::Float, start, data, count);
 }
 
