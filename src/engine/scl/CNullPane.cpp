@@ -9,15 +9,7 @@ CNullPane::CNullPane(IMemoryAllocator* allocator, CLayout* layout)
 
 CNullPane* CNullPane::Create(IMemoryAllocator* allocator, CLayout* layout, int16_t width, int16_t height,
                              uint32_t childCapacity) {
-    auto* pane = NewEngineObject<CNullPane>(allocator, USAGE_TAG_LAYOUT, allocator, layout);
-    if (pane == nullptr)
-        return nullptr;
-    if (!pane->InitializeBase(childCapacity)) {
-        pane->Destroy();
-        return nullptr;
-    }
-    pane->SetSize(width, height);
-    return pane;
+    return CreateSized<CNullPane>(allocator, layout, width, height, childCapacity);
 }
 
 }  // namespace plume::scl

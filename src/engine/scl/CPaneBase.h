@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/EngineObject.h"
 #include "engine/scl/CSclResource.h"
 #include "engine/scl/DrawInterfaces.h"
 #include "engine/scl/ILayoutTexture.h"
@@ -169,6 +170,21 @@ protected:
     ~CPaneBase() override;
     // Sizes the arrays; false when their memory cannot be had.
     bool InitializeBase(uint32_t childCapacity);
+    // Makes a pane of a kind whose constructor takes (allocator, layout), with its arrays and size set;
+    // null when memory cannot be had.
+    template <class Pane>
+    static Pane* CreateSized(IMemoryAllocator* allocator, CLayout* layout, int16_t width, int16_t height,
+                             uint32_t childCapacity) {
+        auto* pane = NewEngineObject<Pane>(allocator, USAGE_TAG_LAYOUT, allocator, layout);
+        if (pane == nullptr)
+            return nullptr;
+        if (!pane->InitializeBase(childCapacity)) {
+            pane->Destroy();
+            return nullptr;
+        }
+        pane->SetSize(width, height);
+        return pane;
+    }
     // Parent's world scale as the world updates use it: a root parent's own scale, else its stored one.
     void ParentWorldScale(float* x, float* y) const;
     void CacheWorldPosition();

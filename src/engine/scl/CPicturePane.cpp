@@ -36,15 +36,7 @@ CPicturePane::~CPicturePane() { CPicturePane::Release(); }
 
 CPicturePane* CPicturePane::Create(IMemoryAllocator* allocator, CLayout* layout, int16_t width, int16_t height,
                                    uint32_t childCapacity) {
-    auto* pane = NewEngineObject<CPicturePane>(allocator, USAGE_TAG_LAYOUT, allocator, layout);
-    if (pane == nullptr)
-        return nullptr;
-    if (!pane->InitializeBase(childCapacity)) {
-        pane->Destroy();
-        return nullptr;
-    }
-    pane->SetSize(width, height);
-    return pane;
+    return CreateSized<CPicturePane>(allocator, layout, width, height, childCapacity);
 }
 
 void CPicturePane::Release() {

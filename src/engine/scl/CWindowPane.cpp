@@ -92,15 +92,7 @@ CWindowPane::~CWindowPane() { CWindowPane::Release(); }
 
 CWindowPane* CWindowPane::Create(IMemoryAllocator* allocator, CLayout* layout, int16_t width, int16_t height,
                                  uint32_t childCapacity) {
-    auto* pane = NewEngineObject<CWindowPane>(allocator, USAGE_TAG_LAYOUT, allocator, layout);
-    if (pane == nullptr)
-        return nullptr;
-    if (!pane->InitializeBase(childCapacity)) {
-        pane->Destroy();
-        return nullptr;
-    }
-    pane->SetSize(width, height);
-    return pane;
+    return CreateSized<CWindowPane>(allocator, layout, width, height, childCapacity);
 }
 
 void CWindowPane::Release() {
