@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plume::CFontsetWriter* writer = plume::CFontsetWriter::Create(256, allocator);
     if (mapper == nullptr || writer == nullptr)
         std::abort();
-    mapper->SetTextures(&textures[0], &textures[1], &textures[2]);
+    mapper->SetCacheTextures(&textures[0], &textures[1], &textures[2]);
 
     const uint32_t styles = std::min<uint32_t>(fontset->GetStyleCount(), 4);
     const uint32_t palettes = std::min<uint32_t>(fontset->GetPaletteCount(), 2);

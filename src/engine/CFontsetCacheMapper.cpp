@@ -2,6 +2,7 @@
 
 #include "engine/CDX9System.h"
 #include "engine/CFontset.h"
+#include "engine/CFontsetCacheTexture.h"
 #include "engine/DecodeFontsetGlyph.h"
 #include "engine/IFontsetCacheTexture.h"
 #include "engine/IMemoryAllocator.h"
@@ -76,7 +77,7 @@ int32_t CFontsetCacheMapper::Release() {
     return count;
 }
 
-void CFontsetCacheMapper::SetTextures(IFontsetCacheTexture* front, IFontsetCacheTexture* back,
+void CFontsetCacheMapper::SetCacheTextures(IFontsetCacheTexture* front, IFontsetCacheTexture* back,
                                       IFontsetCacheTexture* current) {
     if (IsLocked())
         UnlockAndRotate();
@@ -89,6 +90,28 @@ void CFontsetCacheMapper::SetTextures(IFontsetCacheTexture* front, IFontsetCache
     m_front = front;
     m_back = back;
     m_current = current;
+}
+
+bool CFontsetCacheMapper::SetTextures(CDX9Texture* front, CDX9Texture* back, CDX9Texture* current) {
+    CDX9Texture* textures[3] = {front, back, current};
+    CFontsetCacheTexture* links[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        if (textures[i] == nullptr)
+            continue;
+        links[i] = CFontsetCacheTexture::Create(textures[i], m_allocator);
+        if (links[i] == nullptr) {
+            for (CFontsetCacheTexture* link : links)
+                if (link != nullptr)
+                    link->Release();
+            return false;
+        }
+    }
+    SetCacheTextures(links[0], links[1], links[2]);
+    // The mapper now holds its own references; the ones from Create are dropped.
+    for (CFontsetCacheTexture* link : links)
+        if (link != nullptr)
+            link->Release();
+    return true;
 }
 
 bool CFontsetCacheMapper::LockCache() {

@@ -6,6 +6,7 @@
 
 namespace plume {
 
+class CDX9Texture;
 class CFontset;
 class IFontsetCacheTexture;
 class IMemoryAllocator;
@@ -27,7 +28,10 @@ public:
     int32_t Release();
 
     // Supplies the cache textures, taking a reference on each and dropping the ones held before.
-    void SetTextures(IFontsetCacheTexture* front, IFontsetCacheTexture* back, IFontsetCacheTexture* current);
+    void SetCacheTextures(IFontsetCacheTexture* front, IFontsetCacheTexture* back, IFontsetCacheTexture* current);
+    // The same for the device's textures (the screen manager's three 512 x 512 cache textures). False when
+    // memory for the texture links is short; nothing changes then.
+    bool SetTextures(CDX9Texture* front, CDX9Texture* back, CDX9Texture* current);
     IFontsetCacheTexture* GetFrontTexture() const { return m_front; }
     IFontsetCacheTexture* GetBackTexture() const { return m_back; }
     IFontsetCacheTexture* GetCurrentTexture() const { return m_current; }

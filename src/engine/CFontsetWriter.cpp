@@ -1,12 +1,15 @@
 #include "engine/CFontsetWriter.h"
 
+#include "engine/CDX9GraphicsDevice.h"
 #include "engine/CDX9System.h"
 #include "engine/CFontset.h"
 #include "engine/CFontsetCacheMapper.h"
+#include "engine/IFontsetCacheTexture.h"
 #include "engine/IMemoryAllocator.h"
 #include "engine/MemoryTypes.h"
 #include "engine/S_FONTSET_GLYPH.h"
 
+#include <algorithm>
 #include <new>
 
 namespace plume {
@@ -151,6 +154,29 @@ void CFontsetWriter::End() {
         m_lastMapper->Release();
     m_lastMapper = m_mapper;
     m_mapper = nullptr;
+}
+
+bool CFontsetWriter::Draw(CDX9GraphicsDevice* device, uint32_t first, uint32_t count) {
+    if (device == nullptr || m_lastMapper == nullptr || first >= m_quadCount)
+        return false;
+    IFontsetCacheTexture* back = m_lastMapper->GetBackTexture();
+    device->SetTexture(0, back != nullptr ? back->GetBinding() : nullptr);
+    const uint32_t end = first + std::min(count, m_quadCount - first);
+    bool drawn = false;
+    for (uint32_t i = first; i < end; ++i) {
+        const S_FONTSET_QUAD& quad = m_quads[i];
+        const float l = static_cast<float>(quad.left);
+        const float t = static_cast<float>(quad.top);
+        const float r = static_cast<float>(quad.right);
+        const float b = static_cast<float>(quad.bottom);
+        // Corners top-left, top-right, bottom-left, bottom-right.
+        const float positions[8] = {l, t, r, t, l, b, r, b};
+        const S_FONTSET_CACHE_GLYPH& g = *quad.glyph;
+        const float uvs[8] = {g.left, g.top, g.right, g.top, g.left, g.bottom, g.right, g.bottom};
+        device->DrawQuad2DCorners(positions, uvs, quad.colours, quad.z);
+        drawn = true;
+    }
+    return drawn;
 }
 
 }  // namespace plume

@@ -6,6 +6,7 @@
 
 namespace plume {
 
+class CDX9GraphicsDevice;
 class CFontsetCacheMapper;
 class IMemoryAllocator;
 
@@ -29,6 +30,9 @@ public:
     void PutString(const uint16_t* codes, uint32_t count);
     // Unbinds the mapper (unlocking the cache when the writer locked it); it stays the one Draw uses.
     void End();
+    // Draws quads first .. first + count - 1 (as many as there are) from the last mapper's back texture with
+    // the device's 2-D quad drawing, inside the caller's 2-D section. False when none was drawn.
+    bool Draw(CDX9GraphicsDevice* device, uint32_t first, uint32_t count);
 
     // Settings, kept across frames.
     void SetDepth(float z) { m_z = z; }

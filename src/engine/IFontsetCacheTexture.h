@@ -3,6 +3,8 @@
 
 namespace plume {
 
+struct S_DX9_TEX_BINDING;
+
 // A 32-bit texture the glyph cache decodes glyphs into: level 0 is locked for writing once per frame and
 // drawn from later. Counted: the glyph cache holds a reference on each of its textures.
 class IFontsetCacheTexture {
@@ -15,6 +17,8 @@ public:
     virtual void Unlock() = 0;
     virtual uint32_t GetWidth() const = 0;
     virtual uint32_t GetHeight() const = 0;
+    // How the texture is bound for drawing; null when it cannot be drawn (a texture only in memory).
+    virtual const S_DX9_TEX_BINDING* GetBinding() const = 0;
 };
 
 }  // namespace plume

@@ -41,7 +41,7 @@ protected:
     void MakeMapper(uint32_t maxGlyphs = 1024) {
         mapper = plume::CFontsetCacheMapper::Create(fontset, maxGlyphs, system.allocator());
         ASSERT_NE(mapper, nullptr);
-        mapper->SetTextures(&textures[0], &textures[1], &textures[2]);
+        mapper->SetCacheTextures(&textures[0], &textures[1], &textures[2]);
     }
 
     test_support::ScopedEngineSystem system;
@@ -116,7 +116,7 @@ TEST_F(FontsetCacheMapperTest, FullCacheAndOversizedGlyphsGiveNull) {
     // A 200 x 200 cache with room for 3 records.
     FakeCacheTexture small(200, 200);
     MakeMapper(3);
-    mapper->SetTextures(nullptr, nullptr, &small);
+    mapper->SetCacheTextures(nullptr, nullptr, &small);
     ASSERT_TRUE(mapper->LockCache());
     EXPECT_EQ(mapper->FindOrAddGlyph(u'W'), nullptr) << "a glyph wider than the cache";
     for (uint16_t n = 0; n < 3; ++n)
@@ -130,7 +130,7 @@ TEST_F(FontsetCacheMapperTest, FullCacheAndOversizedGlyphsGiveNull) {
     // A texture too short: 512 wide, 30 rows. The first shelf fits, the second does not.
     FakeCacheTexture shallow(512, 30);
     mapper = plume::CFontsetCacheMapper::Create(fontset, 100, system.allocator());
-    mapper->SetTextures(nullptr, nullptr, &shallow);
+    mapper->SetCacheTextures(nullptr, nullptr, &shallow);
     ASSERT_TRUE(mapper->LockCache());
     for (uint16_t n = 0; n < 5; ++n)
         EXPECT_NE(mapper->FindOrAddGlyph(static_cast<uint16_t>(0x100 + n)), nullptr);
@@ -181,10 +181,10 @@ TEST_F(FontsetCacheMapperTest, CreateRefusesTooManyGlyphsAndHoldsTheFontSet) {
     EXPECT_EQ(fontset->GetRefCount(), 2);
     EXPECT_EQ(textures[1].refs, 1);
     FakeCacheTexture a(64, 64);
-    mapper->SetTextures(&a, &a, &a);
+    mapper->SetCacheTextures(&a, &a, &a);
     EXPECT_EQ(textures[1].refs, 0);
     EXPECT_EQ(a.refs, 3);
-    mapper->SetTextures(nullptr, nullptr, nullptr);
+    mapper->SetCacheTextures(nullptr, nullptr, nullptr);
     EXPECT_EQ(a.refs, 0);
     EXPECT_FALSE(mapper->LockCache()) << "no current texture";
 }
@@ -193,10 +193,10 @@ TEST_F(FontsetCacheMapperTest, PitchTooSmallForTheWidthIsRefused) {
     FakeCacheTexture narrow(512, 64);
     narrow.pitch = 100;  // the lock answers 400 bytes for 512 pixels
     MakeMapper();
-    mapper->SetTextures(nullptr, nullptr, &narrow);
+    mapper->SetCacheTextures(nullptr, nullptr, &narrow);
     EXPECT_FALSE(mapper->LockCache());
     EXPECT_FALSE(narrow.locked);
-    mapper->SetTextures(nullptr, nullptr, nullptr);
+    mapper->SetCacheTextures(nullptr, nullptr, nullptr);
 }
 
 }  // namespace

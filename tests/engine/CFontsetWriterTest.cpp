@@ -40,7 +40,7 @@ protected:
         ASSERT_NE(fontset, nullptr);
         mapper = plume::CFontsetCacheMapper::Create(fontset, 1024, system.allocator());
         ASSERT_NE(mapper, nullptr);
-        mapper->SetTextures(&textures[0], &textures[1], &textures[2]);
+        mapper->SetCacheTextures(&textures[0], &textures[1], &textures[2]);
         writer = plume::CFontsetWriter::Create(64, system.allocator());
         ASSERT_NE(writer, nullptr);
     }

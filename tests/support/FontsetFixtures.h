@@ -52,6 +52,7 @@ public:
     }
     uint32_t GetWidth() const override { return width; }
     uint32_t GetHeight() const override { return height; }
+    const plume::S_DX9_TEX_BINDING* GetBinding() const override { return nullptr; }
 
     uint32_t At(uint32_t x, uint32_t y) const { return pixels[static_cast<size_t>(y) * pitch + x]; }
 
