@@ -1,6 +1,7 @@
 // Loads the input as a font set and, when it is accepted, uses it as a frame of the game does: every style
 // with the first palettes, every code that has a glyph decoded into a small glyph cache, and a text laid
 // out horizontally and vertically.
+#include "engine/CByteArrayInputStream.h"
 #include "engine/CDX9System.h"
 #include "engine/CFontset.h"
 #include "engine/CFontsetCacheMapper.h"
@@ -36,6 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     plume::IMemoryAllocator* allocator = system->GetAllocator();
     plume::CFontset* fontset = plume::CFontset::LoadFromMemory(data, static_cast<uint32_t>(size), allocator);
+    // Read through a stream, the same file gets the same answer.
+    plume::CByteArrayInputStream stream;
+    static const uint8_t kEmpty = 0;
+    if (stream.Open(size == 0 ? &kEmpty : data, 0, static_cast<uint32_t>(size))) {
+        plume::CFontset* streamed = plume::CFontset::Load(&stream, allocator);
+        if ((streamed == nullptr) != (fontset == nullptr))
+            std::abort();
+        if (streamed != nullptr)
+            streamed->Release();
+    }
     if (fontset == nullptr)
         return 0;
 

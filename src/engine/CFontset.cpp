@@ -1,6 +1,7 @@
 #include "engine/CFontset.h"
 
 #include "engine/CDX9System.h"
+#include "engine/IInputStream.h"
 #include "engine/IMemoryAllocator.h"
 #include "engine/MemoryTypes.h"
 
@@ -124,26 +125,57 @@ CFontset::CFontset(IMemoryAllocator* allocator, const uint8_t* file, uint32_t si
     m_paletteCount = static_cast<uint32_t>((paletteEnd - paletteStart) / FONTSET_PALETTE_BYTES);
 }
 
+uint8_t* CFontset::AllocateBlock(uint32_t totalSize, IMemoryAllocator** allocator) {
+    if (*allocator == nullptr) {
+        CDX9System* system = CDX9System::GetInstance();
+        if (system == nullptr)
+            return nullptr;
+        *allocator = system->GetAllocator();
+    }
+    if (totalSize > UINT32_MAX - kObjectBytes)
+        return nullptr;
+    const S_ALLOC_ATTR attr(USAGE_TAG_FONT);
+    return static_cast<uint8_t*>((*allocator)->Allocate(kObjectBytes + totalSize, &attr));
+}
+
 CFontset* CFontset::LoadFromMemory(const void* bytes, uint32_t size, IMemoryAllocator* allocator) {
     const uint8_t* source = static_cast<const uint8_t*>(bytes);
     if (!Validate(source, size))
         return nullptr;
-    if (allocator == nullptr) {
-        CDX9System* system = CDX9System::GetInstance();
-        if (system == nullptr)
-            return nullptr;
-        allocator = system->GetAllocator();
-    }
     const uint32_t total = ReadU32(source + 8);
-    if (total > UINT32_MAX - kObjectBytes)
-        return nullptr;
-    const S_ALLOC_ATTR attr(USAGE_TAG_FONT);
-    uint8_t* block = static_cast<uint8_t*>(allocator->Allocate(kObjectBytes + total, &attr));
+    uint8_t* block = AllocateBlock(total, &allocator);
     if (block == nullptr)
         return nullptr;
     uint8_t* file = block + kObjectBytes;
     std::memcpy(file, source, total);
     return new (block) CFontset(allocator, file, total);
+}
+
+CFontset* CFontset::Load(IInputStream* stream, IMemoryAllocator* allocator) {
+    if (stream == nullptr)
+        return nullptr;
+    S_FONTSET_HEADER header;
+    if (stream->Read(&header, 0, sizeof(header)) != sizeof(header) || header.magic != FONTSET_MAGIC ||
+        header.version != FONTSET_VERSION || header.totalSize < sizeof(header))
+        return nullptr;
+    uint8_t* block = AllocateBlock(header.totalSize, &allocator);
+    if (block == nullptr)
+        return nullptr;
+    uint8_t* file = block + kObjectBytes;
+    std::memcpy(file, &header, sizeof(header));
+    const uint32_t rest = header.totalSize - static_cast<uint32_t>(sizeof(header));
+    uint32_t read = 0;
+    while (read < rest) {
+        const uint32_t got = stream->Read(file, sizeof(header) + read, rest - read);
+        if (got == 0)
+            break;
+        read += got;
+    }
+    if (read != rest || !Validate(file, header.totalSize)) {
+        allocator->Free(block);
+        return nullptr;
+    }
+    return new (block) CFontset(allocator, file, header.totalSize);
 }
 
 void CFontset::Destroy() {

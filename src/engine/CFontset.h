@@ -7,6 +7,7 @@
 
 namespace plume {
 
+class IInputStream;
 class IMemoryAllocator;
 
 // A loaded font set: the whole file, kept in the same allocation right behind the object. Every size and
@@ -17,6 +18,9 @@ public:
     // The styles a font set can offer: the layouts address them with a byte.
     static constexpr uint32_t kMaxStyles = 256;
 
+    // Reads a font set from the stream: the header, then the rest of its total size. Null for a short,
+    // damaged or foreign file, or when memory is short. A null allocator means the system allocator.
+    static CFontset* Load(IInputStream* stream, IMemoryAllocator* allocator);
     // Loads a font set from bytes (at least its total size; more is ignored). Null for a short, damaged or
     // foreign file, or when memory is short. A null allocator means the system allocator.
     static CFontset* LoadFromMemory(const void* bytes, uint32_t size, IMemoryAllocator* allocator);
@@ -44,6 +48,8 @@ public:
 
 private:
     CFontset(IMemoryAllocator* allocator, const uint8_t* file, uint32_t size);
+    // One block for the object and a file of totalSize bytes behind it; null when it cannot be had.
+    static uint8_t* AllocateBlock(uint32_t totalSize, IMemoryAllocator** allocator);
     ~CFontset() override = default;
 
     IMemoryAllocator* m_allocator;

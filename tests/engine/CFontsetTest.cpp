@@ -1,3 +1,4 @@
+#include "engine/CByteArrayInputStream.h"
 #include "engine/CFontset.h"
 #include "engine/S_FONTSET_GLYPH.h"
 #include "support/FontsetFixtures.h"
@@ -35,7 +36,9 @@ TEST_F(FontsetLoadTest, RenderedFontSetLoadsWithTheWritersMetrics) {
     source.palettes = {kvtools::MakeAlphaRampPalette(0xFFFFFF), kvtools::MakeAlphaRampPalette(0)};
     const std::vector<uint8_t> file = kvtools::WriteFontsetFile(source);
 
-    plume::CFontset* fontset = Load(file);
+    plume::CByteArrayInputStream stream;
+    ASSERT_TRUE(stream.Open(file.data(), 0, static_cast<uint32_t>(file.size())));
+    plume::CFontset* fontset = plume::CFontset::Load(&stream, system.allocator());
     ASSERT_NE(fontset, nullptr);
     EXPECT_EQ(fontset->GetStyleCount(), 2u);
     EXPECT_EQ(fontset->GetPaletteCount(), 2u);
@@ -135,6 +138,13 @@ TEST_F(FontsetLoadTest, DamagedFontSetsAreRefused) {
         damage.apply(file, layout);
         plume::CFontset* fontset = Load(file);
         EXPECT_EQ(fontset, nullptr) << damage.what;
+        if (fontset != nullptr)
+            fontset->Release();
+        // The same through a stream.
+        plume::CByteArrayInputStream stream;
+        ASSERT_TRUE(stream.Open(file.data(), 0, static_cast<uint32_t>(file.size())));
+        fontset = plume::CFontset::Load(&stream, system.allocator());
+        EXPECT_EQ(fontset, nullptr) << damage.what << " (stream)";
         if (fontset != nullptr)
             fontset->Release();
     }
