@@ -17,7 +17,24 @@ namespace {
 
 constexpr uint32_t kObjectBytes = (sizeof(CFontsetWriter) + 15) & ~uint32_t{15};
 
-int32_t Scaled(int32_t value, float scale) { return static_cast<int32_t>(static_cast<float>(value) * scale); }
+// Positions come from layout data (origin, line sizes, scale), so the arithmetic saturates instead of
+// overflowing: int(value x scale) truncated toward zero, and sums clamped to the 32-bit range.
+constexpr int64_t kLimit = 0x7FFFFFFF;
+
+int32_t Clamp32(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, -kLimit - 1, kLimit)); }
+
+int32_t Scaled(int32_t value, float scale) {
+    const float product = static_cast<float>(value) * scale;
+    if (!(product == product))  // NaN
+        return 0;
+    if (product >= 2147483520.0f)
+        return static_cast<int32_t>(kLimit);
+    if (product <= -2147483648.0f)
+        return static_cast<int32_t>(-kLimit - 1);
+    return static_cast<int32_t>(product);
+}
+
+int32_t Sum(int64_t a, int64_t b, int64_t c = 0, int64_t d = 0) { return Clamp32(a + b + c + d); }
 
 }  // namespace
 
@@ -91,10 +108,10 @@ bool CFontsetWriter::Begin(CFontsetCacheMapper* mapper, bool lockNow) {
 
 void CFontsetWriter::NewLine() {
     if (m_vertical) {
-        m_penX -= m_lineWidth;
+        m_penX = Sum(m_penX, -int64_t{m_lineWidth});
         m_penY = 0;
     } else {
-        m_penY += m_lineHeight;
+        m_penY = Sum(m_penY, m_lineHeight);
         m_penX = 0;
     }
 }
@@ -113,21 +130,21 @@ void CFontsetWriter::PutString(const uint16_t* codes, uint32_t count) {
         S_FONTSET_QUAD quad;
         if (m_vertical) {
             const int32_t advance = Scaled(glyph.verticalAdvance, m_scaleY);
-            if (m_lineHeight < advance + m_penY)
+            if (m_lineHeight < int64_t{advance} + m_penY)
                 NewLine();
-            quad.left = Scaled(glyph.verticalX, m_scaleX) + m_penX + m_originX - m_baselineOffset;
-            quad.top = Scaled(glyph.verticalY, m_scaleY) + m_originY + m_penY;
-            m_penY += advance;
+            quad.left = Sum(Scaled(glyph.verticalX, m_scaleX), m_penX, m_originX, -int64_t{m_baselineOffset});
+            quad.top = Sum(Scaled(glyph.verticalY, m_scaleY), m_originY, m_penY);
+            m_penY = Sum(m_penY, advance);
         } else {
             const int32_t advance = Scaled(glyph.advance, m_scaleX);
-            if (m_lineWidth < advance + m_penX)
+            if (m_lineWidth < int64_t{advance} + m_penX)
                 NewLine();
-            quad.left = Scaled(glyph.xOffset, m_scaleX) + m_originX + m_penX;
-            quad.top = m_penY + m_baselineOffset + m_originY - Scaled(glyph.ascent, m_scaleY);
-            m_penX += advance;
+            quad.left = Sum(Scaled(glyph.xOffset, m_scaleX), m_originX, m_penX);
+            quad.top = Sum(m_penY, m_baselineOffset, m_originY, -int64_t{Scaled(glyph.ascent, m_scaleY)});
+            m_penX = Sum(m_penX, advance);
         }
-        quad.right = quad.left + Scaled(glyph.width, m_scaleX);
-        quad.bottom = quad.top + Scaled(glyph.height, m_scaleY);
+        quad.right = Sum(quad.left, Scaled(glyph.width, m_scaleX));
+        quad.bottom = Sum(quad.top, Scaled(glyph.height, m_scaleY));
 
         if (m_quadCount >= m_capacity)
             continue;

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -190,6 +193,35 @@ TEST_F(FontsetWriterTest, CapacityBindingAndLockingRules) {
 
     small->Release();
     EXPECT_EQ(mapper->GetRefCount(), 2) << "the writer still holds its last mapper";
+}
+
+TEST_F(FontsetWriterTest, ExtremeLayoutValuesSaturateInsteadOfOverflowing) {
+    // Origin, line sizes and scale come from layout files; absurd ones must not overflow.
+    writer->SetScale(1e30f, std::numeric_limits<float>::quiet_NaN());
+    writer->SetOrigin(INT32_MAX, INT32_MIN);
+    writer->SetLineWidth(INT32_MAX);
+    writer->SetLineHeight(INT32_MAX);
+    writer->SetBaselineOffset(INT32_MIN);
+    writer->SetClipRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+    for (bool vertical : {false, true}) {
+        writer->SetVertical(vertical);
+        ASSERT_TRUE(writer->Begin(mapper, true));
+        const char16_t text[] = {u'A', u'A', 10, 10, 10, u'A', u'i'};
+        writer->PutString(reinterpret_cast<const uint16_t*>(text), 7);
+        for (uint32_t q = 0; q < writer->GetQuadCount(); ++q) {
+            const plume::S_FONTSET_QUAD& quad = writer->GetQuads()[q];
+            EXPECT_LE(quad.left, quad.right);
+            EXPECT_LE(quad.top, quad.bottom);
+        }
+        writer->End();
+    }
+    const char16_t text[] = {u'A', u'A', u'A'};
+    EXPECT_EQ(plume::MeasureFontsetGlyphs(fontset->GetStyleBlock(0), false, 1e30f,
+                                          reinterpret_cast<const uint16_t*>(text), 3),
+              INT32_MAX);
+    EXPECT_EQ(plume::MeasureFontsetGlyphs(fontset->GetStyleBlock(0), false, std::nanf(""),
+                                          reinterpret_cast<const uint16_t*>(text), 3),
+              0);
 }
 
 TEST_F(FontsetWriterTest, MeasureSumsTruncatedAdvances) {
