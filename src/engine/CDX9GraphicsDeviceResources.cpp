@@ -252,7 +252,8 @@ CDX9VertexDeclaration* CDX9GraphicsDevice::CreateVertexDeclaration(const S_DX9_V
     ScopedResourceLock lock(this);
     // The cache matches on the whole element list: two lists with the same hash are different declarations.
     for (CDX9VertexDeclaration* d = m_declarationCache; d != nullptr; d = d->m_next) {
-        if (d->Matches(hash, elements, count)) {
+        // A declaration whose count reached 0 is on its way out (its Destroy runs after the lock is left).
+        if (d->m_refCount > 0 && d->Matches(hash, elements, count)) {
             ++d->m_refCount;
             return d;
         }

@@ -1,6 +1,7 @@
 #include "CDX9GraphicsDeviceFixture.h"
 
 #include "engine/CDX9GraphicsDeviceTables.h"
+#include "engine/CMemoryAllocator.h"
 #include "engine/CDX9Surface.h"
 #include "engine/CDX9Texture.h"
 #include "engine/CDX9VertexStream.h"
@@ -213,6 +214,23 @@ TEST_F(GraphicsDeviceTest, ResetThatCannotCompleteLeavesTheDeviceLostUntilItCan)
     device->EndScene();
 }
 
+TEST_F(GraphicsDeviceTest, FailedResetCountsAsLostAndPresentRetriesIt) {
+    gfx::ISurface* held = device->GetBackBuffer(1)->GetD3DSurface();
+    held->AddRef();
+    config.presentInterval = 0;
+    EXPECT_FALSE(device->Reset(&config, false));
+    EXPECT_TRUE(device->IsLost());
+    EXPECT_FALSE(device->BeginScene(0, 0, 1.0f, 0));
+    device->Present(nullptr);
+    EXPECT_TRUE(device->IsLost());
+    held->Release();
+    device->Present(nullptr);
+    EXPECT_FALSE(device->IsLost());
+    EXPECT_EQ(device->GetPresentConfig().presentInterval, 1);  // the retry uses the last working configuration
+    EXPECT_TRUE(device->BeginScene(0, 0, 1.0f, 0));
+    device->EndScene();
+}
+
 TEST_F(GraphicsDeviceTest, ResetResendsTheWholeStateCache) {
     device->SetDefaultRenderStates();
     ASSERT_TRUE(device->Reset(&config, false));
@@ -224,6 +242,53 @@ TEST_F(GraphicsDeviceTest, ResetResendsTheWholeStateCache) {
     EXPECT_TRUE(Has(calls, "SetRenderState(208,6)"));                    // alpha: INVSRCALPHA
     EXPECT_EQ(Count(calls, "SetSamplerState(15,11,"), 1u);              // every stage's samplers
     EXPECT_EQ(Count(calls, "SetClipPlane("), 6u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace plume;
+
+TEST(GraphicsDeviceCreate, RefusesAnAllocatorThatIsNotThreadSafeAndLeavesNothing) {
+    test_support::ScopedEngineSystem system;
+    std::vector<uint8_t> region(1 << 20);
+    CMemoryAllocator unsafe;
+    ASSERT_TRUE(unsafe.Init(region.data(), static_cast<uint32_t>(region.size()), 4, 4, 16));
+    CDX9RecordingDirect3D* direct3D = new CDX9RecordingDirect3D();
+    S_DX9_DEVICE_DESC desc;
+    desc.direct3D = direct3D;
+    S_DX9_DEVICE_CREATE create;
+    create.desc = &desc;
+    create.allocator = &unsafe;
+    const uint32_t usedBefore = system->GetAllocator()->GetUsedSize();
+    EXPECT_EQ(CDX9GraphicsDevice::Create(&create), nullptr);
+    EXPECT_EQ(CDX9GraphicsDevice::GetInstance(), nullptr);
+    EXPECT_EQ(unsafe.GetUsedSize(), 0u);
+    EXPECT_EQ(system->GetAllocator()->GetUsedSize(), usedBefore);
+    EXPECT_EQ(direct3D->Release(), 0u);
+}
+
+TEST(GraphicsDeviceCreate, DestroyGivesBackEveryDeviceBlock) {
+    test_support::ScopedEngineSystem system;
+    const uint32_t usedBefore = system->GetAllocator()->GetUsedSize();
+    CDX9RecordingDirect3D* direct3D = new CDX9RecordingDirect3D();
+    S_DX9_DEVICE_DESC desc;
+    desc.direct3D = direct3D;
+    S_DX9_DEVICE_CREATE create;
+    create.desc = &desc;
+    CDX9GraphicsDevice* device = CDX9GraphicsDevice::Create(&create);
+    ASSERT_NE(device, nullptr);
+    S_DX9_PRESENT_CONFIG config;
+    ASSERT_TRUE(device->Reset(&config, true));
+    EXPECT_GT(system->GetAllocator()->GetUsedSizeByTag(USAGE_TAG_DEVICE), 0u);
+    ASSERT_TRUE(device->BeginScene(15, 0, 1.0f, 0));
+    device->EndScene();
+    EXPECT_EQ(device->Release(), 0);
+    EXPECT_EQ(CDX9GraphicsDevice::GetInstance(), nullptr);
+    EXPECT_EQ(system->GetAllocator()->GetUsedSizeByTag(USAGE_TAG_DEVICE), 0u);
+    EXPECT_EQ(system->GetAllocator()->GetUsedSize(), usedBefore);
+    EXPECT_EQ(direct3D->Release(), 0u);
 }
 
 }  // namespace
