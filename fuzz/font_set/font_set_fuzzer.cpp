@@ -1,0 +1,102 @@
+// Loads the input as a font set and, when it is accepted, uses it as a frame of the game does: every style
+// with the first palettes, every code that has a glyph decoded into a small glyph cache, and a text laid
+// out horizontally and vertically.
+#include "engine/CByteArrayInputStream.h"
+#include "engine/CDX9System.h"
+#include "engine/CFontset.h"
+#include "engine/CFontsetCacheMapper.h"
+#include "engine/CFontsetWriter.h"
+#include "engine/MeasureFontsetGlyphs.h"
+#include "tests/support/FontsetFixtures.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+plume::CDX9System* System() {
+    static constexpr uint32_t kBlockSize = 64u << 20;
+    static plume::CDX9System* const system = [] {
+        void* block = ::operator new(kBlockSize, std::align_val_t{64});
+        plume::S_SYSTEM_CONFIG config;
+        config.fileSystem.flags = 0;
+        return plume::CDX9System::Create(block, kBlockSize, &config);
+    }();
+    return system;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    plume::CDX9System* system = System();
+    if (system == nullptr || size > (16u << 20))
+        return 0;
+    plume::IMemoryAllocator* allocator = system->GetAllocator();
+    plume::CFontset* fontset = plume::CFontset::LoadFromMemory(data, static_cast<uint32_t>(size), allocator);
+    // Read through a stream, the same file gets the same answer.
+    plume::CByteArrayInputStream stream;
+    static const uint8_t kEmpty = 0;
+    if (stream.Open(size == 0 ? &kEmpty : data, 0, static_cast<uint32_t>(size))) {
+        plume::CFontset* streamed = plume::CFontset::Load(&stream, allocator);
+        if ((streamed == nullptr) != (fontset == nullptr))
+            std::abort();
+        if (streamed != nullptr)
+            streamed->Release();
+    }
+    if (fontset == nullptr)
+        return 0;
+
+    test_support::FakeCacheTexture textures[3] = {{256, 256}, {256, 256}, {256, 256}};
+    plume::CFontsetCacheMapper* mapper = plume::CFontsetCacheMapper::Create(fontset, 512, allocator);
+    plume::CFontsetWriter* writer = plume::CFontsetWriter::Create(256, allocator);
+    if (mapper == nullptr || writer == nullptr)
+        std::abort();
+    mapper->SetCacheTextures(&textures[0], &textures[1], &textures[2]);
+
+    const uint32_t styles = std::min<uint32_t>(fontset->GetStyleCount(), 4);
+    const uint32_t palettes = std::min<uint32_t>(fontset->GetPaletteCount(), 2);
+    uint16_t text[64];
+    uint32_t textLength = 0;
+    for (uint32_t style = 0; style < styles; ++style) {
+        const uint8_t* block = fontset->GetStyleBlock(style);
+        for (uint32_t palette = 0; palette < palettes; ++palette) {
+            if (!mapper->SelectStyle(style, palette) || !mapper->LockCache())
+                std::abort();
+            for (uint32_t code = 1; code < 65536; ++code) {
+                uint16_t index;
+                std::memcpy(&index, block + 2 * code, sizeof(index));
+                if (index == 0)
+                    continue;
+                mapper->FindOrAddGlyph(static_cast<uint16_t>(code));
+                if (textLength < 63)
+                    text[textLength++] = static_cast<uint16_t>(code);
+            }
+            mapper->UnlockAndRotate();
+        }
+    }
+    text[textLength] = 0;
+
+    size_t sink = 0;
+    if (styles > 0 && palettes > 0) {
+        for (bool vertical : {false, true}) {
+            writer->SetVertical(vertical);
+            writer->SetScale(1.5f, 0.75f);
+            if (!writer->Begin(mapper, true))
+                std::abort();
+            writer->PutString(text, textLength);
+            writer->End();
+            sink += writer->GetQuadCount();
+            sink += static_cast<size_t>(plume::MeasureFontsetGlyphs(fontset->GetStyleBlock(0), vertical, 1.0f, text, 64));
+        }
+    }
+    writer->Release();
+    mapper->Release();
+    fontset->Release();
+    if (textures[0].refs != 0 || textures[0].locked || textures[1].locked || textures[2].locked)
+        std::abort();
+    return sink == 0xFFFFFFFF ? 1 : 0;
+}
