@@ -1,16 +1,22 @@
 #include "engine/CDX9GLDirect3D.h"
 
-#include "engine/DebugPrintf.h"
-#include "platform/gfx/GlDevice.h"
+#include "platform/gfx/GraphicsSystem.h"
 #include "platform/window/Window.h"
-
-#include <string>
 
 namespace plume {
 
 namespace gfx = platform::gfx;
 
+namespace {
+// The engine names the device type by its number; the layer has only the hardware one.
+gfx::DevType DeviceTypeOf(uint32_t deviceType) { return static_cast<gfx::DevType>(deviceType); }
+}  // namespace
+
 IDX9Direct3D* CreateDefaultDirect3D() { return new CDX9GLDirect3D(); }
+
+CDX9GLDirect3D::CDX9GLDirect3D() : m_system(gfx::GraphicsSystem::Create(gfx::GraphicsSystem::Mode::OpenGl)) {}
+
+CDX9GLDirect3D::~CDX9GLDirect3D() { m_system->Release(); }
 
 uint32_t CDX9GLDirect3D::Release() {
     const uint32_t left = --m_references;
@@ -19,55 +25,32 @@ uint32_t CDX9GLDirect3D::Release() {
     return left;
 }
 
-gfx::HResult CDX9GLDirect3D::GetDeviceCaps(uint32_t adapter, uint32_t, gfx::Caps* caps) {
-    if (caps == nullptr || adapter != 0)
-        return gfx::D3DERR_INVALIDCALL;
-    // What the OpenGL device offers on every context it accepts.
-    *caps = gfx::Caps{};
-    caps->primitiveMiscCaps = gfx::PMISCCAPS_INDEPENDENTWRITEMASKS | gfx::PMISCCAPS_SEPARATEALPHABLEND;
-    caps->numSimultaneousRTs = gfx::kMaxRenderTargets;
-    caps->maxVertexBlendMatrices = 4;
-    caps->vertexShaderVersion = 0xFFFE0300;
-    caps->pixelShaderVersion = 0xFFFF0300;
-    caps->maxVertexShaderConst = gfx::kVertexShaderFloatRegisters;
-    caps->maxTextureWidth = 8192;
-    caps->maxTextureHeight = 8192;
-    return gfx::D3D_OK;
+uint32_t CDX9GLDirect3D::GetAdapterCount() { return m_system->GetAdapterCount(); }
+
+gfx::HResult CDX9GLDirect3D::GetDeviceCaps(uint32_t adapter, uint32_t deviceType, gfx::Caps* caps) {
+    return m_system->GetDeviceCaps(adapter, DeviceTypeOf(deviceType), caps);
 }
 
 gfx::HResult CDX9GLDirect3D::GetAdapterDisplayMode(uint32_t adapter, gfx::DisplayMode* mode) {
-    if (mode == nullptr || adapter != 0)
-        return gfx::D3DERR_INVALIDCALL;
-    *mode = gfx::DisplayMode{1280, 720, 60, gfx::FMT_X8R8G8B8};
-    return gfx::D3D_OK;
+    return m_system->GetAdapterDisplayMode(adapter, mode);
 }
 
-gfx::HResult CDX9GLDirect3D::CheckDeviceMultiSampleType(uint32_t adapter, uint32_t, gfx::Format, bool,
-                                                        uint32_t multisample) {
-    if (adapter != 0)
-        return gfx::D3DERR_INVALIDCALL;
-    return multisample == gfx::MULTISAMPLE_NONE ? gfx::D3D_OK : gfx::D3DERR_NOTAVAILABLE;
+gfx::HResult CDX9GLDirect3D::CheckDeviceMultiSampleType(uint32_t adapter, uint32_t deviceType, gfx::Format format,
+                                                        bool windowed, uint32_t multisample) {
+    return m_system->CheckDeviceMultiSampleType(adapter, DeviceTypeOf(deviceType), format, windowed,
+                                                static_cast<gfx::MultisampleType>(multisample), nullptr);
 }
 
-gfx::HResult CDX9GLDirect3D::CheckDeviceFormat(uint32_t adapter, uint32_t, gfx::Format, uint32_t usage,
-                                               gfx::ResourceType, gfx::Format format) {
-    if (adapter != 0)
-        return gfx::D3DERR_INVALIDCALL;
-    return CheckLayerFormat(usage, format);
+gfx::HResult CDX9GLDirect3D::CheckDeviceFormat(uint32_t adapter, uint32_t deviceType, gfx::Format adapterFormat,
+                                               uint32_t usage, gfx::ResourceType type, gfx::Format format) {
+    return m_system->CheckDeviceFormat(adapter, DeviceTypeOf(deviceType), adapterFormat, usage, type, format);
 }
 
-gfx::HResult CDX9GLDirect3D::CreateDevice(uint32_t adapter, uint32_t, void* focusWindow, uint32_t,
-                                          gfx::PresentParameters* parameters, gfx::IDevice** device) {
-    if (device == nullptr || parameters == nullptr || focusWindow == nullptr || adapter != 0)
-        return gfx::D3DERR_INVALIDCALL;
-    std::string error;
-    gfx::GlDevice* made = gfx::GlDevice::Create(*static_cast<platform::window::Window*>(focusWindow), *parameters, &error);
-    if (made == nullptr) {
-        DebugPrintf("graphics device: %s\n", error.c_str());
-        return gfx::D3DERR_NOTAVAILABLE;
-    }
-    *device = made;
-    return gfx::D3D_OK;
+gfx::HResult CDX9GLDirect3D::CreateDevice(uint32_t adapter, uint32_t deviceType, void* focusWindow,
+                                          uint32_t behaviourFlags, gfx::PresentParameters* parameters,
+                                          gfx::IDevice** device) {
+    return m_system->CreateDevice(adapter, DeviceTypeOf(deviceType), static_cast<platform::window::Window*>(focusWindow),
+                                  behaviourFlags, parameters, device);
 }
 
 }  // namespace plume

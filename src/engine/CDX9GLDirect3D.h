@@ -3,18 +3,22 @@
 
 #include <atomic>
 
+namespace platform::gfx {
+class GraphicsSystem;
+}
+
 namespace plume {
 
-// The Direct3D object over the OpenGL graphics layer: one adapter, devices drawn into the focus window
-// (a platform::window::Window) that CreateDevice is given.
+// The Direct3D object over the OpenGL graphics layer: the graphics layer's own graphics system, whose
+// devices draw into the focus window (a platform::window::Window) that CreateDevice is given.
 class CDX9GLDirect3D final : public IDX9Direct3D {
 public:
-    CDX9GLDirect3D() = default;
+    CDX9GLDirect3D();
 
     uint32_t AddRef() override { return ++m_references; }
     uint32_t Release() override;
 
-    uint32_t GetAdapterCount() override { return 1; }
+    uint32_t GetAdapterCount() override;
     platform::gfx::HResult GetDeviceCaps(uint32_t adapter, uint32_t deviceType, platform::gfx::Caps* caps) override;
     platform::gfx::HResult GetAdapterDisplayMode(uint32_t adapter, platform::gfx::DisplayMode* mode) override;
     platform::gfx::HResult CheckDeviceMultiSampleType(uint32_t adapter, uint32_t deviceType, platform::gfx::Format format,
@@ -27,9 +31,10 @@ public:
                                         platform::gfx::IDevice** device) override;
 
 private:
-    ~CDX9GLDirect3D() override = default;
+    ~CDX9GLDirect3D() override;
 
     std::atomic<uint32_t> m_references{1};
+    platform::gfx::GraphicsSystem* m_system;
 };
 
 }  // namespace plume
