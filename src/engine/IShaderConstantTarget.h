@@ -27,6 +27,12 @@ public:
     virtual void SetConstantF(bool pixel, uint32_t startRegister, const float* data, uint32_t vector4Count) = 0;
     virtual void SetConstantI(bool pixel, uint32_t startRegister, const int32_t* data, uint32_t vector4Count) = 0;
     virtual void SetConstantB(bool pixel, uint32_t startRegister, const int32_t* data, uint32_t count) = 0;
+
+    // The device's fixed fog (D3DRS_FOGENABLE, table mode 0, D3DRS_FOGCOLOR as a D3DCOLOR).
+    virtual void SetFogStates(bool enable, uint32_t colour) {
+        (void)enable;
+        (void)colour;
+    }
 };
 
 // Finds the constants of one compiled shader by name (its constant table).

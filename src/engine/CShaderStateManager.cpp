@@ -1,0 +1,622 @@
+#include "engine/CShaderStateManager.h"
+
+#include "engine/CDX9System.h"
+#include "engine/CShaderConstantBinding.h"
+#include "engine/CShaderFile.h"
+#include "engine/MemoryTypes.h"
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace plume {
+namespace {
+
+CShaderStateManager* g_stateManager = nullptr;
+
+constexpr uint8_t BOTH = SHADER_PARAM_USE_VERTEX | SHADER_PARAM_USE_PIXEL;
+
+const S_SHADER_PARAM_DESC kTransforms[] = {
+    {"mL2W", BOTH, SHADER_PARAM_FLOAT4, 384}, {"mW2P", BOTH, SHADER_PARAM_MATRIX, 0},
+    {"mW2S", BOTH, SHADER_PARAM_MATRIX, 4},   {"mP2S", BOTH, SHADER_PARAM_MATRIX, 4},
+    {"mL2WPrev", BOTH, SHADER_PARAM_FLOAT4, 384},
+};
+const S_SHADER_PARAM_DESC kMaterial[] = {
+    {"cDiff", BOTH, SHADER_PARAM_FLOAT4, 0},    {"cAmb", BOTH, SHADER_PARAM_FLOAT4, 0},
+    {"cSpec", BOTH, SHADER_PARAM_FLOAT4, 0},    {"cEmis", BOTH, SHADER_PARAM_FLOAT4, 0},
+    {"vDiffSrc", BOTH, SHADER_PARAM_FLOAT4, 0}, {"vMatSrc", BOTH, SHADER_PARAM_FLOAT4, 0},
+    {"bSpec", BOTH, SHADER_PARAM_BOOL, 0},
+};
+const S_SHADER_PARAM_DESC kLighting[] = {
+    {"ambLit", BOTH, SHADER_PARAM_FLOAT4, 0}, {"fog", BOTH, SHADER_PARAM_FLOAT4, 0},
+    {"cFog", BOTH, SHADER_PARAM_FLOAT4, 0},   {"litDir", BOTH, SHADER_PARAM_FLOAT4, 24},
+    {"litPos", BOTH, SHADER_PARAM_FLOAT4, 16}, {"litCol", BOTH, SHADER_PARAM_FLOAT4, 32},
+    {"litAmb", BOTH, SHADER_PARAM_FLOAT4, 24}, {"litAtt", BOTH, SHADER_PARAM_FLOAT4, 16},
+    {"litCos", BOTH, SHADER_PARAM_FLOAT4, 8},
+};
+const S_SHADER_PARAM_DESC kCamera[] = {
+    {"vEye", BOTH, SHADER_PARAM_FLOAT4, 0},
+    {"vCamD", BOTH, SHADER_PARAM_FLOAT4, 0},
+};
+const S_SHADER_PARAM_DESC kLightTable[] = {
+    {"DirLit", BOTH, SHADER_PARAM_FLOAT4, 16},  {"PointLit", BOTH, SHADER_PARAM_FLOAT4, 32},
+    {"SpotLit", BOTH, SHADER_PARAM_FLOAT4, 48}, {"HemiLit", BOTH, SHADER_PARAM_FLOAT4, 24},
+    {"MainLit", BOTH, SHADER_PARAM_FLOAT4, 6},
+};
+constexpr uint8_t F4 = SHADER_PARAM_FLOAT4;
+const S_SHADER_PARAM_DESC kShared[SHARED_COUNT] = {
+    {"mL2P", BOTH, SHADER_PARAM_MATRIX, 0}, {"mL2WT", BOTH, F4, 3},      {"bSkin", BOTH, SHADER_PARAM_BOOL, 3},
+    {"nBLoop", BOTH, SHADER_PARAM_INT, 0},  {"wmask", BOTH, F4, 2},      {"nStageNum", BOTH, SHADER_PARAM_FLOAT, 0},
+    {"texIdx", BOTH, F4, 2},                {"texBlend", BOTH, F4, 21},  {"vSpMap", BOTH, F4, 0},
+    {"vSAMap", BOTH, F4, 0},                {"bSM", BOTH, SHADER_PARAM_BOOL, 3},
+    {"bMatIdx", BOTH, SHADER_PARAM_FLOAT, 0}, {"bNN", BOTH, SHADER_PARAM_BOOL, 0}, {"vCtrl", BOTH, F4, 1},
+    {"txTrs01", BOTH, F4, 0},               {"txTrs23", BOTH, F4, 0},    {"txTrs45", BOTH, F4, 0},
+    {"txTrs67", BOTH, F4, 0},               {"vDithAlp", BOTH, F4, 0},   {"nDirLit", BOTH, SHADER_PARAM_INT, 0},
+    {"nPtLit", BOTH, SHADER_PARAM_INT, 0},  {"nSpotLit", BOTH, SHADER_PARAM_INT, 0},
+    {"nHemiLit", BOTH, SHADER_PARAM_INT, 0}, {"nSSLoop", BOTH, SHADER_PARAM_INT, 0}, {"jitter", BOTH, F4, 0},
+    {"Scat", BOTH, F4, 4},                  {"sdplane", BOTH, F4, 0},    {"scSM", BOTH, F4, 0},
+    {"scSM2", BOTH, F4, 0},                 {"vLPlane", BOTH, F4, 12},   {"vTimer", BOTH, F4, 0},
+    {"vS2VZ", BOTH, F4, 0},                 {"vSMDF", BOTH, F4, 0},      {"vSMOf", BOTH, F4, 4},
+    {"vCbW2S", BOTH, F4, 2},                {"mWV", BOTH, F4, 3},        {"vATest", BOTH, SHADER_PARAM_FLOAT, 0},
+    {"vS2LZ", BOTH, F4, 8},                 {"fLSize", BOTH, SHADER_PARAM_FLOAT, 0}, {"scSMD", BOTH, F4, 4},
+    {"scSM2D", BOTH, F4, 4},                {"nSFilter", BOTH, SHADER_PARAM_INT, 0},
+    {"fogParam1For3PL", BOTH, F4, 0},       {"fogParam2For3PL", BOTH, F4, 0},
+};
+
+template <size_t N>
+constexpr S_SHADER_PARAM_NAME_LIST ListOf(const S_SHADER_PARAM_DESC (&entries)[N]) {
+    return {nullptr, 0, static_cast<uint32_t>(N), entries};
+}
+const S_SHADER_PARAM_NAME_LIST kTransformList = ListOf(kTransforms);
+const S_SHADER_PARAM_NAME_LIST kMaterialList = ListOf(kMaterial);
+const S_SHADER_PARAM_NAME_LIST kLightingList = ListOf(kLighting);
+const S_SHADER_PARAM_NAME_LIST kCameraList = ListOf(kCamera);
+const S_SHADER_PARAM_NAME_LIST kLightTableList = ListOf(kLightTable);
+const S_SHADER_PARAM_NAME_LIST kSharedList = ListOf(kShared);
+
+constexpr float IDENTITY[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+constexpr uint32_t LIGHT_VECTORS[SHADER_LIGHT_KIND_COUNT] = {2, 4, 6, 3};
+constexpr uint32_t LIGHT_COUNT_PARAMS[SHADER_LIGHT_KIND_COUNT] = {SHARED_nDirLit, SHARED_nPtLit, SHARED_nSpotLit,
+                                                                  SHARED_nHemiLit};
+
+void Transpose(float* out, const float* m) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            out[4 * r + c] = m[4 * c + r];
+}
+
+void Normalize3(float* v) {
+    const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (length > 0)
+        for (int i = 0; i < 3; ++i)
+            v[i] /= length;
+}
+
+void Cross3(float* out, const float* a, const float* b) {
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+float Dot3(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+bool VersionAtLeast(uint32_t version, uint32_t major, uint32_t minor) {
+    return (version & 0xFFFF) >= (major << 8 | minor);
+}
+
+uint32_t ByteColour(const float* colour) {
+    auto channel = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f) & 0xFF; };
+    return channel(colour[3]) << 24 | channel(colour[0]) << 16 | channel(colour[1]) << 8 | channel(colour[2]);
+}
+
+}  // namespace
+
+// ---- matrix operations --------------------------------------------------------------------------------
+
+void MultiplyMatrix(float* out, const float* a, const float* b) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += a[4 * r + k] * b[4 * k + c];
+            out[4 * r + c] = sum;
+        }
+}
+
+void InvertUpper3x3(float* out, const float* m) {
+    const float a = m[0], b = m[1], c = m[2];
+    const float d = m[4], e = m[5], f = m[6];
+    const float g = m[8], h = m[9], i = m[10];
+    const float c00 = e * i - f * h, c01 = f * g - d * i, c02 = d * h - e * g;
+    const float determinant = a * c00 + b * c01 + c * c02;
+    if (determinant == 0.0f)
+        return;
+    const float s = 1.0f / determinant;
+    const float result[16] = {c00 * s, (c * h - b * i) * s, (b * f - c * e) * s, 0,
+                              c01 * s, (a * i - c * g) * s, (c * d - a * f) * s, 0,
+                              c02 * s, (b * g - a * h) * s, (a * e - b * d) * s, 0,
+                              0,       0,                   0,                   1};
+    std::memcpy(out, result, sizeof(result));
+}
+
+void CreatePerspectiveMatrixRH(float* out, float fov, float aspect, float n, float f, uint32_t flags, float zoom) {
+    std::memset(out, 0, 16 * sizeof(float));
+    const float y = 1.0f / (std::tan(fov / 2.0f) * zoom);
+    out[0] = y / aspect;
+    out[5] = y;
+    out[11] = -1.0f;
+    if ((flags & 2) != 0) {
+        out[10] = f / (n - f);
+        out[14] = n * f / (n - f);
+    } else {
+        out[10] = (n + f) / (n - f);
+        out[14] = 2.0f * n * f / (n - f);
+    }
+}
+
+void CreateLookAtMatrixRH(float* out, const float* eye, const float* at, const float* up) {
+    float z[3] = {eye[0] - at[0], eye[1] - at[1], eye[2] - at[2]};
+    Normalize3(z);
+    float x[3];
+    Cross3(x, up, z);
+    Normalize3(x);
+    float y[3];
+    Cross3(y, z, x);
+    const float result[16] = {x[0], y[0], z[0], 0, x[1], y[1], z[1], 0, x[2], y[2], z[2], 0,
+                              -Dot3(x, eye), -Dot3(y, eye), -Dot3(z, eye), 1};
+    std::memcpy(out, result, sizeof(result));
+}
+
+// ---- creation -----------------------------------------------------------------------------------------
+
+CShaderStateManager::CShaderStateManager(IShaderConstantTarget* device, IMemoryAllocator* allocator)
+    : m_device(device), m_allocator(allocator) {}
+
+CShaderStateManager* CShaderStateManager::GetInstance() { return g_stateManager; }
+
+CShaderStateManager* CShaderStateManager::Create(IShaderConstantTarget* device, IMemoryAllocator* allocator) {
+    CDX9System* system = CDX9System::GetInstance();
+    if (system == nullptr)
+        return nullptr;
+    system->GlobalLock(false);
+    CShaderStateManager* manager = g_stateManager;
+    if (manager != nullptr) {
+        manager->AddRef();
+    } else {
+        if (allocator == nullptr)
+            allocator = system->GetAllocator();
+        const S_ALLOC_ATTR attr(USAGE_TAG_SHADER);
+        void* memory = allocator->AllocateAligned(sizeof(CShaderStateManager), 16, &attr);
+        if (memory != nullptr) {
+            manager = new (memory) CShaderStateManager(device, allocator);
+            manager->Initialize();
+            g_stateManager = manager;
+        }
+    }
+    system->GlobalLock(true);
+    return manager;
+}
+
+void CShaderStateManager::Destroy() {
+    IMemoryAllocator* allocator = m_allocator;
+    if (g_stateManager == this)
+        g_stateManager = nullptr;
+    this->~CShaderStateManager();
+    allocator->Free(this);
+}
+
+void CShaderStateManager::Initialize() {
+    // The default camera and its matrices.
+    S_CAMERA& camera = m_defaultCamera;
+    const float eye[4] = {0, 0, 0, 1}, at[4] = {0, 0, 1, 0}, up[4] = {0, 1, 0, 0};
+    std::memcpy(camera.eye, eye, sizeof(eye));
+    std::memcpy(camera.lookAt, at, sizeof(at));
+    std::memcpy(camera.up, up, sizeof(up));
+    camera.nearPlane = 0.01f;
+    camera.farPlane = 1.0f;
+    camera.fieldOfView = 0.7853982f;
+    camera.aspect = 1.0f;
+    camera.zoom = 1.0f;
+    camera.scale = 2.0f;
+    CreateLookAtMatrixRH(camera.view, camera.eye, camera.lookAt, camera.up);
+    std::memcpy(camera.viewWithRoll, camera.view, sizeof(camera.view));
+    CreatePerspectiveMatrixRH(camera.projection, camera.fieldOfView, camera.aspect, camera.nearPlane, camera.farPlane,
+                              2, camera.zoom);
+    MultiplyMatrix(camera.viewProjection, camera.viewWithRoll, camera.projection);
+    m_defaultContext.camera = &m_defaultCamera;
+
+    m_groups[SHADER_GROUP_TRANSFORMS] = CShaderParameterTable::Create(m_transformStorage, &kTransformList);
+    m_groups[SHADER_GROUP_MATERIAL] = CShaderParameterTable::Create(m_materialStorage, &kMaterialList);
+    m_groups[SHADER_GROUP_LIGHTING] = CShaderParameterTable::Create(m_lightingStorage, &kLightingList);
+    m_groups[SHADER_GROUP_CAMERA] = CShaderParameterTable::Create(m_cameraStorage, &kCameraList);
+    m_groups[SHADER_GROUP_SHARED] = CShaderParameterTable::Create(m_sharedStorage, &kSharedList);
+    m_groups[SHADER_GROUP_LIGHTS] = CShaderParameterTable::Create(m_lightTableStorage, &kLightTableList);
+    static_assert(sizeof(m_transformStorage) >= sizeof(CShaderParameterTable) + 5 * sizeof(S_SHADER_PARAMETER));
+    static_assert(sizeof(m_sharedStorage) >= sizeof(CShaderParameterTable) + 44 * sizeof(S_SHADER_PARAMETER));
+
+    CShaderParameterTable& transforms = *m_groups[SHADER_GROUP_TRANSFORMS];
+    CShaderParameterTable& shared = Shared();
+    std::memcpy(m_matrixBlock, IDENTITY, sizeof(IDENTITY));
+    std::memcpy(m_worldToProjection, IDENTITY, sizeof(IDENTITY));
+    std::memcpy(m_localToProjection, IDENTITY, sizeof(IDENTITY));
+    std::memcpy(m_worldToView, IDENTITY, sizeof(IDENTITY));
+    for (int i = 0; i < 4; ++i) {
+        std::memcpy(m_worldToShadow[i], IDENTITY, sizeof(IDENTITY));
+        std::memcpy(m_projectionToShadow[i], IDENTITY, sizeof(IDENTITY));
+    }
+    transforms.AttachStorage(PARAM_mL2W, LocalToWorldStorage(), LOCAL_TO_WORLD_COUNT * 12 * sizeof(float));
+    transforms.AttachStorage(PARAM_mW2P, m_worldToProjection, sizeof(m_worldToProjection));
+    transforms.AttachStorage(PARAM_mW2S, m_worldToShadow, sizeof(m_worldToShadow));
+    transforms.AttachStorage(PARAM_mP2S, m_projectionToShadow, sizeof(m_projectionToShadow));
+    shared.AttachStorage(SHARED_mL2P, m_localToProjection, sizeof(m_localToProjection));
+    shared.AttachStorage(SHARED_mL2WT, m_matrixBlock, 16 * sizeof(float));
+    shared.AttachStorage(SHARED_mWV, m_worldToView, sizeof(m_worldToView));
+    shared.AttachStorage(SHARED_texIdx, m_textureIndices, sizeof(m_textureIndices));
+    shared.AttachStorage(SHARED_wmask, m_weightMask, sizeof(m_weightMask));
+    shared.AttachStorage(SHARED_texBlend, m_textureBlend, sizeof(m_textureBlend));
+    shared.AttachStorage(SHARED_Scat, m_scattering, sizeof(m_scattering));
+
+    CShaderParameterTable& material = *m_groups[SHADER_GROUP_MATERIAL];
+    const float one[4] = {1, 1, 1, 1}, black[4] = {0, 0, 0, 1}, diffuseSource[4] = {0, 0, 1, 1};
+    material.SetFloat4(PARAM_cDiff, one);
+    material.SetFloat4(PARAM_cAmb, one);
+    material.SetFloat4(PARAM_cSpec, black);
+    material.SetFloat4(PARAM_cEmis, black);
+    material.SetFloat4(PARAM_vDiffSrc, diffuseSource);
+    material.SetIntOrBool(PARAM_bSpec, 0);
+    const float timer[4] = {0, 0, 3600, 0};
+    shared.SetFloat4(24, one);  // jitter
+    shared.SetFloat4(30, timer);  // vTimer
+    shared.SetIntOrBool(SHARED_nBLoop, 0);
+    const int32_t noFlags[3] = {0, 0, 0};
+    shared.SetIntArray(SHARED_bSkin, 0, 3, noFlags);
+    shared.SetIntArray(10, 0, 3, noFlags);  // bSM
+    for (uint32_t g = 0; g < SHADER_GROUP_OWN; ++g)
+        m_groups[g]->MarkAllDirty();
+
+    SetViewContext(&m_defaultContext);
+}
+
+// ---- view context -------------------------------------------------------------------------------------
+
+void CShaderStateManager::SetViewContext(S_SHADER_VIEW_CONTEXT* context) {
+    m_viewContext = context != nullptr ? context : &m_defaultContext;
+    ApplyViewContext();
+}
+
+void CShaderStateManager::SetLightCount(uint32_t sharedIndex, uint32_t value) {
+    Shared().SetIntOrBool(sharedIndex, static_cast<int32_t>(value));
+}
+
+void CShaderStateManager::ApplyViewContext() {
+    const S_SHADER_VIEW_CONTEXT& v = *m_viewContext;
+    CShaderParameterTable& lights = *m_groups[SHADER_GROUP_LIGHTS];
+    for (uint32_t kind = 0; kind < SHADER_LIGHT_KIND_COUNT; ++kind) {
+        const uint32_t count = v.lights[kind] != nullptr ? v.lightCounts[kind] : 0;
+        if (count == 0) {
+            lights.AttachStorage(kind, nullptr, 0);
+        } else {
+            lights.AttachStorage(kind, const_cast<float*>(v.lights[kind]), count * LIGHT_VECTORS[kind] * 16);
+            lights.MarkDirtyRange(kind, 0, count * LIGHT_VECTORS[kind]);
+        }
+        uint32_t sent = m_extraLights[kind] + count;
+        // The main light travels apart: one light less of its kind.
+        if (kind != SHADER_LIGHT_HEMISPHERE && m_mainLightKind == kind + 1 && sent > 0)
+            --sent;
+        SetLightCount(LIGHT_COUNT_PARAMS[kind], sent);
+    }
+    m_lightsChanged = 1;
+
+    m_groups[SHADER_GROUP_LIGHTING]->SetFloat4(PARAM_ambLit, v.ambient);
+    const S_CAMERA* camera = v.camera != nullptr ? v.camera : &m_defaultCamera;
+    CShaderParameterTable& cameraGroup = *m_groups[SHADER_GROUP_CAMERA];
+    cameraGroup.SetFloat4(PARAM_vEye, camera->eye);
+    const float range = camera->farPlane - camera->nearPlane;
+    const float depth[4] = {1.0f / range, -camera->nearPlane / range, range, camera->nearPlane};
+    cameraGroup.SetFloat4(PARAM_vCamD, depth);
+    m_groups[SHADER_GROUP_TRANSFORMS]->SetMatrix(PARAM_mW2P, camera->viewProjection);
+    Transpose(m_worldToView, camera->viewWithRoll);
+    Shared().MarkDirtyRange(SHARED_mWV, 0, 3);
+    SetFog(v.fog);
+}
+
+void CShaderStateManager::SetMainLightKind(uint32_t kind) {
+    if (kind == 4)
+        kind = 0;
+    if (kind == m_mainLightKind)
+        return;
+    const uint32_t previous = m_mainLightKind;
+    if (previous >= 1 && previous <= 3) {
+        const uint32_t index = previous - 1;
+        const uint32_t count = m_viewContext->lights[index] != nullptr ? m_viewContext->lightCounts[index] : 0;
+        SetLightCount(LIGHT_COUNT_PARAMS[index], count + m_extraLights[index]);
+    }
+    m_mainLightKind = kind;
+}
+
+void CShaderStateManager::SetParameterGroup(uint32_t index, CShaderParameterTable* table) {
+    if (index >= SHADER_GROUP_COUNT)
+        return;
+    if (table != nullptr && table != m_groups[index])
+        table->MarkAllDirty();
+    m_groups[index] = table;
+}
+
+void CShaderStateManager::SetCurrentTables(CShaderParameterTable* own, CShaderParameterTable* const* shared,
+                                           uint64_t sharedMask) {
+    SetParameterGroup(SHADER_GROUP_OWN, own);
+    for (uint32_t i = 0; i < 4; ++i)
+        SetParameterGroup(SHADER_GROUP_FIRST_SHARED + i, shared != nullptr ? shared[i] : nullptr);
+    Shared().AssignSharedSlots(sharedMask);
+}
+
+void CShaderStateManager::ClearCurrentTables() {
+    for (uint32_t i = SHADER_GROUP_OWN; i < SHADER_GROUP_COUNT; ++i)
+        m_groups[i] = nullptr;
+}
+
+// ---- fog ----------------------------------------------------------------------------------------------
+
+void CShaderStateManager::SetFogTechnique(uint32_t technique, uint32_t constantsOnly) {
+    m_fogTechnique = technique;
+    m_fogConstantsOnly = constantsOnly;
+}
+
+void CShaderStateManager::SetFog(const S_SHADER_FOG& record) {
+    m_fog = record;
+    static const float a = std::log(0.05f) / std::log(2.0f);
+    CShaderParameterTable& lighting = *m_groups[SHADER_GROUP_LIGHTING];
+    const bool on = m_fogAllowed != 0 && record.type != 0 && m_fogTechnique != 0;
+    if (on && m_fogTechnique == 4) {
+        if (m_device != nullptr)
+            m_device->SetFogStates(false, 0);
+        m_scatteringPending = 1;
+    } else if (on && m_fogConstantsOnly == 0) {
+        if (m_device != nullptr)
+            m_device->SetFogStates(true, ByteColour(record.colour));
+    } else if (m_device != nullptr) {
+        m_device->SetFogStates(false, 0);
+    }
+    lighting.SetFloat4(PARAM_cFog, record.colour);
+
+    const float s = record.start, e = record.end;
+    const float g = s < e ? 1.0f / (e - s) : FLT_MAX;
+    uint32_t technique = m_fogTechnique;
+    if (technique == 5)
+        technique = record.type == 1 || record.type == 2 || record.type == 3 ? record.type : 6;
+    float fog[4] = {0, 0, 0, 0};
+    switch (technique) {
+    case 1:
+        fog[0] = -g;
+        fog[1] = e * g;
+        break;
+    case 2:
+        fog[0] = a * g;
+        fog[1] = -s * a * g;
+        break;
+    case 3: {
+        const float f = s < e ? a / (e * e - s * s) : -FLT_MAX;
+        fog[0] = f;
+        fog[1] = -s * s * f;
+        break;
+    }
+    case 4:
+        fog[0] = g;
+        fog[1] = -s * g;
+        break;
+    case 6: {
+        fog[0] = record.heightLevel;
+        fog[1] = e;
+        const float h = record.heightLevel;
+        const float d = std::clamp(record.heightDensity, 0.0f, 1.0f);
+        const float p1[4] = {s < h ? -1.0f / (h - s) : FLT_MAX, h < e ? -1.0f / (e - h) : FLT_MAX, d, 1.0f - d};
+        float p2[4];
+        for (int i = 0; i < 4; ++i)
+            p2[i] = record.colour[i] - record.heightColour[i];
+        Shared().SetFloat4(SHARED_fogParam1For3PL, p1);
+        Shared().SetFloat4(SHARED_fogParam2For3PL, p2);
+        break;
+    }
+    default:
+        break;
+    }
+    if (m_fogConstantsOnly != 0) {
+        float t = 1.0f;
+        if (record.type == 2)
+            t = -a;
+        else if (record.type == 3)
+            t = std::sqrt(-a);
+        fog[0] = t * g;
+        fog[1] = -s * t * g;
+    }
+    if (!on) {
+        if (m_fogTechnique == 1 || (m_fogTechnique == 5 && record.type == 1))
+            fog[1] = 1.0f;
+        if (m_fogTechnique == 4) {
+            std::memset(m_scattering, 0, sizeof(m_scattering));
+            m_scattering[3][3] = 1.0f;
+            Shared().MarkDirtyRange(SHARED_Scat, 0, 4);
+            m_scatteringPending = 0;
+        }
+    }
+    if (m_fogTechnique == 5)
+        fog[3] = static_cast<float>(record.type);
+    lighting.SetFloat4(PARAM_fog, fog);
+}
+
+void CShaderStateManager::SetScatteringConstants() {
+    // Nothing in this program draws atmospheric scattering; the constants stay neutral.
+    m_scatteringPending = 0;
+    Shared().MarkDirtyRange(SHARED_Scat, 0, 4);
+}
+
+// ---- matrices -----------------------------------------------------------------------------------------
+
+void CShaderStateManager::SetLocalToWorld(uint32_t index, const float* m) {
+    if (index >= LOCAL_TO_WORLD_COUNT)
+        return;
+    float* out = LocalToWorldStorage() + 12 * index;
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 4; ++row)
+            out[4 * column + row] = m[4 * row + column];
+}
+
+void CShaderStateManager::UpdateObjectMatrices() {
+    CShaderParameterTable& transforms = *m_groups[SHADER_GROUP_TRANSFORMS];
+    CShaderParameterTable& shared = Shared();
+    const uint64_t changed = transforms.DirtyMask();
+    // L: the local-to-world matrix whose first three columns mL2W element 0 holds.
+    const float* columns = LocalToWorldStorage();
+    float local[16];
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 3; ++column)
+            local[4 * row + column] = columns[4 * column + row];
+        local[4 * row + 3] = row == 3 ? 1.0f : 0.0f;
+    }
+    if ((shared.ActiveMask() & (1u << SHARED_mL2P)) != 0 && (changed & 3) != 0) {
+        float product[16];
+        MultiplyMatrix(product, local, m_worldToProjection);
+        shared.SetMatrix(SHARED_mL2P, product);
+    }
+    if ((shared.ActiveMask() & (1u << SHARED_mL2WT)) != 0 && (changed & 1) != 0) {
+        InvertUpper3x3(m_matrixBlock, local);
+        shared.MarkDirtyRange(SHARED_mL2WT, 0, 3);
+    }
+}
+
+// ---- profiles and bindings ----------------------------------------------------------------------------
+
+bool CShaderStateManager::CheckShaderProfiles(const S_SHADER_CAPS& caps, uint32_t vertexProfile,
+                                              uint32_t pixelProfile) {
+    bool vertexOk = false;
+    if (vertexProfile == 0)
+        vertexOk = true;
+    else if (vertexProfile == 1)
+        vertexOk = VersionAtLeast(caps.vertexShaderVersion, 1, 1);
+    else if (vertexProfile == 16)
+        vertexOk = VersionAtLeast(caps.vertexShaderVersion, 2, 0);
+    else if (vertexProfile >= 17 && vertexProfile <= 19)
+        vertexOk = VersionAtLeast(caps.vertexShaderVersion, 2, 0) && caps.vertexShader2Extended;
+    else if (vertexProfile == 32 || vertexProfile == 47)
+        vertexOk = VersionAtLeast(caps.vertexShaderVersion, 3, 0);
+    bool pixelOk = false;
+    if (pixelProfile == 0)
+        pixelOk = true;
+    else if (pixelProfile >= 65537 && pixelProfile <= 65539)
+        pixelOk = VersionAtLeast(caps.pixelShaderVersion, 1, 1);
+    else if (pixelProfile == 65541)
+        pixelOk = VersionAtLeast(caps.pixelShaderVersion, 1, 4);
+    else if (pixelProfile == 65552)
+        pixelOk = VersionAtLeast(caps.pixelShaderVersion, 2, 0);
+    else if (pixelProfile >= 65553 && pixelProfile <= 65556)
+        pixelOk = VersionAtLeast(caps.pixelShaderVersion, 2, 0) && caps.pixelShader2Extended;
+    else if (pixelProfile == 65568 || pixelProfile == 65583)
+        pixelOk = VersionAtLeast(caps.pixelShaderVersion, 3, 0);
+    return vertexOk && pixelOk;
+}
+
+uint32_t CShaderStateManager::CountVertexRegisters(const CShaderFile& file) const {
+    uint32_t count = 0;
+    for (uint32_t g = SHADER_GROUP_TRANSFORMS; g <= SHADER_GROUP_CAMERA; ++g)
+        count += m_groups[g]->VertexSlotCount();
+    const uint64_t mask = file.GetSharedMask();
+    for (uint32_t i = 0; i < SHARED_COUNT; ++i)
+        if ((mask & (1ull << i)) != 0 && (kShared[i].use & SHADER_PARAM_USE_VERTEX) != 0)
+            ++count;
+    return count;
+}
+
+uint32_t CShaderStateManager::CountPixelRegisters(const CShaderFile& file) const {
+    uint32_t count = 0;
+    for (uint32_t g = SHADER_GROUP_TRANSFORMS; g <= SHADER_GROUP_CAMERA; ++g)
+        count += m_groups[g]->PixelSlotCount();
+    const uint64_t mask = file.GetSharedMask();
+    for (uint32_t i = 0; i < SHARED_COUNT; ++i)
+        if ((mask & (1ull << i)) != 0 && (kShared[i].use & SHADER_PARAM_USE_PIXEL) != 0)
+            ++count;
+    return count;
+}
+
+int32_t CShaderStateManager::BindGroupsToVertexBinding(CShaderConstantBinding* binding, const CShaderFile& file) {
+    uint32_t next = 0;
+    for (uint32_t g = SHADER_GROUP_TRANSFORMS; g <= SHADER_GROUP_CAMERA; ++g) {
+        const uint32_t expected = next + m_groups[g]->VertexSlotCount();
+        next = binding->FillVertexEntries(*m_groups[g], next, ~0ull);
+        if (next != expected)
+            return -1;
+    }
+    // The shared table numbered by the file's mask (its slots as the file selects them).
+    if (Shared().AllowedMask() != file.GetSharedMask())
+        Shared().AssignSharedSlots(file.GetSharedMask());
+    uint32_t selected = 0;
+    for (uint32_t i = 0; i < SHARED_COUNT; ++i)
+        if ((file.GetSharedMask() & (1ull << i)) != 0 && (kShared[i].use & SHADER_PARAM_USE_VERTEX) != 0)
+            ++selected;
+    const uint32_t end = binding->FillVertexEntries(*m_groups[SHADER_GROUP_SHARED], next, file.GetSharedMask());
+    return end == next + selected ? static_cast<int32_t>(end) : -1;
+}
+
+int32_t CShaderStateManager::BindGroupsToPixelBinding(CShaderConstantBinding* binding, const CShaderFile& file) {
+    uint32_t next = 0;
+    for (uint32_t g = SHADER_GROUP_TRANSFORMS; g <= SHADER_GROUP_CAMERA; ++g) {
+        const uint32_t expected = next + m_groups[g]->PixelSlotCount();
+        next = binding->FillPixelEntries(*m_groups[g], next, ~0ull);
+        if (next != expected)
+            return -1;
+    }
+    if (Shared().AllowedMask() != file.GetSharedMask())
+        Shared().AssignSharedSlots(file.GetSharedMask());
+    uint32_t selected = 0;
+    for (uint32_t i = 0; i < SHARED_COUNT; ++i)
+        if ((file.GetSharedMask() & (1ull << i)) != 0 && (kShared[i].use & SHADER_PARAM_USE_PIXEL) != 0)
+            ++selected;
+    const uint32_t end = binding->FillPixelEntries(*m_groups[SHADER_GROUP_SHARED], next, file.GetSharedMask());
+    return end == next + selected ? static_cast<int32_t>(end) : -1;
+}
+
+void CShaderStateManager::BindTables(const CShaderConstantBinding* binding, bool pixel, bool force) {
+    uint32_t first = 0;
+    for (uint32_t g = 0; g < SHADER_GROUP_COUNT; ++g) {
+        if (g == SHADER_GROUP_LIGHTS || m_groups[g] == nullptr)
+            continue;
+        CShaderParameterTable& table = *m_groups[g];
+        if (pixel)
+            table.BindPixelConstants(binding, first, force);
+        else
+            table.BindVertexConstants(binding, first, force);
+        first += pixel ? table.PixelSlotCount() : table.VertexSlotCount();
+    }
+}
+
+void CShaderStateManager::BindTablesToVertexBinding(const CShaderConstantBinding* binding, bool force) {
+    BindTables(binding, false, force);
+}
+
+void CShaderStateManager::BindTablesToPixelBinding(const CShaderConstantBinding* binding, bool force) {
+    BindTables(binding, true, force);
+}
+
+// ---- upload -------------------------------------------------------------------------------------------
+
+void CShaderStateManager::CommitConstants() {
+    CShaderParameterTable& shared = Shared();
+    CShaderParameterTable& transforms = *m_groups[SHADER_GROUP_TRANSFORMS];
+    if ((shared.ActiveMask() & 3) != 0 && (transforms.DirtyMask() & 7) != 0)
+        UpdateObjectMatrices();
+    if (m_scatteringPending != 0 && m_fogTechnique == 4)
+        SetScatteringConstants();
+    if (m_device == nullptr)
+        return;
+    for (uint32_t g = SHADER_GROUP_TRANSFORMS; g <= SHADER_GROUP_CAMERA; ++g)
+        m_groups[g]->UploadDirty(m_device, m_groups[g]->DirtyMask());
+    shared.UploadDirty(m_device, shared.DirtyMask() & shared.ActiveMask());
+    shared.ClearDirty(~0ull);
+    for (uint32_t g = SHADER_GROUP_OWN; g < SHADER_GROUP_COUNT; ++g)
+        if (m_groups[g] != nullptr)
+            m_groups[g]->UploadDirty(m_device, m_groups[g]->DirtyMask());
+}
+
+}  // namespace plume

@@ -1,0 +1,235 @@
+#include "engine/CShaderStateManager.h"
+
+#include "engine/CShaderConstantBinding.h"
+#include "engine/CShaderFile.h"
+#include "ShaderConstantFakes.h"
+#include "support/ScopedEngineSystem.h"
+#include "tools/lib/ShaderFileSamples.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using namespace plume;
+using shader_fakes::FakeConstantTable;
+using shader_fakes::RecordingTarget;
+
+constexpr float IDENTITY[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+class StateManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_manager = CShaderStateManager::Create(&m_target, m_system.allocator());
+        ASSERT_NE(m_manager, nullptr);
+    }
+    void TearDown() override {
+        if (m_manager != nullptr) {
+            EXPECT_EQ(m_manager->Release(), 0);
+        }
+        EXPECT_EQ(CShaderStateManager::GetInstance(), nullptr);
+    }
+
+    int32_t SharedInt(uint32_t index) {
+        int32_t value;
+        std::memcpy(&value, m_manager->Shared().Parameter(index).inlineValue, sizeof(value));
+        return value;
+    }
+    const float* Float4(uint32_t group, uint32_t index) {
+        return reinterpret_cast<const float*>(m_manager->Group(group)->Parameter(index).inlineValue);
+    }
+
+    test_support::ScopedEngineSystem m_system;
+    RecordingTarget m_target;
+    CShaderStateManager* m_manager = nullptr;
+};
+
+TEST_F(StateManagerTest, SecondCreateReturnsTheSameObject) {
+    CShaderStateManager* second = CShaderStateManager::Create(&m_target, nullptr);
+    EXPECT_EQ(second, m_manager);
+    EXPECT_EQ(m_manager->GetRefCount(), 2);
+    EXPECT_EQ(second->Release(), 1);
+    EXPECT_EQ(CShaderStateManager::GetInstance(), m_manager);
+}
+
+TEST_F(StateManagerTest, InitialValuesAndDefaultCamera) {
+    const float* diffuse = Float4(SHADER_GROUP_MATERIAL, PARAM_cDiff);
+    EXPECT_EQ(std::vector<float>(diffuse, diffuse + 4), (std::vector<float>{1, 1, 1, 1}));
+    const float* source = Float4(SHADER_GROUP_MATERIAL, PARAM_vDiffSrc);
+    EXPECT_EQ(std::vector<float>(source, source + 4), (std::vector<float>{0, 0, 1, 1}));
+    // Default camera: near 0.01, far 1.
+    const float* depth = Float4(SHADER_GROUP_CAMERA, PARAM_vCamD);
+    EXPECT_NEAR(depth[0], 1.0f / 0.99f, 1e-5);
+    EXPECT_NEAR(depth[1], -0.01f / 0.99f, 1e-6);
+    EXPECT_NEAR(depth[2], 0.99f, 1e-6);
+    EXPECT_NEAR(depth[3], 0.01f, 1e-7);
+    EXPECT_EQ(m_manager->Shared().Parameter(SHARED_mL2WT).arrayLength, 4);
+}
+
+TEST_F(StateManagerTest, MainLightIsSentApartFromItsKind) {
+    std::vector<float> directional(3 * 8, 0.5f);
+    S_SHADER_VIEW_CONTEXT context{};
+    context.lightCounts[SHADER_LIGHT_DIRECTIONAL] = 3;
+    context.lights[SHADER_LIGHT_DIRECTIONAL] = directional.data();
+    context.lightCounts[SHADER_LIGHT_HEMISPHERE] = 1;
+    std::vector<float> hemisphere(12, 0.25f);
+    context.lights[SHADER_LIGHT_HEMISPHERE] = hemisphere.data();
+    m_manager->SetMainLightKind(1);
+    m_manager->SetViewContext(&context);
+    EXPECT_EQ(SharedInt(SHARED_nDirLit), 2);
+    EXPECT_EQ(SharedInt(SHARED_nHemiLit), 1);
+    EXPECT_EQ(m_manager->Group(SHADER_GROUP_LIGHTS)->Parameter(0).arrayLength, 6);  // 3 lights x 2 float4
+    // Leaving kind 1 gives the directional count back its whole list.
+    m_manager->SetMainLightKind(4);
+    EXPECT_EQ(SharedInt(SHARED_nDirLit), 3);
+    m_manager->SetViewContext(nullptr);
+}
+
+TEST_F(StateManagerTest, FogConstantsByTechnique) {
+    S_SHADER_FOG fog{};
+    fog.type = 1;
+    fog.start = 10;
+    fog.end = 30;
+    const float a = std::log(0.05f) / std::log(2.0f);
+    const struct {
+        uint32_t technique;
+        uint32_t type;
+        float x, y, w;
+    } cases[] = {
+        {1, 1, -0.05f, 1.5f, 0},
+        {2, 2, a * 0.05f, -10 * a * 0.05f, 0},
+        {3, 3, a / 800.0f, -100 * a / 800.0f, 0},
+        {4, 1, 0.05f, -0.5f, 0},
+        {5, 1, -0.05f, 1.5f, 1},
+        {1, 0, -0.05f, 1.0f, 0},  // fog off: linear gives y = 1
+    };
+    for (const auto& c : cases) {
+        fog.type = c.type;
+        m_manager->SetFogTechnique(c.technique, 0);
+        m_manager->SetFog(fog);
+        const float* value = Float4(SHADER_GROUP_LIGHTING, PARAM_fog);
+        EXPECT_NEAR(value[0], c.x, 1e-6) << c.technique;
+        EXPECT_NEAR(value[1], c.y, 1e-5) << c.technique;
+        EXPECT_EQ(value[3], c.w) << c.technique;
+    }
+}
+
+TEST(ShaderMatrices, InvertUpper3x3LeavesSingularInputAlone) {
+    const float scale[16] = {2, 0, 0, 0, 0, 4, 0, 0, 0, 0, 8, 0, 5, 6, 7, 1};
+    float out[16];
+    InvertUpper3x3(out, scale);
+    const float expected[16] = {0.5f, 0, 0, 0, 0, 0.25f, 0, 0, 0, 0, 0.125f, 0, 0, 0, 0, 1};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(out[i], expected[i]) << i;
+
+    const float rotation[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    InvertUpper3x3(out, rotation);
+    const float transposed[16] = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(out[i], transposed[i]) << i;
+
+    float untouched[16];
+    std::memcpy(untouched, IDENTITY, sizeof(untouched));
+    const float singular[16] = {1, 2, 3, 0, 2, 4, 6, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    InvertUpper3x3(untouched, singular);
+    EXPECT_EQ(std::memcmp(untouched, IDENTITY, sizeof(IDENTITY)), 0);
+}
+
+TEST(ShaderMatrices, PerspectiveDepthRanges) {
+    float m[16];
+    CreatePerspectiveMatrixRH(m, 1.5707964f, 2.0f, 1.0f, 11.0f, 2, 1.0f);
+    EXPECT_NEAR(m[5], 1.0f, 1e-6);    // 1 / tan(pi / 4)
+    EXPECT_NEAR(m[0], 0.5f, 1e-6);
+    EXPECT_FLOAT_EQ(m[10], 11.0f / -10.0f);
+    EXPECT_FLOAT_EQ(m[14], 11.0f / -10.0f);
+    EXPECT_EQ(m[11], -1.0f);
+    EXPECT_EQ(m[15], 0.0f);
+    CreatePerspectiveMatrixRH(m, 1.5707964f, 2.0f, 1.0f, 11.0f, 0, 2.0f);
+    EXPECT_NEAR(m[5], 0.5f, 1e-6);
+    EXPECT_FLOAT_EQ(m[10], 12.0f / -10.0f);
+    EXPECT_FLOAT_EQ(m[14], 22.0f / -10.0f);
+}
+
+TEST(ShaderProfiles, EachProfileNeedsItsShaderVersion) {
+    const S_SHADER_CAPS sm2{0xFFFE0200, 0xFFFF0200, false, false};
+    const S_SHADER_CAPS sm2x{0xFFFE0200, 0xFFFF0200, true, true};
+    const S_SHADER_CAPS sm14{0xFFFE0101, 0xFFFF0104, false, false};
+    const S_SHADER_CAPS sm3{0xFFFE0300, 0xFFFF0300, true, true};
+    const struct {
+        const S_SHADER_CAPS& caps;
+        uint32_t vertex, pixel;
+        bool supported;
+    } cases[] = {
+        {sm2, 0, 0, true},        {sm2, 16, 65552, true},  {sm2, 17, 65552, false}, {sm2x, 17, 65553, true},
+        {sm2, 32, 0, false},      {sm3, 47, 65583, true},  {sm14, 1, 65541, true},  {sm14, 16, 0, false},
+        {sm14, 0, 65552, false},  {sm3, 2, 0, false},      {sm3, 0, 65540, false},  {sm2, 0, 65537, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CShaderStateManager::CheckShaderProfiles(c.caps, c.vertex, c.pixel), c.supported)
+            << c.vertex << " " << c.pixel;
+}
+
+// The layout renderer's path: world matrix 0 of mL2W and the view-projection land in the registers the
+// shader's constant table gives, and only what changed is sent again.
+TEST_F(StateManagerTest, MatricesLandInTheRegistersOfTheConstantTable) {
+    CShaderFile* file = nullptr;
+    auto spec = kvtools::MinimalShaderSample();
+    const auto bytes = kvtools::WriteShaderFile(spec);
+    file = CShaderFile::ReadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), m_system.allocator());
+    ASSERT_NE(file, nullptr);
+
+    FakeConstantTable vertexShader{{{"mL2W", 1, 0x2000, 3}, {"mW2P", 2, 0x2003, 0}}};
+    const uint32_t slots = m_manager->CountVertexRegisters(*file);
+    EXPECT_EQ(slots, 5u + 7u + 9u + 2u);
+    CShaderConstantBinding* binding = CShaderConstantBinding::Create(slots, &vertexShader, m_system.allocator());
+    ASSERT_NE(binding, nullptr);
+    EXPECT_EQ(m_manager->BindGroupsToVertexBinding(binding, *file), static_cast<int32_t>(slots));
+    EXPECT_EQ(binding->Entries()[0].handle, 1u);
+    EXPECT_EQ(binding->Entries()[0].Elements(), 3);
+    EXPECT_EQ(binding->Entries()[1].RegisterWord(), 0x2003);
+    m_manager->BindTablesToVertexBinding(binding, true);
+
+    // Registers only: the handles taken away.
+    CShaderParameterTable& transforms = *m_manager->Group(SHADER_GROUP_TRANSFORMS);
+    transforms.Parameter(PARAM_mL2W).vertexHandle = 0;
+    transforms.Parameter(PARAM_mW2P).vertexHandle = 0;
+
+    S_CAMERA camera{};
+    camera.nearPlane = 1;
+    camera.farPlane = 2;
+    for (int i = 0; i < 16; ++i)
+        camera.viewProjection[i] = static_cast<float>(i + 1);
+    std::memcpy(camera.viewWithRoll, IDENTITY, sizeof(IDENTITY));
+    S_SHADER_VIEW_CONTEXT context{};
+    context.camera = &camera;
+    m_manager->SetViewContext(&context);
+    const float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 100, 200, 0, 1};
+    m_manager->SetLocalToWorld(0, world);
+    transforms.MarkDirtyRange(PARAM_mL2W, 0, 3);
+    m_manager->CommitConstants();
+
+    // mL2W element 0: the columns of the world matrix in c0-c2; mW2P transposed in c3-c6.
+    EXPECT_EQ(m_target.vertexF[0], (std::vector<float>{1, 0, 0, 100}));
+    EXPECT_EQ(m_target.vertexF[1], (std::vector<float>{0, 1, 0, 200}));
+    EXPECT_EQ(m_target.vertexF[2], (std::vector<float>{0, 0, 1, 0}));
+    EXPECT_EQ(m_target.vertexF[3], (std::vector<float>{1, 5, 9, 13}));
+    EXPECT_EQ(m_target.vertexF[6], (std::vector<float>{4, 8, 12, 16}));
+    m_target.Take();
+
+    m_manager->SetViewContext(&context);  // nothing changed
+    m_manager->CommitConstants();
+    EXPECT_TRUE(m_target.Take().empty());
+    m_manager->SetLocalToWorld(0, IDENTITY);
+    transforms.MarkDirtyRange(PARAM_mL2W, 0, 3);
+    m_manager->CommitConstants();
+    EXPECT_EQ(m_target.Take(), (std::vector<std::string>{"vs.F(0,1,0,0,0,0,1,0,0,0,0,1,0)"}));
+
+    m_manager->SetViewContext(nullptr);
+    binding->Destroy();
+    file->Release();
+}
+
+}  // namespace
