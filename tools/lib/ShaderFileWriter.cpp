@@ -139,8 +139,6 @@ std::vector<uint8_t> WriteShaderFile(const ShaderFileSpec& spec) {
         techniques[i] = {entry.vertexShader, entry.pixelShader,
                          entry.samplerTable < 0 ? 0u : samplerTableOffsets[static_cast<size_t>(entry.samplerTable)]};
     }
-    if (!techniques.empty())
-        image.Put(header.techniqueOffset, techniques[0]);
     for (size_t i = 0; i < techniques.size(); ++i)
         image.Put(header.techniqueOffset + static_cast<uint32_t>(i * sizeof(plume::S_SHADER_TECHNIQUE_ENTRY)),
                   techniques[i]);
@@ -175,6 +173,7 @@ std::vector<uint8_t> WriteShaderFile(const ShaderFileSpec& spec) {
             const uint32_t at = image.Append(&record, sizeof(record));
             image.Append(declaration.items.data(), declaration.items.size());
             image.AppendString(declaration.typeName);
+            image.Append(declaration.trailer.data(), declaration.trailer.size());
             image.Put(header.declarationTableOffset + static_cast<uint32_t>(i * 4), at - header.declarationTableOffset);
         }
     }

@@ -31,6 +31,7 @@ struct ShaderFileSpec {
         uint32_t flags = 0;                // bit 1: required
         std::vector<uint8_t> items;        // 8 x n bytes
         std::string typeName;
+        std::vector<uint8_t> trailer;      // bytes after the type name (names the items point at)
     };
 
     std::string name;
