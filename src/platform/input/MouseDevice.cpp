@@ -1,0 +1,52 @@
+#include "platform/input/MouseDevice.h"
+
+#include <cstring>
+
+namespace platform::input {
+
+MouseDevice::MouseDevice(InputState& state)
+    : InputDevice(state, DataFormat::Mouse2, DI8DEVTYPE_MOUSE | (1u << 8)) {}
+
+int32_t MouseDevice::SetProperty(uint32_t property, uint32_t value) {
+    if (property == DIPROP_AXISMODE) {
+        if (value != DIPROPAXISMODE_ABS && value != DIPROPAXISMODE_REL) return DIERR_INVALIDPARAM;
+        m_relative = value == DIPROPAXISMODE_REL;
+        return DI_OK;
+    }
+    if (property == DIPROP_BUFFERSIZE) return DI_OK;
+    return DIERR_INVALIDPARAM;
+}
+
+void MouseDevice::OnAcquired() { m_lastRead = m_state.GetMouseTotals(); }
+
+int32_t MouseDevice::GetDeviceState(uint32_t size, void* state) {
+    if (!state || size != sizeof(MouseState2)) return DIERR_INVALIDPARAM;
+    const int32_t acquired = CheckAcquired();
+    if (acquired != DI_OK) return acquired;
+    const InputState::MouseTotals now = m_state.GetMouseTotals();
+    MouseState2 out;
+    if (m_relative) {
+        out.lX = static_cast<int32_t>(now.x - m_lastRead.x);
+        out.lY = static_cast<int32_t>(now.y - m_lastRead.y);
+        out.lZ = static_cast<int32_t>(now.wheel - m_lastRead.wheel);
+    } else {
+        out.lX = static_cast<int32_t>(now.x);
+        out.lY = static_cast<int32_t>(now.y);
+        out.lZ = static_cast<int32_t>(now.wheel);
+    }
+    std::memcpy(out.rgbButtons, now.buttons.data(), sizeof(out.rgbButtons));
+    m_lastRead = now;
+    std::memcpy(state, &out, sizeof(out));
+    return DI_OK;
+}
+
+int32_t MouseDevice::GetDeviceData(DeviceObjectData*, uint32_t* count) {
+    // The engine reads the mouse by state only; buffered mouse events are not kept.
+    if (!count) return DIERR_INVALIDPARAM;
+    const int32_t acquired = CheckAcquired();
+    if (acquired != DI_OK) return acquired;
+    *count = 0;
+    return DI_OK;
+}
+
+}  // namespace platform::input

@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace platform::window {
+
+// Makes sure only one copy of the program runs: an exclusive lock (flock) on a file named after the
+// instance name in $XDG_RUNTIME_DIR, else in the given fallback folder. The lock goes with the object
+// (and with the process, should it die). The name is reduced to letters, digits, '-', '_' and '.', so
+// it cannot lead the file elsewhere.
+class SingleInstanceLock {
+public:
+    // Null when another process holds the lock or the file cannot be made.
+    static std::unique_ptr<SingleInstanceLock> Acquire(const std::string& name, const std::string& fallbackFolder);
+    ~SingleInstanceLock();
+    SingleInstanceLock(const SingleInstanceLock&) = delete;
+    SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
+
+    const std::string& Path() const { return m_path; }
+
+    // The file name used for an instance name.
+    static std::string FileNameFor(const std::string& name);
+
+private:
+    SingleInstanceLock(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
+    int m_fd;
+    std::string m_path;
+};
+
+}  // namespace platform::window
