@@ -1,5 +1,8 @@
 #include "engine/CShaderFile.h"
 
+#include "engine/CDX9System.h"
+#include "engine/CFileSystem.h"
+#include "engine/IInputStream.h"
 #include "engine/MemoryTypes.h"
 
 #include <algorithm>
@@ -270,7 +273,46 @@ CShaderFile* CShaderFile::ReadKeepingBytecode(const ByteSource& source, Position
     return file;
 }
 
+namespace {
+
+CShaderFile::ByteSource StreamSource(IInputStream* stream) {
+    return [stream](void* buffer, uint32_t length) { return stream != nullptr ? stream->Read(buffer, 0, length) : 0u; };
+}
+
+}  // namespace
+
+CShaderFile* CShaderFile::Read(IInputStream* stream, IMemoryAllocator* allocator) {
+    return Read(StreamSource(stream), allocator);
+}
+
+CShaderFile* CShaderFile::Load(IInputStream* stream, IMemoryAllocator* fileAllocator, IMemoryAllocator* dataAllocator) {
+    return Load(StreamSource(stream), fileAllocator, dataAllocator);
+}
+
+CShaderFile* CShaderFile::ReadKeepingFile(IInputStream* stream, FS_HANDLE handle, IMemoryAllocator* fileAllocator,
+                                          IMemoryAllocator* dataAllocator) {
+    CDX9System* system = CDX9System::GetInstance();
+    CFileSystem* fileSystem = system != nullptr ? system->GetFileSystem() : nullptr;
+    if (fileSystem == nullptr || handle == 0)
+        return nullptr;
+    auto source = [fileSystem, handle](uint64_t position, void* buffer, uint32_t length) -> uint32_t {
+        uint32_t done = 0;
+        if (fileSystem->ReadAt(handle, position, buffer, length, &done, false) != 0)
+            return 0;
+        return done;
+    };
+    CShaderFile* file = ReadKeepingBytecode(StreamSource(stream), source, fileAllocator, dataAllocator);
+    if (file != nullptr)
+        file->m_handle = handle;
+    return file;
+}
+
 void CShaderFile::ReleaseBytecode() {
+    if (m_handle != 0) {
+        if (CDX9System* system = CDX9System::GetInstance(); system != nullptr && system->GetFileSystem() != nullptr)
+            system->GetFileSystem()->Close(&m_handle, false);
+        m_handle = 0;
+    }
     m_file = nullptr;
     if (m_bytecode != nullptr)
         m_bytecodeAllocator->Free(m_bytecode);

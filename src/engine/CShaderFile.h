@@ -1,12 +1,15 @@
 #pragma once
 #include "engine/CResource.h"
 #include "engine/CShaderFileRecords.h"
+#include "engine/FileSystemTypes.h"
 #include "engine/IMemoryAllocator.h"
 
 #include <cstdint>
 #include <functional>
 
 namespace plume {
+
+class IInputStream;
 
 // Key of the selector-C search: {flags b, d, c, g} against records {flags f, o, r, u}.
 struct S_SHADER_SELECTOR_C_KEY {
@@ -33,6 +36,13 @@ public:
     // As Read, then the bytecode area into memory from dataAllocator.
     static CShaderFile* Load(const ByteSource& source, IMemoryAllocator* fileAllocator,
                              IMemoryAllocator* dataAllocator);
+    // The same through an engine input stream.
+    static CShaderFile* Read(IInputStream* stream, IMemoryAllocator* allocator);
+    static CShaderFile* Load(IInputStream* stream, IMemoryAllocator* fileAllocator, IMemoryAllocator* dataAllocator);
+    // Reads the first part from the stream and keeps the open file (the handle passes to the file object,
+    // which closes it in ReleaseBytecode or Destroy); programs are read from it when asked for.
+    static CShaderFile* ReadKeepingFile(IInputStream* stream, FS_HANDLE handle, IMemoryAllocator* fileAllocator,
+                                        IMemoryAllocator* dataAllocator);
     // Whole files held in memory.
     static CShaderFile* ReadFromMemory(const void* data, uint32_t size, IMemoryAllocator* allocator);
     static CShaderFile* LoadFromMemory(const void* data, uint32_t size, IMemoryAllocator* fileAllocator,
@@ -127,6 +137,7 @@ private:
 
     IMemoryAllocator* m_allocator;
     PositionedSource m_file;  // set while the bytecode stays in the file
+    FS_HANDLE m_handle = 0;   // the engine file it stays in, closed with the bytecode
     uint8_t* m_bytecode = nullptr;
     uint32_t m_bytecodeCapacity = 0;
     IMemoryAllocator* m_bytecodeAllocator = nullptr;
