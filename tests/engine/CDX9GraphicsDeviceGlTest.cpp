@@ -1,0 +1,149 @@
+// A small 2-D scene drawn through the engine's graphics device on the OpenGL graphics layer (headless
+// on Mesa), read back pixel by pixel.
+#include "engine/CDX9GraphicsDevice.h"
+#include "engine/CDX9Surface.h"
+#include "engine/CDX9Texture.h"
+#include "platform/gfx/IDevice.h"
+#include "platform/window/VideoSubsystem.h"
+#include "platform/window/Window.h"
+#include "support/ScopedEngineSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace plume;
+namespace gfx = platform::gfx;
+
+constexpr int kSize = 64;
+
+class GraphicsDeviceGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        video = platform::window::VideoSubsystem::Start();
+        ASSERT_TRUE(video) << platform::window::VideoSubsystem::Error();
+        platform::window::Window::Options options;
+        options.title = "engine test";
+        options.clientWidth = kSize;
+        options.clientHeight = kSize;
+        options.visible = false;
+        window = platform::window::Window::Create(options);
+        ASSERT_TRUE(window) << platform::window::VideoSubsystem::Error();
+        S_DX9_DEVICE_DESC desc;
+        desc.focusWindow = window.get();
+        S_DX9_DEVICE_CREATE create;
+        create.desc = &desc;
+        device = CDX9GraphicsDevice::Create(&create);
+        ASSERT_NE(device, nullptr);
+        S_DX9_PRESENT_CONFIG config;
+        config.width = kSize;
+        config.height = kSize;
+        config.backBufferFormat = 1;
+        config.colourSpace = 0;
+        ASSERT_TRUE(device->Reset(&config, true));
+        device->SetDefaultRenderStates();
+    }
+    void TearDown() override {
+        if (device != nullptr) {
+            EXPECT_EQ(device->Release(), 0);
+        }
+        window.reset();
+        video.reset();
+    }
+
+    // The back buffer as 0xAARRGGBB words, row 0 first.
+    std::vector<uint32_t> ReadBackBuffer() {
+        gfx::IDevice* d = device->GetD3DDevice();
+        gfx::ISurface* copy = nullptr;
+        EXPECT_EQ(d->CreateOffscreenPlainSurface(kSize, kSize, gfx::FMT_A8R8G8B8, gfx::POOL_SYSTEMMEM, &copy), gfx::D3D_OK);
+        EXPECT_EQ(d->GetRenderTargetData(device->GetBackBuffer(0)->GetD3DSurface(), copy), gfx::D3D_OK);
+        std::vector<uint32_t> pixels(kSize * kSize);
+        gfx::LockedRect locked;
+        EXPECT_EQ(copy->LockRect(&locked, nullptr, gfx::LOCK_READONLY), gfx::D3D_OK);
+        for (int y = 0; y < kSize; ++y)
+            std::memcpy(&pixels[y * kSize], static_cast<uint8_t*>(locked.bits) + y * locked.pitch, kSize * 4);
+        copy->UnlockRect();
+        copy->Release();
+        return pixels;
+    }
+
+    test_support::ScopedEngineSystem system;
+    std::unique_ptr<platform::window::VideoSubsystem> video;
+    std::unique_ptr<platform::window::Window> window;
+    CDX9GraphicsDevice* device = nullptr;
+};
+
+TEST_F(GraphicsDeviceGlTest, TwoDSceneThroughARenderTargetMatchesTheExpectedPixels) {
+    CDX9Texture* target = device->CreateRenderTargetTexture(kSize, kSize, 1, 1, 0, 0);
+    ASSERT_NE(target, nullptr);
+    CDX9Texture* checker = device->CreateTexture(4, 4, 1, 1, 0);
+    ASSERT_NE(checker, nullptr);
+    void* bits = nullptr;
+    const int32_t pitch = checker->Lock(&bits, 0, 1);
+    ASSERT_GT(pitch, 0);
+    for (int y = 0; y < 4; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(bits) + y * pitch);
+        for (int x = 0; x < 4; ++x)
+            row[x] = ((x + y) & 1) != 0 ? 0xFFFFFFFFu : 0xFF808080u;
+    }
+    checker->Unlock(0);
+    checker->SetSamplerModes(0, 0, 0);
+
+    ASSERT_TRUE(device->BeginScene(15, 0xFF000000, 1.0f, 0));
+    // Into the render target: cleared blue, then a green quad through a viewport at (16, 16), whose
+    // coordinates are relative to the viewport.
+    CDX9Surface* level = target->GetLevelDesc(0);
+    ASSERT_TRUE(device->PushRenderTargetsAndClear(&level, 1, true, 15, 0xFFFF0000));
+    const S_DX9_VIEWPORT_RECT viewport{32, 32, 16, 16};
+    level->SetViewport(&viewport);
+    device->ApplyViewport();
+    ASSERT_TRUE(device->Begin2D());
+    device->SetTextureMode(0, nullptr);
+    const float green[4] = {0, 0, 8, 8};
+    const float uv[4] = {0, 0, 1, 1};
+    device->DrawQuad2D(green, uv, 0xFF00FF00, 0.0f);
+    device->End2D();
+    device->PopRenderTargets();
+
+    // Onto the back buffer: the render target as one quad, a red quad and the checker texture.
+    ASSERT_TRUE(device->Begin2D());
+    device->SetTextureMode(3, nullptr);
+    device->SetTexture(0, &target->Binding());
+    const int32_t whole[4] = {0, 0, kSize, kSize};
+    device->DrawQuad2DInt(whole, uv, 0xFFFFFFFF, 0.0f);
+    device->SetTextureMode(0, nullptr);
+    const int32_t red[4] = {40, 40, 48, 48};
+    device->DrawQuad2DInt(red, uv, 0xFF0000FF, 0.0f);
+    device->SetTextureMode(3, nullptr);
+    device->SetTexture(0, &checker->Binding());
+    const int32_t small[4] = {4, 48, 8, 52};
+    device->DrawQuad2DInt(small, uv, 0xFFFFFFFF, 0.0f);
+    device->End2D();
+    device->EndScene();
+
+    const std::vector<uint32_t> pixels = ReadBackBuffer();
+    auto at = [&](int x, int y) { return pixels[y * kSize + x]; };
+    EXPECT_EQ(at(0, 0), 0xFF0000FFu);    // blue from the render target
+    EXPECT_EQ(at(15, 15), 0xFF0000FFu);
+    EXPECT_EQ(at(16, 16), 0xFF00FF00u);  // green quad at the viewport's origin
+    EXPECT_EQ(at(23, 23), 0xFF00FF00u);
+    EXPECT_EQ(at(24, 24), 0xFF0000FFu);
+    EXPECT_EQ(at(40, 40), 0xFFFF0000u);  // red quad, exactly its pixels
+    EXPECT_EQ(at(47, 47), 0xFFFF0000u);
+    EXPECT_EQ(at(48, 48), 0xFF0000FFu);
+    EXPECT_EQ(at(39, 39), 0xFF0000FFu);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(at(4 + x, 48 + y), ((x + y) & 1) != 0 ? 0xFFFFFFFFu : 0xFF808080u) << x << "," << y;
+    }
+    device->Present(nullptr);
+    EXPECT_FALSE(device->IsLost());
+    target->Release();
+    checker->Release();
+}
+
+}  // namespace

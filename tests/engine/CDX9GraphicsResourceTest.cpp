@@ -1,0 +1,179 @@
+#include "CDX9GraphicsDeviceFixture.h"
+
+#include "engine/CDX9Surface.h"
+#include "engine/CDX9TexContext.h"
+#include "engine/CDX9Texture.h"
+#include "engine/CDX9VertexDeclaration.h"
+#include "engine/CDX9VertexStream.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+namespace {
+
+using namespace plume;
+namespace gfx = platform::gfx;
+using test_support::GraphicsDeviceTest;
+
+using GraphicsResourceTest = GraphicsDeviceTest;
+
+const S_DX9_VERTEX_ELEMENT kLayout[] = {
+    {0, 0, 2, 0, 0, 0},   // POSITION FLOAT3
+    {0, 12, 1, 0, 5, 0},  // TEXCOORD0 FLOAT2
+    {1, 0, 14, 0, 10, 0}, // COLOR0 D3DCOLOR from stream 1
+};
+
+TEST_F(GraphicsResourceTest, IdenticalElementListsShareOneDeclaration) {
+    CDX9VertexDeclaration* first = device->CreateVertexDeclaration(kLayout, 3);
+    ASSERT_NE(first, nullptr);
+    S_DX9_VERTEX_ELEMENT copy[3];
+    std::memcpy(copy, kLayout, sizeof(copy));
+    CDX9VertexDeclaration* second = device->CreateVertexDeclaration(copy, 3);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(first->GetRefCount(), 2);
+    EXPECT_EQ(first->GetStreams()[0], 0);
+    EXPECT_EQ(first->GetStreams()[1], 1);
+    EXPECT_EQ(first->GetStreams()[2], 0xFF);
+    EXPECT_EQ(second->Release(), 1);
+    EXPECT_NE(first->GetD3DDeclaration(), nullptr);
+    device->SetVertexDeclaration(first);
+    device->SetVertexDeclaration(nullptr);
+    EXPECT_EQ(first->Release(), 0);
+}
+
+TEST_F(GraphicsResourceTest, ListsWithTheSameHashAreDifferentDeclarations) {
+    // Byte 2 (offset, low byte) up by 31 and byte 3 (offset, high byte) down by 1 keep the hash.
+    const S_DX9_VERTEX_ELEMENT a[] = {{0, 0x0100, 3, 0, 0, 0}};
+    const S_DX9_VERTEX_ELEMENT b[] = {{0, 0x001F, 3, 0, 0, 0}};
+    ASSERT_EQ(CDX9VertexDeclaration::HashElements(a, 1), CDX9VertexDeclaration::HashElements(b, 1));
+    CDX9VertexDeclaration* first = device->CreateVertexDeclaration(a, 1);
+    CDX9VertexDeclaration* second = device->CreateVertexDeclaration(b, 1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->GetRefCount(), 1);
+    first->Release();
+    second->Release();
+}
+
+TEST_F(GraphicsResourceTest, BadDeclarationsGiveNullAndLeaveNoCacheEntry) {
+    S_DX9_VERTEX_ELEMENT seventeen[17] = {};
+    for (uint16_t i = 0; i < 17; ++i)
+        seventeen[i] = {0, static_cast<uint16_t>(4 * i), 0, 0, 5, static_cast<uint8_t>(i)};
+    EXPECT_EQ(device->CreateVertexDeclaration(seventeen, 17), nullptr);
+    const S_DX9_VERTEX_ELEMENT typeFour[] = {{0, 0, 2, 0, 0, 0}, {0, 12, 4, 0, 10, 0}};
+    EXPECT_EQ(device->CreateVertexDeclaration(typeFour, 2), nullptr);
+    // The good prefix of the refused list is not in the cache either: it is made anew.
+    CDX9VertexDeclaration* prefix = device->CreateVertexDeclaration(typeFour, 1);
+    ASSERT_NE(prefix, nullptr);
+    EXPECT_EQ(prefix->GetRefCount(), 1);
+    prefix->Release();
+}
+
+TEST_F(GraphicsResourceTest, StreamBlendMatrixCountsAreCheckedAgainstTheHardwareLevel) {
+    DropDevice();
+    gfx::Caps caps;
+    caps.numSimultaneousRTs = 4;
+    caps.maxVertexBlendMatrices = 2;
+    ASSERT_TRUE(MakeDevice(1, 0, gfx::CREATE_MIXED_VERTEXPROCESSING, 0, &caps));
+    ASSERT_EQ(device->GetHardwareBlendLevel(), 2u);
+    const struct {
+        uint32_t matrices;
+        bool made;
+        bool software;
+    } cases[] = {{0, true, false}, {1, false, false}, {2, true, false}, {3, true, true}, {4, true, true}, {5, false, false}};
+    for (const auto& c : cases) {
+        const S_DX9_VERTEX_STREAM_DESC desc{nullptr, 256, c.matrices << 8};
+        CDX9VertexStream* stream = device->CreateVertexStream(desc);
+        EXPECT_EQ(stream != nullptr, c.made) << c.matrices;
+        if (stream == nullptr)
+            continue;
+        EXPECT_EQ(dx9stream::NeedsSoftware(stream->GetFlags()), c.software) << c.matrices;
+        stream->Release();
+    }
+    const S_DX9_INDEX_STREAM_DESC noKind{nullptr, 64, 0, 0};
+    EXPECT_EQ(device->CreateIndexStream(noKind), nullptr);
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    const S_DX9_INDEX_STREAM_DESC sixteen{indices, sizeof(indices), 1, 0};
+    CDX9IndexStream* stream = device->CreateIndexStream(sixteen);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->GetIndexCount(), 6u);
+    stream->Release();
+}
+
+TEST_F(GraphicsResourceTest, LevelSurfaceOfARenderTargetTextureIsNotFreedAlone) {
+    CDX9Texture* texture = device->CreateRenderTargetTexture(64, 32, 2, 1, 0, 1);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(texture->IsListed());
+    EXPECT_EQ(texture->Binding().sRGB, 1);
+    CDX9Surface* level = texture->GetLevelDesc(1);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GetWidth(), 32u);
+    EXPECT_EQ(level->GetHeight(), 16u);
+    EXPECT_EQ(texture->GetLevelDesc(2), nullptr);
+    EXPECT_EQ(level->Release(), 0);
+    EXPECT_EQ(level->GetRefCount(), 1);
+    EXPECT_NE(level->GetD3DSurface(), nullptr);
+    // Sampled with sRGB decoding, as it was written.
+    device->SetTexture(2, &texture->Binding());
+    EXPECT_TRUE(Has(Calls(), "SetSamplerState(2,11,1)"));
+    device->SetTexture(2, nullptr);
+    texture->Release();
+}
+
+TEST_F(GraphicsResourceTest, TextureWithoutALayerObjectLocksNothing) {
+    DropDevice();
+    ASSERT_TRUE(MakeDevice(1, 0, 0x40, 1));  // default-pool objects are remade through the callbacks
+    CDX9Texture* texture = device->CreateRenderTargetTexture(64, 64, 1, 1, 0, 0);
+    ASSERT_NE(texture, nullptr);
+    void* bits = reinterpret_cast<void*>(1);
+    EXPECT_GT(texture->Lock(&bits, 0, 0), 0);
+    EXPECT_NE(bits, nullptr);
+    texture->Unlock(0);
+    device->SetCreateCallback(DX9_CREATE_RENDER_TARGET_TEXTURE,
+                              [](void*, const void*, uintptr_t) -> gfx::HResult { return gfx::E_OUTOFMEMORY; }, 0);
+    ASSERT_TRUE(device->Reset(&config, false));
+    EXPECT_EQ(texture->Binding().texture, nullptr);
+    EXPECT_EQ(texture->Lock(&bits, 0, 1), 0);
+    EXPECT_EQ(bits, nullptr);
+    texture->Release();
+}
+
+TEST_F(GraphicsResourceTest, NewTexturesClampAndFilterLinearly) {
+    CDX9Texture* single = device->CreateTexture(32, 32, 1, 1, 0);
+    CDX9Texture* chain = device->CreateTexture(32, 32, 3, 1, 0);
+    ASSERT_TRUE(single && chain);
+    EXPECT_EQ(single->Binding().address, 0x11);
+    EXPECT_EQ(single->Binding().filters, 0x011);
+    EXPECT_EQ(chain->Binding().filters, 0x211);
+    EXPECT_EQ(chain->GetLevelCount(), 3u);
+    EXPECT_EQ(device->CreateTexture(32, 32, 1, 16, 0), nullptr);  // a format index without a format
+    single->Release();
+    chain->Release();
+}
+
+TEST_F(GraphicsResourceTest, TextureContextsShareTheirStorage) {
+    CDX9TexContext* context = device->CreateTexContext(4, 4, 16);
+    ASSERT_NE(context, nullptr);
+    S_DX9_GD_TEX_CTX_LIST* storage = context->GetStorage();
+    ASSERT_NE(storage, nullptr);
+    EXPECT_EQ(context->GetSlot(3), storage->GetRecords() + 3);
+    EXPECT_EQ(context->GetSlot(4), nullptr);
+    context->SetSlot(0, storage->GetRecords() + 2);
+    CDX9TexContext* clone = context->Clone();
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->GetStorage(), storage);
+    EXPECT_EQ(clone->GetSlot(0), storage->GetRecords() + 2);
+    EXPECT_EQ(storage->GetRefCount(), 2);
+    context->Release();
+    EXPECT_EQ(storage->GetRefCount(), 1);
+    clone->Release();
+    CDX9TexContext* bare = device->CreateTexContext(2, 0, 0);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->GetStorage(), nullptr);
+    EXPECT_EQ(bare->GetSlot(0), nullptr);
+    bare->Release();
+}
+
+}  // namespace
