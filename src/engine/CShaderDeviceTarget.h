@@ -18,6 +18,7 @@ public:
         m_pixel = pixel;
     }
     CDX9GraphicsDevice* Device() const { return m_device; }
+    void SetDevice(CDX9GraphicsDevice* device) { m_device = device; }
 
     void SetBool(bool pixel, uint32_t handle, bool value) override;
     void SetBoolArray(bool pixel, uint32_t handle, const int32_t* values, uint32_t count) override;

@@ -1,6 +1,10 @@
 #include "engine/CShaderStateManager.h"
 
+#include "engine/CDX9GraphicsDevice.h"
+#include "engine/CDX9HLShader.h"
 #include "engine/CDX9System.h"
+#include "engine/CShader.h"
+#include "engine/CShaderPassProgram.h"
 #include "engine/CShaderConstantBinding.h"
 #include "engine/CShaderFile.h"
 #include "engine/MemoryTypes.h"
@@ -200,8 +204,82 @@ CShaderStateManager* CShaderStateManager::Create(IShaderConstantTarget* device, 
     return manager;
 }
 
+CShaderStateManager* CShaderStateManager::CreateForDevice(CDX9GraphicsDevice* device, IMemoryAllocator* allocator) {
+    if (device == nullptr)
+        return nullptr;
+    CDX9System* system = CDX9System::GetInstance();
+    if (system == nullptr)
+        return nullptr;
+    system->GlobalLock(false);
+    CShaderStateManager* manager = Create(nullptr, allocator);
+    if (manager != nullptr && manager->m_graphicsDevice == nullptr) {
+        device->AddRef();
+        manager->m_graphicsDevice = device;
+        manager->m_deviceTarget.SetDevice(device);
+        manager->m_device = &manager->m_deviceTarget;
+        platform::gfx::Caps caps;
+        if (device->GetD3DDevice() != nullptr && device->GetD3DDevice()->GetDeviceCaps(&caps) == platform::gfx::D3D_OK) {
+            manager->m_caps.vertexShaderVersion = caps.vertexShaderVersion;
+            manager->m_caps.pixelShaderVersion = caps.pixelShaderVersion;
+            manager->m_caps.vertexShader2Extended = (caps.vertexShaderVersion & 0xFFFF) >= 0x300;
+            manager->m_caps.pixelShader2Extended = (caps.pixelShaderVersion & 0xFFFF) >= 0x300;
+        }
+        manager->SetFog(manager->m_fog);
+    }
+    system->GlobalLock(true);
+    return manager;
+}
+
+void CShaderStateManager::SetCurrentShader(CShader* shader) {
+    if (shader == m_currentShader)
+        return;
+    m_currentShader = shader;
+    if (shader == nullptr) {
+        ClearCurrentTables();
+        return;
+    }
+    SetCurrentTables(shader->OwnTable(), shader->SharedTables(), shader->File()->GetSharedMask());
+    m_forceRebind = 1;
+}
+
+void CShaderStateManager::BindPassVertexShader(CShaderPassProgram* pass) {
+    const CShaderConstantBinding* binding = pass != nullptr ? pass->Binding() : nullptr;
+    CDX9ShaderConstTable* program = pass != nullptr ? pass->Program() : nullptr;
+    const bool force = m_forceRebind != 0;
+    if (force || binding != m_lastBinding[0] || program != m_boundProgram[0])
+        BindTablesToVertexBinding(binding, force);
+    m_lastBinding[0] = binding;
+    if (m_graphicsDevice != nullptr && program != m_boundProgram[0]) {
+        m_graphicsDevice->FlushBatch();
+        m_graphicsDevice->SetVertexShader(static_cast<CDX9HLVertexShader*>(program));
+    }
+    m_boundProgram[0] = program;
+    m_deviceTarget.SetBoundPrograms(m_boundProgram[0], m_boundProgram[1]);
+}
+
+void CShaderStateManager::BindPassPixelShader(CShaderPassProgram* pass) {
+    const CShaderConstantBinding* binding = pass != nullptr ? pass->Binding() : nullptr;
+    CDX9ShaderConstTable* program = pass != nullptr ? pass->Program() : nullptr;
+    // The 2-D drawing may have set another pixel shader since.
+    CDX9ShaderConstTable* onDevice =
+        m_graphicsDevice != nullptr ? m_graphicsDevice->GetBoundPixelShader() : m_boundProgram[1];
+    const bool force = m_forceRebind != 0;
+    if (force || binding != m_lastBinding[1] || onDevice != program)
+        BindTablesToPixelBinding(binding, force);
+    m_lastBinding[1] = binding;
+    if (m_graphicsDevice != nullptr && onDevice != program) {
+        m_graphicsDevice->FlushBatch();
+        m_graphicsDevice->SetPixelShader(static_cast<CDX9HLPixelShader*>(program));
+    }
+    m_boundProgram[1] = program;
+    m_forceRebind = 0;
+    m_deviceTarget.SetBoundPrograms(m_boundProgram[0], m_boundProgram[1]);
+}
+
 void CShaderStateManager::Destroy() {
     IMemoryAllocator* allocator = m_allocator;
+    if (m_graphicsDevice != nullptr)
+        m_graphicsDevice->Release();
     if (g_stateManager == this)
         g_stateManager = nullptr;
     this->~CShaderStateManager();

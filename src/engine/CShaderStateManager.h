@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/CResource.h"
+#include "engine/CShaderDeviceTarget.h"
 #include "engine/CShaderParameterTable.h"
 #include "engine/IMemoryAllocator.h"
 #include "engine/IShaderConstantTarget.h"
@@ -9,8 +10,12 @@
 
 namespace plume {
 
+class CDX9GraphicsDevice;
+class CDX9ShaderConstTable;
+class CShader;
 class CShaderConstantBinding;
 class CShaderFile;
+class CShaderPassProgram;
 
 // Out = the inverse of the upper-left 3 x 3 block of m (adjugate / determinant) with (0, 0, 0, 1) as fourth
 // row and column; out is left unchanged when that block is singular. Matrices: 16 floats, row by row.
@@ -68,7 +73,21 @@ public:
     // The manager (created by the first caller under the engine's global lock; later calls add a reference).
     // allocator may be null (the engine's default allocator). Null when memory is short.
     static CShaderStateManager* Create(IShaderConstantTarget* device, IMemoryAllocator* allocator);
+    // The same over the engine's graphics device (with a reference on it): constants go through the
+    // constant tables of the pass programs bound on it, and its capabilities decide the profiles.
+    static CShaderStateManager* CreateForDevice(CDX9GraphicsDevice* device, IMemoryAllocator* allocator);
     static CShaderStateManager* GetInstance();
+    CDX9GraphicsDevice* GraphicsDevice() const { return m_graphicsDevice; }
+    void SetShaderCaps(const S_SHADER_CAPS& caps) { m_caps = caps; }
+    const S_SHADER_CAPS& ShaderCaps() const { return m_caps; }
+
+    // The shader whose tables are bound after the groups (null: none).
+    void SetCurrentShader(CShader* shader);
+    CShader* GetCurrentShader() const { return m_currentShader; }
+    // Binds a pass program's constants and sets it on the device (null: none).
+    void BindPassVertexShader(CShaderPassProgram* pass);
+    void BindPassPixelShader(CShaderPassProgram* pass);
+    void ForceRebind() { m_forceRebind = 1; }
     void Destroy() override;
 
     void SetViewContext(S_SHADER_VIEW_CONTEXT* context);
@@ -94,6 +113,8 @@ public:
     // Element index of mL2W takes the first three columns of m (nothing is marked dirty here).
     void SetLocalToWorld(uint32_t index, const float* m);
     float* LocalToWorldStorage() { return m_matrixBlock + 16; }
+    float* TextureIndexStorage() { return &m_textureIndices[0][0]; }  // texIdx: 8 floats
+    float* WeightMaskStorage() { return &m_weightMask[0][0]; }        // wmask: 8 floats
 
     static bool CheckShaderProfiles(const S_SHADER_CAPS& caps, uint32_t vertexProfile, uint32_t pixelProfile);
 
@@ -131,6 +152,13 @@ private:
 
     IShaderConstantTarget* m_device;
     IMemoryAllocator* m_allocator;
+    CDX9GraphicsDevice* m_graphicsDevice = nullptr;
+    CShaderDeviceTarget m_deviceTarget{nullptr};
+    S_SHADER_CAPS m_caps = {0xFFFE0300, 0xFFFF0300, true, true};
+    CShader* m_currentShader = nullptr;
+    const CShaderConstantBinding* m_lastBinding[2] = {};
+    CDX9ShaderConstTable* m_boundProgram[2] = {};
+    uint8_t m_forceRebind = 0;
     S_SHADER_VIEW_CONTEXT* m_viewContext = nullptr;
     CShaderParameterTable* m_groups[SHADER_GROUP_COUNT] = {};
     uint32_t m_mainLightKind = 0;
