@@ -4,7 +4,9 @@
 #include "engine/CDX9GraphicsDevice.h"
 #include "engine/CDX9HLShader.h"
 #include "engine/CDX9Surface.h"
+#include "engine/CDX9TexContext.h"
 #include "engine/CDX9Texture.h"
+#include "engine/CShader.h"
 #include "engine/CDX9VertexDeclaration.h"
 #include "engine/CDX9VertexStream.h"
 #include "engine/CShaderConstantBinding.h"
@@ -274,6 +276,127 @@ TEST_F(LayoutShaderDrawTest, TexturedColouredQuadHasTheExpectedPixels) {
     vertexShader->Release();
     pixelShader->Release();
     file->Release();
+}
+
+// The renderer's path: the shader instance picks the one-layer technique from the texture layers, maps the
+// layer onto stage 0 from the texture context, sets the blend constants and the colour pair, and uploads.
+TEST_F(LayoutShaderDrawTest, ShaderInstanceDrawsTheQuadThroughItsSelections) {
+    IMemoryAllocator* allocator = system.allocator();
+    const auto bytes = kvtools::WriteShaderFile(
+        kvtools::BuildLayoutShaderSpec(kvtools::ReadLayoutShaderSources(AssetFolder())));
+    CShaderFile* file = CShaderFile::LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), allocator,
+                                                    allocator);
+    ASSERT_NE(file, nullptr);
+    const uint32_t tableBytes = CShaderParameterDeclaration::Measure(*file, 0);
+    ASSERT_GT(tableBytes, 0u);
+    std::vector<std::max_align_t> tableStorage(tableBytes / sizeof(std::max_align_t) + 1);
+    CShaderParameterTable* parameters = CShaderParameterDeclaration::Build(tableStorage.data(), *file, 0);
+    ASSERT_NE(parameters, nullptr);
+
+    CShader* shader = CShader::Create(allocator);
+    ASSERT_NE(shader, nullptr);
+    ASSERT_TRUE(shader->Initialize(device, allocator, file, nullptr, nullptr, 1, &parameters, nullptr, nullptr));
+    ASSERT_TRUE(shader->CreatePassShaders());
+    EXPECT_FALSE(file->HasBytecode());  // released once every pass program exists
+    CShaderStateManager* manager = shader->StateManager();
+
+    S_CAMERA camera{};
+    camera.farPlane = 1.0f;
+    const float screen[16] = {1.0f / 32, 0, 0, 0, 0, 1.0f / 32, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::memcpy(camera.viewProjection, screen, sizeof(screen));
+    S_SHADER_VIEW_CONTEXT context{};
+    context.camera = &camera;
+    manager->SetViewContext(&context);
+
+    CDX9Texture* texture = device->CreateTexture(1, 1, 1, 1, 0);
+    ASSERT_NE(texture, nullptr);
+    void* bits = nullptr;
+    ASSERT_GT(texture->Lock(&bits, 0, 1), 0);
+    const uint32_t orange = 0xFFFF8000;
+    std::memcpy(bits, &orange, 4);
+    texture->Unlock(0);
+    texture->SetSamplerModes(0, 0, 0);
+    CDX9TexContext* textures = device->CreateTexContext(16, 16, 0);
+    ASSERT_NE(textures, nullptr);
+    textures->SetSlot(3, &texture->Binding());
+
+    LayoutVertex vertices[4] = {};
+    const float corners[4][2] = {{-16, -16}, {-16, 16}, {16, -16}, {16, 16}};
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].position[0] = corners[i][0];
+        vertices[i].position[1] = corners[i][1];
+        for (auto& uv : vertices[i].uv)
+            uv[0] = uv[1] = 0.5f;
+        const uint8_t colour[4] = {255, 255, 128, 255};
+        std::memcpy(vertices[i].colour, colour, 4);
+    }
+    const uint32_t indices[4] = {0, 1, 2, 3};
+    CDX9VertexStream* vertexStream = device->CreateVertexStream({vertices, sizeof(vertices), 0});
+    CDX9IndexStream* indexStream = device->CreateIndexStream({indices, sizeof(indices), 2, 0});
+    const S_DX9_VERTEX_ELEMENT elements[5] = {{0, 0, 2, 0, 0, 0},  {0, 12, 1, 0, 5, 0}, {0, 20, 1, 0, 5, 1},
+                                              {0, 28, 1, 0, 5, 2}, {0, 36, 13, 0, 10, 0}};
+    CDX9VertexDeclaration* declaration = device->CreateVertexDeclaration(elements, 5);
+    ASSERT_NE(vertexStream, nullptr);
+    ASSERT_NE(indexStream, nullptr);
+    ASSERT_NE(declaration, nullptr);
+
+    ASSERT_TRUE(device->BeginScene(15, 0xFF000000, 1.0f, 0));
+    device->SetDepthTest(false);
+    device->SetAlphaTestEnable(false);
+    device->SetAlphaBlendEnable(true);
+    device->SetBlendState(DX9_BLEND_ALPHA);
+    device->SetCullMode(gfx::CULL_NONE);
+    ASSERT_TRUE(shader->Begin());
+    ASSERT_TRUE(shader->SelectPass(0));
+    device->SetVertexStream(0, vertexStream, 40, 0);
+    device->SetIndexStream(indexStream);
+    device->SetVertexDeclaration(declaration);
+    EXPECT_TRUE(shader->RequestSelectorC(0, 0, 0, 0));
+    const float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 4, -4, 0, 1};
+    manager->SetLocalToWorld(0, world);
+    manager->Group(SHADER_GROUP_TRANSFORMS)->MarkDirtyRange(PARAM_mL2W, 0, 3);
+    const float alpha[4] = {1, 1, 1, 0.5f};
+    const float* vectors[4] = {alpha, alpha, alpha, alpha};
+    EXPECT_TRUE(shader->ApplyBlendMode(0x3313, vectors));
+    const float colourA[4] = {0, 0, 1, 1};
+    const float colourB[4] = {1, 1, 1, 1};
+    EXPECT_TRUE(shader->SetParameter(5, SHADER_PARAM_FLOAT4, 1, colourA, nullptr));
+    EXPECT_TRUE(shader->SetParameter(4, SHADER_PARAM_FLOAT4, 1, colourB, nullptr));
+    S_SHADER_TEXTURE_LAYERS layers{};
+    layers.entryCount = layers.layerCount = 1;
+    layers.indexLayer = -1;
+    layers.entries[0].slot = 1;  // with the index offset 2: slot 3
+    EXPECT_TRUE(shader->SetTextureLayers(layers, textures, 2));
+    EXPECT_EQ(shader->SelectedIndex(SHADER_SELECTOR_E), 1);
+    ASSERT_TRUE(shader->CommitChanges());
+    EXPECT_EQ(shader->FilledStageCount(), 1u);
+    device->DrawIndexed(4, 0, 4, 0, 4);
+    shader->EndPass();
+    shader->End();
+    device->EndScene();
+
+    // (1, 0.5, 0.5) at half alpha over black.
+    const std::vector<uint32_t> pixels = ReadBackBuffer();
+    ExpectColour(pixels[35 * kSize + 35], 128, 64, 64, "inside");
+    ExpectColour(pixels[21 * kSize + 50], 128, 64, 64, "corner");
+    EXPECT_EQ(pixels[18 * kSize + 35] & 0xFFFFFF, 0u);
+
+    device->SetVertexShader(nullptr);
+    device->SetPixelShader(nullptr);
+    device->SetTexture(0, nullptr);
+    device->SetVertexStream(0, nullptr, 0, 0);
+    device->SetIndexStream(nullptr);
+    device->SetVertexDeclaration(nullptr);
+    manager->SetViewContext(nullptr);
+    EXPECT_EQ(shader->Release(), 0);
+    EXPECT_EQ(parameters->Release(), 0);
+    textures->Release();
+    declaration->Release();
+    vertexStream->Release();
+    indexStream->Release();
+    texture->Release();
+    file->Release();
+    EXPECT_EQ(CShaderStateManager::GetInstance(), nullptr);
 }
 
 }  // namespace
