@@ -529,6 +529,10 @@ bool CShader::CommitChanges() {
             }
     if (m_state & STATE_PASS_SHADERS_MISSING)
         BindPassShaders(m_currentPass >= 0 ? static_cast<uint32_t>(m_currentPass) : 0);
+    constexpr uint64_t LIGHT_ARRAYS = 0x3Full << PARAM_litDir;
+    if ((m_stateManager->Group(SHADER_GROUP_LIGHTING)->DirtyMask() & LIGHT_ARRAYS) != 0 ||
+        m_stateManager->LightsChanged())
+        m_stateManager->PackLightArrays(m_recordA.counts);
     m_stateManager->CommitConstants();
     return true;
 }

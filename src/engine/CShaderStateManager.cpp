@@ -81,6 +81,23 @@ const S_SHADER_PARAM_NAME_LIST kCameraList = ListOf(kCamera);
 const S_SHADER_PARAM_NAME_LIST kLightTableList = ListOf(kLightTable);
 const S_SHADER_PARAM_NAME_LIST kSharedList = ListOf(kShared);
 
+// Packing of the lighting group's parameters 3-8: per parameter, the kinds it takes (the vector of each
+// kind's entry, -1: not this kind), its filler entry and its first row in the packed storage.
+struct S_LIGHT_PACKING {
+    int8_t vector[SHADER_LIGHT_KIND_COUNT];
+    float filler[4];
+    uint32_t firstRow;
+    uint32_t rows;
+};
+const S_LIGHT_PACKING LIGHT_PACKING[6] = {
+    {{0, -1, 1, 0}, {0, 1, 0, 0}, 0, 24},    // litDir
+    {{-1, 0, 0, -1}, {0, 0, 0, 1}, 24, 16},  // litPos (filler: the default vector)
+    {{1, 1, 2, 1}, {0, 0, 0, 0}, 40, 32},    // litCol
+    {{-1, 2, 3, 2}, {0, 0, 0, 0}, 72, 24},   // litAmb
+    {{-1, 3, 4, -1}, {1, 0, 0, 0}, 96, 16},  // litAtt
+    {{-1, -1, 5, -1}, {0, 0, 0, 0}, 112, 8}, // litCos
+};
+
 constexpr float IDENTITY[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 constexpr uint32_t LIGHT_VECTORS[SHADER_LIGHT_KIND_COUNT] = {2, 4, 6, 3};
 constexpr uint32_t LIGHT_COUNT_PARAMS[SHADER_LIGHT_KIND_COUNT] = {SHARED_nDirLit, SHARED_nPtLit, SHARED_nSpotLit,
@@ -336,6 +353,10 @@ void CShaderStateManager::Initialize() {
     shared.AttachStorage(SHARED_wmask, m_weightMask, sizeof(m_weightMask));
     shared.AttachStorage(SHARED_texBlend, m_textureBlend, sizeof(m_textureBlend));
     shared.AttachStorage(SHARED_Scat, m_scattering, sizeof(m_scattering));
+
+    for (uint32_t p = 0; p < 6; ++p)
+        m_groups[SHADER_GROUP_LIGHTING]->AttachStorage(PARAM_litDir + p, m_packedLights[LIGHT_PACKING[p].firstRow],
+                                                       LIGHT_PACKING[p].rows * 16);
 
     CShaderParameterTable& material = *m_groups[SHADER_GROUP_MATERIAL];
     const float one[4] = {1, 1, 1, 1}, black[4] = {0, 0, 0, 1}, diffuseSource[4] = {0, 0, 1, 1};
@@ -675,6 +696,58 @@ void CShaderStateManager::BindTablesToVertexBinding(const CShaderConstantBinding
 
 void CShaderStateManager::BindTablesToPixelBinding(const CShaderConstantBinding* binding, bool force) {
     BindTables(binding, true, force);
+}
+
+// ---- lights -------------------------------------------------------------------------------------------
+
+void CShaderStateManager::SetSecondaryLights(uint32_t kind, const float* lights, uint32_t count) {
+    if (kind >= SHADER_LIGHT_KIND_COUNT)
+        return;
+    m_secondaryLights[kind] = lights;
+    m_secondaryCounts[kind] = lights != nullptr ? count : 0;
+    m_lightsChanged = 1;
+}
+
+const float* CShaderStateManager::PackedLights(uint32_t parameter) const {
+    return parameter >= PARAM_litDir && parameter < PARAM_litDir + 6
+               ? m_packedLights[LIGHT_PACKING[parameter - PARAM_litDir].firstRow]
+               : nullptr;
+}
+
+void CShaderStateManager::PackLightArrays(const uint32_t counts[SHADER_LIGHT_KIND_COUNT]) {
+    uint32_t primary[SHADER_LIGHT_KIND_COUNT], used[SHADER_LIGHT_KIND_COUNT], total[SHADER_LIGHT_KIND_COUNT];
+    for (uint32_t k = 0; k < SHADER_LIGHT_KIND_COUNT; ++k) {
+        primary[k] = m_viewContext->lights[k] != nullptr ? m_viewContext->lightCounts[k] : 0;
+        used[k] = std::min(primary[k], counts[k]);
+        total[k] = std::min<uint64_t>(counts[k], uint64_t{used[k]} + m_secondaryCounts[k]);
+        m_packedCounts[k] = static_cast<uint8_t>(std::min<uint32_t>(total[k], 0xFF));
+    }
+    CShaderParameterTable& lighting = *m_groups[SHADER_GROUP_LIGHTING];
+    for (uint32_t p = 0; p < 6; ++p) {
+        const uint32_t index = PARAM_litDir + p;
+        const uint64_t bit = 1ull << index;
+        if ((lighting.ActiveMask() & bit) == 0 || ((lighting.DirtyMask() & bit) == 0 && m_lightsChanged == 0))
+            continue;
+        const S_LIGHT_PACKING& packing = LIGHT_PACKING[p];
+        float(*out)[4] = &m_packedLights[packing.firstRow];
+        uint32_t row = 0;
+        for (uint32_t k = 0; k < SHADER_LIGHT_KIND_COUNT && row < packing.rows; ++k) {
+            if (packing.vector[k] < 0)
+                continue;
+            const uint32_t vectors = LIGHT_VECTORS[k];
+            const auto vector = static_cast<uint32_t>(packing.vector[k]);
+            for (uint32_t entry = 0; entry < counts[k] && row < packing.rows; ++entry, ++row) {
+                const float* source = packing.filler;
+                if (entry < used[k])
+                    source = m_viewContext->lights[k] + 4 * (entry * vectors + vector);
+                else if (entry < total[k])
+                    source = m_secondaryLights[k] + 4 * ((entry - used[k]) * vectors + vector);
+                std::memcpy(out[row], source, 16);
+            }
+        }
+        lighting.MarkDirtyRange(index, 0, row);
+    }
+    m_lightsChanged = 0;
 }
 
 // ---- upload -------------------------------------------------------------------------------------------

@@ -132,6 +132,18 @@ public:
     // Sends every dirty constant that the bound shaders read.
     void CommitConstants();
 
+    // Packs the lights of the four kinds into the lighting group's parameters 3-8 for the light counts a
+    // shader was built for (its A record): of each kind the primary list, then the secondary list, then
+    // filler entries up to the count. Rebuilds the parameters the current shader reads that are dirty or
+    // whose lights changed.
+    void PackLightArrays(const uint32_t counts[SHADER_LIGHT_KIND_COUNT]);
+    // A secondary list continuing a kind's primary list (the view context's); null for none.
+    void SetSecondaryLights(uint32_t kind, const float* lights, uint32_t count);
+    bool LightsChanged() const { return m_lightsChanged != 0; }
+    // The per-kind light counts packed last.
+    const uint8_t* PackedLightCounts() const { return m_packedCounts; }
+    const float* PackedLights(uint32_t parameter) const;
+
     // Values the shaders' blend and layer settings keep here.
     float baseColour[4] = {1, 1, 1, 1};
     float colourMultiplier[2][4] = {{1, 1, 1, 1}, {1, 1, 1, 1}};
@@ -183,6 +195,11 @@ private:
     alignas(16) float m_weightMask[2][4] = {};
     alignas(16) float m_textureBlend[21][4] = {};
     alignas(16) float m_scattering[4][4] = {};
+    // Packed light arrays of the lighting group's parameters 3-8 (24, 16, 32, 24, 16 and 8 float4).
+    alignas(16) float m_packedLights[120][4] = {};
+    const float* m_secondaryLights[SHADER_LIGHT_KIND_COUNT] = {};
+    uint32_t m_secondaryCounts[SHADER_LIGHT_KIND_COUNT] = {};
+    uint8_t m_packedCounts[SHADER_LIGHT_KIND_COUNT] = {};
 
     alignas(16) uint8_t m_transformStorage[64 + 5 * 48];
     alignas(16) uint8_t m_materialStorage[64 + 7 * 48];

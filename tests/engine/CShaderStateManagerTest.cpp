@@ -232,4 +232,51 @@ TEST_F(StateManagerTest, MatricesLandInTheRegistersOfTheConstantTable) {
     file->Release();
 }
 
+TEST_F(StateManagerTest, LightsArePackedByKindWithSecondaryListsAndFillers) {
+    // Directional lights: direction, colour; point lights: position, colour, ambient, attenuation.
+    const float directional[2 * 8] = {1, 0, 0, 0, 10, 10, 10, 1, 2, 0, 0, 0, 20, 20, 20, 1};
+    const float secondary[8] = {3, 0, 0, 0, 30, 30, 30, 1};
+    const float point[16] = {5, 5, 5, 1, 50, 50, 50, 1, 0.5f, 0.5f, 0.5f, 1, 1, 0.1f, 0.01f, 0};
+    S_SHADER_VIEW_CONTEXT context{};
+    context.lightCounts[SHADER_LIGHT_DIRECTIONAL] = 2;
+    context.lights[SHADER_LIGHT_DIRECTIONAL] = directional;
+    context.lightCounts[SHADER_LIGHT_POINT] = 1;
+    context.lights[SHADER_LIGHT_POINT] = point;
+    m_manager->SetViewContext(&context);
+    m_manager->SetSecondaryLights(SHADER_LIGHT_DIRECTIONAL, secondary, 1);
+
+    // A shader that reads litDir and litCol.
+    FakeConstantTable vertexShader{{{"litDir", 1, 0x2000, 24}, {"litCol", 2, 0x2020, 32}}};
+    CShaderConstantBinding* binding = CShaderConstantBinding::Create(64, &vertexShader, m_system.allocator());
+    ASSERT_NE(binding, nullptr);
+    uint32_t next = 0;
+    for (uint32_t g = SHADER_GROUP_TRANSFORMS; g <= SHADER_GROUP_CAMERA; ++g)
+        next = binding->FillVertexEntries(*m_manager->Group(g), next, ~0ull);
+    m_manager->BindTablesToVertexBinding(binding, true);
+    m_manager->CommitConstants();  // sends (and clears) what the binding marked
+
+    const uint32_t counts[4] = {4, 1, 1, 0};
+    m_manager->PackLightArrays(counts);
+    EXPECT_EQ(std::vector<uint8_t>(m_manager->PackedLightCounts(), m_manager->PackedLightCounts() + 4),
+              (std::vector<uint8_t>{3, 1, 0, 0}));
+    const float* direction = m_manager->PackedLights(PARAM_litDir);
+    // Directional: 2 primary, 1 secondary, 1 filler; then the spot kind's filler.
+    const std::vector<float> expectedDirection = {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0};
+    EXPECT_EQ(std::vector<float>(direction, direction + 20), expectedDirection);
+    const float* colour = m_manager->PackedLights(PARAM_litDir + 2);
+    // Colours: directional 10, 20, 30, filler; point 50; spot filler.
+    EXPECT_EQ(colour[0], 10);
+    EXPECT_EQ(colour[8], 30);
+    EXPECT_EQ(colour[12], 0);
+    EXPECT_EQ(colour[16], 50);
+    EXPECT_EQ(colour[20], 0);
+    const S_SHADER_PARAMETER& packed = m_manager->Group(SHADER_GROUP_LIGHTING)->Parameter(PARAM_litDir);
+    EXPECT_EQ(packed.dirtyStart, 0);
+    EXPECT_EQ(packed.dirtyLength, 5);
+    EXPECT_FALSE(m_manager->LightsChanged());
+
+    m_manager->SetViewContext(nullptr);
+    binding->Destroy();
+}
+
 }  // namespace
