@@ -698,6 +698,24 @@ void CShaderStateManager::BindTablesToPixelBinding(const CShaderConstantBinding*
     BindTables(binding, true, force);
 }
 
+void CShaderStateManager::UploadVectorArray(CShaderParameterTable& table, uint32_t index, uint32_t count,
+                                            const float* data) {
+    if (m_device == nullptr || data == nullptr || index >= table.ParameterCount())
+        return;
+    const S_SHADER_PARAMETER& p = table.Parameter(index);
+    for (const bool pixel : {false, true}) {
+        const uint32_t handle = pixel ? p.pixelHandle : p.vertexHandle;
+        const uint16_t reg = pixel ? p.pixelRegister : p.vertexRegister;
+        const uint32_t n = std::min<uint32_t>(count, pixel ? p.pixelUsed : p.vertexUsed);
+        if (n == 0)
+            continue;
+        if (handle != 0)
+            m_device->SetVectorArray(pixel, handle, data, n);
+        else if (reg != SHADER_NO_REGISTER)
+            m_device->SetConstantF(pixel, reg & 0x0FFF, data, n);
+    }
+}
+
 // ---- lights -------------------------------------------------------------------------------------------
 
 void CShaderStateManager::SetSecondaryLights(uint32_t kind, const float* lights, uint32_t count) {

@@ -131,6 +131,9 @@ public:
 
     // Sends every dirty constant that the bound shaders read.
     void CommitConstants();
+    // Sends a float4 array parameter at once to both sides (by handle, else by register), each side at
+    // most the elements its shader uses.
+    void UploadVectorArray(CShaderParameterTable& table, uint32_t index, uint32_t count, const float* data);
 
     // Packs the lights of the four kinds into the lighting group's parameters 3-8 for the light counts a
     // shader was built for (its A record): of each kind the primary list, then the secondary list, then

@@ -219,6 +219,13 @@ TEST_F(StateManagerTest, MatricesLandInTheRegistersOfTheConstantTable) {
     EXPECT_EQ(m_target.vertexF[6], (std::vector<float>{4, 8, 12, 16}));
     m_target.Take();
 
+    // A whole float4 array at once, cut to what the shader uses.
+    std::vector<float> many(4 * 5, 7.0f);
+    transforms.Parameter(PARAM_mL2W).vertexHandle = 1;
+    m_manager->UploadVectorArray(transforms, PARAM_mL2W, 5, many.data());
+    EXPECT_EQ(m_target.Take(), (std::vector<std::string>{"vs.SetVectorArray(1,7,7,7,7,7,7,7,7,7,7,7,7)"}));
+    transforms.Parameter(PARAM_mL2W).vertexHandle = 0;
+
     m_manager->SetViewContext(&context);  // nothing changed
     m_manager->CommitConstants();
     EXPECT_TRUE(m_target.Take().empty());
