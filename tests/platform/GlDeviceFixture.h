@@ -84,8 +84,9 @@ protected:
     // Draws a quad over pixels [left, right) x [top, bottom) the way the engine's 2-D batch does: the
     // corners are moved by -0.5 so that texel centres meet pixel centres.
     void DrawQuad(float left, float top, float right, float bottom, uint32_t colour, float u0 = 0, float v0 = 0,
-                  float u1 = 1, float v1 = 1, float z = 0.0f) {
+                  float u1 = 1, float v1 = 1, float z = 0.0f, IVertexDeclaration* layout = nullptr) {
         BindQuadStreams();
+        if (layout) device->SetVertexDeclaration(layout);
         Vertex* v = nullptr;
         ASSERT_EQ(vertices->Lock(0, 4 * sizeof(Vertex), reinterpret_cast<void**>(&v), LOCK_DISCARD), D3D_OK);
         v[0] = {left - 0.5f, top - 0.5f, z, 1, colour, u0, v0};

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <atomic>
 #include <thread>
+#include <vector>
 
 namespace platform::gfx::testing {
 namespace {
@@ -188,6 +190,40 @@ TEST_F(GlDeviceTest, TexturesWrittenOnAnotherThreadAreDrawn) {
     device->EndScene();
     EXPECT_EQ(Pixel(ReadPixels(), 2, 2), 0xFF00C0FFu);
     texture->Release();
+}
+
+TEST_F(GlDeviceTest, ResourcesMadeOnSeveralThreadsWhileFramesAreDrawn) {
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 3; ++w) {
+        workers.emplace_back([this, &failed] {
+            for (int i = 0; i < 40; ++i) {
+                ITexture* texture = nullptr;
+                if (Failed(device->CreateTexture(16, 16, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &texture))) {
+                    failed = true;
+                    return;
+                }
+                LockedRect locked;
+                if (Succeeded(texture->LockRect(0, &locked, nullptr, 0))) {
+                    std::memset(locked.bits, i, 16 * 16 * 4);
+                    texture->UnlockRect(0);
+                } else {
+                    failed = true;
+                }
+                texture->Release();
+            }
+        });
+    }
+    for (int frame = 0; frame < 10; ++frame) {
+        device->BeginScene();
+        device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        DrawQuad(0, 0, 8, 8, 0xFFFFFFFF);
+        device->EndScene();
+        device->Present(nullptr, nullptr, nullptr);
+    }
+    for (std::thread& worker : workers) worker.join();
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(Pixel(ReadPixels(), 4, 4), 0xFFFFFFFFu);
 }
 
 TEST_F(GlDeviceTest, VertexColourByteOrders) {

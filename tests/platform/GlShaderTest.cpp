@@ -109,6 +109,81 @@ TEST_F(GlShaderTest, AssembledProgramPairDrawsWithConstantsSetByName) {
     ps->Release();
 }
 
+TEST_F(GlShaderTest, ShaderModel3PairLinksThroughItsOutputs) {
+    const auto vsCode = Assemble("vs_3_0\ndcl_position v0\ndcl_texcoord v1\ndcl_position o0\ndcl_texcoord o1\n"
+                                 "dp4 o0.x, v0, c0\ndp4 o0.y, v0, c1\ndp4 o0.z, v0, c2\ndp4 o0.w, v0, c3\nmov o1, v1\n");
+    auto psCode = Assemble("ps_3_0\ndcl_texcoord v0.xy\nmov r0, c0\nmul r0.xy, r0, v0\nmov oC0, r0\n");
+    ASSERT_FALSE(vsCode.empty());
+    ASSERT_FALSE(psCode.empty());
+    // The test assembler leaves the usage of a pixel input declaration at 0; compilers write it.
+    for (size_t at = 4; at + 8 <= psCode.size(); at += 4) {
+        uint32_t token;
+        std::memcpy(&token, &psCode[at], 4);
+        if ((token & 0xFFFF) != 0x1F) continue;
+        uint32_t usage;
+        std::memcpy(&usage, &psCode[at + 4], 4);
+        usage = (usage & ~0x1Fu) | DECLUSAGE_TEXCOORD;
+        std::memcpy(&psCode[at + 4], &usage, 4);
+        break;
+    }
+    IVertexShader* vs = nullptr;
+    IPixelShader* ps = nullptr;
+    ASSERT_EQ(device->CreateVertexShader(vsCode.data(), vsCode.size(), &vs), D3D_OK);
+    ASSERT_EQ(device->CreatePixelShader(psCode.data(), psCode.size(), &ps), D3D_OK);
+    // Pre-transformed screen positions through a matrix that maps pixels to clip space.
+    const float toClip[16] = {2.0f / kWidth, 0, 0, -1, 0, -2.0f / kHeight, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1};
+    device->SetVertexShaderConstantF(0, toClip, 4);
+    const float colour[4] = {1, 1, 0, 1};
+    device->SetPixelShaderConstantF(0, colour, 1);
+    const VertexElement elements[] = {{0, 0, DECLTYPE_FLOAT4, 0, DECLUSAGE_POSITION, 0},
+                                      {0, 20, DECLTYPE_FLOAT2, 0, DECLUSAGE_TEXCOORD, 0}, DeclEnd()};
+    IVertexDeclaration* shaderDeclaration = nullptr;
+    ASSERT_EQ(device->CreateVertexDeclaration(elements, &shaderDeclaration), D3D_OK);
+    device->BeginScene();
+    device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    device->SetVertexShader(vs);
+    device->SetPixelShader(ps);
+    DrawQuad(0, 0, 16, 16, 0xFFFFFFFF, 0.5f, 1.0f, 0.5f, 1.0f, 0.0f, shaderDeclaration);  // texcoords all (0.5, 1)
+    device->SetVertexShader(nullptr);
+    device->SetPixelShader(nullptr);
+    device->SetVertexDeclaration(nullptr);
+    device->EndScene();
+    const uint32_t pixel = Pixel(ReadPixels(), 8, 8);
+    EXPECT_NEAR(static_cast<int>((pixel >> 16) & 0xFF), 0x80, 1);  // red: 1 x 0.5
+    EXPECT_EQ((pixel >> 8) & 0xFF, 0xFFu);                          // green: 1 x 1
+    shaderDeclaration->Release();
+    vs->Release();
+    ps->Release();
+}
+
+TEST_F(GlShaderTest, ShaderModel1PixelProgramRunsBehindTheFixedVertexStage) {
+    // The 2-D batch's texture mode 5: pre-transformed quads, a pixel program of its own.
+    const auto psCode = Assemble("ps_1_1\ndef c0, 0.0, 1.0, 0.0, 1.0\ntex t0\nmul r0, t0, c0\n");
+    ASSERT_FALSE(psCode.empty());
+    IPixelShader* ps = nullptr;
+    ASSERT_EQ(device->CreatePixelShader(psCode.data(), psCode.size(), &ps), D3D_OK);
+    ITexture* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(1, 1, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &texture), D3D_OK);
+    LockedRect locked;
+    texture->LockRect(0, &locked, nullptr, 0);
+    const uint32_t texel = 0xFFFFFFFF;
+    std::memcpy(locked.bits, &texel, 4);
+    texture->UnlockRect(0);
+    device->BeginScene();
+    device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    device->SetPixelShader(ps);
+    device->SetTexture(0, texture);
+    DrawQuad(8, 8, 16, 16, 0xFFFFFFFF);
+    device->SetPixelShader(nullptr);
+    device->SetTexture(0, nullptr);
+    device->EndScene();
+    const auto pixels = ReadPixels();
+    EXPECT_EQ(Pixel(pixels, 12, 12), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(pixels, 7, 12), 0xFF000000u);
+    texture->Release();
+    ps->Release();
+}
+
 TEST_F(GlShaderTest, BytecodeThatDoesNotParseIsRefused) {
     const auto psCode = Assemble(kPixelSource);
     ASSERT_FALSE(psCode.empty());

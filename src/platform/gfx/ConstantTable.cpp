@@ -37,8 +37,8 @@ ConstantTable* ConstantTable::Create(std::shared_ptr<const ShaderCode> code) {
         desc.registerCount = symbol.register_count;
         desc.parameterClass = static_cast<ParameterClass>(symbol.info.parameter_class);
         desc.type = static_cast<ParameterType>(symbol.info.parameter_type);
-        desc.rows = symbol.info.rows;
-        desc.columns = symbol.info.columns;
+        desc.rows = std::min(symbol.info.rows, 4u);  // a register holds four components
+        desc.columns = std::min(symbol.info.columns, 4u);
         desc.elements = std::max(1u, symbol.info.elements);
         desc.structMembers = symbol.info.member_count;
         desc.bytes = 4 * desc.rows * desc.columns * desc.elements;

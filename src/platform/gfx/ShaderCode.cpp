@@ -1,5 +1,7 @@
 #include "platform/gfx/ShaderCode.h"
 
+#include "platform/gfx/BytecodeValidator.h"
+
 #include <mojoshader.h>
 
 #include <cstring>
@@ -15,6 +17,7 @@ std::shared_ptr<const ShaderCode> DoParse(const void* bytecode, size_t size, int
         return nullptr;
     };
     if (!bytecode || size < 8 || size % 4 != 0 || size > kMaxBytecode) return fail("bytecode size is not valid");
+    if (!BytecodeValidator::IsValid(bytecode, size)) return fail("bytecode is damaged");
     uint32_t version = 0;
     std::memcpy(&version, bytecode, 4);
     const uint32_t kind = version >> 16;
