@@ -63,7 +63,7 @@ gfx::HResult CDX9GLDirect3D::CreateDevice(uint32_t adapter, uint32_t, void* focu
     std::string error;
     gfx::GlDevice* made = gfx::GlDevice::Create(*static_cast<platform::window::Window*>(focusWindow), *parameters, &error);
     if (made == nullptr) {
-        DebugPrintf("graphics device: %s", error.c_str());
+        DebugPrintf("graphics device: %s\n", error.c_str());
         return gfx::D3DERR_NOTAVAILABLE;
     }
     *device = made;

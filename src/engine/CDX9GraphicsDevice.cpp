@@ -258,6 +258,15 @@ void CDX9GraphicsDevice::FillPresentParameters(const S_DX9_PRESENT_CONFIG& confi
 bool CDX9GraphicsDevice::Reset(const S_DX9_PRESENT_CONFIG* config, bool fullRebuild) {
     if (config == nullptr || m_direct3D == nullptr)
         return false;
+    // A device whose reset failed has lost objects it draws with: it counts as lost, so that no scene
+    // begins on it and Present tries again.
+    const bool reset = ResetDevice(*config, fullRebuild);
+    m_deviceLost = reset ? 0 : 1;
+    return reset;
+}
+
+bool CDX9GraphicsDevice::ResetDevice(const S_DX9_PRESENT_CONFIG& requested, bool fullRebuild) {
+    const S_DX9_PRESENT_CONFIG* config = &requested;
     const S_DX9_PRESENT_CONFIG normalised = NormalisePresentConfig(*config, m_currentWindow.swapEffect);
 
     ReleaseDeviceObjects(fullRebuild);
@@ -282,13 +291,13 @@ bool CDX9GraphicsDevice::Reset(const S_DX9_PRESENT_CONFIG* config, bool fullRebu
         if (gfx::Failed(m_direct3D->CreateDevice(m_adapterInUse, m_desc.deviceType, m_desc.focusWindow,
                                                  m_desc.behaviourFlags, &parameters, &made)) ||
             made == nullptr) {
-            DebugPrintf("graphics device: device creation failed");
+            DebugPrintf("graphics device: device creation failed\n");
             return false;
         }
         m_d3dDevice = made;
         InitialiseStateCache();
     } else if (gfx::Failed(m_d3dDevice->Reset(&parameters))) {
-        DebugPrintf("graphics device: reset failed");
+        DebugPrintf("graphics device: reset failed\n");
         return false;
     }
 
@@ -588,10 +597,12 @@ void CDX9GraphicsDevice::Present(const S_DX9_PRESENT_ARGS* args) {
     IDX9DeviceListener* listener = m_currentWindow.listener;
     if (newLoss && listener != nullptr)
         listener->OnDeviceLost(this);
-    if (m_deviceLost != 0 && m_d3dDevice->TestCooperativeLevel() == gfx::D3DERR_DEVICENOTRESET) {
+    // A reset is tried when the device can be reset: after a loss (NOTRESET) or after a reset of its own
+    // that failed on a device the graphics layer still counts as usable.
+    const gfx::HResult level = m_deviceLost != 0 ? m_d3dDevice->TestCooperativeLevel() : gfx::D3D_OK;
+    if (m_deviceLost != 0 && (level == gfx::D3DERR_DEVICENOTRESET || level == gfx::D3D_OK)) {
         const S_DX9_PRESENT_CONFIG config = m_config;
         const bool reset = Reset(&config, false);
-        m_deviceLost = reset ? 0 : 1;
         if (reset && listener != nullptr)
             listener->OnDeviceReset(this);
     }

@@ -113,7 +113,9 @@ public:
     void DrawIndexed(uint32_t primitiveType, uint32_t minIndex, uint32_t vertexCount, uint32_t startIndex,
                      uint32_t indexCount);
 
-    // Two-dimensional drawing.
+    // Two-dimensional drawing. Quads are queued inside a 2-D section (elsewhere they are dropped) and drawn
+    // by FlushBatch, which every state change, pop and End2D starts; rectangles are left, top, right,
+    // bottom in pixels, colours engine colours.
     bool Begin2D();
     void End2D();
     void DrawQuad2D(const float rect[4], const float uv[4], uint32_t colour, float z);
@@ -125,7 +127,7 @@ public:
     void SetDebugOverlay(CDebugTextConsole* console, uint32_t mode);
     void DrawDebugOverlay();
 
-    // Creators (Part of the resources; each returns a new object with one reference, or null).
+    // Creators: each returns a new object with one reference, or null.
     CDX9Texture* CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format, uintptr_t callerValue);
     CDX9Texture* CreateRenderTargetTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format,
                                            uint32_t multisample, uint32_t colourSpace);
@@ -245,6 +247,7 @@ private:
     void UnlockResources();
 
     // Reset parts.
+    bool ResetDevice(const S_DX9_PRESENT_CONFIG& config, bool fullRebuild);
     void ReleaseDeviceObjects(bool fullRebuild);
     void ReleaseDefaultPoolObjects(bool fullRebuild);
     bool QueryCaps();

@@ -134,7 +134,9 @@ void CDX9GraphicsDevice::SetTextureMode(uint32_t mode, CDX9HLPixelShader* shader
 
 void CDX9GraphicsDevice::ApplyTextureMode() {
     if (m_textureMode == 5) {
-        if (m_mode5Shader != m_mode5ShaderSet) {
+        if (m_mode5Shader != m_mode5ShaderSet && m_mode5Shader == m_boundPixelShader) {
+            m_mode5ShaderSet = m_mode5Shader;  // SetTextureMode bound it already
+        } else if (m_mode5Shader != m_mode5ShaderSet) {
             // The batch is being drawn: bind without the flush that SetPixelShader would start.
             if (m_boundPixelShader != nullptr)
                 m_boundPixelShader->Release();

@@ -146,4 +146,33 @@ TEST_F(GraphicsDeviceGlTest, TwoDSceneThroughARenderTargetMatchesTheExpectedPixe
     checker->Release();
 }
 
+TEST_F(GraphicsDeviceGlTest, DefaultTextureModeShowsAPictureUnchangedWhereModeFourDoublesIt) {
+    CDX9Texture* grey = device->CreateTexture(8, 8, 1, 1, 0);
+    ASSERT_NE(grey, nullptr);
+    void* bits = nullptr;
+    const int32_t pitch = grey->Lock(&bits, 0, 1);
+    ASSERT_GT(pitch, 0);
+    for (int y = 0; y < 8; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(bits) + y * pitch);
+        for (int x = 0; x < 8; ++x)
+            row[x] = 0xFF404040u;
+    }
+    grey->Unlock(0);
+    ASSERT_TRUE(device->BeginScene(15, 0xFF000000, 1.0f, 0));
+    ASSERT_TRUE(device->Begin2D());
+    device->SetTexture(0, &grey->Binding());
+    const float uv[4] = {0, 0, 1, 1};
+    const int32_t left[4] = {0, 0, 8, 8};
+    device->DrawQuad2DInt(left, uv, 0xFFFFFFFF, 0.0f);  // the mode SetDefaultRenderStates chose
+    device->SetTextureMode(4, nullptr);
+    const int32_t right[4] = {8, 0, 16, 8};
+    device->DrawQuad2DInt(right, uv, 0xFFFFFFFF, 0.0f);
+    device->End2D();
+    device->EndScene();
+    const std::vector<uint32_t> pixels = ReadBackBuffer();
+    EXPECT_EQ(pixels[4 * kSize + 4], 0xFF404040u);
+    EXPECT_EQ(pixels[4 * kSize + 12], 0xFF808080u);
+    grey->Release();
+}
+
 }  // namespace

@@ -214,6 +214,23 @@ TEST_F(GraphicsDeviceTest, ResetThatCannotCompleteLeavesTheDeviceLostUntilItCan)
     device->EndScene();
 }
 
+TEST_F(GraphicsDeviceTest, FailedResetCountsAsLostAndPresentRetriesIt) {
+    gfx::ISurface* held = device->GetBackBuffer(1)->GetD3DSurface();
+    held->AddRef();
+    config.presentInterval = 0;
+    EXPECT_FALSE(device->Reset(&config, false));
+    EXPECT_TRUE(device->IsLost());
+    EXPECT_FALSE(device->BeginScene(0, 0, 1.0f, 0));
+    device->Present(nullptr);
+    EXPECT_TRUE(device->IsLost());
+    held->Release();
+    device->Present(nullptr);
+    EXPECT_FALSE(device->IsLost());
+    EXPECT_EQ(device->GetPresentConfig().presentInterval, 1);  // the retry uses the last working configuration
+    EXPECT_TRUE(device->BeginScene(0, 0, 1.0f, 0));
+    device->EndScene();
+}
+
 TEST_F(GraphicsDeviceTest, ResetResendsTheWholeStateCache) {
     device->SetDefaultRenderStates();
     ASSERT_TRUE(device->Reset(&config, false));

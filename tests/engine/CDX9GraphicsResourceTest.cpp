@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -174,6 +175,129 @@ TEST_F(GraphicsResourceTest, TextureContextsShareTheirStorage) {
     EXPECT_EQ(bare->GetStorage(), nullptr);
     EXPECT_EQ(bare->GetSlot(0), nullptr);
     bare->Release();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace plume;
+namespace gfx = platform::gfx;
+using test_support::GraphicsDeviceTest;
+
+class IndexedDrawTest : public GraphicsDeviceTest {
+protected:
+    void SetUp() override {
+        gfx::Caps caps;
+        caps.numSimultaneousRTs = 4;
+        caps.maxVertexBlendMatrices = 2;
+        ASSERT_TRUE(MakeDevice(1, 0, gfx::CREATE_MIXED_VERTEXPROCESSING, 0, &caps));
+    }
+};
+
+TEST_F(IndexedDrawTest, PrimitiveCountsFollowTheTypeAndSoftwareProcessingFollowsTheStreams) {
+    // Four blend matrices through BLENDINDICES FLOAT3 are more than this device's two.
+    const S_DX9_VERTEX_ELEMENT skinned[] = {{0, 0, 2, 0, 0, 0}, {0, 12, 2, 0, 2, 0}};
+    CDX9VertexDeclaration* declaration = device->CreateVertexDeclaration(skinned, 2);
+    ASSERT_NE(declaration, nullptr);
+    EXPECT_EQ(declaration->GetSoftwareStreamMask(), 1u);
+    const S_DX9_VERTEX_STREAM_DESC softDesc{nullptr, 24 * 64, 4u << 8};
+    const S_DX9_VERTEX_STREAM_DESC hardDesc{nullptr, 24 * 64, 0};
+    CDX9VertexStream* soft = device->CreateVertexStream(softDesc);
+    CDX9VertexStream* hard = device->CreateVertexStream(hardDesc);
+    uint16_t indices[32] = {};
+    const S_DX9_INDEX_STREAM_DESC indexDesc{indices, sizeof(indices), 1, 0};
+    CDX9IndexStream* index = device->CreateIndexStream(indexDesc);
+    ASSERT_TRUE(soft && hard && index);
+    ASSERT_TRUE(device->BeginScene(15, 0, 1.0f, 0));
+    device->SetVertexDeclaration(declaration);
+    device->SetIndexStream(index);
+    device->SetVertexStream(0, soft, 24, 0);
+    Calls();
+    const struct {
+        uint32_t type;
+        uint32_t indexCount;
+        const char* draw;
+    } cases[] = {
+        {0, 5, "DrawIndexedPrimitive(1,0,0,8,0,5)"},  {1, 6, "DrawIndexedPrimitive(2,0,0,8,0,3)"},
+        {2, 6, "DrawIndexedPrimitive(3,0,0,8,0,5)"},  {3, 9, "DrawIndexedPrimitive(4,0,0,8,0,3)"},
+        {4, 6, "DrawIndexedPrimitive(5,0,0,8,0,4)"},  {5, 6, "DrawIndexedPrimitive(6,0,0,8,0,4)"},
+        {4, 1, nullptr},  // a strip of one index has no triangle: nothing is drawn
+        {6, 6, nullptr},
+    };
+    for (const auto& c : cases) {
+        device->DrawIndexed(c.type, 0, 8, 0, c.indexCount);
+        const auto draws = Starting(Calls(), "DrawIndexedPrimitive");
+        if (c.draw == nullptr)
+            EXPECT_TRUE(draws.empty()) << c.type;
+        else
+            EXPECT_EQ(draws, std::vector<std::string>{c.draw}) << c.type;
+    }
+    EXPECT_EQ(device->GetDrawCalls3D(), 6u);
+
+    device->SetVertexStream(0, hard, 24, 0);
+    device->DrawIndexed(3, 0, 8, 0, 3);
+    device->SetVertexStream(0, soft, 24, 0);
+    device->DrawIndexed(3, 0, 8, 0, 3);
+    EXPECT_EQ(Starting(Calls(), "SetSoftwareVertexProcessing"),
+              (std::vector<std::string>{"SetSoftwareVertexProcessing(0)", "SetSoftwareVertexProcessing(1)"}));
+
+    device->EndScene();
+    device->SetVertexStream(0, nullptr, 0, 0);
+    device->SetIndexStream(nullptr);
+    device->SetVertexDeclaration(nullptr);
+    declaration->Release();
+    soft->Release();
+    hard->Release();
+    index->Release();
+}
+
+TEST_F(GraphicsResourceTest, SharedQuadIndexBufferHoldsTwoTrianglesPerQuad) {
+    gfx::IIndexBuffer* quads = device->GetQuadIndexBuffer();
+    ASSERT_NE(quads, nullptr);
+    gfx::BufferDesc desc;
+    quads->GetDesc(&desc);
+    EXPECT_EQ(desc.size, 256u * 12);
+    uint16_t* data = nullptr;
+    ASSERT_EQ(quads->Lock(0, 0, reinterpret_cast<void**>(&data), gfx::LOCK_READONLY), gfx::D3D_OK);
+    for (uint16_t q : {0, 1, 255}) {
+        const uint16_t b = static_cast<uint16_t>(4 * q);
+        EXPECT_EQ(std::vector<uint16_t>(data + 6 * q, data + 6 * q + 6),
+                  (std::vector<uint16_t>{b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2), b,
+                                         static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3)}));
+    }
+    quads->Unlock();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace plume;
+using test_support::GraphicsDeviceTest;
+
+using GraphicsResourceThreadTest = GraphicsDeviceTest;
+
+TEST_F(GraphicsResourceThreadTest, DeclarationsAndTexturesCanBeMadeAndDroppedFromSeveralThreads) {
+    auto work = [this]() {
+        for (int i = 0; i < 500; ++i) {
+            CDX9VertexDeclaration* declaration = device->CreateVertexDeclaration(kLayout, 3);
+            ASSERT_NE(declaration, nullptr);
+            CDX9Texture* target = device->CreateRenderTargetTexture(32, 32, 1, 1, 0, 0);
+            ASSERT_NE(target, nullptr);
+            target->Release();
+            declaration->Release();
+        }
+    };
+    std::thread first(work);
+    std::thread second(work);
+    first.join();
+    second.join();
+    CDX9VertexDeclaration* declaration = device->CreateVertexDeclaration(kLayout, 3);
+    ASSERT_NE(declaration, nullptr);
+    EXPECT_EQ(declaration->GetRefCount(), 1);
+    declaration->Release();
+    ASSERT_TRUE(device->Reset(&config, false));  // the render-target list is empty and consistent again
 }
 
 }  // namespace
