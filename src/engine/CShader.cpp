@@ -21,10 +21,6 @@ const char* const STAGE_NAMES[8] = {"sStage0", "sStage1", "sStage2", "sStage3",
 
 const S_DX9_TEX_BINDING* NoChange() { return reinterpret_cast<const S_DX9_TEX_BINDING*>(CShader::NO_CHANGE); }
 
-// Pixel-pipeline stage of a sampler code: groups 1 and 2 of the code table are pixel stages 0-15; other
-// codes name no stage of the pixel pipeline.
-int32_t StageOfCodeIndex(int32_t index) { return index >= 8 && index < 24 ? index - 8 : -1; }
-
 }  // namespace
 
 void S_SHADER_SAMPLER_BINDING::Clear() {
@@ -490,10 +486,10 @@ bool CShader::CommitChanges() {
         m_state |= STATE_PASS_SHADERS_MISSING;
     }
     if ((m_state & STATE_BINDINGS_CHANGED) != 0) {
-        for (int32_t index = 0; index < 64; ++index) {
-            const int32_t stage = StageOfCodeIndex(index);
-            const S_SHADER_SAMPLER_BINDING::Entry& entry = m_samplerBinding.first[index];
-            if (stage < 0 || entry.name == nullptr)
+        // Each recorded sampler code binds the context slot its entry names to the stage of its sub-index.
+        for (const S_SHADER_SAMPLER_BINDING::Entry& entry : m_samplerBinding.first) {
+            const int32_t stage = entry.subIndex;
+            if (entry.name == nullptr || stage < 0 || stage >= 8)
                 continue;
             m_pendingStages[stage] = m_textureContext != nullptr && entry.slot < 16
                                          ? m_textureContext->GetSlot(static_cast<uint32_t>(entry.slot))
@@ -644,6 +640,34 @@ bool CShader::RequestSelectorC(uint32_t a, uint32_t b, uint32_t flags, uint32_t 
     return result;
 }
 
+bool CShader::FurtherEntriesFit() const {
+    // Each further entry's sampler codes map to no stage (8 or more) or to the entry's value.
+    for (uint32_t j = m_layers.layerCount; j < m_layers.entryCount && j < 16; ++j) {
+        const S_SHADER_TEXTURE_LAYER& entry = m_layers.entries[j];
+        const int32_t first = CShaderFile::SamplerCodeIndex(static_cast<int16_t>(entry.firstCode));
+        const int32_t second = CShaderFile::SamplerCodeIndex(static_cast<int16_t>(entry.secondCode));
+        const int32_t firstStage = first >= 0 ? m_samplerBinding.first[first].subIndex : 8;
+        const int32_t secondStage = second >= 0 ? m_samplerBinding.second[second].subIndex : 8;
+        if (firstStage < 8 && firstStage != entry.value)
+            return false;
+        if (secondStage < 8 && secondStage != entry.value)
+            return false;
+    }
+    return true;
+}
+
+bool CShader::IndexValueFits(const S_SHADER_SELECTOR_E& record) const {
+    const int32_t index = m_layers.indexLayer;
+    if (index < 0 || index >= 16)
+        return true;
+    const uint16_t value = m_layers.entries[index].value;
+    if ((record.flags & 0x80) != 0 && (record.flags & 0x140) == 0) {
+        const int32_t code = CShaderFile::SamplerCodeIndex(2);
+        return value == m_samplerBinding.second[code].subIndex;
+    }
+    return value == 0;
+}
+
 bool CShader::RecordServesLayers(const S_SHADER_SELECTOR_E& record) const {
     const uint32_t layers = m_layers.layerCount;
     if (!(record.n == layers || ((record.flags & 1) != 0 && record.n >= layers)))
@@ -658,16 +682,20 @@ bool CShader::RecordServesLayers(const S_SHADER_SELECTOR_E& record) const {
             if (record.pairs[i - 1][0] != static_cast<int16_t>(m_layers.entries[i].pairFirst) ||
                 record.pairs[i - 1][1] != static_cast<int16_t>(m_layers.entries[i].pairSecond))
                 return false;
-    if ((record.flags & 0x208) == 0)
+    const bool valuesAsTheyCome = (record.flags & 0x208) != 0;
+    if (!valuesAsTheyCome) {
         for (uint32_t i = 0; i < layers && i < 16; ++i)
             if (m_layers.entries[i].value != i)
                 return false;
+        if (!FurtherEntriesFit())
+            return false;
+    }
     const int32_t index = m_layers.indexLayer;
     if (index < 0)
         return (record.flags & 0x10) != 0 || (record.flags & 0x60) == 0;
     if (index == 0 && layers > 0)
-        return (record.flags & 0x160) != 0 && !((record.flags & 0x80) != 0 && (record.flags & 0x208) == 0);
-    return (record.flags & 0x20) != 0;
+        return (record.flags & 0x160) != 0 && !((record.flags & 0x80) != 0 && !valuesAsTheyCome);
+    return (record.flags & 0x20) != 0 && (valuesAsTheyCome || IndexValueFits(record));
 }
 
 bool CShader::TestSelectorE() {
@@ -691,6 +719,12 @@ bool CShader::TestSelectorE() {
                 key.pairs[i - 1][1] = static_cast<int16_t>(m_layers.entries[i].pairSecond);
             }
             result = MatchSelectorE(key);
+            // A record that takes values only as numbered, whose further entries or index value do not
+            // fit, is searched for once more with values as they come.
+            if ((m_recordE.flags & 0x208) == 0 && (!FurtherEntriesFit() || !IndexValueFits(m_recordE))) {
+                key.flags |= 8;
+                result = MatchSelectorE(key);
+            }
         }
     }
     CShaderParameterTable& shared = m_stateManager->Shared();

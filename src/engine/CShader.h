@@ -174,6 +174,8 @@ protected:
     CShaderPassProgram* CreatePassProgram(bool pixel, uint32_t index);
     bool TestSelectorE();
     bool RecordServesLayers(const S_SHADER_SELECTOR_E& record) const;
+    bool FurtherEntriesFit() const;
+    bool IndexValueFits(const S_SHADER_SELECTOR_E& record) const;
     void MapLayersToStages();
 
     CDX9GraphicsDevice* m_device = nullptr;

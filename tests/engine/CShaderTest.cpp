@@ -142,6 +142,39 @@ TEST_F(ShaderTest, BlendDifferenceTheRecordDoesNotAllowSearchesSelectorD) {
     EXPECT_EQ(shader->SelectedIndex(SHADER_SELECTOR_D), 2);
 }
 
+// Selector E against texture layers: a record that numbers its layer values serves further entries only
+// when their sampler codes map to no stage or to their value; otherwise a record taking values as they come
+// is searched for.
+TEST_F(ShaderTest, FurtherLayerEntriesMustFitTheirSamplerStages) {
+    kvtools::ShaderFileSpec spec;
+    plume::S_SHADER_SELECTOR_E numbered{}, asTheyCome{};
+    numbered.n = asTheyCome.n = 1;
+    asTheyCome.flags = 8;
+    spec.selectorE = {numbered, asTheyCome};
+    spec.samplerTables.push_back({0, {{9, 0, 5, 2, "sExtra"}}});
+    spec.techniques = {{-1, -1, 0}, {-1, -1, 0}};
+    CShader* shader = Make(spec);
+    EXPECT_EQ(shader->SamplerBinding().first[9].subIndex, 2);
+
+    S_SHADER_TEXTURE_LAYERS layers{};
+    layers.layerCount = 1;
+    layers.entryCount = 2;
+    layers.indexLayer = -1;
+    layers.entries[1].firstCode = 9;
+    layers.entries[1].value = 2;  // code 9 feeds stage 2: fits
+    EXPECT_TRUE(shader->SetTextureLayers(layers, nullptr, 0));
+    EXPECT_EQ(shader->SelectedIndex(SHADER_SELECTOR_E), 0);
+    layers.entries[1].value = 1;  // does not fit the numbered record
+    EXPECT_TRUE(shader->SetTextureLayers(layers, nullptr, 0));
+    EXPECT_EQ(shader->SelectedIndex(SHADER_SELECTOR_E), 1);
+
+    // The recorded code binds its context slot to stage 2 (null without a context).
+    EXPECT_TRUE(shader->CommitChanges());
+    EXPECT_EQ(shader->PendingStageBinding(2), nullptr);
+    EXPECT_EQ(shader->PendingStageBinding(0), nullptr);  // layer 0 mapped by the E record
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(shader->PendingStageBinding(5)), CShader::NO_CHANGE);
+}
+
 TEST_F(ShaderTest, SelectorCRequestSetsTheTransformElementCount) {
     kvtools::ShaderFileSpec spec;
     spec.selectorC = {{0, 0, 0, 0}};
