@@ -257,6 +257,18 @@ void CShaderStateManager::SetCurrentShader(CShader* shader) {
     }
     SetCurrentTables(shader->OwnTable(), shader->SharedTables(), shader->File()->GetSharedMask());
     m_forceRebind = 1;
+    // A shader with lights: the counts it would use; the light arrays are rebuilt when they change.
+    if (shader->File()->GetSelectorCount(SHADER_SELECTOR_A) != 0) {
+        for (uint32_t k = 0; k < SHADER_LIGHT_KIND_COUNT; ++k) {
+            const uint32_t available = (m_viewContext->lights[k] != nullptr ? m_viewContext->lightCounts[k] : 0) +
+                                       m_extraLights[k];
+            const uint32_t used = std::min(shader->SelectedA().counts[k], available);
+            if (used != m_shaderLightCounts[k]) {
+                m_shaderLightCounts[k] = used;
+                m_lightsChanged = 1;
+            }
+        }
+    }
 }
 
 void CShaderStateManager::BindPassVertexShader(CShaderPassProgram* pass) {

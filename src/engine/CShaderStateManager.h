@@ -203,6 +203,7 @@ private:
     const float* m_secondaryLights[SHADER_LIGHT_KIND_COUNT] = {};
     uint32_t m_secondaryCounts[SHADER_LIGHT_KIND_COUNT] = {};
     uint8_t m_packedCounts[SHADER_LIGHT_KIND_COUNT] = {};
+    uint32_t m_shaderLightCounts[SHADER_LIGHT_KIND_COUNT] = {};
 
     alignas(16) uint8_t m_transformStorage[64 + 5 * 48];
     alignas(16) uint8_t m_materialStorage[64 + 7 * 48];

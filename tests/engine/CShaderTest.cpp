@@ -175,6 +175,27 @@ TEST_F(ShaderTest, FurtherLayerEntriesMustFitTheirSamplerStages) {
     EXPECT_EQ(reinterpret_cast<uintptr_t>(shader->PendingStageBinding(5)), CShader::NO_CHANGE);
 }
 
+TEST_F(ShaderTest, BeginningAShaderWithOtherLightCountsRebuildsTheLightArrays) {
+    kvtools::ShaderFileSpec spec;
+    plume::S_SHADER_SELECTOR_A lights{};
+    lights.counts[0] = 2;
+    spec.selectorA = {lights};
+    CShader* shader = Make(spec);
+    CShaderStateManager* manager = shader->StateManager();
+    const float directional[3 * 8] = {};
+    S_SHADER_VIEW_CONTEXT context{};
+    context.lightCounts[SHADER_LIGHT_DIRECTIONAL] = 3;
+    context.lights[SHADER_LIGHT_DIRECTIONAL] = directional;
+    manager->SetViewContext(&context);
+    const uint32_t none[4] = {};
+    manager->PackLightArrays(none);
+    EXPECT_FALSE(manager->LightsChanged());
+    ASSERT_TRUE(shader->Begin());
+    EXPECT_TRUE(manager->LightsChanged());  // 2 directional lights now, 0 before
+    shader->End();
+    manager->SetViewContext(nullptr);
+}
+
 TEST_F(ShaderTest, SelectorCRequestSetsTheTransformElementCount) {
     kvtools::ShaderFileSpec spec;
     spec.selectorC = {{0, 0, 0, 0}};
