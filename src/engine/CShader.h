@@ -10,6 +10,7 @@ namespace plume {
 
 class CDX9GraphicsDevice;
 class CDX9TexContext;
+class CShaderDecoration;
 class CShaderPassProgram;
 class CShaderStateManager;
 struct S_DX9_TEX_BINDING;
@@ -107,6 +108,16 @@ public:
     virtual bool SelectPass(uint32_t index);
     virtual void EndPass() { m_currentPass = -1; }
     virtual bool CommitChanges();
+    virtual CShaderDecoration* FindDecoration(const char* name) {
+        (void)name;
+        return nullptr;
+    }
+    virtual void Notify(uint32_t a, uint32_t b, uint32_t c) {
+        (void)a;
+        (void)b;
+        (void)c;
+    }
+    void NotifyForward(uint32_t a, uint32_t b, uint32_t c) { Notify(a, b, c); }
     virtual bool CanDraw() { return true; }
     virtual const char* GetName() const;
     virtual void BindTextures(S_SHADER_SAMPLER_BINDING* record);
