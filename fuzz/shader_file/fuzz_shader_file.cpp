@@ -1,12 +1,15 @@
 // Shader files from outside: whatever the bytes, reading and loading either refuse them or give a file
 // whose tables, names, programs and selector searches stay inside it.
 #include "engine/CDX9System.h"
+#include "engine/CShaderDecoration.h"
 #include "engine/CShaderFile.h"
+#include "engine/CShaderParameterTable.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -67,6 +70,20 @@ void Exercise(plume::CShaderFile* file, const uint8_t* data, size_t size) {
     }
     for (uint32_t i = 0; i < file->GetDeclarationCount() && i < 64; ++i)
         sum += static_cast<uint32_t>(std::strlen(file->DeclarationTypeName(i)));
+    // Decorations built from the declarations (parameter tables whose names point into the file).
+    uint32_t values = 0, bytes = 0;
+    if (plume::MeasureShaderDecorations(*file, &values, &bytes) && bytes != 0 && bytes < (1u << 20)) {
+        std::vector<std::max_align_t> buffer(bytes / sizeof(std::max_align_t) + 1);
+        plume::CShaderDecoration* chain = nullptr;
+        if (plume::BuildShaderDecorationChain(buffer.data(), bytes, *file, 0, nullptr, &chain)) {
+            plume::CShaderParameterTable* tables[4] = {};
+            const uint32_t count = plume::CollectShaderDecorationValues(chain, tables);
+            for (uint32_t t = 0; t < count; ++t)
+                for (uint32_t p = 0; p < tables[t]->ParameterCount(); ++p)
+                    sum += static_cast<uint32_t>(std::strlen(tables[t]->ParameterName(p)));
+            plume::DestroyShaderDecorationChain(chain);
+        }
+    }
     for (uint32_t i = 0; i < file->GetVertexShaderCount() && i < 64; ++i) {
         uint32_t programSize = 0;
         const uint8_t* program = file->ProgramBytes(false, i, &programSize);

@@ -96,7 +96,7 @@ TEST_F(ShaderFileTest, ReadKeepsOnlyTheFirstPartAndTheInlineName) {
 }
 
 TEST_F(ShaderFileTest, BytecodeLeftInTheFileIsReadAtFirstPartSizePlusOffset) {
-    const auto bytes = kvtools::WriteShaderFile(kvtools::FullShaderSample());
+    auto bytes = kvtools::WriteShaderFile(kvtools::FullShaderSample());
     const uint32_t firstPart = kvtools::HeaderOf(bytes).firstPartSize;
     std::vector<uint64_t> positions;
     auto fileSource = [&](uint64_t position, void* buffer, uint32_t length) -> uint32_t {
@@ -124,6 +124,9 @@ TEST_F(ShaderFileTest, BytecodeLeftInTheFileIsReadAtFirstPartSizePlusOffset) {
     ASSERT_EQ(positions.size(), 1u);
     // Vertex programs 3 + 1 bytes, then pixel programs 2 + 4 bytes before pixel program 2.
     EXPECT_EQ(positions[0], uint64_t{firstPart} + 10);
+    // A short read gives no program.
+    bytes.resize(firstPart + 10);
+    EXPECT_EQ(file->ProgramBytes(true, 2, &size), nullptr);
     file->Release();
 }
 
