@@ -755,11 +755,19 @@ bool CShader::TestSelectorE() {
                 v *= 0.5f;
         shared.SetFloat4(SHARED_vSAMap, value);
     }
-    if ((m_recordE.flags & 2) != 0)
+    if ((m_recordE.flags & 2) != 0) {
+        // At the first pair that differs from the state manager's copy, the blend constants are rebuilt.
+        uint16_t pairs[16][2] = {};
+        bool differs = false;
         for (uint32_t i = 1; i < m_layers.layerCount && i < 16; ++i) {
-            m_stateManager->blendPairs[i][0] = m_layers.entries[i].pairFirst;
-            m_stateManager->blendPairs[i][1] = m_layers.entries[i].pairSecond;
+            pairs[i][0] = m_layers.entries[i].pairFirst;
+            pairs[i][1] = m_layers.entries[i].pairSecond;
+            differs = differs || pairs[i][0] != m_stateManager->blendPairs[i][0] ||
+                      pairs[i][1] != m_stateManager->blendPairs[i][1];
         }
+        if (differs)
+            m_stateManager->SetTextureBlend(pairs, m_layers.layerCount);
+    }
     return result;
 }
 

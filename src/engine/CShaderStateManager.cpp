@@ -559,9 +559,44 @@ void CShaderStateManager::SetFog(const S_SHADER_FOG& record) {
 }
 
 void CShaderStateManager::SetScatteringConstants() {
-    // Nothing in this program draws atmospheric scattering; the constants stay neutral.
     m_scatteringPending = 0;
+    const S_SCATTERING& in = m_scatteringInput;
+    const float g = in.g;
+    const float rayleighScale = 0.059683103f;                                  // 3 / (16 pi)
+    const float mieScale = (1.0f - g) * (1.0f - g) * 0.07957747f;             // (1 - g)^2 / (4 pi)
+    for (int c = 0; c < 3; ++c) {
+        const float extinction = in.rayleigh[c] + in.mie[c];
+        const float divisor = std::fabs(extinction) <= 0.0000119f ? 1.0f : extinction;
+        m_scattering[0][c] = in.rayleigh[c] * rayleighScale / divisor;
+        m_scattering[1][c] = in.mie[c] * mieScale / divisor;
+        m_scattering[3][c] = in.sunDirection[c] * (-1.0f / 0.6931472f);     // -1 / ln 2
+    }
+    m_scattering[0][3] = 0;
+    m_scattering[1][3] = 0;
+    m_scattering[2][0] = 1.0f + g * g;
+    m_scattering[2][1] = -2.0f * g;
+    m_scattering[2][2] = 0;
+    m_scattering[2][3] = 0;
+    m_scattering[3][3] = 0;
     Shared().MarkDirtyRange(SHARED_Scat, 0, 4);
+}
+
+void CShaderStateManager::SetTextureBlend(const uint16_t (*pairs)[2], uint32_t layerCount) {
+    // Our blend table: code 0 modulate, 1 add, 2 blend by the layer's alpha, 3 replace; each a unit row.
+    static const float TABLE[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    static const float NONE[4] = {0, 0, 0, 0};
+    uint32_t rows = 0;
+    for (uint32_t layer = 1; layer < layerCount && layer < 8 && rows + 3 <= 21; ++layer) {
+        const uint16_t first = pairs[layer][0], second = pairs[layer][1];
+        blendPairs[layer][0] = first;
+        blendPairs[layer][1] = second;
+        std::memcpy(m_textureBlend[rows++], first < 4 ? TABLE[first] : NONE, 16);
+        std::memcpy(m_textureBlend[rows++], second < 4 ? TABLE[second] : NONE, 16);
+        const float codes[4] = {static_cast<float>(first), static_cast<float>(second), 0, 0};
+        std::memcpy(m_textureBlend[rows++], codes, 16);
+    }
+    if (rows != 0)
+        Shared().MarkDirtyRange(SHARED_texBlend, 0, rows);
 }
 
 // ---- matrices -----------------------------------------------------------------------------------------

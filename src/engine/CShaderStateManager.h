@@ -110,6 +110,18 @@ public:
     void SetFogAllowed(bool allowed) { m_fogAllowed = allowed ? 1 : 0; }
     void UpdateObjectMatrices();
     void SetScatteringConstants();
+    // Atmospheric scattering inputs (per colour channel; g the Mie asymmetry); used with fog technique 4.
+    struct S_SCATTERING {
+        float rayleigh[3];
+        float mie[3];
+        float g;
+        float sunDirection[3];
+    };
+    void SetScattering(const S_SCATTERING& scattering) { m_scatteringInput = scattering; m_scatteringPending = 1; }
+    // The blend-code pairs of the layers after the first: 12 floats each into texBlend (3 float4 per layer).
+    void SetTextureBlend(const uint16_t (*pairs)[2], uint32_t layerCount);
+    const float* TextureBlendStorage() const { return &m_textureBlend[0][0]; }
+    const float* ScatteringStorage() const { return &m_scattering[0][0]; }
     // Element index of mL2W takes the first three columns of m (nothing is marked dirty here).
     void SetLocalToWorld(uint32_t index, const float* m);
     float* LocalToWorldStorage() { return m_matrixBlock + 16; }
@@ -184,6 +196,7 @@ private:
     uint32_t m_fogConstantsOnly = 0;
     uint8_t m_scatteringPending = 0;
     S_SHADER_FOG m_fog = {};
+    S_SCATTERING m_scatteringInput = {};
     S_CAMERA m_defaultCamera = {};
     S_SHADER_VIEW_CONTEXT m_defaultContext = {};
 

@@ -286,4 +286,29 @@ TEST_F(StateManagerTest, LightsArePackedByKindWithSecondaryListsAndFillers) {
     binding->Destroy();
 }
 
+TEST_F(StateManagerTest, ScatteringAndTextureBlendConstants) {
+    CShaderStateManager::S_SCATTERING scattering{};
+    scattering.rayleigh[0] = scattering.rayleigh[1] = 1;
+    scattering.mie[0] = scattering.mie[1] = 1;
+    scattering.rayleigh[2] = 0.000001f;  // extinction sum near 0: left undivided
+    scattering.g = 0.5f;
+    scattering.sunDirection[1] = 0.6931472f;
+    m_manager->SetScattering(scattering);
+    m_manager->SetScatteringConstants();
+    const float* scat = m_manager->ScatteringStorage();
+    EXPECT_NEAR(scat[0], 0.059683103f / 2, 1e-7);
+    EXPECT_NEAR(scat[2], 0.000001f * 0.059683103f, 1e-12);
+    EXPECT_NEAR(scat[4], 0.25f * 0.07957747f / 2, 1e-7);
+    EXPECT_FLOAT_EQ(scat[8], 1.25f);
+    EXPECT_FLOAT_EQ(scat[9], -1.0f);
+    EXPECT_NEAR(scat[13], -1.0f, 1e-6);
+
+    const uint16_t pairs[3][2] = {{0, 0}, {1, 3}, {9, 2}};
+    m_manager->SetTextureBlend(pairs, 3);
+    const float* blend = m_manager->TextureBlendStorage();
+    const std::vector<float> expected = {0, 1, 0, 0, 0, 0, 0, 1, 1, 3, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 9, 2, 0, 0};
+    EXPECT_EQ(std::vector<float>(blend, blend + 24), expected);
+    EXPECT_EQ(m_manager->Shared().Parameter(SHARED_texBlend).dirtyLength, 6);
+}
+
 }  // namespace
