@@ -774,20 +774,23 @@ bool CShader::TestSelectorE() {
 bool CShader::SetTextureLayers(const S_SHADER_TEXTURE_LAYERS& layers, CDX9TexContext* context, uint32_t indexOffset) {
     for (auto& stage : m_pendingStages)
         stage = NoChange();
+    // The description as it will be kept (counts bounded, slots moved by the offset), compared with the
+    // current one to decide whether selector E must be tested again.
+    S_SHADER_TEXTURE_LAYERS incoming = layers;
+    incoming.entryCount = std::min<uint16_t>(incoming.entryCount, 16);
+    incoming.layerCount = std::min<uint16_t>(incoming.layerCount, 16);
+    if (indexOffset != 0)
+        for (uint32_t i = 0; i < incoming.layerCount; ++i)
+            incoming.entries[i].slot = static_cast<uint16_t>(incoming.entries[i].slot + indexOffset);
     if ((m_selectorFlags & SELECTOR_SELECTABLE[SHADER_SELECTOR_E]) != 0 && (m_state & STATE_TEST_SELECTOR_E) == 0 &&
-        std::memcmp(&layers, &m_layers, sizeof(layers)) != 0)
+        std::memcmp(&incoming, &m_layers, sizeof(incoming)) != 0)
         m_state |= STATE_TEST_SELECTOR_E;
-    m_layers = layers;
-    m_layers.entryCount = std::min<uint16_t>(m_layers.entryCount, 16);
-    m_layers.layerCount = std::min<uint16_t>(m_layers.layerCount, 16);
+    m_layers = incoming;
     if (context != nullptr)
         context->AddRef();
     if (m_textureContext != nullptr)
         m_textureContext->Release();
     m_textureContext = context;
-    if (indexOffset != 0)
-        for (uint32_t i = 0; i < m_layers.layerCount; ++i)
-            m_layers.entries[i].slot = static_cast<uint16_t>(m_layers.entries[i].slot + indexOffset);
     m_state |= STATE_BINDINGS_CHANGED | STATE_MAP_LAYERS;
     if (m_recordA.s != 0)
         m_state |= STATE_SHADOW_MAPS_PENDING;
