@@ -1,6 +1,7 @@
 #include "engine/CDX9StandardKeyboard.h"
 
 #include "engine/CDX9System.h"
+#include "engine/COpenInputDevices.h"
 #include "engine/IMemoryAllocator.h"
 #include "engine/IsEqualGuid.h"
 #include "engine/MemoryTypes.h"
@@ -15,13 +16,7 @@ namespace input = platform::input;
 
 namespace {
 
-// The open keyboards, their slots and count; guarded by the system's reference lock.
-struct KeyboardList {
-    CDX9StandardKeyboard* head = nullptr;
-    uint16_t slotMask = 0;
-    uint32_t count = 0;
-};
-KeyboardList g_keyboards;
+COpenInputDevices<CDX9StandardKeyboard> g_keyboards;  // guarded by the system's reference lock
 
 }  // namespace
 
@@ -34,7 +29,7 @@ uint32_t CDX9StandardKeyboard::GetOpenCount() {
     if (system == nullptr)
         return 0;
     platform::ScopedCriticalSection lock(system->ReferenceLock());
-    return g_keyboards.count;
+    return g_keyboards.Count();
 }
 
 CDX9StandardKeyboard* CDX9StandardKeyboard::Create(uint8_t initialLockBits, const S_DX9_INPUT_DEVICE_DESC* desc) {
@@ -42,38 +37,18 @@ CDX9StandardKeyboard* CDX9StandardKeyboard::Create(uint8_t initialLockBits, cons
     if (system == nullptr || desc == nullptr || desc->directInput == nullptr)
         return nullptr;
     platform::ScopedCriticalSection lock(system->ReferenceLock());
-    if (g_keyboards.count >= kMaxOpen)
+    if (g_keyboards.Count() >= kMaxOpen)
         return nullptr;
 
     std::unique_ptr<input::IInputDevice> device;
     input::DeviceInstance found;
-    desc->directInput->EnumDevices(
-        input::DI8DEVCLASS_KEYBOARD,
-        [&](const input::DeviceInstance& instance) {
-            if (input::GetDeviceType(instance.devType) != input::DI8DEVTYPE_KEYBOARD)
-                return input::DirectInput::kContinue;
-            for (CDX9StandardKeyboard* open = g_keyboards.head; open != nullptr; open = open->m_next)
-                if (IsEqualGuid(open->instanceGuid, instance.instance))
-                    return input::DirectInput::kContinue;
-            std::unique_ptr<input::IInputDevice> candidate;
-            if (!input::Succeeded(desc->directInput->CreateDevice(instance.instance, &candidate)) || !candidate)
-                return input::DirectInput::kContinue;
-            input::DeviceCaps caps;
-            if (!input::Succeeded(candidate->GetCapabilities(&caps)))
-                return input::DirectInput::kContinue;
-            device = std::move(candidate);
-            found = instance;
-            return input::DirectInput::kStop;
-        },
-        input::DIEDFL_ATTACHEDONLY);
-    if (!device || !input::Succeeded(device->SetDataFormat(input::DataFormat::Keyboard)) ||
+    if (!g_keyboards.FindFree(*desc->directInput, input::DI8DEVCLASS_KEYBOARD, input::DI8DEVTYPE_KEYBOARD, &device, &found) ||
+        !input::Succeeded(device->SetDataFormat(input::DataFormat::Keyboard)) ||
         !input::Succeeded(device->SetCooperativeLevel(desc->cooperativeFlags)) ||
         !input::Succeeded(device->SetProperty(input::DIPROP_BUFFERSIZE, kBufferSize)))
         return nullptr;
 
-    uint32_t slot = 0;
-    while ((g_keyboards.slotMask & (1u << slot)) != 0)  // a slot is free: fewer than 16 are open
-        ++slot;
+    const uint32_t slot = g_keyboards.FreeSlot();  // one is free: fewer than 16 are open
     const S_ALLOC_ATTR attr(USAGE_TAG_INPUT);
     void* memory = system->GetAllocator()->AllocateZeroed(sizeof(CDX9StandardKeyboard), &attr);
     if (memory == nullptr)
@@ -83,12 +58,7 @@ CDX9StandardKeyboard* CDX9StandardKeyboard::Create(uint8_t initialLockBits, cons
     keyboard->instanceGuid = found.instance;
     keyboard->productGuid = found.product;
     keyboard->slot = slot;
-    keyboard->m_next = g_keyboards.head;
-    if (g_keyboards.head != nullptr)
-        g_keyboards.head->m_prev = keyboard;
-    g_keyboards.head = keyboard;
-    g_keyboards.slotMask = static_cast<uint16_t>(g_keyboards.slotMask | (1u << slot));
-    ++g_keyboards.count;
+    g_keyboards.Link(keyboard);
     keyboard->m_device->Acquire();
     return keyboard;
 }
@@ -98,14 +68,7 @@ void CDX9StandardKeyboard::Destroy() {
     platform::ScopedCriticalSection lock(system->ReferenceLock());
     m_device->Unacquire();
     m_device.reset();
-    if (m_prev != nullptr)
-        m_prev->m_next = m_next;
-    else
-        g_keyboards.head = m_next;
-    if (m_next != nullptr)
-        m_next->m_prev = m_prev;
-    g_keyboards.slotMask = static_cast<uint16_t>(g_keyboards.slotMask & ~(1u << slot));
-    --g_keyboards.count;
+    g_keyboards.Unlink(this);
     this->~CDX9StandardKeyboard();
     system->GetAllocator()->Free(this);
 }

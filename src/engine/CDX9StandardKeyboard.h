@@ -38,6 +38,7 @@ private:
     ~CDX9StandardKeyboard() override = default;
 
     std::unique_ptr<platform::input::IInputDevice> m_device;
+    template <class> friend class COpenInputDevices;
     CDX9StandardKeyboard* m_prev = nullptr;
     CDX9StandardKeyboard* m_next = nullptr;
 };

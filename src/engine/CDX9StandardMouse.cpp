@@ -1,6 +1,7 @@
 #include "engine/CDX9StandardMouse.h"
 
 #include "engine/CDX9System.h"
+#include "engine/COpenInputDevices.h"
 #include "engine/IMemoryAllocator.h"
 #include "engine/IsEqualGuid.h"
 #include "engine/MemoryTypes.h"
@@ -17,13 +18,7 @@ namespace input = platform::input;
 
 namespace {
 
-// The open mice, their slots and count; guarded by the system's reference lock.
-struct MouseList {
-    CDX9StandardMouse* head = nullptr;
-    uint16_t slotMask = 0;
-    uint32_t count = 0;
-};
-MouseList g_mice;
+COpenInputDevices<CDX9StandardMouse> g_mice;  // guarded by the system's reference lock
 
 bool IsQuiet(const S_DX9_MOUSE_STATE& state) {
     return state.dx == 0 && state.dy == 0 && state.dz == 0 && (state.buttons[0] & 0x80) == 0 &&
@@ -59,7 +54,7 @@ uint32_t CDX9StandardMouse::GetOpenCount() {
     if (system == nullptr)
         return 0;
     platform::ScopedCriticalSection lock(system->ReferenceLock());
-    return g_mice.count;
+    return g_mice.Count();
 }
 
 CDX9StandardMouse* CDX9StandardMouse::Create(const S_DX9_MOUSE_AREA* area, const S_DX9_INPUT_DEVICE_DESC* desc) {
@@ -67,38 +62,18 @@ CDX9StandardMouse* CDX9StandardMouse::Create(const S_DX9_MOUSE_AREA* area, const
     if (system == nullptr || area == nullptr || desc == nullptr || desc->directInput == nullptr)
         return nullptr;
     platform::ScopedCriticalSection lock(system->ReferenceLock());
-    if (g_mice.count >= kMaxOpen)
+    if (g_mice.Count() >= kMaxOpen)
         return nullptr;
 
     std::unique_ptr<input::IInputDevice> device;
     input::DeviceInstance found;
-    desc->directInput->EnumDevices(
-        input::DI8DEVCLASS_POINTER,
-        [&](const input::DeviceInstance& instance) {
-            if (input::GetDeviceType(instance.devType) != input::DI8DEVTYPE_MOUSE)
-                return input::DirectInput::kContinue;
-            for (CDX9StandardMouse* open = g_mice.head; open != nullptr; open = open->m_next)
-                if (IsEqualGuid(open->instanceGuid, instance.instance))
-                    return input::DirectInput::kContinue;
-            std::unique_ptr<input::IInputDevice> candidate;
-            if (!input::Succeeded(desc->directInput->CreateDevice(instance.instance, &candidate)) || !candidate)
-                return input::DirectInput::kContinue;
-            input::DeviceCaps caps;
-            if (!input::Succeeded(candidate->GetCapabilities(&caps)))
-                return input::DirectInput::kContinue;
-            device = std::move(candidate);
-            found = instance;
-            return input::DirectInput::kStop;
-        },
-        input::DIEDFL_ATTACHEDONLY);
-    if (!device || !input::Succeeded(device->SetDataFormat(input::DataFormat::Mouse2)) ||
+    if (!g_mice.FindFree(*desc->directInput, input::DI8DEVCLASS_POINTER, input::DI8DEVTYPE_MOUSE, &device, &found) ||
+        !input::Succeeded(device->SetDataFormat(input::DataFormat::Mouse2)) ||
         !input::Succeeded(device->SetCooperativeLevel(desc->cooperativeFlags)) ||
         !input::Succeeded(device->SetProperty(input::DIPROP_AXISMODE, input::DIPROPAXISMODE_REL)))
         return nullptr;
 
-    uint32_t slot = 0;
-    while ((g_mice.slotMask & (1u << slot)) != 0)  // a slot is free: fewer than 16 are open
-        ++slot;
+    const uint32_t slot = g_mice.FreeSlot();  // one is free: fewer than 16 are open
     const S_ALLOC_ATTR attr(USAGE_TAG_INPUT);
     void* memory = system->GetAllocator()->AllocateZeroed(sizeof(CDX9StandardMouse), &attr);
     if (memory == nullptr)
@@ -107,12 +82,7 @@ CDX9StandardMouse* CDX9StandardMouse::Create(const S_DX9_MOUSE_AREA* area, const
     mouse->instanceGuid = found.instance;
     mouse->productGuid = found.product;
     mouse->slot = slot;
-    mouse->m_next = g_mice.head;
-    if (g_mice.head != nullptr)
-        g_mice.head->m_prev = mouse;
-    g_mice.head = mouse;
-    g_mice.slotMask = static_cast<uint16_t>(g_mice.slotMask | (1u << slot));
-    ++g_mice.count;
+    g_mice.Link(mouse);
     mouse->m_device->Acquire();
     return mouse;
 }
@@ -122,14 +92,7 @@ void CDX9StandardMouse::Destroy() {
     platform::ScopedCriticalSection lock(system->ReferenceLock());
     m_device->Unacquire();
     m_device.reset();
-    if (m_prev != nullptr)
-        m_prev->m_next = m_next;
-    else
-        g_mice.head = m_next;
-    if (m_next != nullptr)
-        m_next->m_prev = m_prev;
-    g_mice.slotMask = static_cast<uint16_t>(g_mice.slotMask & ~(1u << slot));
-    --g_mice.count;
+    g_mice.Unlink(this);
     this->~CDX9StandardMouse();
     system->GetAllocator()->Free(this);
 }

@@ -58,6 +58,7 @@ private:
     ~CDX9StandardMouse() override = default;
 
     std::unique_ptr<platform::input::IInputDevice> m_device;
+    template <class> friend class COpenInputDevices;
     CDX9StandardMouse* m_prev = nullptr;
     CDX9StandardMouse* m_next = nullptr;
 };
