@@ -447,44 +447,50 @@ int32_t CShaderFile::SamplerCodeIndex(int32_t code) {
 
 // ---- selector searches -------------------------------------------------------------------------------
 
-int32_t CShaderFile::SearchSelectorB(uint32_t key, bool* exact) const {
-    const uint32_t count = GetSelectorCount(SHADER_SELECTOR_B);
+namespace {
+
+// The record with the lowest score (the first one scoring 0 ends the search), or -1 when there are none;
+// its score goes to *bestScore.
+template <class ScoreOf>
+int32_t LowestScore(uint32_t count, int64_t* bestScore, ScoreOf scoreOf) {
     int32_t best = -1;
-    int32_t bestScore = 0;
+    *bestScore = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        const auto score = static_cast<int32_t>((key & 0xF1FF1u) ^ SelectorB(i));
+        const int64_t score = scoreOf(i);
         if (score == 0) {
-            *exact = true;
+            *bestScore = 0;
             return static_cast<int32_t>(i);
         }
-        if (best < 0 || score < bestScore) {
+        if (best < 0 || score < *bestScore) {
             best = static_cast<int32_t>(i);
-            bestScore = score;
+            *bestScore = score;
         }
     }
-    *exact = false;
+    return best;
+}
+
+}  // namespace
+
+int32_t CShaderFile::SearchSelectorB(uint32_t key, bool* exact) const {
+    const uint32_t count = GetSelectorCount(SHADER_SELECTOR_B);
+    int64_t score = 0;
+    const int32_t best = LowestScore(count, &score, [&](uint32_t i) {
+        return int64_t{static_cast<int32_t>((key & 0xF1FF1u) ^ SelectorB(i))};
+    });
+    *exact = best >= 0 && score == 0;
     return best;
 }
 
 int32_t CShaderFile::SearchSelectorF(uint32_t key, bool* exact) const {
     const uint32_t count = GetSelectorCount(SHADER_SELECTOR_F);
-    int32_t best = -1;
-    int64_t bestScore = 0;
     auto byte = [](uint32_t word, int n) { return static_cast<int64_t>(static_cast<int8_t>(word >> (8 * n))); };
-    for (uint32_t i = 0; i < count; ++i) {
+    int64_t score = 0;
+    const int32_t best = LowestScore(count, &score, [&](uint32_t i) {
         const uint32_t record = SelectorF(i);
-        const int64_t score = Abs64(byte(key, 0) - byte(record, 0)) * 65536 +
-                              Abs64(byte(key, 1) - byte(record, 1)) * 256 + Abs64(byte(key, 2) - byte(record, 2));
-        if (score == 0) {
-            *exact = true;
-            return static_cast<int32_t>(i);
-        }
-        if (best < 0 || score < bestScore) {
-            best = static_cast<int32_t>(i);
-            bestScore = score;
-        }
-    }
-    *exact = false;
+        return Abs64(byte(key, 0) - byte(record, 0)) * 65536 + Abs64(byte(key, 1) - byte(record, 1)) * 256 +
+               Abs64(byte(key, 2) - byte(record, 2));
+    });
+    *exact = best >= 0 && score == 0;
     return best;
 }
 
@@ -524,10 +530,9 @@ int32_t CShaderFile::SearchSelectorD(const S_SHADER_SELECTOR_D& key, bool* exact
 
 int32_t CShaderFile::SearchSelectorC(const S_SHADER_SELECTOR_C_KEY& key, bool* exact) const {
     const uint32_t count = GetSelectorCount(SHADER_SELECTOR_C);
-    int32_t best = -1;
-    int64_t bestScore = 0;
     const int64_t b = key.flags, d = key.d, c = key.c, g = key.g;
-    for (uint32_t i = 0; i < count; ++i) {
+    int64_t bestScore = 0;
+    const int32_t best = LowestScore(count, &bestScore, [&](uint32_t i) {
         const S_SHADER_SELECTOR_C& record = SelectorC(i);
         const int64_t f = record.flags, o = record.o, r = record.r, u = record.u;
         int64_t score = 0x10000 * (b & 0x1D & ~f);
@@ -544,16 +549,9 @@ int32_t CShaderFile::SearchSelectorC(const S_SHADER_SELECTOR_C_KEY& key, bool* e
             score += u != 0 ? (g - u) * 0x10000 : 0x1000000;
         if (g == 0 && u != 0)
             score += 0x1000000;
-        if (score == 0) {
-            *exact = true;
-            return static_cast<int32_t>(i);
-        }
-        if (best < 0 || score < bestScore) {
-            best = static_cast<int32_t>(i);
-            bestScore = score;
-        }
-    }
-    *exact = false;
+        return score;
+    });
+    *exact = best >= 0 && bestScore == 0;
     return best;
 }
 
@@ -630,9 +628,8 @@ int32_t CShaderFile::SearchSelectorE(const S_SHADER_SELECTOR_E& key, bool* exact
     // A record holds pairs for 8 items at most; larger counts compare only those.
     const int64_t n = key.n;
     const uint32_t keyItems = std::min<uint32_t>(key.n, SHADER_SELECTOR_E_PAIRS + 1);
-    int32_t best = -1;
     int64_t bestScore = 0;
-    for (uint32_t i = 0; i < count; ++i) {
+    const int32_t best = LowestScore(count, &bestScore, [&](uint32_t i) {
         const S_SHADER_SELECTOR_E& record = SelectorE(i);
         const int64_t rf = record.flags, rn = record.n;
         int64_t d = 0x10000 * (flags & ~rf);
@@ -665,15 +662,8 @@ int32_t CShaderFile::SearchSelectorE(const S_SHADER_SELECTOR_E& key, bool* exact
         }
         if (((flags ^ rf) & 0x80) != 0)
             d += (flags >> 5) & 1;
-        if (d == 0) {
-            *exact = true;
-            return static_cast<int32_t>(i);
-        }
-        if (best < 0 || d < bestScore) {
-            best = static_cast<int32_t>(i);
-            bestScore = d;
-        }
-    }
+        return d;
+    });
     *exact = best >= 0 && bestScore < 16;
     return best;
 }
