@@ -5,6 +5,8 @@
 #include "data/ResourceArchive.h"
 #include "tools/lib/ArchiveWriter.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -150,28 +152,14 @@ void BM_PlainReadAndInflate(benchmark::State& state) {
 BENCHMARK(BM_LoadArchiveResource)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainReadAndInflate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each run's real time per iteration so that main can print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto archive = reporter.times.find("BM_LoadArchiveResource");
-    const auto plain = reporter.times.find("BM_PlainReadAndInflate");
-    if (archive != reporter.times.end() && plain != reporter.times.end() && plain->second > 0)
-        std::printf("ratio LoadArchiveResource / plain read+inflate: %.3f\n", archive->second / plain->second);
+    reporter.PrintRatio("ratio LoadArchiveResource / plain read+inflate", "BM_LoadArchiveResource/real_time",
+                        "BM_PlainReadAndInflate/real_time");
     benchmark::Shutdown();
     return 0;
 }

@@ -11,6 +11,8 @@
 #include "platform/window/Window.h"
 #include "engine/CDX9System.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -224,31 +226,16 @@ void BM_LayerDirect(benchmark::State& state) {
 BENCHMARK(BM_EngineBatch)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayerDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     // Headless by default; a caller's own choice of video driver stays.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* layer : {"0", "1"}) {
-        const auto engine = reporter.times.find(std::string("BM_EngineBatch/") + layer);
-        const auto direct = reporter.times.find(std::string("BM_LayerDirect/") + layer);
-        if (engine != reporter.times.end() && direct != reporter.times.end() && direct->second > 0)
-            std::printf("2-D batch / direct drawing time ratio (%s): %.2f\n", layer[0] == '0' ? "recording layer" : "OpenGL",
-                        engine->second / direct->second);
-    }
+    reporter.PrintRatio("2-D batch / direct drawing time ratio (recording layer)", "BM_EngineBatch/0", "BM_LayerDirect/0");
+    reporter.PrintRatio("2-D batch / direct drawing time ratio (OpenGL)", "BM_EngineBatch/1", "BM_LayerDirect/1");
     benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,8 @@
 // (mostly small, some pages, a few large) with interleaved frees. Prints both times and their ratio.
 #include "engine/CMemoryAllocator.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -90,27 +92,13 @@ void BM_Malloc(benchmark::State& state) {
 BENCHMARK(BM_EngineAllocator)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Malloc)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration so that main can print the ratio.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto engine = reporter.times.find("BM_EngineAllocator");
-    const auto system = reporter.times.find("BM_Malloc");
-    if (engine != reporter.times.end() && system != reporter.times.end() && system->second > 0)
-        std::printf("engine allocator / malloc time ratio: %.2f\n", engine->second / system->second);
+    reporter.PrintRatio("engine allocator / malloc time ratio", "BM_EngineAllocator", "BM_Malloc");
     benchmark::Shutdown();
     return 0;
 }

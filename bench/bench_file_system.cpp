@@ -9,6 +9,8 @@
 #include "platform/files/Drives.h"
 #include "platform/files/File.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -159,35 +161,15 @@ BENCHMARK(BM_PlainPread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EngineInflate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectZlibInflate)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration so that the ratios can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
-void PrintRatio(const RatioReporter& reporter, const char* label, const std::string& engine, const std::string& direct) {
-    const auto e = reporter.times.find(engine);
-    const auto d = reporter.times.find(direct);
-    if (e == reporter.times.end() || d == reporter.times.end() || d->second <= 0)
-        return;
-    std::printf("%s: engine / direct = %.2f\n", label, e->second / d->second);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatio(reporter, "large file read (asynchronous requests vs pread)", "BM_EngineAsyncRead/real_time",
+    reporter.PrintRatio("large file read (asynchronous requests vs pread): engine / direct", "BM_EngineAsyncRead/real_time",
                "BM_PlainPread/real_time");
-    PrintRatio(reporter, "zlib blocks (engine decompressor vs zlib's uncompress)", "BM_EngineInflate",
+    reporter.PrintRatio("zlib blocks (engine decompressor vs zlib's uncompress): engine / direct", "BM_EngineInflate",
                "BM_DirectZlibInflate");
     benchmark::Shutdown();
     return 0;
