@@ -175,4 +175,50 @@ TEST_F(GraphicsDeviceGlTest, DefaultTextureModeShowsAPictureUnchangedWhereModeFo
     grey->Release();
 }
 
+// On the OpenGL layer: a stage set in one scene is sampled through a render-target push and pop and a
+// 2-D flush; EndScene unbinds it (an empty stage reads as white, so the quad shows its own colour), and
+// the same binding set again in the next scene is sampled again.
+TEST_F(GraphicsDeviceGlTest, EndSceneUnbindsTheStagesAndTheSameBindingSetAgainIsSampled) {
+    CDX9Texture* target = device->CreateRenderTargetTexture(kSize, kSize, 1, 1, 0, 0);
+    CDX9Texture* orange = device->CreateTexture(1, 1, 1, 1, 0);
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(orange, nullptr);
+    void* bits = nullptr;
+    ASSERT_GT(orange->Lock(&bits, 0, 1), 0);
+    const uint32_t texel = 0xFFFF8000u;
+    std::memcpy(bits, &texel, 4);
+    orange->Unlock(0);
+    const float uv[4] = {0, 0, 1, 1};
+    const int32_t left[4] = {0, 0, 8, 8};
+    const int32_t right[4] = {8, 0, 16, 8};
+
+    ASSERT_TRUE(device->BeginScene(15, 0xFF000000, 1.0f, 0));
+    device->SetTexture(0, &orange->Binding());
+    CDX9Surface* level = target->GetLevelDesc(0);
+    ASSERT_TRUE(device->PushRenderTargetsAndClear(&level, 1, true, 8, 0xFF000000));
+    ASSERT_TRUE(device->Begin2D());
+    device->DrawQuad2DInt(left, uv, 0xFFFFFFFF, 0.0f);
+    device->End2D();
+    device->PopRenderTargets();
+    ASSERT_TRUE(device->Begin2D());
+    device->DrawQuad2DInt(left, uv, 0xFFFFFFFF, 0.0f);
+    device->End2D();
+    device->EndScene();
+    EXPECT_EQ(ReadBackBuffer()[4 * kSize + 4], texel);
+    device->Present(nullptr);
+
+    ASSERT_TRUE(device->BeginScene(15, 0xFF000000, 1.0f, 0));
+    ASSERT_TRUE(device->Begin2D());
+    device->DrawQuad2DInt(left, uv, 0xFFFFFFFF, 0.0f);
+    device->SetTexture(0, &orange->Binding());
+    device->DrawQuad2DInt(right, uv, 0xFFFFFFFF, 0.0f);
+    device->End2D();
+    device->EndScene();
+    const std::vector<uint32_t> pixels = ReadBackBuffer();
+    EXPECT_EQ(pixels[4 * kSize + 4], 0xFFFFFFFFu);
+    EXPECT_EQ(pixels[4 * kSize + 12], texel);
+    target->Release();
+    orange->Release();
+}
+
 }  // namespace

@@ -181,6 +181,43 @@ TEST_F(GraphicsDeviceSceneTest, SameTextureBindingIsSentOnce) {
     texture->Release();
 }
 
+// Nothing inside a scene (render-target pushes and pops, 2-D sections, their flushes, texture-mode
+// changes) drops or rebinds a stage. EndScene unbinds every stage and clears the stage records with it,
+// so the same binding set in the next scene is sent again; the layer kept the sampler states, and the
+// record's copy of them still matches, so none is sent.
+TEST_F(GraphicsDeviceSceneTest, StageStaysBoundThroughTheSceneAndIsSentAgainAfterEndScene) {
+    CDX9Texture* texture = device->CreateTexture(16, 16, 1, 1, 0);
+    ASSERT_NE(texture, nullptr);
+    device->SetTexture(0, &texture->Binding());
+    Calls();
+    CDX9Surface* level = Target();
+    ASSERT_TRUE(device->PushRenderTargetsAndClear(&level, 1, true, 8, 0));
+    ASSERT_TRUE(device->Begin2D());
+    Quad();
+    device->SetTextureMode(0, nullptr);
+    Quad(16);
+    device->End2D();
+    device->PopRenderTargets();
+    ASSERT_TRUE(device->Begin2D());
+    device->SetTextureMode(3, nullptr);
+    Quad();
+    device->End2D();
+    device->SetTexture(0, &texture->Binding());
+    auto calls = Calls();
+    EXPECT_EQ(Count(calls, "DrawIndexedPrimitive"), 3u);
+    EXPECT_EQ(Count(calls, "SetTexture("), 0u);
+
+    device->EndScene();
+    device->Present(nullptr);
+    ASSERT_TRUE(device->BeginScene(15, 0, 1.0f, 0));
+    EXPECT_THAT(Starting(Calls(), "SetTexture("), ElementsAre("SetTexture(0,null)"));
+    device->SetTexture(0, &texture->Binding());
+    calls = Calls();
+    EXPECT_THAT(Starting(calls, "SetTexture("), ElementsAre("SetTexture(0,texture)"));
+    EXPECT_EQ(Count(calls, "SetSamplerState"), 0u);
+    texture->Release();
+}
+
 TEST_F(GraphicsDeviceSceneTest, TooManyQuadsForOneBatchGiveTwoDrawsAndRestartTheRing) {
     ASSERT_TRUE(device->Begin2D());
     for (int i = 0; i < 300; ++i)

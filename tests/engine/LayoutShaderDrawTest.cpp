@@ -251,6 +251,7 @@ TEST_F(LayoutShaderDrawTest, TexturedColouredQuadHasTheExpectedPixels) {
     ASSERT_TRUE(device->BeginScene(15, 0xFF000000, 1.0f, 0));
     device->SetAlphaBlendEnable(true);
     device->SetBlendState(DX9_BLEND_ALPHA);
+    // EndScene unbinds every texture stage, so each scene binds the textures it draws with.
     device->SetTexture(0, &texture->Binding());
     manager->CommitConstants();
     device->DrawIndexed(4, 0, 4, 0, 4);
