@@ -10,7 +10,7 @@
 #include "platform/gfx/IDevice.h"
 #include "platform/window/VideoSubsystem.h"
 #include "platform/window/Window.h"
-#include "support/ScopedEngineSystem.h"
+#include "support/GlEngineDeviceTest.h"
 #include "tools/lib/FontsetFileWriter.h"
 #include "tools/lib/FontsetGlyphRenderer.h"
 
@@ -29,61 +29,7 @@ namespace gfx = platform::gfx;
 constexpr int kWidth = 320;
 constexpr int kHeight = 96;
 
-class FontsetWriterGlTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        video = platform::window::VideoSubsystem::Start();
-        ASSERT_TRUE(video) << platform::window::VideoSubsystem::Error();
-        platform::window::Window::Options options;
-        options.title = "font test";
-        options.clientWidth = kWidth;
-        options.clientHeight = kHeight;
-        options.visible = false;
-        window = platform::window::Window::Create(options);
-        ASSERT_TRUE(window) << platform::window::VideoSubsystem::Error();
-        S_DX9_DEVICE_DESC desc;
-        desc.focusWindow = window.get();
-        S_DX9_DEVICE_CREATE create;
-        create.desc = &desc;
-        device = CDX9GraphicsDevice::Create(&create);
-        ASSERT_NE(device, nullptr);
-        S_DX9_PRESENT_CONFIG config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.backBufferFormat = 1;
-        config.colourSpace = 0;
-        ASSERT_TRUE(device->Reset(&config, true));
-        device->SetDefaultRenderStates();
-    }
-    void TearDown() override {
-        if (device != nullptr) {
-            EXPECT_EQ(device->Release(), 0);
-        }
-        window.reset();
-        video.reset();
-    }
-
-    std::vector<uint32_t> ReadBackBuffer() {
-        gfx::IDevice* d = device->GetD3DDevice();
-        gfx::ISurface* copy = nullptr;
-        EXPECT_EQ(d->CreateOffscreenPlainSurface(kWidth, kHeight, gfx::FMT_A8R8G8B8, gfx::POOL_SYSTEMMEM, &copy),
-                  gfx::D3D_OK);
-        EXPECT_EQ(d->GetRenderTargetData(device->GetBackBuffer(0)->GetD3DSurface(), copy), gfx::D3D_OK);
-        std::vector<uint32_t> pixels(kWidth * kHeight);
-        gfx::LockedRect locked;
-        EXPECT_EQ(copy->LockRect(&locked, nullptr, gfx::LOCK_READONLY), gfx::D3D_OK);
-        for (int y = 0; y < kHeight; ++y)
-            std::memcpy(&pixels[y * kWidth], static_cast<uint8_t*>(locked.bits) + y * locked.pitch, kWidth * 4);
-        copy->UnlockRect();
-        copy->Release();
-        return pixels;
-    }
-
-    test_support::ScopedEngineSystem system;
-    std::unique_ptr<platform::window::VideoSubsystem> video;
-    std::unique_ptr<platform::window::Window> window;
-    CDX9GraphicsDevice* device = nullptr;
-};
+class FontsetWriterGlTest : public test_support::GlEngineDeviceTest<kWidth, kHeight> {};
 
 TEST_F(FontsetWriterGlTest, JapaneseAndAsciiTextShowsGlyphPixelsWhereTheLayoutPutsThem) {
     const std::vector<uint16_t> text = kvtools::Utf8ToUtf16Codes("漢字かなカナ Ag!\n日本語 xyz");

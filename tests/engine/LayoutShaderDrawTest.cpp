@@ -18,7 +18,7 @@
 #include "platform/gfx/IDevice.h"
 #include "platform/window/VideoSubsystem.h"
 #include "platform/window/Window.h"
-#include "support/ScopedEngineSystem.h"
+#include "support/GlEngineDeviceTest.h"
 #include "tools/lib/LayoutShaderBuilder.h"
 
 #include <gtest/gtest.h>
@@ -47,60 +47,7 @@ std::string AssetFolder() {
     return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "shaders").string();
 }
 
-class LayoutShaderDrawTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        video = platform::window::VideoSubsystem::Start();
-        ASSERT_TRUE(video) << platform::window::VideoSubsystem::Error();
-        platform::window::Window::Options options;
-        options.title = "layout shader test";
-        options.clientWidth = kSize;
-        options.clientHeight = kSize;
-        options.visible = false;
-        window = platform::window::Window::Create(options);
-        ASSERT_TRUE(window) << platform::window::VideoSubsystem::Error();
-        S_DX9_DEVICE_DESC desc;
-        desc.focusWindow = window.get();
-        S_DX9_DEVICE_CREATE create;
-        create.desc = &desc;
-        device = CDX9GraphicsDevice::Create(&create);
-        ASSERT_NE(device, nullptr);
-        S_DX9_PRESENT_CONFIG config;
-        config.width = kSize;
-        config.height = kSize;
-        config.backBufferFormat = 1;
-        config.colourSpace = 0;
-        ASSERT_TRUE(device->Reset(&config, true));
-        device->SetDefaultRenderStates();
-    }
-    void TearDown() override {
-        if (device != nullptr) {
-            EXPECT_EQ(device->Release(), 0);
-        }
-        window.reset();
-        video.reset();
-    }
-
-    std::vector<uint32_t> ReadBackBuffer() {
-        gfx::IDevice* d = device->GetD3DDevice();
-        gfx::ISurface* copy = nullptr;
-        EXPECT_EQ(d->CreateOffscreenPlainSurface(kSize, kSize, gfx::FMT_A8R8G8B8, gfx::POOL_SYSTEMMEM, &copy), gfx::D3D_OK);
-        EXPECT_EQ(d->GetRenderTargetData(device->GetBackBuffer(0)->GetD3DSurface(), copy), gfx::D3D_OK);
-        std::vector<uint32_t> pixels(kSize * kSize);
-        gfx::LockedRect locked;
-        EXPECT_EQ(copy->LockRect(&locked, nullptr, gfx::LOCK_READONLY), gfx::D3D_OK);
-        for (int y = 0; y < kSize; ++y)
-            std::memcpy(&pixels[y * kSize], static_cast<uint8_t*>(locked.bits) + y * locked.pitch, kSize * 4);
-        copy->UnlockRect();
-        copy->Release();
-        return pixels;
-    }
-
-    test_support::ScopedEngineSystem system;
-    std::unique_ptr<platform::window::VideoSubsystem> video;
-    std::unique_ptr<platform::window::Window> window;
-    CDX9GraphicsDevice* device = nullptr;
-};
+class LayoutShaderDrawTest : public test_support::GlEngineDeviceTest<kSize, kSize> {};
 
 void ExpectColour(uint32_t pixel, int r, int g, int b, const char* where) {
     EXPECT_LE(std::abs(static_cast<int>((pixel >> 16) & 0xFF) - r), 2) << where << std::hex << " " << pixel;
