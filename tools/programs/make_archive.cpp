@@ -1,9 +1,12 @@
 // Writes a resource archive (LINKDATA.IDX and LINKDATA0.BIN) from files.
 //
-//   make_archive OUTPUT_FOLDER [--stored INDEX FILE] [--zlib INDEX FILE BLOCK_SIZE] ...
+//   make_archive OUTPUT_FOLDER [--stored INDEX FILE] [--zlib INDEX FILE BLOCK_SIZE]
+//                [--manifest MANIFEST FOLDER] ...
 //
 // --stored keeps the file's bytes as they are; --zlib stores them as zlib blocks of BLOCK_SIZE uncompressed
-// bytes (1..1048576, at most 509 blocks).
+// bytes (1..1048576, at most 509 blocks); --manifest adds every resource a manifest lists (see
+// tools/lib/ArchiveManifest.h), its files read from FOLDER.
+#include "tools/lib/ArchiveManifest.h"
 #include "tools/lib/ArchiveWriter.h"
 #include "tools/lib/ReadWholeFile.h"
 
@@ -16,7 +19,8 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: make_archive OUTPUT_FOLDER [--stored INDEX FILE] [--zlib INDEX FILE BLOCK_SIZE] ...\n");
+    std::fprintf(stderr, "usage: make_archive OUTPUT_FOLDER [--stored INDEX FILE] [--zlib INDEX FILE BLOCK_SIZE]"
+                         " [--manifest MANIFEST FOLDER] ...\n");
     return 2;
 }
 
@@ -38,6 +42,19 @@ int main(int argc, char** argv) {
     try {
         for (int i = 2; i < argc;) {
             const std::string option = argv[i];
+            if (option == "--manifest") {
+                if (i + 2 >= argc)
+                    return Usage();
+                std::vector<uint8_t> manifest;
+                if (!kvtools::ReadWholeFile(argv[i + 1], manifest)) {
+                    std::fprintf(stderr, "make_archive: cannot read %s\n", argv[i + 1]);
+                    return 1;
+                }
+                const std::string text(manifest.begin(), manifest.end());
+                kvtools::AddManifestEntries(writer, kvtools::ParseArchiveManifest(text), argv[i + 2]);
+                i += 3;
+                continue;
+            }
             const bool zlib = option == "--zlib";
             const int operands = zlib ? 3 : 2;
             if ((!zlib && option != "--stored") || i + operands >= argc)
