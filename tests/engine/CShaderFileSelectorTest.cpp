@@ -20,7 +20,7 @@ struct Expect {
 
 class SelectorTest : public ::testing::Test {
 protected:
-    // Writes a one-pass file with the spec's selector records and reads it back.
+    // Writes a one-pass file with the described selector records and reads it back.
     CShaderFile* Make(kvtools::ShaderFileSpec spec) {
         spec.name = "selectors";
         spec.techniques.assign(spec.TechniqueEntryCount(), {-1, -1, -1});

@@ -28,7 +28,7 @@ protected:
         EXPECT_EQ(CShaderStateManager::GetInstance(), nullptr);
     }
 
-    // A shader over the spec's file (no device: no pass programs).
+    // A shader over the described file (no device: no pass programs).
     template <class T = PlainShader>
     T* Make(kvtools::ShaderFileSpec spec, uint32_t sharedCount = 0, CShaderParameterTable* const* shared = nullptr) {
         if (spec.techniques.empty())

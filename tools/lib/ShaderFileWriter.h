@@ -64,7 +64,7 @@ struct ShaderFileSpec {
 
 // Lays the file out: header, name, selector tables A-F, variations, technique table, sampler tables,
 // names, program tables, declarations, then the bytecode area (vertex programs, then pixel programs).
-// Throws std::invalid_argument when the spec is inconsistent (a technique table of the wrong size, an
+// Throws std::invalid_argument when the description is inconsistent (a technique table of the wrong size, an
 // index outside its table, a variation of the wrong size, an inline name that is too long).
 std::vector<uint8_t> WriteShaderFile(const ShaderFileSpec& spec);
 
