@@ -664,63 +664,51 @@ bool CShaderStateManager::CheckShaderProfiles(const S_SHADER_CAPS& caps, uint32_
     return vertexOk && pixelOk;
 }
 
-uint32_t CShaderStateManager::CountVertexRegisters(const CShaderFile& file) const {
+uint32_t CShaderStateManager::CountRegisters(const CShaderFile& file, bool pixel) const {
     uint32_t count = 0;
     for (uint32_t g = SHADER_GROUP_TRANSFORMS; g <= SHADER_GROUP_CAMERA; ++g)
-        count += m_groups[g]->VertexSlotCount();
+        count += pixel ? m_groups[g]->PixelSlotCount() : m_groups[g]->VertexSlotCount();
+    return count + CountSharedSlots(file, pixel);
+}
+
+uint32_t CShaderStateManager::CountSharedSlots(const CShaderFile& file, bool pixel) const {
+    const uint32_t use = pixel ? SHADER_PARAM_USE_PIXEL : SHADER_PARAM_USE_VERTEX;
     const uint64_t mask = file.GetSharedMask();
+    uint32_t count = 0;
     for (uint32_t i = 0; i < SHARED_COUNT; ++i)
-        if ((mask & (1ull << i)) != 0 && (kShared[i].use & SHADER_PARAM_USE_VERTEX) != 0)
+        if ((mask & (1ull << i)) != 0 && (kShared[i].use & use) != 0)
             ++count;
     return count;
 }
 
-uint32_t CShaderStateManager::CountPixelRegisters(const CShaderFile& file) const {
-    uint32_t count = 0;
-    for (uint32_t g = SHADER_GROUP_TRANSFORMS; g <= SHADER_GROUP_CAMERA; ++g)
-        count += m_groups[g]->PixelSlotCount();
-    const uint64_t mask = file.GetSharedMask();
-    for (uint32_t i = 0; i < SHARED_COUNT; ++i)
-        if ((mask & (1ull << i)) != 0 && (kShared[i].use & SHADER_PARAM_USE_PIXEL) != 0)
-            ++count;
-    return count;
-}
+uint32_t CShaderStateManager::CountVertexRegisters(const CShaderFile& file) const { return CountRegisters(file, false); }
 
-int32_t CShaderStateManager::BindGroupsToVertexBinding(CShaderConstantBinding* binding, const CShaderFile& file) {
+uint32_t CShaderStateManager::CountPixelRegisters(const CShaderFile& file) const { return CountRegisters(file, true); }
+
+int32_t CShaderStateManager::BindGroups(CShaderConstantBinding* binding, const CShaderFile& file, bool pixel) {
+    auto fill = [&](const CShaderParameterTable& table, uint32_t first, uint64_t mask) {
+        return pixel ? binding->FillPixelEntries(table, first, mask) : binding->FillVertexEntries(table, first, mask);
+    };
     uint32_t next = 0;
     for (uint32_t g = SHADER_GROUP_TRANSFORMS; g <= SHADER_GROUP_CAMERA; ++g) {
-        const uint32_t expected = next + m_groups[g]->VertexSlotCount();
-        next = binding->FillVertexEntries(*m_groups[g], next, ~0ull);
+        const uint32_t expected = next + (pixel ? m_groups[g]->PixelSlotCount() : m_groups[g]->VertexSlotCount());
+        next = fill(*m_groups[g], next, ~0ull);
         if (next != expected)
             return -1;
     }
     // The shared table numbered by the file's mask (its slots as the file selects them).
     if (Shared().AllowedMask() != file.GetSharedMask())
         Shared().AssignSharedSlots(file.GetSharedMask());
-    uint32_t selected = 0;
-    for (uint32_t i = 0; i < SHARED_COUNT; ++i)
-        if ((file.GetSharedMask() & (1ull << i)) != 0 && (kShared[i].use & SHADER_PARAM_USE_VERTEX) != 0)
-            ++selected;
-    const uint32_t end = binding->FillVertexEntries(*m_groups[SHADER_GROUP_SHARED], next, file.GetSharedMask());
-    return end == next + selected ? static_cast<int32_t>(end) : -1;
+    const uint32_t end = fill(*m_groups[SHADER_GROUP_SHARED], next, file.GetSharedMask());
+    return end == next + CountSharedSlots(file, pixel) ? static_cast<int32_t>(end) : -1;
+}
+
+int32_t CShaderStateManager::BindGroupsToVertexBinding(CShaderConstantBinding* binding, const CShaderFile& file) {
+    return BindGroups(binding, file, false);
 }
 
 int32_t CShaderStateManager::BindGroupsToPixelBinding(CShaderConstantBinding* binding, const CShaderFile& file) {
-    uint32_t next = 0;
-    for (uint32_t g = SHADER_GROUP_TRANSFORMS; g <= SHADER_GROUP_CAMERA; ++g) {
-        const uint32_t expected = next + m_groups[g]->PixelSlotCount();
-        next = binding->FillPixelEntries(*m_groups[g], next, ~0ull);
-        if (next != expected)
-            return -1;
-    }
-    if (Shared().AllowedMask() != file.GetSharedMask())
-        Shared().AssignSharedSlots(file.GetSharedMask());
-    uint32_t selected = 0;
-    for (uint32_t i = 0; i < SHARED_COUNT; ++i)
-        if ((file.GetSharedMask() & (1ull << i)) != 0 && (kShared[i].use & SHADER_PARAM_USE_PIXEL) != 0)
-            ++selected;
-    const uint32_t end = binding->FillPixelEntries(*m_groups[SHADER_GROUP_SHARED], next, file.GetSharedMask());
-    return end == next + selected ? static_cast<int32_t>(end) : -1;
+    return BindGroups(binding, file, true);
 }
 
 void CShaderStateManager::BindTables(const CShaderConstantBinding* binding, bool pixel, bool force) {

@@ -171,6 +171,11 @@ public:
     CShaderParameterTable& Shared() { return *m_groups[SHADER_GROUP_SHARED]; }
 
 private:
+    // The registers of one stage (pixel or vertex) that the groups and the file's shared parameters take.
+    uint32_t CountRegisters(const CShaderFile& file, bool pixel) const;
+    uint32_t CountSharedSlots(const CShaderFile& file, bool pixel) const;
+    int32_t BindGroups(CShaderConstantBinding* binding, const CShaderFile& file, bool pixel);
+
     CShaderStateManager(IShaderConstantTarget* device, IMemoryAllocator* allocator);
     ~CShaderStateManager() override = default;
     void Initialize();
