@@ -196,6 +196,11 @@ public:
     CDX9HLPixelShader* GetBoundPixelShader() const { return m_boundPixelShader; }
 
 private:
+    // Makes a high-level shader object around the program that `make` creates on the layer, with the
+    // program's constant table. Null when either cannot be had.
+    template <class Shader, class Make>
+    Shader* CreateHLShader(const void* bytecode, uint32_t size, Make make);
+
     struct TargetSet {
         CDX9Surface* depth = nullptr;
         uint32_t count = 0;

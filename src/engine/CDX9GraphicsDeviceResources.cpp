@@ -298,14 +298,14 @@ CDX9VertexDeclaration* CDX9GraphicsDevice::CreateVertexDeclaration(const S_DX9_V
     return declaration;
 }
 
-CDX9HLVertexShader* CDX9GraphicsDevice::CreateVertexShader(const void* bytecode, uint32_t size) {
+template <class Shader, class Make>
+Shader* CDX9GraphicsDevice::CreateHLShader(const void* bytecode, uint32_t size, Make make) {
     if (bytecode == nullptr || m_d3dDevice == nullptr)
         return nullptr;
-    auto* shader = NewEngineObject<CDX9HLVertexShader>(m_allocator, USAGE_TAG_DEVICE, this);
+    auto* shader = NewEngineObject<Shader>(m_allocator, USAGE_TAG_DEVICE, this);
     if (shader == nullptr)
         return nullptr;
-    if (gfx::Failed(m_d3dDevice->CreateVertexShader(bytecode, size, &shader->m_shader)) ||
-        gfx::Failed(gfx::GetShaderConstantTable(bytecode, size, &shader->m_table))) {
+    if (gfx::Failed(make(&shader->m_shader)) || gfx::Failed(gfx::GetShaderConstantTable(bytecode, size, &shader->m_table))) {
         ReleaseInterface(shader->m_shader);
         shader->m_table = nullptr;
         DeleteEngineObject(m_allocator, shader);
@@ -316,22 +316,16 @@ CDX9HLVertexShader* CDX9GraphicsDevice::CreateVertexShader(const void* bytecode,
     return shader;
 }
 
+CDX9HLVertexShader* CDX9GraphicsDevice::CreateVertexShader(const void* bytecode, uint32_t size) {
+    return CreateHLShader<CDX9HLVertexShader>(bytecode, size, [&](gfx::IVertexShader** program) {
+        return m_d3dDevice->CreateVertexShader(bytecode, size, program);
+    });
+}
+
 CDX9HLPixelShader* CDX9GraphicsDevice::CreatePixelShader(const void* bytecode, uint32_t size) {
-    if (bytecode == nullptr || m_d3dDevice == nullptr)
-        return nullptr;
-    auto* shader = NewEngineObject<CDX9HLPixelShader>(m_allocator, USAGE_TAG_DEVICE, this);
-    if (shader == nullptr)
-        return nullptr;
-    if (gfx::Failed(m_d3dDevice->CreatePixelShader(bytecode, size, &shader->m_shader)) ||
-        gfx::Failed(gfx::GetShaderConstantTable(bytecode, size, &shader->m_table))) {
-        ReleaseInterface(shader->m_shader);
-        shader->m_table = nullptr;
-        DeleteEngineObject(m_allocator, shader);
-        return nullptr;
-    }
-    m_d3dDevice->AddRef();
-    shader->m_d3dDevice = m_d3dDevice;
-    return shader;
+    return CreateHLShader<CDX9HLPixelShader>(bytecode, size, [&](gfx::IPixelShader** program) {
+        return m_d3dDevice->CreatePixelShader(bytecode, size, program);
+    });
 }
 
 CDX9TexContext* CDX9GraphicsDevice::CreateTexContext(uint32_t slots, uint32_t storageRecords, uint32_t extraBytes) {
