@@ -330,6 +330,15 @@ void CPaneBase::UpdateAlphaAndDepthTree(const float* cameraPos) {
 
 bool CPaneBase::AddToDisplayListTree(IDisplayListSink* displayList) { return AddToDisplayList(displayList); }
 
+bool CPaneBase::AddSelfAndChildren(IDisplayListSink* displayList) {
+    if (!AddToDisplayList(displayList))
+        return false;
+    for (uint32_t i = 0; i < GetChildCount(); ++i)
+        if (!GetChild(i)->AddToDisplayListTree(displayList))
+            return false;
+    return true;
+}
+
 bool CPaneBase::AddToDisplayList(IDisplayListSink* /*displayList*/) {
     SetFlag(PANE_FLAG_ADDED, true);
     return true;

@@ -189,6 +189,8 @@ protected:
     void ParentWorldScale(float* x, float* y) const;
     void CacheWorldPosition();
     void ResetBase();
+    // Adds this pane, then each child's tree, in draw order; false at the first refusal.
+    bool AddSelfAndChildren(IDisplayListSink* displayList);
 
     IMemoryAllocator* m_allocator = nullptr;
     Matrix4 m_world;

@@ -47,14 +47,7 @@ void CPicturePane::Release() {
     CPaneBase::Release();
 }
 
-bool CPicturePane::AddToDisplayListTree(IDisplayListSink* displayList) {
-    if (!AddToDisplayList(displayList))
-        return false;
-    for (uint32_t i = 0; i < GetChildCount(); ++i)
-        if (!GetChild(i)->AddToDisplayListTree(displayList))
-            return false;
-    return true;
-}
+bool CPicturePane::AddToDisplayListTree(IDisplayListSink* displayList) { return AddSelfAndChildren(displayList); }
 
 bool CPicturePane::AddToDisplayList(IDisplayListSink* displayList) {
     SetFlag(PANE_FLAG_ADDED, true);

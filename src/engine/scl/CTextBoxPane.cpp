@@ -138,14 +138,7 @@ bool CTextBoxPane::RefreshTextTargets() {
     return true;
 }
 
-bool CTextBoxPane::AddToDisplayListTree(IDisplayListSink* displayList) {
-    if (!AddToDisplayList(displayList))
-        return false;
-    for (uint32_t i = 0; i < GetChildCount(); ++i)
-        if (!GetChild(i)->AddToDisplayListTree(displayList))
-            return false;
-    return true;
-}
+bool CTextBoxPane::AddToDisplayListTree(IDisplayListSink* displayList) { return AddSelfAndChildren(displayList); }
 
 bool CTextBoxPane::AddToDisplayList(IDisplayListSink* displayList) {
     if (!TestFlag(PANE_FLAG_WORLD_VALID) || !IsVisible() || GetEffectiveAlpha() == 0)

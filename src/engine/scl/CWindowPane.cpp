@@ -103,14 +103,7 @@ void CWindowPane::Release() {
     CPaneBase::Release();
 }
 
-bool CWindowPane::AddToDisplayListTree(IDisplayListSink* displayList) {
-    if (!AddToDisplayList(displayList))
-        return false;
-    for (uint32_t i = 0; i < GetChildCount(); ++i)
-        if (!GetChild(i)->AddToDisplayListTree(displayList))
-            return false;
-    return true;
-}
+bool CWindowPane::AddToDisplayListTree(IDisplayListSink* displayList) { return AddSelfAndChildren(displayList); }
 
 bool CWindowPane::AddToDisplayList(IDisplayListSink* displayList) {
     SetFlag(PANE_FLAG_ADDED, true);
