@@ -2,14 +2,14 @@
 // 1,024 vertices, 255 quads per draw, no state cache), per 1280 x 720 frame of 2,000 blended, textured
 // quads. Run on the recording layer (the engine's own cost, no GPU) and on OpenGL (whole frames with
 // present). Prints the engine / direct time ratio for each.
-#include "engine/CDX9GraphicsDevice.h"
-#include "engine/CDX9RecordingDirect3D.h"
-#include "engine/CDX9Surface.h"
-#include "engine/CDX9Texture.h"
+#include "engine/gfx/CDX9GraphicsDevice.h"
+#include "engine/gfx/CDX9RecordingDirect3D.h"
+#include "engine/gfx/CDX9Surface.h"
+#include "engine/gfx/CDX9Texture.h"
 #include "platform/gfx/IDevice.h"
 #include "platform/window/VideoSubsystem.h"
 #include "platform/window/Window.h"
-#include "engine/CDX9System.h"
+#include "engine/system/CDX9System.h"
 
 #include "RatioReporter.h"
 

@@ -1,6 +1,6 @@
 // The engine's region allocator against malloc/free on the same workload: a fixed, seeded mix of sizes
 // (mostly small, some pages, a few large) with interleaved frees. Prints both times and their ratio.
-#include "engine/CMemoryAllocator.h"
+#include "engine/memory/CMemoryAllocator.h"
 
 #include "RatioReporter.h"
 

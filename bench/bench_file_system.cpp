@@ -1,10 +1,10 @@
 // Reading a large file through the engine's asynchronous requests against plain positional reads of the
 // same bytes, and inflating zlib blocks through the engine's decompressor against calling zlib directly.
 // Each pair is printed as a ratio (engine time / direct time) from one run.
-#include "engine/CByteArrayInputStream.h"
-#include "engine/CDX9System.h"
-#include "engine/CFileSystem.h"
-#include "engine/CZlibDecompressor.h"
+#include "engine/fs/CByteArrayInputStream.h"
+#include "engine/system/CDX9System.h"
+#include "engine/fs/CFileSystem.h"
+#include "engine/fs/CZlibDecompressor.h"
 #include "platform/base/GlobalMemory.h"
 #include "platform/files/Drives.h"
 #include "platform/files/File.h"

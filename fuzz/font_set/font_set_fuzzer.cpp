@@ -1,12 +1,12 @@
 // Loads the input as a font set and, when it is accepted, uses it as a frame of the game does: every style
 // with the first palettes, every code that has a glyph decoded into a small glyph cache, and a text laid
 // out horizontally and vertically.
-#include "engine/CByteArrayInputStream.h"
-#include "engine/CDX9System.h"
-#include "engine/CFontset.h"
-#include "engine/CFontsetCacheMapper.h"
-#include "engine/CFontsetWriter.h"
-#include "engine/MeasureFontsetGlyphs.h"
+#include "engine/fs/CByteArrayInputStream.h"
+#include "engine/system/CDX9System.h"
+#include "engine/font/CFontset.h"
+#include "engine/font/CFontsetCacheMapper.h"
+#include "engine/font/CFontsetWriter.h"
+#include "engine/font/MeasureFontsetGlyphs.h"
 #include "tests/support/FontsetFixtures.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the layout file reader, then uses whatever layout it accepts the way a frame
 // does: update, display-list records, geometry and curves. Every layout byte must come back afterwards.
-#include "engine/CDX9System.h"
+#include "engine/system/CDX9System.h"
 #include "engine/scl/CDrawRecordBuffer.h"
 #include "engine/scl/CLayout.h"
 #include "engine/scl/CLayoutFileReader.h"

@@ -1,8 +1,8 @@
 #include "app/CAppHeapManager.h"
 
-#include "engine/CDX9CriticalSection.h"
-#include "engine/CDX9System.h"
-#include "engine/CExclusiveSafeMemoryAllocator.h"
+#include "engine/system/CDX9CriticalSection.h"
+#include "engine/system/CDX9System.h"
+#include "engine/memory/CExclusiveSafeMemoryAllocator.h"
 #include "orvik_plume/AppMemory.h"
 
 #include <new>

@@ -1,8 +1,8 @@
 #include "app/CWorkerThread.h"
 
-#include "engine/CDX9CriticalSection.h"
-#include "engine/CDX9SimpleThread.h"
-#include "engine/CDX9System.h"
+#include "engine/system/CDX9CriticalSection.h"
+#include "engine/system/CDX9SimpleThread.h"
+#include "engine/system/CDX9System.h"
 #include "platform/base/Clock.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
 #include "app/Clock.h"
 
-#include "engine/CDX9System.h"
+#include "engine/system/CDX9System.h"
 #include "platform/base/Clock.h"
 
 uint64_t CounterToMilliseconds(uint64_t ticks, uint64_t frequency) {

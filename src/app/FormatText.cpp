@@ -1,6 +1,6 @@
 #include "app/FormatText.h"
 
-#include "engine/DebugPrintf.h"
+#include "engine/system/DebugPrintf.h"
 
 #include <cstring>
 

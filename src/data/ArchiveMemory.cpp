@@ -1,8 +1,8 @@
 #include "data/ArchiveMemory.h"
 
 #include "app/CAppHeapManager.h"
-#include "engine/CDX9System.h"
-#include "engine/IMemoryAllocator.h"
+#include "engine/system/CDX9System.h"
+#include "engine/memory/IMemoryAllocator.h"
 
 #include <cstdlib>
 #include <new>

@@ -2,7 +2,7 @@
 
 #include "data/ArchiveMemory.h"
 #include "data/ResourceArchive.h"
-#include "engine/IMemoryAllocator.h"
+#include "engine/memory/IMemoryAllocator.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,8 +8,8 @@
 #include "data/CWINDlcReader.h"
 #include "data/IArchiveContentSource.h"
 #include "data/SArchiveEntry.h"
-#include "engine/DebugPrintf.h"
-#include "engine/IMemoryAllocator.h"
+#include "engine/system/DebugPrintf.h"
+#include "engine/memory/IMemoryAllocator.h"
 #include "platform/base/CriticalSection.h"
 
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/CDX9System.h"
-#include "engine/MemoryTypes.h"
+#include "engine/system/CDX9System.h"
+#include "engine/memory/MemoryTypes.h"
 
 #include <cstdint>
 #include <type_traits>

@@ -1,5 +1,5 @@
 #include "app/CAppHeapManager.h"
-#include "engine/IMemoryAllocator.h"
+#include "engine/memory/IMemoryAllocator.h"
 #include "orvik_plume/AppMemory.h"
 #include "orvik_plume/CArray.h"
 #include "support/ScopedEngineSystem.h"

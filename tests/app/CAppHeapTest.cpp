@@ -1,6 +1,6 @@
 #include "app/CAppHeap.h"
 #include "app/Random.h"
-#include "engine/CDX9CriticalSection.h"
+#include "engine/system/CDX9CriticalSection.h"
 #include "support/ScopedEngineSystem.h"
 
 #include <gtest/gtest.h>

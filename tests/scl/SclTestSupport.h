@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/CDX9System.h"
+#include "engine/system/CDX9System.h"
 #include "engine/scl/DrawInterfaces.h"
 #include "engine/scl/ILayoutTexture.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/IFontsetCacheTexture.h"
+#include "engine/font/IFontsetCacheTexture.h"
 #include "tools/lib/FontsetFileWriter.h"
 
 #include <cstdint>

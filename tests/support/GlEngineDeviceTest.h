@@ -2,8 +2,8 @@
 // A fixture for tests that draw through the engine's graphics device on the OpenGL graphics layer
 // (headless on Mesa): an engine system, a hidden window of the given client size, a device presenting at
 // that size with the default render states, and a read-back of the back buffer.
-#include "engine/CDX9GraphicsDevice.h"
-#include "engine/CDX9Surface.h"
+#include "engine/gfx/CDX9GraphicsDevice.h"
+#include "engine/gfx/CDX9Surface.h"
 #include "platform/gfx/IDevice.h"
 #include "platform/window/VideoSubsystem.h"
 #include "platform/window/Window.h"

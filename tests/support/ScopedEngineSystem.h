@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/CDX9System.h"
+#include "engine/system/CDX9System.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "tools/lib/LayoutShaderBuilder.h"
 #include "tools/lib/ShaderAssembler.h"
 
-#include "engine/CShaderFile.h"
+#include "engine/shader/CShaderFile.h"
 #include "support/ScopedEngineSystem.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 namespace {
 
 std::string AssetFolder() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "shaders").string();
+    return (std::filesystem::path(KV_SOURCE_DIR) / "assets" / "shaders").string();
 }
 
 // name -> register set << 12 | index, from the program's constant table.

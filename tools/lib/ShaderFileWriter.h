@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/CShaderFileRecords.h"
+#include "engine/shader/CShaderFileRecords.h"
 
 #include <cstdint>
 #include <optional>

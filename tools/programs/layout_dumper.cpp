@@ -1,6 +1,6 @@
 // Prints a layout file as a layout description, read through the engine's layout reader.
 //   layout_dumper <layout file> [description]
-#include "engine/CDX9System.h"
+#include "engine/system/CDX9System.h"
 #include "../lib/LayoutDumper.h"
 
 #include <cstdio>

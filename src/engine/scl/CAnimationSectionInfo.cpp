@@ -1,6 +1,6 @@
 #include "engine/scl/CAnimationSectionInfo.h"
 
-#include "engine/EngineObject.h"
+#include "engine/system/EngineObject.h"
 #include "engine/scl/CPaneGroup.h"
 
 #include <cmath>

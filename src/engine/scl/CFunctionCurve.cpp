@@ -1,6 +1,6 @@
 #include "engine/scl/CFunctionCurve.h"
 
-#include "engine/EngineObject.h"
+#include "engine/system/EngineObject.h"
 
 #include <algorithm>
 #include <cmath>

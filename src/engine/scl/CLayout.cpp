@@ -1,6 +1,6 @@
 #include "engine/scl/CLayout.h"
 
-#include "engine/EngineObject.h"
+#include "engine/system/EngineObject.h"
 #include "engine/scl/CAnimationSectionInfo.h"
 #include "engine/scl/CNullPane.h"
 #include "engine/scl/CPaneGroup.h"

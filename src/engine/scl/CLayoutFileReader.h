@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/IMemoryAllocator.h"
+#include "engine/memory/IMemoryAllocator.h"
 #include "engine/scl/ILayoutTexture.h"
 #include "engine/scl/LayoutFileFormat.h"
 

@@ -1,6 +1,6 @@
 #include "engine/scl/CNullPane.h"
 
-#include "engine/EngineObject.h"
+#include "engine/system/EngineObject.h"
 
 namespace plume::scl {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/EngineObject.h"
+#include "engine/system/EngineObject.h"
 #include "engine/scl/CSclResource.h"
 #include "engine/scl/DrawInterfaces.h"
 #include "engine/scl/ILayoutTexture.h"

@@ -1,6 +1,6 @@
 #include "engine/scl/CPaneGroup.h"
 
-#include "engine/EngineObject.h"
+#include "engine/system/EngineObject.h"
 #include "engine/scl/CPaneBase.h"
 
 #include <cstring>

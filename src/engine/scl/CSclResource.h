@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/CResource.h"
-#include "engine/EngineObject.h"
-#include "engine/IMemoryAllocator.h"
+#include "engine/system/CResource.h"
+#include "engine/system/EngineObject.h"
+#include "engine/memory/IMemoryAllocator.h"
 
 namespace plume::scl {
 

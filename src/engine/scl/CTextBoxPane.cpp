@@ -1,6 +1,6 @@
 #include "engine/scl/CTextBoxPane.h"
 
-#include "engine/EngineObject.h"
+#include "engine/system/EngineObject.h"
 #include "engine/scl/CLayout.h"
 #include "engine/scl/CPicturePane.h"
 #include "engine/scl/ILayoutTextServices.h"

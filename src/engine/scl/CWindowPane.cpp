@@ -1,6 +1,6 @@
 #include "engine/scl/CWindowPane.h"
 
-#include "engine/EngineObject.h"
+#include "engine/system/EngineObject.h"
 #include "engine/scl/CPicturePane.h"
 
 namespace plume::scl {

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/IMemoryAllocator.h"
-#include "engine/MemoryTypes.h"
+#include "engine/memory/IMemoryAllocator.h"
+#include "engine/memory/MemoryTypes.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,0 +1,311 @@
+#include "engine/memory/CMemoryAllocator.h"
+#include "engine/memory/IAllocationFailureHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+using plume::CMemoryAllocator;
+using plume::S_ALLOC_ATTR;
+
+constexpr uint32_t kRegionSize = 64 * 1024;
+
+struct CountingHook : plume::IAllocationFailureHandler {
+    int allocate = 0, aligned = 0, reallocate = 0, reallocateAligned = 0;
+    void OnAllocateFailed(uint32_t, const S_ALLOC_ATTR*) override { ++allocate; }
+    void OnAllocateAlignedFailed(uint32_t, uint32_t, const S_ALLOC_ATTR*) override { ++aligned; }
+    void OnReallocateFailed(void*, uint32_t, const S_ALLOC_ATTR*) override { ++reallocate; }
+    void OnReallocateAlignedFailed(void*, uint32_t, uint32_t, const S_ALLOC_ATTR*) override { ++reallocateAligned; }
+};
+
+class AllocatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        region.assign(kRegionSize + 64, 0xCD);
+        base = region.data() + (64 - reinterpret_cast<uintptr_t>(region.data()) % 64);
+        ASSERT_TRUE(allocator.Init(base, kRegionSize, 4, 4, 16));
+        previousHook = plume::SetAllocationFailureHandler(&hook);
+    }
+    void TearDown() override { plume::SetAllocationFailureHandler(previousHook); }
+
+    // Walks the region and checks what must always hold: blocks tile the managed area, each names its
+    // predecessor, no two free blocks touch, every free block is listed in its own bucket, and the bytes in
+    // use add up.
+    void ExpectConsistent() {
+        const uint32_t H = allocator.GetHeaderSize();
+        uint64_t covered = 0, used = 0;
+        const void* expectedPrevious = nullptr;
+        bool previousFree = false;
+        allocator.ForEachBlock([&](const CMemoryAllocator::BlockInfo& b) {
+            EXPECT_EQ(b.previous, expectedPrevious);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(b.payload) % 16, 0u);
+            if (!b.inUse) {
+                EXPECT_FALSE(previousFree) << "two free blocks side by side";
+                EXPECT_EQ(allocator.FindFreeListOf(b.payload), static_cast<int32_t>(allocator.BucketOf(b.size)));
+            } else {
+                used += b.size;
+                EXPECT_EQ(allocator.FindFreeListOf(b.payload), -1);
+            }
+            previousFree = !b.inUse;
+            covered += H + b.size;
+            expectedPrevious = b.payload;
+        });
+        EXPECT_EQ(covered, allocator.GetHeapSize());
+        EXPECT_EQ(used, allocator.GetUsedSize());
+    }
+
+    std::vector<uint8_t> region;
+    uint8_t* base = nullptr;
+    CMemoryAllocator allocator;
+    CountingHook hook;
+    plume::IAllocationFailureHandler* previousHook = nullptr;
+    const S_ALLOC_ATTR attr{7};
+};
+
+TEST_F(AllocatorTest, RequestSizesRoundToTheAlignment) {
+    struct Case { uint32_t request; uint32_t payload; };
+    const Case cases[] = {{0, 16}, {1, 16}, {15, 16}, {16, 16}, {17, 32}, {239, 240}, {240, 240}, {1000, 1008}};
+    for (const Case& c : cases) {
+        void* p = allocator.Allocate(c.request, &attr);
+        ASSERT_NE(p, nullptr) << c.request;
+        EXPECT_EQ(allocator.GetBlockSize(p), c.payload) << c.request;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u);
+    }
+    ExpectConsistent();
+}
+
+TEST_F(AllocatorTest, BucketsFollowSizeClassesWithTheLastOpenEnded) {
+    const std::array<std::pair<uint32_t, uint32_t>, 6> cases{{{0, 0}, {15, 0}, {16, 1}, {100, 6}, {239, 14}, {10000, 15}}};
+    for (auto [size, bucket] : cases)
+        EXPECT_EQ(allocator.BucketOf(size), bucket) << size;
+}
+
+TEST_F(AllocatorTest, SplitsOnlyWhenTheRestCanHoldAHeaderAndPayload) {
+    const uint32_t H = allocator.GetHeaderSize();
+    const uint32_t whole = allocator.GetLargestFreeSize();
+
+    // Excess of exactly H: the block is taken whole, slack included.
+    void* p = allocator.Allocate(whole - H, &attr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(allocator.GetBlockSize(p), whole);
+    EXPECT_EQ(allocator.GetUsedBlockCount(), 1);
+    allocator.Free(p);
+
+    // Excess of H + A: split, leaving a free block of A bytes.
+    p = allocator.Allocate(whole - H - 16, &attr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(allocator.GetBlockSize(p), whole - H - 16);
+    EXPECT_EQ(allocator.GetLargestFreeSize(), 16u);
+    ExpectConsistent();
+}
+
+TEST_F(AllocatorTest, FreeingThreeNeighboursInAnyOrderLeavesOneBlock) {
+    std::array<int, 3> order{0, 1, 2};
+    do {
+        allocator.Reset();
+        void* blocks[3];
+        for (void*& b : blocks)
+            b = allocator.Allocate(64, &attr);
+        void* guard = allocator.Allocate(64, &attr);
+        for (int i : order)
+            allocator.Free(blocks[i]);
+        ExpectConsistent();
+        // The three became one free block of 3 payloads and 2 headers, named by the guard as its previous.
+        int seen = 0;
+        allocator.ForEachBlock([&](const CMemoryAllocator::BlockInfo& b) {
+            if (seen == 0) {
+                EXPECT_FALSE(b.inUse);
+                EXPECT_EQ(b.payload, blocks[0]);
+                EXPECT_EQ(b.size, 3 * 64 + 2 * allocator.GetHeaderSize());
+            } else if (seen == 1) {
+                EXPECT_EQ(b.payload, guard);
+                EXPECT_EQ(b.previous, blocks[0]);
+            }
+            ++seen;
+        });
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST_F(AllocatorTest, TakesFromTheHighestBucketEvenWhenALowerOneFitsExactly) {
+    void* small = allocator.Allocate(32, &attr);
+    void* guard = allocator.Allocate(16, &attr);
+    allocator.Free(small);  // a free 32-byte block in bucket 2
+    ASSERT_EQ(allocator.FindFreeListOf(small), 2);
+    void* again = allocator.Allocate(32, &attr);
+    EXPECT_NE(again, small);
+    EXPECT_EQ(allocator.FindFreeListOf(small), 2);
+    (void)guard;
+    ExpectConsistent();
+}
+
+TEST_F(AllocatorTest, FreeRaisesTheTopBucketAgain) {
+    const uint32_t H = allocator.GetHeaderSize();
+    void* big = allocator.Allocate(allocator.GetLargestFreeSize() - 200 - 2 * H, &attr);
+    ASSERT_NE(big, nullptr);
+    // What is left is below the last bucket's size class; the next allocation lowers the top bucket.
+    ASSERT_NE(allocator.Allocate(16, &attr), nullptr);
+    EXPECT_LT(allocator.GetTopBucket(), 15);
+    EXPECT_EQ(allocator.Allocate(1000, &attr), nullptr);
+    allocator.Free(big);
+    EXPECT_EQ(allocator.GetTopBucket(), 15);
+    EXPECT_NE(allocator.Allocate(1000, &attr), nullptr);
+    ExpectConsistent();
+}
+
+TEST_F(AllocatorTest, ExhaustionFailsAndLeavesTheAllocatorUsable) {
+    std::vector<void*> blocks;
+    while (void* p = allocator.Allocate(1000, &attr))
+        blocks.push_back(p);
+    EXPECT_GT(hook.allocate, 0);
+    ASSERT_GT(blocks.size(), 10u);
+    ExpectConsistent();
+    allocator.Free(blocks[5]);
+    EXPECT_NE(allocator.Allocate(1000, &attr), nullptr);
+    for (void* p : blocks)
+        if (p != blocks[5])
+            allocator.Free(p);
+    ExpectConsistent();
+}
+
+TEST_F(AllocatorTest, TheLargestBlockCanBeTakenWhole) {
+    const uint32_t largest = allocator.GetLargestFreeSize();
+    void* p = allocator.Allocate(largest, &attr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(allocator.GetLargestFreeSize(), 0u);
+    EXPECT_EQ(allocator.Allocate(0, &attr), nullptr);
+    EXPECT_EQ(allocator.Allocate(largest + 16, &attr), nullptr);
+    allocator.Free(p);
+    EXPECT_EQ(allocator.GetLargestFreeSize(), largest);
+}
+
+TEST_F(AllocatorTest, TagsAndLinesAreKeptPerBlock) {
+    const S_ALLOC_ATTR layout(plume::USAGE_TAG_LAYOUT, 42);
+    const S_ALLOC_ATTR device(plume::USAGE_TAG_DEVICE);
+    void* a = allocator.Allocate(100, &layout);
+    void* b = allocator.Allocate(200, &device);
+    void* c = allocator.Allocate(50, &layout);
+    EXPECT_EQ(allocator.GetBlockAttribute(a)->UsageTag(), plume::USAGE_TAG_LAYOUT);
+    EXPECT_EQ(allocator.GetBlockAttribute(a)->SourceLine(), 42);
+    EXPECT_EQ(allocator.GetBlockAttribute(b)->UsageTag(), plume::USAGE_TAG_DEVICE);
+    EXPECT_EQ(allocator.GetUsedSizeByTag(plume::USAGE_TAG_LAYOUT), 112u + 64u);
+    EXPECT_EQ(allocator.GetUsedSizeByTag(plume::USAGE_TAG_DEVICE), 208u);
+    allocator.Free(c);
+    EXPECT_EQ(allocator.GetUsedSizeByTag(plume::USAGE_TAG_LAYOUT), 112u);
+    EXPECT_EQ(allocator.GetUsedBlockCount(), 2);
+}
+
+TEST_F(AllocatorTest, AlignedAllocationLeavesTheGapAsAFreeBlock) {
+    for (uint32_t alignment : {32u, 64u, 256u, 4096u}) {
+        allocator.Reset();
+        void* lead = allocator.Allocate(16, &attr);  // push the free block off any lucky alignment
+        void* p = allocator.AllocateAligned(100, alignment, &attr);
+        ASSERT_NE(p, nullptr) << alignment;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % alignment, 0u);
+        EXPECT_GE(allocator.GetBlockSize(p), 112u);
+        ExpectConsistent();
+        allocator.Free(p);
+        allocator.Free(lead);
+        EXPECT_EQ(allocator.GetUsedBlockCount(), 0);
+        EXPECT_EQ(allocator.GetLargestFreeSize(), allocator.GetHeapSize() - allocator.GetHeaderSize());
+    }
+}
+
+TEST_F(AllocatorTest, ReallocateNeverShrinksAndCopiesWhenItGrows) {
+    auto* p = static_cast<uint8_t*>(allocator.Allocate(200, &attr));
+    std::memset(p, 0x5A, 200);
+    EXPECT_EQ(allocator.Reallocate(p, 50, &attr), p);
+    EXPECT_EQ(allocator.GetBlockSize(p), 208u);
+
+    auto* q = static_cast<uint8_t*>(allocator.Reallocate(p, 5000, &attr));
+    ASSERT_NE(q, nullptr);
+    EXPECT_TRUE(std::all_of(q, q + 200, [](uint8_t v) { return v == 0x5A; }));
+    EXPECT_EQ(allocator.GetUsedBlockCount(), 1);
+
+    // A failed growth keeps the old block.
+    EXPECT_EQ(allocator.Reallocate(q, kRegionSize * 2, &attr), nullptr);
+    EXPECT_EQ(hook.reallocate, 1);
+    EXPECT_EQ(q[0], 0x5A);
+
+    auto* r = static_cast<uint8_t*>(allocator.ReallocateAligned(q, 100, 512, &attr));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(r) % 512, 0u);
+    EXPECT_EQ(r[99], 0x5A);
+    ExpectConsistent();
+}
+
+TEST_F(AllocatorTest, PeakFollowsUseUntilReset) {
+    void* a = allocator.Allocate(1000, &attr);
+    void* b = allocator.Allocate(1000, &attr);
+    allocator.Free(a);
+    EXPECT_EQ(allocator.GetPeakUsedSize(), 2016u);
+    allocator.ResetPeak();
+    EXPECT_EQ(allocator.GetPeakUsedSize(), 1008u);
+    allocator.Free(b);
+}
+
+TEST_F(AllocatorTest, EveryOperationAfterTermBehavesAsBeforeInit) {
+    void* p = allocator.Allocate(64, &attr);
+    allocator.Term();
+    EXPECT_EQ(allocator.Allocate(16, &attr), nullptr);
+    EXPECT_EQ(allocator.AllocateAligned(16, 64, &attr), nullptr);
+    EXPECT_EQ(allocator.Reallocate(p, 128, &attr), nullptr);
+    EXPECT_EQ(allocator.GetUsedSize(), 0u);
+    EXPECT_EQ(allocator.GetHeapSize(), 0u);
+    EXPECT_EQ(allocator.GetLargestFreeSize(), 0u);
+    EXPECT_EQ(allocator.GetUsedSizeByTag(7), 0u);
+    EXPECT_EQ(allocator.GetUsedBlockCount(), -1);
+    allocator.Free(p);  // ignored
+    EXPECT_EQ(hook.allocate, 1);
+    EXPECT_EQ(hook.aligned, 1);
+    EXPECT_EQ(hook.reallocate, 1);
+}
+
+TEST(AllocatorInit, RefusesRegionsThatCannotHoldABlock) {
+    std::vector<uint8_t> region(256);
+    CMemoryAllocator allocator;
+    EXPECT_FALSE(allocator.Init(nullptr, 256, 4, 4, 16));
+    EXPECT_FALSE(allocator.Init(region.data(), 64, 4, 4, 16));
+    EXPECT_FALSE(allocator.Init(region.data(), 256, 4, 4, 0));
+    EXPECT_FALSE(allocator.IsInitialized());
+    EXPECT_TRUE(allocator.Init(region.data(), 256, 4, 4, 1));
+    EXPECT_NE(allocator.Allocate(16, nullptr), nullptr);
+}
+
+TEST_F(AllocatorTest, RandomWorkloadKeepsTheRegionConsistent) {
+    std::mt19937 random(1234);
+    std::vector<std::pair<uint8_t*, uint32_t>> live;
+    for (int step = 0; step < 4000; ++step) {
+        const bool allocate = live.empty() || random() % 100 < 55;
+        if (allocate) {
+            const uint32_t size = random() % 3 == 0 ? random() % 2000 : random() % 64;
+            const uint32_t alignment = random() % 8 == 0 ? 64u << (random() % 3) : 0;
+            auto* p = static_cast<uint8_t*>(alignment ? allocator.AllocateAligned(size, alignment, &attr)
+                                                      : allocator.Allocate(size, &attr));
+            if (p != nullptr) {
+                std::memset(p, static_cast<int>(size & 0xFF), size);
+                live.emplace_back(p, size);
+            }
+        } else {
+            const size_t index = random() % live.size();
+            auto [p, size] = live[index];
+            for (uint32_t i = 0; i < size; ++i)
+                ASSERT_EQ(p[i], static_cast<uint8_t>(size & 0xFF)) << "block overwritten";
+            allocator.Free(p);
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(index));
+        }
+        if (step % 200 == 0)
+            ExpectConsistent();
+    }
+    for (auto [p, size] : live)
+        allocator.Free(p);
+    ExpectConsistent();
+    EXPECT_EQ(allocator.GetUsedBlockCount(), 0);
+}
+
+}  // namespace
