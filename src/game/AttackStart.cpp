@@ -24,7 +24,10 @@ bool CanCountryHelpAtWar(CRunningGame& game, const SCountryData* country, bool n
 int CollectHelpingCountries(CRunningGame& game, const SInfluenceData* influence, bool needTroops) {
     int count = 0;
     if (influence != nullptr) {
-        for (SCountryData* c = influence->firstCountry; c != nullptr && count < COUNTRY_COUNT; c = c->nextCountry) {
+        // One step per country at most: a damaged chain that loops without a helper still ends.
+        int steps = 0;
+        for (SCountryData* c = influence->firstCountry; c != nullptr && steps < COUNTRY_COUNT;
+             c = c->nextCountry, ++steps) {
             if (CanCountryHelpAtWar(game, c, needTroops))
                 game.lists.countries[count++] = c;
         }

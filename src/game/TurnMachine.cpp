@@ -81,11 +81,13 @@ void FocusOnCountry(CRunningGame& game, const SCountryData* country) {
         RememberKnownCountry(game, game.IndexOf(country));
 }
 
-// The countries of the influence, from its first, until one no longer belongs to it.
+// The countries of the influence, from its first, until one no longer belongs to it. Each walk of the chain
+// takes at most one step per country, so a damaged chain that loops still ends the loop.
 void RunCountryLoop(CRunningGame& game, SInfluenceData* influence) {
     const uint8_t number = game.IndexOf(influence);
     SCountryData* country = influence->firstCountry;
-    while (country != nullptr && country->owner == number) {
+    int steps = 0;
+    while (country != nullptr && country->owner == number && steps < COUNTRY_COUNT) {
         game.turn.currentCountry = country;
         if (IsAllComputerGame(game))
             game.Presenter().RefreshCountryPanels(game.IndexOf(country));
@@ -106,11 +108,13 @@ void RunCountryLoop(CRunningGame& game, SInfluenceData* influence) {
                 influence->flags &= static_cast<uint8_t>(~INFLUENCE_FLAG_COUNTRIES_CHANGED);
                 FocusOnCountry(game, influence->firstCountry);
                 country = influence->firstCountry;
+                steps = 0;
                 continue;
             }
         }
         FocusOnCountry(game, country->nextCountry);
         country = country->nextCountry;
+        ++steps;
     }
 }
 

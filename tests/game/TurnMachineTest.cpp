@@ -1,6 +1,7 @@
 #include "ListConsistency.h"
 #include "SyntheticCampaign.h"
 
+#include "game/AttackStart.h"
 #include "game/CGameUnwind.h"
 #include "game/CHeadlessFramePump.h"
 #include "game/CHeadlessGameFlow.h"
@@ -325,6 +326,29 @@ TEST_F(TurnMachineTest, ChangedCountryListRestartsTheCountryLoop) {
     // Restarted at the first country (0), passing the done ones (1) on to 6.
     EXPECT_EQ(focusAtLastTurn, (std::vector<uint8_t>{0, 1, 6}));
     EXPECT_EQ(ours->flags & INFLUENCE_FLAG_COUNTRIES_CHANGED, 0);
+}
+
+TEST_F(TurnMachineTest, CyclicCountryChainStillEndsEveryWalk) {
+    SInfluenceData* ours = AddRulerWithCountry(0);
+    AddServing(game, 5, ours, game.Country(1));
+    AddRulerWithCountry(2);
+    game.turn.humanFlags[0] = 1;
+    BuildTurnOrder(game);
+    game.Country(1)->nextCountry = game.Country(0);  // a damaged chain: 0, 1, 0, 1, ...
+    std::vector<uint8_t> turns;
+    human.commandFrame = [&](CRunningGame& g) {
+        turns.push_back(g.IndexOf(g.turn.currentCountry));
+        EndCountryTurn(g, g.turn.currentCountry);
+    };
+    game.phase = TURN_PHASE_RULERS_ACT;
+    RunTurnStep(game);
+    EXPECT_EQ(turns, (std::vector<uint8_t>{0, 1}));
+    EXPECT_TRUE(Done(2));  // the pass went on to the next influence
+
+    // No war, so no country of the loop can help: the search still ends, with nothing found.
+    game.battle.country = nullptr;
+    EXPECT_EQ(CollectHelpingCountries(game, ours, false), 0);
+    EXPECT_EQ(game.lists.countries[0], nullptr);
 }
 
 TEST_F(TurnMachineTest, DelegatedHumanCountryIsRunByTheComputer) {
