@@ -113,16 +113,32 @@ bool CResourcePack::EntryWord(uint32_t i, uint32_t which, uint32_t& value) const
     return ReadWord(static_cast<uint32_t>(m_tableStart + uint64_t{i} * m_wordsPerEntry + which), value);
 }
 
+uint64_t CResourcePack::ResourceSize() const {
+    if (!m_headerOnly)
+        return m_blobSize;
+    return m_resourceIndex >= 0 ? GetArchiveResourceSize(static_cast<uint32_t>(m_resourceIndex)) : 0;
+}
+
+bool CResourcePack::LocateSubBlob(uint32_t i, uint32_t& offset, uint32_t& size) const {
+    size = 0;
+    if (!EntryWord(i, 0, offset) || (m_wordsPerEntry == 2 && !EntryWord(i, 1, size)))
+        return false;
+    const uint64_t resourceSize = ResourceSize();
+    return offset < resourceSize && size <= resourceSize - offset;
+}
+
 const uint8_t* CResourcePack::GetSubBlob(uint32_t i) const {
     uint32_t offset = 0;
-    if (m_headerOnly || !EntryWord(i, 0, offset) || offset >= m_blobSize)
+    uint32_t size = 0;
+    if (m_headerOnly || !LocateSubBlob(i, offset, size))
         return nullptr;
     return m_blob + offset;
 }
 
 uint32_t CResourcePack::GetSubBlobSize(uint32_t i) const {
+    uint32_t offset = 0;
     uint32_t size = 0;
-    return m_wordsPerEntry == 2 && EntryWord(i, 1, size) ? size : 0;
+    return m_wordsPerEntry == 2 && LocateSubBlob(i, offset, size) ? size : 0;
 }
 
 void* CResourcePack::ReadSubBlob(uint32_t i, void* destination, uint32_t size) const {

@@ -36,10 +36,11 @@ public:
 
     // The first word of the blob (the count for layouts with a count word); 0 without a blob.
     uint32_t GetCount() const;
-    // Sub-blob i inside the attached blob; null when its table entry or offset lies outside the blob (always
-    // the case for a pack of which only the header was read), or past the count.
+    // Sub-blob i inside the attached blob; null when its table entry, its offset or (with a size word) its end
+    // lies outside the blob (always the case for a pack of which only the header was read), or past the count.
     const uint8_t* GetSubBlob(uint32_t i) const;
-    // The size word of entry i (layouts with two words per entry); 0 otherwise or outside the table.
+    // The size word of entry i (layouts with two words per entry) when the sub-blob lies wholly inside the
+    // resource; 0 otherwise or outside the table.
     uint32_t GetSubBlobSize(uint32_t i) const;
     // Reads sub-blob i of the remembered archive resource: its offset word, and, when size is 0, its size
     // word give the part (the rest of the resource for one-word layouts). Null when the part does not lie
@@ -55,6 +56,10 @@ private:
     bool SetLayout(int layout);
     bool ReadWord(uint32_t word, uint32_t& value) const;
     bool EntryWord(uint32_t i, uint32_t which, uint32_t& value) const;
+    // The size of the resource the table describes: the blob, or the archive resource of a header-only pack.
+    uint64_t ResourceSize() const;
+    // Offset and size (0 without a size word) of entry i; false unless they lie inside the resource.
+    bool LocateSubBlob(uint32_t i, uint32_t& offset, uint32_t& size) const;
 
     const uint8_t* m_blob = nullptr;
     size_t m_blobSize = 0;

@@ -86,6 +86,46 @@ TEST(CResourcePackTest, DamagedTablesGiveNullSubBlobs) {
     EXPECT_EQ(pack.GetSubBlob(0), nullptr);
 }
 
+void SetWord(Bytes& bytes, size_t at, uint32_t value, bool bigEndian) {
+    Bytes word;
+    PutWord(word, value, bigEndian);
+    std::copy(word.begin(), word.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+TEST(CResourcePackTest, SubBlobsMustLieInsideTheBlob) {
+    // Entry 2 ("gamma-ray", 9 bytes) ends the 44-byte blob; its offset and size words are rewritten.
+    struct Case {
+        const char* name;
+        uint32_t offset;
+        uint32_t size;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"ends at the blob's end", 35, 9, true},
+        {"empty, at the last byte", 43, 0, true},
+        {"one byte past the end", 35, 10, false},
+        {"last byte, two long", 43, 2, false},
+        {"size wraps the offset around", 35, 0xFFFFFFF0u, false},
+        {"offset at the end", 44, 0, false},
+    };
+    for (int layout : {0, 5}) {  // count word little-endian; no count word big-endian
+        const bool bigEndian = layout >= 3;
+        const size_t entry = layout == 0 ? 4 + 2 * 8 : 2 * 8;
+        for (const Case& c : cases) {
+            Bytes bytes = MakePack(layout);
+            ASSERT_EQ(bytes.size(), layout == 0 ? 44u : 40u);
+            const uint32_t shift = layout == 0 ? 0 : 4;  // layout 5 has no count word before the table
+            SetWord(bytes, entry, c.offset - shift, bigEndian);
+            SetWord(bytes, entry + 4, c.size, bigEndian);
+            CResourcePack pack;
+            ASSERT_TRUE(pack.Attach(layout, bytes.data(), bytes.size()));
+            EXPECT_EQ(pack.GetSubBlob(2) != nullptr, c.inside) << c.name << ", layout " << layout;
+            EXPECT_EQ(pack.GetSubBlobSize(2), c.inside ? c.size : 0u) << c.name << ", layout " << layout;
+            EXPECT_EQ(SubBlobText(pack, 1), "be") << c.name;  // the others are untouched
+        }
+    }
+}
+
 class CResourcePackArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -98,6 +138,9 @@ protected:
         Bytes damaged = MakePack(0);
         damaged[12] = 0xF0;  // entry 1's offset far past the resource
         writer.AddStored(23, damaged);
+        Bytes tooLong = MakePack(0);
+        tooLong[16] = 0xF0;  // entry 1's size runs far past the resource
+        writer.AddStored(25, tooLong);
         ASSERT_TRUE(writer.WriteFiles(m_folder));
         ASSERT_TRUE(InitResourceArchive(m_folder));
     }
@@ -158,6 +201,19 @@ TEST_F(CResourcePackArchiveTest, CompressedAndDamagedPacks) {
     EXPECT_EQ(ReadSub(pack, 5), "<null>");
     EXPECT_FALSE(pack.LoadWhole(0, 24));    // absent
     EXPECT_FALSE(pack.LoadHeader(2, 20, nullptr));  // no count word: the table's length is unknown
+}
+
+TEST_F(CResourcePackArchiveTest, SubBlobSizeRunningPastTheResourceIsRefused) {
+    CResourcePack pack;
+    ASSERT_TRUE(pack.LoadHeader(0, 25, nullptr));
+    EXPECT_EQ(pack.GetSubBlobSize(0), 5u);
+    EXPECT_EQ(pack.GetSubBlobSize(1), 0u);
+    EXPECT_EQ(ReadSub(pack, 1), "<null>");
+    EXPECT_EQ(ReadSub(pack, 2), "gamma-ray");
+    ASSERT_TRUE(pack.LoadWhole(0, 25));
+    EXPECT_EQ(pack.GetSubBlob(1), nullptr);
+    EXPECT_EQ(pack.GetSubBlobSize(1), 0u);
+    EXPECT_EQ(SubBlobText(pack, 2), "gamma-ray");
 }
 
 }  // namespace
