@@ -77,6 +77,8 @@ void CMemoryAllocator::Term() {
     m_buckets = nullptr;
     m_firstBlock = nullptr;
     m_end = nullptr;
+    m_used = 0;
+    m_peakUsed = 0;
 }
 
 uint32_t CMemoryAllocator::BucketOf(uint32_t payloadSize) const {
@@ -236,6 +238,8 @@ void CMemoryAllocator::Free(void* payload) {
     BlockHeader* header = Header(current);
     const uint32_t size = static_cast<uint32_t>(-header->size);
     m_used -= size;
+    if (m_freeFill >= 0)
+        std::memset(payload, m_freeFill & 0xFF, size);
     const uint32_t next = current + m_headerSize + size;
 
     if (header->previous != 0 && Header(header->previous)->size >= 0) {
@@ -352,9 +356,12 @@ int32_t CMemoryAllocator::GetUsedBlockCount() {
     return count;
 }
 
-uint32_t CMemoryAllocator::GetPeakUsedSize() { return m_peakUsed; }
+uint32_t CMemoryAllocator::GetPeakUsedSize() { return m_base != nullptr ? m_peakUsed : 0; }
 
-void CMemoryAllocator::ResetPeak() { m_peakUsed = m_used; }
+void CMemoryAllocator::ResetPeak() {
+    if (m_base != nullptr)
+        m_peakUsed = m_used;
+}
 
 uint32_t CMemoryAllocator::GetBlockSize(const void* block) {
     if (m_base == nullptr || block == nullptr)

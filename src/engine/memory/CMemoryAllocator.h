@@ -62,6 +62,9 @@ public:
     void ForEachBlock(const std::function<void(const BlockInfo&)>& visit) const;
     // The bucket a free block's payload is listed in, or -1 when no bucket lists it.
     int32_t FindFreeListOf(const void* payload) const;
+    // From now on fills the payload of every freed block with byte (0-255; negative: off, the default), so
+    // that a test sees a freed block being read.
+    void SetFreeFill(int32_t byte) { m_freeFill = byte; }
 
 private:
     struct BlockHeader {
@@ -96,6 +99,7 @@ private:
     int32_t m_topBucket = 0;
     uint32_t m_peakUsed = 0;
     uint32_t m_used = 0;
+    int32_t m_freeFill = -1;
 };
 
 }  // namespace plume

@@ -249,6 +249,21 @@ TEST_F(AllocatorTest, PeakFollowsUseUntilReset) {
     allocator.Free(b);
 }
 
+TEST_F(AllocatorTest, FreeFillOverwritesFreedPayloadsOnly) {
+    auto* freed = static_cast<uint8_t*>(allocator.Allocate(40, &attr));
+    auto* kept = static_cast<uint8_t*>(allocator.Allocate(40, &attr));
+    std::memset(freed, 0x11, 40);
+    std::memset(kept, 0x22, 40);
+    allocator.SetFreeFill(0xDD);
+    allocator.Free(freed);
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_EQ(freed[i], 0xDD) << i;
+        ASSERT_EQ(kept[i], 0x22) << i;
+    }
+    allocator.Free(kept);
+    ExpectConsistent();
+}
+
 TEST_F(AllocatorTest, EveryOperationAfterTermBehavesAsBeforeInit) {
     void* p = allocator.Allocate(64, &attr);
     allocator.Term();
@@ -260,6 +275,11 @@ TEST_F(AllocatorTest, EveryOperationAfterTermBehavesAsBeforeInit) {
     EXPECT_EQ(allocator.GetLargestFreeSize(), 0u);
     EXPECT_EQ(allocator.GetUsedSizeByTag(7), 0u);
     EXPECT_EQ(allocator.GetUsedBlockCount(), -1);
+    EXPECT_EQ(allocator.GetPeakUsedSize(), 0u) << "the peak of the forgotten region is gone too";
+    allocator.ResetPeak();
+    EXPECT_EQ(allocator.GetPeakUsedSize(), 0u);
+    EXPECT_EQ(allocator.GetBlockSize(p), 0u);
+    EXPECT_EQ(allocator.GetBlockAttribute(p), nullptr);
     allocator.Free(p);  // ignored
     EXPECT_EQ(hook.allocate, 1);
     EXPECT_EQ(hook.aligned, 1);
