@@ -23,9 +23,11 @@ public:
     ~CGrowableArray() { RemoveAll(); }
 
     // Appends a value, growing the block first when it is full. False, with the array unchanged, when the
-    // block cannot grow.
+    // block cannot grow. The value may be one of the array's own elements: it is copied before growing,
+    // since growing frees the old block.
     bool Add(const T& value) {
         if (m_size >= m_capacity) {
+            const T copy = value;
             const int32_t extra = ((m_size - m_capacity + kGrowStep) / kGrowStep) * kGrowStep;
             const uint64_t bytes = uint64_t(m_capacity + extra) * sizeof(T);
             plume::CDX9System* system = plume::CDX9System::GetInstance();
@@ -37,8 +39,10 @@ public:
                 return false;
             m_data = static_cast<T*>(grown);
             m_capacity += extra;
+            m_data[m_size] = copy;
+        } else {
+            m_data[m_size] = value;
         }
-        m_data[m_size] = value;
         ++m_size;
         return true;
     }

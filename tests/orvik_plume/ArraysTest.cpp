@@ -189,6 +189,27 @@ TEST(CGrowableArrayTest, GrowsBySixtyFourThroughTheEngineAllocator) {
     EXPECT_EQ(allocator->GetUsedSizeByTag(plume::USAGE_TAG_FRAMEWORK_ARRAY), 0u);
 }
 
+TEST(CGrowableArrayTest, AddingItsOwnElementWhenFullTakesTheValueBeforeGrowing) {
+    test_support::ScopedEngineSystem system;
+    ASSERT_NE(system.get(), nullptr);
+    system.allocator()->GetBaseAllocator()->SetFreeFill(0xDD);  // a read of the freed block shows
+    for (int index : {0, 63}) {  // the first element, and the last one, next to where the new one goes
+        SCOPED_TRACE(index);
+        CGrowableArray<int32_t> array;
+        for (int32_t i = 0; i < 64; ++i)
+            ASSERT_TRUE(array.Add(1000 + i));
+        // A block behind the array's, so that growing must move the array and free its old block.
+        void* behind = system.allocator()->Allocate(64, nullptr);
+        ASSERT_NE(behind, nullptr);
+        const int32_t* before = array.GetData();
+        ASSERT_TRUE(array.Add(array.GetData()[index]));
+        EXPECT_NE(array.GetData(), before);
+        EXPECT_EQ(array.GetSize(), 65);
+        EXPECT_EQ(array.GetData()[64], 1000 + index);
+        system.allocator()->Free(behind);
+    }
+}
+
 TEST(CGrowableArrayTest, FailedGrowthLeavesTheArrayWhole) {
     struct Big {
         uint8_t bytes[16384];
