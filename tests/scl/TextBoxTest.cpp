@@ -203,6 +203,29 @@ TEST_F(TextBoxTest, ResizingReplacesTheTargets) {
     EXPECT_TRUE(pane->TestFlag(PANE_FLAG_TEXT_CHANGED));
 }
 
+TEST_F(TextBoxTest, FailedResizeKeepsTheOldTargetsAndTheirJobs) {
+    CTextBoxPane* pane = Make(40, 10);
+    pane->SetText(u"still drawn", 11);
+    ILayoutTexture* old[3] = {pane->GetTextTarget(0), pane->GetTextTarget(1), pane->GetTextTarget(2)};
+    pane->SetSize(60, 12);
+    for (int failAfter : {0, 2}) {  // the first new target fails, or the last one
+        SCOPED_TRACE(failAfter);
+        device.failAfter = failAfter;
+        EXPECT_FALSE(pane->RefreshTextTargets());
+        EXPECT_TRUE(jobs.withdrawn.empty()) << "the queued draw-text jobs stay";
+        EXPECT_TRUE(jobs.released.empty());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(pane->GetTextTarget(i), old[i]);
+    }
+    // Once targets can be made, the next refresh replaces them.
+    device.failAfter = -1;
+    ASSERT_TRUE(pane->RefreshTextTargets());
+    ASSERT_EQ(jobs.withdrawn.size(), 1u);
+    EXPECT_EQ(jobs.withdrawn[0], old[0]);
+    EXPECT_EQ(jobs.released.size(), 3u);
+    EXPECT_EQ(std::u16string(pane->GetPendingText()), u"still drawn");
+}
+
 TEST_F(TextBoxTest, CountDrawResourcesCountsThreeTargetsPerTextBox) {
     layout->SetTexture("a", &a, false);
     layout->SetTexture("b", &b, false);

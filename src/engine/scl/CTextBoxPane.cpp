@@ -115,11 +115,13 @@ bool CTextBoxPane::RefreshTextTargets() {
         return true;
     CLayout* layout = GetLayout();
     ITextTargetJobs* jobs = layout != nullptr ? layout->GetTextJobs() : nullptr;
-    if (jobs != nullptr && m_targets[0] != nullptr)
-        jobs->WithdrawDrawTextJobs(m_targets[0]);
+    // The new targets come first: when they cannot be made, the old ones and their queued jobs stay, so the
+    // text is still drawn.
     ILayoutTexture* fresh[kTargetCount];
     if (!MakeTargets(layout != nullptr ? layout->GetDevice() : nullptr, GetWidth(), GetHeight(), fresh))
         return false;
+    if (jobs != nullptr && m_targets[0] != nullptr)
+        jobs->WithdrawDrawTextJobs(m_targets[0]);
     for (ILayoutTexture*& old : m_targets) {
         // Old targets go through release jobs so the render side finishes with them first; with no job
         // service (nothing draws) the reference is simply dropped.
