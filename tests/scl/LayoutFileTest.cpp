@@ -294,4 +294,38 @@ TEST_F(LayoutFileTest, TextBoxesGetTargetsFromTheDevice) {
     EXPECT_EQ(device.OutstandingReferences(), 0);
 }
 
+TEST_F(LayoutFileTest, CurvesForBindSetsThePaneLacksAreSkipped) {
+    // The panes are described with the values their kept curves give at time 0.
+    const std::string text = "layout\n"
+                             "pane picture P pos=5,0,0\n"
+                             "pane window W\n  part 9 alpha=127\n"
+                             "curve P attr=0\n  key t=0 value=5 interp=constant\n"
+                             "curve P attr=0 set=2\n  key t=0 value=99 interp=constant\n"
+                             "curve P attr=0 set=2\n  key t=0 value=77 interp=constant\n"
+                             "curve W attr=0 set=10\n  key t=0 value=66 interp=constant\n"
+                             "curve W attr=10 set=9\n  key t=0 value=0.5 interp=constant\n";
+    const std::vector<uint8_t> file = Compile(text, 31);
+    CLayout* layout = Load(file);
+    ASSERT_NE(layout, nullptr);
+    CPaneBase* picture = layout->FindPane("P");
+    auto* window = static_cast<CWindowPane*>(layout->FindPane("W"));
+    ASSERT_EQ(picture->GetBindingCount(), 1u);
+    EXPECT_EQ(picture->GetBinding(0).bindSet, 0u);
+    ASSERT_EQ(window->GetBindingCount(), 1u) << "set 9 is the last part; set 10 is past it";
+    EXPECT_EQ(window->GetBinding(0).bindSet, 9u);
+    layout->AnimateAll(0.0f);
+    EXPECT_FLOAT_EQ(picture->GetTranslation()[0], 5.0f) << "the pane's own curve keeps its value";
+    EXPECT_FLOAT_EQ(window->GetTranslation()[0], 0.0f);
+    EXPECT_EQ(window->GetPart(8).material.alpha, 127);
+    layout->ReleaseRef();
+
+    // The model of what the reader keeps agrees.
+    std::string dumped, error;
+    ASSERT_TRUE(tools::DumpLayoutFile(file.data(), file.size(), allocator, &dumped, &error)) << error;
+    tools::LayoutDesc expected;
+    ASSERT_TRUE(tools::ParseLayoutDescription(text, &expected, &error)) << error;
+    ASSERT_TRUE(tools::NormaliseLayoutDescription(&expected, 31, &error)) << error;
+    EXPECT_EQ(dumped, tools::FormatLayoutDescription(expected));
+}
+
 }  // namespace

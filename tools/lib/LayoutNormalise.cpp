@@ -142,7 +142,9 @@ bool NormaliseLayoutDescription(LayoutDesc* layout, uint32_t version, std::strin
         const int32_t pane = ResolvePane(source, curve.pane);
         const uint32_t bindSet = version >= 28 ? curve.bindSet : 0;
         const auto attribute = static_cast<uint16_t>(static_cast<int16_t>(curve.attribute));
-        const bool trackable = attribute < 64 && bindSet < BindSetCount(source.panes[pane].kind);
+        if (bindSet >= BindSetCount(source.panes[pane].kind))
+            continue;  // a bind set the pane does not have takes no curve
+        const bool trackable = attribute < 64;
         if (trackable && flagged[pane].count({bindSet, attribute}) != 0)
             continue;  // the first curve bound to an attribute stays
         Binding* existing = nullptr;

@@ -66,7 +66,7 @@ public:
     bool GetLayerTexture(const S_DX9_TEX_BINDING** out, uint32_t layer, uint32_t part) const;
 
     // Binds curve to an attribute of a bind set. The first curve bound to an attribute stays unless force is
-    // set. False when refused.
+    // set. False when refused, also for a bind set the pane does not have.
     bool BindCurve(uint16_t attribute, CFunctionCurve* curve, bool force, uint32_t bindSet);
     // Writes the value of every bound curve whose attribute kind is enabled at time.
     void Animate(float time, const bool (&enable)[kAttributeKindCount]);

@@ -56,11 +56,13 @@ int AttributeKindOf(uint32_t attribute) {
 }
 
 bool CPaneBase::BindCurve(uint16_t attribute, CFunctionCurve* curve, bool force, uint32_t bindSet) {
-    if (curve == nullptr)
+    // Only a bind set that the pane has can take a curve: another one has no flags to keep its first curve
+    // and no part to receive the values.
+    if (curve == nullptr || bindSet >= m_bindFlags.GetCount())
         return false;
-    S_ANIM_BIND_FLAG_SET* flags = bindSet < m_bindFlags.GetCount() ? &m_bindFlags[bindSet] : nullptr;
+    S_ANIM_BIND_FLAG_SET* flags = &m_bindFlags[bindSet];
     const uint32_t bit = 1u << (attribute & 31);
-    if (flags != nullptr && attribute < 64 && (flags->mask[attribute >> 5] & bit) != 0 && !force)
+    if (attribute < 64 && (flags->mask[attribute >> 5] & bit) != 0 && !force)
         return false;
     S_ANIMATION_BOUND_INFO* existing = nullptr;
     for (S_ANIMATION_BOUND_INFO& binding : m_bindings)
@@ -75,7 +77,7 @@ bool CPaneBase::BindCurve(uint16_t attribute, CFunctionCurve* curve, bool force,
     if (!m_bindings.Push(S_ANIMATION_BOUND_INFO{curve, bindSet, attribute}))
         return false;
     curve->AddRef();
-    if (flags != nullptr && attribute < 64)
+    if (attribute < 64)
         flags->mask[attribute >> 5] |= bit;
     return true;
 }
