@@ -113,9 +113,8 @@ bool CShaderFile::ValidateFirstPart(const uint8_t* data, uint32_t size) {
     if (!check.Table(header.variationOffset, header.variationCount, header.variationSize))
         return false;
 
-    // The technique table: every entry of every selection must be there.
-    if (header.passesPerTechnique == 0)
-        return false;
+    // The technique table: every entry of every selection must be there. A file without passes has none;
+    // it is refused where a pass is looked up (TechniqueEntry), so the smallest first part still loads.
     uint64_t entries = header.passesPerTechnique;
     const uint64_t maxEntries = size / sizeof(S_SHADER_TECHNIQUE_ENTRY);
     for (uint32_t s = 0; s < SHADER_SELECTOR_COUNT && entries <= maxEntries; ++s)
@@ -387,6 +386,8 @@ uint64_t CShaderFile::TechniqueIndex(uint32_t a, uint32_t b, uint32_t c, uint32_
 const S_SHADER_TECHNIQUE_ENTRY* CShaderFile::TechniqueEntry(uint32_t a, uint32_t b, uint32_t c, uint32_t d,
                                                             uint32_t e, uint32_t f, uint32_t variation) const {
     const S_SHADER_FILE_HEADER& h = Header();
+    if (h.passesPerTechnique == 0)
+        return nullptr;  // no technique table: nothing can be drawn with this file
     const uint32_t selections[SHADER_SELECTOR_COUNT] = {a, b, c, d, e, f};
     for (uint32_t s = 0; s < SHADER_SELECTOR_COUNT; ++s)
         if (selections[s] >= CountOf(h.selectorCounts[s]))

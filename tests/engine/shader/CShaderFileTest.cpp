@@ -174,6 +174,25 @@ TEST_F(ShaderFileTest, FirstPartOf185IsAcceptedAnd184Refused) {
     EXPECT_EQ(ReadBytes(bytes), nullptr);
 }
 
+// A first part of 185 bytes whose technique table lies after the header cannot hold a pass: it loads, and
+// every pass lookup is refused.
+TEST_F(ShaderFileTest, FirstPartOf185WithoutPassesLoadsAndHasNoTechniqueEntry) {
+    std::vector<uint8_t> bytes(185, 0);
+    plume::S_SHADER_FILE_HEADER header{};
+    header.magic = plume::SHADER_FILE_MAGIC;
+    header.version = plume::SHADER_FILE_VERSION;
+    header.techniqueOffset = 184;
+    header.firstPartSize = 185;
+    header.totalSize = 185;
+    std::memcpy(bytes.data(), &header, sizeof(header));
+    CShaderFile* file = ReadBytes(bytes);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetPassCount(), 0u);
+    EXPECT_EQ(file->GetTechniqueEntryCount(), 0u);
+    EXPECT_EQ(file->TechniqueEntry(0, 0, 0, 0, 0, 0, 0), nullptr);
+    file->Release();
+}
+
 struct HeaderCase {
     const char* what;
     std::function<void(plume::S_SHADER_FILE_HEADER&)> damage;
@@ -201,7 +220,7 @@ TEST_F(ShaderFileTest, AcceptanceRulesRefuseEachBadHeader) {
         {"target kind 1 with bit 35", [](auto& h) { h.targetKind = 1; h.sharedMask = 1ull << 35; }, false},
         {"target kind 1 without bit 35", [](auto& h) { h.targetKind = 1; h.sharedMask = 1ull << 34; }, true},
         {"target kind 2 with bit 35", [](auto& h) { h.targetKind = 2; h.sharedMask = 1ull << 35; }, true},
-        {"no passes", [](auto& h) { h.passesPerTechnique = 0; }, false},
+        {"no passes (refused where a pass is looked up)", [](auto& h) { h.passesPerTechnique = 0; }, true},
     };
     for (const auto& c : cases) {
         auto bytes = good;
