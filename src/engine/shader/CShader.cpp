@@ -486,14 +486,17 @@ bool CShader::CommitChanges() {
         m_state |= STATE_PASS_SHADERS_MISSING;
     }
     if ((m_state & STATE_BINDINGS_CHANGED) != 0) {
-        // Each recorded sampler code binds the context slot its entry names to the stage of its sub-index.
-        for (const S_SHADER_SAMPLER_BINDING::Entry& entry : m_samplerBinding.first) {
-            const int32_t stage = entry.subIndex;
-            if (entry.name == nullptr || stage < 0 || stage >= 8)
-                continue;
-            m_pendingStages[stage] = m_textureContext != nullptr && entry.slot < 16
-                                         ? m_textureContext->GetSlot(static_cast<uint32_t>(entry.slot))
-                                         : nullptr;
+        // Each recorded sampler code, of either code table and with or without a texture-parameter name,
+        // binds the context slot its entry names to the stage of its sub-index (8: not recorded).
+        for (const auto* table : {&m_samplerBinding.first, &m_samplerBinding.second}) {
+            for (const S_SHADER_SAMPLER_BINDING::Entry& entry : *table) {
+                const int32_t stage = entry.subIndex;
+                if (stage < 0 || stage >= 8)
+                    continue;
+                m_pendingStages[stage] = m_textureContext != nullptr && entry.slot >= 0 && entry.slot < 16
+                                             ? m_textureContext->GetSlot(static_cast<uint32_t>(entry.slot))
+                                             : nullptr;
+            }
         }
         m_state &= ~STATE_BINDINGS_CHANGED;
     }

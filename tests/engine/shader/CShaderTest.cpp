@@ -66,6 +66,20 @@ TEST_F(ShaderTest, FileWithoutSelectorsUsesTechniqueEntryZeroForEveryPass) {
     EXPECT_EQ(shader->StateFlags() & (CShader::STATE_PASS_SHADERS_MISSING | CShader::STATE_SELECTIONS_CHANGED), 0x18u);
 }
 
+TEST_F(ShaderTest, FileWithoutPassesMakesAShaderThatNeverDraws) {
+    kvtools::ShaderFileSpec spec;
+    spec.passesPerTechnique = 0;
+    spec.name = "NoPasses";
+    spec.inlineName = false;  // the name after the header: the first part is more than the header alone
+    CShader* shader = Make(spec);
+    ASSERT_NE(m_file, nullptr);
+    EXPECT_EQ(shader->GetPassCount(), 0u);
+    EXPECT_EQ(shader->TechniqueEntryOf(), nullptr);
+    EXPECT_FALSE(shader->Begin());
+    EXPECT_FALSE(shader->SelectPass(0));
+    EXPECT_TRUE(shader->CommitChanges());
+}
+
 TEST_F(ShaderTest, SelectingTheSameRecordAgainMarksNothing) {
     CShader* shader = Make(kvtools::FullShaderSample());
     EXPECT_EQ(shader->SelectorFlags() & 0xFF, 0x4u | 0x8u | 0x40u | 0x80u);
@@ -173,6 +187,28 @@ TEST_F(ShaderTest, FurtherLayerEntriesMustFitTheirSamplerStages) {
     EXPECT_EQ(shader->PendingStageBinding(2), nullptr);
     EXPECT_EQ(shader->PendingStageBinding(0), nullptr);  // layer 0 mapped by the E record
     EXPECT_EQ(reinterpret_cast<uintptr_t>(shader->PendingStageBinding(5)), CShader::NO_CHANGE);
+}
+
+// Every recorded sampler code binds its stage, whichever code table holds it and whether or not its entry has
+// a texture-parameter name; without a texture context the binding is null, an untouched stage stays unchanged.
+TEST_F(ShaderTest, CommitBindsEveryRecordedSamplerCode) {
+    kvtools::ShaderFileSpec spec;
+    spec.samplerTables.push_back({0,
+                                  {{9, 0, 5, 2, ""},              // no name
+                                   {0, 17, 1, 3, "sSecondOnly"},  // only a second code
+                                   {10, 0, 4, 4, "sNamed"},
+                                   {0, 0, 6, 6, "sNoCode"}}});    // no code: nothing is recorded
+    spec.techniques = {{-1, -1, 0}};
+    CShader* shader = Make(spec);
+    ASSERT_TRUE(shader->CommitChanges());
+    const struct {
+        uint32_t stage;
+        bool bound;
+    } stages[] = {{2, true}, {3, true}, {4, true}, {0, false}, {1, false}, {5, false}, {6, false}};
+    for (const auto& s : stages) {
+        const auto pending = reinterpret_cast<uintptr_t>(shader->PendingStageBinding(s.stage));
+        EXPECT_EQ(pending, s.bound ? 0u : CShader::NO_CHANGE) << "stage " << s.stage;
+    }
 }
 
 TEST_F(ShaderTest, BeginningAShaderWithOtherLightCountsRebuildsTheLightArrays) {
