@@ -1,6 +1,7 @@
 #include "app/FormatText.h"
 
 #include "engine/system/DebugPrintf.h"
+#include "orvik_plume/ShiftJis.h"
 
 #include <cstring>
 
@@ -33,7 +34,11 @@ public:
             Put2(pair);
     }
     bool Full() const { return m_limit != 0 && m_count >= m_limit - 1; }
+    // Terminates the text. A text that reached the limit ends at a character boundary, never with a lone
+    // Shift-JIS lead byte whose trail byte found no room.
     uint32_t Finish() {
+        if (Full())
+            m_count = static_cast<uint32_t>(orvik_plume::ShiftJisPrefixLength(m_out, size_t{m_count} + 1, m_count));
         m_out[m_count] = '\0';
         return m_count;
     }

@@ -86,7 +86,13 @@ const std::vector<FormatCase>& Cases() {
         {"\x83\x65%d", Args(1), "\x83\x65" "1"},  // Shift-JIS text passes through byte by byte
         // Limits: a byte is stored only while fewer than limit - 1 are stored.
         {"%d", Args(12345), "123", 4},
-        {"ab%w", Args(1), "ab\x82", 4},  // the lead byte takes the last free place alone
+        // A cut text ends at a character boundary: a lead byte never takes the last free place alone.
+        {"ab%w", Args(1), "ab", 4},
+        {"%w", Args(12), FwDigit(1), 4},
+        {"%s", Args("a\x83\x65\x83\x65"), "a\x83\x65", 5},
+        {"\x83\x65%d", Args(1), "", 2},
+        {"%s", Args("\x83\x81\x83\x81"), "\x83\x81", 3},  // a trail byte that looks like a lead byte stays
+        {"%=3w", Args(5), FW_SPACE + FwDigit(5), 6},
         {"abc", Args(), "", 1},
         {"%999999999d", Args(1), std::string(9, ' '), 10},
         {"%d", Args(123456), "123456", 0},  // 0 = no limit
@@ -150,10 +156,12 @@ TEST(FormatTextTest, FormatsThatDoNotMatchTheirArgumentsPrintAsText) {
         EXPECT_EQ(written, static_cast<int32_t>(std::strlen(c.format))) << c.why;
     }
 
-    // The text of a refused line respects the limit too.
+    // The text of a refused line respects the limit too, and is cut at a character boundary.
     char out[5];
     EXPECT_EQ(FormatText(out, sizeof(out), "%s and more", 1), 4);
     EXPECT_STREQ(out, "%s a");
+    EXPECT_EQ(FormatText(out, 4, "%s\x83\x65", 1), 2);
+    EXPECT_STREQ(out, "%s");
 
     // Extra arguments are harmless.
     EXPECT_TRUE(FormatTextMatches("%d", Args(1, 2).data(), 2));
