@@ -38,6 +38,8 @@ bool IsLandUnified(CRunningGame& game) {
     return ownerChanges == 1;
 }
 
+// PARTIAL: the first step of the monthly reset only (see the declaration); the merchant roll, the free
+// generals' acted bits and counters and the rebellions follow with the calendar work.
 void ResetCountriesForMonth(CRunningGame& game) {
     for (uint8_t i = 0; i < COUNTRY_COUNT; ++i) {
         SCountryData* country = game.Country(i);

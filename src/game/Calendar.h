@@ -11,7 +11,10 @@ class CRunningGame;
 void RunMonthChange(CRunningGame& game);
 // Every country 0-40 has an owner, none is under attack, and all 41 have the same owner.
 bool IsLandUnified(CRunningGame& game);
-// The monthly clearing of each country's turn flags.
+// PARTIAL: only the first step of the monthly country reset, the clearing of each country's turn flags.
+// The merchant roll, the free generals' acted bits and counters and the rebellions are not done yet, and
+// the monthly loyalty drift that clears the serving generals' acted bits and counters does not run at a
+// month change yet; nothing may rely on this as the whole reset until the calendar work completes it.
 void ResetCountriesForMonth(CRunningGame& game);
 // Influences with a ruler and a country, weakest first; each one's countries ordered behind the capital.
 void BuildTurnOrder(CRunningGame& game);
