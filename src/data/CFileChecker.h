@@ -13,6 +13,9 @@ public:
     // The file's size, 0 when it is missing.
     virtual uint64_t GetSize() const;
 
+protected:
+    const std::string& GetPath() const { return m_path; }
+
 private:
     std::string m_path;
 };

@@ -3,8 +3,8 @@
 #include "data/ArchiveMemory.h"
 #include "data/CChunkInflater.h"
 #include "data/CFileReader.h"
-#include "data/CFileChecker.h"
 #include "data/CFileReaderThread.h"
+#include "data/CWINDlcChecker.h"
 #include "data/CWINDlcReader.h"
 #include "data/IArchiveContentSource.h"
 #include "data/SArchiveEntry.h"
@@ -64,7 +64,7 @@ public:
     uint32_t GetContentSize(SArchiveEntry& entry, const std::string& contentPath) {
         if (entry.size != 0 && entry.size != 0xFFFFFFFFu)
             return entry.size;
-        CFileChecker checker;
+        CWINDlcChecker checker;
         checker.SetPath(contentPath);
         const uint64_t size = checker.GetSize();
         entry.size = size < 0xFFFFFFFFu ? static_cast<uint32_t>(size) : 0;

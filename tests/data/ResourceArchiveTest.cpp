@@ -1,6 +1,7 @@
 #include "app/CAppHeapManager.h"
 #include "data/ArchiveMemory.h"
 #include "data/CFileChecker.h"
+#include "data/CWINDlcChecker.h"
 #include "data/IArchiveContentSource.h"
 #include "data/ResourceArchive.h"
 #include "data/SArchiveEntry.h"
@@ -421,6 +422,35 @@ TEST(CFileCheckerTest, ExistsAndSize) {
     EXPECT_TRUE(checker.Exists());
     EXPECT_EQ(checker.GetSize(), 77u);
     std::filesystem::remove(path);
+}
+
+// A content file counts only when it opens for reading; each failed probe leaves the content-error mark.
+TEST(CWINDlcCheckerTest, ProbesByOpeningTheContentFile) {
+    test_support::TempFolder temp;
+    ASSERT_FALSE(temp.Path().empty());
+    const std::string folder = temp.Path().string();
+    ASSERT_TRUE(kvtools::WriteWholeFile(folder + "/00475J.bin", Bytes(77, 1)));
+    ASSERT_TRUE(kvtools::WriteWholeFile(folder + "/empty.bin", Bytes()));
+    std::filesystem::create_directory(folder + "/RES");
+    const struct {
+        const char* what;
+        std::string path;
+        bool exists;
+        uint64_t size;
+    } cases[] = {
+        {"a content file", folder + "/00475J.bin", true, 77},
+        {"an empty content file", folder + "/empty.bin", true, 0},
+        {"a missing file", folder + "/00476J.bin", false, 0},
+        {"a folder", folder + "/RES", false, 0},
+        {"no path", "", false, 0},
+    };
+    for (const auto& c : cases) {
+        CWINDlcChecker checker;
+        checker.SetPath(c.path);
+        EXPECT_EQ(checker.Exists(), c.exists) << c.what;
+        EXPECT_EQ(checker.GetSize(), c.size) << c.what;
+        EXPECT_EQ(checker.HasContentError(), !c.exists) << c.what;
+    }
 }
 
 }  // namespace
