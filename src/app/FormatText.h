@@ -10,7 +10,8 @@
 // The game's own printf-style formatter. Besides the usual d i u o x X c s it knows '=' (centre the field)
 // and the conversion w (a number in full-width Shift-JIS digits). Every argument is one 32-bit number or a
 // text. A byte is stored only while limit is 0 or fewer than limit - 1 bytes are stored, and the result is
-// always terminated. Returns the number of bytes stored, without the terminator.
+// always terminated; a text that reaches the limit ends at a Shift-JIS character boundary. Returns the number
+// of bytes stored, without the terminator.
 //
 // The format is checked against the arguments before anything is written, because message lines from the
 // message file serve as formats: a format with "%n", a conversion whose argument is missing or of the

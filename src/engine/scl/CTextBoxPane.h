@@ -41,7 +41,8 @@ public:
     // made before the old text is freed, so a pane's own text may be passed back in. False when the copy
     // cannot be allocated (the pane then has no text).
     bool SetText(const char16_t* text, uint32_t length) override;
-    // Replaces the render targets after a resize (nothing when the size is unchanged).
+    // Replaces the render targets after a resize (nothing when the size is unchanged). False when the new
+    // targets cannot be made: the old ones and their queued draw-text jobs then stay.
     bool RefreshTextTargets() override;
     ILayoutTexture* GetTextTarget(uint32_t index) const override {
         return index < kTargetCount ? m_targets[index] : nullptr;

@@ -84,7 +84,8 @@ public:
     // passes follow it.
     uint64_t TechniqueIndex(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e, uint32_t f,
                             uint32_t variation) const;
-    // The pass-0 entry for these selections, or null when a selection is outside its table.
+    // The pass-0 entry for these selections, or null when a selection is outside its table or the file has no
+    // passes.
     const S_SHADER_TECHNIQUE_ENTRY* TechniqueEntry(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e,
                                                    uint32_t f, uint32_t variation) const;
     // The sampler table a technique entry names, or null when it names none (offset 0).
