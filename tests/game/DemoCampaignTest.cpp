@@ -96,6 +96,10 @@ TEST_F(DemoCampaignTest, ComputerRulersPlayYearsOnIt) {
             ASSERT_EQ(kvtest::CheckListConsistency(game), "") << "after step " << step;
         }
     }
+    // Ten years pass unless one ruler takes every land first.
+    if (!(game.turn.turnFlags & TURN_FLAG_GAME_OVER)) {
+        EXPECT_EQ(game.calendar.year, startYear + 10);
+    }
     EXPECT_GT(game.calendar.year, startYear);
     // A save in the middle of the campaign reads back the same.
     auto image = std::make_unique<CGameStateImage>();
