@@ -9,14 +9,12 @@ namespace {
 
 // Plain zero-filled storage from program start, as the rules expect.
 SGameRecordTables g_runningGame;
-SBattleFieldData g_runningBattleFields[BATTLE_FIELD_COUNT];
 SGameRecordTables g_scenario;
 SBattleFieldData g_scenarioBattleFields[SCENARIO_BATTLE_FIELD_COUNT];
 
 }  // namespace
 
 SGameRecordTables& GetRunningGameTables() { return g_runningGame; }
-SBattleFieldData* GetRunningGameBattleFields() { return g_runningBattleFields; }
 SGameRecordTables& GetScenarioTables() { return g_scenario; }
 SBattleFieldData* GetScenarioBattleFields() { return g_scenarioBattleFields; }
 
@@ -61,14 +59,6 @@ EGeneralPost GeneralPostIn(const SInfluenceData* influence, const SGeneralData* 
     if (influence->firstCountry == nullptr)
         return GENERAL_POST_WANDERING_MEMBER;
     return GENERAL_POST_OFFICER;
-}
-
-SBattleFieldData* GetBattleFieldData(uint32_t mapNumber) {
-    if (mapNumber < COUNTRY_COUNT)
-        return &g_runningBattleFields[mapNumber];
-    if (mapNumber >= CUSTOM_MAP_FIRST && mapNumber <= CUSTOM_MAP_LAST)
-        return &g_runningBattleFields[COUNTRY_COUNT + (mapNumber - CUSTOM_MAP_FIRST)];
-    return nullptr;
 }
 
 uint16_t GetGeneralIndex(const SGeneralData* general) {
@@ -127,6 +117,5 @@ uint16_t GetGeneralIndexInTable(const SGeneralData* general, const SGeneralData*
 void ClearGameTables() {
     std::memset(static_cast<void*>(&g_runningGame), 0, sizeof(g_runningGame));
     std::memset(static_cast<void*>(&g_scenario), 0, sizeof(g_scenario));
-    std::memset(g_runningBattleFields, 0, sizeof(g_runningBattleFields));
     std::memset(g_scenarioBattleFields, 0, sizeof(g_scenarioBattleFields));
 }

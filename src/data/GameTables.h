@@ -18,10 +18,10 @@ struct SGameRecordTables {
     SItemData items[ITEM_COUNT];
 };
 
-// The running game's copy (with its 141 battlefields) and the editor's scenario copy (with 41). Both are
-// zero-filled from program start and never freed.
+// The running game's copy and the editor's scenario copy (with its 41 battlefields). Both are zero-filled
+// from program start and never freed. The running game's battlefields and carried-over battles belong to
+// the running game itself (CRunningGame), which the program builds over the running game's copy.
 SGameRecordTables& GetRunningGameTables();
-SBattleFieldData* GetRunningGameBattleFields();   // 141 records: maps 0..40, then custom maps 100..199
 SGameRecordTables& GetScenarioTables();
 SBattleFieldData* GetScenarioBattleFields();      // 41 records: the scenario's maps of countries 0..40
 
@@ -47,7 +47,6 @@ EGeneralPost GetGeneralStatus(const SGeneralData* general);
 EGeneralPost GeneralPostIn(const SInfluenceData* influence, const SGeneralData* general);
 
 // Running game only.
-SBattleFieldData* GetBattleFieldData(uint32_t mapNumber);  // 0..40 and 100..199, else null
 uint16_t GetGeneralIndex(const SGeneralData* general);      // 0xFFFF for null or a record of another table
 uint8_t GetCountryIndex(const SCountryData* country);       // 255 for null or a record of another table
 uint8_t GetInfluenceIndex(const SInfluenceData* influence); // 255 for null or a record of another table

@@ -24,6 +24,8 @@ struct CRunningGame::SHeadless {
 CRunningGame::CRunningGame(SGameRecordTables* tables)
     : m_ownTables(tables == nullptr ? new SGameRecordTables() : nullptr),
       m_tables(tables != nullptr ? tables : m_ownTables.get()),
+      m_battleFields(new SBattleFieldData[BATTLE_FIELD_COUNT]()),
+      m_carriedBattles(new SCarriedBattleData[COUNTRY_COUNT]()),
       m_headless(new SHeadless()) {
     m_pump = &m_headless->pump;
     m_presenter = &m_headless->presenter;
@@ -72,6 +74,18 @@ uint8_t CRunningGame::IndexOf(const SCountryData* country) const {
 uint8_t CRunningGame::IndexOf(const SInfluenceData* influence) const {
     size_t index = 0;
     return IndexInTable(influence, m_tables->influences, index) ? static_cast<uint8_t>(index) : NO_INFLUENCE;
+}
+
+SBattleFieldData* CRunningGame::BattleField(uint32_t mapNumber) {
+    if (mapNumber < COUNTRY_COUNT)
+        return &m_battleFields[mapNumber];
+    if (mapNumber >= CUSTOM_MAP_FIRST && mapNumber <= CUSTOM_MAP_LAST)
+        return &m_battleFields[COUNTRY_COUNT + (mapNumber - CUSTOM_MAP_FIRST)];
+    return nullptr;
+}
+
+SCarriedBattleData* CRunningGame::CarriedBattle(uint32_t country) {
+    return country < COUNTRY_COUNT ? &m_carriedBattles[country] : nullptr;
 }
 
 SInfluenceData* CRunningGame::OwnerOf(const SCountryData* country) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/Random.h"
 #include "data/GameTables.h"
+#include "data/SScenarioHeader.h"
 #include "game/IBattleStage.h"
 #include "game/IFramePump.h"
 #include "game/IGameFlow.h"
@@ -8,6 +9,7 @@
 #include "game/IHumanTurnDriver.h"
 #include "game/IRulesPresenter.h"
 #include "game/SBattleSetup.h"
+#include "game/SCarriedBattleData.h"
 #include "game/SGameOptions.h"
 #include "game/STextConsole.h"
 #include "game/STurnState.h"
@@ -34,9 +36,11 @@ struct SRulesSettings {
     uint32_t messageWaitValue = 1000;  // "MessageWaitValue"
 };
 
-// One running campaign: its record tables, turn state, options, working lists and the rules' own random
-// generators, with the ports through which it is shown and played. Everything the campaign rules change
-// lives here, so two games can run side by side and the same seed plays the same game.
+// One running campaign: its record tables, battlefields, carried-over battles, header, turn state, options,
+// working lists and the rules' own random generators, with the ports through which it is shown and played.
+// Everything the campaign rules change lives here, so two games can run side by side and the same seed
+// plays the same game. The program builds one over its running-game tables (GetRunningGameTables); the
+// battlefields and carried-over battles exist only inside a game.
 class CRunningGame {
 public:
     // With tables null the game owns zero-filled tables of its own; otherwise it works on the given copy
@@ -66,6 +70,14 @@ public:
     SInfluenceData* OwnerOf(const SCountryData* country);      // null for null or no owner
     SInfluenceData* InfluenceOf(const SGeneralData* general);  // null for null or none
 
+    // The 141 battlefields: records 0..40 are the maps of countries 0..40, 41..140 the custom maps 100..199.
+    SBattleFieldData* BattleFields() { return m_battleFields.get(); }
+    // A battlefield by map number (0..40, 100..199); null for any other number.
+    SBattleFieldData* BattleField(uint32_t mapNumber);
+    // The carried-over battle of each country 0..40.
+    SCarriedBattleData* CarriedBattles() { return m_carriedBattles.get(); }
+    SCarriedBattleData* CarriedBattle(uint32_t country);
+
     // The rules' generators: the 15-bit one (rand), seeded once per game, and the game's LCG, which serves
     // only a few effects.
     void SeedRulesRandom(uint32_t seed) { rulesRandom.Seed(seed); }
@@ -80,6 +92,11 @@ public:
     // Switches the map view at once and notes that a map view was shown.
     void SwitchMapView(EMapView view);
 
+    // The scenario header of the running game. Its year, month, year limit and ruler count live in the
+    // calendar while the game runs; images are packed from and unpacked into the calendar.
+    SScenarioHeader header{};
+    uint8_t influenceColours[INFLUENCE_COUNT] = {};  // each influence's colour as the game was unpacked
+    uint8_t itemsInGame = 0;                         // items that take part in the game
     STurnState turn{};
     SGameOptions options{};
     SCalendarState calendar{};
@@ -103,6 +120,8 @@ private:
     struct SHeadless;
     std::unique_ptr<SGameRecordTables> m_ownTables;
     SGameRecordTables* m_tables;
+    std::unique_ptr<SBattleFieldData[]> m_battleFields;
+    std::unique_ptr<SCarriedBattleData[]> m_carriedBattles;
     std::unique_ptr<SHeadless> m_headless;
     IFramePump* m_pump;
     IRulesPresenter* m_presenter;

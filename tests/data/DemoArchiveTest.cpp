@@ -149,12 +149,15 @@ TEST_F(DemoArchiveTest, LayoutShaderLoads) {
     file->Release();
 }
 
-// Every line of the message table reads as the source text gives it.
+// Every line of the message table reads as the source texts give it: the screens' lines and the lines the
+// demo world's description gives.
 TEST_F(DemoArchiveTest, MessageTableHoldsTheSourceTexts) {
     const Bytes file = Load(kMessageFile);
     ASSERT_FALSE(file.empty());
-    const Bytes source = ReadFile(std::string(KV_ASSETS_DIR) + "/messages.txt");
-    const std::vector<std::string> expected = kvtools::ParseMessageSource(std::string(source.begin(), source.end()));
+    const Bytes screens = ReadFile(std::string(KV_ASSETS_DIR) + "/messages.txt");
+    const Bytes world = ReadFile(std::string(KV_DEMO_FILES_DIR) + "/world_messages.txt");
+    const std::vector<std::string> expected = kvtools::ParseMessageSource(
+        std::string(screens.begin(), screens.end()) + "\n" + std::string(world.begin(), world.end()));
 
     constexpr uint32_t kHeapBytes = 4u << 20;
     struct AlignedDelete {

@@ -19,18 +19,6 @@ protected:
     }
 };
 
-TEST_F(GameTablesTest, BattleFieldNumbersMapToRecords) {
-    SBattleFieldData* fields = GetRunningGameBattleFields();
-    const struct {
-        uint32_t mapNumber;
-        int record;  // -1: null
-    } cases[] = {{0, 0}, {40, 40}, {41, -1}, {99, -1}, {100, 41}, {150, 91}, {199, 140}, {200, -1}, {255, -1}, {70000, -1}};
-    for (const auto& c : cases) {
-        SBattleFieldData* expected = c.record < 0 ? nullptr : &fields[c.record];
-        EXPECT_EQ(GetBattleFieldData(c.mapNumber), expected) << "map " << c.mapNumber;
-    }
-}
-
 TEST_F(GameTablesTest, SwitchingAccessorsFollowTheEditorFlag) {
     GetRunningGameTables().countries[3].owner = 7;
     GetScenarioTables().countries[3].owner = 9;

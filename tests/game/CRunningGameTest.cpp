@@ -29,6 +29,33 @@ TEST(CRunningGameTest, TwoGamesHoldTheirOwnRecords) {
     EXPECT_EQ(&onShared.Tables(), &shared);
 }
 
+TEST(CRunningGameTest, BattleFieldNumbersMapToRecords) {
+    CRunningGame game;
+    SBattleFieldData* fields = game.BattleFields();
+    const struct {
+        uint32_t mapNumber;
+        int record;  // -1: null
+    } cases[] = {{0, 0}, {40, 40}, {41, -1}, {99, -1}, {100, 41}, {150, 91}, {199, 140}, {200, -1}, {255, -1}, {70000, -1}};
+    for (const auto& c : cases) {
+        SBattleFieldData* expected = c.record < 0 ? nullptr : &fields[c.record];
+        EXPECT_EQ(game.BattleField(c.mapNumber), expected) << "map " << c.mapNumber;
+    }
+    EXPECT_EQ(game.CarriedBattle(40), &game.CarriedBattles()[40]);
+    EXPECT_EQ(game.CarriedBattle(41), nullptr);
+}
+
+TEST(CRunningGameTest, TwoGamesOverTheSameTablesKeepTheirOwnBattles) {
+    // Battlefields and carried-over battles belong to a game, never to the tables it works on.
+    SGameRecordTables shared{};
+    CRunningGame a(&shared);
+    CRunningGame b(&shared);
+    a.BattleField(3)->terrain[0] = 6;
+    a.CarriedBattle(3)->supplies.weather = 3;
+    EXPECT_EQ(b.BattleField(3)->terrain[0], 0);
+    EXPECT_EQ(b.CarriedBattle(3)->supplies.weather, 0);
+    EXPECT_NE(a.BattleFields(), b.BattleFields());
+}
+
 TEST(CRunningGameTest, ModifiedFlagNeedsAHumanRuler) {
     CRunningGame game;
     InitEmptyCampaign(game);
