@@ -35,7 +35,7 @@ void CComWorker::Stop() {
 }
 
 void CComWorker::Run(const std::function<void()>& function) {
-    if (m_thread.get_id() == std::this_thread::get_id()) {  // a call made from a call already on the worker
+    if (IsWorkerThread()) {  // a call made from a call already on the worker
         function();
         return;
     }

@@ -18,6 +18,7 @@ public:
     bool Start();
     void Stop();
     bool IsRunning() const { return m_thread.joinable(); }
+    bool IsWorkerThread() const { return m_thread.get_id() == std::this_thread::get_id(); }
     // Runs the function on the worker and waits for it; directly when there is no worker.
     void Run(const std::function<void()>& function);
 

@@ -450,6 +450,10 @@ uint32_t CSonelDeviceCore::GetOutputTargets(SendDescriptor* sends, uint8_t code)
 }
 
 void CSonelDeviceCore::RunOnWorker(const std::function<void()>& function) {
+    if (m_worker.IsWorkerThread()) {  // from a player's update, which already runs there
+        function();
+        return;
+    }
     std::lock_guard worker(m_workerLock);
     m_worker.Run(function);
 }

@@ -23,6 +23,13 @@ struct CountingSePlayer : IDeviceSePlayer {
     void ApplyPendingCommands() override { ++applied; }
     void Update() override { ++updated; }
 };
+// A player whose update runs work on the worker again, as a player that creates voices does.
+struct NestingSePlayer : IDeviceSePlayer {
+    CSonelDeviceCore* core = nullptr;
+    int ran = 0;
+    void ApplyPendingCommands() override { core->RunOnWorker([this] { ++ran; }); }
+    void Update() override {}
+};
 struct CountingStreamPlayer : IDeviceStreamPlayer {
     int handed = 0;
     void HandOver() override { ++handed; }
@@ -202,9 +209,20 @@ TEST(DeviceCore, RegistrationsUpdatesAndSuspend) {
     ASSERT_EQ(core.Suspend(false), 0);
     EXPECT_EQ(master->volume, 1.0f);
 
+    // Work that a player's update runs on the worker runs there at once.
+    ASSERT_EQ(core.UnregisterSePlayer(&se), 0);
+    NestingSePlayer nesting;
+    nesting.core = &core;
+    ASSERT_EQ(core.RegisterSePlayer(&nesting), 0);
+    ASSERT_EQ(core.Update(0x1), 0);
+    EXPECT_EQ(nesting.ran, 1);
+    core.RunOnWorker([&] { ++nesting.ran; });
+    EXPECT_EQ(nesting.ran, 2);
+
     core.Shutdown();
     EXPECT_EQ(core.Update(0), -1);
-    EXPECT_EQ(se.updated, 2) << "players are forgotten at shutdown";
+    EXPECT_EQ(se.updated, 2);
+    EXPECT_EQ(nesting.ran, 2) << "players are forgotten at shutdown";
 
     CSonelDeviceCore eight(&fake);
     ASSERT_EQ(eight.Initialize({0x2000000, 0, 2, 0, 0}), 0);
@@ -338,6 +356,10 @@ TEST(FilterDescriptions, AreCheckedAndDesignedByType) {
             EXPECT_EQ(record.enabled, 0u) << c.what;
         }
     }
+    // Type 0 is the one pass-through record: enabled 0 (effects skip it), b0 1.
+    SBiquadCoefficients open;
+    ASSERT_TRUE(DesignFilter(&open, {0, 0, 0, 0}));
+    EXPECT_EQ(open, (SBiquadCoefficients{0, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f}));
     SBiquadCoefficients byTable, direct;
     ASSERT_TRUE(DesignFilter(&byTable, {7, 4000, 0, 3}));
     ASSERT_TRUE(direct.SetHighShelf(4000.0f / 48000, 0.70710677f, 3));
