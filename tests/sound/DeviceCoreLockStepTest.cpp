@@ -2,6 +2,7 @@
 // mastering output captured.
 #include "sound/CSonelDeviceCore.h"
 #include "sound/CSonelFXBiquadFilter.h"
+#include "sound/CSonelFXLevelMeter.h"
 
 #include "platform/audio/FAudioSystem.h"
 
@@ -81,6 +82,64 @@ TEST(DeviceCoreLockStep, AVoiceThroughAFilterReachesTheLeftSpeakerAtTheDesignedL
     voice->DestroyVoice();
     engine->Release();
     core.Shutdown();
+}
+
+TEST(DeviceCoreLockStep, TheMainChainMetersAndLimitsWhatPassesThrough) {
+    FAudioSystem system(true);
+    CSonelDeviceCore core(&system);
+    ASSERT_EQ(core.Initialize({DEVICE_FX_EQUALIZER | DEVICE_FX_LIMITER | DEVICE_FX_METERS, 0, 2, 0, 0}), 0);
+    LockStep* step = system.GetLockStep();
+
+    // A full-scale square wave on front left: flat equaliser, then the limiter at its defaults (slope 1,
+    // no limiting), between two meters.
+    std::vector<float> wave(4800);
+    for (size_t i = 0; i < wave.size(); ++i)
+        wave[i] = (i / 24) % 2 == 0 ? 0.5f : -0.5f;
+    IAudioEngine* engine = core.GetXAudio2();
+    SendDescriptor sends[3];
+    const VoiceSends sendList{1, sends};
+    ASSERT_GE(core.GetOutputTargets(sends, OUTPUT_MAIN), 1u);
+    const FAudioWaveFormatEx format{3, 1, 48000, 48000 * 4, 4, 32, 0};
+    ISourceVoice* voice = nullptr;
+    ASSERT_EQ(engine->CreateSourceVoice(&voice, &format, 0, 2.0f, nullptr, &sendList, nullptr), S_OK);
+    float toFrontLeft[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(voice->SetOutputMatrix(sends[0].output, 1, 8, toFrontLeft), S_OK);
+    FAudioBuffer buffer{};
+    buffer.AudioBytes = static_cast<uint32_t>(wave.size() * sizeof(float));
+    buffer.pAudioData = reinterpret_cast<const uint8_t*>(wave.data());
+    buffer.LoopCount = kLoopInfinite;
+    ASSERT_EQ(voice->SubmitSourceBuffer(&buffer), S_OK);
+    ASSERT_EQ(voice->Start(), S_OK);
+    ASSERT_TRUE(step->Step(35));
+
+    IVoice* main = core.GetMainSubmix();
+    for (uint32_t which : {1u, 3u}) {
+        SLevelMeterResult levels{};
+        ASSERT_EQ(main->GetEffectParameters(static_cast<uint32_t>(core.GetMainEffectIndex(which)), &levels,
+                                            sizeof(levels)),
+                  S_OK);
+        EXPECT_EQ(levels.channels, 8u) << which;
+        EXPECT_NEAR(levels.peak[0], 0.5f, 0.02f) << which;
+        EXPECT_NEAR(levels.rms[0], 0.5f, 0.02f) << which << ": 30 passes of a square wave";
+        EXPECT_EQ(levels.peak[1], 0.0f) << which;
+    }
+    std::vector<double> rms = ChannelRms(step->TakeOutput(), 2, 10 * 480);
+    EXPECT_NEAR(rms[0], 0.5, 0.02);
+
+    // A hard limit at -12 dB brings the -6 dB wave down by 6 dB after the first meter, not before it.
+    const SLimiterParams hard{0.0f, -12.0f, 0.0f, 0.0f, 1.0f};
+    ASSERT_EQ(main->SetEffectParameters(static_cast<uint32_t>(core.GetMainEffectIndex(2)), &hard, sizeof(hard)), S_OK);
+    ASSERT_TRUE(step->Step(35));
+    const float expected = 0.5f * std::pow(10.0f, (-12.0f - 20.0f * std::log10(0.5f)) * 0.05f);
+    SLevelMeterResult before{}, after{};
+    ASSERT_EQ(main->GetEffectParameters(static_cast<uint32_t>(core.GetMainEffectIndex(1)), &before, sizeof(before)), S_OK);
+    ASSERT_EQ(main->GetEffectParameters(static_cast<uint32_t>(core.GetMainEffectIndex(3)), &after, sizeof(after)), S_OK);
+    EXPECT_NEAR(before.peak[0], 0.5f, 0.02f);
+    EXPECT_NEAR(after.peak[0], expected, 0.02f);
+    rms = ChannelRms(step->TakeOutput(), 2, 10 * 480);
+    EXPECT_NEAR(rms[0], expected, 0.02);
+    voice->DestroyVoice();
+    engine->Release();
 }
 
 TEST(DeviceCoreLockStep, WithoutAnAudioDriverTheCoreFailsCleanly) {
