@@ -39,8 +39,9 @@ void CComWorker::Run(const std::function<void()>& function) {
         function();
         return;
     }
-    std::lock_guard callers(m_callers);
+    std::unique_lock callers(m_callers);
     if (!m_thread.joinable()) {
+        callers.unlock();  // no worker: the caller's own thread runs it, holding nothing of ours
         function();
         return;
     }
