@@ -12,6 +12,12 @@
 #include <numbers>
 #include <vector>
 
+// What FAudio and SDL keep until the process ends (effect parameter copies, audio driver lists) is theirs,
+// not ours: the leak checker of the asan preset leaves those stacks out.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:FAudioVoice_SetEffectParameters\nleak:libSDL2\n";
+}
+
 namespace sonel {
 namespace {
 
