@@ -3,6 +3,7 @@
 #include "sound/CSonelDeviceCore.h"
 #include "sound/CSonelFXBiquadFilter.h"
 #include "sound/CSonelFXLevelMeter.h"
+#include "sound/CSonelXA2StreamVoice.h"
 
 #include "platform/audio/FAudioSystem.h"
 
@@ -146,6 +147,54 @@ TEST(DeviceCoreLockStep, TheMainChainMetersAndLimitsWhatPassesThrough) {
     EXPECT_NEAR(rms[0], expected, 0.02);
     voice->DestroyVoice();
     engine->Release();
+}
+
+TEST(DeviceCoreLockStep, AStreamVoiceKeepsItsChannelsApartAndMetersThem) {
+    FAudioSystem system(true);
+    CSonelDeviceCore core(&system);
+    ASSERT_EQ(core.Initialize({0, 0, 2, 0, 0}), 0);
+    LockStep* step = system.GetLockStep();
+
+    // Stereo: a tone at 0.4 on the left, at 0.2 on the right, through the voice's default routing, an open
+    // filter and the engine's volume meter.
+    std::vector<float> tone(2 * 4800);
+    for (size_t f = 0; f < 4800; ++f) {
+        const float s = std::sin(2.0f * std::numbers::pi_v<float> * 500.0f * float(f) / 48000.0f);
+        tone[2 * f] = 0.4f * s;
+        tone[2 * f + 1] = 0.2f * s;
+    }
+    const FAudioWaveFormatEx format{3, 2, 48000, 48000 * 8, 8, 32, 0};
+    CSonelXA2StreamVoice stream;
+    CSonelXA2StreamVoice::SCreate create;
+    create.device = &core;
+    create.format = &format;
+    create.filterCount = 1;
+    create.meter = true;
+    ASSERT_EQ(stream.CreateVoice(create), S_OK);
+    ASSERT_GE(stream.GetMeterEffectIndex(), 0);
+    SBiquadCoefficients open;
+    open.SetPassThrough();
+    ASSERT_EQ(stream.SetFilter(0, open), S_OK);
+    FAudioBuffer buffer{};
+    buffer.AudioBytes = static_cast<uint32_t>(tone.size() * sizeof(float));
+    buffer.pAudioData = reinterpret_cast<const uint8_t*>(tone.data());
+    buffer.LoopCount = kLoopInfinite;
+    ASSERT_EQ(stream.GetVoice()->SubmitSourceBuffer(&buffer), S_OK);
+    ASSERT_EQ(stream.GetVoice()->Start(), S_OK);
+    ASSERT_TRUE(step->Step(30));
+
+    const std::vector<double> rms = ChannelRms(step->TakeOutput(), 2, 10 * 480);
+    EXPECT_NEAR(rms[0], 0.4 / std::sqrt(2.0), 0.01);
+    EXPECT_NEAR(rms[1], 0.2 / std::sqrt(2.0), 0.01);
+    EXPECT_NEAR(stream.GetMeterLevel(), std::sqrt(0.08 + 0.02), 0.02) << "the root of the channels' squared RMS";
+
+    // Group level 0.5 halves both channels.
+    ASSERT_EQ(stream.SetGroupLevel(0, 0.5f), S_OK);
+    ASSERT_TRUE(step->Step(20));
+    const std::vector<double> halved = ChannelRms(step->TakeOutput(), 2, 5 * 480);
+    EXPECT_NEAR(halved[0], 0.2 / std::sqrt(2.0), 0.01);
+    EXPECT_NEAR(halved[1], 0.1 / std::sqrt(2.0), 0.01);
+    stream.DestroyVoice();
 }
 
 TEST(DeviceCoreLockStep, WithoutAnAudioDriverTheCoreFailsCleanly) {
