@@ -274,6 +274,9 @@ TEST(DeviceCore, PassesCountAndWake) {
     fake.RunPassCallbacks();
     EXPECT_EQ(core.GetPassCount(), 2u);
     EXPECT_EQ(core.GetClockMs(), 20u);
+    EXPECT_FALSE(core.HasCriticalError());
+    fake.RaiseCriticalError(static_cast<int32_t>(0x88960004u));
+    EXPECT_TRUE(core.HasCriticalError());
 }
 
 TEST(Downmix, FoldsTheMainSubmixOntoTheSpeakers) {

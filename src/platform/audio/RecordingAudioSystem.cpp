@@ -313,4 +313,9 @@ void RecordingAudioSystem::RunPassCallbacks() {
         callback->OnProcessingPassEnd();
 }
 
+void RecordingAudioSystem::RaiseCriticalError(int32_t error) {
+    for (IEngineCallback* callback : m_engineCallbacks)
+        callback->OnCriticalError(error);
+}
+
 }  // namespace platform::audio

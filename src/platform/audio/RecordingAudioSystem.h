@@ -69,6 +69,8 @@ public:
 
     // Runs one processing pass's callbacks on the registered engine callbacks (start, then end).
     void RunPassCallbacks();
+    // Reports a critical error to the registered engine callbacks (FAudio itself never does).
+    void RaiseCriticalError(int32_t error);
 
 private:
     friend class RecordingEngine;
