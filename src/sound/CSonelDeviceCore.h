@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 namespace sonel {
@@ -120,10 +121,21 @@ private:
     void UpdateOnWorker(uint32_t mask, int32_t* result);
     static uint32_t ReadCpuFeatures();
 
+    // The locks and the worker live on the heap, so that a core that is gone takes them with it (a race
+    // checker then never mistakes a later object at the same address for them).
+    struct SLocks {
+        std::recursive_mutex main;
+        std::mutex worker;
+        std::mutex pass;
+        std::condition_variable passEnded;
+        CComWorker thread;
+    };
+
     platform::audio::IAudioSystem* m_system;
-    mutable std::recursive_mutex m_mainLock;
-    std::mutex m_workerLock;
-    CComWorker m_worker;
+    std::unique_ptr<SLocks> m_locks = std::make_unique<SLocks>();
+    std::recursive_mutex& m_mainLock = m_locks->main;
+    std::mutex& m_workerLock = m_locks->worker;
+    CComWorker& m_worker = m_locks->thread;
     SDeviceConfig m_config{};
     uint32_t m_cpuFeatures = 0;
 
@@ -139,8 +151,8 @@ private:
     CEngineCallback* m_callback = nullptr;
     std::atomic<uint32_t> m_passes{0};
     std::atomic<bool> m_criticalError{false};
-    std::mutex m_passMutex;
-    std::condition_variable m_passEnded;
+    std::mutex& m_passMutex = m_locks->pass;
+    std::condition_variable& m_passEnded = m_locks->passEnded;
 
     bool m_reverbEnabled = false;
     float m_reverbLevel = 0.0f;
