@@ -1,0 +1,150 @@
+#include "sound/CSoundBank.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace sonel {
+namespace {
+
+template <typename T>
+T ReadAt(std::span<const uint8_t> bytes, uint64_t offset) {
+    T value;
+    std::memcpy(&value, bytes.data() + offset, sizeof(T));
+    return value;
+}
+
+bool Fail(std::string* why, const char* text) {
+    if (why != nullptr)
+        *why = text;
+    return false;
+}
+
+// The body of a bank blob after its id, or an empty span when the id is damaged.
+std::span<const uint8_t> BlobBody(std::span<const uint8_t> blob, const char* magic) {
+    if (blob.size() < sizeof(SSoundBankId))
+        return {};
+    const auto id = ReadAt<SSoundBankId>(blob, 0);
+    if (std::memcmp(id.magic, magic, 4) != 0 || std::memcmp(id.zeros, "0000", 4) != 0)
+        return {};
+    if (id.size < sizeof(SSoundBankId) || id.size > blob.size())
+        return {};
+    return blob.subspan(sizeof(SSoundBankId), id.size - sizeof(SSoundBankId));
+}
+
+}  // namespace
+
+bool CSoundBank::CueLayerTable(std::span<const uint8_t> header, uint32_t cueOffset, uint16_t* first,
+                               uint16_t* stride) {
+    const uint64_t at = uint64_t{cueOffset} + sizeof(SSoundBankCue);
+    if (at + 4 > header.size())
+        return false;
+    *first = ReadAt<uint16_t>(header, at);
+    *stride = ReadAt<uint16_t>(header, at + 2);
+    return true;
+}
+
+uint64_t CSoundBank::LayerOffset(uint32_t cueOffset, const SSoundBankCue& cue, uint16_t first, uint16_t stride,
+                                 uint32_t layer) {
+    if (cue.flags & CUE_LAYER_TABLE)
+        return uint64_t{cueOffset} + first + uint64_t{stride} * layer;
+    return uint64_t{cueOffset} + sizeof(SSoundBankCue) + uint64_t{sizeof(SSoundBankLayer)} * layer;
+}
+
+bool CSoundBank::Attach(std::span<const uint8_t> headerBlob, std::span<const uint8_t> dataBlob, std::string* why) {
+    Detach();
+    const std::span<const uint8_t> header = BlobBody(headerBlob, "_HBW");
+    const std::span<const uint8_t> data = BlobBody(dataBlob, "_DBW");
+    if (header.data() == nullptr)
+        return Fail(why, "bank header blob: bad id or size");
+    if (data.data() == nullptr)
+        return Fail(why, "bank data blob: bad id or size");
+    if (header.size() < sizeof(SSoundBankHeader))
+        return Fail(why, "bank header: too short");
+    const auto bankHeader = ReadAt<SSoundBankHeader>(header, 0);
+    if (std::memcmp(bankHeader.magic, "PWB2", 4) != 0)
+        return Fail(why, "bank header: not PWB2");
+    const uint64_t tableEnd = sizeof(SSoundBankHeader) + uint64_t{4} * bankHeader.cueCount;
+    if (tableEnd > header.size())
+        return Fail(why, "bank header: cue table past the end");
+
+    for (uint32_t i = 0; i < bankHeader.cueCount; ++i) {
+        const uint32_t cueOffset = ReadAt<uint32_t>(header, sizeof(SSoundBankHeader) + uint64_t{4} * i);
+        if (cueOffset == 0)
+            continue;
+        if (uint64_t{cueOffset} + sizeof(SSoundBankCue) > header.size())
+            return Fail(why, "cue record past the end");
+        const auto cue = ReadAt<SSoundBankCue>(header, cueOffset);
+        if (cue.layerCount == 0)
+            return Fail(why, "cue without layers");
+        uint16_t first = 0, stride = 0;
+        if ((cue.flags & CUE_LAYER_TABLE) != 0 && !CueLayerTable(header, cueOffset, &first, &stride))
+            return Fail(why, "cue layer table past the end");
+        for (uint32_t l = 0; l < cue.layerCount; ++l) {
+            const uint64_t at = LayerOffset(cueOffset, cue, first, stride, l);
+            if (at + sizeof(SSoundBankLayer) > header.size())
+                return Fail(why, "layer record past the end");
+            const auto layer = ReadAt<SSoundBankLayer>(header, at);
+            if (uint64_t{layer.dataOffset} + layer.dataSize > data.size())
+                return Fail(why, "layer wave data outside the data blob");
+        }
+    }
+    m_header = header;
+    m_data = data;
+    m_bankHeader = bankHeader;
+    return true;
+}
+
+void CSoundBank::Detach() {
+    m_header = {};
+    m_data = {};
+    m_bankHeader = {};
+}
+
+std::optional<SSoundBankCue> CSoundBank::GetCue(uint32_t index) const {
+    if (!IsAttached() || index >= m_bankHeader.cueCount)
+        return std::nullopt;
+    const uint32_t cueOffset = ReadAt<uint32_t>(m_header, sizeof(SSoundBankHeader) + uint64_t{4} * index);
+    if (cueOffset == 0)
+        return std::nullopt;
+    return ReadAt<SSoundBankCue>(m_header, cueOffset);
+}
+
+std::optional<SSoundBankLayer> CSoundBank::GetLayer(uint32_t index, uint32_t layer) const {
+    const std::optional<SSoundBankCue> cue = GetCue(index);
+    if (!cue || layer >= cue->layerCount)
+        return std::nullopt;
+    const uint32_t cueOffset = ReadAt<uint32_t>(m_header, sizeof(SSoundBankHeader) + uint64_t{4} * index);
+    uint16_t first = 0, stride = 0;
+    if ((cue->flags & CUE_LAYER_TABLE) != 0)
+        CueLayerTable(m_header, cueOffset, &first, &stride);
+    return ReadAt<SSoundBankLayer>(m_header, LayerOffset(cueOffset, *cue, first, stride, layer));
+}
+
+std::span<const uint8_t> CSoundBank::GetWaveData(const SSoundBankLayer& layer) const {
+    if (!IsAttached() || uint64_t{layer.dataOffset} + layer.dataSize > m_data.size())
+        return {};
+    return m_data.subspan(layer.dataOffset, layer.dataSize);
+}
+
+bool CSoundBank::IsLayerPlayable(const SSoundBankLayer& layer) {
+    if (layer.SampleRate() == 0 || layer.Channels() == 0 || layer.Channels() > 8)
+        return false;
+    if (layer.Codec() == CODEC_PCM16)
+        return true;
+    return layer.Codec() == CODEC_MSADPCM && layer.adpcmBlockAlign != 0 && layer.adpcmSamplesPerBlock != 0;
+}
+
+double CSoundBank::GetCueLength(uint32_t index) const {
+    const std::optional<SSoundBankCue> cue = GetCue(index);
+    if (!cue)
+        return 0.0;
+    double longest = 0.0;
+    for (uint32_t l = 0; l < cue->layerCount; ++l) {
+        const std::optional<SSoundBankLayer> layer = GetLayer(index, l);
+        if (layer && layer->SampleRate() != 0)
+            longest = std::max(longest, static_cast<double>(layer->length) / layer->SampleRate());
+    }
+    return longest;
+}
+
+}  // namespace sonel

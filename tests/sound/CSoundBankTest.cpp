@@ -1,0 +1,232 @@
+#include "sound/CSoundBank.h"
+#include "sound/CStreamsetTable.h"
+
+#include "tools/lib/SoundBankWriter.h"
+#include "tools/lib/StreamsetWriter.h"
+#include "tools/lib/TestTone.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace sonel {
+namespace {
+
+using kvtools::SoundBankWriter;
+using Bytes = std::vector<uint8_t>;
+
+template <typename T>
+void Poke(Bytes& bytes, size_t at, T value) {
+    std::memcpy(bytes.data() + at, &value, sizeof(T));
+}
+template <typename T>
+T Peek(const Bytes& bytes, size_t at) {
+    T value;
+    std::memcpy(&value, bytes.data() + at, sizeof(T));
+    return value;
+}
+
+// A bank of three cues: a plain two-layer cue, an empty entry, and a cue whose layers are addressed by the
+// layer table (first offset and stride) with a gap between the records.
+SoundBankWriter::Built SampleBank() {
+    SoundBankWriter writer(0.5f, 2, 7);
+    SoundBankWriter::Cue plain;
+    plain.record.priority = 40;
+    plain.record.flags = CUE_VARIATIONS | 0x2000;
+    plain.layers.push_back(SoundBankWriter::PcmLayer(kvtools::SineTone(48000, 1, 4800, 440, 0.5), 48000));
+    plain.layers.push_back(SoundBankWriter::PcmLayer(kvtools::SineTone(22050, 2, 44100, 220, 0.25), 22050, 2));
+    plain.layers[1].record.flags = LAYER_LOOP;
+    plain.layers[1].record.pitch = -1.0f;
+    writer.AddCue(plain);
+    writer.AddEmptyCue();
+    SoundBankWriter::Cue table;
+    table.record.flags = CUE_LAYER_TABLE;
+    table.firstLayerOffset = 64;
+    table.layerStride = 80;
+    for (int i = 0; i < 3; ++i) {
+        table.layers.push_back(SoundBankWriter::PcmLayer(kvtools::SineTone(8000, 1, 800 * (i + 1), 100, 0.1), 8000));
+        table.layers.back().record.variation = static_cast<uint8_t>(i);
+    }
+    writer.AddCue(table);
+    return writer.Build();
+}
+
+TEST(SoundBank, GeneratedBankReadsBack) {
+    const SoundBankWriter::Built built = SampleBank();
+    CSoundBank bank;
+    std::string why;
+    ASSERT_TRUE(bank.Attach(built.header, built.data, &why)) << why;
+    EXPECT_EQ(bank.GetCueCount(), 3);
+    EXPECT_EQ(bank.Header().priorityOffset, 7);
+    EXPECT_EQ(bank.Header().output, 2u);
+    EXPECT_FLOAT_EQ(bank.Header().volume, 0.5f);
+
+    const auto cue0 = bank.GetCue(0);
+    ASSERT_TRUE(cue0);
+    EXPECT_EQ(cue0->layerCount, 2);
+    EXPECT_EQ(cue0->priority, 40);
+    const auto stereo = bank.GetLayer(0, 1);
+    ASSERT_TRUE(stereo);
+    EXPECT_EQ(stereo->SampleRate(), 22050u);
+    EXPECT_EQ(stereo->Channels(), 2u);
+    EXPECT_EQ(stereo->Codec(), uint32_t{CODEC_PCM16});
+    EXPECT_EQ(stereo->flags, LAYER_LOOP);
+    EXPECT_FLOAT_EQ(stereo->pitch, -1.0f);
+    // The second layer's wave data is the stereo tone, right after the first layer's.
+    const auto wave = bank.GetWaveData(*stereo);
+    const auto tone = kvtools::SineTone(22050, 2, 44100, 220, 0.25);
+    ASSERT_EQ(wave.size(), tone.size() * 2);
+    EXPECT_EQ(std::memcmp(wave.data(), tone.data(), wave.size()), 0);
+    EXPECT_EQ(stereo->dataOffset, 4800u * 2);
+
+    EXPECT_FALSE(bank.GetCue(1)) << "an empty entry is no cue";
+    EXPECT_FALSE(bank.GetCue(3)) << "past the table";
+    EXPECT_FALSE(bank.GetLayer(0, 2));
+
+    // Layers reached through the layer table carry their own variation index.
+    for (uint32_t l = 0; l < 3; ++l) {
+        const auto layer = bank.GetLayer(2, l);
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(layer->variation, l);
+        EXPECT_EQ(layer->length, 800u * (l + 1));
+    }
+    // Cue length: the longest layer, samples / rate (the stereo layer's 2 s beats 0.1 s).
+    EXPECT_DOUBLE_EQ(bank.GetCueLength(0), 2.0);
+    EXPECT_DOUBLE_EQ(bank.GetCueLength(2), 0.3);
+    EXPECT_DOUBLE_EQ(bank.GetCueLength(1), 0.0);
+}
+
+TEST(SoundBank, DamagedBanksAreRefused) {
+    const SoundBankWriter::Built good = SampleBank();
+    const size_t cue0 = Peek<uint32_t>(good.header, 12 + 24) + 12;  // blob offset of cue 0
+    const size_t cue2 = Peek<uint32_t>(good.header, 12 + 24 + 8) + 12;
+    const size_t layer1 = cue0 + 44 + 72;
+    struct Case {
+        const char* name;
+        std::function<void(Bytes& header, Bytes& data)> damage;
+    };
+    const Case cases[] = {
+        {"header blob shorter than its id", [](Bytes& h, Bytes&) { h.resize(8); }},
+        {"header id size below 12", [](Bytes& h, Bytes&) { Poke<uint32_t>(h, 8, 4); }},
+        {"header id size past the blob", [](Bytes& h, Bytes&) { Poke<uint32_t>(h, 8, uint32_t(h.size() + 1)); }},
+        {"header id magic", [](Bytes& h, Bytes&) { h[0] = 'X'; }},
+        {"header id zeros", [](Bytes& h, Bytes&) { h[5] = '1'; }},
+        {"data id magic", [](Bytes&, Bytes& d) { d[1] = 'H'; }},
+        {"data id size past the blob", [](Bytes&, Bytes& d) { Poke<uint32_t>(d, 8, uint32_t(d.size() + 1)); }},
+        {"bank magic", [](Bytes& h, Bytes&) { h[12 + 3] = '3'; }},
+        {"header body shorter than the bank header", [](Bytes& h, Bytes&) { Poke<uint32_t>(h, 8, 12 + 20); }},
+        {"cue table past the end", [](Bytes& h, Bytes&) { Poke<uint16_t>(h, 12 + 6, 0xFFFF); }},
+        {"cue offset past the end", [](Bytes& h, Bytes&) { Poke<uint32_t>(h, 12 + 24, uint32_t(h.size())); }},
+        {"cue record cut by the id size",
+         [&](Bytes& h, Bytes&) { Poke<uint32_t>(h, 8, uint32_t(cue0 + 40)); }},
+        {"cue without layers", [&](Bytes& h, Bytes&) { h[cue0 + 3] = 0; }},
+        {"more layers than the records", [&](Bytes& h, Bytes&) { h[cue2 + 3] = 200; }},
+        {"layer table stride past the end", [&](Bytes& h, Bytes&) { Poke<uint16_t>(h, cue2 + 46, 0xFFFF); }},
+        {"layer table first offset past the end", [&](Bytes& h, Bytes&) { Poke<uint16_t>(h, cue2 + 44, 0xFFF0); }},
+        {"wave data offset past the data blob",
+         [&](Bytes& h, Bytes& d) { Poke<uint32_t>(h, layer1 + 16, uint32_t(d.size())); }},
+        {"wave data size past the data blob",
+         [&](Bytes& h, Bytes&) { Poke<uint32_t>(h, layer1 + 20, 0xFFFFFFF0u); }},
+        {"data blob cut short", [](Bytes&, Bytes& d) { Poke<uint32_t>(d, 8, uint32_t(d.size() - 2)); }},
+    };
+    for (const Case& c : cases) {
+        Bytes header = good.header;
+        Bytes data = good.data;
+        c.damage(header, data);
+        CSoundBank bank;
+        std::string why;
+        EXPECT_FALSE(bank.Attach(header, data, &why)) << c.name;
+        EXPECT_FALSE(why.empty()) << c.name;
+        EXPECT_FALSE(bank.IsAttached()) << c.name;
+        EXPECT_FALSE(bank.GetCue(0)) << c.name;
+    }
+}
+
+TEST(SoundBank, LayersThatCannotBePlayedAreKeptButMarked) {
+    struct Case {
+        uint32_t format;
+        uint16_t blockAlign, samplesPerBlock;
+        bool playable;
+    };
+    const Case cases[] = {
+        {(1u << 24) | 48000, 0, 0, true},                        // mono PCM
+        {(8u << 24) | 44100, 0, 0, true},                        // 8 channels
+        {(9u << 24) | 44100, 0, 0, false},                       // too many channels
+        {(1u << 24) | (1u << 20) | 22050, 36, 64, true},         // ADPCM
+        {(1u << 24) | (1u << 20) | 22050, 36, 0, false},         // ADPCM without samples per block
+        {(1u << 24) | (1u << 20) | 22050, 0, 64, false},         // ADPCM without block align
+        {(1u << 24) | (2u << 20) | 22050, 0, 0, false},          // unknown codec
+        {(1u << 24) | 0, 0, 0, false},                           // rate 0
+        {48000, 0, 0, false},                                    // no channels
+    };
+    for (const Case& c : cases) {
+        SSoundBankLayer layer{};
+        layer.format = c.format;
+        layer.adpcmBlockAlign = c.blockAlign;
+        layer.adpcmSamplesPerBlock = c.samplesPerBlock;
+        EXPECT_EQ(CSoundBank::IsLayerPlayable(layer), c.playable) << std::hex << c.format;
+    }
+    // A layer of rate 0 counts as length 0, never as a division by zero.
+    SoundBankWriter writer;
+    SoundBankWriter::Cue cue;
+    cue.layers.push_back(SoundBankWriter::PcmLayer({1, 2, 3, 4}, 48000));
+    cue.layers[0].record.format = 1u << 24;
+    writer.AddCue(cue);
+    const auto built = writer.Build();
+    CSoundBank bank;
+    ASSERT_TRUE(bank.Attach(built.header, built.data));
+    EXPECT_EQ(bank.GetCueLength(0), 0.0);
+}
+
+TEST(Streamset, GeneratedSetReadsBack) {
+    const Bytes first = kvtools::BuildWavePcm16(kvtools::SineTone(48000, 2, 100, 440, 0.5), 48000, 2);
+    const Bytes second(37, 0xAB);
+    const Bytes file = kvtools::BuildStreamset({first, second});
+    CStreamsetTable table;
+    std::string why;
+    EXPECT_EQ(CStreamsetTable::TableBytes(file, file.size()), 24u + 8u);
+    ASSERT_TRUE(table.Parse(std::span(file).first(32), file.size(), &why)) << why;
+    EXPECT_EQ(table.GetTrackCount(), 2u);
+    uint32_t offset = 0;
+    ASSERT_TRUE(table.GetTrackOffset(0, &offset));
+    EXPECT_EQ(offset, 32u);
+    EXPECT_EQ(std::memcmp(file.data() + offset, "RIFF", 4), 0);
+    ASSERT_TRUE(table.GetTrackOffset(1, &offset));
+    EXPECT_EQ(offset, 32u + first.size());
+    EXPECT_FALSE(table.GetTrackOffset(2, &offset)) << "an index past the table";
+}
+
+TEST(Streamset, DamagedSetsAreRefused) {
+    const Bytes good = kvtools::BuildStreamset({Bytes(50, 1), Bytes(20, 2)});
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> damage;
+        uint64_t fileSizeChange;
+    };
+    const Case cases[] = {
+        {"shorter than the header", [](Bytes& f) { f.resize(20); }, 0},
+        {"magic", [](Bytes& f) { f[1] = 'X'; }, 0},
+        {"zeros", [](Bytes& f) { f[7] = 'x'; }, 0},
+        {"table size below the header", [](Bytes& f) { Poke<uint32_t>(f, 12, 20); }, 0},
+        {"table size not 24 + 4n", [](Bytes& f) { Poke<uint32_t>(f, 12, 30); }, 0},
+        {"table size past the whole size", [](Bytes& f) { Poke<uint32_t>(f, 12, Peek<uint32_t>(f, 8) + 4); }, 0},
+        {"table past the bytes read", [](Bytes& f) { f.resize(28); }, 0},
+        {"whole size past the file", [](Bytes&) {}, uint64_t(-1)},
+        {"track offset at the whole size", [](Bytes& f) { Poke<uint32_t>(f, 28, Peek<uint32_t>(f, 8)); }, 0},
+        {"track offset far past the end", [](Bytes& f) { Poke<uint32_t>(f, 24, 0xFFFFFFFFu); }, 0},
+    };
+    for (const Case& c : cases) {
+        Bytes file = good;
+        c.damage(file);
+        CStreamsetTable table;
+        std::string why;
+        EXPECT_FALSE(table.Parse(file, good.size() + c.fileSizeChange, &why)) << c.name;
+        EXPECT_FALSE(why.empty()) << c.name;
+        EXPECT_EQ(table.GetTrackCount(), 0u) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace sonel
