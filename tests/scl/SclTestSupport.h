@@ -40,6 +40,9 @@ protected:
         present.height = 720;
         present.backBufferFormat = 1;
         ASSERT_TRUE(device->Reset(&present, true));
+        // The first scene grows the device's render-target stack, which it keeps: not a resource of a test.
+        ASSERT_TRUE(device->BeginScene(0, 0, 1.0f, 0));
+        device->EndScene();
         m_deviceBytes = allocator->GetUsedSizeByTag(plume::USAGE_TAG_DEVICE);
         s_targetsLeft = -1;
         device->SetCreateCallback(plume::DX9_CREATE_RENDER_TARGET_TEXTURE, &MakeRenderTarget, 0);
@@ -58,6 +61,8 @@ protected:
         m_system->Release();
     }
 
+    // The recording graphics layer under the device (its call log).
+    platform::gfx::RecordingDevice* Layer() const { return m_direct3D->LastDevice(); }
     // Device memory in use beyond what the device itself held at the start (graphics resources alive).
     uint32_t DeviceBytesInUse() const { return allocator->GetUsedSizeByTag(plume::USAGE_TAG_DEVICE) - m_deviceBytes; }
     // Makes the device refuse render-target textures after `count` more (negative: never).
