@@ -32,6 +32,11 @@ class CPerformReliablyJobQueueManager;
 // queue and the job-creator table, holds the font set, glyph cache and glyph writer, and makes the display
 // lists and layouts the rest of the program uses. Text boxes of its layouts hand their old render targets to
 // it (delete jobs). Main thread only; its own count is plain.
+//
+// Partial: the layout shader, the renderer registry and CreateRenderer come with the layout renderer (which
+// takes its id from TakeRendererId, runs jobs through prvt::CRenderJobRunner and answers them as
+// prvt::IJobRenderer); until the text formatter exists, its converter is handed in with SetTextConverter
+// and SetFontset does not pass pool 2 and the font set on to it.
 class CLayoutSystem final : public CSclResource, public ITextTargetJobs {
 public:
     static constexpr uint32_t kDefaultPoolBytes = 2u << 20;

@@ -28,7 +28,9 @@ public:
 
     // Drawing side: runs the active queue of the list's job queue once (skipped when the main thread has
     // it). Jobs addressed to another renderer rotate to the back unrun; finished jobs move to the
-    // destruction queue; jobs answering "not yet" rotate to the back.
+    // destruction queue; jobs answering "not yet" rotate to the back. Call it once per newly uploaded frame,
+    // not for a frame drawn again: delete jobs count these calls as frames the drawing side has moved past,
+    // and a frame drawn again may still use what they are about to destroy.
     void RunJobs(CLayoutDisplayList* list, IJobRenderer* renderer);
     // Drawing side: moves finished jobs into the finished queue (as many as it has room for; skipped when the
     // main thread is deleting from it).
