@@ -231,6 +231,40 @@ TEST_F(DisplayListTest, TexturesAreSharedAndGeometryUploadedOnce) {
     layout->ReleaseRef();
 }
 
+TEST_F(DisplayListTest, AnUploadThatCannotLockIsTriedAgain) {
+    CLayout* layout = MakeLayout(1);
+    AddPane(layout, "p", PANE_KIND_PICTURE);
+    layout->Update(nullptr);
+    CLayoutDisplayList* list = MakeList(*layout);
+    ASSERT_NE(list, nullptr);
+    CLayoutDisplayListMaster* buffer = list->AcquireUpdateBuffer();
+    buffer->BeginFrame();
+    buffer->AddLayout(*layout);
+    buffer->CreateDrawTextJobs();
+    list->CommitUpdateBuffer();
+    CLayoutDisplayListMaster* drawn = list->AcquireRenderBuffer();
+    ASSERT_EQ(drawn, buffer);
+
+    // Someone else has the index stream locked: nothing is written, the upload stays pending.
+    void* bits = nullptr;
+    platform::gfx::IIndexBuffer* indices = drawn->GetIndexStream()->GetBuffer();
+    ASSERT_TRUE(platform::gfx::Succeeded(indices->Lock(0, 0, &bits, 0)));
+    EXPECT_FALSE(drawn->UploadGeometry());
+    EXPECT_TRUE(drawn->IsUploadPending());
+    indices->Unlock();
+    void* vertexBits = nullptr;
+    platform::gfx::IVertexBuffer* vertices = drawn->GetVertexStream()->GetBuffer();
+    ASSERT_TRUE(platform::gfx::Succeeded(vertices->Lock(0, 0, &vertexBits, 0))) << "the failed upload let go of it";
+    vertices->Unlock();
+
+    EXPECT_TRUE(drawn->UploadGeometry());
+    EXPECT_EQ(drawn->GetVertexBytesWritten(), kQuadVertexBytes);
+    EXPECT_FALSE(drawn->IsUploadPending());
+    list->ReleaseRenderBuffer();
+    list->Release();
+    layout->ReleaseRef();
+}
+
 TEST_F(DisplayListTest, VertexColoursAreGammaCorrectedOnlyWhenTheSystemSaysSo) {
     const struct {
         uint32_t flags;
