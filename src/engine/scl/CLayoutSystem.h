@@ -31,7 +31,8 @@ class CPerformReliablyJobQueueManager;
 // the two memory pools (pool 1 for jobs, pool 2 for text work once a font set is attached), the shared job
 // queue and the job-creator table, holds the font set, glyph cache and glyph writer, and makes the display
 // lists and layouts the rest of the program uses. Text boxes of its layouts hand their old render targets to
-// it (delete jobs). Main thread only; its own count is plain.
+// it (delete jobs). Main thread only; its own count is plain. Jobs live in pool 1, so the display lists and
+// job runners that callers hold go before the system does.
 //
 // Partial: the layout shader, the renderer registry and CreateRenderer come with the layout renderer (which
 // takes its id from TakeRendererId, runs jobs through prvt::CRenderJobRunner and answers them as
