@@ -24,6 +24,8 @@ public:
     }
     uint32_t Read(void* buffer, uint32_t offset, uint32_t length) override {
         const size_t n = std::min<size_t>({length, m_piece, m_bytes.size() - m_at});
+        if (n == 0)
+            return 0;
         std::memcpy(static_cast<uint8_t*>(buffer) + offset, m_bytes.data() + m_at, n);
         m_at += n;
         m_piece = m_piece % 7 + 1;  // 1 to 7 bytes in turn
