@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the layout file reader, then uses whatever layout it accepts the way a frame
 // does: update, display-list records, geometry and curves. Every layout byte must come back afterwards.
+#include "engine/gfx/CDX9GraphicsDevice.h"
+#include "engine/gfx/CDX9RecordingDirect3D.h"
 #include "engine/system/CDX9System.h"
-#include "engine/scl/CDrawRecordBuffer.h"
 #include "engine/scl/CLayout.h"
+#include "engine/scl/CLayoutDisplayListMaster.h"
 #include "engine/scl/CLayoutFileReader.h"
 
 #include <cstdlib>
@@ -31,42 +33,56 @@ public:
     uint32_t quads = 0;
 };
 
-class NullDevice final : public plume::scl::ILayoutGraphicsDevice, public plume::scl::ILayoutTexture {
-public:
-    plume::scl::ILayoutTexture* CreateRenderTargetTexture(uint32_t, uint32_t) override {
-        ++refs;
-        return this;
-    }
-    void AddTextureRef() override { ++refs; }
-    void ReleaseTextureRef() override { --refs; }
-    const plume::S_DX9_TEX_BINDING* GetTextureBinding() const override {
-        return reinterpret_cast<const plume::S_DX9_TEX_BINDING*>(this);
-    }
-    long refs = 0;
-};
+// A graphics device over the recording graphics layer, made once: text boxes make their render targets
+// with it and the display-list buffer its streams.
+plume::CDX9GraphicsDevice* Device() {
+    static plume::CDX9GraphicsDevice* device = [] {
+        System();
+        auto* direct3D = new plume::CDX9RecordingDirect3D(1);
+        plume::S_DX9_WINDOW_SETTINGS window;
+        plume::S_DX9_DEVICE_DESC desc;
+        desc.direct3D = direct3D;
+        desc.behaviourFlags = 0x40;
+        desc.window = window;
+        plume::S_DX9_DEVICE_CREATE create;
+        create.desc = &desc;
+        plume::CDX9GraphicsDevice* made = plume::CDX9GraphicsDevice::Create(&create);
+        plume::S_DX9_PRESENT_CONFIG config;
+        config.width = 1280;
+        config.height = 720;
+        config.backBufferFormat = 1;
+        if (made == nullptr || !made->Reset(&config, true))
+            std::abort();
+        return made;
+    }();
+    return device;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plume::IMemoryAllocator* allocator = System()->GetAllocator();
-    NullDevice device;
-    plume::scl::CLayout* layout = plume::scl::LoadLayout(data, size, allocator, &device, 1);
+    plume::CDX9GraphicsDevice* device = Device();
+    const uint32_t deviceBytes = allocator->GetUsedSizeByTag(plume::USAGE_TAG_DEVICE);
+    plume::scl::CLayout* layout = plume::scl::LoadLayout(data, size, allocator, device, 1);
     if (layout != nullptr) {
         layout->Update(nullptr);
-        plume::scl::CDrawRecordBuffer buffer;
-        if (buffer.Initialize(allocator, 256, 64 * 1024, 64)) {
-            buffer.BeginFrame();
-            for (auto* node = layout->GetPanes().First(); node != nullptr; node = layout->GetPanes().Next(node))
-                if (!node->element->AddToDisplayList(&buffer))
-                    break;
+        if (auto* buffer = plume::scl::CLayoutDisplayListMaster::Create(allocator, device, nullptr, nullptr, 64 * 160,
+                                                                        64 * 16, 256, 64 * 1024, 64, false)) {
+            buffer->BeginFrame();
+            buffer->AddLayout(*layout);
+            buffer->CreateDrawTextJobs();
+            buffer->UploadGeometry();
             CountingSink sink;
-            buffer.BuildGeometry(&sink);
+            buffer->BuildGeometry(&sink);
+            buffer->ReleaseRef();
         }
         layout->AnimateAll(5.0f);
         layout->Update(nullptr);
         layout->ReleaseRef();
     }
-    if (allocator->GetUsedSizeByTag(plume::USAGE_TAG_LAYOUT) != 0 || device.refs != 0)
-        std::abort();  // something of the layout was left behind
+    if (allocator->GetUsedSizeByTag(plume::USAGE_TAG_LAYOUT) != 0 ||
+        allocator->GetUsedSizeByTag(plume::USAGE_TAG_DEVICE) != deviceBytes)
+        std::abort();  // something of the layout or its render targets was left behind
     return 0;
 }

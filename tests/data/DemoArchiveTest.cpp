@@ -11,7 +11,6 @@
 #include "engine/shader/CShaderFile.h"
 #include "engine/scl/CLayout.h"
 #include "engine/scl/CLayoutFileReader.h"
-#include "scl/LayoutFileTestSupport.h"
 #include "support/ScopedEngineSystem.h"
 #include "tools/lib/ArchiveManifest.h"
 #include "tools/lib/LayoutDescription.h"
@@ -183,7 +182,6 @@ TEST_F(DemoArchiveTest, LayoutsLoadAsDescribed) {
     test_support::ScopedEngineSystem system(16u << 20);
     ASSERT_NE(system.get(), nullptr);
     plume::IMemoryAllocator* allocator = system.allocator();
-    scl_test::FakeDevice device;
     uint32_t layouts = 0;
     for (const ArchiveManifestEntry& entry : m_manifest) {
         if (!entry.file.starts_with("layouts/"))
@@ -195,7 +193,8 @@ TEST_F(DemoArchiveTest, LayoutsLoadAsDescribed) {
         const Bytes bytes = Load(entry.index);
         ASSERT_FALSE(bytes.empty());
 
-        plume::scl::CLayoutFileReader reader(allocator, &device, 0);
+        // Without a graphics device, text boxes load without render targets.
+        plume::scl::CLayoutFileReader reader(allocator, nullptr, 0);
         ASSERT_TRUE(reader.ReadHeader(bytes.data(), bytes.size()));
         plume::scl::CLayout* layout = reader.CreateLayout(0, 0, 0, 0);
         ASSERT_NE(layout, nullptr) << "reader result " << reader.GetResult();

@@ -26,10 +26,8 @@ protected:
                   const uint32_t* hints = nullptr) {
         std::unique_ptr<uint8_t[]> exact(new uint8_t[file.size()]);
         std::memcpy(exact.get(), file.data(), file.size());
-        return LoadLayout(exact.get(), file.size(), allocator, &device, 0, hints, result);
+        return LoadLayout(exact.get(), file.size(), allocator, device, 0, hints, result);
     }
-
-    scl_test::FakeDevice device;
 };
 
 TEST_F(LayoutFileTest, EveryVersionRoundTripsThroughTheModel) {
@@ -84,7 +82,7 @@ TEST_F(LayoutFileTest, VersionDifferencesReachTheModel) {
         EXPECT_EQ(layout->FindPane("CHILD_FIRST")->GetParent(), layout->FindPane("LATE_PARENT"));
         layout->ReleaseRef();
     }
-    EXPECT_EQ(device.OutstandingReferences(), 0) << "text box render targets are all given back";
+    EXPECT_EQ(DeviceBytesInUse(), 0u) << "text box render targets are all given back";
 }
 
 TEST_F(LayoutFileTest, MalformedFilesAreRefused) {
@@ -139,7 +137,7 @@ TEST_F(LayoutFileTest, MalformedFilesAreRefused) {
         EXPECT_EQ(Load(file, &result), nullptr) << c.what;
         EXPECT_EQ(result, c.expected) << c.what;
     }
-    EXPECT_EQ(device.OutstandingReferences(), 0);
+    EXPECT_EQ(DeviceBytesInUse(), 0u);
 }
 
 TEST_F(LayoutFileTest, DescriptionsTheReaderMustRefuse) {
@@ -276,22 +274,22 @@ TEST_F(LayoutFileTest, ExtraAndUnknownChunks) {
 }
 
 TEST_F(LayoutFileTest, TextBoxesGetTargetsFromTheDevice) {
-    device.failAfter = 2;  // the third render target cannot be made
+    FailRenderTargetsAfter(2);  // the third render target cannot be made
     E_LAYOUT_READ_RESULT result;
     EXPECT_EQ(Load(Compile("layout\npane text T size=30x10\n", 31), &result), nullptr);
     EXPECT_EQ(result, LAYOUT_READ_CREATE_FAILED);
-    EXPECT_EQ(device.OutstandingReferences(), 0);
-    device.failAfter = -1;
+    EXPECT_EQ(DeviceBytesInUse(), 0u);
+    FailRenderTargetsAfter(-1);
     CLayout* layout = Load(Compile("layout\npane text T size=30x10 text=\"hi\"\n", 31));
     ASSERT_NE(layout, nullptr);
     CPaneBase* text = layout->FindPane("T");
     ASSERT_NE(text->GetTextTarget(2), nullptr);
-    EXPECT_EQ(device.sizes.back(), std::make_pair(30u, 10u));
+    EXPECT_EQ(LastTargetSize(), std::make_pair(30u, 10u));
     EXPECT_EQ(std::u16string(text->GetText()), u"hi");
     EXPECT_EQ(text->GetUV(0, 3, 0).u, 1.0f);
     EXPECT_EQ(text->GetVertexColor(0), 0xFFFFFFFFu);
     layout->ReleaseRef();
-    EXPECT_EQ(device.OutstandingReferences(), 0);
+    EXPECT_EQ(DeviceBytesInUse(), 0u);
 }
 
 TEST_F(LayoutFileTest, CurvesForBindSetsThePaneLacksAreSkipped) {

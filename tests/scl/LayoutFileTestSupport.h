@@ -64,27 +64,4 @@ void Poke(std::vector<uint8_t>* file, size_t at, T value) {
     std::memcpy(file->data() + at, &value, sizeof(T));
 }
 
-// A render-target maker that keeps its textures and checks that every reference came back.
-class FakeDevice final : public plume::scl::ILayoutGraphicsDevice {
-public:
-    plume::scl::ILayoutTexture* CreateRenderTargetTexture(uint32_t width, uint32_t height) override {
-        if (failAfter == 0)
-            return nullptr;
-        if (failAfter > 0)
-            --failAfter;
-        textures.push_back(std::make_unique<FakeTexture>());
-        sizes.push_back({width, height});
-        return textures.back().get();
-    }
-    int OutstandingReferences() const {
-        int refs = 0;
-        for (const auto& texture : textures)
-            refs += texture->refs;
-        return refs;
-    }
-    std::vector<std::unique_ptr<FakeTexture>> textures;
-    std::vector<std::pair<uint32_t, uint32_t>> sizes;
-    int failAfter = -1;  // -1: never fail
-};
-
 }  // namespace scl_test

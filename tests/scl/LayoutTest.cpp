@@ -73,14 +73,14 @@ TEST_F(LayoutTest, CreatePaneRespectsCapacityAndKinds) {
 
 TEST_F(LayoutTest, RegisterTextureBindsNamedSlots) {
     CLayout* layout = Make(3, 0);
-    scl_test::FakeTexture first, second;
+    scl_test::TestTexture first(device), second(device);
     int borrowed = 0;
-    EXPECT_EQ(layout->SetTexture("A", &first, false), 0);
-    EXPECT_EQ(first.refs, 2);
-    EXPECT_EQ(layout->SetTexture("A", &second, false), CLayout::kNoSlot) << "bound and no overwrite";
+    EXPECT_EQ(layout->SetTexture("A", first.get(), false), 0);
+    EXPECT_EQ(first.refs(), 2);
+    EXPECT_EQ(layout->SetTexture("A", second.get(), false), CLayout::kNoSlot) << "bound and no overwrite";
     const plume::S_DX9_TEX_BINDING* binding = nullptr;
     ASSERT_TRUE(layout->FindTextureBinding(&binding, 0));
-    EXPECT_EQ(binding, first.GetTextureBinding());
+    EXPECT_EQ(binding, first.binding());
 
     // A name without a texture makes an unbound slot; binding it later gives its index.
     EXPECT_EQ(layout->RegisterTexture("B", nullptr, nullptr, nullptr, false), CLayout::kNoSlot);
@@ -95,21 +95,21 @@ TEST_F(LayoutTest, RegisterTextureBindsNamedSlots) {
     EXPECT_EQ(layout->GetBoundTextureCount() + layout->GetUnboundTextureCount(), layout->GetTextureSlotCount());
 
     // Overwrite drops the old owned texture.
-    EXPECT_EQ(layout->SetTexture("A", &second, true), 0);
-    EXPECT_EQ(first.refs, 1);
-    EXPECT_EQ(second.refs, 2);
-    EXPECT_EQ(layout->SetTexture("D", &first, false), CLayout::kNoSlot) << "array full";
+    EXPECT_EQ(layout->SetTexture("A", second.get(), true), 0);
+    EXPECT_EQ(first.refs(), 1);
+    EXPECT_EQ(second.refs(), 2);
+    EXPECT_EQ(layout->SetTexture("D", first.get(), false), CLayout::kNoSlot) << "array full";
     EXPECT_EQ(layout->GetBoundTextureCount(), 2u);
     EXPECT_EQ(layout->GetUnboundTextureCount(), 1u);
     layout->ReleaseRef();
-    EXPECT_EQ(second.refs, 1) << "the layout gives its texture references back";
+    EXPECT_EQ(second.refs(), 1) << "the layout gives its texture references back";
 }
 
 TEST_F(LayoutTest, CountDrawResourcesSizesTheDisplayList) {
     CLayout* layout = Make(2, 4, 1);
-    scl_test::FakeTexture t1, t2;
-    layout->SetTexture("t1", &t1, false);
-    layout->SetTexture("t2", &t2, false);
+    scl_test::TestTexture t1(device), t2(device);
+    layout->SetTexture("t1", t1.get(), false);
+    layout->SetTexture("t2", t2.get(), false);
     CPaneBase* picture = Add(layout, "p", PANE_KIND_PICTURE);
     CPaneBase* window = Add(layout, "w", PANE_KIND_WINDOW);
     Add(layout, "n", PANE_KIND_NULL);

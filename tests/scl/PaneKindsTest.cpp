@@ -1,5 +1,4 @@
 #include "SclTestSupport.h"
-#include "engine/scl/CDrawRecordBuffer.h"
 #include "engine/scl/CLayout.h"
 #include "engine/scl/CPicturePane.h"
 #include "engine/scl/CWindowPane.h"
@@ -16,12 +15,16 @@ protected:
         SclFixture::SetUp();
         layout = CLayout::Create(allocator, nullptr, 1, 4, 8, 0, 0);
         ASSERT_NE(layout, nullptr);
-        layout->SetTexture("tex0", &texture0, false);
-        layout->SetTexture("tex1", &texture1, false);
+        texture0 = std::make_unique<scl_test::TestTexture>(device);
+        texture1 = std::make_unique<scl_test::TestTexture>(device);
+        layout->SetTexture("tex0", texture0->get(), false);
+        layout->SetTexture("tex1", texture1->get(), false);
     }
     void TearDown() override {
         if (layout != nullptr)
             layout->ReleaseRef();
+        texture0.reset();
+        texture1.reset();
         SclFixture::TearDown();
     }
     template <class T>
@@ -32,7 +35,7 @@ protected:
         return static_cast<T*>(pane);
     }
 
-    scl_test::FakeTexture texture0, texture1;
+    std::unique_ptr<scl_test::TestTexture> texture0, texture1;
     CLayout* layout = nullptr;
 };
 
@@ -199,27 +202,27 @@ TEST_F(PaneKindsTest, WindowCornerColoursFanOutToTheirParts) {
 TEST_F(PaneKindsTest, HiddenTransparentOrUnplacedPanesAddNothing) {
     auto* picture = Make<CPicturePane>(PANE_KIND_PICTURE, 10, 10);
     picture->SetLayerCount(1, 0);
-    CDrawRecordBuffer buffer;
-    ASSERT_TRUE(buffer.Initialize(allocator, 8, 4096, 8));
+    scl_test::TestBuffer buffer(allocator, device, 8, 4096, 8);
+    ASSERT_TRUE(buffer);
 
-    EXPECT_TRUE(picture->AddToDisplayList(&buffer)) << "never updated";
-    EXPECT_EQ(buffer.GetRecordCount(), 0u);
+    EXPECT_TRUE(picture->AddToDisplayList(buffer.get())) << "never updated";
+    EXPECT_EQ(buffer->GetRecordCount(), 0u);
     EXPECT_TRUE(picture->TestFlag(PANE_FLAG_ADDED));
     layout->Update(nullptr);
     EXPECT_FALSE(picture->TestFlag(PANE_FLAG_ADDED)) << "cleared by the per-frame step";
 
     picture->SetVisible(false);
-    EXPECT_TRUE(picture->AddToDisplayList(&buffer));
-    EXPECT_EQ(buffer.GetRecordCount(), 0u);
+    EXPECT_TRUE(picture->AddToDisplayList(buffer.get()));
+    EXPECT_EQ(buffer->GetRecordCount(), 0u);
     picture->SetVisible(true);
     picture->GetMaterial(0)->alpha = 0;
     layout->Update(nullptr);
-    EXPECT_TRUE(picture->AddToDisplayList(&buffer));
-    EXPECT_EQ(buffer.GetRecordCount(), 0u);
+    EXPECT_TRUE(picture->AddToDisplayList(buffer.get()));
+    EXPECT_EQ(buffer->GetRecordCount(), 0u);
     picture->GetMaterial(0)->alpha = 200;
     layout->Update(nullptr);
-    EXPECT_TRUE(picture->AddToDisplayList(&buffer));
-    EXPECT_EQ(buffer.GetRecordCount(), 1u);
+    EXPECT_TRUE(picture->AddToDisplayList(buffer.get()));
+    EXPECT_EQ(buffer->GetRecordCount(), 1u);
 }
 
 TEST_F(PaneKindsTest, SnapshotsAnswerLikeTheLivePane) {
@@ -299,7 +302,7 @@ TEST_F(PaneKindsTest, SnapshotsAnswerLikeTheLivePane) {
     EXPECT_EQ(state.blendState, 0x441100u);
     S_LAYER_TEXTURE texture;
     ASSERT_TRUE(picture->GetDrawInfo().GetLayerTexture(0, &texture));
-    EXPECT_EQ(texture.binding, texture1.GetTextureBinding());
+    EXPECT_EQ(texture.binding, texture1->binding());
     EXPECT_EQ(texture.mode0, 2);
 }
 
@@ -325,17 +328,17 @@ TEST_F(PaneKindsTest, ARefusedAddLeavesNoDrawRecordBehind) {
         {"texture table full", 16, 64 * 1024, 1, 8},
     };
     for (const Case& c : cases) {
-        CDrawRecordBuffer buffer;
-        ASSERT_TRUE(buffer.Initialize(allocator, c.records, c.workBytes, c.textures));
-        buffer.BeginFrame();
-        EXPECT_FALSE(window->AddToDisplayList(&buffer)) << c.what;
-        EXPECT_EQ(buffer.GetRecordCount(), c.expectedRecords) << c.what;
+        scl_test::TestBuffer buffer(allocator, device, c.records, c.workBytes, c.textures);
+        ASSERT_TRUE(buffer);
+        buffer->BeginFrame();
+        EXPECT_FALSE(window->AddToDisplayList(buffer.get())) << c.what;
+        EXPECT_EQ(buffer->GetRecordCount(), c.expectedRecords) << c.what;
         // Every recorded draw info has its geometry: the quads written match the records.
         scl_test::RecordingQuadSink sink;
-        EXPECT_TRUE(buffer.BuildGeometry(&sink));
-        EXPECT_EQ(sink.quads.size(), buffer.GetRecordCount()) << c.what;
-        EXPECT_LE(buffer.GetTextureCount(), c.textures);
-        EXPECT_LE(buffer.GetWorkBytesUsed(), c.expectedRecords * (infoBytes + dataBytes) + 16) << c.what;
+        EXPECT_TRUE(buffer->BuildGeometry(&sink));
+        EXPECT_EQ(sink.quads.size(), buffer->GetRecordCount()) << c.what;
+        EXPECT_LE(buffer->GetTextureCount(), c.textures);
+        EXPECT_LE(buffer->GetWorkBytesUsed(), c.expectedRecords * (infoBytes + dataBytes) + 16) << c.what;
     }
 }
 
@@ -344,19 +347,19 @@ TEST_F(PaneKindsTest, CopiesNeedAWorkBlock) {
     ASSERT_TRUE(picture->TestFlag(PANE_FLAG_COPY));
     layout->Update(nullptr);
     // One-buffer display lists record the panes' own objects: the copy flag must not refuse the pane.
-    CDrawRecordBuffer direct;
-    ASSERT_TRUE(direct.Initialize(allocator, 2, 0, 2));
-    EXPECT_TRUE(picture->AddToDisplayList(&direct));
-    ASSERT_EQ(direct.GetRecordCount(), 1u);
-    EXPECT_EQ(direct.GetDrawInfo(0), &picture->GetDrawInfo());
-    EXPECT_EQ(direct.GetDrawingData(0), &picture->GetDrawingData());
+    scl_test::TestBuffer direct(allocator, device, 2, 0, 2);
+    ASSERT_TRUE(direct);
+    EXPECT_TRUE(picture->AddToDisplayList(direct.get()));
+    ASSERT_EQ(direct->GetRecordCount(), 1u);
+    EXPECT_EQ(direct->GetDrawInfo(0), &picture->GetDrawInfo());
+    EXPECT_EQ(direct->GetDrawingData(0), &picture->GetDrawingData());
 
-    CDrawRecordBuffer copied;
-    ASSERT_TRUE(copied.Initialize(allocator, 2, 4096, 2));
-    EXPECT_TRUE(picture->AddToDisplayList(&copied));
-    ASSERT_EQ(copied.GetRecordCount(), 1u);
-    EXPECT_NE(copied.GetDrawInfo(0), &picture->GetDrawInfo());
-    EXPECT_NE(copied.GetDrawingData(0), &picture->GetDrawingData());
+    scl_test::TestBuffer copied(allocator, device, 2, 4096, 2);
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(picture->AddToDisplayList(copied.get()));
+    ASSERT_EQ(copied->GetRecordCount(), 1u);
+    EXPECT_NE(copied->GetDrawInfo(0), &picture->GetDrawInfo());
+    EXPECT_NE(copied->GetDrawingData(0), &picture->GetDrawingData());
 }
 
 TEST(GammaTest, ColourBytesAreCorrectedAndAlphaKept) {

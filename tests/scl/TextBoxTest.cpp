@@ -1,5 +1,4 @@
 #include "LayoutFileTestSupport.h"
-#include "engine/scl/CDrawRecordBuffer.h"
 #include "engine/scl/CLayout.h"
 #include "engine/scl/CTextBoxPane.h"
 #include "engine/scl/TextMeasure.h"
@@ -50,14 +49,14 @@ private:
 // Records what a text box hands the deferred jobs.
 class RecordingJobs final : public ITextTargetJobs {
 public:
-    void WithdrawDrawTextJobs(const ILayoutTexture* target) override { withdrawn.push_back(target); }
-    bool QueueTextureRelease(ILayoutTexture* target) override {
+    void WithdrawDrawTextJobs(const plume::CDX9Texture* target) override { withdrawn.push_back(target); }
+    bool QueueTextureRelease(plume::CDX9Texture* target) override {
         released.push_back(target);
-        target->ReleaseTextureRef();  // a job would drop it once the render side is done
+        target->Release();  // a job would drop it once the render side is done
         return true;
     }
-    std::vector<const ILayoutTexture*> withdrawn;
-    std::vector<ILayoutTexture*> released;
+    std::vector<const plume::CDX9Texture*> withdrawn;
+    std::vector<plume::CDX9Texture*> released;
 };
 
 // Fixed metrics: every glyph advances 10 x scale; the ideographic space cell is 24 x 30.
@@ -79,14 +78,16 @@ class TextBoxTest : public scl_test::SclFixture {
 protected:
     void SetUp() override {
         SclFixture::SetUp();
-        layout = CLayout::Create(allocator, &device, 0, 2, 4, 0, 0);
+        layout = CLayout::Create(allocator, device, 0, 2, 4, 0, 0);
         ASSERT_NE(layout, nullptr);
         layout->SetTextJobs(&jobs);
     }
     void TearDown() override {
         if (layout != nullptr)
             layout->ReleaseRef();
-        EXPECT_EQ(device.OutstandingReferences(), 0);
+        a.reset();
+        b.reset();
+        EXPECT_EQ(DeviceBytesInUse(), 0u);
         SclFixture::TearDown();
     }
     CTextBoxPane* Make(int16_t w, int16_t h) {
@@ -96,15 +97,14 @@ protected:
         return static_cast<CTextBoxPane*>(pane);
     }
 
-    scl_test::FakeDevice device;
     RecordingJobs jobs;
-    scl_test::FakeTexture a, b;
+    std::unique_ptr<scl_test::TestTexture> a, b;
     CLayout* layout = nullptr;
 };
 
 TEST_F(TextBoxTest, SettingAPanesOwnTextReadsLiveMemory) {
     PoisoningAllocator poisoning(allocator);
-    CTextBoxPane* pane = CTextBoxPane::Create(&device, &poisoning, nullptr, 40, 10, 0);
+    CTextBoxPane* pane = CTextBoxPane::Create(device, &poisoning, nullptr, 40, 10, 0);
     ASSERT_NE(pane, nullptr);
     const std::u16string text = u"Kavrel Vornet";
     ASSERT_TRUE(pane->SetText(text.c_str(), uint32_t(text.size())));
@@ -126,13 +126,14 @@ TEST_F(TextBoxTest, SetTextMarksThePendingText) {
     EXPECT_TRUE(pane->TestFlag(PANE_FLAG_TEXT_CHANGED));
 
     layout->Update(nullptr);
-    CDrawRecordBuffer buffer;
-    ASSERT_TRUE(buffer.Initialize(allocator, 4, 0, 8));
+    scl_test::TestBuffer buffer(allocator, device, 4, 0, 8);
+    ASSERT_TRUE(buffer);
     const auto pendingAfterBuild = [&]() {
-        buffer.BeginFrame();
-        EXPECT_TRUE(pane->AddToDisplayList(&buffer));
+        buffer->BeginFrame();
+        EXPECT_TRUE(pane->AddToDisplayList(buffer.get()));
         S_TEXT_ELEMENT element{};
-        EXPECT_TRUE(buffer.GetDrawInfo(buffer.GetRecordCount() - 1)->GetTextElement(&element));
+        EXPECT_TRUE(buffer->GetDrawInfo(buffer->GetRecordCount() - 1)->GetTextElement(&element));
+        buffer->CreateDrawTextJobs();  // closes the frame
         return element.text;
     };
     pane->SetText(u"same", 4);
@@ -150,20 +151,20 @@ TEST_F(TextBoxTest, TheDrawInfoHandsOnTargetsAndStyle) {
     pane->GetTextStyle()->outlineColor = 0xFF112233;
     pane->SetText(u"abc", 3);
     layout->Update(nullptr);
-    CDrawRecordBuffer buffer;
-    ASSERT_TRUE(buffer.Initialize(allocator, 4, 4096, 3));
-    buffer.BeginFrame();
-    ASSERT_TRUE(pane->AddToDisplayList(&buffer));
-    ASSERT_EQ(buffer.GetRecordCount(), 1u);
-    const IDrawInfo* copy = buffer.GetDrawInfo(0);
+    scl_test::TestBuffer buffer(allocator, device, 4, 4096, 3);
+    ASSERT_TRUE(buffer);
+    buffer->BeginFrame();
+    ASSERT_TRUE(pane->AddToDisplayList(buffer.get()));
+    ASSERT_EQ(buffer->GetRecordCount(), 1u);
+    const IDrawInfo* copy = buffer->GetDrawInfo(0);
     EXPECT_NE(copy, &pane->GetDrawInfo());
     EXPECT_EQ(copy->GetDrawType(), DRAW_TYPE_TEXT);
     S_LAYER_TEXTURE layer{};
     ASSERT_TRUE(copy->GetLayerTexture(0, &layer));
-    EXPECT_EQ(layer.binding, pane->GetTextTarget(0)->GetTextureBinding());
+    EXPECT_EQ(layer.binding, &pane->GetTextTarget(0)->Binding());
     for (uint32_t i = 0; i < 3; ++i)
         EXPECT_EQ(copy->GetTextTarget(i), pane->GetTextTarget(i));
-    EXPECT_EQ(buffer.GetTextureCount(), 3u) << "the three render targets";
+    EXPECT_EQ(buffer->GetTextureCount(), 3u) << "the three render targets";
     S_TEXT_ELEMENT element{};
     ASSERT_TRUE(copy->GetTextElement(&element));
     EXPECT_EQ(std::u16string(element.text), u"abc");
@@ -178,15 +179,15 @@ TEST_F(TextBoxTest, TheDrawInfoHandsOnTargetsAndStyle) {
 TEST_F(TextBoxTest, ResizingReplacesTheTargets) {
     CTextBoxPane* pane = Make(40, 10);
     pane->SetText(u"resize me", 9);
-    ILayoutTexture* old[3] = {pane->GetTextTarget(0), pane->GetTextTarget(1), pane->GetTextTarget(2)};
+    plume::CDX9Texture* old[3] = {pane->GetTextTarget(0), pane->GetTextTarget(1), pane->GetTextTarget(2)};
     ASSERT_TRUE(pane->RefreshTextTargets());
     EXPECT_EQ(pane->GetTextTarget(0), old[0]) << "same size: nothing to do";
     EXPECT_TRUE(jobs.withdrawn.empty());
 
     layout->Update(nullptr);
-    CDrawRecordBuffer buffer;
-    ASSERT_TRUE(buffer.Initialize(allocator, 4, 0, 8));
-    pane->AddToDisplayList(&buffer);
+    scl_test::TestBuffer buffer(allocator, device, 4, 0, 8);
+    ASSERT_TRUE(buffer);
+    pane->AddToDisplayList(buffer.get());
     ASSERT_FALSE(pane->TestFlag(PANE_FLAG_TEXT_CHANGED));
 
     pane->SetSize(60, 12);
@@ -198,7 +199,7 @@ TEST_F(TextBoxTest, ResizingReplacesTheTargets) {
         EXPECT_EQ(jobs.released[i], old[i]);
         EXPECT_NE(pane->GetTextTarget(i), old[i]);
     }
-    EXPECT_EQ(device.sizes.back(), std::make_pair(60u, 12u));
+    EXPECT_EQ(LastTargetSize(), std::make_pair(60u, 12u));
     EXPECT_EQ(std::u16string(pane->GetPendingText()), u"resize me");
     EXPECT_TRUE(pane->TestFlag(PANE_FLAG_TEXT_CHANGED));
 }
@@ -206,11 +207,11 @@ TEST_F(TextBoxTest, ResizingReplacesTheTargets) {
 TEST_F(TextBoxTest, FailedResizeKeepsTheOldTargetsAndTheirJobs) {
     CTextBoxPane* pane = Make(40, 10);
     pane->SetText(u"still drawn", 11);
-    ILayoutTexture* old[3] = {pane->GetTextTarget(0), pane->GetTextTarget(1), pane->GetTextTarget(2)};
+    plume::CDX9Texture* old[3] = {pane->GetTextTarget(0), pane->GetTextTarget(1), pane->GetTextTarget(2)};
     pane->SetSize(60, 12);
     for (int failAfter : {0, 2}) {  // the first new target fails, or the last one
         SCOPED_TRACE(failAfter);
-        device.failAfter = failAfter;
+        FailRenderTargetsAfter(failAfter);
         EXPECT_FALSE(pane->RefreshTextTargets());
         EXPECT_TRUE(jobs.withdrawn.empty()) << "the queued draw-text jobs stay";
         EXPECT_TRUE(jobs.released.empty());
@@ -218,7 +219,7 @@ TEST_F(TextBoxTest, FailedResizeKeepsTheOldTargetsAndTheirJobs) {
             EXPECT_EQ(pane->GetTextTarget(i), old[i]);
     }
     // Once targets can be made, the next refresh replaces them.
-    device.failAfter = -1;
+    FailRenderTargetsAfter(-1);
     ASSERT_TRUE(pane->RefreshTextTargets());
     ASSERT_EQ(jobs.withdrawn.size(), 1u);
     EXPECT_EQ(jobs.withdrawn[0], old[0]);
@@ -227,8 +228,10 @@ TEST_F(TextBoxTest, FailedResizeKeepsTheOldTargetsAndTheirJobs) {
 }
 
 TEST_F(TextBoxTest, CountDrawResourcesCountsThreeTargetsPerTextBox) {
-    layout->SetTexture("a", &a, false);
-    layout->SetTexture("b", &b, false);
+    a = std::make_unique<scl_test::TestTexture>(device);
+    b = std::make_unique<scl_test::TestTexture>(device);
+    layout->SetTexture("a", a->get(), false);
+    layout->SetTexture("b", b->get(), false);
     Make(40, 10);
     uint32_t out[5];
     layout->CountDrawResources(out);

@@ -2,6 +2,7 @@
 
 #include "engine/system/EngineObject.h"
 #include "engine/scl/CAnimationSectionInfo.h"
+#include "engine/scl/CLayoutSystem.h"
 #include "engine/scl/CNullPane.h"
 #include "engine/scl/CPaneGroup.h"
 #include "engine/scl/CPicturePane.h"
@@ -14,8 +15,10 @@ namespace plume::scl {
 
 bool SameName(const char* a, const char* b) { return a != nullptr && b != nullptr && std::strcmp(a, b) == 0; }
 
-CLayout::CLayout(IMemoryAllocator* allocator, ILayoutGraphicsDevice* device, uint32_t creationOption)
-    : m_allocator(allocator), m_device(device), m_creationOption(creationOption) {
+CLayout::CLayout(IMemoryAllocator* allocator, CDX9GraphicsDevice* device, uint32_t creationOption,
+                 CLayoutSystem* system)
+    : m_allocator(allocator), m_device(device), m_system(system), m_creationOption(creationOption) {
+    SafeAddRef(m_system);
     m_panes.SetAllocator(allocator);
     m_textures.SetAllocator(allocator);
     m_sections.SetAllocator(allocator);
@@ -28,7 +31,7 @@ CLayout::~CLayout() {
         if (slot.name != nullptr)
             m_allocator->Free(slot.name);
         if (slot.texture != nullptr)
-            slot.texture->ReleaseTextureRef();
+            slot.texture->Release();
     }
     m_textures.Release();
     for (auto* node = m_panes.First(); node != nullptr; node = m_panes.Next(node)) {
@@ -45,14 +48,21 @@ CLayout::~CLayout() {
     for (CSclResource* animator : m_animators)
         animator->ReleaseRef();
     m_animators.Release();
+    SafeRelease(m_system);
 }
 
-CLayout* CLayout::Create(IMemoryAllocator* allocator, ILayoutGraphicsDevice* device, uint32_t creationOption,
+ITextTargetJobs* CLayout::GetTextJobs() const {
+    if (m_textJobs != nullptr)
+        return m_textJobs;
+    return m_system;
+}
+
+CLayout* CLayout::Create(IMemoryAllocator* allocator, CDX9GraphicsDevice* device, uint32_t creationOption,
                          uint32_t textureCapacity, uint32_t paneCapacity, uint32_t groupCapacity,
-                         uint32_t sectionCapacity) {
+                         uint32_t sectionCapacity, CLayoutSystem* system) {
     if (allocator == nullptr)
         return nullptr;
-    auto* layout = NewEngineObject<CLayout>(allocator, USAGE_TAG_LAYOUT, allocator, device, creationOption);
+    auto* layout = NewEngineObject<CLayout>(allocator, USAGE_TAG_LAYOUT, allocator, device, creationOption, system);
     if (layout == nullptr)
         return nullptr;
     if (!layout->ReserveAll(textureCapacity, paneCapacity, groupCapacity, sectionCapacity)) {
@@ -133,11 +143,11 @@ CAnimationSectionInfo* CLayout::CreateAnimationSection(const char* name, uint32_
     return section;
 }
 
-void CLayout::Bind(S_RESOURCE_TEX_INFO* slot, ILayoutTexture* texture, const S_DX9_TEX_BINDING* borrowed) {
+void CLayout::Bind(S_RESOURCE_TEX_INFO* slot, CDX9Texture* texture, const S_DX9_TEX_BINDING* borrowed) {
     if (texture != nullptr) {
-        texture->AddTextureRef();
+        texture->AddRef();
         slot->texture = texture;
-        slot->binding = texture->GetTextureBinding();
+        slot->binding = &texture->Binding();
     } else {
         slot->texture = nullptr;
         slot->binding = borrowed;
@@ -145,7 +155,7 @@ void CLayout::Bind(S_RESOURCE_TEX_INFO* slot, ILayoutTexture* texture, const S_D
     slot->bound = 1;
 }
 
-uint16_t CLayout::RegisterTexture(const char* name, ILayoutTexture* texture, const S_DX9_TEX_BINDING* borrowed,
+uint16_t CLayout::RegisterTexture(const char* name, CDX9Texture* texture, const S_DX9_TEX_BINDING* borrowed,
                                   const uint8_t* info, bool overwrite) {
     const bool given = texture != nullptr || borrowed != nullptr;
     for (S_RESOURCE_TEX_INFO& slot : m_textures) {
@@ -155,7 +165,7 @@ uint16_t CLayout::RegisterTexture(const char* name, ILayoutTexture* texture, con
             return kNoSlot;
         if (slot.bound) {
             if (slot.texture != nullptr)
-                slot.texture->ReleaseTextureRef();
+                slot.texture->Release();
         } else {
             --m_unboundCount;
             ++m_boundCount;

@@ -2,7 +2,7 @@
 #include "engine/scl/CPaneBase.h"
 #include "engine/scl/CSclResource.h"
 #include "engine/scl/ILayoutTextServices.h"
-#include "engine/scl/ILayoutTexture.h"
+#include "engine/gfx/CDX9Texture.h"
 #include "engine/scl/SclContainers.h"
 
 #include <cstdint>
@@ -11,6 +11,7 @@ namespace plume::scl {
 
 class CPaneGroup;
 class CAnimationSectionInfo;
+class CLayoutSystem;
 
 // One loaded layout: its panes in draw order, its named texture slots, pane groups and animation sections,
 // all in the memory of one allocator. Main thread only.
@@ -24,7 +25,7 @@ public:
         char* name;
         uint16_t slotIndex;
         uint8_t bound;
-        ILayoutTexture* texture;            // owned texture (one reference), null for a borrowed binding
+        CDX9Texture* texture;            // owned texture (one reference), null for a borrowed binding
         const S_DX9_TEX_BINDING* binding;  // what to draw with
         uint8_t info[kInfoBytes];           // first byte from the layout file, the rest zero
     };
@@ -36,11 +37,13 @@ public:
     };
 
     // Capacities are fixed here (see GrowPanes and GrowTextureSlots for the screens that add panes and slots).
-    // creationOption 1 gives new panes the copy flag and counts draw-object bytes. Null when memory fails.
-    static CLayout* Create(IMemoryAllocator* allocator, ILayoutGraphicsDevice* device, uint32_t creationOption,
+    // creationOption 1 gives new panes the copy flag and counts draw-object bytes (the layout creator passes
+    // its system's option). The layout holds a reference on system (may be null: a layout of its own, whose
+    // text boxes queue no jobs). Null when memory fails.
+    static CLayout* Create(IMemoryAllocator* allocator, CDX9GraphicsDevice* device, uint32_t creationOption,
                            uint32_t textureCapacity, uint32_t paneCapacity, uint32_t groupCapacity,
-                           uint32_t sectionCapacity);
-    CLayout(IMemoryAllocator* allocator, ILayoutGraphicsDevice* device, uint32_t creationOption);
+                           uint32_t sectionCapacity, CLayoutSystem* system = nullptr);
+    CLayout(IMemoryAllocator* allocator, CDX9GraphicsDevice* device, uint32_t creationOption, CLayoutSystem* system);
     ~CLayout() override;
     void Destroy() override;
 
@@ -56,9 +59,9 @@ public:
 
     // Binds a texture (owned, or a borrowed binding) to the slot of that name, making the slot when absent.
     // Returns the slot index, or kNoSlot when nothing was bound.
-    uint16_t RegisterTexture(const char* name, ILayoutTexture* texture, const S_DX9_TEX_BINDING* borrowed,
+    uint16_t RegisterTexture(const char* name, CDX9Texture* texture, const S_DX9_TEX_BINDING* borrowed,
                              const uint8_t* info, bool overwrite);
-    uint16_t SetTexture(const char* name, ILayoutTexture* texture, bool overwrite) {
+    uint16_t SetTexture(const char* name, CDX9Texture* texture, bool overwrite) {
         return RegisterTexture(name, texture, nullptr, nullptr, overwrite);
     }
     uint16_t SetTextureByName(const char* name, const S_DX9_TEX_BINDING* binding, bool overwrite) {
@@ -103,9 +106,11 @@ public:
         return index < m_sections.GetCount() ? m_sections[index] : nullptr;
     }
     IMemoryAllocator* GetAllocator() const { return m_allocator; }
-    ILayoutGraphicsDevice* GetDevice() const { return m_device; }
-    // The deferred-job service text boxes hand their old render targets to (null: none).
-    ITextTargetJobs* GetTextJobs() const { return m_textJobs; }
+    CDX9GraphicsDevice* GetDevice() const { return m_device; }
+    CLayoutSystem* GetSystem() const { return m_system; }
+    // The deferred-job service text boxes hand their old render targets to: the one set here, else the
+    // layout system's job queue (null: none).
+    ITextTargetJobs* GetTextJobs() const;
     void SetTextJobs(ITextTargetJobs* jobs) { m_textJobs = jobs; }
     // 0 when every pane gets flag bit 9.
     uint32_t GetFlag9Default() const { return m_flag9Default; }
@@ -119,7 +124,7 @@ public:
 private:
     bool ReserveAll(uint32_t textures, uint32_t panes, uint32_t groups, uint32_t sections);
     void SortByDepth();
-    static void Bind(S_RESOURCE_TEX_INFO* slot, ILayoutTexture* texture, const S_DX9_TEX_BINDING* borrowed);
+    static void Bind(S_RESOURCE_TEX_INFO* slot, CDX9Texture* texture, const S_DX9_TEX_BINDING* borrowed);
 
     CPaneBase::PaneList m_panes;
     S_SCL_ARRAY_EX<S_RESOURCE_TEX_INFO> m_textures;
@@ -127,7 +132,8 @@ private:
     S_SCL_ARRAY_EX<CPaneGroup*> m_groups;
     S_SCL_ARRAY_EX<CSclResource*> m_animators;
     IMemoryAllocator* m_allocator;
-    ILayoutGraphicsDevice* m_device;
+    CDX9GraphicsDevice* m_device;
+    CLayoutSystem* m_system;  // one reference held
     ITextTargetJobs* m_textJobs = nullptr;
     uint32_t m_boundCount = 0;
     uint32_t m_unboundCount = 0;

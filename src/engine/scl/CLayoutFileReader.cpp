@@ -3,6 +3,8 @@
 #include "engine/scl/CAnimationSectionInfo.h"
 #include "engine/scl/CFunctionCurve.h"
 #include "engine/scl/CLayout.h"
+#include "engine/scl/CLayoutCreator.h"
+#include "engine/scl/CLayoutSystem.h"
 #include "engine/scl/CPaneGroup.h"
 #include "engine/scl/CTextBoxPane.h"
 #include "engine/scl/CWindowPane.h"
@@ -582,42 +584,108 @@ private:
     S_SCL_ARRAY_EX<uint8_t> m_stamps;  // group reading: which panes the current group already holds
 };
 
+// Reads length bytes into buffer; false when the stream ends first.
+bool ReadFully(IInputStream* stream, void* buffer, uint32_t length) {
+    uint32_t got = 0;
+    while (got < length) {
+        const uint32_t n = stream->Read(buffer, got, length - got);
+        if (n == 0)
+            return false;
+        got += n;
+    }
+    return true;
+}
+
+// Reads a chunk of size bytes whose header is already in hand into a block of the layout allocator. The
+// block grows only as bytes actually arrive, so a damaged size cannot make the reader reserve memory the
+// file does not have.
+E_LAYOUT_READ_RESULT ReadChunk(IInputStream* stream, IMemoryAllocator* allocator, const uint8_t* header, uint32_t size,
+                               uint8_t** out) {
+    constexpr uint32_t kStep = 64u << 10;
+    uint32_t capacity = std::min(size, kStep);
+    auto* block = static_cast<uint8_t*>(allocator->Allocate(capacity, LayoutAllocAttr()));
+    if (block == nullptr)
+        return LAYOUT_READ_CREATE_FAILED;
+    std::memcpy(block, header, lcsp::kChunkHeaderBytes);
+    uint32_t have = lcsp::kChunkHeaderBytes;
+    while (have < size) {
+        if (have == capacity) {
+            const uint32_t grown = size - capacity > capacity ? capacity * 2 : size;
+            auto* bigger = static_cast<uint8_t*>(allocator->Reallocate(block, grown, LayoutAllocAttr()));
+            if (bigger == nullptr) {
+                allocator->Free(block);
+                return LAYOUT_READ_CREATE_FAILED;
+            }
+            block = bigger;
+            capacity = grown;
+        }
+        const uint32_t n = stream->Read(block, have, capacity - have);
+        if (n == 0) {
+            allocator->Free(block);
+            return LAYOUT_READ_SHORT_CHUNK;
+        }
+        have += n;
+    }
+    *out = block;
+    return LAYOUT_READ_OK;
+}
+
 }  // namespace
 
-CLayoutFileReader::CLayoutFileReader(IMemoryAllocator* allocator, ILayoutGraphicsDevice* device,
-                                     uint32_t creationOption)
+CLayoutFileReader::CLayoutFileReader(IMemoryAllocator* allocator, CDX9GraphicsDevice* device, uint32_t creationOption)
     : m_allocator(allocator), m_device(device), m_creationOption(creationOption) {}
 
+CLayoutFileReader::CLayoutFileReader(const CLayoutCreator* creator, CLayoutSystem* system)
+    : m_allocator(creator->GetAllocator()), m_device(creator->GetDevice()), m_creationOption(creator->GetOption()),
+      m_creator(creator), m_system(system) {
+    SafeAddRef(m_system);
+}
+
+CLayoutFileReader::~CLayoutFileReader() { Reset(); }
+
 void CLayoutFileReader::Reset() {
-    m_data = nullptr;
-    m_size = 0;
-    m_chunksStart = 0;
+    m_stream = nullptr;
+    m_memory.Close();
     m_version = 0;
     std::memset(m_header, 0, sizeof(m_header));
+    SafeRelease(m_system);
+    m_creator = nullptr;
 }
 
 bool CLayoutFileReader::ReadHeader(const uint8_t* data, size_t size) {
-    Reset();
+    if (data == nullptr || size > UINT32_MAX) {
+        m_result = LAYOUT_READ_SHORT_HEADER;
+        return false;
+    }
+    m_memory.Open(data, 0, static_cast<uint32_t>(size));
+    return ReadHeader(&m_memory);
+}
+
+bool CLayoutFileReader::ReadHeader(IInputStream* stream) {
+    m_stream = nullptr;
+    m_version = 0;
+    std::memset(m_header, 0, sizeof(m_header));
     m_result = LAYOUT_READ_OK;
-    if (data == nullptr || size < lcsp::kIdentifierBytes) {
+    uint8_t identifier[lcsp::kIdentifierBytes];
+    if (stream == nullptr || !ReadFully(stream, identifier, lcsp::kIdentifierBytes)) {
         m_result = LAYOUT_READ_SHORT_HEADER;
         return false;
     }
     uint32_t version = 0;
     for (uint32_t v = 0; v < 8; ++v)
-        if (std::memcmp(data + 4, kVersionStrings[v], 4) == 0)
+        if (std::memcmp(identifier + 4, kVersionStrings[v], 4) == 0)
             version = lcsp::kFirstVersion + v;
-    if (std::memcmp(data, "LCSP", 4) != 0 || version == 0) {
+    if (std::memcmp(identifier, "LCSP", 4) != 0 || version == 0) {
         m_result = LAYOUT_READ_NOT_LAYOUT;
         return false;
     }
     const uint32_t headerBytes = lcsp::HeaderBytes(version);
-    if (size < lcsp::kIdentifierBytes + headerBytes) {
+    uint8_t h[lcsp::kMaxHeaderBytes];
+    if (!ReadFully(stream, h, headerBytes)) {
         m_result = LAYOUT_READ_SHORT_HEADER;
         return false;
     }
-    const uint8_t* h = data + lcsp::kIdentifierBytes;
-    std::memcpy(m_header, data, lcsp::kIdentifierBytes);
+    std::memcpy(m_header, identifier, lcsp::kIdentifierBytes);
     if (version == 31) {
         std::memcpy(m_header + 8, h, 68);
     } else {
@@ -626,24 +694,24 @@ bool CLayoutFileReader::ReadHeader(const uint8_t* data, size_t size) {
         const uint32_t tail = version <= 27 ? 42 : 44;
         std::memcpy(m_header + 28, h + tail, 6);  // header 42/44 .. +5
     }
-    m_data = data;
-    m_size = size;
-    m_chunksStart = lcsp::kIdentifierBytes + headerBytes;
+    m_stream = stream;
     m_version = version;
     return true;
 }
 
 CLayout* CLayoutFileReader::CreateLayout(uint32_t minTextures, uint32_t minPanes, uint32_t minGroups,
                                          uint32_t minSections) {
-    if (m_version == 0) {
+    if (m_version == 0 || m_stream == nullptr) {
         m_result = LAYOUT_READ_NO_HEADER;
         return nullptr;
     }
-    CLayout* layout = CLayout::Create(m_allocator, m_device, m_creationOption,
-                                      std::max<uint32_t>(minTextures, HeaderTextureCount()),
-                                      std::max<uint32_t>(minPanes, HeaderPaneCount()),
-                                      std::max<uint32_t>(minGroups, HeaderGroupCount()),
-                                      std::max<uint32_t>(minSections, HeaderSectionCount()));
+    const uint32_t textures = std::max<uint32_t>(minTextures, HeaderTextureCount());
+    const uint32_t panes = std::max<uint32_t>(minPanes, HeaderPaneCount());
+    const uint32_t groups = std::max<uint32_t>(minGroups, HeaderGroupCount());
+    const uint32_t sections = std::max<uint32_t>(minSections, HeaderSectionCount());
+    CLayout* layout = m_creator != nullptr
+                          ? m_creator->CreateLayout(m_system, textures, panes, groups, sections)
+                          : CLayout::Create(m_allocator, m_device, m_creationOption, textures, panes, groups, sections);
     if (layout == nullptr) {
         m_result = LAYOUT_READ_CREATE_FAILED;
         return nullptr;
@@ -651,25 +719,24 @@ CLayout* CLayoutFileReader::CreateLayout(uint32_t minTextures, uint32_t minPanes
     E_LAYOUT_READ_RESULT result = LAYOUT_READ_OK;
     {
         LayoutBuilder builder(layout, m_version);
-        size_t at = m_chunksStart;
         for (uint32_t c = 0; c < lcsp::kChunkCount && result == LAYOUT_READ_OK; ++c) {
-            if (m_size - at < lcsp::kChunkHeaderBytes) {
+            uint8_t header[lcsp::kChunkHeaderBytes];
+            if (!ReadFully(m_stream, header, lcsp::kChunkHeaderBytes)) {
                 result = LAYOUT_READ_SHORT_CHUNK_HEADER;
                 break;
             }
-            const uint32_t chunkSize = Load<uint32_t>(m_data + at + 4);
+            const uint32_t chunkSize = Load<uint32_t>(header + 4);
             if (chunkSize < lcsp::kChunkHeaderBytes) {
                 result = LAYOUT_READ_BAD_CHUNK_SIZE;
                 break;
             }
-            if (m_size - at < chunkSize) {
-                result = LAYOUT_READ_SHORT_CHUNK;
+            uint8_t* bytes = nullptr;
+            result = ReadChunk(m_stream, m_allocator, header, chunkSize, &bytes);
+            if (result != LAYOUT_READ_OK)
                 break;
-            }
-            // The chunk is read in place from the caller's buffer.
-            Chunk chunk(m_data + at, chunkSize);
+            Chunk chunk(bytes, chunkSize);
             result = builder.Read(chunk);
-            at += chunkSize;
+            m_allocator->Free(bytes);
         }
     }
     m_result = result;
@@ -681,16 +748,28 @@ CLayout* CLayoutFileReader::CreateLayout(uint32_t minTextures, uint32_t minPanes
     return layout;
 }
 
-CLayout* LoadLayout(const uint8_t* data, size_t size, IMemoryAllocator* allocator, ILayoutGraphicsDevice* device,
+CLayout* LoadLayout(IInputStream* stream, IMemoryAllocator* allocator, CDX9GraphicsDevice* device,
                     uint32_t creationOption, const uint32_t* hints, E_LAYOUT_READ_RESULT* result) {
     CLayoutFileReader reader(allocator, device, creationOption);
     CLayout* layout = nullptr;
-    if (reader.ReadHeader(data, size))
+    if (reader.ReadHeader(stream))
         layout = hints != nullptr ? reader.CreateLayout(hints[0], hints[1], hints[2], hints[3])
                                   : reader.CreateLayout(0, 0, 0, 0);
     if (result != nullptr)
         *result = reader.GetResult();
     return layout;
+}
+
+CLayout* LoadLayout(const uint8_t* data, size_t size, IMemoryAllocator* allocator, CDX9GraphicsDevice* device,
+                    uint32_t creationOption, const uint32_t* hints, E_LAYOUT_READ_RESULT* result) {
+    if (data == nullptr || size > UINT32_MAX) {
+        if (result != nullptr)
+            *result = LAYOUT_READ_SHORT_HEADER;
+        return nullptr;
+    }
+    CByteArrayInputStream stream;
+    stream.Open(data, 0, static_cast<uint32_t>(size));
+    return LoadLayout(&stream, allocator, device, creationOption, hints, result);
 }
 
 }  // namespace plume::scl

@@ -328,9 +328,9 @@ void CPaneBase::UpdateAlphaAndDepthTree(const float* cameraPos) {
         child->UpdateAlphaAndDepthTree(cameraPos);
 }
 
-bool CPaneBase::AddToDisplayListTree(IDisplayListSink* displayList) { return AddToDisplayList(displayList); }
+bool CPaneBase::AddToDisplayListTree(CLayoutDisplayListMaster* displayList) { return AddToDisplayList(displayList); }
 
-bool CPaneBase::AddSelfAndChildren(IDisplayListSink* displayList) {
+bool CPaneBase::AddSelfAndChildren(CLayoutDisplayListMaster* displayList) {
     if (!AddToDisplayList(displayList))
         return false;
     for (uint32_t i = 0; i < GetChildCount(); ++i)
@@ -339,7 +339,7 @@ bool CPaneBase::AddSelfAndChildren(IDisplayListSink* displayList) {
     return true;
 }
 
-bool CPaneBase::AddToDisplayList(IDisplayListSink* /*displayList*/) {
+bool CPaneBase::AddToDisplayList(CLayoutDisplayListMaster* /*displayList*/) {
     SetFlag(PANE_FLAG_ADDED, true);
     return true;
 }

@@ -2,7 +2,7 @@
 #include "engine/system/EngineObject.h"
 #include "engine/scl/CSclResource.h"
 #include "engine/scl/DrawInterfaces.h"
-#include "engine/scl/ILayoutTexture.h"
+#include "engine/gfx/CDX9Texture.h"
 #include "engine/scl/PaneRecords.h"
 #include "engine/scl/SclContainers.h"
 #include "engine/scl/SclMath.h"
@@ -119,8 +119,8 @@ public:
     PaneList::Node* GetListNode() const { return m_listNode; }
 
     // Virtual operations the kinds answer.
-    virtual bool AddToDisplayListTree(IDisplayListSink* displayList);
-    virtual bool AddToDisplayList(IDisplayListSink* displayList);
+    virtual bool AddToDisplayListTree(CLayoutDisplayListMaster* displayList);
+    virtual bool AddToDisplayList(CLayoutDisplayListMaster* displayList);
     virtual uint32_t GetVertexColor(uint32_t /*index*/) const { return 0; }
     virtual void SetVertexColor(uint32_t /*index*/, uint32_t /*color*/) {}
     virtual void SetVertexColorTree(uint32_t index, uint32_t color);
@@ -141,7 +141,7 @@ public:
     virtual uint32_t GetLayerCount(uint32_t /*part*/) const { return 0; }
     virtual bool SetText(const char16_t* /*text*/, uint32_t /*length*/) { return false; }
     virtual bool RefreshTextTargets() { return true; }
-    virtual ILayoutTexture* GetTextTarget(uint32_t /*index*/) const { return nullptr; }
+    virtual CDX9Texture* GetTextTarget(uint32_t /*index*/) const { return nullptr; }
     virtual const char16_t* GetPendingText() const { return nullptr; }
     virtual S_TEXTURE_TRANSFORM* GetTextureTransform(uint32_t /*part*/) { return nullptr; }
     virtual bool SupportsAttributeKind(uint32_t /*part*/, int /*kind*/) const { return false; }
@@ -190,7 +190,7 @@ protected:
     void CacheWorldPosition();
     void ResetBase();
     // Adds this pane, then each child's tree, in draw order; false at the first refusal.
-    bool AddSelfAndChildren(IDisplayListSink* displayList);
+    bool AddSelfAndChildren(CLayoutDisplayListMaster* displayList);
 
     IMemoryAllocator* m_allocator = nullptr;
     Matrix4 m_world;

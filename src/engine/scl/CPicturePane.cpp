@@ -2,6 +2,7 @@
 
 #include "engine/system/EngineObject.h"
 #include "engine/scl/CLayout.h"
+#include "engine/scl/CLayoutDisplayListMaster.h"
 
 namespace plume::scl {
 
@@ -47,9 +48,9 @@ void CPicturePane::Release() {
     CPaneBase::Release();
 }
 
-bool CPicturePane::AddToDisplayListTree(IDisplayListSink* displayList) { return AddSelfAndChildren(displayList); }
+bool CPicturePane::AddToDisplayListTree(CLayoutDisplayListMaster* displayList) { return AddSelfAndChildren(displayList); }
 
-bool CPicturePane::AddToDisplayList(IDisplayListSink* displayList) {
+bool CPicturePane::AddToDisplayList(CLayoutDisplayListMaster* displayList) {
     SetFlag(PANE_FLAG_ADDED, true);
     if (!TestFlag(PANE_FLAG_WORLD_VALID) || !IsVisible() || GetEffectiveAlpha() == 0)
         return true;

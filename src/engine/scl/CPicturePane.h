@@ -12,8 +12,8 @@ public:
     CPicturePane(IMemoryAllocator* allocator, CLayout* layout);
     ~CPicturePane() override;
 
-    bool AddToDisplayListTree(IDisplayListSink* displayList) override;
-    bool AddToDisplayList(IDisplayListSink* displayList) override;
+    bool AddToDisplayListTree(CLayoutDisplayListMaster* displayList) override;
+    bool AddToDisplayList(CLayoutDisplayListMaster* displayList) override;
     uint32_t GetVertexColor(uint32_t index) const override { return index < 4 ? m_colors[index] : 0; }
     void SetVertexColor(uint32_t index, uint32_t color) override {
         if (index < 4)

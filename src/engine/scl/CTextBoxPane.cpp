@@ -1,7 +1,9 @@
 #include "engine/scl/CTextBoxPane.h"
 
+#include "engine/gfx/CDX9GraphicsDevice.h"
 #include "engine/system/EngineObject.h"
 #include "engine/scl/CLayout.h"
+#include "engine/scl/CLayoutDisplayListMaster.h"
 #include "engine/scl/CPicturePane.h"
 #include "engine/scl/ILayoutTextServices.h"
 #include "engine/scl/LayoutPaneFactory.h"
@@ -11,9 +13,14 @@
 
 namespace plume::scl {
 
+namespace {
+// Format index of the text render targets: 32-bit colour with alpha.
+constexpr uint32_t kTargetFormat = 1;
+}  // namespace
+
 CPaneBase* CreateTextBoxPane(IMemoryAllocator* allocator, CLayout* layout, int16_t width, int16_t height,
                              uint32_t childCapacity) {
-    ILayoutGraphicsDevice* device = layout != nullptr ? layout->GetDevice() : nullptr;
+    CDX9GraphicsDevice* device = layout != nullptr ? layout->GetDevice() : nullptr;
     return CTextBoxPane::Create(device, allocator, layout, width, height, childCapacity);
 }
 
@@ -28,7 +35,7 @@ CTextBoxPane::CTextBoxPane(IMemoryAllocator* allocator, CLayout* layout)
 
 CTextBoxPane::~CTextBoxPane() { CTextBoxPane::Release(); }
 
-bool CTextBoxPane::MakeTargets(ILayoutGraphicsDevice* device, int16_t width, int16_t height, ILayoutTexture** out) {
+bool CTextBoxPane::MakeTargets(CDX9GraphicsDevice* device, int16_t width, int16_t height, CDX9Texture** out) {
     for (uint32_t i = 0; i < kTargetCount; ++i)
         out[i] = nullptr;
     if (device == nullptr)
@@ -36,26 +43,26 @@ bool CTextBoxPane::MakeTargets(ILayoutGraphicsDevice* device, int16_t width, int
     const uint32_t w = width > 0 ? uint32_t(width) : 0;
     const uint32_t h = height > 0 ? uint32_t(height) : 0;
     for (uint32_t i = 0; i < kTargetCount; ++i) {
-        out[i] = device->CreateRenderTargetTexture(w, h);
+        out[i] = device->CreateRenderTargetTexture(w, h, 1, kTargetFormat, 0, 0);
         if (out[i] == nullptr) {
             for (uint32_t j = 0; j < i; ++j)
-                out[j]->ReleaseTextureRef();
+                out[j]->Release();
             return false;
         }
     }
     return true;
 }
 
-CTextBoxPane* CTextBoxPane::Create(ILayoutGraphicsDevice* device, IMemoryAllocator* allocator, CLayout* layout,
+CTextBoxPane* CTextBoxPane::Create(CDX9GraphicsDevice* device, IMemoryAllocator* allocator, CLayout* layout,
                                    int16_t width, int16_t height, uint32_t childCapacity) {
-    ILayoutTexture* targets[kTargetCount];
+    CDX9Texture* targets[kTargetCount];
     if (!MakeTargets(device, width, height, targets))
         return nullptr;
     auto* pane = NewEngineObject<CTextBoxPane>(allocator, USAGE_TAG_LAYOUT, allocator, layout);
     if (pane == nullptr) {
-        for (ILayoutTexture* target : targets)
+        for (CDX9Texture* target : targets)
             if (target != nullptr)
-                target->ReleaseTextureRef();
+                target->Release();
         return nullptr;
     }
     for (uint32_t i = 0; i < kTargetCount; ++i)
@@ -71,9 +78,9 @@ CTextBoxPane* CTextBoxPane::Create(ILayoutGraphicsDevice* device, IMemoryAllocat
 }
 
 void CTextBoxPane::DropTargets() {
-    for (ILayoutTexture*& target : m_targets) {
+    for (CDX9Texture*& target : m_targets) {
         if (target != nullptr)
-            target->ReleaseTextureRef();
+            target->Release();
         target = nullptr;
     }
 }
@@ -117,16 +124,16 @@ bool CTextBoxPane::RefreshTextTargets() {
     ITextTargetJobs* jobs = layout != nullptr ? layout->GetTextJobs() : nullptr;
     // The new targets come first: when they cannot be made, the old ones and their queued jobs stay, so the
     // text is still drawn.
-    ILayoutTexture* fresh[kTargetCount];
+    CDX9Texture* fresh[kTargetCount];
     if (!MakeTargets(layout != nullptr ? layout->GetDevice() : nullptr, GetWidth(), GetHeight(), fresh))
         return false;
     if (jobs != nullptr && m_targets[0] != nullptr)
         jobs->WithdrawDrawTextJobs(m_targets[0]);
-    for (ILayoutTexture*& old : m_targets) {
+    for (CDX9Texture*& old : m_targets) {
         // Old targets go through release jobs so the render side finishes with them first; with no job
         // service (nothing draws) the reference is simply dropped.
         if (old != nullptr && (jobs == nullptr || !jobs->QueueTextureRelease(old)))
-            old->ReleaseTextureRef();
+            old->Release();
         old = nullptr;
     }
     for (uint32_t i = 0; i < kTargetCount; ++i)
@@ -140,9 +147,9 @@ bool CTextBoxPane::RefreshTextTargets() {
     return true;
 }
 
-bool CTextBoxPane::AddToDisplayListTree(IDisplayListSink* displayList) { return AddSelfAndChildren(displayList); }
+bool CTextBoxPane::AddToDisplayListTree(CLayoutDisplayListMaster* displayList) { return AddSelfAndChildren(displayList); }
 
-bool CTextBoxPane::AddToDisplayList(IDisplayListSink* displayList) {
+bool CTextBoxPane::AddToDisplayList(CLayoutDisplayListMaster* displayList) {
     if (!TestFlag(PANE_FLAG_WORLD_VALID) || !IsVisible() || GetEffectiveAlpha() == 0)
         return true;
     SetFlag(PANE_FLAG_ADDED, true);
@@ -209,7 +216,7 @@ bool CTextBoxPane::GetQuadLayerTexture(uint32_t layer, S_LAYER_TEXTURE* out) con
     // Layer 0 is the text's main render target.
     if (layer != 0 || m_targets[0] == nullptr)
         return false;
-    out->binding = m_targets[0]->GetTextureBinding();
+    out->binding = &m_targets[0]->Binding();
     out->mode0 = m_layer.mode0;
     out->mode1 = m_layer.mode1;
     return true;

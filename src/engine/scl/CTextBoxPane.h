@@ -14,13 +14,13 @@ public:
 
     // Makes the render targets with device (none when device is null). Null when the pane or a target
     // cannot be made.
-    static CTextBoxPane* Create(ILayoutGraphicsDevice* device, IMemoryAllocator* allocator, CLayout* layout,
+    static CTextBoxPane* Create(CDX9GraphicsDevice* device, IMemoryAllocator* allocator, CLayout* layout,
                                 int16_t width, int16_t height, uint32_t childCapacity);
     CTextBoxPane(IMemoryAllocator* allocator, CLayout* layout);
     ~CTextBoxPane() override;
 
-    bool AddToDisplayListTree(IDisplayListSink* displayList) override;
-    bool AddToDisplayList(IDisplayListSink* displayList) override;
+    bool AddToDisplayListTree(CLayoutDisplayListMaster* displayList) override;
+    bool AddToDisplayList(CLayoutDisplayListMaster* displayList) override;
     uint32_t GetVertexColor(uint32_t index) const override { return index < 4 ? m_colors[index] : 0; }
     void SetVertexColor(uint32_t index, uint32_t color) override {
         if (index < 4)
@@ -44,7 +44,7 @@ public:
     // Replaces the render targets after a resize (nothing when the size is unchanged). False when the new
     // targets cannot be made: the old ones and their queued draw-text jobs then stay.
     bool RefreshTextTargets() override;
-    ILayoutTexture* GetTextTarget(uint32_t index) const override {
+    CDX9Texture* GetTextTarget(uint32_t index) const override {
         return index < kTargetCount ? m_targets[index] : nullptr;
     }
     const char16_t* GetPendingText() const override { return m_pendingText; }
@@ -68,7 +68,7 @@ public:
     const IDrawInfo& GetDrawInfo() const { return m_drawInfo; }
 
 private:
-    static bool MakeTargets(ILayoutGraphicsDevice* device, int16_t width, int16_t height, ILayoutTexture** out);
+    static bool MakeTargets(CDX9GraphicsDevice* device, int16_t width, int16_t height, CDX9Texture** out);
     void DropTargets();
 
     void GetQuadGeometry(S_QUAD_GEOMETRY* out) const override;
@@ -79,7 +79,7 @@ private:
     void GetQuadDrawState(S_DRAW_STATE* out) const override;
     bool GetQuadLayerTexture(uint32_t layer, S_LAYER_TEXTURE* out) const override;
     void GetQuadShaderParams(S_SHADER_PARAMS* out) const override { *out = S_SHADER_PARAMS{}; }
-    ILayoutTexture* GetQuadTextTarget(uint32_t index) const override { return GetTextTarget(index); }
+    CDX9Texture* GetQuadTextTarget(uint32_t index) const override { return GetTextTarget(index); }
     bool GetQuadTextElement(S_TEXT_ELEMENT* out) const override {
         GetTextElement(out);
         return true;
@@ -95,7 +95,7 @@ private:
     CPaneDrawInfo m_drawInfo;
     char16_t* m_text = nullptr;
     const char16_t* m_pendingText = nullptr;
-    ILayoutTexture* m_targets[kTargetCount] = {};
+    CDX9Texture* m_targets[kTargetCount] = {};
     int16_t m_targetWidth = 0;
     int16_t m_targetHeight = 0;
 };

@@ -1,5 +1,7 @@
 #include "engine/scl/CWindowPane.h"
 
+#include "engine/scl/CLayoutDisplayListMaster.h"
+
 #include "engine/system/EngineObject.h"
 #include "engine/scl/CPicturePane.h"
 
@@ -103,9 +105,9 @@ void CWindowPane::Release() {
     CPaneBase::Release();
 }
 
-bool CWindowPane::AddToDisplayListTree(IDisplayListSink* displayList) { return AddSelfAndChildren(displayList); }
+bool CWindowPane::AddToDisplayListTree(CLayoutDisplayListMaster* displayList) { return AddSelfAndChildren(displayList); }
 
-bool CWindowPane::AddToDisplayList(IDisplayListSink* displayList) {
+bool CWindowPane::AddToDisplayList(CLayoutDisplayListMaster* displayList) {
     SetFlag(PANE_FLAG_ADDED, true);
     if (!TestFlag(PANE_FLAG_WORLD_VALID) || !IsVisible() || GetEffectiveAlpha() == 0)
         return true;

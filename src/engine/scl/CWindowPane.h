@@ -62,8 +62,8 @@ public:
     uint32_t GetBarMode() const { return m_barMode; }
     void SetBarMode(uint32_t mode) { m_barMode = mode; }
 
-    bool AddToDisplayListTree(IDisplayListSink* displayList) override;
-    bool AddToDisplayList(IDisplayListSink* displayList) override;
+    bool AddToDisplayListTree(CLayoutDisplayListMaster* displayList) override;
+    bool AddToDisplayList(CLayoutDisplayListMaster* displayList) override;
     uint32_t GetVertexColor(uint32_t corner) const override;
     void SetVertexColor(uint32_t corner, uint32_t color) override;
     S_UV GetUV(uint32_t layer, uint32_t corner, uint32_t part) const override;

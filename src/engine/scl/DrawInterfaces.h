@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scl/ILayoutTexture.h"
+#include "engine/gfx/CDX9Texture.h"
 #include "engine/scl/PaneRecords.h"
 #include "engine/scl/SclMath.h"
 
@@ -23,7 +23,8 @@ static_assert(offsetof(S_LAYOUT_VERTEX, color) == 36);
 inline constexpr uint32_t kQuadVertexBytes = 4 * sizeof(S_LAYOUT_VERTEX);
 inline constexpr uint32_t kQuadIndexBytes = 4 * sizeof(uint32_t);
 
-// Receives the quads that drawing data build.
+// Receives the quads that drawing data build: the display-list buffer's quad writer while its streams are
+// locked (tests and tools may stand in their own).
 class IQuadSink {
 public:
     virtual bool AddQuad(const S_LAYOUT_VERTEX (&vertices)[4], const uint32_t (&indices)[4]) = 0;
@@ -83,7 +84,7 @@ public:
     virtual int32_t GetPrimitiveKind() const { return 0; }
     virtual int32_t GetDrawType() const = 0;
     virtual uint32_t GetLayerCount() const = 0;
-    virtual ILayoutTexture* GetTextTarget(uint32_t /*index*/) const { return nullptr; }
+    virtual CDX9Texture* GetTextTarget(uint32_t /*index*/) const { return nullptr; }
     virtual void GetColorPair(S_COLOR_PAIR* out) const = 0;
     virtual void GetDrawState(S_DRAW_STATE* out) const = 0;
     // False when the layer has no bound texture.
@@ -92,16 +93,8 @@ public:
     virtual void GetShaderParams(S_SHADER_PARAMS* out) const = 0;
 };
 
-// Where panes add their draw records each frame (the display list's update buffer).
-class IDisplayListSink {
-public:
-    // Records the pair; copyDrawingData asks for a copy of the drawing data as well. On false nothing of the
-    // pair is recorded.
-    virtual bool AddDrawInfo(const IDrawingData* drawingData, const IDrawInfo* drawInfo, bool copyDrawingData) = 0;
-
-protected:
-    ~IDisplayListSink() = default;
-};
+// The display-list buffer that panes add their draw records to each frame.
+class CLayoutDisplayListMaster;
 
 // Rounds a snapshot size up to the 16-byte alignment snapshots are placed at.
 constexpr uint32_t SnapshotBytes(size_t size) { return static_cast<uint32_t>((size + 15) & ~size_t{15}); }

@@ -1,17 +1,19 @@
 #pragma once
 #include <cstdint>
 
-namespace plume::scl {
+namespace plume {
+class CDX9Texture;
+}  // namespace plume
 
-class ILayoutTexture;
+namespace plume::scl {
 
 // The deferred jobs a text box uses when its render targets are replaced: queued draw-text jobs for an old
 // target are withdrawn, and old targets are released once the render side no longer draws from them.
 class ITextTargetJobs {
 public:
-    virtual void WithdrawDrawTextJobs(const ILayoutTexture* target) = 0;
+    virtual void WithdrawDrawTextJobs(const CDX9Texture* target) = 0;
     // Takes over the caller's reference; false when no release job can be made.
-    virtual bool QueueTextureRelease(ILayoutTexture* target) = 0;
+    virtual bool QueueTextureRelease(CDX9Texture* target) = 0;
 
 protected:
     ~ITextTargetJobs() = default;

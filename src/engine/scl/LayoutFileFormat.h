@@ -13,6 +13,7 @@ namespace lcsp {
 
 inline constexpr uint32_t kIdentifierBytes = 8;
 inline constexpr uint32_t kNormalisedHeaderBytes = 76;
+inline constexpr uint32_t kMaxHeaderBytes = 92;  // the longest header of a version
 inline constexpr uint32_t kChunkHeaderBytes = 28;
 inline constexpr uint32_t kChunkCount = 6;
 inline constexpr uint32_t kBlockHeaderBytes = 12;

@@ -32,7 +32,7 @@ public:
     virtual void GetQuadDrawState(S_DRAW_STATE* out) const = 0;
     virtual bool GetQuadLayerTexture(uint32_t layer, S_LAYER_TEXTURE* out) const = 0;
     virtual void GetQuadShaderParams(S_SHADER_PARAMS* out) const = 0;
-    virtual ILayoutTexture* GetQuadTextTarget(uint32_t /*index*/) const { return nullptr; }
+    virtual CDX9Texture* GetQuadTextTarget(uint32_t /*index*/) const { return nullptr; }
     virtual bool GetQuadTextElement(S_TEXT_ELEMENT* /*out*/) const { return false; }
 
 protected:
@@ -84,7 +84,7 @@ public:
     uint32_t GetSnapshotSize() const override;
     int32_t GetDrawType() const override { return m_quad->GetQuadDrawType(); }
     uint32_t GetLayerCount() const override { return m_quad->GetQuadLayerCount(); }
-    ILayoutTexture* GetTextTarget(uint32_t index) const override { return m_quad->GetQuadTextTarget(index); }
+    CDX9Texture* GetTextTarget(uint32_t index) const override { return m_quad->GetQuadTextTarget(index); }
     void GetColorPair(S_COLOR_PAIR* out) const override { m_quad->GetQuadColorPair(out); }
     void GetDrawState(S_DRAW_STATE* out) const override { m_quad->GetQuadDrawState(out); }
     bool GetLayerTexture(uint32_t layer, S_LAYER_TEXTURE* out) const override {
@@ -137,7 +137,7 @@ public:
     int32_t GetPrimitiveKind() const override { return m_primitiveKind; }
     int32_t GetDrawType() const override { return m_drawType; }
     uint32_t GetLayerCount() const override { return m_layerCount; }
-    ILayoutTexture* GetTextTarget(uint32_t index) const override { return index < 3 ? m_targets[index] : nullptr; }
+    CDX9Texture* GetTextTarget(uint32_t index) const override { return index < 3 ? m_targets[index] : nullptr; }
     void GetColorPair(S_COLOR_PAIR* out) const override { *out = m_colorPair; }
     void GetDrawState(S_DRAW_STATE* out) const override { *out = m_drawState; }
     bool GetLayerTexture(uint32_t layer, S_LAYER_TEXTURE* out) const override;
@@ -153,7 +153,7 @@ private:
     int32_t m_primitiveKind;
     int32_t m_drawType;
     uint32_t m_layerCount;
-    ILayoutTexture* m_targets[3];
+    CDX9Texture* m_targets[3];
     S_COLOR_PAIR m_colorPair;
     S_DRAW_STATE m_drawState;
     S_LAYER_TEXTURE m_layer0;
