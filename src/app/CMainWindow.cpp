@@ -84,6 +84,14 @@ void CMainWindow::Show() {
         m_window->Show();
 }
 
+void CMainWindow::RestoreAndRaise() {
+    if (m_window == nullptr)
+        return;
+    if (m_window->IsMinimized())
+        m_window->Restore();
+    m_window->Raise();
+}
+
 bool CMainWindow::IsMinimized() const {
     if (m_window != nullptr)
         return m_window->IsMinimized();

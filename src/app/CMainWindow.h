@@ -56,6 +56,8 @@ public:
     bool IsDestroyed() const { return m_destroyed; }
 
     void Show();
+    // Restores a minimised window and brings it to the front.
+    void RestoreAndRaise();
     bool IsMinimized() const;
     bool IsFullScreen() const;
     // Where the window sits with its client size: the rectangle the settings keep.

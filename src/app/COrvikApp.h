@@ -16,6 +16,7 @@ class CMainFrame;
 class CMainWindow;
 class COrvikDoc;
 namespace platform::window {
+class InstanceRaiseChannel;
 class SingleInstanceLock;
 class VideoSubsystem;
 }  // namespace platform::window
@@ -130,6 +131,9 @@ public:
     void ClearFastMode() { m_fastMode = false; }
     bool IsQuitSeen() const { return m_quitSeen; }
     bool IsOldDataFlagSet() const { return m_oldData; }
+    // Serves a later copy's request to bring the window to the front; how many were served so far.
+    void ServeRaiseRequests();
+    uint32_t RaiseRequestsServed() const { return m_raiseRequests; }
 
     CMainFrame* GetFrame() { return m_frame.get(); }
     CMainWindow* GetMainWindow() { return m_window.get(); }
@@ -198,6 +202,8 @@ private:
     SProgramPlatform m_platform;
     std::unique_ptr<platform::window::VideoSubsystem> m_video;
     std::unique_ptr<platform::window::SingleInstanceLock> m_instanceLock;
+    std::unique_ptr<platform::window::InstanceRaiseChannel> m_raiseChannel;
+    uint32_t m_raiseRequests = 0;
     std::unique_ptr<CMainWindow> m_window;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<COrvikDoc> m_document;
@@ -226,6 +232,10 @@ private:
     bool m_fastMode = false;
     bool m_memoryReserved = false;
     bool m_tornDown = false;
+    // Which parts of start-up ran, so that a failed start-up stops only what it got going.
+    bool m_graphicsStarted = false;
+    bool m_dataStarted = false;
+    bool m_servicesStarted = false;
 };
 
 // The running application (the last one made), or null.

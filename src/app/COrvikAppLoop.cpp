@@ -81,6 +81,7 @@ int COrvikApp::Run() {
             m_window->Dispatch(message);
             busy = true;
         }
+        ServeRaiseRequests();
         // A quit met inside a nested wait ends the loop once the flow has unwound.
         if (m_quitSeen)
             return ExitInstance();
@@ -153,6 +154,7 @@ void COrvikApp::PumpFrame() {
         }
         m_window->Dispatch(message);
     }
+    ServeRaiseRequests();
     DrainCommandQueue();
     if (MustUnwind())
         orvik_plume::ThrowUserException();

@@ -15,6 +15,7 @@
 #include "engine/system/CDX9System.h"
 #include "engine/system/DebugPrintf.h"
 #include "platform/files/ShiftJisText.h"
+#include "platform/window/InstanceRaiseChannel.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/SingleInstanceLock.h"
 #include "platform/window/VideoSubsystem.h"
@@ -104,6 +105,14 @@ intptr_t COrvikApp::WindowProcedure(uint32_t message, uintptr_t wParam, intptr_t
     return m_window->DefaultProcedure(message, wParam, lParam);
 }
 
+void COrvikApp::ServeRaiseRequests() {
+    if (m_raiseChannel == nullptr || !m_raiseChannel->Poll())
+        return;
+    ++m_raiseRequests;
+    if (m_window != nullptr)
+        m_window->RestoreAndRaise();
+}
+
 bool COrvikApp::FailStartup(const char* detail) {
     m_startupError = platform::ShiftJisToUtf8(GetAppString(4)) + "\n" + detail;
     return false;
@@ -112,10 +121,16 @@ bool COrvikApp::FailStartup(const char* detail) {
 bool COrvikApp::InitInstance() {
     m_startupError.clear();
     m_tornDown = false;
-    // Single instance: an exclusive lock held until exit (a second instance ends without a word).
+    // Single instance: an exclusive lock held until exit. A second instance asks the first to bring its
+    // window to the front and ends without a word.
+    const std::string lockFolder = platform::window::SingleInstanceLock::FolderFor(m_settings->Folder().string());
     m_instanceLock = platform::window::SingleInstanceLock::Acquire(kInstanceName, m_settings->Folder().string());
-    if (m_instanceLock == nullptr)
+    if (m_instanceLock == nullptr) {
+        platform::window::InstanceRaiseChannel::RequestRaise(lockFolder, kInstanceName);
         return false;
+    }
+    // Without the channel the program still runs; a later copy then only ends.
+    m_raiseChannel = platform::window::InstanceRaiseChannel::Listen(lockFolder, kInstanceName);
     if (m_platform.withDisplay) {
         m_video = platform::window::VideoSubsystem::Start();
         if (m_video == nullptr)
@@ -232,6 +247,7 @@ bool COrvikApp::InitMemory() {
 }
 
 bool COrvikApp::InitGraphicsAndInput() {
+    m_graphicsStarted = true;
     m_window->SetBusyCursor(true);
     int32_t width = 0, height = 0;
     if (m_platform.getDesktopSize)
@@ -265,6 +281,7 @@ bool COrvikApp::InitGraphicsAndInput() {
 }
 
 bool COrvikApp::InitDataAndSound() {
+    m_dataStarted = true;
     if (!m_services.campaign->AllocStateWorkBlock())
         return false;
     if (!GetAppHeapManager()->InitDataAllocator(SAppMemoryRegions::Get().dataBlock))
@@ -279,6 +296,7 @@ bool COrvikApp::InitDataAndSound() {
 }
 
 bool COrvikApp::InitGameServices() {
+    m_servicesStarted = true;
     m_services.data->CreateSaveDataManager();
     m_services.twitter->CreateTweetButtonManager();
     m_services.dialogs->CreateTutorialDialog();
@@ -348,30 +366,48 @@ void COrvikApp::TearDown(bool writeSettings) {
     if (m_tornDown)
         return;
     m_tornDown = true;
+    if (m_instanceLock == nullptr) {
+        // Nothing started: another copy runs, or the lock could not be had.
+        m_window.reset();
+        m_video.reset();
+        return;
+    }
     // The render thread goes first: each of its frames reaches sound, the image cache, the animations and
     // the current view, all of which are shut down below.
-    m_services.screen->StopRenderThread();
-    m_services.twitter->CloseOverlay();
-    m_services.campaign->FreeStateWorkBlock();
+    if (m_graphicsStarted)
+        m_services.screen->StopRenderThread();
+    if (m_servicesStarted)
+        m_services.twitter->CloseOverlay();
+    if (m_dataStarted)
+        m_services.campaign->FreeStateWorkBlock();
     if (writeSettings) {
         Trace("WriteSettings");
         WriteSettings();
     }
-    m_services.sound->ShutdownSound();
-    m_services.data->StopContentScan();
-    m_services.data->DestroyFileJobManager();
-    m_services.data->ShutdownResourceArchive();
-    m_services.data->DestroySaveLoadWorker();
-    Trace("ReleaseDataAllocator");
-    GetAppHeapManager()->ReleaseDataAllocator();
-    m_services.dialogs->DestroyTutorialDialog();
-    m_services.twitter->DestroyTwitterSession();
-    m_services.twitter->DestroyTweetButtonManager();
-    Trace("FreeMessageTable");
-    FreeMessageTable();
-    m_services.data->DestroyGameDataStores();
-    m_services.dialogs->ShutdownAnimations();
-    m_services.shellScreens->ResetHorse();
+    if (m_dataStarted) {
+        m_services.sound->ShutdownSound();
+        m_services.data->StopContentScan();
+        m_services.data->DestroyFileJobManager();
+        m_services.data->ShutdownResourceArchive();
+        m_services.data->DestroySaveLoadWorker();
+        Trace("ReleaseDataAllocator");
+        GetAppHeapManager()->ReleaseDataAllocator();
+    }
+    if (m_servicesStarted) {
+        m_services.dialogs->DestroyTutorialDialog();
+        m_services.twitter->DestroyTwitterSession();
+        m_services.twitter->DestroyTweetButtonManager();
+    }
+    if (m_memoryReserved) {
+        Trace("FreeMessageTable");
+        FreeMessageTable();
+    }
+    if (m_servicesStarted)
+        m_services.data->DestroyGameDataStores();
+    if (m_graphicsStarted) {
+        m_services.dialogs->ShutdownAnimations();
+        m_services.shellScreens->ResetHorse();
+    }
     // The frame's resources: the queue and the views, then the screen manager's layouts, textures and
     // device.
     Trace("ReleaseFrameResources");
@@ -381,7 +417,8 @@ void COrvikApp::TearDown(bool writeSettings) {
     }
     if (m_frame != nullptr)
         m_frame->ReleaseViews();
-    m_services.screen->Shutdown();
+    if (m_graphicsStarted)
+        m_services.screen->Shutdown();
     if (m_memoryReserved) {
         Trace("ReleaseMemoryRegions");
         GetAppHeapManager()->GetGameHeap().Init(nullptr, 0);
@@ -395,8 +432,10 @@ void COrvikApp::TearDown(bool writeSettings) {
         m_system->Release();
         m_system = nullptr;
     }
+    m_raiseChannel.reset();
     m_instanceLock.reset();
     m_frame.reset();
     m_window.reset();
     m_video.reset();
+    m_graphicsStarted = m_dataStarted = m_servicesStarted = false;
 }

@@ -99,13 +99,19 @@ TEST(ProgramStartup, DesktopSizeChoosesFullScreenWindowOrRefusal) {
     }
 }
 
-TEST(ProgramStartup, SecondInstanceEndsWithoutAWord) {
+TEST(ProgramStartup, SecondInstanceRaisesTheFirstAndEndsWithoutAWord) {
     ShellFixture shell;
-    auto first = platform::window::SingleInstanceLock::Acquire(COrvikApp::kInstanceName, "/nonexistent");
-    ASSERT_NE(first, nullptr);
+    COrvikApp& first = shell.Start();
+    ASSERT_TRUE(shell.started);
+    shell.DrainStartup();
+    shell.log.clear();
     EXPECT_EQ(RunProgram(shell.services, shell.platform, shell.settings), -1);
     EXPECT_TRUE(shell.warnings.empty());
     EXPECT_EQ(shell.Count("screen.StartGraphics"), 0u);
+    EXPECT_EQ(shell.Count("screen.Shutdown"), 0u);  // the running copy's screens are not the second's to stop
+    EXPECT_EQ(first.RaiseRequestsServed(), 0u);
+    first.PumpFrame();  // the first copy serves the request in its next frame
+    EXPECT_EQ(first.RaiseRequestsServed(), 1u);
 }
 
 TEST(ProgramStartup, FailedStepEndsWithAMessageAndLeavesNothingRunning) {
