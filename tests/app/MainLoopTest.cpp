@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using test_support::ShellFixture;
@@ -154,6 +156,28 @@ TEST_F(MainLoopTest, WaitsPumpPacedFramesOnTheTestClock) {
     WaitFixTicks6(2);  // 180 ms
     EXPECT_GE(view->frames - framesBefore, 11);
     EXPECT_LE(view->frames - framesBefore, 13);
+}
+
+TEST_F(MainLoopTest, IdleMainLoopWaitsOneFrameAtATimeInsteadOfSpinning) {
+    COrvikApp& app = *shell.app;
+    const uint64_t framesBefore = app.Pacer().FramesWaited();
+    const uint64_t clockBefore = shell.clock.Elapsed();
+    // The test clock moves only when the loop waits for a frame (a loop that spun would never get here);
+    // once 160 ms have gone by, quit.
+    std::thread quitter([&] {
+        while (shell.clock.Elapsed() < 160'000'000)
+            std::this_thread::yield();
+        shell.Window().PostQuit(0);
+    });
+    EXPECT_EQ(app.Run(), 0);
+    quitter.join();
+    const uint64_t frames = app.Pacer().FramesWaited() - framesBefore;
+    const uint64_t waited = (shell.clock.Elapsed() - clockBefore) / 1'000'000;
+    EXPECT_GE(frames, 10u);
+    // Every idle pass waited a whole frame (the first may go at once).
+    EXPECT_GE(waited + 16, frames * 16);
+    EXPECT_LE(waited, frames * 16);
+    EXPECT_EQ(view->frames, 0);  // nothing pumped the view: the loop only waited
 }
 
 TEST_F(MainLoopTest, IdleHandlerActsOnTheApplicationState) {
