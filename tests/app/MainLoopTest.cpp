@@ -162,6 +162,8 @@ TEST_F(MainLoopTest, IdleMainLoopWaitsOneFrameAtATimeInsteadOfSpinning) {
     COrvikApp& app = *shell.app;
     const uint64_t framesBefore = app.Pacer().FramesWaited();
     const uint64_t clockBefore = shell.clock.Elapsed();
+    int viewFrames = 0;
+    view->onFrame = [&] { ++viewFrames; };
     // The test clock moves only when the loop waits for a frame (a loop that spun would never get here);
     // once 160 ms have gone by, quit.
     std::thread quitter([&] {
@@ -177,7 +179,7 @@ TEST_F(MainLoopTest, IdleMainLoopWaitsOneFrameAtATimeInsteadOfSpinning) {
     // Every idle pass waited a whole frame (the first may go at once).
     EXPECT_GE(waited + 16, frames * 16);
     EXPECT_LE(waited, frames * 16);
-    EXPECT_EQ(view->frames, 0);  // nothing pumped the view: the loop only waited
+    EXPECT_EQ(viewFrames, 0);  // nothing pumped the view: the loop only waited
 }
 
 TEST_F(MainLoopTest, IdleHandlerActsOnTheApplicationState) {
