@@ -7,7 +7,7 @@ cmake --preset default
 cmake --build --preset default
 program=build/default/bin/kavrel
 if [ ! -x "$program" ]; then
-  echo "There is no game program yet: the engine libraries and their tests build, the program entry comes later." >&2
+  echo "The build did not produce $program." >&2
   exit 1
 fi
 exec "$program"

@@ -12,7 +12,8 @@ COrvikApp::COrvikApp()
     : COrvikApp(std::make_shared<platform::SettingsStore>(
           platform::SettingsStore::DefaultFolder(kCompanyKey, kProductFolder))) {}
 
-COrvikApp::COrvikApp(std::shared_ptr<platform::SettingsStore> settings) : m_settings(std::move(settings)) {}
+COrvikApp::COrvikApp(std::shared_ptr<platform::SettingsStore> settings)
+    : COrvikApp(std::move(settings), CShellServices(), SProgramPlatform()) {}
 
 std::string COrvikApp::OpenAppKey() const {
     const char* title = GetAppString(APP_STRING_TITLE);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -158,6 +159,35 @@ TEST(Clock, CountersAreMonotonicAndFallbackIsReported) {
     EXPECT_FALSE(platform::QueryPerformanceFrequency(&frequency));
     EXPECT_FALSE(platform::QueryPerformanceCounter(&a));
     platform::testing::SetHighResolutionCounterAvailable(true);
+}
+
+TEST(Clock, TestClockStandsStillUntilMovedAndSleepsTakeNoRealTime) {
+    const auto realStart = std::chrono::steady_clock::now();
+    {
+        platform::testing::ScopedTestClock clock;
+        int64_t a = 0, b = 0;
+        ASSERT_TRUE(platform::QueryPerformanceCounter(&a));
+        const uint32_t tick0 = platform::GetTickCount();
+        const int64_t since0 = platform::MillisecondsSinceStart();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));  // real time passing moves nothing
+        ASSERT_TRUE(platform::QueryPerformanceCounter(&b));
+        EXPECT_EQ(b, a);
+        EXPECT_EQ(platform::GetTickCount(), tick0);
+
+        platform::Sleep(60000);  // a minute, at once
+        clock.Advance(500);
+        ASSERT_TRUE(platform::QueryPerformanceCounter(&b));
+        EXPECT_EQ(b - a, 60'500'000'000);
+        EXPECT_EQ(platform::GetTickCount() - tick0, 60500u);
+        EXPECT_EQ(platform::MillisecondsSinceStart() - since0, 60500);
+        EXPECT_EQ(clock.Elapsed(), 60'500'000'000u);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::seconds(30));
+    int64_t c = 0, d = 0;
+    ASSERT_TRUE(platform::QueryPerformanceCounter(&c));
+    platform::Sleep(2);
+    ASSERT_TRUE(platform::QueryPerformanceCounter(&d));
+    EXPECT_GT(d, c);  // the real counter runs again
 }
 
 TEST(GlobalMemory, BlocksAreAlignedAndZeroedOnRequest) {

@@ -2,6 +2,7 @@
 #include "platform/files/File.h"
 #include "platform/files/FileStatus.h"
 #include "platform/files/HostPath.h"
+#include "platform/files/ShiftJisText.h"
 #include "platform/files/TextConvert.h"
 #include "platform/files/Win32Error.h"
 #include "support/ScratchFolder.h"
@@ -93,6 +94,24 @@ TEST_F(MappedDrive, NamesMapOntoHostPathsWithoutRegardToCase) {
             EXPECT_EQ(host, c.host);
         }
     }
+}
+
+TEST(ShiftJisText, ConvertsToUtf8AndMarksWhatCodePage932CannotHold) {
+    struct Case {
+        std::string shiftJis;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"Kavrel 1.0", "Kavrel 1.0"},
+        {"\x83\x66\x81[\x83^", "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF"},  // three kana
+        {"\xB1", "\xEF\xBD\xB1"},                                                  // half-width kana
+        {"ab\x83", "ab\xEF\xBF\xBD"},                                              // a lone lead byte at the end
+        {"\xFDx", "\xEF\xBF\xBDx"},                                               // no such byte in 932
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::ShiftJisToUtf8(c.shiftJis), c.utf8) << c.shiftJis;
+    const std::string longText(1000, 'a');
+    EXPECT_EQ(platform::ShiftJisToUtf8(longText), longText);
 }
 
 TEST(HostPath, FullPathsFollowTheWorkingDirectory) {

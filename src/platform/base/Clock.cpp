@@ -12,9 +12,25 @@ std::atomic<bool> g_highResolutionAvailable{true};
 using Monotonic = std::chrono::steady_clock;
 const Monotonic::time_point g_processStart = Monotonic::now();
 
+// The test clock: active flag, its reading (nanoseconds on the monotonic clock's scale) and where it began.
+std::atomic<bool> g_testClockActive{false};
+std::atomic<int64_t> g_testClockNow{0};
+int64_t g_testClockStart = 0;
+
+int64_t NowNanoseconds() {
+    if (g_testClockActive.load(std::memory_order_acquire))
+        return g_testClockNow.load(std::memory_order_acquire);
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Monotonic::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 void Sleep(uint32_t milliseconds) {
+    if (g_testClockActive.load(std::memory_order_acquire)) {
+        g_testClockNow.fetch_add(int64_t{milliseconds} * 1'000'000, std::memory_order_acq_rel);
+        std::this_thread::yield();
+        return;
+    }
     if (milliseconds == 0)
         std::this_thread::yield();
     else
@@ -31,21 +47,38 @@ bool QueryPerformanceFrequency(int64_t* ticksPerSecond) {
 bool QueryPerformanceCounter(int64_t* ticks) {
     if (!g_highResolutionAvailable.load())
         return false;
-    *ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(Monotonic::now().time_since_epoch()).count();
+    *ticks = NowNanoseconds();
     return true;
 }
 
 int64_t MillisecondsSinceStart() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Monotonic::now() - g_processStart).count();
+    const int64_t start =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(g_processStart.time_since_epoch()).count();
+    return (NowNanoseconds() - start) / 1'000'000;
 }
 
-uint32_t GetTickCount() {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Monotonic::now().time_since_epoch());
-    return static_cast<uint32_t>(ms.count());
-}
+uint32_t GetTickCount() { return static_cast<uint32_t>(NowNanoseconds() / 1'000'000); }
 
 namespace testing {
 void SetHighResolutionCounterAvailable(bool available) { g_highResolutionAvailable.store(available); }
+
+ScopedTestClock::ScopedTestClock() {
+    g_testClockStart = NowNanoseconds();
+    g_testClockNow.store(g_testClockStart, std::memory_order_release);
+    g_testClockActive.store(true, std::memory_order_release);
+}
+
+ScopedTestClock::~ScopedTestClock() { g_testClockActive.store(false, std::memory_order_release); }
+
+void ScopedTestClock::Advance(uint64_t milliseconds) { AdvanceNanoseconds(milliseconds * 1'000'000); }
+
+void ScopedTestClock::AdvanceNanoseconds(uint64_t nanoseconds) {
+    g_testClockNow.fetch_add(static_cast<int64_t>(nanoseconds), std::memory_order_acq_rel);
+}
+
+uint64_t ScopedTestClock::Elapsed() const {
+    return static_cast<uint64_t>(g_testClockNow.load(std::memory_order_acquire) - g_testClockStart);
+}
 }  // namespace testing
 
 }  // namespace platform

@@ -3,7 +3,8 @@
 
 namespace platform {
 
-// Sleeps for the given milliseconds; Sleep(0) gives the rest of the time slice to another thread.
+// Sleeps for the given milliseconds; Sleep(0) gives the rest of the time slice to another thread. Under a
+// test clock a sleep moves that clock on by its length instead of waiting.
 void Sleep(uint32_t milliseconds);
 
 // Monotonic high-resolution counter. Returns false when no such counter is usable, as the engine's
@@ -21,6 +22,23 @@ namespace testing {
 // Makes QueryPerformanceFrequency and QueryPerformanceCounter report no high-resolution counter, so that
 // the millisecond fallback can be exercised. For tests only.
 void SetHighResolutionCounterAvailable(bool available);
+
+// While it lives, every clock of this file reads a test clock that stands still unless a test moves it
+// (Advance) or somebody sleeps (Sleep(n) moves it on by n ms at once), so waits, fades and frame pacing
+// take no real time. It starts at the real counter's current value so readings never go backwards.
+// One at a time.
+class ScopedTestClock {
+public:
+    ScopedTestClock();
+    ~ScopedTestClock();
+    ScopedTestClock(const ScopedTestClock&) = delete;
+    ScopedTestClock& operator=(const ScopedTestClock&) = delete;
+
+    void Advance(uint64_t milliseconds);
+    void AdvanceNanoseconds(uint64_t nanoseconds);
+    // Nanoseconds moved so far (by Advance and by sleeps).
+    uint64_t Elapsed() const;
+};
 }  // namespace testing
 
 }  // namespace platform

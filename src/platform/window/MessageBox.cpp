@@ -17,4 +17,22 @@ int ShowMessageBox(const Window* owner, const std::string& text, const std::stri
     return 0;
 }
 
+int AskYesNoBox(const Window* owner, const std::string& text, const std::string& caption) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
+    };
+    SDL_MessageBoxData data{};
+    data.flags = SDL_MESSAGEBOX_INFORMATION;
+    data.window = owner ? owner->Handle() : nullptr;
+    data.title = caption.c_str();
+    data.message = text.c_str();
+    data.numbuttons = 2;
+    data.buttons = buttons;
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0)
+        return 0;
+    return pressed == IDYES ? IDYES : IDNO;
+}
+
 }  // namespace platform::window

@@ -17,4 +17,11 @@ inline constexpr int IDOK = 1;
 // returned; otherwise IDOK.
 int ShowMessageBox(const Window* owner, const std::string& text, const std::string& caption, uint32_t type);
 
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
+
+// Asks a yes/no question in a modal desktop box (texts in UTF-8): IDYES or IDNO (closing the box is No);
+// 0 when no box can be shown (no display).
+int AskYesNoBox(const Window* owner, const std::string& text, const std::string& caption);
+
 }  // namespace platform::window

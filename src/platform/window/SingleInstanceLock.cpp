@@ -19,9 +19,13 @@ std::string SingleInstanceLock::FileNameFor(const std::string& name) {
     return file + ".lock";
 }
 
-std::unique_ptr<SingleInstanceLock> SingleInstanceLock::Acquire(const std::string& name, const std::string& fallbackFolder) {
+std::string SingleInstanceLock::FolderFor(const std::string& fallbackFolder) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string folder = runtime && runtime[0] == '/' ? runtime : fallbackFolder;
+    return runtime && runtime[0] == '/' ? runtime : fallbackFolder;
+}
+
+std::unique_ptr<SingleInstanceLock> SingleInstanceLock::Acquire(const std::string& name, const std::string& fallbackFolder) {
+    std::string folder = FolderFor(fallbackFolder);
     if (folder.empty()) return nullptr;
     if (folder.back() != '/') folder += '/';
     std::string path = folder + FileNameFor(name);

@@ -20,6 +20,8 @@ public:
 
     // The file name used for an instance name.
     static std::string FileNameFor(const std::string& name);
+    // The folder the lock file goes in: $XDG_RUNTIME_DIR when it is an absolute path, else the fallback.
+    static std::string FolderFor(const std::string& fallbackFolder);
 
 private:
     SingleInstanceLock(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}

@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+// Paces the main thread's frames so that the main loop and nested waits never spin: a frame waits for
+// the render thread's next present when there is one, else for the next tick of a 60 Hz timer (on the
+// platform clock, so a test clock runs it without waiting).
+class CFramePacer {
+public:
+    static constexpr uint64_t kFrameMilliseconds = 16;
+
+    // Waits on the render thread's present: true when it did.
+    void SetPresentWait(std::function<bool()> waitForPresent) { m_waitForPresent = std::move(waitForPresent); }
+    void WaitForNextFrame();
+    uint64_t FramesWaited() const { return m_frames; }
+
+private:
+    std::function<bool()> m_waitForPresent;
+    uint64_t m_nextTick = 0;
+    uint64_t m_frames = 0;
+};

@@ -1,0 +1,34 @@
+#pragma once
+#include "app/IScreenManager.h"
+#include "app/IShellScreens.h"
+#include "battle/IHexBattleViews.h"
+#include "commands/ICommandScreens.h"
+#include "data/IGameDataServices.h"
+#include "editor/IScenarioEditorViews.h"
+#include "game/ICampaignServices.h"
+#include "orvik_plume/ICommonDialogs.h"
+#include "sound/ISoundServices.h"
+#include "twitter/ITwitterServices.h"
+
+#include <memory>
+
+// The other subsystems as the application shell reaches them. Every service the program does not hand in
+// is a stand-in that answers "not available".
+class CShellServices {
+public:
+    CShellServices();
+
+    IGameDataServices* data;
+    ICampaignServices* campaign;
+    ISoundServices* sound;
+    ITwitterServices* twitter;
+    ICommandScreens* commands;
+    IHexBattleViews* battle;
+    IScenarioEditorViews* editor;
+    ICommonDialogs* dialogs;
+    IScreenManager* screen;
+    IShellScreens* shellScreens;
+
+private:
+    std::shared_ptr<void> m_standIns;
+};

@@ -1,0 +1,86 @@
+// The whole program, in-process and headless: start-up on the demo data set, a close through SDL's event
+// path, the confirmation answered, shutdown.
+#include "app/AppTypes.h"
+#include "app/CMainFrame.h"
+#include "app/CMainWindow.h"
+#include "app/ProgramMain.h"
+#include "data/CArchiveGameDataServices.h"
+#include "tools/lib/TextEncoding.h"
+#include "platform/window/Window.h"
+#include "support/TempFolder.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// Answers the close question with Yes and keeps what was asked.
+class AnsweringDialogs : public CUnavailableCommonDialogs {
+public:
+    int AskYesNoApp(const std::string& text) override {
+        asked.push_back(text);
+        return IDYES;
+    }
+    std::vector<std::string> asked;
+};
+
+// The shell's screens, with a close request pushed into SDL's queue as soon as the start-up screen is
+// made (the window is open by then), as the desktop does when the user closes the window.
+class ClosingShellScreens : public CPlaceholderShellScreens {
+public:
+    CBaseView* CreateShellView(int viewType) override {
+        CBaseView* view = CPlaceholderShellScreens::CreateShellView(viewType);
+        if (viewType == VIEW_STARTUP && !pushed) {
+            SDL_Event event{};
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = SDL_WINDOWEVENT_CLOSE;
+            event.window.windowID = GetMainWindowHandle()->PlatformWindow()->Id();
+            pushed = SDL_PushEvent(&event) == 1;
+        }
+        return view;
+    }
+    bool pushed = false;
+};
+
+TEST(Program, StartsOnTheDemoDataAndClosesThroughTheWindowWritingItsSettings) {
+    test_support::TempFolder home;
+    test_support::ScopedEnvironment homeVariable("HOME", home.Path().string());
+    test_support::ScopedEnvironment config("XDG_CONFIG_HOME", (home.Path() / "config").string());
+    test_support::ScopedEnvironment runtime("XDG_RUNTIME_DIR", home.Path().string());
+
+    CArchiveGameDataServices data;
+    AnsweringDialogs dialogs;
+    ClosingShellScreens screens;
+    CShellServices services;
+    services.data = &data;
+    services.dialogs = &dialogs;
+    services.shellScreens = &screens;
+    SProgramPlatform platform;
+    platform.getDesktopSize = [](int32_t* width, int32_t* height) {
+        *width = 1920;
+        *height = 1080;
+        return true;
+    };
+    std::vector<std::string> warnings;
+    platform.showWarning = [&](const std::string& text, const std::string&) { warnings.push_back(text); };
+
+    EXPECT_EQ(RunProgram(services, platform), 0);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_TRUE(screens.pushed);
+    // The question is message line 1984 of the demo data set's message file, which start-up loaded.
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0], kvtools::Utf8ToCp932("ゲームを終了しますか？"));
+
+    std::ifstream file(home.Path() / "config" / "VARN" / "Kavrel Vornet" / "settings.ini");
+    ASSERT_TRUE(file.good());
+    std::ostringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("MainWndPos="), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("FixWaitValue=15"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("MessageWaitValue=1000"), std::string::npos) << text.str();
+}
+
+}  // namespace
