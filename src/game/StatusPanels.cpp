@@ -22,6 +22,10 @@ constexpr uint32_t MSG_RULER_POST = 1763;
 constexpr uint32_t MSG_GENERAL_CAPTION = 1767;
 constexpr uint16_t NO_GOVERNOR_FACE = 999;
 constexpr int32_t MAX_SHOWN_AGE = 99;
+constexpr int SE_NOTICE_DIALOG = 6;
+constexpr uint32_t CODE_NO_TARGET = 3011;
+constexpr uint32_t CODE_NO_AVAILABLE_GENERAL = 3012;
+constexpr uint32_t CODE_NO_GOLD = 3013;
 
 void Put(CPanelText& out, const char* text) {
     std::snprintf(out, sizeof(out), "%s", text != nullptr ? text : "");
@@ -148,3 +152,24 @@ void ShowCountryCaption(CRunningGame& game, const SCountryData* country) {
     Put(caption.name, country->name);
     game.Presenter().ShowCountryCaption(caption);
 }
+
+void RefreshCountryPanels(CRunningGame& game, const SCountryData* country) {
+    ShowCountryCaption(game, country);
+    game.Presenter().RefreshCountryPanels(game.IndexOf(country));
+}
+
+void ShowNotice(CRunningGame& game, const char* text) {
+    game.Presenter().PlaySe(SE_NOTICE_DIALOG);
+    game.Presenter().ShowNotice(text != nullptr ? text : "");
+}
+
+void ShowNoticeById(CRunningGame& game, uint32_t code) {
+    char text[256] = {};
+    if (!GetCodedMessage(code, text, sizeof(text)))
+        text[0] = '\0';
+    ShowNotice(game, text);
+}
+
+void ShowNoTargetNotice(CRunningGame& game) { ShowNoticeById(game, CODE_NO_TARGET); }
+void ShowNoAvailableGeneralNotice(CRunningGame& game) { ShowNoticeById(game, CODE_NO_AVAILABLE_GENERAL); }
+void ShowNoGoldNotice(CRunningGame& game) { ShowNoticeById(game, CODE_NO_GOLD); }

@@ -68,3 +68,17 @@ void ShowGeneralStatusPanel(CRunningGame& game, const SGeneralData* general, boo
 void ShowCountryStatusPanel(CRunningGame& game, const SCountryData* country);
 // Records the caption country (null: none) and, for a country, fills both captions.
 void ShowCountryCaption(CRunningGame& game, const SCountryData* country);
+// The caption, then the command view's country panels (the presenter suspends drawing around both).
+void RefreshCountryPanels(CRunningGame& game, const SCountryData* country);
+
+// Notices: sound effect 6 and an auto-closing notice with the text, or with the coded message's text.
+void ShowNotice(CRunningGame& game, const char* text);
+void ShowNoticeById(CRunningGame& game, uint32_t code);
+// The standard refusals: no target (3011), no available general (3012), no gold (3013).
+void ShowNoTargetNotice(CRunningGame& game);
+void ShowNoAvailableGeneralNotice(CRunningGame& game);
+void ShowNoGoldNotice(CRunningGame& game);
+
+// PARTIAL: the envoy and stratagem reports (the last and pending mission results, the stratagem notice to
+// its target, the messenger and envoy reports) come with the envoy missions, whose state they read, and
+// the wander panels' refresh with the wander view.
