@@ -103,9 +103,9 @@ TEST_F(NewGameDemoTest, TenPassiveYears) {
     uint32_t startPopulation = 0;
     for (uint8_t c = 0; c < COUNTRY_COUNT; ++c)
         startPopulation += game.Country(c)->population;
-    int pendingAtStart = 0;
-    for (const SGeneralData* g = game.turn.pendingGenerals; g != nullptr; g = g->next)
-        ++pendingAtStart;
+    std::vector<SGeneralData*> pendingAtStart;
+    for (SGeneralData* g = game.turn.pendingGenerals; g != nullptr; g = g->next)
+        pendingAtStart.push_back(g);
     for (int month = 0; month < 120; ++month) {
         RunMonthChange(game);
         ASSERT_EQ(kvtest::CheckListConsistency(game), "") << "month " << month;
@@ -128,7 +128,14 @@ TEST_F(NewGameDemoTest, TenPassiveYears) {
         EXPECT_GE(g->appearYear, year);
         year = g->appearYear;
     }
-    EXPECT_LE(pending, pendingAtStart);
+    EXPECT_LT(pending, static_cast<int>(pendingAtStart.size()));
+    // The demo's late generals have no relative: each one due appears hidden in his home country.
+    for (const SGeneralData* g : pendingAtStart) {
+        if (g->appearYear > game.calendar.year)
+            continue;
+        EXPECT_NE(g->status, GENERAL_STATUS_PENDING) << g->name;
+        EXPECT_LT(g->country, COUNTRY_COUNT) << g->name;
+    }
     // The turn order holds every ruler with countries, weakest first.
     for (int i = 0; game.turn.turnOrder[i] != nullptr && game.turn.turnOrder[i + 1] != nullptr; ++i)
         EXPECT_LE(game.turn.turnOrder[i]->strength, game.turn.turnOrder[i + 1]->strength);
