@@ -19,6 +19,12 @@ public:
     void RedrawCountryOnMap(uint8_t) override {}
     void RepaintAllCountriesBlank() override {}
     void RepaintOwnedCountries() override {}
+    void HighlightCountryOnMap(uint8_t, uint8_t) override {}
+    void ShowEventDialog(int, int, const char*, const char*) override {}
+    void CloseEventDialog() override {}
+    void ShowGeneralStatusPanel(const SGeneralStatusPanel&) override {}
+    void ShowCountryStatusPanel(const SCountryStatusPanel&) override {}
+    void ShowCountryCaption(const SCountryCaption&) override {}
     void SwitchMapView(EMapView) override {}
     void ClearBattleMapLayer() override {}
     void ReloadLayouts() override {}

@@ -29,6 +29,26 @@ void CRecordingPresenter::RedrawCountryOnMap(uint8_t country) {
 }
 void CRecordingPresenter::RepaintAllCountriesBlank() { events.push_back("repaint:blank"); }
 void CRecordingPresenter::RepaintOwnedCountries() { events.push_back("repaint:owned"); }
+void CRecordingPresenter::HighlightCountryOnMap(uint8_t country, uint8_t colourKind) {
+    events.push_back("highlight:" + std::to_string(country) + ":" + std::to_string(colourKind));
+}
+void CRecordingPresenter::ShowEventDialog(int pictureKind, int picture, const char* text, const char* secondText) {
+    events.push_back("event:" + std::to_string(pictureKind) + ":" + std::to_string(picture) + ":" + Text(text) +
+                     "|" + Text(secondText));
+}
+void CRecordingPresenter::CloseEventDialog() { events.push_back("event:close"); }
+void CRecordingPresenter::ShowGeneralStatusPanel(const SGeneralStatusPanel& panel) {
+    generalPanel = panel;
+    events.push_back("generalpanel:" + std::string(panel.name));
+}
+void CRecordingPresenter::ShowCountryStatusPanel(const SCountryStatusPanel& panel) {
+    countryPanel = panel;
+    events.push_back("countrypanel:" + std::string(panel.soldiers));
+}
+void CRecordingPresenter::ShowCountryCaption(const SCountryCaption& shown) {
+    caption = shown;
+    events.push_back("caption:" + std::string(shown.number));
+}
 void CRecordingPresenter::SwitchMapView(EMapView view) {
     events.push_back(view == EMapView::Command ? "view:command" : "view:wander");
 }

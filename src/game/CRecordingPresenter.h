@@ -23,6 +23,17 @@ public:
     void RedrawCountryOnMap(uint8_t country) override;
     void RepaintAllCountriesBlank() override;
     void RepaintOwnedCountries() override;
+    void HighlightCountryOnMap(uint8_t country, uint8_t colourKind) override;
+    void ShowEventDialog(int pictureKind, int picture, const char* text, const char* secondText) override;
+    void CloseEventDialog() override;
+    void ShowGeneralStatusPanel(const SGeneralStatusPanel& panel) override;
+    void ShowCountryStatusPanel(const SCountryStatusPanel& panel) override;
+    void ShowCountryCaption(const SCountryCaption& caption) override;
+
+    // The last panels shown.
+    SGeneralStatusPanel generalPanel{};
+    SCountryStatusPanel countryPanel{};
+    SCountryCaption caption{};
     void SwitchMapView(EMapView view) override;
     void ClearBattleMapLayer() override;
     void ReloadLayouts() override;

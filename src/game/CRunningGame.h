@@ -115,6 +115,9 @@ public:
     SCountryData* commandCountry = nullptr;    // the country the player's commands and requests act on
     SCountryData* relatedCountry = nullptr;    // a second country a command involves
     SGeneralData* actingGeneral = nullptr;     // the general acting in a computer turn
+    SCountryData* captionCountry = nullptr;    // the country whose caption the status panels show
+    bool eventsShown = false;                  // a seasonal dialog was shown this month
+    uint8_t eventMarks[COUNTRY_COUNT] = {};    // countries struck by the current event
 
 private:
     struct SHeadless;

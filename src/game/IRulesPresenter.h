@@ -1,6 +1,7 @@
 #pragma once
 #include "data/SCountryData.h"
 #include "data/SInfluenceData.h"
+#include "game/StatusPanels.h"
 
 #include <cstdint>
 
@@ -42,6 +43,18 @@ public:
     virtual void RedrawCountryOnMap(uint8_t country) = 0;  // in its owner's colour
     virtual void RepaintAllCountriesBlank() = 0;
     virtual void RepaintOwnedCountries() = 0;
+    // Marks a country struck by an event with the event's colour kind (0-3 disasters, 4 riot).
+    virtual void HighlightCountryOnMap(uint8_t country, uint8_t colourKind) = 0;
+
+    // An event dialog: a picture of the kind (picture -1: none) with the text and a second text. It stays
+    // up until CloseEventDialog, which fades it out.
+    virtual void ShowEventDialog(int pictureKind, int picture, const char* text, const char* secondText) = 0;
+    virtual void CloseEventDialog() = 0;
+
+    // The status panels of the strategic map, filled with what the rules computed.
+    virtual void ShowGeneralStatusPanel(const SGeneralStatusPanel& panel) = 0;
+    virtual void ShowCountryStatusPanel(const SCountryStatusPanel& panel) = 0;
+    virtual void ShowCountryCaption(const SCountryCaption& caption) = 0;
 
     // Switches the main frame's view at once.
     virtual void SwitchMapView(EMapView view) = 0;

@@ -22,7 +22,9 @@ inline std::string CheckListConsistency(CRunningGame& game) {
             }
             if (!seen.insert(g).second)
                 problems << "general " << game.IndexOf(g) << " is in two lists; ";
-            if (g->status != status)
+            // A doomed general (death at the next year change) carries the dead status while still listed.
+            const bool doomed = (g->flags & GENERAL_FLAG_DOOMED) != 0 && g->status == GENERAL_STATUS_DEAD;
+            if (g->status != status && !doomed)
                 problems << "general " << game.IndexOf(g) << " in the " << list << " list has status "
                          << int(g->status) << "; ";
             if (g->country != country)
