@@ -176,9 +176,13 @@ bool RunBattleDays(CHexBattle& battle) {
     while (battle.day <= BATTLE_LAST_DAY) {
         battle.rules->StartDay(battle);
         for (uint8_t side = 0; side < 4; ++side) {
-            const bool decided = IsSideHumanPlayed(battle, side) ? (game.Presenter().PlaySe(SE_PLAYER_SIDE_TURN),
-                                                                    RunPlayerSideTurn(battle, side))
-                                                                 : battle.rules->RunComputerSideTurn(battle, side);
+            bool decided = false;
+            if (IsSideHumanPlayed(battle, side)) {
+                game.Presenter().PlaySe(SE_PLAYER_SIDE_TURN);
+                decided = RunPlayerSideTurn(battle, side);
+            } else {
+                decided = battle.rules->RunComputerSideTurn(battle, side);
+            }
             if (decided)
                 break;
         }

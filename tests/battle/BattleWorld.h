@@ -25,7 +25,8 @@ struct BattleWorld {
     SInfluenceData* attacker = nullptr;
     uint16_t nextNumber = 0;
 
-    explicit BattleWorld(uint32_t seed = 5, IHexBattleRules* rules = nullptr) : stage(rules) {
+    explicit BattleWorld(uint32_t seed = 5, IHexBattleRules* rules = nullptr, IBattlePlayer* player = nullptr)
+        : stage(rules, player) {
         InitEmptyCampaign(game);
         game.SetPorts({.presenter = &presenter, .battles = &stage});
         game.SeedRulesRandom(seed);

@@ -3,10 +3,13 @@
 #include "battle/BattleSides.h"
 #include "battle/HexBattleFlow.h"
 #include "battle/UnitWithdrawal.h"
+#include "battle/CHeadlessBattlePlayer.h"
 #include "game/ListConsistency.h"
+#include "game/ScopedMessageTable.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -295,6 +298,53 @@ TEST_F(HexBattleFlowTest, HexPredicatesSeeUnitsFireAndConcealment) {
     EXPECT_TRUE(b.CanEnterHex(2, 2, 6));
     w.game.battle.supplies.weather = 3;
     EXPECT_FALSE(b.CanIgniteHex(1, 1));
+}
+
+}  // namespace
+
+namespace {
+
+// A player whose units wait a few frames each; the chosen unit takes the castle when its turn comes.
+class CScriptedPlayer : public CHeadlessBattlePlayer {
+public:
+    void OnUnitFrame(CHexBattle& battle, SGeneralData* unit) override {
+        ++frames;
+        if (frames % 3 != 0)
+            return;
+        turns.push_back(unit);
+        if (unit == stormer)
+            battle.PlaceUnit(unit, BattleWorld::CASTLE_COLUMN, BattleWorld::CASTLE_ROW);
+        battle.acted = true;
+    }
+    int frames = 0;
+    std::vector<SGeneralData*> turns;
+    SGeneralData* stormer = nullptr;
+};
+
+TEST(HexBattlePlayerTest, TheHumanSideActsUnitByUnitUntilAnActionDecidesTheBattle) {
+    CScriptedPlayer player;
+    CRecordingRules rules;
+    kvtest::ScopedMessageTable messages({{412, "ruler %s %d"}, {413, "unit %s %s %d"}});
+    BattleWorld w(5, &rules, &player);
+    w.game.turn.humanFlags[1] = 1;  // the attacker is played by a human
+    w.game.battle.sides[BATTLE_SIDE_ATTACKER].computerControl = 0;
+    SGeneralData* commander = w.Unit(BATTLE_SIDE_ATTACKER, w.attacker, 2000);
+    DetachGeneralFromCountry(w.game, w.enemy, w.attacker->ruler);
+    AppendToSideList(w.game, w.game.battle.sides[BATTLE_SIDE_ATTACKER], w.attacker->ruler);
+    SGeneralData* officer = w.game.battle.sides[BATTLE_SIDE_ATTACKER].units->next;
+    ASSERT_EQ(officer, commander);
+    commander->training = 100;
+    player.stormer = commander;
+    w.game.Battles().RunHexBattle(w.game);
+
+    EXPECT_EQ(w.game.battle.outcome, OUTCOME_CASTLE_TAKEN);
+    EXPECT_EQ(w.Battle().day, 1);
+    EXPECT_EQ(player.turns, (std::vector<SGeneralData*>{w.attacker->ruler, commander}));
+    EXPECT_EQ(rules.Count("side 2"), 0u);  // no computer turn for the human's side
+    EXPECT_EQ(rules.Count("side 3"), 0u);  // the decision ends the day's turns
+    EXPECT_TRUE(w.presenter.Has("se:36"));
+    EXPECT_TRUE(w.presenter.Has("line:ruler G1 4"));            // training 50: 4 points
+    EXPECT_TRUE(w.presenter.Has("line:unit G1 " + std::string(commander->name) + " 6"));
 }
 
 }  // namespace
