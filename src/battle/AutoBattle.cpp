@@ -88,6 +88,8 @@ void Fight(CHexBattle& battle) {
     const uint32_t a0 = (RandMod(game, 2) + 3) * GetAutoBattleStrength(battle, BATTLE_SIDE_ATTACKER) + 1;
     uint32_t share = GetAutoBattleShare(d0, a0);
     ApplyAutoBattleLosses(battle, share, 100 - share);
+    // Partial: the crossed-swords marker on the strategic map and the allies' messenger horse are not
+    // shown yet (the presenter has no such operations); only the sounds are played.
     game.Presenter().PlaySe(SE_FIGHT_START);
     if (SumListSoldiers(battle.Side(BATTLE_SIDE_DEFENDER).units, false) == 0) {
         setup.outcome = OUTCOME_DEFENDER_GONE;

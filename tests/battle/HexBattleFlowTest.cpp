@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -105,6 +106,15 @@ TEST_F(HexBattleFlowTest, IdleSidesAreCarriedOverAfterThirtyDaysAndResumeFromThe
     EXPECT_EQ(w.home->gold, 0);  // the country's stocks went to the defenders
     EXPECT_EQ(w.home->rice, 0);
     EXPECT_EQ(w.game.CarriedBattle(BattleWorld::HOME)->supplies.gold[0], 1500);
+
+    // Stocks that would pass their range when the country's are added stay at the top instead of wrapping.
+    w.game.CarriedBattle(BattleWorld::HOME)->supplies.gold[0] = 65000;
+    w.game.CarriedBattle(BattleWorld::HOME)->supplies.rice[0] = INT32_MAX - 10;
+    w.home->gold = 1000;
+    w.home->rice = 2000;
+    w.game.Battles().RunHexBattle(w.game);
+    EXPECT_EQ(w.game.battle.supplies.gold[0], 65535);
+    EXPECT_EQ(w.game.battle.supplies.rice[0], INT32_MAX);
 }
 
 TEST_F(HexBattleFlowTest, TheGovernorTakesNineIdleGeneralsWithTroops) {
