@@ -7,7 +7,6 @@
 #include "game/CHeadlessGameFlow.h"
 #include "game/CHeadlessHumanTurn.h"
 #include "game/CNullPresenter.h"
-#include "game/CUndecidedBattleStage.h"
 #include "game/GameDataOps.h"
 
 #include <cstring>
@@ -18,7 +17,6 @@ struct CRunningGame::SHeadless {
     CHeadlessDecisions decisions;
     CHeadlessHumanTurn humanTurn;
     CHeadlessGameFlow flow;
-    CUndecidedBattleStage battles;
 };
 
 CRunningGame::CRunningGame(SGameRecordTables* tables)
@@ -32,7 +30,7 @@ CRunningGame::CRunningGame(SGameRecordTables* tables)
     m_decisions = &m_headless->decisions;
     m_humanTurn = &m_headless->humanTurn;
     m_flow = &m_headless->flow;
-    m_battles = &m_headless->battles;
+    m_battles = nullptr;
     std::memset(turn.countryFocus, 0xFF, sizeof(turn.countryFocus));
     std::memset(options.disasterListA, 0xFF, sizeof(options.disasterListA));
     std::memset(options.disasterListB, 0xFF, sizeof(options.disasterListB));
@@ -46,7 +44,7 @@ void CRunningGame::SetPorts(const SRulesPorts& ports) {
     m_decisions = ports.decisions != nullptr ? ports.decisions : &m_headless->decisions;
     m_humanTurn = ports.humanTurn != nullptr ? ports.humanTurn : &m_headless->humanTurn;
     m_flow = ports.flow != nullptr ? ports.flow : &m_headless->flow;
-    m_battles = ports.battles != nullptr ? ports.battles : &m_headless->battles;
+    m_battles = ports.battles;
 }
 
 SGeneralData* CRunningGame::General(uint32_t number) {

@@ -19,7 +19,8 @@
 #include <cstdint>
 #include <memory>
 
-// The ways the rules reach the player. A null entry keeps the headless default.
+// The ways the rules reach the player. A null entry keeps the headless default, except for the battles:
+// they live in the layer above (CBattleStage), which whoever builds the game sets before a battle is fought.
 struct SRulesPorts {
     IFramePump* pump = nullptr;
     IRulesPresenter* presenter = nullptr;

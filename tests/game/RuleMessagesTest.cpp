@@ -14,6 +14,13 @@ namespace {
 
 using namespace kvtest;
 
+// The battle the end of turn announces is left undecided: only its announcement matters here.
+class CUndecidedBattles : public IBattleStage {
+public:
+    void RunHexBattle(CRunningGame&) override {}
+    void RunAutoBattle(CRunningGame&) override {}
+};
+
 // The texts the rules compose from message lines, with a message file of our own.
 TEST(RuleMessagesTest, TurnTextsAndPolicyTexts) {
     ScopedMessageTable messages({
@@ -34,7 +41,8 @@ TEST(RuleMessagesTest, TurnTextsAndPolicyTexts) {
     CRunningGame game;
     CRecordingPresenter presenter;
     CHeadlessHumanTurn human;
-    game.SetPorts({.presenter = &presenter, .humanTurn = &human});
+    CUndecidedBattles battles;
+    game.SetPorts({.presenter = &presenter, .humanTurn = &human, .battles = &battles});
     InitEmptyCampaign(game);
     SInfluenceData* ours = NewInfluence(game, 0, NewGeneral(game, 0), game.Country(0));
     SGeneralData* officer = AddServing(game, 1, ours, game.Country(3));

@@ -1,0 +1,30 @@
+#pragma once
+#include "battle/CHeadlessBattlePlayer.h"
+#include "battle/CHexBattle.h"
+#include "battle/IBattlePlayer.h"
+#include "battle/IHexBattleRules.h"
+#include "game/IBattleStage.h"
+
+#include <memory>
+
+// The battles of a running game: hex battles through the flow with the given rules and player, and battles
+// without the map. Holds the current battle, whose map layers stay from one battle to the next (a country
+// without a battlefield keeps the previous terrain). Null rules or player keep the idle rules and the
+// headless player.
+class CBattleStage : public IBattleStage {
+public:
+    explicit CBattleStage(IHexBattleRules* rules = nullptr, IBattlePlayer* player = nullptr);
+
+    void RunHexBattle(CRunningGame& game) override;
+    void RunAutoBattle(CRunningGame& game) override;
+
+    // The battle last fought in the game (created on first use).
+    CHexBattle& Battle(CRunningGame& game);
+
+private:
+    CIdleHexBattleRules m_idleRules;
+    CHeadlessBattlePlayer m_headlessPlayer;
+    IHexBattleRules* m_rules;
+    IBattlePlayer* m_player;
+    std::unique_ptr<CHexBattle> m_battle;
+};
