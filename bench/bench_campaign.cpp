@@ -3,6 +3,7 @@
 // reach. Reports months per second and prints a state checksum so that runs can be compared.
 #include "tests/game/SyntheticCampaign.h"
 
+#include "battle/CBattleStage.h"
 #include "game/TurnMachine.h"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +17,8 @@ constexpr int kStepsPerMonth = 4;
 
 void BM_CampaignMonths(benchmark::State& state) {
     CRunningGame game;
+    CBattleStage battles;
+    game.SetPorts({.battles = &battles});
     uint64_t checksum = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -57,7 +57,8 @@ public:
     IHumanDecisions& Decisions() { return *m_decisions; }
     IHumanTurnDriver& HumanTurn() { return *m_humanTurn; }
     IGameFlow& Flow() { return *m_flow; }
-    IBattleStage& Battles() { return *m_battles; }
+    // The battle stage; null until whoever builds the game sets one (a game without it fights no battle).
+    IBattleStage* Battles() { return m_battles; }
 
     SGameRecordTables& Tables() { return *m_tables; }
     // Records by number: null outside the table.

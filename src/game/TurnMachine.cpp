@@ -2,6 +2,7 @@
 
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
+#include "engine/system/DebugPrintf.h"
 #include "game/AiTurns.h"
 #include "game/AttackStart.h"
 #include "game/CRunningGame.h"
@@ -16,6 +17,16 @@
 #include <algorithm>
 
 namespace {
+
+// Battles are fought by the stage of the layer above. A game built without one (a set-up mistake) fights
+// nothing: the battle stays undecided and is carried over, and the debug output says why.
+void RunBattleOnStage(CRunningGame& game) {
+    if (IBattleStage* stage = game.Battles()) {
+        stage->RunHexBattle(game);
+        return;
+    }
+    plume::DebugPrintf("no battle stage is set: the battle is carried over unfought\n");
+}
 
 constexpr int SE_COMMAND_TURN = 25;
 constexpr uint16_t BGM_COUNT = 1066;
@@ -345,7 +356,7 @@ void RunEndOfTurnBattles(CRunningGame& game) {
         CText text;
         FormatText(text, GetMessageText(MSG_BATTLE_AT), static_cast<uint32_t>(i) + 1, country->name);
         game.Presenter().ShowNotice(text);
-        game.Battles().RunHexBattle(game);
+        RunBattleOnStage(game);
         FinishBattle(game);
         fought = true;
     }
@@ -357,7 +368,7 @@ void RunEndOfTurnBattles(CRunningGame& game) {
 }
 
 void FightPendingBattle(CRunningGame& game) {
-    game.Battles().RunHexBattle(game);
+    RunBattleOnStage(game);
     FinishBattle(game);
 }
 

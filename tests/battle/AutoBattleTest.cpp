@@ -74,7 +74,7 @@ TEST(AutoBattleTest, TheSameSeedFightsTheSameBattle) {
         BattleWorld w(seed);
         Garrison(w, 6, 2500, 6, 3000);
         w.game.battle.sides[BATTLE_SIDE_ATTACKER].units->next->exFlag3 = 1;
-        w.game.Battles().RunAutoBattle(w.game);
+        w.game.Battles()->RunAutoBattle(w.game);
         std::vector<std::string> result{std::to_string(w.game.battle.outcome), std::to_string(w.game.battle.winner),
                                         std::to_string(kvtest::StateChecksum(w.game))};
         for (uint16_t n = 0; n < w.nextNumber; ++n)
@@ -96,7 +96,7 @@ TEST(AutoBattleTest, AnOverwhelmedDefenderWithARefugeGivesWayBeforeAnyRiceIsSpen
     BattleWorld w;
     Garrison(w, 3, 5000, 12, 10000);
     const SGeneralData* governor = w.home->governor;
-    w.game.Battles().RunAutoBattle(w.game);
+    w.game.Battles()->RunAutoBattle(w.game);
     EXPECT_EQ(w.game.battle.outcome, OUTCOME_CASTLE_TAKEN | OUTCOME_WITHOUT_MAP);
     EXPECT_EQ(w.game.battle.winner, WINNER_ATTACKER);
     EXPECT_EQ(w.game.battle.supplies.rice[0], 100000);
@@ -131,7 +131,7 @@ TEST(AutoBattleTest, ADefenderWithoutRefugeFightsOnAndRiceDecidesWhenItRunsOut) 
         Garrison(w, 3, 4000, 3, 4000);
         w.game.battle.supplies.rice[0] = c.defenderRice;
         w.game.battle.supplies.rice[1] = c.attackerRice;
-        w.game.Battles().RunAutoBattle(w.game);
+        w.game.Battles()->RunAutoBattle(w.game);
         EXPECT_EQ(w.game.battle.outcome, c.outcome | OUTCOME_WITHOUT_MAP);
         EXPECT_EQ(w.game.battle.supplies.rice[c.outcome == OUTCOME_DEFENDER_STARVED ? 0 : 1], 0);
         EXPECT_GT(w.game.battle.supplies.rice[c.outcome == OUTCOME_DEFENDER_STARVED ? 1 : 0], 0);
@@ -151,7 +151,7 @@ TEST(AutoBattleTest, ADefectingGovernorEndsTheBattleAndTheLoyalAreDistributed) {
     governor->busy = 0x20;  // a stratagem laid on him
     const uint16_t loyalSoldiers = loyal->soldiers;
     w.Unit(BATTLE_SIDE_ATTACKER, w.attacker, 3000);
-    w.game.Battles().RunAutoBattle(w.game);
+    w.game.Battles()->RunAutoBattle(w.game);
     EXPECT_EQ(w.game.battle.outcome, OUTCOME_DEFENDER_GONE | OUTCOME_WITHOUT_MAP);
     EXPECT_EQ(w.game.battle.winner, WINNER_ATTACKER);
     for (SGeneralData* turned : {governor, sleeper}) {
@@ -191,7 +191,7 @@ TEST(AutoBattleTest, ABeatenAttackerGoesHomeOrIntoTheDefendersHands) {
     std::vector<SGeneralData*> attackers;
     for (SGeneralData* g = w.game.battle.sides[BATTLE_SIDE_ATTACKER].units; g != nullptr; g = g->next)
         attackers.push_back(g);
-    w.game.Battles().RunAutoBattle(w.game);
+    w.game.Battles()->RunAutoBattle(w.game);
     EXPECT_EQ(w.game.battle.winner, WINNER_DEFENDER);
     EXPECT_GT(w.game.battle.outcome, OUTCOME_WITHOUT_MAP | OUTCOME_CASTLE_TAKEN);
     EXPECT_EQ(w.game.battle.sides[BATTLE_SIDE_ATTACKER].units, nullptr);

@@ -68,7 +68,7 @@ TEST_F(HexBattleFlowTest, IdleSidesAreCarriedOverAfterThirtyDaysAndResumeFromThe
             b.PlaceUnit(b.Side(BATTLE_SIDE_DEFENDER).units, BattleWorld::CASTLE_COLUMN, BattleWorld::CASTLE_ROW);
     };
     w.game.battle.supplies.rice[0] = 10;
-    w.game.Battles().RunHexBattle(w.game);
+    w.game.Battles()->RunHexBattle(w.game);
 
     EXPECT_EQ(w.game.battle.outcome, BATTLE_UNDECIDED);
     EXPECT_EQ(w.game.battle.winner, BATTLE_UNDECIDED);
@@ -97,7 +97,7 @@ TEST_F(HexBattleFlowTest, IdleSidesAreCarriedOverAfterThirtyDaysAndResumeFromThe
     rules.onDeploy = [&](CHexBattle& b) {
         markerAtDeploy = b.map.MarkerAt(BattleWorld::CASTLE_COLUMN, BattleWorld::CASTLE_ROW);
     };
-    w.game.Battles().RunHexBattle(w.game);
+    w.game.Battles()->RunHexBattle(w.game);
     EXPECT_EQ(rules.calls.front(), "deploy day 1");
     EXPECT_EQ(markerAtDeploy, HEX_MARKER_DEFENDER);
     EXPECT_EQ(rules.Count("duel"), 0u);
@@ -112,7 +112,7 @@ TEST_F(HexBattleFlowTest, IdleSidesAreCarriedOverAfterThirtyDaysAndResumeFromThe
     w.game.CarriedBattle(BattleWorld::HOME)->supplies.rice[0] = INT32_MAX - 10;
     w.home->gold = 1000;
     w.home->rice = 2000;
-    w.game.Battles().RunHexBattle(w.game);
+    w.game.Battles()->RunHexBattle(w.game);
     EXPECT_EQ(w.game.battle.supplies.gold[0], 65535);
     EXPECT_EQ(w.game.battle.supplies.rice[0], INT32_MAX);
 }
@@ -147,7 +147,7 @@ TEST_F(HexBattleFlowTest, RiceRunningOutOnTheFirstEveningEndsTheBattleBeforeDayT
     const std::vector<SGeneralData*> defenders{w.defender->ruler, w.home->governor->next, w.home->governor->next->next};
     w.home->landValue = 200;
     w.home->peopleLoyalty = 0;
-    w.game.Battles().RunHexBattle(w.game);
+    w.game.Battles()->RunHexBattle(w.game);
     EXPECT_EQ(w.game.battle.outcome, OUTCOME_DEFENDER_STARVED);
     EXPECT_EQ(w.game.battle.winner, WINNER_ATTACKER);
     EXPECT_EQ(w.Battle().day, 1);
@@ -174,7 +174,7 @@ TEST_F(HexBattleFlowTest, ARemovalInTheAllysTurnEndsTheDayBeforeTheAttackerActs)
         RemoveUnitFromSide(b, commander, b.GetUnitMarker(commander));
         return true;
     };
-    w.game.Battles().RunHexBattle(w.game);
+    w.game.Battles()->RunHexBattle(w.game);
     EXPECT_EQ(rules.calls, (std::vector<std::string>{"deploy day 1", "duel", "day 1", "side 0", "side 1"}));
     EXPECT_EQ(w.game.battle.outcome, OUTCOME_DEFENDER_LEADER_LEFT);
 }
@@ -345,7 +345,7 @@ TEST(HexBattlePlayerTest, TheHumanSideActsUnitByUnitUntilAnActionDecidesTheBattl
     ASSERT_EQ(officer, commander);
     commander->training = 100;
     player.stormer = commander;
-    w.game.Battles().RunHexBattle(w.game);
+    w.game.Battles()->RunHexBattle(w.game);
 
     EXPECT_EQ(w.game.battle.outcome, OUTCOME_CASTLE_TAKEN);
     EXPECT_EQ(w.Battle().day, 1);

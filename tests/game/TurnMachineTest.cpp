@@ -396,6 +396,21 @@ TEST_F(TurnMachineTest, AttackIsFoughtAtTheFollowingEndOfTurn) {
     EXPECT_EQ(game.Country(2)->countryFlags & COUNTRY_FLAG_CARRIED_BATTLE, 0);
 }
 
+// A game built without a battle stage fights nothing: the battle waits, carried over, and nothing crashes.
+TEST_F(TurnMachineTest, WithoutABattleStageBattlesAreCarriedOverUnfought) {
+    game.SetPorts({.pump = &pump, .presenter = &presenter, .humanTurn = &human, .flow = &flow});
+    AddRulerWithCountry(0);
+    AddRulerWithCountry(2);
+    game.Country(2)->attacker = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+        game.phase = TURN_PHASE_END_OF_TURN;
+        RunTurnStep(game);
+    }
+    EXPECT_EQ(battles.hexBattles, 0);
+    EXPECT_EQ(game.Country(2)->attacker, 0);
+    EXPECT_NE(game.Country(2)->countryFlags & COUNTRY_FLAG_CARRIED_BATTLE, 0);
+}
+
 TEST_F(TurnMachineTest, VictoryEndingYear) {
     for (int yearTurned = 0; yearTurned < 2; ++yearTurned) {
         SCOPED_TRACE(yearTurned);
