@@ -60,18 +60,22 @@ function(kv_add_test_program name sources deps labels environment_changes)
     # GoogleTest's and GoogleMock's headers take about half of a test file's compile time.
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   endif()
-  set(properties ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
+  set(properties "ENVIRONMENT \"SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy\" TIMEOUT 120")
   if(labels)
-    list(APPEND properties LABELS "${labels}")
+    string(APPEND properties " LABELS \"${labels}\"")
     foreach(label ${labels})
       kv_add_test_group(${label} ${name})
     endforeach()
   endif()
   if(environment_changes)
-    list(APPEND properties ENVIRONMENT_MODIFICATION "${environment_changes}")
+    string(APPEND properties " ENVIRONMENT_MODIFICATION \"${environment_changes}\"")
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ${properties})
+    DISCOVERY_TIMEOUT 60)
+  # The properties are set by a script that CTest runs after the discovered tests are added:
+  # gtest_discover_tests would pass a list-valued property (the environment) on as separate words.
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(WRITE ${script} "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ${properties})\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
