@@ -56,10 +56,6 @@ function(kv_add_test_program name sources deps labels environment_changes)
   target_link_libraries(${name} PRIVATE ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
   # Tests that compare with committed files (assets, seed corpora) find them from the source root.
   target_compile_definitions(${name} PRIVATE KV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  if(KV_TEST_PCH)
-    # GoogleTest's and GoogleMock's headers take about half of a test file's compile time.
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-  endif()
   set(properties "ENVIRONMENT \"SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy\" TIMEOUT 120")
   if(labels)
     string(APPEND properties " LABELS \"${labels}\"")
