@@ -46,8 +46,8 @@ public:
 };
 
 // The most textures, panes, groups or sections a header may claim here. The game's layouts claim a few
-// hundred at most; a claim of tens of thousands only makes the layout reserve one list node per item, which
-// would make such an input a thousand times slower than the rest without reaching other code.
+// hundred at most; a claim of tens of thousands only makes the layout reserve (and free again) one list
+// node per item, which makes such an input many times slower than the rest without reaching other code.
 constexpr uint32_t kMostClaimed = 1024;
 
 }  // namespace
