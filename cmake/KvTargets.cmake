@@ -18,21 +18,60 @@ function(kv_add_library name)
   endif()
 endfunction()
 
-# kv_add_test_suite(<name> DIR <folder> DEPS <targets>...)
-# One GoogleTest program per test folder; every test runs headless (offscreen video, dummy audio).
-function(kv_add_test_suite name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
-  if(NOT sources)
-    return()
+# kv_add_test_group(<label> <program>)
+# Puts a test program into the group `tests_<label>`, a target that builds every program whose tests carry
+# that label, so that a run limited to some labels (the sanitizer step of CI) builds only what it runs.
+function(kv_add_test_group label program)
+  if(NOT TARGET tests_${label})
+    add_custom_target(tests_${label})
   endif()
+  add_dependencies(tests_${label} ${program})
+endfunction()
+
+# kv_add_test_suite(<name> DIR <folder> DEPS <targets>... [LABELS <labels>...])
+# One GoogleTest program per test folder; every test runs headless (offscreen video, dummy audio), and
+# carries the LABELS given (`input`: the suite covers code that reads outside files; `rules`: the game's
+# rules). Test sources named *GlTest.cpp (the tests that open an SDL window, draw with OpenGL or pump SDL's
+# video events) form a second program, <name>_gl, whose tests carry the label `gl` only: under the address
+# sanitizer they run with leak detection off, because what leaks there lies inside Mesa's and SDL's code,
+# which cannot be symbolised. Every other test is leak-checked.
+function(kv_add_test_suite name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;LABELS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  set(gl_sources ${sources})
+  list(FILTER gl_sources INCLUDE REGEX "GlTest\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "GlTest\\.cpp$")
+  if(sources)
+    kv_add_test_program(${name} "${sources}" "${ARG_DEPS}" "${ARG_LABELS}" "")
+  endif()
+  if(gl_sources)
+    kv_add_test_program(${name}_gl "${gl_sources}" "${ARG_DEPS}" "gl" "ASAN_OPTIONS=string_append::detect_leaks=0")
+  endif()
+endfunction()
+
+# The GoogleTest program of kv_add_test_suite, its tests discovered when CTest runs.
+function(kv_add_test_program name sources deps labels environment_changes)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
   # Tests that compare with committed files (assets, seed corpora) find them from the source root.
   target_compile_definitions(${name} PRIVATE KV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set(properties "ENVIRONMENT \"SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy\" TIMEOUT 120")
+  if(labels)
+    string(APPEND properties " LABELS \"${labels}\"")
+    foreach(label ${labels})
+      kv_add_test_group(${label} ${name})
+    endforeach()
+  endif()
+  if(environment_changes)
+    string(APPEND properties " ENVIRONMENT_MODIFICATION \"${environment_changes}\"")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
+    DISCOVERY_TIMEOUT 60)
+  # The properties are set by a script that CTest runs after the discovered tests are added:
+  # gtest_discover_tests would pass a list-valued property (the environment) on as separate words.
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(WRITE ${script} "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ${properties})\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()

@@ -1,11 +1,28 @@
 #!/usr/bin/env bash
 # Installs what the project needs, builds everything and runs every test headless.
-# Usage: scripts/test.sh [preset]   (default: "ci" under CI, else "default"; also asan, tsan, fuzz)
+# Usage: scripts/test.sh [preset]   (default, ci, asan, tsan, fuzz; without one: "default", or under CI the
+# CI run below)
+# Under CI (CI=true, no preset given): the "ci" build with all its tests, then the tests of the code that
+# reads outside files, the rules' tests and the fuzz seed replays once more under the address and
+# undefined-behaviour sanitizers ("asan-ci" builds only those programs). Any failure, a sanitizer's
+# included, fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-preset="${1:-$([ "${CI:-}" = "true" ] && echo ci || echo default)}"
 bash scripts/install-deps.sh
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-cmake --preset "$preset"
-cmake --build --preset "$preset"
-ctest --preset "$preset"
+
+# build_and_test <configure preset> <build and test preset>
+build_and_test() {
+  cmake --preset "$1"
+  cmake --build --preset "$2"
+  ctest --preset "$2"
+}
+
+if [ $# -gt 0 ]; then
+  build_and_test "$1" "$1"
+elif [ "${CI:-}" = "true" ]; then
+  build_and_test ci ci
+  build_and_test asan asan-ci
+else
+  build_and_test default default
+fi

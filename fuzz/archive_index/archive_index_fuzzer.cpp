@@ -31,7 +31,7 @@ bool WriteFile(const std::string& path, const uint8_t* bytes, size_t size, off_t
     return ok;
 }
 
-// The archive's folder, made once per process and removed at exit; empty when it cannot be made.
+// The archive's folder, made once per process and removed at exit.
 char g_folder[] = "/tmp/kv-fuzz-archive-XXXXXX";
 
 void RemoveFolder() {
@@ -39,15 +39,21 @@ void RemoveFolder() {
     std::filesystem::remove_all(g_folder, ignored);
 }
 
-std::string Folder() {
-    static const bool made = [] {
+// The data file's path once the archive stands: made once per process with an index of absent entries and
+// opened once; each input then replaces entry 1 and the data file. Empty when it cannot be made.
+const std::string& DataFile() {
+    static const std::string path = []() -> std::string {
         if (::mkdtemp(g_folder) == nullptr)
-            return false;
+            return {};
         std::atexit(&RemoveFolder);
+        const std::string folder(g_folder);
         std::vector<uint8_t> index(ARCHIVE_INDEX_SIZE, 0);
-        return WriteFile(std::string(g_folder) + "/LINKDATA.IDX", index.data(), index.size(), 0, true);
+        if (!WriteFile(folder + "/LINKDATA.IDX", index.data(), index.size(), 0, true) ||
+            !WriteFile(folder + "/LINKDATA0.BIN", nullptr, 0, 0, true) || !InitResourceArchive(folder))
+            return {};
+        return folder + "/LINKDATA0.BIN";
     }();
-    return made ? std::string(g_folder) : std::string();
+    return path;
 }
 
 uint32_t ReadU32(const uint8_t* p) {
@@ -66,12 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ReadU32(head + 8) > LARGEST_RESOURCE)
         return 0;
 
-    const std::string folder = Folder();
-    if (folder.empty() || !WriteFile(folder + "/LINKDATA.IDX", head, ARCHIVE_INDEX_ENTRY_SIZE, ARCHIVE_INDEX_ENTRY_SIZE, false) ||
-        !WriteFile(folder + "/LINKDATA0.BIN", file, fileSize, 0, true))
+    const std::string& dataFile = DataFile();
+    if (dataFile.empty() || !WriteFile(dataFile, file, fileSize, 0, true))
         return 0;
-    if (!InitResourceArchive(folder))
-        return 0;
+    if (!ReplaceArchiveEntry(1, head))
+        std::abort();
     const uint32_t resourceSize = GetArchiveResourceSize(1);
     if (void* whole = LoadArchiveResource(1, nullptr, 0, 0, nullptr); whole != nullptr) {
         volatile uint8_t last = static_cast<uint8_t*>(whole)[resourceSize - 1];
@@ -80,6 +85,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (void* part = LoadArchiveResource(1, nullptr, ReadU32(head + 32), ReadU32(head + 36), nullptr); part != nullptr)
         FreeArchiveResource(part);
-    ShutdownResourceArchive();
     return 0;
 }

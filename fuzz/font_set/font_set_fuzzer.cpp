@@ -1,6 +1,6 @@
 // Loads the input as a font set and, when it is accepted, uses it as a frame of the game does: every style
-// with the first palettes, every code that has a glyph decoded into a small glyph cache, and a text laid
-// out horizontally and vertically.
+// with the first palettes, glyphs of codes spread over all that have one decoded into a small glyph cache,
+// and a text laid out horizontally and vertically.
 #include "engine/fs/CByteArrayInputStream.h"
 #include "engine/system/CDX9System.h"
 #include "engine/font/CFontset.h"
@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -28,6 +29,18 @@ plume::CDX9System* System() {
     }();
     return system;
 }
+
+// The three cache textures, made once: a glyph cache only writes into them.
+test_support::FakeCacheTexture* CacheTextures() {
+    static test_support::FakeCacheTexture textures[3] = {{256, 256}, {256, 256}, {256, 256}};
+    return textures;
+}
+
+// Glyphs decoded per style and palette: up to this many of the codes that have one, spread evenly over
+// them, so that an input of thousands of glyphs costs little more than a small one. More than the cache's
+// records (kCacheRecords) and than a texture holds of glyphs above 25 pixels, so that both can run full.
+constexpr uint32_t kGlyphsPerStyle = 128;
+constexpr uint32_t kCacheRecords = 96;
 
 }  // namespace
 
@@ -50,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fontset == nullptr)
         return 0;
 
-    test_support::FakeCacheTexture textures[3] = {{256, 256}, {256, 256}, {256, 256}};
-    plume::CFontsetCacheMapper* mapper = plume::CFontsetCacheMapper::Create(fontset, 512, allocator);
+    test_support::FakeCacheTexture* textures = CacheTextures();
+    plume::CFontsetCacheMapper* mapper = plume::CFontsetCacheMapper::Create(fontset, kCacheRecords, allocator);
     plume::CFontsetWriter* writer = plume::CFontsetWriter::Create(256, allocator);
     if (mapper == nullptr || writer == nullptr)
         std::abort();
@@ -61,22 +74,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t palettes = std::min<uint32_t>(fontset->GetPaletteCount(), 2);
     uint16_t text[64];
     uint32_t textLength = 0;
+    static std::vector<uint16_t> codes;
     for (uint32_t style = 0; style < styles; ++style) {
         const uint8_t* block = fontset->GetStyleBlock(style);
+        codes.clear();
+        for (uint32_t code = 1; code < 65536; ++code) {
+            uint16_t index;
+            std::memcpy(&index, block + 2 * code, sizeof(index));
+            if (index != 0)
+                codes.push_back(static_cast<uint16_t>(code));
+        }
+        const size_t step = codes.size() / kGlyphsPerStyle + 1;
         for (uint32_t palette = 0; palette < palettes; ++palette) {
             if (!mapper->SelectStyle(style, palette) || !mapper->LockCache())
                 std::abort();
-            for (uint32_t code = 1; code < 65536; ++code) {
-                uint16_t index;
-                std::memcpy(&index, block + 2 * code, sizeof(index));
-                if (index == 0)
-                    continue;
-                mapper->FindOrAddGlyph(static_cast<uint16_t>(code));
-                if (textLength < 63)
-                    text[textLength++] = static_cast<uint16_t>(code);
-            }
+            for (size_t i = 0; i < codes.size(); i += step)
+                mapper->FindOrAddGlyph(codes[i]);
             mapper->UnlockAndRotate();
         }
+        for (size_t i = 0; i < codes.size() && textLength < 63; ++i)
+            text[textLength++] = codes[i];
     }
     text[textLength] = 0;
 

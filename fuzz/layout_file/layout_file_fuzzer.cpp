@@ -58,13 +58,28 @@ plume::CDX9GraphicsDevice* Device() {
     return device;
 }
 
+// The most textures, panes, groups or sections a header may claim here. The game's layouts claim a few
+// hundred at most; a claim of tens of thousands only makes the layout reserve (and free again) one list
+// node per item, which makes such an input many times slower than the rest without reaching other code.
+constexpr uint32_t kMostClaimed = 1024;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plume::IMemoryAllocator* allocator = System()->GetAllocator();
     plume::CDX9GraphicsDevice* device = Device();
     const uint32_t deviceBytes = allocator->GetUsedSizeByTag(plume::USAGE_TAG_DEVICE);
-    plume::scl::CLayout* layout = plume::scl::LoadLayout(data, size, allocator, device, 1);
+    // What LoadLayout does, with the header's claims checked in between.
+    plume::scl::CLayout* layout = nullptr;
+    {
+        plume::scl::CLayoutFileReader reader(allocator, device, 1);
+        if (!reader.ReadHeader(data, size))
+            return 0;
+        if (reader.HeaderTextureCount() > kMostClaimed || reader.HeaderPaneCount() > kMostClaimed ||
+            reader.HeaderGroupCount() > kMostClaimed || reader.HeaderSectionCount() > kMostClaimed)
+            return 0;
+        layout = reader.CreateLayout(0, 0, 0, 0);
+    }
     if (layout != nullptr) {
         layout->Update(nullptr);
         if (auto* buffer = plume::scl::CLayoutDisplayListMaster::Create(allocator, device, nullptr, nullptr, 64 * 160,

@@ -12,9 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1u << 20)
         return 0;
     constexpr uint32_t capacity = 4096;  // the capacity the seed corpus was written for
-    plume::CZlibDecompressor decompressor(capacity);
-    std::vector<uint8_t> workArea(decompressor.GetWorkAreaSize());
-    std::vector<uint8_t> out(capacity);
+    // The decompressor keeps no state between calls: it and its buffers are made once.
+    static plume::CZlibDecompressor decompressor(capacity);
+    static std::vector<uint8_t> workArea(decompressor.GetWorkAreaSize());
+    static std::vector<uint8_t> out(capacity);
 
     plume::CByteArrayInputStream stream;
     stream.Open(data, 0, static_cast<uint32_t>(size));

@@ -58,6 +58,7 @@ public:
     }
 
     SArchiveEntry* Entry(uint32_t index) { return index <= LAST_INDEX ? &m_entries[index] : nullptr; }
+    void CloseDataFile() { m_dataReader.Close(); }
 
     // The size of a redirected index: the entry's size when the index gives one (neither 0 nor all ones),
     // else the content file's size (0 when it is missing), kept in the entry for the next call.
@@ -154,6 +155,16 @@ bool InitResourceArchive(const std::string& folder) {
     if (!archive->Init(folder))
         return false;
     g_archive = std::move(archive);
+    return true;
+}
+
+bool ReplaceArchiveEntry(uint32_t index, const uint8_t* indexEntry) {
+    platform::ScopedCriticalSection lock(g_archiveLock);
+    SArchiveEntry* entry = g_archive && indexEntry != nullptr ? g_archive->Entry(index) : nullptr;
+    if (entry == nullptr)
+        return false;
+    ParseArchiveIndexEntry(indexEntry, *entry);
+    g_archive->CloseDataFile();
     return true;
 }
 

@@ -15,6 +15,11 @@ class IMemoryAllocator;
 bool InitResourceArchive();
 // The same with the archive's files in the given folder (tools and tests).
 bool InitResourceArchive(const std::string& folder);
+// Sets resource `index` of the open archive from a 32-byte entry in the index's format, and closes the data
+// file so that the next read opens it again and takes its size anew. For tools and fuzzing, which read many
+// archives that differ only in one entry and the data file, without reading the whole index each time.
+// False before InitResourceArchive or for an index above 65,474.
+bool ReplaceArchiveEntry(uint32_t index, const uint8_t* indexEntry);
 // Stops the worker, ends any retries and closes the data file. Safe to call when not started.
 void ShutdownResourceArchive();
 

@@ -17,6 +17,8 @@ inline constexpr uint32_t ARCHIVE_INDEX_ENTRY_SIZE = 32;
 inline constexpr uint32_t ARCHIVE_INDEX_SIZE = ARCHIVE_ENTRY_COUNT * ARCHIVE_INDEX_ENTRY_SIZE;  // 2,095,200
 inline constexpr uint8_t ARCHIVE_FILE_ABSENT = 255;
 
+// Fills one entry from its 32 bytes in "LINKDATA.IDX".
+void ParseArchiveIndexEntry(const uint8_t* raw, SArchiveEntry& entry);
 // Fills the 65,475 entries from the bytes of "LINKDATA.IDX". False (entries untouched) when the index is
 // shorter than the whole table: a short index would leave entries undefined.
 bool ParseArchiveIndex(const uint8_t* index, uint64_t indexSize, SArchiveEntry* entries);

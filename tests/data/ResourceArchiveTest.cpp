@@ -265,6 +265,39 @@ TEST_F(ResourceArchiveTest, StoredEntryPastTheDataFileIsRefused) {
     EXPECT_TRUE(Load(1) == bytes);
 }
 
+// One archive, opened once, read as many: each time entry 1 and the data file change together, the read
+// follows both (the data file's new size included).
+TEST_F(ResourceArchiveTest, ReplacedEntryReadsFromTheRewrittenDataFile) {
+    const Bytes first = Random(1000, 14);
+    const Bytes entry = ArchiveWriter::EncodeIndexEntry(0, 1000, 1000, false);
+    WriteRaw(entry, first);
+    EXPECT_FALSE(ReplaceArchiveEntry(1, entry.data()));  // no archive open yet
+    ASSERT_TRUE(InitResourceArchive(Folder()));
+    ASSERT_TRUE(Load(1) == first);
+
+    const std::string dataPath = Folder() + "/LINKDATA0.BIN";
+    const Bytes longer = Random(4000, 15);
+    ASSERT_TRUE(kvtools::WriteWholeFile(dataPath, longer));
+    ASSERT_TRUE(ReplaceArchiveEntry(1, ArchiveWriter::EncodeIndexEntry(1000, 3000, 3000, false).data()));
+    EXPECT_EQ(GetArchiveResourceSize(1), 3000u);
+    EXPECT_TRUE(Load(1) == Bytes(longer.begin() + 1000, longer.end()));
+
+    const Bytes packed = Compressible(5000, 16);
+    ArchiveWriter writer;
+    writer.AddCompressed(1, packed, 1024);
+    ASSERT_TRUE(kvtools::WriteWholeFile(dataPath, writer.GetData()));
+    ASSERT_TRUE(ReplaceArchiveEntry(1, writer.BuildIndex().data() + ARCHIVE_INDEX_ENTRY_SIZE));
+    EXPECT_TRUE(Load(1) == packed);
+
+    // A shorter file refuses what lies past its end; an all-zero entry makes the resource absent.
+    ASSERT_TRUE(kvtools::WriteWholeFile(dataPath, Bytes(500, 1)));
+    ASSERT_TRUE(ReplaceArchiveEntry(1, entry.data()));
+    EXPECT_EQ(LoadArchiveResource(1, nullptr, 0, 0, nullptr), nullptr);
+    ASSERT_TRUE(ReplaceArchiveEntry(1, Bytes(ARCHIVE_INDEX_ENTRY_SIZE, 0).data()));
+    EXPECT_EQ(GetArchiveResourceSize(1), 0u);
+    EXPECT_FALSE(ReplaceArchiveEntry(ARCHIVE_ENTRY_COUNT, entry.data()));
+}
+
 TEST(ArchiveIndexTest, EntriesAreParsedFromTheirThirtyTwoBytes) {
     Bytes index(ARCHIVE_INDEX_SIZE, 0);
     const Bytes entry = ArchiveWriter::EncodeIndexEntry(0x123456789AULL, 77, 96, true);

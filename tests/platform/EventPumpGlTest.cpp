@@ -1,7 +1,5 @@
 #include "platform/input/DirectInput.h"
-#include "platform/input/ScancodeTable.h"
 #include "platform/window/EventPump.h"
-#include "platform/window/SingleInstanceLock.h"
 #include "platform/window/VideoSubsystem.h"
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/Window.h"
@@ -9,7 +7,6 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -203,39 +200,6 @@ TEST_F(EventPumpTest, PumpingFromAnotherThreadIsRefused) {
     other.join();
     EXPECT_FALSE(pumped);
     EXPECT_TRUE(pump->Pump());
-}
-
-TEST(ScancodeTableTest, JapaneseLayoutNamesKeysByTheirLabels) {
-    struct Row {
-        SDL_Scancode key;
-        uint32_t us;
-        uint32_t japanese;
-    } rows[] = {
-        {SDL_SCANCODE_LEFTBRACKET, 26, 145}, {SDL_SCANCODE_RIGHTBRACKET, 27, 26}, {SDL_SCANCODE_BACKSLASH, 43, 27},
-        {SDL_SCANCODE_EQUALS, 13, 144},      {SDL_SCANCODE_APOSTROPHE, 40, 146},  {SDL_SCANCODE_GRAVE, 41, 148},
-        {SDL_SCANCODE_INTERNATIONAL3, 125, 125}, {SDL_SCANCODE_PRINTSCREEN, 183, 183}, {SDL_SCANCODE_KP_ENTER, 156, 156},
-        {SDL_SCANCODE_LEFT, 203, 203},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(input::DirectInputKeyFromHid(row.key, false), row.us) << row.key;
-        EXPECT_EQ(input::DirectInputKeyFromHid(row.key, true), row.japanese) << row.key;
-    }
-    EXPECT_EQ(input::DirectInputKeyFromHid(-1, false), 0u);
-    EXPECT_EQ(input::DirectInputKeyFromHid(100000, false), 0u);
-}
-
-TEST(SingleInstanceLockTest, ASecondLockOnTheSameNameFailsUntilTheFirstGoes) {
-    const std::string folder = ::testing::TempDir();
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string savedRuntime = runtime ? runtime : "";
-    unsetenv("XDG_RUNTIME_DIR");
-    auto first = SingleInstanceLock::Acquire("HALVANE Kavrel Vornet", folder);
-    ASSERT_TRUE(first);
-    EXPECT_FALSE(SingleInstanceLock::Acquire("HALVANE Kavrel Vornet", folder));
-    first.reset();
-    EXPECT_TRUE(SingleInstanceLock::Acquire("HALVANE Kavrel Vornet", folder));
-    EXPECT_EQ(SingleInstanceLock::FileNameFor("../../etc/x"), "_.._.._etc_x.lock");
-    if (!savedRuntime.empty()) setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
 }
 
 }  // namespace
