@@ -36,6 +36,9 @@ void SaveSoundSetting(platform::SettingsStore& store);
 // The game's sound service: one device, one sound-effect player with the game's bank, one stream player
 // for the music from the main stream set (tracks 0..65) and, for indices 66..1065, one extra stream set
 // file each. Calls from the main thread and the render thread (Update) serialise on one re-entrant lock.
+// Partial: the service calls the library's flat interface directly; the engine's wrapper objects (shared
+// devices, bank and stream set objects read through the engine file system) are not built yet, so the
+// bank comes as two blobs and the music files are read as host files.
 class CGameSoundService final : public IGameSoundService {
 public:
     static constexpr int kSlots = 32;

@@ -77,6 +77,9 @@ int32_t CSonelStrPlayer::PlayEx(CSonelStrFile* file, uint64_t offset, const SStr
     m_pending.flags |= STRCMD_PLAY;
     m_pending.flags &= ~uint32_t{STRCMD_STOP | STRCMD_PAUSE | STRCMD_RESUME};
 
+    // Partial: the cut-off (STREAM_CUT_OFF) is checked but the voice's filter is not set from it yet, and
+    // group levels, pan, filters and the user matrix have no requests of their own yet.
+
     // Settings without a ramp time become the play's initial values.
     SStrPlayParams& play = m_pending.play;
     if ((m_pending.flags & STRCMD_TRACK_VOLUME) && m_pending.trackVolume.ms == 0) {
