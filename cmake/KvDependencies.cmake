@@ -10,6 +10,8 @@ find_package(Freetype REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(FAUDIO REQUIRED IMPORTED_TARGET FAudio)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+# The tools encode the demo music and test tracks (vorbisenc is part of libvorbis-dev).
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 
 pkg_check_modules(MOJOSHADER REQUIRED IMPORTED_TARGET mojoshader)
 add_library(kv_mojoshader INTERFACE)

@@ -130,8 +130,14 @@ public:
         m_record->started = false;
         return S_OK;
     }
-    HRESULT SubmitSourceBuffer(const FAudioBuffer*) override { return S_OK; }
-    HRESULT FlushSourceBuffers() override { return S_OK; }
+    HRESULT SubmitSourceBuffer(const FAudioBuffer* buffer) override {
+        m_record->buffers.push_back(*buffer);
+        return S_OK;
+    }
+    HRESULT FlushSourceBuffers() override {
+        ++m_record->flushes;
+        return S_OK;
+    }
     void GetState(VoiceState* state) override { *state = {}; }
     HRESULT SetFrequencyRatio(float ratio, uint32_t) override {
         m_record->frequencyRatio = ratio;

@@ -37,6 +37,8 @@ public:
         float volume = 1.0f;
         float frequencyRatio = 1.0f;
         bool started = false;
+        std::vector<FAudioBuffer> buffers;  // every buffer submitted (the data pointers are the caller's)
+        uint32_t flushes = 0;
         bool destroyed = false;
         IVoice* handle = nullptr;
     };

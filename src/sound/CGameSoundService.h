@@ -1,0 +1,126 @@
+#pragma once
+#include "platform/audio/IAudioEngine.h"
+#include "sound/CSeRandom.h"
+#include "sound/CSoundBank.h"
+#include "sound/IGameSoundService.h"
+
+#include <array>
+#include <cstdlib>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform {
+class SettingsStore;
+}
+
+namespace sonel {
+
+class CBgmStreamSet;
+class CSonelDeviceCore;
+class CSonelSePlayer;
+class CSonelStrPlayer;
+
+// The sound-off setting (0 or 1): when 1, every call that plays, stops or asks about sound returns at once.
+int& GetSoundOffSetting();
+// The stored setting ("Sound" in the "Sound Setting" section): 0 or 1; 0 when missing or any other value.
+int ReadSoundSetting(const platform::SettingsStore& store);
+// Writes only 0 or 1.
+bool WriteSoundSetting(platform::SettingsStore& store, int value);
+void LoadSoundSetting(const platform::SettingsStore& store);
+void SaveSoundSetting(platform::SettingsStore& store);
+
+// The game's sound service: one device, one sound-effect player with the game's bank, one stream player
+// for the music from the main stream set (tracks 0..65) and, for indices 66..1065, one extra stream set
+// file each. Calls from the main thread and the render thread (Update) serialise on one re-entrant lock.
+// Partial: the service calls the library's flat interface directly; the engine's wrapper objects (shared
+// devices, bank and stream set objects read through the engine file system) are not built yet, so the
+// bank comes as two blobs and the music files are read as host files.
+class CGameSoundService final : public IGameSoundService {
+public:
+    static constexpr int kSlots = 32;
+    static constexpr int kMainTracks = 66;
+    static constexpr int kLastBgm = 1065;
+
+    struct SFree {
+        void operator()(std::byte* memory) const { std::free(memory); }
+    };
+    using Memory = std::unique_ptr<std::byte, SFree>;
+
+    struct SSetUp {
+        platform::audio::IAudioSystem* system = nullptr;
+        std::vector<uint8_t> bankHeader;  // the "_HBW" blob
+        std::vector<uint8_t> bankData;    // the "_DBW" blob
+        std::string mainBgmPath;          // the stream set of music 0..65
+        // The stream set file of a music index above 65 (its content file); empty when there is none.
+        std::function<std::string(int index)> extraBgmPath;
+        // The campaign option bits: 0x01 sound effects on, 0x02 music on.
+        std::function<uint32_t()> optionFlags = [] { return 0x3u; };
+        std::function<bool()> fastMode = [] { return false; };
+    };
+
+    CGameSoundService() = default;
+    ~CGameSoundService() override;
+
+    // False when the device, the players, the bank or the main stream set cannot be had (then nothing is
+    // left running and every call fails quietly).
+    bool Init(SSetUp setUp);
+    void Shutdown();
+    bool IsReady() const { return m_ready; }
+
+    void Update() override;
+    bool PlaySe(int id) override;
+    bool StopSe(int id, int fadeMs) override;
+    bool IsSePlaying(int id) override;
+    int GetSeLength(int id) override;
+    bool PlayBgm(int index, bool loop, bool immediately) override;
+    bool StopBgm(int fadeMs) override;
+    int GetCurrentBgm() override;
+    bool IsBgmPlaying() override;
+    bool SetBgmVolume(float volume) override;
+    bool SetSeVolume(float volume) override;
+    float GetBgmVolume() const override { return m_bgmVolume; }
+    float GetSeVolume() const override { return m_seVolume; }
+    bool MuteSe(bool mute) override;
+    void SuspendSound(bool suspend) override;
+
+    // What tests look at.
+    CSonelDeviceCore* Device() const { return m_device; }
+    CSonelSePlayer* SePlayer() const { return m_sePlayer; }
+    bool HasPlayers() const { return m_sePlayer != nullptr && m_bgmPlayer != nullptr; }
+
+private:
+    struct SSeSlot {
+        uint32_t handle = 0;
+        int16_t id = -1;
+    };
+
+    bool StartBgm(unsigned index, bool loop);
+    void DestroySoundPlayers();
+    void ReleaseFinishedSeSlots();
+    void ClearSlots();
+    bool IsBgmPlayingLocked();
+
+    std::recursive_mutex m_lock;
+    bool m_ready = false;
+    SSetUp m_setUp;
+    CSoundBank m_bank;
+    CSonelDeviceCore* m_device = nullptr;
+    CSonelSePlayer* m_sePlayer = nullptr;
+    CSonelStrPlayer* m_bgmPlayer = nullptr;
+    Memory m_deviceMemory, m_seMemory, m_bgmMemory;
+    CBgmStreamSet* m_mainSet = nullptr;
+    CBgmStreamSet* m_extraSet = nullptr;
+    int m_currentBgm = -1;
+    int m_deferredBgm = -1;
+    bool m_loop = false;
+    float m_bgmVolume = 0.0f;
+    float m_seVolume = 0.0f;
+    std::array<SSeSlot, kSlots> m_slots{};
+    CSeRandom m_random;  // slot choice; never the rules' generators
+};
+
+}  // namespace sonel
