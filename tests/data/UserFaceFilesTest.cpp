@@ -139,6 +139,11 @@ TEST_F(UserFaceFilesTest, AddedFacesTakeTheFirstFreeNumber) {
     EXPECT_EQ(m_store->AddUserFaceFromPixels(nullptr), FACE_COUNT);
     EXPECT_EQ(m_store->GetUserFaceCount(), 0) << "the flags wait for the next scan";
 
+    // A face that cannot be written gets no number.
+    fs::create_directories(GetFaceFolderPath(false) / (UserFaceFileName(5) + ".tmp"));
+    EXPECT_EQ(m_store->AddUserFaceFromPixels(pixels.data()), FACE_COUNT);
+    EXPECT_FALSE(fs::exists(FaceFile(5)));
+
     for (uint32_t number = 1; number <= USER_FACE_SLOTS; ++number)
         if (!fs::exists(FaceFile(number)))
             std::ofstream(FaceFile(number)).put('x');
