@@ -1,5 +1,10 @@
 #include "SclTestSupport.h"
+#include "engine/font/CFontset.h"
+#include "engine/scl/CFontsetMetrics.h"
+#include "engine/scl/CLayoutSystem.h"
 #include "engine/scl/CTextConverter.h"
+#include "tools/lib/FontsetFileWriter.h"
+#include "tools/lib/FontsetGlyphRenderer.h"
 
 #include <string>
 #include <utility>
@@ -237,6 +242,44 @@ TEST_F(TextConverterTest, MeasuresAndMissingFont) {
 
     converter.SetFontset(nullptr);
     EXPECT_EQ(Convert(u"A", Format()), "failed");
+}
+
+// The layout system's own converter lays texts out with the attached font set's advances and line height.
+TEST_F(TextConverterTest, TheLayoutSystemConvertsWithItsFontSet) {
+    kvtools::FontsetSource source;
+    source.styles.push_back(
+        kvtools::FontsetGlyphRenderer(kvtools::DEFAULT_FONTSET_FONT, 20).RenderStyle({u'A', u'W', 0x3000}));
+    source.palettes = {kvtools::MakeAlphaRampPalette(0xFFFFFF)};
+    const std::vector<uint8_t> file = kvtools::WriteFontsetFile(source);
+    CFontset* fontset = CFontset::LoadFromMemory(file.data(), static_cast<uint32_t>(file.size()), nullptr);
+    ASSERT_NE(fontset, nullptr);
+    const int advanceA = source.styles[0].glyphs.at(u'A').advance;
+    const int advanceW = source.styles[0].glyphs.at(u'W').advance;
+    const int lineHeight = source.styles[0].glyphs.at(0x3000).height;
+    ASSERT_GT(lineHeight, 0);
+
+    CFontsetMetrics metrics(fontset);
+    EXPECT_EQ(metrics.MeasureGlyphs(0, 2.0f, u"AWA", 3), 2 * (2 * advanceA + advanceW));
+    uint8_t width = 0;
+    uint8_t height = 0;
+    EXPECT_FALSE(metrics.GetGlyphCell(1, u'A', &width, &height)) << "no such style";
+
+    CLayoutSystem* system = CLayoutSystem::Create(device, allocator, 1);
+    ASSERT_NE(system, nullptr);
+    ASSERT_EQ(system->GetTextConverter(), system->GetOwnTextConverter());
+    S_SCL_QUEUE<S_SCL_FONT_RENDER_CMD> out;
+    out.SetAllocator(allocator);
+    EXPECT_FALSE(system->GetTextConverter()->Convert(u"A", Format(), 100, 100, &out)) << "no font set yet";
+    ASSERT_TRUE(system->SetFontset(fontset, nullptr, nullptr));
+    out.Clear();
+    // Right-aligned in a 100-wide box, two lines.
+    ASSERT_TRUE(system->GetTextConverter()->Convert(u"AW\nA", Format(0, 0x20), 100, 100, &out));
+    const std::string expected = "@" + std::to_string(100 - advanceA - advanceW) + ",0 AW @" +
+                                 std::to_string(100 - advanceA) + "," + std::to_string(lineHeight) + " A";
+    EXPECT_EQ(Dump(out), expected);
+    out.Release();
+    EXPECT_EQ(system->ReleaseRef(), 0);
+    fontset->Release();
 }
 
 }  // namespace
