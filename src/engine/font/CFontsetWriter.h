@@ -53,6 +53,11 @@ public:
     uint32_t GetQuadCount() const { return m_quadCount; }
     uint32_t GetCapacity() const { return m_capacity; }
     const S_FONTSET_QUAD* GetQuads() const { return m_quads; }
+    // Moves the pen (between PutString calls, after Begin).
+    void SetPen(int32_t x, int32_t y) {
+        m_penX = x;
+        m_penY = y;
+    }
     int32_t GetPenX() const { return m_penX; }
     int32_t GetPenY() const { return m_penY; }
     bool IsBound() const { return m_mapper != nullptr; }

@@ -131,7 +131,8 @@ bool CLayoutSystem::SetFontset(CFontset* fontset, CFontsetCacheMapper* cacheMapp
     m_fontsetAttached = 1;
     if (m_pool2Block == nullptr)
         MakePool(&m_pool2, m_pool2Bytes, &m_pool2Block);
-    // The text converter takes pool 2 and the font set once it is built on them.
+    m_textMetrics.SetFontset(fontset);
+    m_textConverter.SetFontset(fontset != nullptr ? &m_textMetrics : nullptr);
     return true;
 }
 

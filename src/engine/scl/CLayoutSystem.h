@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/memory/CMemoryAllocator.h"
+#include "engine/scl/CFontsetMetrics.h"
 #include "engine/scl/CSclResource.h"
+#include "engine/scl/CTextConverter.h"
 #include "engine/scl/ILayoutTextServices.h"
 #include "engine/scl/PerformReliablyJob.h"
 #include "engine/scl/SclContainers.h"
@@ -36,8 +38,7 @@ class CPerformReliablyJobQueueManager;
 //
 // Partial: the layout shader, the renderer registry and CreateRenderer come with the layout renderer (which
 // takes its id from TakeRendererId, runs jobs through prvt::CRenderJobRunner and answers them as
-// prvt::IJobRenderer); until the text formatter exists, its converter is handed in with SetTextConverter
-// and SetFontset does not pass pool 2 and the font set on to it.
+// prvt::IJobRenderer).
 class CLayoutSystem final : public CSclResource, public ITextTargetJobs {
 public:
     static constexpr uint32_t kDefaultPoolBytes = 2u << 20;
@@ -60,9 +61,12 @@ public:
 
     // Holds the font set, glyph cache and glyph writer (a reference each) and makes pool 2. Called once.
     bool SetFontset(CFontset* fontset, CFontsetCacheMapper* cacheMapper, CFontsetWriter* writer);
-    // The converter draw-text jobs lay texts out with (the caller keeps it alive while the system lives).
-    // Until one is set, no draw-text job can be made and text boxes show no new text.
+    // The converter draw-text jobs lay texts out with: the system's own (laying out with the attached font
+    // set; without one no draw-text job can be made) unless another is handed in here before the display
+    // lists are made (the caller keeps it alive while the system lives).
     void SetTextConverter(ITextConverter* converter) { m_converter = converter; }
+    // The system's own converter, where the application installs its tag interpreter.
+    CTextConverter* GetOwnTextConverter() { return &m_textConverter; }
 
     // A display list registered with the system; it comes with 2 references (the registry's and the
     // caller's). Null when it cannot be made.
@@ -111,7 +115,9 @@ private:
     CFontsetWriter* m_writer = nullptr;
     uint8_t m_fontsetAttached = 0;
     S_SCL_LIST<CLayoutDisplayList*> m_displayLists;
-    ITextConverter* m_converter = nullptr;
+    CFontsetMetrics m_textMetrics{nullptr};
+    CTextConverter m_textConverter;
+    ITextConverter* m_converter = &m_textConverter;
     prvt::CPerformReliablyJobQueueManager* m_jobQueue = nullptr;
     prvt::S_JOB_CREATION_CONTEXT m_jobCreation;
     CDX9GraphicsDevice* m_device;
