@@ -9,6 +9,7 @@
 #include "engine/scl/CLayout.h"
 #include "engine/scl/CLayoutCreator.h"
 #include "engine/scl/CLayoutDisplayList.h"
+#include "engine/scl/CPaneBase.h"
 #include "engine/scl/CLayoutFileReader.h"
 #include "engine/scl/CPerformReliablyJobQueueManager.h"
 #include "engine/system/CDX9System.h"
@@ -185,23 +186,9 @@ bool CLayoutSystem::QueueTextureRelease(CDX9Texture* target) {
 }
 
 uint32_t CLayoutSystem::GetAnimationAttributeGroup(uint32_t attribute) {
-    if (attribute <= 7)
-        return 0;
-    if (attribute <= 9)
-        return 1;
-    if (attribute <= 19)
-        return 2;
-    if (attribute <= 35)
-        return 3;
-    if (attribute <= 50)
-        return 4;
-    if (attribute <= 53)
-        return 5;
-    if (attribute == 54)
-        return 6;
-    if (attribute <= 56)
-        return 4;
-    return 7;
+    // The attribute kinds that curves bind by; attributes past the table form group 7.
+    const int kind = AttributeKindOf(attribute);
+    return kind < 0 ? 7u : static_cast<uint32_t>(kind);
 }
 
 }  // namespace plume::scl
