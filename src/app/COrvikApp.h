@@ -45,6 +45,9 @@ struct SProgramPlatform {
     std::string moduleFolder;
 };
 
+// The folder of the running executable, ending in '/'.
+std::string ExecutableFolder();
+
 // The one application object: start-up and shutdown, the main loop with its command queue and idle
 // handler, the frame pump's state, and the settings (kept in the user's settings store under
 // "VARN\<title>\1.0\<section>") and the user's save-data folder.

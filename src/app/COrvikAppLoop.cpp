@@ -163,6 +163,8 @@ void COrvikApp::PumpFrame() {
             view->OnFrame();
     }
     m_services.twitter->StepOverlay();
+    // Until a render thread exists, sound steps once per frame here.
+    m_services.sound->Update();
     m_pacer.WaitForNextFrame();
     m_services.screen->TakeKeyboardSnapshot();
     if (MustUnwind())
@@ -287,7 +289,7 @@ void COrvikApp::RunSaveGameDialog() {
 
 void COrvikApp::OnSettings() {
     IGameDataServices& data = *m_services.data;
-    ISoundServices& sound = *m_services.sound;
+    sonel::IGameSoundService& sound = *m_services.sound;
     m_services.screen->ShowMaskLayout(kMaskSlot, true);
     ICommandScreens::SSettingsValues values;
     const uint8_t flags = data.GetOptionFlags();

@@ -17,6 +17,7 @@
 #include "platform/files/ShiftJisText.h"
 #include "platform/window/InstanceRaiseChannel.h"
 #include "platform/window/MessageBox.h"
+#include "sound/CGameSoundService.h"
 #include "platform/window/SingleInstanceLock.h"
 #include "platform/window/VideoSubsystem.h"
 #include "platform/window/VirtualKeys.h"
@@ -45,14 +46,6 @@ constexpr const char* kDesktopTooSmallText =
 constexpr const char* kOldDataQuestion =
     "\x8C\xC3\x82\xA2Ver\x82\xCC\x90V\x95\x90\x8F\xAB\x81" "E\x8A\xE7\x83" "f\x81[\x83^\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB5\x82\xBD\n\x8D\xC5\x90VVer\x82\xCC\x83" "f\x81[\x83^\x82\xC9\x83R\x83\x93\x83o\x81[\x83g\x82\xB5\x82\xDC\x82\xB7\x82\xA9\x81H\n\x81\xA6\x82\xB1\x82\xCC\x83_\x83" "C\x83" "A\x83\x8D\x83O\x82\xCD\x90\xBB\x95i\x94\xC5\x82\xC5\x82\xCD\x8Fo\x82\xDC\x82\xB9\x82\xF1";
 constexpr int kOldDataPlacement = 28;
-
-std::string ExecutableFolder() {
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (length <= 0)
-        return "./";
-    return std::filesystem::path(std::string(path, static_cast<size_t>(length))).parent_path().string() + "/";
-}
 
 // Every two-character sequence backslash + 'n' becomes a line break.
 std::string ExpandLineBreaks(const std::string& text) {
@@ -291,6 +284,7 @@ bool COrvikApp::InitDataAndSound() {
         return false;
     m_services.data->InitFileJobManager();
     m_services.data->StartContentScan();
+    sonel::LoadSoundSetting(*m_settings);
     m_services.sound->InitSound();
     return true;
 }
@@ -438,4 +432,12 @@ void COrvikApp::TearDown(bool writeSettings) {
     m_window.reset();
     m_video.reset();
     m_graphicsStarted = m_dataStarted = m_servicesStarted = false;
+}
+
+std::string ExecutableFolder() {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0)
+        return "./";
+    return std::filesystem::path(std::string(path, static_cast<size_t>(length))).parent_path().string() + "/";
 }

@@ -5,7 +5,7 @@ namespace {
 struct StandIns {
     CUnavailableGameDataServices data;
     CUnavailableCampaignServices campaign;
-    CUnavailableSoundServices sound;
+    sonel::CUnavailableGameSoundService sound;
     CUnavailableTwitterServices twitter;
     CUnavailableCommandScreens commands;
     CUnavailableHexBattleViews battle;

@@ -7,7 +7,7 @@
 #include "editor/IScenarioEditorViews.h"
 #include "game/ICampaignServices.h"
 #include "orvik_plume/ICommonDialogs.h"
-#include "sound/ISoundServices.h"
+#include "sound/IGameSoundService.h"
 #include "twitter/ITwitterServices.h"
 
 #include <memory>
@@ -20,7 +20,7 @@ public:
 
     IGameDataServices* data;
     ICampaignServices* campaign;
-    ISoundServices* sound;
+    sonel::IGameSoundService* sound;
     ITwitterServices* twitter;
     ICommandScreens* commands;
     IHexBattleViews* battle;

@@ -45,6 +45,11 @@ void SaveSoundSetting(platform::SettingsStore& store) { WriteSoundSetting(store,
 
 CGameSoundService::~CGameSoundService() { Shutdown(); }
 
+bool CGameSoundService::InitSound() {
+    std::optional<SSetUp> setUp = m_source ? m_source() : std::nullopt;
+    return setUp && Init(std::move(*setUp));
+}
+
 bool CGameSoundService::Init(SSetUp setUp) {
     if (m_device != nullptr || m_mainSet != nullptr)
         Shutdown();
@@ -58,7 +63,8 @@ bool CGameSoundService::Init(SSetUp setUp) {
     const SDeviceConfig deviceConfig{0, 0, 2, 0, 0};
     const size_t deviceSize = GetDeviceRequiredSize(deviceConfig);
     m_deviceMemory = Allocate(deviceSize);
-    if (CreateDevice(&m_device, deviceConfig, m_deviceMemory.get(), deviceSize, m_setUp.system) < 0)
+    platform::audio::IAudioSystem* system = m_setUp.system != nullptr ? m_setUp.system : m_setUp.ownedSystem.get();
+    if (system == nullptr || CreateDevice(&m_device, deviceConfig, m_deviceMemory.get(), deviceSize, system) < 0)
         return fail();
     const SSePlayerConfig seConfig{0, 1, 1, 128, kSlots, 0};
     const size_t seSize = GetSePlayerRequiredSize(seConfig);

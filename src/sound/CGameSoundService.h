@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ public:
 
     struct SSetUp {
         platform::audio::IAudioSystem* system = nullptr;
+        std::shared_ptr<platform::audio::IAudioSystem> ownedSystem;  // used when system is null
         std::vector<uint8_t> bankHeader;  // the "_HBW" blob
         std::vector<uint8_t> bankData;    // the "_DBW" blob
         std::string mainBgmPath;          // the stream set of music 0..65
@@ -62,8 +64,15 @@ public:
         std::function<bool()> fastMode = [] { return false; };
     };
 
+    // What InitSound starts from; nothing when the bank or the music cannot be had.
+    using SetUpSource = std::function<std::optional<SSetUp>()>;
+
     CGameSoundService() = default;
+    explicit CGameSoundService(SetUpSource source) : m_source(std::move(source)) {}
     ~CGameSoundService() override;
+
+    bool InitSound() override;
+    void ShutdownSound() override { Shutdown(); }
 
     // False when the device, the players, the bank or the main stream set cannot be had (then nothing is
     // left running and every call fails quietly).
@@ -105,6 +114,7 @@ private:
     bool IsBgmPlayingLocked();
 
     std::recursive_mutex m_lock;
+    SetUpSource m_source;
     bool m_ready = false;
     SSetUp m_setUp;
     CSoundBank m_bank;

@@ -4,8 +4,10 @@
 #include "app/CMainFrame.h"
 #include "app/CMainWindow.h"
 #include "app/ProgramMain.h"
+#include "app/ShellSound.h"
 #include "data/CArchiveGameDataServices.h"
 #include "tools/lib/TextEncoding.h"
+#include "platform/audio/FAudioSystem.h"
 #include "platform/window/Window.h"
 #include "support/TempFolder.h"
 
@@ -34,6 +36,7 @@ public:
     CBaseView* CreateShellView(int viewType) override {
         CBaseView* view = CPlaceholderShellScreens::CreateShellView(viewType);
         if (viewType == VIEW_STARTUP && !pushed) {
+            soundReadyAtStartup = sound != nullptr && sound->IsReady();
             SDL_Event event{};
             event.type = SDL_WINDOWEVENT;
             event.window.event = SDL_WINDOWEVENT_CLOSE;
@@ -43,6 +46,8 @@ public:
         return view;
     }
     bool pushed = false;
+    const sonel::CGameSoundService* sound = nullptr;
+    bool soundReadyAtStartup = false;
 };
 
 TEST(Program, StartsOnTheDemoDataAndClosesThroughTheWindowWritingItsSettings) {
@@ -54,10 +59,19 @@ TEST(Program, StartsOnTheDemoDataAndClosesThroughTheWindowWritingItsSettings) {
     CArchiveGameDataServices data;
     AnsweringDialogs dialogs;
     ClosingShellScreens screens;
+    // The game's sound as the program makes it, on the demo bank and music (SDL's dummy output here).
+    bool soundSetUpFound = false;
+    sonel::CGameSoundService sound([&] {
+        auto setUp = MakeShellSoundSetUp(data, ExecutableFolder(), std::make_shared<platform::audio::FAudioSystem>());
+        soundSetUpFound = setUp.has_value();
+        return setUp;
+    });
     CShellServices services;
     services.data = &data;
     services.dialogs = &dialogs;
     services.shellScreens = &screens;
+    services.sound = &sound;
+    screens.sound = &sound;
     SProgramPlatform platform;
     platform.getDesktopSize = [](int32_t* width, int32_t* height) {
         *width = 1920;
@@ -70,6 +84,9 @@ TEST(Program, StartsOnTheDemoDataAndClosesThroughTheWindowWritingItsSettings) {
     EXPECT_EQ(RunProgram(services, platform), 0);
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     EXPECT_TRUE(screens.pushed);
+    EXPECT_TRUE(soundSetUpFound) << "the demo archive holds the sound bank";
+    EXPECT_TRUE(screens.soundReadyAtStartup) << "the device, the bank and the music were there";
+    EXPECT_FALSE(sound.IsReady()) << "shutdown stopped sound";
     // The question is message line 1984 of the demo data set's message file, which start-up loaded.
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0], kvtools::Utf8ToCp932("ゲームを終了しますか？"));

@@ -97,6 +97,13 @@ public:
         m_busySteps = 2;
         return true;
     }
+    bool LoadArchiveResource(uint32_t resource, std::vector<uint8_t>& out) override {
+        const auto found = resources.find(resource);
+        if (found == resources.end())
+            return false;
+        out = found->second;
+        return true;
+    }
     bool IsFileJobBusy() override { return m_busySteps-- > 0; }
     bool GetFileJobResult() override {
         const auto found = jobResults.find(m_lastJob);
@@ -111,6 +118,7 @@ public:
     }
 
     bool archiveOpens = true;
+    std::map<uint32_t, std::vector<uint8_t>> resources;  // what LoadArchiveResource finds
     std::map<std::pair<int, int>, bool> jobResults;
     std::vector<std::vector<uint8_t>> faces;
 
@@ -120,7 +128,7 @@ private:
     int m_busySteps = 0;
 };
 
-class RecordingSound : public CUnavailableSoundServices {
+class RecordingSound : public sonel::CUnavailableGameSoundService {
 public:
     explicit RecordingSound(CallLog& log) : m_log(log) {}
     bool InitSound() override {
@@ -128,11 +136,11 @@ public:
         return true;
     }
     void ShutdownSound() override { m_log.push_back("sound.ShutdownSound"); }
-    bool StopBgm(uint32_t ms) override {
+    bool StopBgm(int ms) override {
         m_log.push_back("sound.StopBgm " + std::to_string(ms));
         return true;
     }
-    bool StopSe(int32_t id, uint32_t ms) override {
+    bool StopSe(int id, int ms) override {
         m_log.push_back("sound.StopSe " + std::to_string(id) + " " + std::to_string(ms));
         return true;
     }

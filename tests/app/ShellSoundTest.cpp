@@ -1,0 +1,107 @@
+// The shell over the game's real sound service: start-up creates the device over the audio system, loads
+// the bank from the archive and the music from the program's folder, and honours the sound-off setting;
+// without a device or a bank the game runs silent.
+#include "app/ShellSound.h"
+#include "platform/audio/RecordingAudioSystem.h"
+#include "support/ShellFixture.h"
+#include "support/TempFolder.h"
+#include "tools/lib/SoundBankWriter.h"
+#include "tools/lib/StreamsetWriter.h"
+#include "tools/lib/TestTone.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using platform::audio::RecordingAudioSystem;
+using Kind = RecordingAudioSystem::Kind;
+
+// The shell goes first (its shutdown stops sound), then the service and its audio system.
+struct SoundShell {
+    test_support::TempFolder folder;
+    std::shared_ptr<RecordingAudioSystem> fake = std::make_shared<RecordingAudioSystem>();
+    sonel::CGameSoundService service{[this] {
+        return MakeShellSoundSetUp(shell.data, folder.Path().string() + "/", fake);
+    }};
+    test_support::ShellFixture shell;
+
+    explicit SoundShell(bool withBank = true) {
+        if (withBank) {
+            kvtools::SoundBankWriter writer;
+            kvtools::SoundBankWriter::Cue cue;
+            cue.layers = {kvtools::SoundBankWriter::PcmLayer(kvtools::SineTone(48000, 1, 48000, 1000.0, 0.5), 48000)};
+            writer.AddCue(cue);
+            const auto built = writer.Build();
+            shell.data.resources[452] = built.header;
+            shell.data.resources[453] = built.data;
+        }
+        std::filesystem::create_directories(folder.Path() / "RES");
+        const auto set = kvtools::BuildStreamset(
+            {kvtools::BuildWavePcm16(kvtools::SineTone(48000, 1, 48000, 500.0, 0.5), 48000, 1)});
+        std::ofstream(folder.Path() / "RES" / "B000.bin", std::ios::binary)
+            .write(reinterpret_cast<const char*>(set.data()), std::streamsize(set.size()));
+        shell.data.SetOptionFlags(0x03);
+        shell.services.sound = &service;
+    }
+    ~SoundShell() { sonel::GetSoundOffSetting() = 0; }
+    bool AnySourceStarted() const {
+        for (const RecordingAudioSystem::Voice* voice : fake->Living(Kind::Source))
+            if (voice->started)
+                return true;
+        return false;
+    }
+};
+
+TEST(ShellSound, StartUpStartsTheServiceAndTheSoundOffSettingSilencesIt) {
+    for (const int soundOff : {0, 1}) {
+        SCOPED_TRACE("sound off " + std::to_string(soundOff));
+        SoundShell rig;
+        ASSERT_TRUE(sonel::WriteSoundSetting(*rig.shell.settings, soundOff));
+        rig.shell.Start();
+        ASSERT_TRUE(rig.shell.started);
+        EXPECT_TRUE(rig.service.IsReady()) << "device, bank and music were all there";
+        EXPECT_EQ(sonel::GetSoundOffSetting(), soundOff) << "start-up reads the stored setting";
+        EXPECT_EQ(rig.service.PlaySe(0), soundOff == 0);
+        EXPECT_EQ(rig.service.PlayBgm(0, true, true), soundOff == 0);
+        rig.service.Update();
+        rig.fake->RunPassCallbacks();
+        rig.service.Update();
+        EXPECT_EQ(rig.AnySourceStarted(), soundOff == 0) << "the effect and the music reach their voices";
+        EXPECT_EQ(rig.service.GetCurrentBgm(), soundOff == 0 ? 0 : -1);
+        EXPECT_EQ(rig.shell.app->ExitInstance(), 0);
+        rig.shell.app.reset();
+        EXPECT_FALSE(rig.service.IsReady());
+        EXPECT_EQ(rig.fake->EnginesAlive(), 0u) << "shutdown lets the device go";
+    }
+}
+
+TEST(ShellSound, WithoutADeviceOrABankTheGameRunsSilent) {
+    struct Case {
+        const char* what;
+        bool withBank;
+        bool deviceFails;
+    };
+    for (const Case& c : {Case{"no audio device", true, true}, Case{"no bank in the archive", false, false}}) {
+        SCOPED_TRACE(c.what);
+        SoundShell rig(c.withBank);
+        if (c.deviceFails)
+            rig.fake->createEngineResult = platform::audio::E_FAIL;
+        rig.shell.Start();
+        ASSERT_TRUE(rig.shell.started) << "sound failing never stops the game";
+        EXPECT_FALSE(rig.service.IsReady());
+        rig.service.Update();
+        EXPECT_FALSE(rig.service.PlaySe(0));
+        EXPECT_FALSE(rig.service.StopSe(-1, 100));
+        EXPECT_FALSE(rig.service.IsSePlaying(0));
+        EXPECT_FALSE(rig.service.PlayBgm(0, true, true));
+        EXPECT_FALSE(rig.service.StopBgm(1000));
+        EXPECT_FALSE(rig.service.IsBgmPlaying());
+        EXPECT_EQ(rig.service.GetCurrentBgm(), -1);
+        EXPECT_FALSE(rig.service.MuteSe(true));
+        EXPECT_EQ(rig.fake->EnginesAlive(), 0u);
+    }
+}
+
+}  // namespace
