@@ -197,6 +197,8 @@ bool CSaveLoadWorker::WriteFile() {
     header.saveTime = GetSystemFileTime();
     if (kind == SAVE_DATA_GAME_SLOT)
         header.slot = m_manager.GameData().image.slotHeader;
+    // Partial: a user scenario's summary (first year, name, owner colours, setting) is not filled yet, so
+    // its header keeps the summary's initial values.
     const std::vector<uint8_t> file = BuildSaveFile(header, m_request.payload, m_request.size, m_request.key);
     return WriteSaveFile(folder, name, file);
 }
