@@ -1,0 +1,260 @@
+#include "data/CSaveLoadWorker.h"
+
+#include "app/AppStrings.h"
+#include "data/CSaveDataManager.h"
+#include "data/SaveFile.h"
+#include "data/UserDocuments.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include <pthread.h>
+#include <unistd.h>
+
+namespace {
+
+// 100-nanosecond intervals since 1601 (UTC).
+uint64_t GetSystemFileTime() {
+    const auto since1970 = std::chrono::system_clock::now().time_since_epoch();
+    const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(since1970).count() / 100;
+    return ticks < 0 ? 0 : static_cast<uint64_t>(ticks) + 116444736000000000ull;
+}
+
+// Stands in for the signed-in user's 64-bit id: stable for the user of this machine.
+uint64_t GetSaverUserId() { return static_cast<uint64_t>(::getuid()); }
+
+}  // namespace
+
+CSaveLoadWorker::CSaveLoadWorker(CSaveDataManager& manager) : m_manager(manager) {}
+
+CSaveLoadWorker::~CSaveLoadWorker() { End(); }
+
+std::filesystem::path CSaveLoadWorker::GetKindFolder(int32_t kind) {
+    const std::filesystem::path save = GetSaveFolderPath();
+    if (save.empty())
+        return {};
+    if (kind == SAVE_DATA_USER_SCENARIO)
+        return save / GetAppString(APP_STRING_SCENARIO_FOLDER);
+    if (kind == SAVE_DATA_GAME_SLOT)
+        return save / GetAppString(APP_STRING_PLAY_FOLDER);
+    return save;
+}
+
+std::string CSaveLoadWorker::GetKindFileName(int32_t kind, int32_t slot) const {
+    switch (kind) {
+    case SAVE_DATA_OPTIONS: return GetAppString(APP_STRING_SYSTEM_SAVE_FILE);
+    case SAVE_DATA_REGISTERED_GENERALS:
+    case SAVE_DATA_OLD_GENERALS: return GetAppString(APP_STRING_GENERALS_FILE);
+    case SAVE_DATA_CUSTOM_BATTLE_FIELDS: return GetAppString(APP_STRING_BATTLE_FIELDS_FILE);
+    case SAVE_DATA_USER_SCENARIO:
+        return IsPlainFileName(m_manager.GetFileName()) ? m_manager.GetFileName() : std::string();
+    case SAVE_DATA_GAME_SLOT: {
+        if (slot < 0 || slot >= static_cast<int32_t>(GAME_SLOT_COUNT))
+            return {};
+        char name[64];
+        std::snprintf(name, sizeof(name), "PlayData%02d.dat", static_cast<int>(slot));
+        return name;
+    }
+    default: return {};
+    }
+}
+
+void CSaveLoadWorker::Begin() {
+    End();
+    m_state = -1;
+    m_slotNumber = -1;
+    m_readSize = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_action = ACTION_NONE;
+        m_running = false;
+        m_quit = false;
+        m_result = false;
+    }
+    m_thread = std::thread([this] { ThreadMain(); });
+    pthread_setname_np(m_thread.native_handle(), "CWINSaveLoad");
+}
+
+void CSaveLoadWorker::End() {
+    if (m_thread.joinable()) {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_quit = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    m_state = -1;
+    m_slotNumber = -1;
+}
+
+void CSaveLoadWorker::Post(const SSaveLoadRequest& request) {
+    m_request = request;
+    switch (request.op) {
+    case FILE_JOB_WRITE:
+    case FILE_JOB_FILL_AND_WRITE: m_state = 0; break;
+    case FILE_JOB_READ:
+    case FILE_JOB_READ_SAVE: m_state = 2; break;
+    case FILE_JOB_STORE_ONLY:
+    case FILE_JOB_NOTHING: m_state = 4; break;
+    case FILE_JOB_LIST_SCENARIOS: m_state = 7; break;
+    case FILE_JOB_READ_SLOT_HEADERS: m_state = 8; break;
+    case FILE_JOB_DELETE: m_state = 9; break;
+    default: m_state = -1; break;
+    }
+    if (request.kind == SAVE_DATA_GAME_SLOT) {
+        const bool write = request.op == FILE_JOB_WRITE || request.op == FILE_JOB_FILL_AND_WRITE;
+        m_slotNumber = write ? m_manager.GameData().image.slotHeader.slot : m_manager.GetSlotNumber();
+    }
+}
+
+void CSaveLoadWorker::Wake(EAction action) {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_action = action;
+        m_running = true;
+    }
+    m_wake.notify_all();
+}
+
+bool CSaveLoadWorker::IsWorkerIdle() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return !m_running;
+}
+
+bool CSaveLoadWorker::GetOperationResult() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_result;
+}
+
+bool CSaveLoadWorker::Poll() {
+    switch (m_state) {
+    case 0: Wake(ACTION_WRITE); m_state = 1; return false;
+    case 2: Wake(ACTION_READ); m_state = 3; return false;
+    case 9: Wake(ACTION_DELETE); m_state = 10; return false;
+    case 1:
+    case 3:
+    case 10: return IsWorkerIdle();
+    case 7: {
+        // Listing the user scenario files is not built yet; the caller's list stays as it is.
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_result = true;
+        return true;
+    }
+    case 8: {
+        ReadSlotHeaders();
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_result = true;
+        return true;
+    }
+    case 11: return true;
+    default: return false;
+    }
+}
+
+void CSaveLoadWorker::ThreadMain() {
+    std::unique_lock<std::mutex> lock(m_lock);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_quit || m_action != ACTION_NONE; });
+        if (m_action == ACTION_NONE && m_quit)
+            return;
+        const EAction action = m_action;
+        m_action = ACTION_NONE;
+        lock.unlock();
+        bool ok = false;
+        if (action == ACTION_READ)
+            ok = ReadFile();
+        else if (action == ACTION_WRITE)
+            ok = WriteFile();
+        else if (action == ACTION_DELETE)
+            ok = DeleteSaveFile();
+        lock.lock();
+        m_result = ok;
+        m_running = false;
+    }
+}
+
+bool CSaveLoadWorker::WriteFile() {
+    const int32_t kind = m_request.kind;
+    const std::filesystem::path folder = GetKindFolder(kind);
+    const std::string name = GetKindFileName(kind, m_slotNumber);
+    if (folder.empty() || name.empty())
+        return false;
+    if (kind == SAVE_DATA_OLD_GENERALS) {
+        // Keeps a copy of the registered generals before they are converted to the newer layout.
+        std::vector<uint8_t> bytes;
+        if (!DocumentFileExists(folder, name, nullptr))
+            return true;
+        return ReadDocumentFile(folder, name, bytes) &&
+               WriteDocumentFile(folder, name + "_old", bytes.data(), bytes.size());
+    }
+    SSaveFileHeader header;
+    header.Init();
+    header.userId = GetSaverUserId();
+    header.saveTime = GetSystemFileTime();
+    if (kind == SAVE_DATA_GAME_SLOT)
+        header.slot = m_manager.GameData().image.slotHeader;
+    // Partial: a user scenario's summary (first year, name, owner colours, setting) is not filled yet, so
+    // its header keeps the summary's initial values.
+    const std::vector<uint8_t> file = BuildSaveFile(header, m_request.payload, m_request.size, m_request.key);
+    return WriteSaveFile(folder, name, file);
+}
+
+bool CSaveLoadWorker::ReadFile() {
+    const int32_t kind = m_request.kind;
+    const std::filesystem::path folder = GetKindFolder(kind);
+    const std::string name = GetKindFileName(kind, m_slotNumber);
+    std::vector<uint8_t> file;
+    if (folder.empty() || name.empty() || !ReadDocumentFile(folder, name, file))
+        return false;
+    const bool sized = kind == SAVE_DATA_USER_SCENARIO || kind == SAVE_DATA_GAME_SLOT;
+    const uint32_t smallest = kind == SAVE_DATA_USER_SCENARIO ? 96199u : kind == SAVE_DATA_GAME_SLOT ? 139216u : 0u;
+    SSaveFileHeader header{};
+    std::vector<uint8_t> payload;
+    const ESaveFileFault fault =
+        ParseSaveFile(file.data(), file.size(), sized ? smallest : m_request.size, m_request.size,
+                      kind == SAVE_DATA_GAME_SLOT ? m_slotNumber : -1, header, payload);
+    if (fault != ESaveFileFault::NONE)
+        return false;
+    std::copy(payload.begin(), payload.end(), m_request.payload);
+    m_readSize = static_cast<uint32_t>(payload.size());
+    return true;
+}
+
+bool CSaveLoadWorker::DeleteSaveFile() {
+    const std::filesystem::path folder = GetKindFolder(m_request.kind);
+    const std::string name = GetKindFileName(m_request.kind, m_slotNumber);
+    return !folder.empty() && !name.empty() && DeleteDocumentFile(folder, name);
+}
+
+void CSaveLoadWorker::ReadSlotHeaders() {
+    const std::filesystem::path folder = GetKindFolder(SAVE_DATA_GAME_SLOT);
+    for (uint32_t i = 0; i < GAME_SLOT_COUNT; ++i) {
+        SSaveSlotHeader& record = m_manager.GetSlotHeader(i);
+        record = SSaveSlotHeader{};
+        record.slot = static_cast<uint8_t>(i);
+        if (folder.empty())
+            continue;
+        const std::filesystem::path path = folder / GetKindFileName(SAVE_DATA_GAME_SLOT, static_cast<int32_t>(i));
+        std::error_code error;
+        const uint64_t size = std::filesystem::file_size(path, error);
+        if (error)
+            continue;
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> head(SAVE_FILE_HEADER_SIZE);
+        if (!in.read(reinterpret_cast<char*>(head.data()), SAVE_FILE_HEADER_SIZE))
+            continue;
+        SSaveFileHeader header{};
+        if (ReadSaveFileHeader(head.data(), head.size(), size, header) && header.slot.slot == i) {
+            record = header.slot;
+            // The texts come from a file: every one is ended within its field.
+            record.comment[sizeof(record.comment) - 1] = 0;
+            record.date[sizeof(record.date) - 1] = 0;
+            record.rulerName[sizeof(record.rulerName) - 1] = 0;
+            record.savedTime[sizeof(record.savedTime) - 1] = 0;
+        }
+    }
+}

@@ -1,0 +1,140 @@
+// File jobs end to end: payloads stored, written by the worker thread, read back and loaded; refusals and
+// failures reported through the job's result.
+#include "UserHomeFixture.h"
+
+#include "data/CFileJobManager.h"
+#include "data/CRegisteredGeneralStore.h"
+#include "data/CSaveDataManager.h"
+#include "data/CSaveLoadWorker.h"
+#include "data/SOptionData.h"
+#include "data/SaveFile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SJobSide {
+    SOptionData options{};
+    CRegisteredGeneralStore store;
+    CSaveDataManager manager{options, store};
+    CSaveLoadWorker worker{manager};
+    CFileJobManager jobs{manager, worker, 99};
+
+    bool Run(int32_t op, int32_t kind) {
+        if (!jobs.Start(op, kind))
+            return false;
+        while (jobs.IsBusy())
+            std::this_thread::yield();
+        return jobs.GetResult();
+    }
+};
+
+using FileJobTest = kvtest::UserHomeTest;
+
+TEST_F(FileJobTest, OptionsWriteAndReadBackThroughTheWorker) {
+    SJobSide writer;
+    for (size_t i = 0; i < 1023; ++i)
+        writer.options.bytes[i] = static_cast<uint8_t>(i * 7);
+    ASSERT_TRUE(writer.Run(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_OPTIONS));
+
+    // On disc, under the file layer, the payload's last byte is the 8-bit sum of the other 1,027 plain bytes.
+    const std::vector<uint8_t> file = ReadBytes(GetSaveFolderPath() / "SystemSave.dat");
+    ASSERT_EQ(file.size(), 1028u + 260u);
+    SSaveFileHeader header{};
+    std::vector<uint8_t> payload;
+    ASSERT_EQ(ParseSaveFile(file.data(), file.size(), 1028, 1028, -1, header, payload), ESaveFileFault::NONE);
+    uint8_t sum = static_cast<uint8_t>(0xF0 + 0x05 + 0x11 + 0x15);
+    for (size_t i = 0; i < 1023; ++i)
+        sum = static_cast<uint8_t>(sum + writer.options.bytes[i]);
+    EXPECT_EQ(payload.back(), sum);
+
+    SJobSide reader;
+    ASSERT_TRUE(reader.Run(FILE_JOB_READ_SAVE, SAVE_DATA_OPTIONS));
+    EXPECT_EQ(std::memcmp(reader.options.bytes, writer.options.bytes, 1023), 0);
+}
+
+TEST_F(FileJobTest, GameSlotsWriteTheirOwnFileAndHeader) {
+    SJobSide side;
+    SGameSaveData& game = side.manager.GameData();
+    game.image.slotHeader.slot = 7;
+    std::strcpy(game.image.slotHeader.comment, "Before the river");
+    game.image.scenario.bytes[100] = 42;
+    game.faces.resize(2);
+    game.faces[1].pixels[5] = 9;
+    ASSERT_TRUE(side.Run(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_GAME_SLOT));
+    const fs::path play = GetSaveFolderPath() / GetAppString(APP_STRING_PLAY_FOLDER);
+    ASSERT_TRUE(fs::exists(play / "PlayData07.dat"));
+    EXPECT_EQ(ReadBytes(play / "PlayData07.dat")[104], 7);
+
+    // A copy under another slot's name does not count for that slot.
+    fs::copy_file(play / "PlayData07.dat", play / "PlayData08.dat");
+    SJobSide other;
+    ASSERT_TRUE(other.Run(FILE_JOB_READ_SLOT_HEADERS, SAVE_DATA_GAME_SLOT));
+    EXPECT_STREQ(other.manager.GetSlotHeader(7).comment, "Before the river");
+    EXPECT_EQ(other.manager.GetSlotHeader(8).slot, 8);
+    EXPECT_STREQ(other.manager.GetSlotHeader(8).comment, "");
+
+    other.manager.SetSlotNumber(7);
+    ASSERT_TRUE(other.Run(FILE_JOB_READ_SAVE, SAVE_DATA_GAME_SLOT));
+    EXPECT_EQ(other.manager.GameData().image.scenario.bytes[100], 42);
+    ASSERT_EQ(other.manager.GameData().faces.size(), 2u);
+    EXPECT_EQ(other.manager.GameData().faces[1].pixels[5], 9);
+
+    // The copied file names slot 7: loading it as slot 8 is refused and the loaded game stays.
+    other.manager.SetSlotNumber(8);
+    EXPECT_FALSE(other.Run(FILE_JOB_READ_SAVE, SAVE_DATA_GAME_SLOT));
+    EXPECT_EQ(other.manager.GameData().image.scenario.bytes[100], 42);
+
+    // A damaged byte in the payload is refused too.
+    std::vector<uint8_t> bytes = ReadBytes(play / "PlayData07.dat");
+    bytes[5000] ^= 0x40;
+    WriteBytes(play / "PlayData07.dat", bytes);
+    other.manager.SetSlotNumber(7);
+    other.manager.GameData().image.scenario.bytes[100] = 1;
+    EXPECT_FALSE(other.Run(FILE_JOB_READ_SAVE, SAVE_DATA_GAME_SLOT));
+    EXPECT_EQ(other.manager.GameData().image.scenario.bytes[100], 1);
+}
+
+TEST_F(FileJobTest, RefusedStartsAndFailedWrites) {
+    SJobSide side;
+    for (const int32_t op : {int32_t{FILE_JOB_STORE_ONLY}, int32_t{FILE_JOB_NOTHING}, int32_t{9}, int32_t{-1}})
+        EXPECT_FALSE(side.jobs.Start(op, SAVE_DATA_OPTIONS)) << "op " << op;
+
+    // Two starts together: the second is refused and the first finishes normally.
+    ASSERT_TRUE(side.jobs.Start(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_CUSTOM_BATTLE_FIELDS));
+    EXPECT_FALSE(side.jobs.Start(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_OPTIONS));
+    while (side.jobs.IsBusy())
+        std::this_thread::yield();
+    EXPECT_TRUE(side.jobs.GetResult());
+    EXPECT_TRUE(fs::exists(GetSaveFolderPath() / "NewHexDataSave.dat"));
+    EXPECT_FALSE(fs::exists(GetSaveFolderPath() / "SystemSave.dat"));
+
+    // A write cut short (file-size limit) reports false and leaves the old file.
+    ASSERT_TRUE(side.Run(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_REGISTERED_GENERALS));
+    const fs::path generals = GetSaveFolderPath() / "NewBushouSave.dat";
+    const std::vector<uint8_t> old = ReadBytes(generals);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 100000;
+    signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    side.store.SlotUsedFlags()[3] = 1;
+    const bool written = side.Run(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_REGISTERED_GENERALS);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadBytes(generals), old);
+
+    // A missing file is a failed read.
+    EXPECT_FALSE(side.Run(FILE_JOB_READ_SAVE, SAVE_DATA_OPTIONS));
+}
+
+}  // namespace
