@@ -1,14 +1,18 @@
 #include "game/AiTurns.h"
 
+#include "app/FormatText.h"
+#include "app/MessageTable.h"
 #include "app/TextRoutines.h"
 #include "game/CappedArithmetic.h"
 #include "game/CommandEffects.h"
+#include "game/Calendar.h"
 #include "game/CountryTurn.h"
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"
 #include "game/RuleFormulas.h"
 #include "game/RuleSounds.h"
 #include "game/RulesRandom.h"
+#include "orvik_plume/CFixedSizeString.h"
 
 #include <algorithm>
 #include <array>
@@ -462,15 +466,118 @@ bool AiBuyHorses(CRunningGame& game, SAiTurn& turn) {
 
 // ---- the wandering computer ruler ----
 
-// PARTIAL: the wandering computer ruler only gathers soldiers and supplies; settling, moving on and tempting
-// followers come later.
-void RunWanderingInfluenceTurn(CRunningGame& game) {
-    SInfluenceData* influence = game.turn.currentInfluence;
-    if (influence == nullptr || influence->ruler == nullptr || !Roll(game, 20))
-        return;
+namespace {
+
+constexpr uint32_t MSG_SETTLED = 40;
+constexpr uint32_t MSG_FOLLOWER_DEFECTS = 39;
+constexpr int SETTLE_PICTURE_KIND = 2;
+constexpr int SETTLE_PICTURE = 21;
+constexpr uint8_t UNREST_SHIELD_FULL = 3;
+
+using CText = orvik_plume::CFixedSizeString<256>;
+
+std::vector<SGeneralData*> PartyOf(SInfluenceData* influence) {
     std::vector<SGeneralData*> party;
     for (SGeneralData* g = influence->ruler; g != nullptr && party.size() < GENERAL_COUNT; g = g->next)
         party.push_back(g);
+    return party;
+}
+
+bool StrongEnoughToSettle(CRunningGame& game, SInfluenceData* influence, SCountryData* location) {
+    if (influence->influenceDword < 10000)
+        return false;
+    if (influence->ruler->soldiers == SOLDIER_CAP)
+        return true;
+    uint32_t party = 0;
+    for (SGeneralData* g : PartyOf(influence))
+        party += g->soldiers / 100u;
+    uint32_t strongest = 0;
+    for (uint8_t n : location->neighbours) {
+        const SCountryData* neighbour = game.Country(n);
+        if (neighbour != nullptr && !IsCountryUnowned(neighbour) && !IsCountryUnderAttack(neighbour))
+            strongest = std::max(strongest, GetCountryTroopsInHundreds(neighbour));
+    }
+    return party >= strongest && party >= 80 && party <= 300;
+}
+
+void Settle(CRunningGame& game, SInfluenceData* influence, SCountryData* location) {
+    const std::vector<SGeneralData*> party = PartyOf(influence);
+    for (SGeneralData* g : party)
+        g->next = nullptr;
+    for (SGeneralData* g : party)
+        AttachGeneralToCountry(game, location, g);
+    influence->location = NO_COUNTRY;
+    location->gold = AddWordCapped(location->gold, influence->influenceWord2, GOLD_CAP);
+    location->rice = static_cast<int32_t>(
+        std::min<int64_t>(int64_t{std::max(location->rice, 0)} + influence->influenceDword, RICE_CAP));
+    influence->influenceWord2 = 0;
+    influence->influenceDword = 0;
+    CText text;
+    FormatText(text, GetMessageText(MSG_SETTLED), influence->ruler->name, uint32_t{game.IndexOf(location)} + 1,
+               location->name);
+    game.Presenter().ShowEventDialog(SETTLE_PICTURE_KIND, SETTLE_PICTURE, text, nullptr);
+    WaitByMessageSpeed(game);
+    game.Presenter().CloseEventDialog();
+    game.Presenter().RedrawCountryOnMap(game.IndexOf(location));
+    location->trade = static_cast<uint8_t>((location->trade & ~COUNTRY_TRADE_SHIELD_MASK) | (UNREST_SHIELD_FULL << 4));
+}
+
+// A follower of the party may be tempted away by the human ruler whose country the party entered.
+void TemptFollower(CRunningGame& game, SInfluenceData* influence, SCountryData* location) {
+    SInfluenceData* owner = game.OwnerOf(location);
+    if (owner == nullptr || owner->ruler == nullptr || !IsHumanInfluence(game, owner) ||
+        IsAlliedWith(game, influence, owner) || IsCountryUnderAttack(location) || influence->ruler->next == nullptr)
+        return;
+    const std::vector<SGeneralData*> party = PartyOf(influence);
+    SGeneralData* follower = party[1 + Rand(game, static_cast<uint32_t>(party.size() - 1))];
+    if (owner->ruler->power < Rand(game, 50) + follower->power)
+        return;
+    FindPrevGeneral(influence->ruler, follower)->next = follower->next;
+    follower->next = nullptr;
+    PlaySuccessSe(game);
+    CText text;
+    FormatText(text, GetMessageText(MSG_FOLLOWER_DEFECTS), owner->ruler->name, uint32_t{game.IndexOf(location)} + 1,
+               influence->ruler->name, follower->name);
+    game.Presenter().ShowNotice(text);
+    JoinInfluence(game, follower, owner);
+    follower->serviceYears = 1;
+    follower->savedServiceYears = 0;
+    AttachGeneralToCountry(game, location, follower);
+    MarkGeneralActed(follower);
+}
+
+}  // namespace
+
+void RunWanderingInfluenceTurn(CRunningGame& game) {
+    SInfluenceData* influence = game.turn.currentInfluence;
+    if (influence == nullptr || influence->ruler == nullptr)
+        return;
+    SCountryData* location = game.Country(influence->location);
+    if (location != nullptr) {
+        if (IsAllComputerGame(game))
+            game.Presenter().RefreshCountryPanels(game.IndexOf(location));
+        if (IsCountryUnowned(location) && StrongEnoughToSettle(game, influence, location)) {
+            Settle(game, influence, location);
+            return;
+        }
+        // PARTIAL: only a party in an ownerless country moves on (to a random neighbour); the march across
+        // the country grid toward an ownerless country needs the grid distances, which are not built yet.
+        if (IsCountryUnowned(location)) {
+            uint8_t real[6];
+            uint32_t n = 0;
+            for (uint8_t neighbour : location->neighbours) {
+                if (neighbour < COUNTRY_COUNT)
+                    real[n++] = neighbour;
+            }
+            if (n > 0) {
+                influence->location = real[Rand(game, n)];
+                TemptFollower(game, influence, game.Country(influence->location));
+            }
+        }
+    }
+    if (!Roll(game, 20))
+        return;
+    const std::vector<SGeneralData*> party = PartyOf(influence);
     for (SGeneralData* g : party) {
         const uint32_t gain = (Rand(game, 1500) + 500) / static_cast<uint32_t>(party.size()) + 1;
         g->soldiers = AddWordCapped(g->soldiers, gain, SOLDIER_CAP);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -170,6 +171,75 @@ TEST_F(AiTurnsTest, TurnEndsWithTheCountryDoneAndTheListsWhole) {
             EXPECT_TRUE(HasGeneralActed(ruler) ||
                         Here()->gold + uint32_t(Here()->landValue) + Here()->floodControl != before);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Influence 1 wanders with two followers in ownerless country 5, next to country 0 of influence 0.
+class WanderingRulerTest : public AiTurnsTest {
+protected:
+    void SetUp() override {
+        AiTurnsTest::SetUp();
+        wanderer = NewGeneral(game, 10);
+        wanderers = NewInfluence(game, 1, wanderer, nullptr);
+        SGeneralData* f1 = NewGeneral(game, 11);
+        SGeneralData* f2 = NewGeneral(game, 12);
+        f1->influence = f2->influence = 1;
+        wanderer->next = f1;
+        f1->next = f2;
+        wanderers->location = 5;
+        game.Country(5)->neighbours[0] = 0;
+        game.Country(0)->neighbours[0] = 5;
+        a->soldiers = 10000;  // a strong neighbour: 300 hundreds and more
+        b->soldiers = 10000;
+        ruler->soldiers = 10000;
+        game.turn.currentInfluence = wanderers;
+        game.turn.currentRuler = wanderer;
+        game.turn.currentCountry = game.Country(5);
+    }
+    SGeneralData* wanderer = nullptr;
+    SInfluenceData* wanderers = nullptr;
+};
+
+TEST_F(WanderingRulerTest, SettlesWhenStrongEnough) {
+    struct Case {
+        uint16_t rulerSoldiers;
+        uint32_t rice;
+        bool settles;
+    };
+    const Case cases[] = {
+        {10000, 10000, true},   // a full army settles whatever the neighbours hold
+        {10000, 9999, false},   // too little rice carried
+        {5000, 50000, false},   // weaker than the strongest neighbour
+    };
+    for (const Case& k : cases) {
+        SetUp();
+        wanderer->soldiers = k.rulerSoldiers;
+        wanderers->influenceDword = k.rice;
+        wanderers->influenceWord2 = 700;
+        SCountryData* place = game.Country(5);
+        const uint16_t gold = place->gold;
+        const int32_t rice = place->rice;
+        RunWanderingInfluenceTurn(game);
+        EXPECT_EQ(place->owner == 1, k.settles) << k.rulerSoldiers << " " << k.rice;
+        if (k.settles) {
+            EXPECT_EQ(place->governor, wanderer);
+            EXPECT_EQ(wanderers->firstCountry, place);
+            EXPECT_EQ(wanderers->location, NO_COUNTRY);
+            EXPECT_EQ(place->gold, gold + 700);
+            EXPECT_EQ(place->rice, rice + 10000);
+            EXPECT_EQ(wanderers->influenceDword, 0u);
+            EXPECT_EQ(CountGeneralsInList(place->governor), 3);
+        } else {
+            EXPECT_EQ(place->governor, nullptr);
+            // the party moves on to a neighbour of the ownerless country
+            EXPECT_NE(std::find(std::begin(place->neighbours), std::end(place->neighbours), wanderers->location),
+                      std::end(place->neighbours));
+        }
+        EXPECT_EQ(CheckListConsistency(game), "");
     }
 }
 
