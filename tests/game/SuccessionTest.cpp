@@ -1,8 +1,10 @@
+#include "ListConsistency.h"
 #include "ScopedMessageTable.h"
 #include "SyntheticCampaign.h"
 
 #include "game/CHeadlessGameFlow.h"
 #include "game/CRecordingPresenter.h"
+#include "game/Calendar.h"
 #include "game/GameDataOps.h"
 #include "game/Succession.h"
 
@@ -223,6 +225,35 @@ TEST_F(SuccessionTest, NoRebellionWithoutAFreeSlot) {
     SGeneralData* governor = AddServing(game, 5, ours, game.Country(2), 60);
     EXPECT_FALSE(FoundRebelInfluence(game, game.Country(2), governor));
     EXPECT_EQ(game.Country(2)->owner, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The year change kills doomed rulers through the succession rules: a lone ruler's influence ends, a ruler
+// with officers leaves a successor; the lists stay whole.
+TEST(SuccessionAtYearChangeTest, DoomedRulersDieAndPassTheirInfluenceOn) {
+    CRunningGame game;
+    CRecordingPresenter presenter;
+    game.SetPorts({.presenter = &presenter});
+    BuildComputerCampaign(game, 41, 1);  // every influence rules one country alone
+    SGeneralData* lone = game.Influence(5)->ruler;
+    SInfluenceData* withOfficer = game.Influence(6);
+    SGeneralData* oldRuler = withOfficer->ruler;
+    SGeneralData* officer = AddServing(game, 900, withOfficer, game.Country(6));
+    lone->flags |= GENERAL_FLAG_DOOMED;
+    oldRuler->flags |= GENERAL_FLAG_DOOMED;
+    game.calendar.month = 12;
+    game.SeedRulesRandom(5);
+    RunMonthChange(game);
+    EXPECT_EQ(game.Influence(5)->ruler, nullptr);
+    EXPECT_EQ(game.Country(5)->owner, NO_INFLUENCE);
+    EXPECT_EQ(withOfficer->ruler, officer);
+    EXPECT_EQ(game.Country(6)->governor, officer);
+    EXPECT_EQ(oldRuler->status, GENERAL_STATUS_DEAD);
+    EXPECT_EQ(game.calendar.presentInfluences, 40);
+    EXPECT_EQ(CheckListConsistency(game), "");
 }
 
 }  // namespace
