@@ -335,6 +335,9 @@ bool FoundRebelInfluence(CRunningGame& game, SCountryData* country, SGeneralData
 
     RemoveCountryFromChain(oldOwner, country);
     country->nextCountry = nullptr;
+    // The old ruler's strategist who rebels is his strategist no more.
+    if (oldOwner->strategist == governor)
+        oldOwner->strategist = nullptr;
     governor->influence = slot;
     ClearGeneralSecretFlags(governor);
     rebel->colour = colour;

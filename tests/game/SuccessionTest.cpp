@@ -191,6 +191,7 @@ TEST_F(SuccessionTest, RebelGovernorFoundsAnInfluence) {
         AddServing(game, 6, ours, second, 60);
         if (stirred)
             governor->flags |= GENERAL_FLAG_STIRRED;
+        ours->strategist = governor;
         ASSERT_TRUE(FoundRebelInfluence(game, second, governor));
         SInfluenceData* rebel = game.Influence(2);
         EXPECT_EQ(rebel->ruler, governor);
@@ -206,6 +207,7 @@ TEST_F(SuccessionTest, RebelGovernorFoundsAnInfluence) {
         EXPECT_EQ(rebel->hostility[0], 50);
         EXPECT_EQ(rebel->influenceByte1, 0);
         EXPECT_EQ(rebel->influenceByte2, 0);
+        EXPECT_EQ(ours->strategist, nullptr);
         EXPECT_EQ(game.calendar.presentInfluences, 3);
         EXPECT_TRUE(presenter.Has(stirred ? "event:8:22:stirred 3 G5 G0" : "event:8:22:rebel 3 G5 G0"));
         EXPECT_TRUE(presenter.Has("notice:new G5"));
