@@ -8,6 +8,7 @@
 #include "game/GameDataOps.h"
 #include "game/RuleSounds.h"
 #include "game/RulesRandom.h"
+#include "game/Succession.h"
 #include "orvik_plume/CFixedSizeString.h"
 
 #include <algorithm>
@@ -240,9 +241,7 @@ void ServingGeneralDies(CRunningGame& game, SCountryData* country, SGeneralData*
     }
 }
 
-// A doomed ruler's death belongs to the succession rules.
-// PARTIAL: until the succession rules land, a doomed ruler stays doomed (and alive) from year to year.
-void RulerDies(CRunningGame&, SGeneralData*) {}
+void RulerDies(CRunningGame& game, SGeneralData* ruler) { KillRuler(game, ruler); }
 
 void HandleWanderingInfluence(CRunningGame& game, SInfluenceData* influence) {
     SGeneralData* ruler = influence->ruler;
@@ -819,9 +818,8 @@ void ResetCountriesForMonth(CRunningGame& game) {
             continue;
         const int32_t chance = 10 * Level(game) + 5 + governor->ambition - (governor->loyalty + governor->duty);
         const bool rebels = (governor->flags & GENERAL_FLAG_STIRRED) != 0 || Roll(game, std::max(chance, 0));
-        // PARTIAL: the rebellion itself (a new influence founded by the governor) comes with the succession
-        // rules; the roll is taken here so that the draws stay in order.
-        (void)rebels;
+        if (rebels)
+            FoundRebelInfluence(game, country, governor);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "data/ArchiveMemory.h"
 #include "data/ResourceArchive.h"
 #include "game/CRecordingPresenter.h"
+#include "game/CGameUnwind.h"
 #include "game/Calendar.h"
 #include "game/GameImages.h"
 #include "game/NewGameSetup.h"
@@ -200,3 +201,77 @@ TEST_F(NewGameDemoTest, StatusPanelsShowWhatTheRecordsHold) {
 }
 
 }  // namespace
+
+namespace {
+
+// What twenty all-computer years brought about, with a checksum of the state at their end.
+struct STwentyYears {
+    int successions = 0;
+    int influencesGone = 0;
+    int rebellions = 0;
+    int landWorks = 0;
+    bool ended = false;
+    std::vector<uint8_t> state;
+};
+
+}  // namespace
+
+class NewGameDemoTwentyYearsTest : public NewGameDemoTest {
+protected:
+    STwentyYears Play(uint32_t seed) {
+        STwentyYears result;
+        CRunningGame game;
+        CRecordingPresenter presenter;
+        game.SetPorts({.presenter = &presenter});
+        NewGame(game, seed);
+        const uint16_t endYear = static_cast<uint16_t>(game.calendar.year + 20);
+        SGeneralData* rulers[INFLUENCE_COUNT];
+        uint32_t landAndFlood = 0;
+        auto snapshot = [&] {
+            for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i)
+                rulers[i] = game.Influence(i)->ruler;
+            landAndFlood = 0;
+            for (uint8_t c = 0; c < COUNTRY_COUNT; ++c)
+                landAndFlood += game.Country(c)->landValue + game.Country(c)->floodControl;
+        };
+        snapshot();
+        try {
+            for (int step = 0; step < 20 * 12 * 8 && game.calendar.year < endYear; ++step) {
+                RunTurnStep(game);
+                for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i) {
+                    SGeneralData* now = game.Influence(i)->ruler;
+                    if (rulers[i] != nullptr && now == nullptr)
+                        ++result.influencesGone;
+                    else if (rulers[i] == nullptr && now != nullptr)
+                        ++result.rebellions;
+                    else if (rulers[i] != now)
+                        ++result.successions;
+                }
+                uint32_t before = landAndFlood;
+                snapshot();
+                if (landAndFlood > before)
+                    ++result.landWorks;
+                EXPECT_EQ(kvtest::CheckListConsistency(game), "") << "step " << step;
+                if (::testing::Test::HasFailure())
+                    break;
+            }
+        } catch (const CGameUnwind&) {
+            result.ended = true;
+        }
+        EXPECT_TRUE(result.ended || game.calendar.year == endYear);
+        auto image = std::make_unique<CGameStateImage>();
+        PackGameState(game, *image);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(image.get());
+        result.state.assign(bytes, bytes + CGameStateImage::SIZE);
+        return result;
+    }
+};
+
+TEST_F(NewGameDemoTwentyYearsTest, ComputerRulersPlayTwentyYears) {
+    const STwentyYears first = Play(20261214);
+    EXPECT_GT(first.landWorks, 0);
+    EXPECT_GT(first.successions, 0);
+    // The same seed plays the same twenty years.
+    const STwentyYears again = Play(20261214);
+    EXPECT_TRUE(first.state == again.state);
+}

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -278,7 +280,13 @@ TEST_F(TurnMachineTest, HumanCommandPhaseWithABattle) {
     EXPECT_FALSE(game.commandPhase);
     EXPECT_TRUE(presenter.Has("se:25"));
     EXPECT_EQ(presenter.Count("commandpanels:show"), 1u);
-    EXPECT_EQ(presenter.events.back(), "line:");  // the message line is cleared at the end
+    // The message line is cleared at the end of the human's turn (the computer's country may act after it).
+    const auto& events = presenter.events;
+    const auto lastPanels = std::find_if(events.rbegin(), events.rend(), [](const std::string& e) {
+        return e.rfind("commandpanels:", 0) == 0;
+    });
+    ASSERT_NE(lastPanels, events.rend());
+    EXPECT_NE(std::find(lastPanels.base(), events.end(), std::string("line:")), events.end());
     EXPECT_TRUE(game.modified);
     EXPECT_NE(ours, nullptr);
 }
