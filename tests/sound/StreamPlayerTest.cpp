@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 namespace sonel {
 namespace {
@@ -260,6 +261,52 @@ TEST(StreamPlayer, FiltersPanLoopCountAndMatrixReachThePlayingVoice) {
     ASSERT_EQ(levels.size(), 16u);
     for (const float level : levels)
         EXPECT_EQ(level, 0.0f);
+    ASSERT_EQ(rig.player.Stop({0, 0, 0}), 0);
+    rig.core.Update(0);
+}
+
+TEST(StreamPlayer, PauseResumeAndRampedSettingsReachThePlayingStream) {
+    const std::vector<uint8_t> ogg = kvtools::EncodeOggVorbis(kvtools::SineTone(48000, 1, 48000, 500.0, 0.5), 48000, 1, {});
+    Rig rig;
+    CSonelStrFile track;
+    ASSERT_EQ(track.OpenMemory(ogg.data(), uint32_t(ogg.size()), nullptr), 0);
+    ASSERT_EQ(rig.player.PlayEx(&track, 0, {}), 0);
+    rig.core.Update(0);
+    const auto sources = rig.fake.Living(RecordingAudioSystem::Kind::Source);
+    ASSERT_EQ(sources.size(), 1u);
+    const RecordingAudioSystem::Voice& voice = *sources[0];
+    ASSERT_TRUE(voice.started);
+
+    ASSERT_EQ(rig.player.Pause(0), 0);
+    rig.core.Update(0);
+    EXPECT_EQ(rig.player.GetState() & STREAM_PAUSED, uint32_t{STREAM_PAUSED});
+    EXPECT_FALSE(voice.started);
+    // A resume replaces a pause asked for before the same update.
+    ASSERT_EQ(rig.player.Pause(0), 0);
+    ASSERT_EQ(rig.player.Resume(0), 0);
+    rig.core.Update(0);
+    EXPECT_EQ(rig.player.GetState() & STREAM_PAUSED, 0u);
+    EXPECT_TRUE(voice.started);
+
+    // A ramped track volume and pitch run until their time has passed.
+    ASSERT_EQ(rig.player.SetTrackVolume(0.5f, 1000), 0);
+    ASSERT_EQ(rig.player.SetPitch(-1.0f, 0), 0);
+    rig.core.Update(0);
+    EXPECT_EQ(rig.player.GetState() & STREAM_TRACK_RAMP, uint32_t{STREAM_TRACK_RAMP});
+    EXPECT_EQ(voice.frequencyRatio, 0.5f);
+
+    // Out of range: refused, nothing pending.
+    EXPECT_EQ(rig.player.Pause(30001), -5);
+    EXPECT_EQ(rig.player.SetTrackVolume(1.5f, 0), -5);
+    EXPECT_EQ(rig.player.SetPitch(1.5f, 0), -5);
+    EXPECT_EQ(rig.player.SetSecondSendLevel(-0.1f), -5);
+    EXPECT_EQ(rig.player.SetPan(1.5f), -5);
+    EXPECT_EQ(rig.player.SetLoopCount(-2), -5);
+    EXPECT_EQ(rig.player.SetFilters(4, nullptr), -5);
+    float notFinite[8][8] = {};
+    notFinite[3][3] = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(rig.player.SetUserMatrix(notFinite), -5);
+    EXPECT_EQ(rig.player.PeekPending().flags, 0u);
     ASSERT_EQ(rig.player.Stop({0, 0, 0}), 0);
     rig.core.Update(0);
 }
