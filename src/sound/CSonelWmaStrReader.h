@@ -25,8 +25,6 @@ public:
 
     HRESULT Open(CSonelStrFile* file, uint64_t offset, uint64_t end) override;
 
-    uint32_t PacketCount() const { return static_cast<uint32_t>(m_table.size()); }
-
 protected:
     HRESULT SeekTo(uint64_t sample) override;
     int64_t Decode(uint8_t* out, uint32_t frames) override;
