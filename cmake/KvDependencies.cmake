@@ -13,6 +13,9 @@ pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 # The tools encode the demo music and test tracks (vorbisenc is part of libvorbis-dev).
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 
+# xWMA music: the audio engine in Debian has no WMA decoder, so those tracks are decoded to PCM here.
+pkg_check_modules(AVCODEC REQUIRED IMPORTED_TARGET libavcodec libavutil)
+
 pkg_check_modules(MOJOSHADER REQUIRED IMPORTED_TARGET mojoshader)
 add_library(kv_mojoshader INTERFACE)
 target_link_libraries(kv_mojoshader INTERFACE PkgConfig::MOJOSHADER)

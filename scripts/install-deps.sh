@@ -12,6 +12,8 @@ packages=(
   libsdl2-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libmojoshader-dev libfaudio-dev
   # files, pictures, sound streams, network
   zlib1g-dev libjpeg62-turbo-dev libvorbis-dev libogg-dev libcurl4-openssl-dev libssl-dev
+  # xWMA music tracks: decoded to PCM with libavcodec (Debian's FAudio has no WMA decoder)
+  libavcodec-dev
   # the tools that render our font sets
   libfreetype-dev fonts-ipafont-gothic
 )

@@ -1,7 +1,5 @@
 #include "sound/CBgmStreamSet.h"
 
-#include <algorithm>
-
 namespace sonel {
 
 CBgmStreamSet* CBgmStreamSet::Create(const std::string& path, std::string* why) {
@@ -29,18 +27,7 @@ CBgmStreamSet* CBgmStreamSet::Create(const std::string& path, std::string* why) 
 }
 
 bool CBgmStreamSet::GetTrack(uint32_t index, uint64_t* offset, uint64_t* end) const {
-    uint32_t start;
-    if (!m_table.GetTrackOffset(index, &start))
-        return false;
-    uint64_t next = m_table.GetFileSize();
-    for (uint32_t i = 0; i < m_table.GetTrackCount(); ++i) {
-        uint32_t other;
-        if (m_table.GetTrackOffset(i, &other) && other > start)
-            next = std::min<uint64_t>(next, other);
-    }
-    *offset = start;
-    *end = next;
-    return true;
+    return m_table.GetTrackRange(index, offset, end);
 }
 
 void CBgmStreamSet::ReleaseOwner() {

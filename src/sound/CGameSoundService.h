@@ -37,9 +37,10 @@ void SaveSoundSetting(platform::SettingsStore& store);
 // The game's sound service: one device, one sound-effect player with the game's bank, one stream player
 // for the music from the main stream set (tracks 0..65) and, for indices 66..1065, one extra stream set
 // file each. Calls from the main thread and the render thread (Update) serialise on one re-entrant lock.
-// Partial: the service calls the library's flat interface directly; the engine's wrapper objects (shared
-// devices, bank and stream set objects read through the engine file system) are not built yet, so the
-// bank comes as two blobs and the music files are read as host files.
+// Partial: the service still calls the library's flat interface directly and reads the music files as host
+// files. The engine's wrapper objects (CSoundDevice and the others) are built, but the service does not
+// use them yet: they need the engine system (its allocator and reference lock), and the service is also
+// started without one (the shell's tests).
 class CGameSoundService final : public IGameSoundService {
 public:
     static constexpr int kSlots = 32;

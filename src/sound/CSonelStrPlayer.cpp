@@ -1,14 +1,30 @@
 #include "sound/CSonelStrPlayer.h"
 
 #include "sound/CSonelDeviceCore.h"
+#include "sound/FilterDesign.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sonel {
 
 namespace {
 constexpr uint32_t kMaxFadeMs = 30000;
 bool InUnit(float v) { return v >= 0.0f && v <= 1.0f; }
+
+// Each group 0..5 named once, with a level in 0..1.
+bool GroupLevelsValid(const SStreamGroupLevel* levels, uint32_t count) {
+    if (count > 6 || (count != 0 && levels == nullptr))
+        return false;
+    uint32_t seen = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const SStreamGroupLevel& g = levels[i];
+        if (g.group > 5 || (seen & (1u << g.group)) || !InUnit(g.level))
+            return false;
+        seen |= 1u << g.group;
+    }
+    return true;
+}
 }  // namespace
 
 CSonelStrPlayer::CSonelStrPlayer(CSonelDeviceCore* device) : m_device(device), m_core(device) {}
@@ -54,16 +70,9 @@ int32_t CSonelStrPlayer::PlayEx(CSonelStrFile* file, uint64_t offset, const SStr
     if (((p.flags & STREAM_TRACK_VOLUME) && !InUnit(p.initialTrackVolume)) ||
         ((p.flags & STREAM_PITCH) && !(p.initialPitch >= -2.0f && p.initialPitch <= 1.0f)) ||
         ((p.flags & STREAM_SECOND_SEND) && !InUnit(p.initialSecondSend)) ||
-        ((p.flags & STREAM_CUT_OFF) && p.cutOff > 24000) || p.fadeInMs > kMaxFadeMs || p.groupLevelCount > 6 ||
-        (p.groupLevelCount != 0 && p.groupLevels == nullptr))
+        ((p.flags & STREAM_CUT_OFF) && p.cutOff > 24000) || p.fadeInMs > kMaxFadeMs ||
+        !GroupLevelsValid(p.groupLevels, p.groupLevelCount))
         return SONEL_BAD_ARGUMENT;
-    uint32_t seen = 0;
-    for (uint32_t i = 0; i < p.groupLevelCount; ++i) {
-        const SStreamGroupLevel& g = p.groupLevels[i];
-        if (g.group > 5 || (seen & (1u << g.group)) || !InUnit(g.level))
-            return SONEL_BAD_ARGUMENT;
-        seen |= 1u << g.group;
-    }
 
     std::lock_guard lock(m_lock);
     DropPendingFile();
@@ -75,13 +84,24 @@ int32_t CSonelStrPlayer::PlayEx(CSonelStrFile* file, uint64_t offset, const SStr
     std::copy_n(p.groupLevels, p.groupLevelCount, m_pending.groupCopies);
     m_pending.play.groupLevels = m_pending.groupCopies;
     m_pending.flags |= STRCMD_PLAY;
-    m_pending.flags &= ~uint32_t{STRCMD_STOP | STRCMD_PAUSE | STRCMD_RESUME};
-
-    // Partial: the cut-off (STREAM_CUT_OFF) is checked but the voice's filter is not set from it yet, and
-    // group levels, pan, filters and the user matrix have no requests of their own yet.
+    m_pending.flags &= ~uint32_t{STRCMD_STOP | STRCMD_MATRIX | STRCMD_PAUSE | STRCMD_RESUME};
 
     // Settings without a ramp time become the play's initial values.
     SStrPlayParams& play = m_pending.play;
+    if (m_pending.flags & STRCMD_GROUP_LEVELS) {
+        for (uint32_t g = 0; g < 6; ++g) {
+            if (!(m_pending.groupMask & (1u << g)) || m_pending.groupMs[g] != 0)
+                continue;
+            bool named = false;
+            for (uint32_t i = 0; i < play.groupLevelCount; ++i)
+                named |= m_pending.groupCopies[i].group == g;
+            if (!named)
+                m_pending.groupCopies[play.groupLevelCount++] = {g, m_pending.groupLevel[g]};
+            m_pending.groupMask &= ~(1u << g);
+        }
+        if (m_pending.groupMask == 0)
+            m_pending.flags &= ~uint32_t{STRCMD_GROUP_LEVELS};
+    }
     if ((m_pending.flags & STRCMD_TRACK_VOLUME) && m_pending.trackVolume.ms == 0) {
         if (!(play.flags & STREAM_TRACK_VOLUME)) {
             play.flags |= STREAM_TRACK_VOLUME;
@@ -102,6 +122,16 @@ int32_t CSonelStrPlayer::PlayEx(CSonelStrFile* file, uint64_t offset, const SStr
             play.initialSecondSend = m_pending.secondSend.value;
         }
         m_pending.flags &= ~uint32_t{STRCMD_SECOND_SEND};
+    }
+    // The cut-off becomes the stream's filter 0: a low-pass, or the pass-through for 0.
+    if (play.flags & STREAM_CUT_OFF) {
+        play.flags &= ~uint32_t{STREAM_CUT_OFF};
+        SFilterDescription& filter = m_pending.filters[0];
+        filter = {};
+        if (play.cutOff != 0)
+            filter = {1, std::clamp(float(play.cutOff), 20.0f, 20000.0f), 0.7071f, 0.0f};
+        m_pending.filterMask |= 1;
+        m_pending.flags |= STRCMD_FILTERS;
     }
     return SONEL_OK;
 }
@@ -126,6 +156,15 @@ int32_t CSonelStrPlayer::Stop(const SStreamStopRequest& request) {
         if ((p.flags & STREAM_SECOND_SEND) && !(c.flags & STRCMD_SECOND_SEND)) {
             c.secondSend = {p.initialSecondSend, 0};
             c.flags |= STRCMD_SECOND_SEND;
+        }
+        for (uint32_t i = 0; i < p.groupLevelCount; ++i) {
+            const uint32_t g = p.groupLevels[i].group;
+            if (c.groupMask & (1u << g))
+                continue;
+            c.groupMask |= 1u << g;
+            c.groupLevel[g] = p.groupLevels[i].level;
+            c.groupMs[g] = 0;
+            c.flags |= STRCMD_GROUP_LEVELS;
         }
         c.flags &= ~uint32_t{STRCMD_PLAY};
         c.stop = {request.mode, 0, 0};
@@ -153,6 +192,113 @@ int32_t CSonelStrPlayer::SetVolume(float volume, uint32_t ms) {
     std::lock_guard lock(m_lock);
     m_pending.volume = {volume, ms};
     m_pending.flags |= STRCMD_VOLUME;
+    return SONEL_OK;
+}
+
+int32_t CSonelStrPlayer::Pause(uint32_t ms) {
+    if (ms > kMaxFadeMs)
+        return SONEL_BAD_ARGUMENT;
+    std::lock_guard lock(m_lock);
+    m_pending.pauseMs = ms;
+    m_pending.flags = (m_pending.flags | STRCMD_PAUSE) & ~uint32_t{STRCMD_RESUME};
+    return SONEL_OK;
+}
+
+int32_t CSonelStrPlayer::Resume(uint32_t ms) {
+    if (ms > kMaxFadeMs)
+        return SONEL_BAD_ARGUMENT;
+    std::lock_guard lock(m_lock);
+    m_pending.resumeMs = ms;
+    m_pending.flags = (m_pending.flags | STRCMD_RESUME) & ~uint32_t{STRCMD_PAUSE};
+    return SONEL_OK;
+}
+
+int32_t CSonelStrPlayer::SetTrackVolume(float volume, uint32_t ms) {
+    if (!InUnit(volume) || ms > kMaxFadeMs)
+        return SONEL_BAD_ARGUMENT;
+    std::lock_guard lock(m_lock);
+    m_pending.trackVolume = {volume, ms};
+    m_pending.flags |= STRCMD_TRACK_VOLUME;
+    return SONEL_OK;
+}
+
+int32_t CSonelStrPlayer::SetPitch(float octaves, uint32_t ms) {
+    if (!(octaves >= -2.0f && octaves <= 1.0f) || ms > kMaxFadeMs)
+        return SONEL_BAD_ARGUMENT;
+    std::lock_guard lock(m_lock);
+    m_pending.pitch = {octaves, ms};
+    m_pending.flags |= STRCMD_PITCH;
+    return SONEL_OK;
+}
+
+int32_t CSonelStrPlayer::SetSecondSendLevel(float level) {
+    if (!InUnit(level))
+        return SONEL_BAD_ARGUMENT;
+    std::lock_guard lock(m_lock);
+    m_pending.secondSend = {level, 0};
+    m_pending.flags |= STRCMD_SECOND_SEND;
+    return SONEL_OK;
+}
+
+int32_t CSonelStrPlayer::SetPan(float pan) {
+    if (!(pan >= -1.0f && pan <= 1.0f))
+        return SONEL_BAD_ARGUMENT;
+    std::lock_guard lock(m_lock);
+    m_pending.pan = pan;
+    m_pending.flags |= STRCMD_PAN;
+    return SONEL_OK;
+}
+
+int32_t CSonelStrPlayer::SetLoopCount(int32_t count) {
+    if (count < -1)
+        return SONEL_BAD_ARGUMENT;
+    std::lock_guard lock(m_lock);
+    m_pending.loopCount = count;
+    m_pending.flags |= STRCMD_LOOP_COUNT;
+    return SONEL_OK;
+}
+
+int32_t CSonelStrPlayer::SetGroupLevels(const SStreamGroupLevel* levels, uint32_t count, uint32_t ms) {
+    if (!GroupLevelsValid(levels, count) || ms > kMaxFadeMs)
+        return SONEL_BAD_ARGUMENT;
+    std::lock_guard lock(m_lock);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t g = levels[i].group;
+        m_pending.groupMask |= 1u << g;
+        m_pending.groupLevel[g] = levels[i].level;
+        m_pending.groupMs[g] = ms;
+    }
+    if (m_pending.groupMask != 0)
+        m_pending.flags |= STRCMD_GROUP_LEVELS;
+    return SONEL_OK;
+}
+
+int32_t CSonelStrPlayer::SetFilters(uint32_t mask, const SFilterDescription* filters) {
+    if (mask == 0 || mask > 3 || filters == nullptr)
+        return SONEL_BAD_ARGUMENT;
+    for (uint32_t i = 0; i < 2; ++i) {
+        SBiquadCoefficients check;
+        if ((mask & (1u << i)) && !DesignFilter(&check, filters[i]))
+            return SONEL_BAD_ARGUMENT;
+    }
+    std::lock_guard lock(m_lock);
+    for (uint32_t i = 0; i < 2; ++i)
+        if (mask & (1u << i))
+            m_pending.filters[i] = filters[i];
+    m_pending.filterMask |= mask;
+    m_pending.flags |= STRCMD_FILTERS;
+    return SONEL_OK;
+}
+
+int32_t CSonelStrPlayer::SetUserMatrix(const float (&matrix)[8][8]) {
+    for (const auto& row : matrix)
+        for (const float v : row)
+            if (!std::isfinite(v))
+                return SONEL_BAD_ARGUMENT;
+    std::lock_guard lock(m_lock);
+    for (uint32_t row = 0; row < 8; ++row)
+        std::copy_n(matrix[row], 8, m_pending.matrix[row]);
+    m_pending.flags |= STRCMD_MATRIX;
     return SONEL_OK;
 }
 

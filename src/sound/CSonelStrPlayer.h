@@ -29,6 +29,21 @@ public:
     int32_t SetVolume(float volume, uint32_t ms);
     uint32_t GetState();
 
+    // The stream's other settings, collected like the volume (-5 for a value out of range; times at most
+    // 30,000 ms). They reach the core's command and apply to the playing stream, or to the next play.
+    int32_t Pause(uint32_t ms);
+    int32_t Resume(uint32_t ms);
+    int32_t SetTrackVolume(float volume, uint32_t ms);
+    int32_t SetPitch(float octaves, uint32_t ms);         // -2..1
+    int32_t SetSecondSendLevel(float level);               // 0..1
+    int32_t SetPan(float pan);                             // -1..1, for a mono stream
+    int32_t SetLoopCount(int32_t count);                   // -1 endless, 0 none, n further passes
+    // Each group 0..5 at most once, levels 0..1.
+    int32_t SetGroupLevels(const SStreamGroupLevel* levels, uint32_t count, uint32_t ms);
+    // mask bit 0 filter 0, bit 1 filter 1; each description must design (-5 otherwise).
+    int32_t SetFilters(uint32_t mask, const SFilterDescription* filters);
+    int32_t SetUserMatrix(const float (&matrix)[8][8]);
+
     void HandOver() override;
 
     // What the next hand-over would send (tests).

@@ -1,6 +1,7 @@
 #include "sound/CSonelStrPlayerCore.h"
 
 #include "sound/CSonelDeviceCore.h"
+#include "sound/FilterDesign.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,7 @@ int32_t CSonelStrPlayerCore::Start(const SStreamPlayerConfig& config) {
         group.SetAtRest(1.0f);
     m_fade.SetAtRest(1.0f);
     m_secondSend = 0.0f;
+    m_filters[0] = m_filters[1] = {};
     m_defaultBus = config.defaultBus;
     m_buffers.assign(size_t{kBufferCount} * kBufferSize, 0);
     m_started = true;
@@ -106,6 +108,24 @@ void CSonelStrPlayerCore::Run(SStrPlayerCommand& c, uint32_t now) {
         SetTrackVolume(c.trackVolume, now);
     if (c.flags & STRCMD_PITCH)
         SetPitch(c.pitch, now);
+    if (c.flags & STRCMD_PAN)
+        m_voice.SetPan(c.pan);
+    if (c.flags & STRCMD_LOOP_COUNT)
+        SetLoopCount(c.loopCount);
+    if (c.flags & STRCMD_GROUP_LEVELS)
+        SetGroupLevels(c, now);
+    if (c.flags & STRCMD_SECOND_SEND) {
+        m_secondSend = c.secondSend.value;
+        m_voice.SetSecondSendLevel(m_secondSend);
+    }
+    if (c.flags & STRCMD_FILTERS)
+        SetFilters(c.filterMask, c.filters);
+    if (c.flags & STRCMD_MATRIX) {
+        StreamMatrix matrix;
+        for (uint32_t row = 0; row < 8; ++row)
+            std::copy_n(c.matrix[row], 8, matrix[row].begin());
+        m_voice.SetUserMatrix(&matrix);
+    }
     if (c.flags & STRCMD_STOP)
         Stop(c.stop, now);
     c.flags = 0;
@@ -125,6 +145,18 @@ void CSonelStrPlayerCore::Play(SStrPlayerCommand& c, uint32_t now) {
         m_pitch.SetAtRest(p.initialPitch);
     if (p.flags & STREAM_SECOND_SEND)
         m_secondSend = p.initialSecondSend;
+    // The pan and filters of the command belong to this play (and are not applied again after it).
+    float pan = 0.0f;
+    if (c.flags & STRCMD_PAN) {
+        pan = c.pan;
+        c.flags &= ~uint32_t{STRCMD_PAN};
+    }
+    if (c.flags & STRCMD_FILTERS) {
+        for (uint32_t i = 0; i < 2; ++i)
+            if (c.filterMask & (1u << i))
+                m_filters[i] = c.filters[i];
+        c.flags &= ~uint32_t{STRCMD_FILTERS};
+    }
     for (uint32_t i = 0; i < p.groupLevelCount; ++i)
         m_groups[p.groupLevels[i].group].SetAtRest(p.groupLevels[i].level);
 
@@ -178,9 +210,18 @@ void CSonelStrPlayerCore::Play(SStrPlayerCommand& c, uint32_t now) {
                 m_voice.SetPitch(m_pitch.current);
             if (m_secondSend != 0.0f)
                 m_voice.SetSecondSendLevel(m_secondSend);
+            ApplyFilters();
+            if (c.flags & STRCMD_MATRIX) {
+                StreamMatrix matrix;
+                for (uint32_t row = 0; row < 8; ++row)
+                    std::copy_n(c.matrix[row], 8, matrix[row].begin());
+                m_voice.SetUserMatrix(&matrix);
+                c.flags &= ~uint32_t{STRCMD_MATRIX};
+            }
             for (uint32_t g = 0; g < 6; ++g)
                 if (m_groups[g].current != 1.0f)
                     m_voice.SetGroupLevel(g, m_groups[g].current);
+            m_voice.SetPan(pan);
             if (!Feed()) {
                 hr = E_FAIL;
             } else if (paused) {
@@ -314,6 +355,51 @@ void CSonelStrPlayerCore::SetPitch(const SStrValue& v, uint32_t now) {
         m_state &= ~uint32_t{STREAM_PITCH_RAMP};
     }
     m_voice.SetPitch(m_pitch.current);
+}
+
+void CSonelStrPlayerCore::SetGroupLevels(const SStrPlayerCommand& c, uint32_t now) {
+    const bool paused = (m_state & STREAM_PAUSED) != 0;
+    for (uint32_t g = 0; g < 6; ++g) {
+        if (!(c.groupMask & (1u << g)))
+            continue;
+        if (c.groupMs[g] != 0) {
+            m_groups[g].RampTo(c.groupLevel[g], c.groupMs[g], now, paused);
+            if (paused)
+                continue;
+        } else {
+            m_groups[g].SetAtRest(c.groupLevel[g]);
+        }
+        m_voice.SetGroupLevel(g, m_groups[g].current);
+    }
+}
+
+void CSonelStrPlayerCore::SetLoopCount(int32_t count) {
+    // Only a track with a loop region has passes to count.
+    if (m_reader == nullptr || m_reader->LoopLength() == 0)
+        return;
+    m_loopPasses = count;
+    if (m_loopPasses != 0 && (m_state & STREAM_STARTED))
+        m_state |= STREAM_LOOPING;
+    else
+        m_state &= ~uint32_t{STREAM_LOOPING};
+}
+
+HRESULT CSonelStrPlayerCore::SetFilters(uint32_t mask, const SFilterDescription* filters) {
+    for (uint32_t i = 0; i < 2; ++i) {
+        if (!(mask & (1u << i)))
+            continue;
+        SBiquadCoefficients coefficients;
+        if (!DesignFilter(&coefficients, filters[i]))
+            return E_INVALIDARG;
+        m_filters[i] = filters[i];
+        m_voice.SetFilter(i, coefficients);
+    }
+    return S_OK;
+}
+
+void CSonelStrPlayerCore::ApplyFilters() {
+    const SFilterDescription kept[2] = {m_filters[0], m_filters[1]};
+    SetFilters(3, kept);
 }
 
 void CSonelStrPlayerCore::PauseVoice(uint32_t now) {

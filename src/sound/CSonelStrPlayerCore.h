@@ -31,11 +31,14 @@ public:
     int32_t Start(const SStreamPlayerConfig& config);
     void Shutdown();
 
-    // Carries out a command (flags 0: nothing), then advances the ramps and feeds the voice.
+    // Carries out a command (flags 0: nothing) in the order play, pause, resume, volume, track volume,
+    // pitch, pan, loop count, group levels, second send, filters, matrix, stop; then advances the ramps and
+    // feeds the voice.
     void Run(SStrPlayerCommand& command, uint32_t now);
     uint32_t GetState() const { return m_state; }
     float GetVolumeProduct() const;
     const SFadeCurve& Fade() const { return m_fade; }
+    const SFilterDescription& Filter(uint32_t index) const { return m_filters[index & 1]; }
 
 private:
     class CCallback final : public platform::audio::IVoiceCallback {
@@ -59,6 +62,12 @@ private:
     void SetVolume(const SStrValue& value, uint32_t now);
     void SetTrackVolume(const SStrValue& value, uint32_t now);
     void SetPitch(const SStrValue& value, uint32_t now);
+    void SetGroupLevels(const SStrPlayerCommand& command, uint32_t now);
+    void SetLoopCount(int32_t count);
+    // Keeps the filters of the mask and sends them to the voice; E_INVALIDARG for a description that
+    // cannot be designed (the filters after it are left as they were).
+    platform::audio::HRESULT SetFilters(uint32_t mask, const SFilterDescription* filters);
+    void ApplyFilters();
     void PauseVoice(uint32_t now);
     void ResumeVoice(uint32_t now);
     void ApplyVolume();
@@ -82,6 +91,7 @@ private:
     std::array<SLinearRamp, 6> m_groups;
     SFadeCurve m_fade;
     float m_secondSend = 0.0f;
+    SFilterDescription m_filters[2]{};
     uint32_t m_state = 0;
     uint8_t m_defaultBus = 1;
     bool m_started = false;

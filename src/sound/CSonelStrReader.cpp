@@ -24,6 +24,31 @@ bool CSonelStrReader::ReadAt(void* buffer, uint32_t size, uint64_t position) con
     return m_file->Read(buffer, size, m_offset + position, nullptr) == STRFILE_OK;
 }
 
+bool CSonelStrReader::ReadChunkHeader(uint64_t position, SRiffChunk* chunk) const {
+    uint8_t header[8];
+    if (!ReadAt(header, 8, position))
+        return false;
+    std::memcpy(chunk->id, header, 4);
+    std::memcpy(&chunk->size, header + 4, 4);
+    chunk->body = position + 8;
+    return true;
+}
+
+uint64_t CSonelStrReader::ReadRiffHeader(const char* form, HRESULT* hr) const {
+    uint8_t riff[12];
+    if (!ReadAt(riff, 12, 0) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, form, 4) != 0) {
+        *hr = kUnsupportedType;
+        return 0;
+    }
+    uint32_t size;
+    std::memcpy(&size, riff + 4, 4);
+    if (size < 5) {
+        *hr = E_FAIL;
+        return 0;
+    }
+    return uint64_t{size} + 8;
+}
+
 std::unique_ptr<CSonelStrReader> CSonelStrReader::Create(CSonelStrFile* file, uint64_t offset, uint64_t end) {
     if (file == nullptr || !file->IsOpen())
         return nullptr;

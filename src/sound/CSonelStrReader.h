@@ -5,9 +5,12 @@
 #include <FAudio.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace sonel {
+
+static_assert(sizeof(FAudioWaveFormatExtensible) == 40);
 
 // A track of a stream file decoded to PCM for the streaming voice: its format, length and loop region, and
 // the buffers it fills from a start sample. The track lies in the file from its offset to its end (the end
@@ -54,10 +57,24 @@ protected:
     virtual HRESULT SeekTo(uint64_t sample) = 0;
     // Decodes up to frames frames into out: the frames decoded, 0 at the end of data, negative on error.
     virtual int64_t Decode(uint8_t* out, uint32_t frames) = 0;
+    static constexpr HRESULT kUnsupportedType = static_cast<HRESULT>(0x80070000u | 1630u);  // ERROR_UNSUPPORTED_TYPE
+
     // Reads size bytes at a position of the track (from its offset), not past its end.
     bool ReadAt(void* buffer, uint32_t size, uint64_t position) const;
     // The end of the track in the file (its offset + size).
     static uint64_t TrackEnd(const CSonelStrFile* file, uint64_t offset, uint64_t end);
+
+    struct SRiffChunk {
+        char id[4] = {};
+        uint32_t size = 0;
+        uint64_t body = 0;  // position of the chunk's bytes in the track
+    };
+    // Reads the RIFF header of the given form type ("WAVE", "XWMA") and walks its chunks up to "data":
+    // "fmt " is read into m_format (once, at most 40 bytes), every other chunk before "data" goes to visit
+    // (a negative result stops the walk with it). Both "fmt " and "data" are required (E_FAIL); another
+    // form type gives HRESULT_FROM_WIN32(ERROR_UNSUPPORTED_TYPE).
+    template <typename Visit>
+    HRESULT WalkRiff(const char* form, Visit&& visit, SRiffChunk* data);
 
     CSonelStrFile* m_file = nullptr;
     uint64_t m_offset = 0;
@@ -70,6 +87,41 @@ protected:
     bool m_vorbisOrder = false;
     uint32_t m_groupCount = 1;
     uint64_t m_position = 0;
+private:
+    // One step of WalkRiff: the next chunk header from position; false on a read error.
+    bool ReadChunkHeader(uint64_t position, SRiffChunk* chunk) const;
+    // The RIFF header: the end of the form, or 0 with the failure in *hr.
+    uint64_t ReadRiffHeader(const char* form, HRESULT* hr) const;
 };
+
+template <typename Visit>
+platform::audio::HRESULT CSonelStrReader::WalkRiff(const char* form, Visit&& visit, SRiffChunk* data) {
+    HRESULT hr = platform::audio::S_OK;
+    const uint64_t riffEnd = ReadRiffHeader(form, &hr);
+    if (riffEnd == 0)
+        return hr;
+    bool haveFormat = false, haveData = false;
+    for (uint64_t position = 12; position < riffEnd;) {
+        SRiffChunk chunk;
+        if (!ReadChunkHeader(position, &chunk))
+            return platform::audio::E_FAIL;
+        if (std::memcmp(chunk.id, "fmt ", 4) == 0) {
+            if (haveFormat || chunk.size > 40)
+                return platform::audio::E_FAIL;
+            m_format = {};
+            if (!ReadAt(&m_format, chunk.size, chunk.body))
+                return platform::audio::E_FAIL;
+            haveFormat = true;
+        } else if (std::memcmp(chunk.id, "data", 4) == 0) {
+            *data = chunk;
+            haveData = true;
+            break;
+        } else if ((hr = visit(chunk)) < 0) {
+            return hr;
+        }
+        position = chunk.body + chunk.size + (chunk.size & 1);
+    }
+    return haveFormat && haveData ? platform::audio::S_OK : platform::audio::E_FAIL;
+}
 
 }  // namespace sonel

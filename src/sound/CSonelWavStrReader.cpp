@@ -9,8 +9,6 @@ using namespace platform::audio;
 
 namespace {
 
-constexpr HRESULT kUnsupportedType = static_cast<HRESULT>(0x80070000u | 1630u);  // ERROR_UNSUPPORTED_TYPE
-
 const uint8_t kSubtypePcm[16] = {1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
 const uint8_t kSubtypeFloat[16] = {3, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
 
@@ -28,48 +26,29 @@ HRESULT CSonelWavStrReader::Open(CSonelStrFile* file, uint64_t offset, uint64_t 
     m_file = file;
     m_offset = offset;
     m_size = TrackEnd(file, offset, end) - offset;
-    uint8_t riff[12];
-    if (!ReadAt(riff, 12, 0) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
-        return kUnsupportedType;
-    const uint64_t riffEnd = uint64_t{U32(riff + 4)} + 8;
-    if (U32(riff + 4) < 5)
-        return E_FAIL;
-
-    bool haveFormat = false, haveData = false, haveSampler = false;
+    bool haveSampler = false;
     uint8_t sampler[60] = {};
     uint32_t samplerSize = 0;
-    uint64_t position = 12;
-    while (position < riffEnd) {
-        uint8_t chunk[8];
-        if (!ReadAt(chunk, 8, position))
-            return E_FAIL;
-        const uint32_t size = U32(chunk + 4);
-        const uint64_t body = position + 8;
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (haveFormat || size > 40)
-                return E_FAIL;
-            m_format = {};
-            if (!ReadAt(&m_format, size, body))
-                return E_FAIL;
-            haveFormat = true;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            m_dataPosition = body;
-            m_dataSize = std::min<uint64_t>(size, m_size - std::min(m_size, body));
-            haveData = true;
-            break;
-        } else if (std::memcmp(chunk, "smpl", 4) == 0) {
+    SRiffChunk data;
+    const HRESULT hr = WalkRiff(
+        "WAVE",
+        [&](const SRiffChunk& chunk) -> HRESULT {
+            if (std::memcmp(chunk.id, "smpl", 4) != 0)
+                return S_OK;
             // The sampler chunk without loops is 36 bytes; the first loop adds 24.
-            if (haveSampler || size < 36)
+            if (haveSampler || chunk.size < 36)
                 return E_FAIL;
-            samplerSize = std::min<uint32_t>(size, 60);
-            if (!ReadAt(sampler, samplerSize, body))
+            samplerSize = std::min<uint32_t>(chunk.size, 60);
+            if (!ReadAt(sampler, samplerSize, chunk.body))
                 return E_FAIL;
             haveSampler = true;
-        }
-        position = body + size + (size & 1);
-    }
-    if (!haveFormat || !haveData)
-        return E_FAIL;
+            return S_OK;
+        },
+        &data);
+    if (hr < 0)
+        return hr;
+    m_dataPosition = data.body;
+    m_dataSize = std::min<uint64_t>(data.size, m_size - std::min(m_size, data.body));
 
     const FAudioWaveFormatEx& f = m_format.Format;
     if (f.nChannels < 1 || f.nChannels > 8 || f.nSamplesPerSec < 1000 || f.nSamplesPerSec > 200000)

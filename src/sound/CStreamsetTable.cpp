@@ -1,5 +1,6 @@
 #include "sound/CStreamsetTable.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace sonel {
@@ -60,6 +61,21 @@ bool CStreamsetTable::GetTrackOffset(uint32_t index, uint32_t* offset) const {
     if (index >= m_trackCount)
         return false;
     std::memcpy(offset, m_table.data() + uint64_t{4} * index, 4);
+    return true;
+}
+
+bool CStreamsetTable::GetTrackRange(uint32_t index, uint64_t* offset, uint64_t* end) const {
+    uint32_t start;
+    if (!GetTrackOffset(index, &start))
+        return false;
+    uint64_t next = m_header.fileSize;
+    for (uint32_t i = 0; i < m_trackCount; ++i) {
+        uint32_t other;
+        if (GetTrackOffset(i, &other) && other > start)
+            next = std::min<uint64_t>(next, other);
+    }
+    *offset = start;
+    *end = next;
     return true;
 }
 

@@ -26,6 +26,9 @@ public:
     uint32_t GetFileSize() const { return m_header.fileSize; }
     // The byte offset of a track in the file; false for an index past the table.
     bool GetTrackOffset(uint32_t index, uint32_t* offset) const;
+    // Where a track begins and ends: it ends where the next track of the set begins (the nearest offset
+    // above its own), the last one at the whole size.
+    bool GetTrackRange(uint32_t index, uint64_t* offset, uint64_t* end) const;
 
 private:
     SSoundStreamsetHeader m_header{};

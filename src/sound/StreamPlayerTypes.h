@@ -1,4 +1,6 @@
 #pragma once
+#include "sound/SDeviceConfig.h"
+
 #include <cstdint>
 
 namespace sonel {
@@ -74,8 +76,12 @@ enum EStrCommandFlags : uint32_t {
     STRCMD_VOLUME = 1u << 4,
     STRCMD_TRACK_VOLUME = 1u << 5,
     STRCMD_PITCH = 1u << 6,
+    STRCMD_PAN = 1u << 7,
+    STRCMD_LOOP_COUNT = 1u << 8,
     STRCMD_GROUP_LEVELS = 1u << 9,
     STRCMD_SECOND_SEND = 1u << 10,
+    STRCMD_FILTERS = 1u << 13,
+    STRCMD_MATRIX = 1u << 14,
 };
 
 struct SStrValue {
@@ -101,6 +107,11 @@ struct SStrPlayerCommand {
     uint32_t groupMask = 0;
     float groupLevel[6]{};
     uint32_t groupMs[6]{};
+    float pan = 0.0f;                // -1 left .. 1 right, for a mono stream
+    int32_t loopCount = 0;
+    uint32_t filterMask = 0;         // bit 0 filter 0, bit 1 filter 1
+    SFilterDescription filters[2]{};
+    float matrix[8][8]{};            // user matrix [bus channel][source channel]
 };
 
 }  // namespace sonel

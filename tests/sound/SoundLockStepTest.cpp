@@ -4,6 +4,7 @@
 #include "sound/CSonelDeviceCore.h"
 #include "sound/CSonelStrPlayer.h"
 #include "sound/SLinearRamp.h"
+#include "sound/XwmaTestTrack.h"
 
 #include "platform/audio/FAudioSystem.h"
 #include "platform/audio/RecordingAudioSystem.h"
@@ -259,6 +260,36 @@ TEST(SoundServiceLockStep, ADeferredSwitchWaitsForTheFadeOutAndStartsTheNewMusic
     EXPECT_GT(levels[2], levels[60]) << "the old music fades";
     EXPECT_GT(levels[135], 4 * levels[2]) << "the new, louder music plays";
     step->Release();
+}
+
+TEST(StreamLockStep, AnXwmaTrackPlaysItsToneAndADamagedOneFails) {
+    // One second of a 441 Hz tone (44.1 kHz, stereo): about 95 passes once the decoder's priming is dropped.
+    const test::SXwmaTrack track = test::EncodeXwma(kvtools::SineTone(44100, 2, 44100, 441.0, 0.5), 44100, 2);
+    ASSERT_GT(track.packetCount, 0u);
+    const std::vector<uint8_t> good = track.Bytes();
+    StreamRig rig;
+    rig.SetUp(good);
+    ASSERT_EQ(rig.player->PlayEx(&rig.file, 0, {}), 0);
+    rig.Run(130);
+    EXPECT_EQ(rig.player->GetState(), 0u) << "the track ended";
+    const std::vector<float> output = rig.step->TakeOutput();
+    const std::vector<double> levels = PassLevels(output, rig.step->OutputChannels());
+    const size_t sounding = SoundingPasses(levels);
+    EXPECT_GE(sounding, 93u);
+    EXPECT_LE(sounding, 101u);
+    EXPECT_NEAR(Frequency(output, rig.step->OutputChannels(), 20, 50), 441.0, 441.0 * 0.03);
+
+    // Packets the decoder refuses: the state says failed, nothing plays.
+    test::SXwmaTrack damaged = track;
+    std::fill(damaged.data.begin(), damaged.data.end(), 0xFF);
+    const std::vector<uint8_t> bytes = damaged.Bytes();
+    CSonelStrFile bad;
+    ASSERT_EQ(bad.OpenMemory(bytes.data(), uint32_t(bytes.size()), nullptr), 0);
+    ASSERT_EQ(rig.player->PlayEx(&bad, 0, {}), 0);
+    rig.Run(5);
+    EXPECT_EQ(rig.player->GetState(), uint32_t{STREAM_FAILED});
+    const std::vector<double> after = PassLevels(rig.step->TakeOutput(), rig.step->OutputChannels());
+    EXPECT_EQ(SoundingPasses(after, 1e-4), 0u);
 }
 
 TEST(SoundService, ACriticalErrorSilencesTheServiceWithoutACrash) {

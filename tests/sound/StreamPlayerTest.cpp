@@ -6,9 +6,16 @@
 #include "sound/SLinearRamp.h"
 #include "sound/SonelApi.h"
 
+#include "sound/FilterDesign.h"
+
 #include "platform/audio/RecordingAudioSystem.h"
+#include "tools/lib/OggVorbisWriter.h"
+#include "tools/lib/TestTone.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
 
 namespace sonel {
 namespace {
@@ -134,6 +141,174 @@ TEST(StreamPlayer, FifthPlayerOnAFourPlayerDeviceIsRefused) {
     }
     CSonelStrPlayer fifth(&core);
     EXPECT_EQ(fifth.Initialize({}), -2);
+}
+
+TEST(StreamPlayer, ACutOffBecomesFilterZeroOfThePlay) {
+    struct Case {
+        uint32_t cutOff;
+        uint32_t type;
+        float frequency;
+    };
+    for (const Case& c : {Case{0, 0, 0.0f}, Case{10, 1, 20.0f}, Case{1000, 1, 1000.0f}, Case{24000, 1, 20000.0f}}) {
+        SCOPED_TRACE(c.cutOff);
+        Rig rig;
+        SStrPlayParams params;
+        params.flags = STREAM_CUT_OFF;
+        params.cutOff = c.cutOff;
+        ASSERT_EQ(PlayStreamEx(&rig.player, &rig.a, 0, &params), 0);
+        const SStrPlayerCommand pending = rig.player.PeekPending();
+        EXPECT_EQ(pending.play.flags & STREAM_CUT_OFF, 0u);
+        EXPECT_EQ(pending.flags & STRCMD_FILTERS, uint32_t{STRCMD_FILTERS});
+        EXPECT_EQ(pending.filterMask, 1u);
+        EXPECT_EQ(pending.filters[0].type, c.type);
+        EXPECT_EQ(pending.filters[0].frequency, c.frequency);
+        EXPECT_NEAR(pending.filters[0].q, c.type != 0 ? 0.7071f : 0.0f, 1e-4f);
+    }
+}
+
+TEST(StreamPlayer, GroupLevelsWithoutARampJoinThePlayAndACancelledPlayKeepsItsOwn) {
+    Rig rig;
+    const SStreamGroupLevel early[] = {{1, 0.5f}, {3, 0.25f}};
+    const SStreamGroupLevel ramped[] = {{4, 0.75f}};
+    ASSERT_EQ(rig.player.SetGroupLevels(early, 2, 0), 0);
+    ASSERT_EQ(rig.player.SetGroupLevels(ramped, 1, 500), 0);
+    const SStreamGroupLevel own[] = {{3, 1.0f}};
+    SStrPlayParams params;
+    params.groupLevelCount = 1;
+    params.groupLevels = own;
+    ASSERT_EQ(PlayStreamEx(&rig.player, &rig.a, 0, &params), 0);
+    SStrPlayerCommand pending = rig.player.PeekPending();
+    // Group 3 keeps the play's level, group 1 joins it; group 4 ramps after the play.
+    ASSERT_EQ(pending.play.groupLevelCount, 2u);
+    EXPECT_EQ(pending.play.groupLevels[0].group, 3u);
+    EXPECT_EQ(pending.play.groupLevels[0].level, 1.0f);
+    EXPECT_EQ(pending.play.groupLevels[1].group, 1u);
+    EXPECT_EQ(pending.play.groupLevels[1].level, 0.5f);
+    EXPECT_EQ(pending.groupMask, 1u << 4);
+    EXPECT_EQ(pending.flags & STRCMD_GROUP_LEVELS, uint32_t{STRCMD_GROUP_LEVELS});
+
+    // Stopped before the hand-over: the play's levels stay as settings without a ramp.
+    ASSERT_EQ(rig.player.Stop({0, 0, 0}), 0);
+    pending = rig.player.PeekPending();
+    EXPECT_EQ(pending.groupMask, (1u << 1) | (1u << 3) | (1u << 4));
+    EXPECT_EQ(pending.groupLevel[1], 0.5f);
+    EXPECT_EQ(pending.groupMs[3], 0u);
+    EXPECT_EQ(pending.groupMs[4], 500u);
+
+    const SStreamGroupLevel twice[] = {{2, 0.5f}, {2, 0.5f}};
+    EXPECT_EQ(rig.player.SetGroupLevels(twice, 2, 0), -5);
+}
+
+TEST(StreamPlayer, FiltersPanLoopCountAndMatrixReachThePlayingVoice) {
+    // A mono track with a loop region from sample 1,000 to its end.
+    const std::vector<uint8_t> ogg =
+        kvtools::EncodeOggVorbis(kvtools::SineTone(48000, 1, 48000, 500.0, 0.5), 48000, 1, {"LOOP=1000"});
+    Rig rig;
+    CSonelStrFile track;
+    ASSERT_EQ(track.OpenMemory(ogg.data(), uint32_t(ogg.size()), nullptr), 0);
+    SStrPlayParams params;
+    params.flags = STREAM_CUT_OFF;
+    params.cutOff = 1000;
+    ASSERT_EQ(rig.player.PlayEx(&track, 0, params), 0);
+    rig.core.Update(0);
+    ASSERT_EQ(rig.player.GetState() & (STREAM_STARTED | STREAM_LOOPING), uint32_t{STREAM_STARTED});
+    const auto sources = rig.fake.Living(RecordingAudioSystem::Kind::Source);
+    ASSERT_EQ(sources.size(), 1u);
+    const RecordingAudioSystem::Voice& voice = *sources[0];
+    SBiquadCoefficients lowPass;
+    ASSERT_TRUE(DesignFilter(&lowPass, {1, 1000.0f, 0.7071f, 0.0f}));
+    ASSERT_EQ(voice.effectParameters.count(0), 1u);
+    EXPECT_EQ(std::memcmp(voice.effectParameters.at(0).data(), &lowPass, sizeof lowPass), 0) << "the cut-off";
+
+    // A pan to the left, endless loop passes, group 0 at a quarter, another filter.
+    ASSERT_EQ(rig.player.SetPan(-1.0f), 0);
+    ASSERT_EQ(rig.player.SetLoopCount(-1), 0);
+    const SStreamGroupLevel quarter[] = {{0, 0.25f}};
+    ASSERT_EQ(rig.player.SetGroupLevels(quarter, 1, 0), 0);
+    const SFilterDescription highPass[] = {{2, 500.0f, 1.0f, 0.0f}};
+    ASSERT_EQ(rig.player.SetFilters(1, highPass), 0);
+    const SFilterDescription outOfRange[] = {{1, 5.0f, 1.0f, 0.0f}};
+    EXPECT_EQ(rig.player.SetFilters(1, outOfRange), -5);
+    rig.core.Update(0);
+    EXPECT_EQ(rig.player.GetState() & STREAM_LOOPING, uint32_t{STREAM_LOOPING});
+    const std::vector<float>& main = voice.outputMatrices.at(voice.sends[0].output);
+    ASSERT_GE(main.size(), 2u);
+    EXPECT_GT(main[0], 0.9f) << "left";
+    EXPECT_LT(main[1], 0.1f) << "right";
+    EXPECT_EQ(voice.channelVolumes, std::vector<float>{0.25f});
+    SBiquadCoefficients designed;
+    ASSERT_TRUE(DesignFilter(&designed, highPass[0]));
+    EXPECT_EQ(std::memcmp(voice.effectParameters.at(0).data(), &designed, sizeof designed), 0);
+
+    // A loop count of 0 ends the looping.
+    ASSERT_EQ(rig.player.SetLoopCount(0), 0);
+    rig.core.Update(0);
+    EXPECT_EQ(rig.player.GetState() & STREAM_LOOPING, 0u);
+
+    // On a stereo track, a user matrix of zeros silences every bus channel.
+    const std::vector<uint8_t> stereoOgg =
+        kvtools::EncodeOggVorbis(kvtools::SineTone(48000, 2, 48000, 500.0, 0.5), 48000, 2, {});
+    CSonelStrFile stereo;
+    ASSERT_EQ(stereo.OpenMemory(stereoOgg.data(), uint32_t(stereoOgg.size()), nullptr), 0);
+    ASSERT_EQ(rig.player.PlayEx(&stereo, 0, {}), 0);
+    rig.core.Update(0);
+    const auto now = rig.fake.Living(RecordingAudioSystem::Kind::Source);
+    ASSERT_EQ(now.size(), 1u);
+    float silent[8][8] = {};
+    ASSERT_EQ(rig.player.SetUserMatrix(silent), 0);
+    rig.core.Update(0);
+    const std::vector<float>& levels = now[0]->outputMatrices.at(now[0]->sends[0].output);
+    ASSERT_EQ(levels.size(), 16u);
+    for (const float level : levels)
+        EXPECT_EQ(level, 0.0f);
+    ASSERT_EQ(rig.player.Stop({0, 0, 0}), 0);
+    rig.core.Update(0);
+}
+
+TEST(StreamPlayer, PauseResumeAndRampedSettingsReachThePlayingStream) {
+    const std::vector<uint8_t> ogg = kvtools::EncodeOggVorbis(kvtools::SineTone(48000, 1, 48000, 500.0, 0.5), 48000, 1, {});
+    Rig rig;
+    CSonelStrFile track;
+    ASSERT_EQ(track.OpenMemory(ogg.data(), uint32_t(ogg.size()), nullptr), 0);
+    ASSERT_EQ(rig.player.PlayEx(&track, 0, {}), 0);
+    rig.core.Update(0);
+    const auto sources = rig.fake.Living(RecordingAudioSystem::Kind::Source);
+    ASSERT_EQ(sources.size(), 1u);
+    const RecordingAudioSystem::Voice& voice = *sources[0];
+    ASSERT_TRUE(voice.started);
+
+    ASSERT_EQ(rig.player.Pause(0), 0);
+    rig.core.Update(0);
+    EXPECT_EQ(rig.player.GetState() & STREAM_PAUSED, uint32_t{STREAM_PAUSED});
+    EXPECT_FALSE(voice.started);
+    // A resume replaces a pause asked for before the same update.
+    ASSERT_EQ(rig.player.Pause(0), 0);
+    ASSERT_EQ(rig.player.Resume(0), 0);
+    rig.core.Update(0);
+    EXPECT_EQ(rig.player.GetState() & STREAM_PAUSED, 0u);
+    EXPECT_TRUE(voice.started);
+
+    // A ramped track volume and pitch run until their time has passed.
+    ASSERT_EQ(rig.player.SetTrackVolume(0.5f, 1000), 0);
+    ASSERT_EQ(rig.player.SetPitch(-1.0f, 0), 0);
+    rig.core.Update(0);
+    EXPECT_EQ(rig.player.GetState() & STREAM_TRACK_RAMP, uint32_t{STREAM_TRACK_RAMP});
+    EXPECT_EQ(voice.frequencyRatio, 0.5f);
+
+    // Out of range: refused, nothing pending.
+    EXPECT_EQ(rig.player.Pause(30001), -5);
+    EXPECT_EQ(rig.player.SetTrackVolume(1.5f, 0), -5);
+    EXPECT_EQ(rig.player.SetPitch(1.5f, 0), -5);
+    EXPECT_EQ(rig.player.SetSecondSendLevel(-0.1f), -5);
+    EXPECT_EQ(rig.player.SetPan(1.5f), -5);
+    EXPECT_EQ(rig.player.SetLoopCount(-2), -5);
+    EXPECT_EQ(rig.player.SetFilters(4, nullptr), -5);
+    float notFinite[8][8] = {};
+    notFinite[3][3] = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(rig.player.SetUserMatrix(notFinite), -5);
+    EXPECT_EQ(rig.player.PeekPending().flags, 0u);
+    ASSERT_EQ(rig.player.Stop({0, 0, 0}), 0);
+    rig.core.Update(0);
 }
 
 TEST(Ramps, LinearRampsAndFadeCurvesReachTheirTargets) {

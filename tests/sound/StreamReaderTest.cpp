@@ -2,7 +2,6 @@
 // inside a stream set, and the PCM they give.
 #include "sound/CSonelStrReader.h"
 #include "sound/CSonelVorbisStrReader.h"
-#include "sound/CSonelWmaStrReader.h"
 
 #include "tools/lib/OggVorbisWriter.h"
 #include "tools/lib/TestTone.h"
@@ -237,30 +236,6 @@ TEST(VorbisStrReader, AScrambledTrackDecodesOnlyWithItsFirstBytesDescrambled) {
     EXPECT_EQ(o.reader->SampleCount(), 4800u);
     EXPECT_EQ(o.reader->LoopStart(), 1200u);
     EXPECT_EQ(o.reader->LoopLength(), 3600u);
-}
-
-TEST(WmaStrReader, AnXwmaTrackIsCheckedAndThenRefusedInsteadOfPlayingSilence) {
-    std::vector<uint8_t> fmt;
-    Put16(fmt, 0x161);
-    Put16(fmt, 2);
-    Put32(fmt, 44100);
-    Put32(fmt, 16000);
-    Put16(fmt, 2048);
-    Put16(fmt, 16);
-    Put16(fmt, 0);
-    std::vector<uint8_t> dpds;
-    Put32(dpds, 8192);
-    Put32(dpds, 16384);
-    std::vector<uint8_t> body{'X', 'W', 'M', 'A'};
-    Chunk(body, "fmt ", fmt);
-    Chunk(body, "dpds", dpds);
-    Chunk(body, "data", std::vector<uint8_t>(4096, 0));
-    std::vector<uint8_t> bytes{'R', 'I', 'F', 'F'};
-    Put32(bytes, uint32_t(body.size()));
-    bytes.insert(bytes.end(), body.begin(), body.end());
-    SOpened o;
-    OpenTrack(o, bytes);
-    EXPECT_EQ(o.result, CSonelWmaStrReader::kNotImplemented);
 }
 
 }  // namespace
