@@ -156,14 +156,16 @@ void ChangeWeather(CHexBattle& battle) {
     SBattleSupplies& supplies = battle.Supplies();
     if (!RollPercent(game, 40))
         return;
-    const uint32_t b = RandMod(game, 10);
-    const uint8_t current = supplies.weather & 3;
+    supplies.weather = GetNextWeather(supplies.weather, RandMod(game, 10));
+}
+
+uint8_t GetNextWeather(uint8_t current, uint32_t b) {
+    current &= 3;
     for (uint8_t i = 0; i < 4; ++i) {
-        if (i != current && b < kWeatherThresholds[current][i]) {
-            supplies.weather = i;
-            return;
-        }
+        if (i != current && b < kWeatherThresholds[current][i])
+            return i;
     }
+    return current;
 }
 
 void RunFireStep(CHexBattle& battle) {

@@ -22,5 +22,7 @@ bool PassesTurncoatIntentTest(CHexBattle& battle, uint8_t allySide);
 void EatRice(CHexBattle& battle);
 // With a 40 % roll the weather may change by the threshold table.
 void ChangeWeather(CHexBattle& battle);
+// The weather after a change roll b (0-9): the first other weather whose threshold b is below.
+uint8_t GetNextWeather(uint8_t current, uint32_t b);
 // Fires spread with the wind, start, and go out; rain puts them all out.
 void RunFireStep(CHexBattle& battle);

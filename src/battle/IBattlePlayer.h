@@ -35,6 +35,8 @@ public:
     virtual uint8_t PickPlacementHex(CHexBattle& battle, SGeneralData* unit, uint8_t country);
     // The answer to a yes/no question of a command (message number given).
     virtual bool AskYesNo(CHexBattle&, int) { return false; }
+    // The enemy general offered a bribe and the gold (0-100) for the betrayal stratagem; false on cancel.
+    virtual bool ChooseBribe(CHexBattle&, const std::vector<SGeneralData*>&, SGeneralData*&, uint32_t&) { return false; }
     // The duellist the player picks among the side's units; null on cancel.
     virtual SGeneralData* ChooseDuellist(CHexBattle&, uint8_t) { return nullptr; }
     virtual SCountryData* ChooseEscapeCountry(CHexBattle& battle, SGeneralData* unit, SCountryData* const list[6], int count) = 0;
