@@ -42,6 +42,24 @@ TEST(DeploymentTest, TheComputerPutsTheDefenderOnTheCastleAndTheNextBesideItFaci
     EXPECT_EQ(first->movePoints, 0);
 }
 
+TEST(DeploymentTest, TheCastleRingsAssaultChanceStaysImpossibleWithManyAttackers) {
+    // 80 - 10 x 9 attackers is below 0: the chance saturates at impossible instead of wrapping to certain, so
+    // a defender of power below 85 beside the castle is never sent to assault.
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        HexField f(seed);
+        AddEntries(f);
+        for (int i = 0; i < 10; ++i)
+            f.w.Unit(BATTLE_SIDE_DEFENDER, f.w.defender, 3000, 50);
+        for (int i = 0; i < 9; ++i)
+            f.w.Unit(BATTLE_SIDE_ATTACKER, f.w.attacker, 3000, 50);
+        f.w.game.battle.supplies.rice[0] = 1000000;
+        DeploySides(f.b);
+        SGeneralData* ring = f.w.game.battle.sides[BATTLE_SIDE_DEFENDER].units->next;
+        ASSERT_EQ(ring->hexPosition, HexField::Neighbour(BattleWorld::CASTLE_COLUMN, BattleWorld::CASTLE_ROW, 3));
+        EXPECT_EQ(ring->flags & GENERAL_FLAG_ASSAULT, 0) << "seed " << seed;
+    }
+}
+
 TEST(DeploymentTest, ASideWhoseEntriesAreFullStaysPendingUntilOneFrees) {
     kvtest::ScopedMessageTable messages({{488, " arrives"}});
     HexField f;

@@ -1,6 +1,7 @@
 #include "BattleWorld.h"
 
 #include "battle/BattleCommands.h"
+#include "battle/Betrayal.h"
 #include "battle/CHexBattleRules.h"
 #include "battle/HexAttacks.h"
 #include "battle/HexMovement.h"
@@ -175,6 +176,37 @@ TEST(PlayerBattleTest, CommandsRefuseWhatTheUnitCannotDo) {
     CmdWait(b, officer);
     EXPECT_EQ(officer->movePoints, 4);
     EXPECT_TRUE(b.acted);
+}
+
+TEST(PlayerBattleTest, ABribeIsPaidAsFarAsTheGoldGoesAndASecretServantComesOverForNothing) {
+    kvtest::ScopedMessageTable messages({{392, "%s came over"}, {424, " refused"}});
+    CScriptedCommander player;
+    BattleWorld w(5, nullptr, &player);
+    CHexBattle& b = w.Battle();
+    b.map.Load(w.game.BattleField(BattleWorld::HOME));
+    SGeneralData* commander = w.Unit(BATTLE_SIDE_DEFENDER, w.defender, 2000);
+    SGeneralData* enemyCommander = w.Unit(BATTLE_SIDE_ATTACKER, w.attacker, 2000);
+    SGeneralData* loyal = w.Unit(BATTLE_SIDE_ATTACKER, w.attacker, 2000);
+    SGeneralData* servant = w.Unit(BATTLE_SIDE_ATTACKER, w.attacker, 2000);
+    b.PlaceUnit(commander, 6, 5);
+    b.PlaceUnit(enemyCommander, 0, 0);
+    b.PlaceUnit(loyal, 0, 1);
+    b.PlaceUnit(servant, 0, 2);
+    loyal->loyalty = 100;  // resistance 8 + 66 + 16 + 7 = 97: never below rand(offer)
+    EXPECT_EQ(GetBetrayalResistance(b, loyal), 97);
+    EXPECT_EQ(GetBetrayalResistance(b, enemyCommander), 18 + 2 * 80 / 3 + 50 / 3);
+    w.game.battle.supplies.gold[0] = 30;
+    EXPECT_EQ(RunBetrayal(b, commander, loyal, 100), BETRAYAL_FAILURE);
+    EXPECT_EQ(w.game.battle.supplies.gold[0], 0);  // the stock stops at 0 instead of wrapping
+    EXPECT_TRUE(w.presenter.Has("notice:" + std::string(loyal->name) + " refused"));
+    servant->flags |= GENERAL_FLAG_SLEEPER;
+    servant->sleeperFor = w.game.IndexOf(w.defender);
+    EXPECT_EQ(RunBetrayal(b, commander, servant, 0), BETRAYAL_SECRET_SUCCESS);
+    EXPECT_EQ(w.game.battle.sides[BATTLE_SIDE_DEFENDER].units->next, servant);
+    EXPECT_EQ(servant->influence, w.game.IndexOf(w.defender));
+    EXPECT_EQ(servant->loyalty, 100);
+    EXPECT_EQ(servant->flags & GENERAL_FLAG_SLEEPER, 0);
+    EXPECT_EQ(b.map.MarkerAt(0, 2), HEX_MARKER_DEFENDER);
 }
 
 }  // namespace
