@@ -44,7 +44,8 @@ int GoOutChance(CHexBattle& battle, int index) {
 }  // namespace
 
 void StartBattleDay(CHexBattle& battle) {
-    // Partial: the month and day panels belong to the battle view, which is not built yet.
+    // Partial: the month and day panels belong to the battle view, which is not built yet; the campaign keeps
+    // no list of known generals yet, so there is none to empty.
     if (battle.day % 3 == 1)
         battle.Supplies().wind = static_cast<uint8_t>(RandMod(battle.game, 7));
     BringInArrivals(battle);

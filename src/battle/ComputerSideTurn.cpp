@@ -592,9 +592,27 @@ bool RetreatOrEscape(CHexBattle& battle, SGeneralData* unit, uint8_t side) {
 }
 
 SGeneralData* ChooseTarget(CHexBattle& battle, SGeneralData* unit) {
-    // Partial: an ally side with its turncoat intent set does not yet pick a partner unit to turn on.
     CRunningGame& game = battle.game;
     const SHex u = HexOf(unit);
+    // An ally still fighting for its first coalition that means to turn: a partner's unit next to it.
+    const uint8_t side = GetUnitSide(battle, unit);
+    const uint8_t flags = battle.Supplies().allianceFlags;
+    const uint8_t marker = battle.GetUnitMarker(unit);
+    const bool turning = (side == BATTLE_SIDE_DEFENDER_ALLY && marker == HEX_MARKER_DEFENDER_ALLY &&
+                          (flags & ALLIANCE_SIDE1_TURNCOAT_INTENT) != 0) ||
+                         (side == BATTLE_SIDE_ATTACKER_ALLY && marker == HEX_MARKER_ATTACKER_ALLY &&
+                          (flags & ALLIANCE_SIDE3_TURNCOAT_INTENT) != 0);
+    if (turning) {
+        for (uint8_t d = 0; d < HEX_DIRECTIONS; ++d) {
+            uint8_t c = u.column;
+            uint8_t r = u.row;
+            SGeneralData* other = GetHexNeighbour(c, r, d) ? battle.FindUnitAtHex(c, r) : nullptr;
+            if (other != nullptr && battle.AreHexUnitsAllied(u.column, u.row, c, r, true) && IsBetrayal(battle, unit, other)) {
+                battle.targetUnit = other;
+                return other;
+            }
+        }
+    }
     CollectNeighbourCountries(game, nullptr);  // reshuffles the shared direction order
     SGeneralData* best = nullptr;
     int bestCount = -1;
@@ -648,6 +666,9 @@ bool DecideAttack(CHexBattle& battle, SGeneralData* unit) {
             return false;
         const SHex t = HexOf(target);
         const uint8_t direction = GetHexDirection(u.column, u.row, t.column, t.row);
+        const uint8_t side = GetUnitSide(battle, unit);
+        const uint8_t targetSide = GetUnitSide(battle, target);
+        const bool betrayal = battle.AreHexUnitsAllied(u.column, u.row, t.column, t.row, true) && IsBetrayal(battle, unit, target);
         const SGeneralData* ownCommander = CommanderOf(battle, coalition);
         bool charge = false;
         if (!IsSideCommander(battle, unit) && unit->soldiers > 3000) {
@@ -675,6 +696,9 @@ bool DecideAttack(CHexBattle& battle, SGeneralData* unit) {
             battle.attackKind = ATTACK_VOLLEY;
             Volley(battle, unit, target, true);
         }
+        // Turning on the partner takes the ally's side over to the other coalition.
+        if (betrayal)
+            ChangeCoalition(battle, side, targetSide, true);
         battle.targetUnit = nullptr;
         return true;
     }
@@ -749,6 +773,7 @@ bool RunComputerSideTurn(CHexBattle& battle, uint8_t side) {
         if (!OnMap(unit))
             continue;  // a unit still waiting for a free entry hex
         Announce(battle, unit);
+        // Partial: the cursor's blinking on the unit and the hidden map marker belong to the battle view.
         ChooseDestination(battle, unit, side);
         SearchPath(battle, HexColumn(unit->hexPosition), HexRow(unit->hexPosition), true);
         const bool moved = WalkUnit(battle, unit);

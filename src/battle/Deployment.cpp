@@ -388,11 +388,23 @@ void KeepEndedAlliesAway(CHexBattle& battle) {
         SGeneralData*& pending = supplies.allyUnits[side == BATTLE_SIDE_DEFENDER_ALLY ? 0 : 1];
         if (pending == nullptr)
             continue;
-        // Home: the side's country while it still has generals of the ally, else the ally's first country.
-        // Partial: the search among the battle country's neighbours for a free or allied refuge is not built.
+        // Home: the side's country while it still has generals of the ally, else a neighbour of the battle
+        // country that the ally holds out of war (or nobody holds), else the ally's first country.
+        const uint8_t allyNumber = game.IndexOf(ally);
         SCountryData* home = battle.Side(side).country;
-        if (home == nullptr || home->governor == nullptr || home->governor->influence != game.IndexOf(ally))
+        if (home == nullptr || home->governor == nullptr || home->governor->influence != allyNumber) {
+            home = nullptr;
+            for (uint8_t n : battle.Setup().country->neighbours) {
+                SCountryData* c = game.Country(n);
+                if (c != nullptr && ((c->owner == allyNumber && c->attacker == NO_INFLUENCE) || IsCountryUnowned(c))) {
+                    home = c;
+                    break;
+                }
+            }
+        }
+        if (home == nullptr)
             home = ally->firstCountry;
+        // Partial: an ally without any country keeps its units pending; the last refuge is not built.
         if (home == nullptr)
             continue;
         int steps = 0;

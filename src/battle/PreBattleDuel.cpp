@@ -150,7 +150,8 @@ uint8_t FightDuel(CHexBattle& battle, SDuel& duel) {
     uint8_t ranges[2] = {};
     GetDuelHitRanges(duel.powers[0], duel.powers[1], IsFixed(duel.duellists[0], duel.duellists[1]), ranges);
     uint8_t bars[2] = {duel.powers[0], duel.powers[1]};
-    // Partial: the duel screen that shows the rounds belongs to the battle screens, not built yet.
+    // Partial: the duel screen that shows the rounds, and the duellists' talk panes, belong to the battle
+    // screens, not built yet; the rules fight the rounds and the screen will show them.
     return FightDuelRounds(battle.game, bars, ranges);
 }
 

@@ -105,3 +105,21 @@ TEST(ComputerTurnTest, ADefendingCommanderOnTheCastleHoldsWhileTheDaysAreFewerTh
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ComputerTurnTest, AnAllyThatMeansToTurnAttacksItsPartnerAndChangesCoalition) {
+    HexField f;
+    f.w.game.battle.sides[BATTLE_SIDE_DEFENDER_ALLY] = {f.w.attacker, f.w.enemy, nullptr, nullptr, 1};
+    SGeneralData* partner = f.Put(BATTLE_SIDE_DEFENDER, 6, 5, 3000);
+    SGeneralData* turncoat = f.w.Unit(BATTLE_SIDE_DEFENDER_ALLY, f.w.attacker, 4000, 60);
+    f.b.PlaceUnit(turncoat, 6, 6);
+    f.Put(BATTLE_SIDE_ATTACKER, 6, 7, 3000);  // an enemy next to it as well
+    f.w.game.battle.supplies.allianceFlags = ALLIANCE_SIDE1_TURNCOAT_INTENT;
+    EXPECT_EQ(ChooseTarget(f.b, turncoat), partner);
+    EXPECT_TRUE(DecideAttack(f.b, turncoat));
+    EXPECT_NE(f.w.game.battle.supplies.allianceFlags & ALLIANCE_SIDE1_CHANGED, 0);
+    EXPECT_EQ(f.b.map.MarkerAt(6, 6), HEX_MARKER_ATTACKER_ALLY);
+}
+
+}  // namespace

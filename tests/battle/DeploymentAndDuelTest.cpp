@@ -4,6 +4,7 @@
 #include "battle/Deployment.h"
 #include "battle/HexMovement.h"
 #include "battle/PreBattleDuel.h"
+#include "battle/BattleDays.h"
 #include "game/GameDataOps.h"
 #include "game/ScopedMessageTable.h"
 
@@ -177,6 +178,31 @@ TEST(PreBattleDuelTest, ADuelBetweenComputerSidesTakesTheLoserAndGivesTheHexesBa
         }
     }
     EXPECT_EQ(fought, 40);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeploymentTest, AnAllyWhoseAllianceEndedStaysAwayAndItsPendingUnitsGoHome) {
+    HexField f;
+    f.w.game.battle.sides[BATTLE_SIDE_DEFENDER_ALLY] = {f.w.attacker, f.w.enemy, nullptr, nullptr, 1};
+    SGeneralData* pending = f.w.Soldier(1500);
+    pending->influence = f.w.game.IndexOf(f.w.attacker);
+    f.w.game.battle.supplies.allyUnits[0] = pending;
+    KeepEndedAlliesAway(f.b);  // the attacker's influence is no ally of the defender's
+    EXPECT_NE(f.w.game.battle.supplies.allianceFlags & ALLIANCE_SIDE1_ENDED, 0);
+    EXPECT_EQ(f.w.game.battle.supplies.allyUnits[0], nullptr);
+    EXPECT_TRUE(IsGeneralInList(f.w.enemy->governor, pending));
+
+    HexField g;  // still allied: nothing changes
+    g.w.game.battle.sides[BATTLE_SIDE_DEFENDER_ALLY] = {g.w.attacker, g.w.enemy, nullptr, nullptr, 1};
+    g.w.attacker->allianceMask = static_cast<uint16_t>(1u << g.w.game.IndexOf(g.w.defender));
+    SGeneralData* coming = g.w.Soldier(1500);
+    g.w.game.battle.supplies.allyUnits[0] = coming;
+    KeepEndedAlliesAway(g.b);
+    EXPECT_EQ(g.w.game.battle.supplies.allianceFlags & ALLIANCE_SIDE1_ENDED, 0);
+    EXPECT_EQ(g.w.game.battle.supplies.allyUnits[0], coming);
 }
 
 }  // namespace
