@@ -123,3 +123,28 @@ TEST(ComputerTurnTest, AnAllyThatMeansToTurnAttacksItsPartnerAndChangesCoalition
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ComputerTurnTest, AStrongUnitAwayFromTheCastleChargesWithFivePercentUnlessItHasNoEscape) {
+    for (uint8_t stance : {STANCE_NONE, STANCE_NO_ESCAPE}) {
+        int charges = 0;
+        constexpr int kRuns = 2000;
+        for (uint32_t seed = 1; seed <= kRuns; ++seed) {
+            HexField f(seed);
+            f.Put(BATTLE_SIDE_ATTACKER, 0, 0, 5000);  // the commander
+            SGeneralData* unit = f.Put(BATTLE_SIDE_ATTACKER, 2, 2, 4000);
+            f.Put(BATTLE_SIDE_DEFENDER, 2, 3, 1000);
+            f.b.stances[1] = stance;
+            ASSERT_TRUE(DecideAttack(f.b, unit));
+            if (f.w.presenter.Has("se:39"))
+                ++charges;
+        }
+        if (stance == STANCE_NO_ESCAPE)
+            EXPECT_EQ(charges, kRuns);
+        else
+            EXPECT_NEAR(charges, kRuns / 20, kRuns / 50);
+    }
+}
+
+}  // namespace
