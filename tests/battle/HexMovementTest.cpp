@@ -186,3 +186,48 @@ TEST(HexMovementTest, AWalkFollowsTheSearchToTheDestinationAsFarAsThePointsGo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HexMovementTest, LeavingAFireDragsALessCleverEnemyIntoItAndALureDrawsOneAfterTheMover) {
+    int dragged = 0;
+    int lured = 0;
+    constexpr int kRuns = 400;
+    for (uint32_t seed = 1; seed <= kRuns; ++seed) {
+        HexField f(seed);
+        SGeneralData* mover = f.Put(BATTLE_SIDE_ATTACKER, 6, 8, 3000, 80);
+        SGeneralData* enemy = f.Put(BATTLE_SIDE_DEFENDER, 6, 9, 3000, 40);  // direction 1 (below)
+        f.b.map.Occupancy(6, 8) |= HEX_BURNING;
+        mover->movePoints = 6;
+        MoveUnitOneHex(f.b, mover, 4);  // away, upwards
+        if (enemy->hexPosition == HexPosition(6, 8)) {
+            ++dragged;
+            EXPECT_LE(enemy->soldiers, 3000);
+            EXPECT_EQ(f.b.map.MarkerAt(6, 8), HEX_MARKER_DEFENDER);
+            EXPECT_TRUE(f.b.map.IsBurning(6, 8));
+        }
+
+        HexField g(seed);
+        SGeneralData* lurer = g.Put(BATTLE_SIDE_DEFENDER, 6, 8, 3000, 80);
+        SGeneralData* follower = g.Put(BATTLE_SIDE_ATTACKER, 6, 9, 3000, 40);
+        lurer->movePoints = 2;
+        g.player.directions = {4};
+        RunPlayerMove(g.b, lurer, 1);
+        EXPECT_EQ(lurer->hexPosition, HexPosition(6, 7));
+        if (follower->hexPosition == HexPosition(6, 8))
+            ++lured;
+    }
+    EXPECT_NEAR(dragged, kRuns / 2, kRuns / 8);
+    EXPECT_NEAR(lured, kRuns / 2, kRuns / 8);
+
+    // A cleverer enemy is never dragged nor lured.
+    HexField f;
+    SGeneralData* mover = f.Put(BATTLE_SIDE_ATTACKER, 6, 8, 3000, 40);
+    SGeneralData* enemy = f.Put(BATTLE_SIDE_DEFENDER, 6, 9, 3000, 80);
+    f.b.map.Occupancy(6, 8) |= HEX_BURNING;
+    mover->movePoints = 6;
+    MoveUnitOneHex(f.b, mover, 4);
+    EXPECT_EQ(enemy->hexPosition, HexPosition(6, 9));
+}
+
+}  // namespace
