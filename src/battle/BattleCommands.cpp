@@ -132,7 +132,11 @@ void CmdAttack(CHexBattle& battle, SGeneralData* unit, uint8_t kind) {
         const uint8_t targetSide = GetUnitSide(battle, target);
         bool betray = false;
         if (target != nullptr && (side == targetSide || AreSidesAllied(battle, unit, target))) {
-            if (!IsBetrayal(battle, unit, target) || !battle.player->AskYesNo(battle, MSG_BETRAY_ALLY))
+            const SInfluenceData* influence = battle.Side(targetSide).influence;
+            orvik_plume::CFixedSizeString<256> text;
+            FormatText(text, GetMessageText(MSG_BETRAY_ALLY),
+                       influence != nullptr && influence->ruler != nullptr ? influence->ruler->name : "");
+            if (!IsBetrayal(battle, unit, target) || !battle.player->AskYesNo(battle, MSG_BETRAY_ALLY, text.GetBuffer()))
                 continue;
             betray = true;
         }
@@ -189,7 +193,7 @@ void CmdRetreat(CHexBattle& battle, SGeneralData* unit) {
         Withdraw(battle, unit, country);
         return;
     }
-    if (!battle.player->AskYesNo(battle, MSG_RETREAT_ALL)) {
+    if (!battle.player->AskYesNo(battle, MSG_RETREAT_ALL, GetMessageText(MSG_RETREAT_ALL))) {
         ShowUnitStatusLine(battle, unit);
         return;
     }

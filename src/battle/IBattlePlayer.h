@@ -33,8 +33,9 @@ public:
     // The hex the player clicks to place the unit (position byte; 255 for no answer). By default the first
     // free entry hex of the country.
     virtual uint8_t PickPlacementHex(CHexBattle& battle, SGeneralData* unit, uint8_t country);
-    // The answer to a yes/no question of a command (message number given).
-    virtual bool AskYesNo(CHexBattle&, int) { return false; }
+    // The answer to a yes/no question (its message number and the text asked, kind 26 or 52 of the safe
+    // question dialog).
+    virtual bool AskYesNo(CHexBattle&, int, const char*) { return false; }
     // The enemy general offered a bribe and the gold (0-100) for the betrayal stratagem; false on cancel.
     virtual bool ChooseBribe(CHexBattle&, const std::vector<SGeneralData*>&, SGeneralData*&, uint32_t&) { return false; }
     // The duellist the player picks among the side's units; null on cancel.

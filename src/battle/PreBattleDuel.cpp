@@ -89,8 +89,12 @@ bool DecideSide(CHexBattle& battle, SDuel& duel, int index, bool answering) {
             return true;
         }
         const int question = side == BATTLE_SIDE_ATTACKER ? MSG_ATTACKER_QUESTION : MSG_DEFENDER_QUESTION;
-        (void)MSG_QUESTION_TAIL;
-        if (!battle.player->AskYesNo(battle, answering ? MSG_ANSWERING : question))
+        orvik_plume::CFixedSizeString<256> who;
+        FormatText(who, GetMessageText(question), RulerName(battle, side));
+        orvik_plume::CFixedSizeString<512> text;
+        FormatText(text, "%s\n%s%s", who.GetBuffer(), GetMessageText(answering ? MSG_ANSWERING : MSG_CHALLENGING),
+                   GetMessageText(MSG_QUESTION_TAIL));
+        if (!battle.player->AskYesNo(battle, question, text.GetBuffer()))
             return false;
         SGeneralData* chosen = battle.player->ChooseDuellist(battle, side);
         if (chosen == nullptr || GetUnitSide(battle, chosen) != side)

@@ -25,7 +25,7 @@ public:
         directions.pop_front();
         return d;
     }
-    bool AskYesNo(CHexBattle&, int message) override {
+    bool AskYesNo(CHexBattle&, int message, const char*) override {
         questions.push_back(message);
         return yes;
     }

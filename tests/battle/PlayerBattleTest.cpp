@@ -1,4 +1,5 @@
 #include "BattleWorld.h"
+#include "HexField.h"
 
 #include "battle/BattleCommands.h"
 #include "battle/Betrayal.h"
@@ -207,6 +208,27 @@ TEST(PlayerBattleTest, ABribeIsPaidAsFarAsTheGoldGoesAndASecretServantComesOverF
     EXPECT_EQ(servant->loyalty, 100);
     EXPECT_EQ(servant->flags & GENERAL_FLAG_SLEEPER, 0);
     EXPECT_EQ(b.map.MarkerAt(0, 2), HEX_MARKER_DEFENDER);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerBattleTest, AttackingAnAllyAsksFirstAndAYesTurnsTheSideOver) {
+    for (bool yes : {false, true}) {
+        kvtest::HexField f;
+        f.w.game.battle.sides[BATTLE_SIDE_DEFENDER_ALLY] = {f.w.attacker, f.w.enemy, nullptr, nullptr, 0};
+        SGeneralData* partner = f.Put(BATTLE_SIDE_DEFENDER, 6, 5, 3000);
+        SGeneralData* unit = f.w.Unit(BATTLE_SIDE_DEFENDER_ALLY, f.w.attacker, 3000);
+        f.b.PlaceUnit(unit, 6, 4);
+        f.player.yes = yes;
+        f.player.directions = {1};  // the partner below
+        CmdAttack(f.b, unit, ATTACK_NORMAL);
+        EXPECT_EQ(f.player.questions, std::vector<int>{456});
+        EXPECT_EQ(f.b.acted, yes);
+        EXPECT_EQ(partner->soldiers < 3000, yes);
+        EXPECT_EQ((f.w.game.battle.supplies.allianceFlags & ALLIANCE_SIDE1_CHANGED) != 0, yes);
+    }
 }
 
 }  // namespace
