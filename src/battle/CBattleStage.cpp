@@ -4,7 +4,7 @@
 #include "battle/HexBattleFlow.h"
 
 CBattleStage::CBattleStage(IHexBattleRules* rules, IBattlePlayer* player)
-    : m_rules(rules != nullptr ? rules : &m_idleRules), m_player(player != nullptr ? player : &m_headlessPlayer) {}
+    : m_rules(rules != nullptr ? rules : &m_hexRules), m_player(player != nullptr ? player : &m_headlessPlayer) {}
 
 CHexBattle& CBattleStage::Battle(CRunningGame& game) {
     if (m_battle == nullptr || &m_battle->game != &game)

@@ -1,5 +1,6 @@
 #pragma once
 #include "battle/CHeadlessBattlePlayer.h"
+#include "battle/CHexBattleRules.h"
 #include "battle/CHexBattle.h"
 #include "battle/IBattlePlayer.h"
 #include "battle/IHexBattleRules.h"
@@ -9,8 +10,8 @@
 
 // The battles of a running game: hex battles through the flow with the given rules and player, and battles
 // without the map. Holds the current battle, whose map layers stay from one battle to the next (a country
-// without a battlefield keeps the previous terrain). Null rules or player keep the idle rules and the
-// headless player.
+// without a battlefield keeps the previous terrain). Null rules keep the hex battle rules, a null player
+// the headless player.
 class CBattleStage : public IBattleStage {
 public:
     explicit CBattleStage(IHexBattleRules* rules = nullptr, IBattlePlayer* player = nullptr);
@@ -22,7 +23,7 @@ public:
     CHexBattle& Battle(CRunningGame& game);
 
 private:
-    CIdleHexBattleRules m_idleRules;
+    CHexBattleRules m_hexRules;
     CHeadlessBattlePlayer m_headlessPlayer;
     IHexBattleRules* m_rules;
     IBattlePlayer* m_player;

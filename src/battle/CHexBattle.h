@@ -1,5 +1,6 @@
 #pragma once
 #include "battle/SBattleMap.h"
+#include "battle/SHexUnitIndex.h"
 #include "game/CRunningGame.h"
 
 #include <cstdint>
@@ -51,6 +52,10 @@ public:
     uint8_t attackerEntryHex = HEX_OFF_MAP;
     bool acted = false;                   // the current unit has done its action
     bool gaveWay = false;                 // without the map: the defender gave way (eases the losers' escape)
+    uint8_t attackKind = 0;               // EAttackKind of the attack being made
+    uint8_t stances[2] = {};              // the coalitions' stances in the computer's turn
+    uint16_t pathCosts[BATTLE_MAP_CELLS] = {};  // the last path search's distances, held beyond a byte
+    SHexUnitIndex unitIndex;              // the units by hex, built by each path search
     IHexBattleRules* rules = nullptr;     // the day's rules; never null while a battle runs
     IBattlePlayer* player = nullptr;      // the human's decisions; never null while a battle runs
 

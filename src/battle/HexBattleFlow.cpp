@@ -208,14 +208,7 @@ bool RunPlayerSideTurn(CHexBattle& battle, uint8_t side) {
         battle.nextUnit = unit->next;
         battle.acted = false;
         RefreshMovePoints(unit);
-        const SInfluenceData* influence = game.InfluenceOf(unit);
-        const char* rulerName = influence != nullptr && influence->ruler != nullptr ? influence->ruler->name : "";
-        orvik_plume::CFixedSizeString<256> text;
-        if (IsRuler(game, unit))
-            FormatText(text, GetMessageText(MSG_RULER_UNIT_TURN), rulerName, static_cast<uint32_t>(unit->movePoints));
-        else
-            FormatText(text, GetMessageText(MSG_UNIT_TURN), rulerName, unit->name, static_cast<uint32_t>(unit->movePoints));
-        ShowMainMessage(game, text.GetBuffer());
+        ShowUnitStatusLine(battle, unit);
         while (!battle.acted) {
             game.Pump().PumpFrame();
             battle.player->OnUnitFrame(battle, unit);
@@ -226,6 +219,18 @@ bool RunPlayerSideTurn(CHexBattle& battle, uint8_t side) {
     }
     battle.currentUnit = nullptr;
     return false;
+}
+
+void ShowUnitStatusLine(CHexBattle& battle, const SGeneralData* unit) {
+    CRunningGame& game = battle.game;
+    const SInfluenceData* influence = game.InfluenceOf(unit);
+    const char* rulerName = influence != nullptr && influence->ruler != nullptr ? influence->ruler->name : "";
+    orvik_plume::CFixedSizeString<256> text;
+    if (IsRuler(game, unit))
+        FormatText(text, GetMessageText(MSG_RULER_UNIT_TURN), rulerName, static_cast<uint32_t>(unit->movePoints));
+    else
+        FormatText(text, GetMessageText(MSG_UNIT_TURN), rulerName, unit->name, static_cast<uint32_t>(unit->movePoints));
+    ShowMainMessage(game, text.GetBuffer());
 }
 
 bool CheckBattleEndAfterAction(CHexBattle& battle) {

@@ -15,6 +15,8 @@ void ChooseDefenders(CHexBattle& battle);
 bool RunBattleDays(CHexBattle& battle);
 // The player's turn of a side, unit by unit; true when the battle is decided.
 bool RunPlayerSideTurn(CHexBattle& battle, uint8_t side);
+// The unit's status line: whose unit it is and its movement points.
+void ShowUnitStatusLine(CHexBattle& battle, const SGeneralData* unit);
 // True when the battle is decided after the current unit's action (fire, the castle taken).
 bool CheckBattleEndAfterAction(CHexBattle& battle);
 // An undecided battle: the country's situation marks, and the battle stored in its carried record.

@@ -1,9 +1,19 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 class CHexBattle;
 struct SCountryData;
 struct SGeneralData;
+
+// Which neighbours a direction pick lights: those the unit may enter, those holding a unit not allied to it,
+// or every neighbour that does not burn.
+enum EDirectionPickMode : uint8_t {
+    DIRECTION_PICK_ENTERABLE = 0,
+    DIRECTION_PICK_ENEMY = 1,
+    DIRECTION_PICK_NOT_BURNING = 2,
+};
+inline constexpr uint8_t DIRECTION_PICK_CANCEL = 13;
 
 // What the human decides in a battle. The battle view implements it; headless, CHeadlessBattlePlayer.
 class IBattlePlayer {
@@ -17,5 +27,18 @@ public:
     // cancel (only the governor goes).
     virtual bool ChooseDefenders(CHexBattle& battle, SCountryData* country, std::vector<SGeneralData*>& chosen) = 0;
     // The country a beaten unit escapes to, one of the list (count at least 1).
+    // A neighbour of the hex picked while a command runs: its direction 0-5, or DIRECTION_PICK_CANCEL. A pick
+    // of a hex outside the map is a direction whose neighbour leaves the map.
+    virtual uint8_t PickDirection(CHexBattle&, SGeneralData*, uint8_t, uint8_t, uint8_t) { return DIRECTION_PICK_CANCEL; }
+    // The hex the player clicks to place the unit (position byte; 255 for no answer). By default the first
+    // free entry hex of the country.
+    virtual uint8_t PickPlacementHex(CHexBattle& battle, SGeneralData* unit, uint8_t country);
+    // The answer to a yes/no question (its message number and the text asked, kind 26 or 52 of the safe
+    // question dialog).
+    virtual bool AskYesNo(CHexBattle&, int, const char*) { return false; }
+    // The enemy general offered a bribe and the gold (0-100) for the betrayal stratagem; false on cancel.
+    virtual bool ChooseBribe(CHexBattle&, const std::vector<SGeneralData*>&, SGeneralData*&, uint32_t&) { return false; }
+    // The duellist the player picks among the side's units; null on cancel.
+    virtual SGeneralData* ChooseDuellist(CHexBattle&, uint8_t) { return nullptr; }
     virtual SCountryData* ChooseEscapeCountry(CHexBattle& battle, SGeneralData* unit, SCountryData* const list[6], int count) = 0;
 };
