@@ -49,11 +49,37 @@ function(kv_add_test_suite name)
   endif()
 endfunction()
 
+# KV_TEST_COMPILE_OPTIONS: options for the test programs' own sources only, after the build type's (the ci
+# preset builds them without optimisation: the tests' bodies are compiled once and run once, while the code
+# they test keeps its optimisation).
+set(KV_TEST_COMPILE_OPTIONS "" CACHE STRING "Extra compile options for the test programs' own sources")
+
+# kv_test_pch: GoogleTest and GoogleMock precompiled once, for every test program (parsing them was about
+# half of compiling a typical test source). -Winvalid-pch makes a header that stopped matching the test
+# programs' options a warning, and so an error in the ci build, instead of a silent slow-down.
+function(kv_add_test_pch)
+  set(source ${CMAKE_BINARY_DIR}/kv_test_pch.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// Compiles the test programs' precompiled header.\n")
+  endif()
+  add_library(kv_test_pch OBJECT ${source})
+  # The platform layer's usage requirements (SDL's -D_REENTRANT among them) reach every test program, and a
+  # precompiled header is only used where the macros defined before it are the same.
+  target_link_libraries(kv_test_pch PRIVATE kv_platform GTest::gtest GTest::gmock)
+  target_compile_options(kv_test_pch PRIVATE ${KV_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(kv_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endfunction()
+
 # The GoogleTest program of kv_add_test_suite, its tests discovered when CTest runs.
 function(kv_add_test_program name sources deps labels environment_changes)
+  if(NOT TARGET kv_test_pch)
+    kv_add_test_pch()
+  endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${KV_TEST_COMPILE_OPTIONS} -Winvalid-pch)
+  target_precompile_headers(${name} REUSE_FROM kv_test_pch)
   # Tests that compare with committed files (assets, seed corpora) find them from the source root.
   target_compile_definitions(${name} PRIVATE KV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set(properties "ENVIRONMENT \"SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy\" TIMEOUT 120")

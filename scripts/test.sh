@@ -22,7 +22,7 @@ if [ $# -gt 0 ]; then
   build_and_test "$1" "$1"
 elif [ "${CI:-}" = "true" ]; then
   build_and_test ci ci
-  build_and_test asan asan-ci
+  build_and_test asan-ci asan-ci
 else
   build_and_test default default
 fi
