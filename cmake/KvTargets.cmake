@@ -54,9 +54,13 @@ endfunction()
 # they test keeps its optimisation).
 set(KV_TEST_COMPILE_OPTIONS "" CACHE STRING "Extra compile options for the test programs' own sources")
 
-# kv_test_pch: GoogleTest and GoogleMock precompiled once, for every test program (parsing them was about
-# half of compiling a typical test source). -Winvalid-pch makes a header that stopped matching the test
-# programs' options a warning, and so an error in the ci build, instead of a silent slow-down.
+# KV_TEST_PCH: GoogleTest and GoogleMock precompiled once (kv_test_pch), for every test program; parsing them
+# was about half of compiling a typical test source. On in the presets that compile the tests without
+# optimisation (ci, asan, tsan): with optimisation GCC 12 reports false -Warray-bounds and -Wstringop-overflow
+# inside std::string when its headers come from a precompiled header. -Winvalid-pch makes a header that
+# stopped matching the test programs' options a warning, and so an error in the ci build, instead of a silent
+# slow-down.
+option(KV_TEST_PCH "Compile the test programs with a precompiled GoogleTest header" OFF)
 function(kv_add_test_pch)
   set(source ${CMAKE_BINARY_DIR}/kv_test_pch.cpp)
   if(NOT EXISTS ${source})
@@ -72,14 +76,17 @@ endfunction()
 
 # The GoogleTest program of kv_add_test_suite, its tests discovered when CTest runs.
 function(kv_add_test_program name sources deps labels environment_changes)
-  if(NOT TARGET kv_test_pch)
+  if(KV_TEST_PCH AND NOT TARGET kv_test_pch)
     kv_add_test_pch()
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_options(${name} PRIVATE ${KV_TEST_COMPILE_OPTIONS} -Winvalid-pch)
-  target_precompile_headers(${name} REUSE_FROM kv_test_pch)
+  target_compile_options(${name} PRIVATE ${KV_TEST_COMPILE_OPTIONS})
+  if(KV_TEST_PCH)
+    target_compile_options(${name} PRIVATE -Winvalid-pch)
+    target_precompile_headers(${name} REUSE_FROM kv_test_pch)
+  endif()
   # Tests that compare with committed files (assets, seed corpora) find them from the source root.
   target_compile_definitions(${name} PRIVATE KV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set(properties "ENVIRONMENT \"SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy\" TIMEOUT 120")
