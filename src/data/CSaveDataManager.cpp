@@ -4,6 +4,7 @@
 #include "data/CRegisteredGeneralStore.h"
 #include "data/PackedRecords.h"
 #include "data/SOptionData.h"
+#include "data/SaveFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -131,6 +132,17 @@ void CSaveDataManager::Reset() {
     m_fileName.clear();
     m_loadedGameName.clear();
     m_slotNumber = 0;
+    m_scenarioList = nullptr;
+    m_scenarioListCount = nullptr;
+}
+
+void CSaveDataManager::FillScenarioSummary(SScenarioSummary& out) const {
+    SScenarioListEntry entry;
+    entry.SetFromImage(m_scenario->image);
+    out.firstYear = entry.firstYear;
+    std::memcpy(out.name, entry.name, sizeof(out.name));
+    std::memcpy(out.countries, entry.countries, sizeof(out.countries));
+    out.setting = static_cast<uint8_t>(entry.setting);
 }
 
 void CSaveDataManager::ClearHeaders() {

@@ -4,6 +4,7 @@
 #include "data/SBattleFieldData.h"
 #include "data/SFaceBlock.h"
 #include "data/SSaveSlotHeader.h"
+#include "data/SScenarioListEntry.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 class CArchive;
 class CRegisteredGeneralStore;
 struct SOptionData;
+struct SScenarioSummary;
 
 // The kinds of data that saves carry.
 enum ESaveDataKind : int32_t {
@@ -106,6 +108,17 @@ public:
     }
     const std::string& GetLoadedGameName() const { return m_loadedGameName; }
     SSaveSlotHeader& GetSlotHeader(uint32_t i) { return m_slotHeaders[i % GAME_SLOT_COUNT]; }
+    // The slot header held in the game-state image, as a game slot file's header carries it.
+    void GetGameSlotHeader(SSaveSlotHeader& out) const { out = m_game->image.slotHeader; }
+    // First year, name, owner colours and setting of the scenario image, for a user scenario file's header.
+    void FillScenarioSummary(SScenarioSummary& out) const;
+
+    // The caller's scenario list and its count of built-in entries, which the listing of user scenario
+    // files extends; null when no list is given.
+    void SetScenarioListBuffer(std::vector<SScenarioListEntry>* entries) { m_scenarioList = entries; }
+    std::vector<SScenarioListEntry>* GetScenarioListBuffer() const { return m_scenarioList; }
+    void SetScenarioListCount(uint32_t* count) { m_scenarioListCount = count; }
+    uint32_t* GetScenarioListCount() const { return m_scenarioListCount; }
 
 private:
     SOptionData& m_options;
@@ -116,6 +129,8 @@ private:
     std::string m_fileName;
     int32_t m_slotNumber = 0;
     std::string m_loadedGameName;
+    std::vector<SScenarioListEntry>* m_scenarioList = nullptr;
+    uint32_t* m_scenarioListCount = nullptr;
 };
 
 // The payload size a kind-3 or kind-4 header implies.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -139,7 +140,7 @@ bool CSaveLoadWorker::Poll() {
     case 3:
     case 10: return IsWorkerIdle();
     case 7: {
-        // Listing the user scenario files is not built yet; the caller's list stays as it is.
+        ListScenarioFiles();
         std::lock_guard<std::mutex> guard(m_lock);
         m_result = true;
         return true;
@@ -196,9 +197,9 @@ bool CSaveLoadWorker::WriteFile() {
     header.userId = GetSaverUserId();
     header.saveTime = GetSystemFileTime();
     if (kind == SAVE_DATA_GAME_SLOT)
-        header.slot = m_manager.GameData().image.slotHeader;
-    // Partial: a user scenario's summary (first year, name, owner colours, setting) is not filled yet, so
-    // its header keeps the summary's initial values.
+        m_manager.GetGameSlotHeader(header.slot);
+    else if (kind == SAVE_DATA_USER_SCENARIO)
+        m_manager.FillScenarioSummary(header.summary);
     const std::vector<uint8_t> file = BuildSaveFile(header, m_request.payload, m_request.size, m_request.key);
     return WriteSaveFile(folder, name, file);
 }
@@ -257,4 +258,61 @@ void CSaveLoadWorker::ReadSlotHeaders() {
             record.savedTime[sizeof(record.savedTime) - 1] = 0;
         }
     }
+}
+
+namespace {
+
+// The header of a save file in the folder, when its size field matches the file and its zero word is 0.
+bool ReadListedHeader(const std::filesystem::path& path, SSaveFileHeader& header) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    const uint64_t size = std::filesystem::file_size(path, error);
+    if (error)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> head(SAVE_FILE_HEADER_SIZE);
+    return in.read(reinterpret_cast<char*>(head.data()), SAVE_FILE_HEADER_SIZE) &&
+           ReadSaveFileHeader(head.data(), head.size(), size, header);
+}
+
+}  // namespace
+
+void CSaveLoadWorker::ListScenarioFiles() {
+    std::vector<SScenarioListEntry>* list = m_manager.GetScenarioListBuffer();
+    uint32_t* count = m_manager.GetScenarioListCount();
+    if (list == nullptr || count == nullptr)
+        return;
+    // One pass over the folder, in name order (the editor's names sort by the time of saving).
+    std::vector<SScenarioListEntry> found;
+    const std::filesystem::path folder = GetKindFolder(SAVE_DATA_USER_SCENARIO);
+    std::error_code error;
+    std::vector<std::filesystem::path> files;
+    if (!folder.empty())
+        for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+            files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& path : files) {
+        const std::string name = path.filename().string();
+        SSaveFileHeader header{};
+        if (name.size() >= sizeof(SScenarioListEntry::fileName) || !ReadListedHeader(path, header))
+            continue;
+        SScenarioListEntry& entry = found.emplace_back();
+        entry.ResetForFile();
+        entry.firstYear = header.summary.firstYear;
+        std::memcpy(entry.name, header.summary.name, sizeof(entry.name) - 1);
+        std::memcpy(entry.fileName, name.data(), name.size());
+        entry.setting = header.summary.setting;
+        entry.userId = header.userId;
+        std::memcpy(entry.countries, header.summary.countries, sizeof(entry.countries));
+    }
+    const uint32_t builtIn = *count;
+    const uint32_t total = builtIn + static_cast<uint32_t>(found.size());
+    *count = total;
+    if (total == 0)
+        return;
+    // A new list: the built-in entries at its front stay empty for the caller to fill.
+    std::vector<SScenarioListEntry> entries(total);
+    std::copy(found.begin(), found.end(), entries.begin() + builtIn);
+    *list = std::move(entries);
 }

@@ -65,6 +65,10 @@ public:
     bool DeleteSaveFile();
     // Fills the manager's 100 slot headers from the first 256 bytes of each slot file.
     void ReadSlotHeaders();
+    // Adds the user scenario files whose header matches their size to the manager's scenario list, after
+    // its built-in entries: a new list of built-in plus user entries replaces the caller's, and its count
+    // grows by the files found. With no entries at all the list is left as it was.
+    void ListScenarioFiles();
 
 private:
     enum EAction { ACTION_NONE = -1, ACTION_READ = 0, ACTION_WRITE = 1, ACTION_DELETE = 2 };

@@ -7,7 +7,9 @@
 #include "data/CSaveDataManager.h"
 #include "data/CSaveLoadWorker.h"
 #include "data/SOptionData.h"
+#include "data/PackedRecords.h"
 #include "data/SaveFile.h"
+#include "data/SScenarioListEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,86 @@ TEST_F(FileJobTest, RefusedStartsAndFailedWrites) {
 
     // A missing file is a failed read.
     EXPECT_FALSE(side.Run(FILE_JOB_READ_SAVE, SAVE_DATA_OPTIONS));
+}
+
+// A user scenario: its file header carries the summary that the scenario list shows without loading the
+// file; the listing adds every sound file after the built-in entries and skips the rest.
+TEST_F(FileJobTest, UserScenarioFilesCarryTheirSummaryAndAreListed) {
+    SJobSide side;
+    std::vector<SScenarioListEntry> list(1);
+    list[0].firstYear = 77;  // marks the caller's own list
+    uint32_t count = 0;
+    side.manager.SetScenarioListBuffer(&list);
+    side.manager.SetScenarioListCount(&count);
+    // No scenario folder and no built-in entries: the caller's list stays as it was.
+    ASSERT_TRUE(side.Run(FILE_JOB_LIST_SCENARIOS, SAVE_DATA_USER_SCENARIO));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].firstYear, 77);
+    EXPECT_EQ(count, 0u);
+
+    CScenarioImage& image = side.manager.ScenarioData().image;
+    image.bytes[CScenarioImage::START_YEAR_BASE] = 0xB8;  // 184, shown as 185 in the last month
+    image.bytes[CScenarioImage::MONTH_INDEX] = 11;
+    std::strcpy(reinterpret_cast<char*>(image.bytes + CScenarioImage::NAME), "Two Rivers");
+    image.bytes[CScenarioImage::TOGGLE_SETTING] = 2;
+    image.bytes[CScenarioImage::INFLUENCES + 3 * PACKED_INFLUENCE_SIZE + packed::INFLUENCE_COLOUR] = 9;
+    image.bytes[CScenarioImage::COUNTRIES + 2 * PACKED_COUNTRY_SIZE + packed::COUNTRY_OWNER] = 3;
+    image.bytes[CScenarioImage::COUNTRIES + 40 * PACKED_COUNTRY_SIZE + packed::COUNTRY_OWNER] = 255;
+    side.manager.ScenarioData().faces.resize(1);
+    side.manager.SetFileName("ScnData_20261214_101010.dat");
+    ASSERT_TRUE(side.Run(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_USER_SCENARIO));
+    EXPECT_EQ(side.manager.GetFileName(), "") << "every job ends with the file name cleared";
+
+    const fs::path folder = GetSaveFolderPath() / GetAppString(APP_STRING_SCENARIO_FOLDER);
+    const std::vector<uint8_t> file = ReadBytes(folder / "ScnData_20261214_101010.dat");
+    ASSERT_EQ(file.size(), 260u + 96199u + sizeof(SFaceBlock));
+    EXPECT_EQ(file[20] | file[21] << 8, 185);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[22])), "Two Rivers");
+    EXPECT_EQ(file[55 + 0], 0);
+    EXPECT_EQ(file[55 + 2], 9);
+    EXPECT_EQ(file[55 + 40], 255);
+    EXPECT_EQ(file[96], 2);
+    EXPECT_EQ(file[104], 255) << "no slot header in a scenario file";
+
+    // A second sound file, one whose size field is wrong, a file too short for a header and a sub-folder.
+    std::vector<uint8_t> other = file;
+    std::strcpy(reinterpret_cast<char*>(&other[22]), "Other");
+    WriteBytes(folder / "ScnData_20261215_000000.dat", other);
+    std::vector<uint8_t> broken = file;
+    broken[0] ^= 1;
+    WriteBytes(folder / "Broken.dat", broken);
+    WriteBytes(folder / "Short.dat", std::vector<uint8_t>(100, 0));
+    fs::create_directories(folder / "Sub.dat");
+
+    count = 2;  // two built-in scenarios come first
+    ASSERT_TRUE(side.Run(FILE_JOB_LIST_SCENARIOS, SAVE_DATA_USER_SCENARIO));
+    EXPECT_TRUE(side.jobs.GetPayload().empty());
+    ASSERT_EQ(count, 4u);
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].firstYear, 0) << "the built-in entries are left for the caller";
+    EXPECT_EQ(list[1].builtInIndex, -1);
+    const SScenarioListEntry& first = list[2];
+    EXPECT_STREQ(first.fileName, "ScnData_20261214_101010.dat");
+    EXPECT_STREQ(first.name, "Two Rivers");
+    EXPECT_EQ(first.firstYear, 185);
+    EXPECT_EQ(first.setting, 2);
+    EXPECT_EQ(first.builtInIndex, -1);
+    EXPECT_EQ(first.countries[2], 9);
+    EXPECT_EQ(first.countries[40], 255);
+    EXPECT_EQ(first.userId, static_cast<uint64_t>(file[208] | file[209] << 8 | file[210] << 16));
+    EXPECT_STREQ(list[3].fileName, "ScnData_20261215_000000.dat");
+    EXPECT_STREQ(list[3].name, "Other");
+
+    // A listed file loads with the job's full capacity, as no header is filled before a read.
+    SJobSide reader;
+    reader.manager.SetFileName(first.fileName);
+    ASSERT_TRUE(reader.Run(FILE_JOB_READ, SAVE_DATA_USER_SCENARIO));
+    EXPECT_EQ(reader.jobs.GetPayload().size(), 96199u + 2764800u + 1000u * sizeof(SFaceBlock));
+    EXPECT_EQ(GetImageName(reader.manager.ScenarioData().image), "Two Rivers");
+    EXPECT_EQ(reader.manager.ScenarioData().faces.size(), 1u);
+    reader.manager.SetFileName("Broken.dat");
+    EXPECT_FALSE(reader.Run(FILE_JOB_READ, SAVE_DATA_USER_SCENARIO));
+    EXPECT_EQ(GetImageName(reader.manager.ScenarioData().image), "Two Rivers");
 }
 
 }  // namespace
