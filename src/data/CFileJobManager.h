@@ -1,11 +1,11 @@
 #pragma once
 #include "app/Random.h"
+#include "data/CSaveDataManager.h"
 
 #include <cstdint>
 #include <mutex>
 #include <vector>
 
-class CSaveDataManager;
 class CSaveLoadWorker;
 
 // One save, load, listing or delete of save data at a time: turns live data into the payload before a
@@ -41,6 +41,8 @@ private:
     int32_t m_kind = 0;
     uint8_t m_argument = 0;
     CRandom15 m_keys;
+    // Per kind: its file was found but could not be read, so the next write first moves it aside.
+    bool m_keepAside[SAVE_DATA_KIND_COUNT] = {};
 };
 
 // The option data's payload scrambling: every byte but the last XORed with a private generator started from

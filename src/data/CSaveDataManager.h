@@ -25,6 +25,7 @@ enum ESaveDataKind : int32_t {
     SAVE_DATA_GAME_SLOT = 4,
     SAVE_DATA_OLD_GENERALS = 5,
 };
+inline constexpr int32_t SAVE_DATA_KIND_COUNT = 6;
 
 inline constexpr uint32_t SAVE_MAGIC = 0x151105F0u;
 inline constexpr uint32_t SAVE_MAGIC_GENERALS = 0x151124F0u;  // registered generals, newer layout

@@ -27,6 +27,22 @@ uint64_t GetSystemFileTime() {
 // Stands in for the signed-in user's 64-bit id: stable for the user of this machine.
 uint64_t GetSaverUserId() { return static_cast<uint64_t>(::getuid()); }
 
+// Renames a file that could not be read to the first free "<name>_bad", "<name>_bad2", ... so that the
+// write that follows cannot replace the only copy of the user's data. True when there is no such file.
+bool MoveFileAside(const std::filesystem::path& folder, const std::string& name) {
+    std::error_code error;
+    if (!std::filesystem::exists(folder / name, error))
+        return !error;
+    for (int n = 1; n <= 99; ++n) {
+        const std::string aside = name + "_bad" + (n == 1 ? std::string() : std::to_string(n));
+        if (std::filesystem::exists(folder / aside, error) || error)
+            continue;
+        std::filesystem::rename(folder / name, folder / aside, error);
+        return !error;
+    }
+    return false;
+}
+
 }  // namespace
 
 CSaveLoadWorker::CSaveLoadWorker(CSaveDataManager& manager) : m_manager(manager) {}
@@ -68,6 +84,7 @@ void CSaveLoadWorker::Begin() {
     m_state = -1;
     m_slotNumber = -1;
     m_readSize = 0;
+    m_fileFound = false;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_action = ACTION_NONE;
@@ -192,6 +209,8 @@ bool CSaveLoadWorker::WriteFile() {
         return ReadDocumentFile(folder, name, bytes) &&
                WriteDocumentFile(folder, name + "_old", bytes.data(), bytes.size());
     }
+    if (m_request.keepAside && !MoveFileAside(folder, name))
+        return false;
     SSaveFileHeader header;
     header.Init();
     header.userId = GetSaverUserId();
@@ -211,6 +230,7 @@ bool CSaveLoadWorker::ReadFile() {
     std::vector<uint8_t> file;
     if (folder.empty() || name.empty() || !ReadDocumentFile(folder, name, file))
         return false;
+    m_fileFound = true;
     const bool sized = kind == SAVE_DATA_USER_SCENARIO || kind == SAVE_DATA_GAME_SLOT;
     const uint32_t smallest = kind == SAVE_DATA_USER_SCENARIO ? 96199u : kind == SAVE_DATA_GAME_SLOT ? 139216u : 0u;
     SSaveFileHeader header{};

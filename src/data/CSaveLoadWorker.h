@@ -27,6 +27,7 @@ struct SSaveLoadRequest {
     uint8_t* payload = nullptr;
     uint32_t size = 0;   // the payload buffer's size (for reads of kinds 3 and 4, the capacity)
     uint16_t key = 0;    // the file-layer scramble key, drawn by the job on the main thread
+    bool keepAside = false;  // a write first moves the existing file aside, as it could not be read
 };
 
 // The one place where save data meets the disk. Reads, writes and deletes run on the worker thread
@@ -53,6 +54,8 @@ public:
     bool GetOperationResult() const;
     // The payload bytes the finished read delivered.
     uint32_t GetReadSize() const { return m_readSize; }
+    // Whether the finished read found its file (it may still have been refused as damaged).
+    bool GetReadFileFound() const { return m_fileFound; }
 
     // Folder and file name of a kind ("Savedata", "Savedata/Scenario", "Savedata/Play"); the name is empty
     // when it cannot be formed (no scenario file name, a slot out of range).
@@ -81,6 +84,7 @@ private:
     int32_t m_state = -1;
     int32_t m_slotNumber = -1;
     uint32_t m_readSize = 0;
+    bool m_fileFound = false;
 
     mutable std::mutex m_lock;
     std::condition_variable m_wake;

@@ -219,4 +219,42 @@ TEST_F(FileJobTest, UserScenarioFilesCarryTheirSummaryAndAreListed) {
     EXPECT_EQ(GetImageName(reader.manager.ScenarioData().image), "Two Rivers");
 }
 
+// A generals or battlefield file that cannot be read resets its store; the next write moves the file aside
+// first (never over an earlier copy), so the user's data is never replaced by the reset store.
+TEST_F(FileJobTest, UnreadableStoreFilesAreMovedAsideBeforeTheNextWrite) {
+    const fs::path folder = GetSaveFolderPath();
+    for (const int32_t kind : {int32_t{SAVE_DATA_REGISTERED_GENERALS}, int32_t{SAVE_DATA_CUSTOM_BATTLE_FIELDS}}) {
+        SJobSide side;
+        const std::string name = side.worker.GetKindFileName(kind, 0);
+        const std::vector<uint8_t> first(5000, 0x5A), second(7000, 0xA5);
+        WriteBytes(folder / name, first);
+        EXPECT_FALSE(side.Run(FILE_JOB_READ_SAVE, kind)) << name;
+        ASSERT_TRUE(side.Run(FILE_JOB_FILL_AND_WRITE, kind)) << name;
+        EXPECT_EQ(ReadBytes(folder / (name + "_bad")), first) << name;
+        EXPECT_TRUE(side.Run(FILE_JOB_READ_SAVE, kind)) << name;
+        ASSERT_TRUE(side.Run(FILE_JOB_FILL_AND_WRITE, kind)) << name;
+        EXPECT_FALSE(fs::exists(folder / (name + "_bad2"))) << "a readable file is simply replaced";
+
+        WriteBytes(folder / name, second);
+        EXPECT_FALSE(side.Run(FILE_JOB_READ_SAVE, kind)) << name;
+        ASSERT_TRUE(side.Run(FILE_JOB_FILL_AND_WRITE, kind)) << name;
+        EXPECT_EQ(ReadBytes(folder / (name + "_bad")), first) << name;
+        EXPECT_EQ(ReadBytes(folder / (name + "_bad2")), second) << name;
+    }
+
+    // A missing file is no loss: nothing is moved. The older-layout conversion keeps its own copy.
+    fs::remove_all(folder);
+    SJobSide side;
+    EXPECT_FALSE(side.Run(FILE_JOB_READ_SAVE, SAVE_DATA_CUSTOM_BATTLE_FIELDS));
+    ASSERT_TRUE(side.Run(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_CUSTOM_BATTLE_FIELDS));
+    const std::vector<uint8_t> older(6000, 0x33);
+    WriteBytes(folder / "NewBushouSave.dat", older);
+    EXPECT_FALSE(side.Run(FILE_JOB_READ_SAVE, SAVE_DATA_REGISTERED_GENERALS));
+    ASSERT_TRUE(side.Run(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_OLD_GENERALS));
+    ASSERT_TRUE(side.Run(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_REGISTERED_GENERALS));
+    EXPECT_EQ(ReadBytes(folder / "NewBushouSave.dat_old"), older);
+    for (const auto& file : fs::directory_iterator(folder))
+        EXPECT_EQ(file.path().filename().string().find("_bad"), std::string::npos) << file.path();
+}
+
 }  // namespace
