@@ -123,6 +123,10 @@ void CFileJobManager::Finish() {
         if (m_kind == SAVE_DATA_OLD_GENERALS)
             m_keepAside[SAVE_DATA_REGISTERED_GENERALS] = false;
     }
+    if (m_kind == SAVE_DATA_OPTIONS && read && m_loadSoundSetting)
+        m_loadSoundSetting();
+    if (m_kind == SAVE_DATA_OPTIONS && write && m_saveSoundSetting)
+        m_saveSoundSetting();
     m_manager.ClearFileName();
     m_result = result;
     m_worker.End();

@@ -3,6 +3,7 @@
 #include "data/CSaveDataManager.h"
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -28,6 +29,14 @@ public:
 
     const std::vector<uint8_t>& GetPayload() const { return m_payload; }
 
+    // The sound-off setting is kept beside the option data: after every read of the option data it is
+    // read again (load), after every write it is written too (save). Run on the main thread as the job
+    // finishes; either may be empty.
+    void SetSoundSettingHooks(std::function<void()> load, std::function<void()> save) {
+        m_loadSoundSetting = std::move(load);
+        m_saveSoundSetting = std::move(save);
+    }
+
 private:
     void Finish();
 
@@ -43,6 +52,8 @@ private:
     CRandom15 m_keys;
     // Per kind: its file was found but could not be read, so the next write first moves it aside.
     bool m_keepAside[SAVE_DATA_KIND_COUNT] = {};
+    std::function<void()> m_loadSoundSetting;
+    std::function<void()> m_saveSoundSetting;
 };
 
 // The option data's payload scrambling: every byte but the last XORed with a private generator started from

@@ -62,6 +62,20 @@ TEST_F(FileJobTest, OptionsWriteAndReadBackThroughTheWorker) {
     EXPECT_EQ(std::memcmp(reader.options.bytes, writer.options.bytes, 1023), 0);
 }
 
+// The sound-off setting follows the option data's jobs only: read after each read, written after each write.
+TEST_F(FileJobTest, SoundSettingFollowsTheOptionJobs) {
+    SJobSide side;
+    std::string calls;
+    side.jobs.SetSoundSettingHooks([&] { calls += "load "; }, [&] { calls += "save "; });
+    EXPECT_FALSE(side.Run(FILE_JOB_READ_SAVE, SAVE_DATA_OPTIONS));
+    ASSERT_TRUE(side.Run(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_OPTIONS));
+    ASSERT_TRUE(side.Run(FILE_JOB_READ, SAVE_DATA_OPTIONS));
+    ASSERT_TRUE(side.Run(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_CUSTOM_BATTLE_FIELDS));
+    ASSERT_TRUE(side.Run(FILE_JOB_READ_SAVE, SAVE_DATA_CUSTOM_BATTLE_FIELDS));
+    ASSERT_TRUE(side.Run(FILE_JOB_DELETE, SAVE_DATA_OPTIONS));
+    EXPECT_EQ(calls, "load save load ");
+}
+
 TEST_F(FileJobTest, GameSlotsWriteTheirOwnFileAndHeader) {
     SJobSide side;
     SGameSaveData& game = side.manager.GameData();
