@@ -1,0 +1,123 @@
+// The program's game data services as the shell drives them: set-up in the shell's order, the system files
+// saved and read back through the file jobs, the start-up data from the demo archive, and tear-down.
+#include "UserHomeFixture.h"
+
+#include "data/BattleFieldSets.h"
+#include "data/CFaceCatalog.h"
+#include "data/CGameDataServices.h"
+#include "data/CRegisteredGeneralStore.h"
+#include "data/CSaveDataManager.h"
+#include "data/ResourceArchive.h"
+#include "data/SOptionData.h"
+#include "game/ScopedMessageTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameDataServicesTest : public kvtest::UserHomeTest {
+protected:
+    void SetUp() override {
+        UserHomeTest::SetUp();
+        ASSERT_TRUE(InitResourceArchive(KV_DEMO_ARCHIVE_DIR));
+    }
+    void TearDown() override {
+        m_services.DestroyFileJobManager();
+        m_services.DestroySaveLoadWorker();
+        m_services.DestroyGameDataStores();
+        ShutdownResourceArchive();
+    }
+
+    // Start-up's data step, then its game-services step.
+    void StartUp() {
+        m_services.CreateSaveLoadWorker();
+        m_services.InitFileJobManager();
+        m_services.CreateSaveDataManager();
+    }
+    bool Run(int op, int kind) {
+        if (!m_services.StartFileJob(op, kind))
+            return false;
+        while (m_services.IsFileJobBusy())
+            std::this_thread::yield();
+        return m_services.GetFileJobResult();
+    }
+
+    CGameDataServices m_services;
+};
+
+TEST_F(GameDataServicesTest, JobsRunOnlyOnceEverythingIsSetUp) {
+    m_services.CreateSaveLoadWorker();
+    m_services.InitFileJobManager();
+    EXPECT_FALSE(m_services.StartFileJob(IGameDataServices::JOB_WRITE, IGameDataServices::KIND_OPTIONS))
+        << "no save-data manager yet";
+    EXPECT_EQ(m_services.GetSaveDataManager(), nullptr);
+    m_services.CreateSaveDataManager();
+    ASSERT_NE(m_services.GetSaveDataManager(), nullptr);
+    EXPECT_TRUE(Run(IGameDataServices::JOB_WRITE, IGameDataServices::KIND_OPTIONS));
+
+    m_services.DestroyFileJobManager();
+    EXPECT_FALSE(m_services.StartFileJob(IGameDataServices::JOB_WRITE, IGameDataServices::KIND_OPTIONS));
+    EXPECT_FALSE(m_services.IsFileJobBusy());
+    EXPECT_FALSE(m_services.GetFileJobResult());
+}
+
+TEST_F(GameDataServicesTest, SystemFilesSurviveARestart) {
+    std::string sound;
+    m_services.SetSoundSettingHooks([&] { sound += "load "; }, [&] { sound += "save "; });
+    StartUp();
+    EXPECT_EQ(GetOptionData().GetGameLevel(), 1);
+    GetOptionData().SetGameLevel(3);
+    GetOptionData().SetWatchBattles(true);
+    GetRegisteredGeneralStore().SetSlotUsed(12, true);
+    GetRegisteredGeneralStore().GetGeneralSlot(12)[0] = 0x2A;
+    ASSERT_TRUE(Run(IGameDataServices::JOB_WRITE, IGameDataServices::KIND_OPTIONS));
+    ASSERT_TRUE(Run(IGameDataServices::JOB_WRITE, IGameDataServices::KIND_REGISTERED_GENERALS));
+    ASSERT_TRUE(Run(IGameDataServices::JOB_WRITE, IGameDataServices::KIND_BATTLE_FIELDS));
+    EXPECT_TRUE(m_services.CreateScreenshotFolder());
+    EXPECT_TRUE(fs::is_directory(GetScreenshotFolderPath()));
+
+    // Exit, then a new start: the stores begin empty and the system files fill them again.
+    m_services.DestroyFileJobManager();
+    m_services.DestroySaveLoadWorker();
+    m_services.DestroyGameDataStores();
+    EXPECT_EQ(GetOptionData().GetGameLevel(), 1);
+    EXPECT_FALSE(GetRegisteredGeneralStore().IsSlotUsed(12));
+    StartUp();
+    ASSERT_TRUE(Run(IGameDataServices::JOB_READ, IGameDataServices::KIND_OPTIONS));
+    ASSERT_TRUE(Run(IGameDataServices::JOB_READ, IGameDataServices::KIND_REGISTERED_GENERALS));
+    ASSERT_TRUE(Run(IGameDataServices::JOB_READ, IGameDataServices::KIND_BATTLE_FIELDS));
+    EXPECT_EQ(GetOptionData().GetGameLevel(), 3);
+    EXPECT_TRUE(GetOptionData().GetWatchBattles());
+    EXPECT_TRUE(GetRegisteredGeneralStore().IsSlotUsed(12));
+    EXPECT_EQ(GetRegisteredGeneralStore().GetGeneralSlot(12)[0], 0x2A);
+    EXPECT_EQ(sound, "save load ");
+}
+
+TEST_F(GameDataServicesTest, StartUpDataComesFromTheArchiveAndTheMessages) {
+    kvtest::ScopedMessageTable messages({{2667, "Warriors"}, {2667 + 254, "Last category"}});
+    ASSERT_TRUE(messages.Loaded());
+    m_services.LoadDefaultBattleFieldsAndFaceCategories();
+    EXPECT_EQ(GetDefaultBattleFields().fields[5].name[0], '\0') << "nothing before the manager exists";
+
+    StartUp();
+    m_services.LoadDefaultBattleFieldsAndFaceCategories();
+    for (uint8_t n = 0; n < SCENARIO_BATTLE_FIELD_COUNT; ++n) {
+        EXPECT_EQ(GetDefaultBattleFields().fields[n].country, n);
+        EXPECT_NE(GetDefaultBattleFields().fields[n].name[0], '\0');
+    }
+    EXPECT_STREQ(GetFaceCatalog().GetCategoryName(0), "Warriors");
+    EXPECT_STREQ(GetFaceCatalog().GetCategoryName(254), "Last category");
+    EXPECT_STREQ(GetFaceCatalog().GetCategoryName(1), "");
+
+    m_services.DestroyGameDataStores();
+    EXPECT_EQ(GetDefaultBattleFields().fields[5].name[0], '\0');
+    EXPECT_STREQ(GetFaceCatalog().GetCategoryName(0), "");
+}
+
+}  // namespace
