@@ -54,11 +54,13 @@ bool CFileJobManager::Start(int32_t op, int32_t kind, uint8_t argument) {
     m_op = op;
     m_kind = kind;
     m_manager.ClearHeaders();
+    const bool write = op == FILE_JOB_WRITE || op == FILE_JOB_FILL_AND_WRITE;
+    if (write)
+        m_manager.PrepareStore(kind);
     if (op == FILE_JOB_FILL_AND_WRITE)
         m_manager.FillSaveHeader(kind);
     const bool listing = op == FILE_JOB_LIST_SCENARIOS || op == FILE_JOB_READ_SLOT_HEADERS;
     const uint32_t size = listing ? 0 : m_manager.GetSaveDataPayloadSize(kind);
-    const bool write = op == FILE_JOB_WRITE || op == FILE_JOB_FILL_AND_WRITE;
     bool ok = true;
     try {
         m_payload.assign(size, 0);

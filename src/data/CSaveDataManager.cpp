@@ -2,6 +2,8 @@
 
 #include "data/CArchive.h"
 #include "data/CRegisteredGeneralStore.h"
+#include "data/EditorModeFlag.h"
+#include "data/EditorScenarioSave.h"
 #include "data/PackedRecords.h"
 #include "data/SOptionData.h"
 #include "data/SaveFile.h"
@@ -150,6 +152,13 @@ void CSaveDataManager::ClearHeaders() {
     m_game->header = SGameSaveHeader{};
 }
 
+void CSaveDataManager::PrepareStore(int32_t kind) {
+    if (kind == SAVE_DATA_USER_SCENARIO && EditorModeFlag != 0)
+        PrepareEditorScenarioStore(*m_scenario, m_store);
+    else if (kind == SAVE_DATA_GAME_SLOT && m_runningGame != nullptr)
+        m_runningGame->PackGame(*m_game);
+}
+
 uint32_t CSaveDataManager::GetSaveDataPayloadSize(int32_t kind) const {
     switch (kind) {
     case SAVE_DATA_OPTIONS: return 4 + sizeof(SOptionData);
@@ -174,9 +183,8 @@ uint32_t CSaveDataManager::GetSaveDataPayloadSize(int32_t kind) const {
 void CSaveDataManager::FillSaveHeader(int32_t kind) {
     if (kind == SAVE_DATA_USER_SCENARIO) {
         SScenarioSaveHeader& h = m_scenario->header;
-        const uint64_t userId = h.userId;
         h = SScenarioSaveHeader{};
-        h.userId = userId;
+        h.userId = GetSaverUserId();
         h.headerEnd = SCENARIO_HEADER_END;
         h.scenarioEnd = SCENARIO_END;
         h.battleFieldsEnd = BATTLE_FIELDS_END;
@@ -265,6 +273,10 @@ bool CSaveDataManager::Load(const uint8_t* buffer, uint32_t size, int32_t kind) 
     case SAVE_DATA_USER_SCENARIO: {
         auto staged = std::make_unique<SScenarioSaveData>();
         ok = ok && SerializeScenario(a, *staged, size);
+        if (ok && EditorModeFlag != 0)
+            ok = TakeLoadedScenarioIntoEditor(*staged) == EImageFault::None;
+        else if (ok && m_runningGame != nullptr)
+            ok = m_runningGame->TakeScenario(*staged);
         if (ok)
             m_scenario = std::move(staged);
         break;
@@ -272,6 +284,8 @@ bool CSaveDataManager::Load(const uint8_t* buffer, uint32_t size, int32_t kind) 
     case SAVE_DATA_GAME_SLOT: {
         auto staged = std::make_unique<SGameSaveData>();
         ok = ok && SerializeGame(a, *staged, size);
+        if (ok && m_runningGame != nullptr)
+            ok = m_runningGame->TakeGame(*staged);
         if (ok)
             m_game = std::move(staged);
         break;

@@ -68,6 +68,18 @@ struct SGameSaveData {
     std::vector<SFaceBlock> faces;   // at most FACE_BLOCK_COUNT
 };
 
+// The running game's side of saves, given by the rules (which this layer does not reach): it packs the
+// running game into a game slot's data before a store and takes loaded data over after a load. A take that
+// returns false refuses the data and must leave the running game as it was.
+class IRunningGameSaveSide {
+public:
+    virtual ~IRunningGameSaveSide() = default;
+    virtual void PackGame(SGameSaveData& data) = 0;
+    virtual bool TakeGame(const SGameSaveData& data) = 0;
+    // A user scenario loaded to start a new game from (outside the editor).
+    virtual bool TakeScenario(const SScenarioSaveData& data) = 0;
+};
+
 // Turns live data into save payloads (store) and payloads back into live data (load). It never touches
 // files. A load reads into staging copies and hands them over only when the whole payload was sound, so
 // nothing half-loaded ever reaches the stores or the images that the game takes its data from.
@@ -86,10 +98,18 @@ public:
     void FillSaveHeader(int32_t kind);
     // Clears both headers (before every job).
     void ClearHeaders();
+    // Gathers the live data of kind 3 or 4 before a store (and before its header is filled): a user
+    // scenario from the editor while the editor runs, a game slot from the running game's side when one is
+    // given. Other kinds are stored straight from their stores.
+    void PrepareStore(int32_t kind);
+    // Null for none: game slots then carry what GameData() holds, and loads stop at the staged data.
+    void SetRunningGameSide(IRunningGameSaveSide* side) { m_runningGame = side; }
 
     bool Store(uint8_t* buffer, uint32_t size, int32_t kind);
     // False, with the live data unchanged, for a payload that is damaged anywhere. A failed load of the
-    // registered generals or the custom battlefields resets them, as at a first start.
+    // registered generals or the custom battlefields resets them, as at a first start. A sound user
+    // scenario goes on to the editor while it runs, else to the running game's side; a sound game slot to
+    // the running game's side; when they refuse it, the load fails and the held data stays as it was.
     bool Load(const uint8_t* buffer, uint32_t size, int32_t kind);
 
     SScenarioSaveData& ScenarioData() { return *m_scenario; }
@@ -132,6 +152,7 @@ private:
     std::string m_loadedGameName;
     std::vector<SScenarioListEntry>* m_scenarioList = nullptr;
     uint32_t* m_scenarioListCount = nullptr;
+    IRunningGameSaveSide* m_runningGame = nullptr;
 };
 
 // The payload size a kind-3 or kind-4 header implies.

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include <pthread.h>
-#include <unistd.h>
 
 namespace {
 
@@ -23,9 +22,6 @@ uint64_t GetSystemFileTime() {
     const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(since1970).count() / 100;
     return ticks < 0 ? 0 : static_cast<uint64_t>(ticks) + 116444736000000000ull;
 }
-
-// Stands in for the signed-in user's 64-bit id: stable for the user of this machine.
-uint64_t GetSaverUserId() { return static_cast<uint64_t>(::getuid()); }
 
 // Renames a file that could not be read to the first free "<name>_bad", "<name>_bad2", ... so that the
 // write that follows cannot replace the only copy of the user's data. True when there is no such file.

@@ -5,6 +5,10 @@
 
 #include <cstring>
 
+#include <unistd.h>
+
+uint64_t GetSaverUserId() { return static_cast<uint64_t>(::getuid()); }
+
 void SSaveFileHeader::Init() {
     std::memset(this, 0, sizeof(*this));
     summary.reserved = 0xFFFFFFFFu;

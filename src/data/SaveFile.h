@@ -40,6 +40,10 @@ struct SSaveFileHeader {
     bool Serialize(CArchive& archive);
 };
 
+// The saver's user id that save headers carry (only stored, never compared): stands in for the signed-in
+// user's 64-bit id, stable for the user of this machine.
+uint64_t GetSaverUserId();
+
 // The 16-bit sum of the whole little-endian words; an odd trailing byte is left out.
 uint16_t ComputeWordSum16(const uint8_t* data, size_t size);
 // XORs the payload with the file-layer key streams; applying it twice restores the bytes.
