@@ -271,4 +271,44 @@ TEST_F(FileJobTest, UnreadableStoreFilesAreMovedAsideBeforeTheNextWrite) {
         EXPECT_EQ(file.path().filename().string().find("_bad"), std::string::npos) << file.path();
 }
 
+// The running game's side packs a game slot before its store and takes it after its load; a refusal fails
+// the load and the data held stays as it was.
+TEST_F(FileJobTest, RunningGameSidePacksAndTakesGameSlots) {
+    struct SFakeGame : IRunningGameSaveSide {
+        uint8_t value = 0;
+        bool accept = true;
+        int taken = 0;
+        void PackGame(SGameSaveData& data) override {
+            data.image.slotHeader.slot = 3;
+            data.image.scenario.bytes[200] = value;
+            data.faces.assign(1, SFaceBlock{});
+        }
+        bool TakeGame(const SGameSaveData& data) override {
+            if (!accept)
+                return false;
+            value = data.image.scenario.bytes[200];
+            ++taken;
+            return true;
+        }
+        bool TakeScenario(const SScenarioSaveData&) override { return false; }
+    } game;
+    SJobSide side;
+    side.manager.SetRunningGameSide(&game);
+    game.value = 61;
+    ASSERT_TRUE(side.Run(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_GAME_SLOT));
+    EXPECT_TRUE(fs::exists(GetSaveFolderPath() / GetAppString(APP_STRING_PLAY_FOLDER) / "PlayData03.dat"));
+
+    game.value = 0;
+    side.manager.SetSlotNumber(3);
+    ASSERT_TRUE(side.Run(FILE_JOB_READ_SAVE, SAVE_DATA_GAME_SLOT));
+    EXPECT_EQ(game.value, 61);
+    EXPECT_EQ(side.manager.GameData().faces.size(), 1u);
+
+    game.accept = false;
+    side.manager.GameData().image.scenario.bytes[200] = 5;
+    EXPECT_FALSE(side.Run(FILE_JOB_READ_SAVE, SAVE_DATA_GAME_SLOT));
+    EXPECT_EQ(side.manager.GameData().image.scenario.bytes[200], 5);
+    EXPECT_EQ(game.taken, 1);
+}
+
 }  // namespace
