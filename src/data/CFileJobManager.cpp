@@ -51,6 +51,7 @@ bool CFileJobManager::Start(int32_t op, int32_t kind, uint8_t argument) {
         m_busy = true;
     }
     m_result = false;
+    m_fault = ESaveFileFault::NONE;
     m_op = op;
     m_kind = kind;
     m_manager.ClearHeaders();
@@ -103,6 +104,7 @@ bool CFileJobManager::IsBusy() {
 
 void CFileJobManager::Finish() {
     bool result = m_worker.GetOperationResult();
+    m_fault = result ? ESaveFileFault::NONE : m_worker.GetFault();
     const bool read = m_op == FILE_JOB_READ || m_op == FILE_JOB_READ_SAVE;
     const bool write = m_op == FILE_JOB_WRITE || m_op == FILE_JOB_FILL_AND_WRITE;
     if (result && read) {
@@ -110,6 +112,8 @@ void CFileJobManager::Finish() {
         if (m_kind == SAVE_DATA_OPTIONS)
             result = UnscrambleJobPayload(m_payload.data(), size);
         result = result && m_manager.Load(m_payload.data(), size, m_kind);
+        if (!result)
+            m_fault = ESaveFileFault::BAD_CONTENTS;
     } else if (!result && read) {
         // A missing or damaged file loads nothing; the stores that reset on a failed load do so here too.
         m_manager.Load(m_payload.data(), 0, m_kind);

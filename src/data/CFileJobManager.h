@@ -1,6 +1,7 @@
 #pragma once
 #include "app/Random.h"
 #include "data/CSaveDataManager.h"
+#include "data/SaveFile.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,9 @@ public:
     bool IsBusy();
     // Whether the last finished job succeeded; a failed write or a refused read is false.
     bool GetResult() const { return m_result; }
+    // Why the last finished read or write failed, for the message the user sees (DescribeSaveFileFault);
+    // NONE after a success (and after a failed delete or listing).
+    ESaveFileFault GetFault() const { return m_fault; }
 
     const std::vector<uint8_t>& GetPayload() const { return m_payload; }
 
@@ -46,6 +50,7 @@ private:
     std::vector<uint8_t> m_payload;
     bool m_busy = false;
     bool m_result = false;
+    ESaveFileFault m_fault = ESaveFileFault::NONE;
     int32_t m_op = -1;
     int32_t m_kind = 0;
     uint8_t m_argument = 0;

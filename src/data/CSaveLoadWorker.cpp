@@ -81,6 +81,7 @@ void CSaveLoadWorker::Begin() {
     m_slotNumber = -1;
     m_readSize = 0;
     m_fileFound = false;
+    m_fault = ESaveFileFault::NONE;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_action = ACTION_NONE;
@@ -181,8 +182,11 @@ void CSaveLoadWorker::ThreadMain() {
         bool ok = false;
         if (action == ACTION_READ)
             ok = ReadFile();
-        else if (action == ACTION_WRITE)
+        else if (action == ACTION_WRITE) {
             ok = WriteFile();
+            if (!ok)
+                m_fault = ESaveFileFault::CANNOT_WRITE;
+        }
         else if (action == ACTION_DELETE)
             ok = DeleteSaveFile();
         lock.lock();
@@ -224,8 +228,10 @@ bool CSaveLoadWorker::ReadFile() {
     const std::filesystem::path folder = GetKindFolder(kind);
     const std::string name = GetKindFileName(kind, m_slotNumber);
     std::vector<uint8_t> file;
-    if (folder.empty() || name.empty() || !ReadDocumentFile(folder, name, file))
+    if (folder.empty() || name.empty() || !ReadDocumentFile(folder, name, file)) {
+        m_fault = ESaveFileFault::CANNOT_READ;
         return false;
+    }
     m_fileFound = true;
     const bool sized = kind == SAVE_DATA_USER_SCENARIO || kind == SAVE_DATA_GAME_SLOT;
     const uint32_t smallest = kind == SAVE_DATA_USER_SCENARIO ? 96199u : kind == SAVE_DATA_GAME_SLOT ? 139216u : 0u;
@@ -234,8 +240,10 @@ bool CSaveLoadWorker::ReadFile() {
     const ESaveFileFault fault =
         ParseSaveFile(file.data(), file.size(), sized ? smallest : m_request.size, m_request.size,
                       kind == SAVE_DATA_GAME_SLOT ? m_slotNumber : -1, header, payload);
-    if (fault != ESaveFileFault::NONE)
+    if (fault != ESaveFileFault::NONE) {
+        m_fault = fault;
         return false;
+    }
     std::copy(payload.begin(), payload.end(), m_request.payload);
     m_readSize = static_cast<uint32_t>(payload.size());
     return true;

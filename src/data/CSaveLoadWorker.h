@@ -1,4 +1,6 @@
 #pragma once
+#include "data/SaveFile.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -56,6 +58,8 @@ public:
     uint32_t GetReadSize() const { return m_readSize; }
     // Whether the finished read found its file (it may still have been refused as damaged).
     bool GetReadFileFound() const { return m_fileFound; }
+    // Why the finished read or write failed; NONE after a success.
+    ESaveFileFault GetFault() const { return m_fault; }
 
     // Folder and file name of a kind ("Savedata", "Savedata/Scenario", "Savedata/Play"); the name is empty
     // when it cannot be formed (no scenario file name, a slot out of range).
@@ -85,6 +89,7 @@ private:
     int32_t m_slotNumber = -1;
     uint32_t m_readSize = 0;
     bool m_fileFound = false;
+    ESaveFileFault m_fault = ESaveFileFault::NONE;
 
     mutable std::mutex m_lock;
     std::condition_variable m_wake;

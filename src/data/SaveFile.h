@@ -60,6 +60,10 @@ enum class ESaveFileFault {
     NONZERO_WORD,   // the word at offset 4 is not 0
     BAD_SUM,        // the payload's word sum differs from the stored one
     WRONG_SLOT,     // a game slot file that names another slot
+    // Beyond the file's own checks, for what a job reports:
+    CANNOT_READ,    // the file is missing or cannot be read
+    BAD_CONTENTS,   // the file is sound but the data inside it is refused
+    CANNOT_WRITE,   // the file could not be written (the old one is left whole)
 };
 // A message for the user.
 const char* DescribeSaveFileFault(ESaveFileFault fault);

@@ -119,6 +119,7 @@ TEST_F(EditorScenarioSaveTest, ARefusedScenarioLeavesTheEditorAlone) {
     std::strcpy(GetScenarioBattleFields()[3].name, "Kept");
     SJobSide reader;
     EXPECT_FALSE(reader.Run(FILE_JOB_READ, "ScnData_bad.dat"));
+    EXPECT_EQ(reader.jobs.GetFault(), ESaveFileFault::BAD_CONTENTS);
     EXPECT_EQ(Face(0), 1234);
     EXPECT_STREQ(GetScenarioBattleFields()[3].name, "Kept");
     EXPECT_EQ(reader.manager.ScenarioData().header.faceCount, 0) << "the held data stays too";

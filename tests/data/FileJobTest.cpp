@@ -106,6 +106,7 @@ TEST_F(FileJobTest, GameSlotsWriteTheirOwnFileAndHeader) {
     // The copied file names slot 7: loading it as slot 8 is refused and the loaded game stays.
     other.manager.SetSlotNumber(8);
     EXPECT_FALSE(other.Run(FILE_JOB_READ_SAVE, SAVE_DATA_GAME_SLOT));
+    EXPECT_EQ(other.jobs.GetFault(), ESaveFileFault::WRONG_SLOT);
     EXPECT_EQ(other.manager.GameData().image.scenario.bytes[100], 42);
 
     // A damaged byte in the payload is refused too.
@@ -115,6 +116,7 @@ TEST_F(FileJobTest, GameSlotsWriteTheirOwnFileAndHeader) {
     other.manager.SetSlotNumber(7);
     other.manager.GameData().image.scenario.bytes[100] = 1;
     EXPECT_FALSE(other.Run(FILE_JOB_READ_SAVE, SAVE_DATA_GAME_SLOT));
+    EXPECT_EQ(other.jobs.GetFault(), ESaveFileFault::BAD_SUM);
     EXPECT_EQ(other.manager.GameData().image.scenario.bytes[100], 1);
 }
 
@@ -147,10 +149,15 @@ TEST_F(FileJobTest, RefusedStartsAndFailedWrites) {
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, SIG_DFL);
     EXPECT_FALSE(written);
+    EXPECT_EQ(side.jobs.GetFault(), ESaveFileFault::CANNOT_WRITE);
+    EXPECT_STRNE(DescribeSaveFileFault(side.jobs.GetFault()), "");
     EXPECT_EQ(ReadBytes(generals), old);
 
     // A missing file is a failed read.
     EXPECT_FALSE(side.Run(FILE_JOB_READ_SAVE, SAVE_DATA_OPTIONS));
+    EXPECT_EQ(side.jobs.GetFault(), ESaveFileFault::CANNOT_READ);
+    ASSERT_TRUE(side.Run(FILE_JOB_READ_SAVE, SAVE_DATA_CUSTOM_BATTLE_FIELDS));
+    EXPECT_EQ(side.jobs.GetFault(), ESaveFileFault::NONE);
 }
 
 // A user scenario: its file header carries the summary that the scenario list shows without loading the
@@ -307,6 +314,7 @@ TEST_F(FileJobTest, RunningGameSidePacksAndTakesGameSlots) {
     game.accept = false;
     side.manager.GameData().image.scenario.bytes[200] = 5;
     EXPECT_FALSE(side.Run(FILE_JOB_READ_SAVE, SAVE_DATA_GAME_SLOT));
+    EXPECT_EQ(side.jobs.GetFault(), ESaveFileFault::BAD_CONTENTS);
     EXPECT_EQ(side.manager.GameData().image.scenario.bytes[200], 5);
     EXPECT_EQ(game.taken, 1);
 }
