@@ -9,6 +9,7 @@
 #include "data/CSaveDataManager.h"
 #include "data/CSaveLoadWorker.h"
 #include "data/ResourceArchive.h"
+#include "data/ScenarioList.h"
 #include "data/SOptionData.h"
 #include "data/UserDocuments.h"
 
@@ -77,6 +78,14 @@ bool CGameDataServices::StartFileJob(int operation, int kind) {
 bool CGameDataServices::IsFileJobBusy() { return m_jobs && m_jobs->IsBusy(); }
 
 bool CGameDataServices::GetFileJobResult() { return m_jobs && m_jobs->GetResult(); }
+
+ESaveFileFault CGameDataServices::GetFileJobFault() const {
+    return m_jobs ? m_jobs->GetFault() : ESaveFileFault::NONE;
+}
+
+bool CGameDataServices::LoadScenarioList(std::vector<SScenarioListEntry>& list) {
+    return m_jobs && m_managerCurrent && ::LoadScenarioList(*m_jobs, *m_manager, list);
+}
 
 void CGameDataServices::CreateSaveDataManager() {
     m_managerCurrent = true;

@@ -1,8 +1,11 @@
 #pragma once
 #include "data/CArchiveGameDataServices.h"
+#include "data/SaveFile.h"
+#include "data/SScenarioListEntry.h"
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CFileJobManager;
 class CSaveDataManager;
@@ -40,6 +43,11 @@ public:
     const uint8_t* GetOldFaceBlock(int index) override;
     // Writes a face block (34,576 bytes) as user face file slot + 1.
     bool StoreUserFace(int slot, const uint8_t* faceBlock) override;
+
+    // Why the last file job failed (NONE after a success or without a job manager).
+    ESaveFileFault GetFileJobFault() const;
+    // The built-in scenarios, then the user scenario files; false when the list could not be made.
+    bool LoadScenarioList(std::vector<SScenarioListEntry>& list);
 
     // Passed on to the file jobs (see CFileJobManager::SetSoundSettingHooks); kept across re-creation.
     void SetSoundSettingHooks(std::function<void()> load, std::function<void()> save);

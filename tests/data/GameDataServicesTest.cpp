@@ -8,6 +8,7 @@
 #include "data/CRegisteredGeneralStore.h"
 #include "data/CSaveDataManager.h"
 #include "data/ResourceArchive.h"
+#include "data/CScenarioImage.h"
 #include "data/SOptionData.h"
 #include "game/ScopedMessageTable.h"
 
@@ -118,6 +119,39 @@ TEST_F(GameDataServicesTest, StartUpDataComesFromTheArchiveAndTheMessages) {
     m_services.DestroyGameDataStores();
     EXPECT_EQ(GetDefaultBattleFields().fields[5].name[0], '\0');
     EXPECT_STREQ(GetFaceCatalog().GetCategoryName(0), "");
+}
+
+TEST_F(GameDataServicesTest, ScenarioListHoldsTheBuiltInScenariosThenTheUserFiles) {
+    std::vector<SScenarioListEntry> list;
+    EXPECT_FALSE(m_services.LoadScenarioList(list)) << "nothing set up";
+    StartUp();
+    ASSERT_TRUE(m_services.LoadScenarioList(list));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_STREQ(list[0].name, "The Sundered Crowns");
+    EXPECT_EQ(list[0].builtInIndex, 1);
+    EXPECT_EQ(list[0].firstYear, 189);
+    EXPECT_STREQ(list[0].fileName, "");
+
+    CSaveDataManager& manager = *m_services.GetSaveDataManager();
+    std::strcpy(reinterpret_cast<char*>(manager.ScenarioData().image.bytes + CScenarioImage::NAME), "Mine");
+    manager.SetFileName("ScnData_20261214_120000.dat");
+    ASSERT_TRUE(Run(IGameDataServices::JOB_WRITE, IGameDataServices::KIND_SCENARIOS));
+    ASSERT_TRUE(m_services.LoadScenarioList(list));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_STREQ(list[0].name, "The Sundered Crowns");
+    EXPECT_STREQ(list[1].name, "Mine");
+    EXPECT_EQ(list[1].builtInIndex, -1);
+    EXPECT_STREQ(list[1].fileName, "ScnData_20261214_120000.dat");
+    EXPECT_EQ(manager.GetScenarioListBuffer(), nullptr) << "the manager keeps no pointer into the list";
+
+    // A damaged file is refused with its reason.
+    manager.SetFileName("ScnData_20261214_120000.dat");
+    const fs::path file = GetSaveFolderPath() / GetAppString(APP_STRING_SCENARIO_FOLDER) / "ScnData_20261214_120000.dat";
+    std::vector<uint8_t> bytes = ReadBytes(file);
+    bytes[1000] ^= 0x10;
+    WriteBytes(file, bytes);
+    EXPECT_FALSE(Run(IGameDataServices::JOB_LOAD_USER_SCENARIO, IGameDataServices::KIND_SCENARIOS));
+    EXPECT_EQ(m_services.GetFileJobFault(), ESaveFileFault::BAD_SUM);
 }
 
 }  // namespace
