@@ -60,6 +60,16 @@ TEST_F(FileJobTest, OptionsWriteAndReadBackThroughTheWorker) {
     SJobSide reader;
     ASSERT_TRUE(reader.Run(FILE_JOB_READ_SAVE, SAVE_DATA_OPTIONS));
     EXPECT_EQ(std::memcmp(reader.options.bytes, writer.options.bytes, 1023), 0);
+
+    // A changed option byte under a sound file layer fails the payload's own sum: nothing is loaded.
+    payload[10] ^= 0x01;
+    WriteBytes(GetSaveFolderPath() / "SystemSave.dat", BuildSaveFile(header, payload.data(), 1028, 0x3210));
+    SJobSide damaged;
+    damaged.options.bytes[0] = 2;
+    EXPECT_FALSE(damaged.Run(FILE_JOB_READ_SAVE, SAVE_DATA_OPTIONS));
+    EXPECT_EQ(damaged.jobs.GetFault(), ESaveFileFault::BAD_CONTENTS);
+    EXPECT_EQ(damaged.options.bytes[0], 2);
+    EXPECT_EQ(damaged.options.bytes[6], 0);
 }
 
 // The sound-off setting follows the option data's jobs only: read after each read, written after each write.
