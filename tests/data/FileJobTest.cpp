@@ -248,6 +248,16 @@ TEST_F(FileJobTest, UserScenarioFilesCarryTheirSummaryAndAreListed) {
     reader.manager.SetFileName("Broken.dat");
     EXPECT_FALSE(reader.Run(FILE_JOB_READ, SAVE_DATA_USER_SCENARIO));
     EXPECT_EQ(GetImageName(reader.manager.ScenarioData().image), "Two Rivers");
+
+    // Deleting takes the named file only, and only inside the scenario folder.
+    reader.manager.SetFileName("ScnData_20261215_000000.dat");
+    ASSERT_TRUE(reader.Run(FILE_JOB_DELETE, SAVE_DATA_USER_SCENARIO));
+    EXPECT_FALSE(fs::exists(folder / "ScnData_20261215_000000.dat"));
+    EXPECT_TRUE(fs::exists(folder / "ScnData_20261214_101010.dat"));
+    ASSERT_TRUE(side.Run(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_OPTIONS));
+    reader.manager.SetFileName("../SystemSave.dat");
+    EXPECT_FALSE(reader.Run(FILE_JOB_DELETE, SAVE_DATA_USER_SCENARIO));
+    EXPECT_TRUE(fs::exists(GetSaveFolderPath() / "SystemSave.dat"));
 }
 
 // A generals or battlefield file that cannot be read resets its store; the next write moves the file aside
