@@ -319,7 +319,9 @@ void CSaveLoadWorker::ListScenarioFiles() {
     for (const std::filesystem::path& path : files) {
         const std::string name = path.filename().string();
         SSaveFileHeader header{};
-        if (name.size() >= sizeof(SScenarioListEntry::fileName) || !ReadListedHeader(path, header))
+        // The copy a save keeps of the file it replaced ("<name>_old") is not a scenario of its own.
+        const bool backup = name.size() > 4 && name.compare(name.size() - 4, 4, "_old") == 0;
+        if (backup || name.size() >= sizeof(SScenarioListEntry::fileName) || !ReadListedHeader(path, header))
             continue;
         SScenarioListEntry& entry = found.emplace_back();
         entry.ResetForFile();

@@ -209,7 +209,11 @@ TEST_F(FileJobTest, UserScenarioFilesCarryTheirSummaryAndAreListed) {
     EXPECT_EQ(file[96], 2);
     EXPECT_EQ(file[104], 255) << "no slot header in a scenario file";
 
-    // A second sound file, one whose size field is wrong, a file too short for a header and a sub-folder.
+    // Saved again: the copy kept of the replaced file is not listed. A second sound file, one whose size
+    // field is wrong, a file too short for a header and a sub-folder.
+    side.manager.SetFileName("ScnData_20261214_101010.dat");
+    ASSERT_TRUE(side.Run(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_USER_SCENARIO));
+    ASSERT_TRUE(fs::exists(folder / "ScnData_20261214_101010.dat_old"));
     std::vector<uint8_t> other = file;
     std::strcpy(reinterpret_cast<char*>(&other[22]), "Other");
     WriteBytes(folder / "ScnData_20261215_000000.dat", other);
