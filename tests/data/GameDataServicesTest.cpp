@@ -2,6 +2,7 @@
 // saved and read back through the file jobs, the start-up data from the demo archive, and tear-down.
 #include "UserHomeFixture.h"
 
+#include "app/Random.h"
 #include "data/BattleFieldSets.h"
 #include "data/CFaceCatalog.h"
 #include "data/CGameDataServices.h"
@@ -71,6 +72,7 @@ TEST_F(GameDataServicesTest, JobsRunOnlyOnceEverythingIsSetUp) {
 TEST_F(GameDataServicesTest, SystemFilesSurviveARestart) {
     std::string sound;
     m_services.SetSoundSettingHooks([&] { sound += "load "; }, [&] { sound += "save "; });
+    SetRandomSeed(0x1234567);  // the rules' generator: saving and loading draw nothing from it
     StartUp();
     EXPECT_EQ(GetOptionData().GetGameLevel(), 1);
     GetOptionData().SetGameLevel(3);
@@ -98,6 +100,7 @@ TEST_F(GameDataServicesTest, SystemFilesSurviveARestart) {
     EXPECT_TRUE(GetRegisteredGeneralStore().IsSlotUsed(12));
     EXPECT_EQ(GetRegisteredGeneralStore().GetGeneralSlot(12)[0], 0x2A);
     EXPECT_EQ(sound, "save load ");
+    EXPECT_EQ(GetRandomSeed(), 0x1234567u);
 }
 
 TEST_F(GameDataServicesTest, StartUpDataComesFromTheArchiveAndTheMessages) {
