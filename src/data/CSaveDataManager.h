@@ -129,6 +129,11 @@ public:
     }
     const std::string& GetLoadedGameName() const { return m_loadedGameName; }
     SSaveSlotHeader& GetSlotHeader(uint32_t i) { return m_slotHeaders[i % GAME_SLOT_COUNT]; }
+    // Takes the slot header of the game to be saved into the game-state image, which checks it: false, with
+    // the save/load error code (8) for the caller to show, when a text is empty or too long.
+    bool SetSlotHeader(const SSaveSlotHeader& header, uint32_t& error) {
+        return m_game->image.SetSlotHeader(header, error);
+    }
     // The slot header held in the game-state image, as a game slot file's header carries it.
     void GetGameSlotHeader(SSaveSlotHeader& out) const { out = m_game->image.slotHeader; }
     // First year, name, owner colours and setting of the scenario image, for a user scenario file's header.

@@ -182,13 +182,12 @@ void CSaveLoadWorker::ThreadMain() {
         bool ok = false;
         if (action == ACTION_READ)
             ok = ReadFile();
-        else if (action == ACTION_WRITE) {
+        else if (action == ACTION_WRITE)
             ok = WriteFile();
-            if (!ok)
-                m_fault = ESaveFileFault::CANNOT_WRITE;
-        }
         else if (action == ACTION_DELETE)
             ok = DeleteSaveFile();
+        if (action == ACTION_WRITE && !ok)
+            m_fault = ESaveFileFault::CANNOT_WRITE;
         lock.lock();
         m_result = ok;
         m_running = false;

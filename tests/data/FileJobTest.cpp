@@ -310,7 +310,6 @@ TEST_F(FileJobTest, RunningGameSidePacksAndTakesGameSlots) {
         bool accept = true;
         int taken = 0;
         void PackGame(SGameSaveData& data) override {
-            data.image.slotHeader.slot = 3;
             data.image.scenario.bytes[200] = value;
             data.faces.assign(1, SFaceBlock{});
         }
@@ -325,9 +324,27 @@ TEST_F(FileJobTest, RunningGameSidePacksAndTakesGameSlots) {
     } game;
     SJobSide side;
     side.manager.SetRunningGameSide(&game);
+    // The slot header is taken only with every text 1..19 bytes (the comment up to 40).
+    SSaveSlotHeader header{};
+    header.slot = 3;
+    std::strcpy(header.comment, "Autumn");
+    std::strcpy(header.date, "189/09");
+    std::strcpy(header.rulerName, "Arven");
+    std::memset(header.savedTime, 'x', 19);
+    uint32_t error = 0;
+    SSaveSlotHeader tooLong = header;
+    std::memset(tooLong.date, '1', 20);
+    EXPECT_FALSE(side.manager.SetSlotHeader(tooLong, error));
+    EXPECT_EQ(error, 8u);
+    ASSERT_TRUE(side.manager.SetSlotHeader(header, error));
     game.value = 61;
     ASSERT_TRUE(side.Run(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_GAME_SLOT));
-    EXPECT_TRUE(fs::exists(GetSaveFolderPath() / GetAppString(APP_STRING_PLAY_FOLDER) / "PlayData03.dat"));
+    const fs::path slot3 = GetSaveFolderPath() / GetAppString(APP_STRING_PLAY_FOLDER) / "PlayData03.dat";
+    const std::vector<uint8_t> file = ReadBytes(slot3);
+    ASSERT_GT(file.size(), 206u);
+    EXPECT_EQ(file[104], 3);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[105])), "Autumn");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[146])), "189/09");
 
     game.value = 0;
     side.manager.SetSlotNumber(3);
