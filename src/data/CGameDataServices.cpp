@@ -88,6 +88,7 @@ bool CGameDataServices::LoadScenarioList(std::vector<SScenarioListEntry>& list) 
 }
 
 void CGameDataServices::CreateSaveDataManager() {
+    // The face catalogue is not reloaded here: the content scan, already running, fills it.
     m_managerCurrent = true;
     m_manager->Reset();
     ResetDataStores();
