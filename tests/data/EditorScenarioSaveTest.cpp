@@ -11,6 +11,7 @@
 #include "data/GameTables.h"
 #include "data/PackedRecords.h"
 #include "data/SOptionData.h"
+#include "data/SaveFile.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,7 @@ TEST_F(EditorScenarioSaveTest, FacesTitleAndBattleFieldsComeBackIntoTheEditor) {
     const SScenarioSaveData& saved = side.manager.ScenarioData();
     EXPECT_EQ(saved.header.faceCount, 3) << "one block per face used, not per general";
     EXPECT_EQ(saved.header.titleFlag, 1);
+    EXPECT_EQ(saved.header.userId, GetSaverUserId());
     EXPECT_EQ(side.jobs.GetPayload().size(), 96199u + 2764800u + 3u * sizeof(SFaceBlock));
 
     // Load into an editor that holds something else.
