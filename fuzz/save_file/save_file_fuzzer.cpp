@@ -1,7 +1,9 @@
 // Save files from outside: the input is checked as a save file of every data kind (with that kind's size
-// bounds) and, when it passes, its payload is loaded through the save-data manager into stores set up once.
+// bounds) and, when it passes, its payload is loaded through the save-data manager into stores set up once
+// (a user scenario also into the editor's scenario copy).
 #include "data/CRegisteredGeneralStore.h"
 #include "data/CSaveDataManager.h"
+#include "data/EditorModeFlag.h"
 #include "data/SOptionData.h"
 #include "data/SaveFile.h"
 
@@ -36,6 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             continue;
         if (setup.manager.Load(payload.data(), static_cast<uint32_t>(payload.size()), kind))
             sink += payload.size();
+        // A user scenario loaded in the editor goes on through the image checks into the scenario copy.
+        if (kind == SAVE_DATA_USER_SCENARIO) {
+            EditorModeFlag = 1;
+            if (setup.manager.Load(payload.data(), static_cast<uint32_t>(payload.size()), kind))
+                sink += payload.size();
+            EditorModeFlag = 0;
+        }
     }
     return sink == 0xFFFFFFFF ? 1 : 0;
 }

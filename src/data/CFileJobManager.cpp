@@ -51,14 +51,17 @@ bool CFileJobManager::Start(int32_t op, int32_t kind, uint8_t argument) {
         m_busy = true;
     }
     m_result = false;
+    m_fault = ESaveFileFault::NONE;
     m_op = op;
     m_kind = kind;
     m_manager.ClearHeaders();
+    const bool write = op == FILE_JOB_WRITE || op == FILE_JOB_FILL_AND_WRITE;
+    if (write)
+        m_manager.PrepareStore(kind);
     if (op == FILE_JOB_FILL_AND_WRITE)
         m_manager.FillSaveHeader(kind);
     const bool listing = op == FILE_JOB_LIST_SCENARIOS || op == FILE_JOB_READ_SLOT_HEADERS;
     const uint32_t size = listing ? 0 : m_manager.GetSaveDataPayloadSize(kind);
-    const bool write = op == FILE_JOB_WRITE || op == FILE_JOB_FILL_AND_WRITE;
     bool ok = true;
     try {
         m_payload.assign(size, 0);
@@ -81,6 +84,7 @@ bool CFileJobManager::Start(int32_t op, int32_t kind, uint8_t argument) {
     request.payload = m_payload.data();
     request.size = size;
     request.key = static_cast<uint16_t>(m_keys.Next() ^ (m_keys.Next() << 1));
+    request.keepAside = write && m_keepAside[kind];
     m_worker.Begin();
     m_worker.Post(request);
     return true;
@@ -100,15 +104,35 @@ bool CFileJobManager::IsBusy() {
 
 void CFileJobManager::Finish() {
     bool result = m_worker.GetOperationResult();
-    if (result && (m_op == FILE_JOB_READ || m_op == FILE_JOB_READ_SAVE)) {
+    m_fault = result ? ESaveFileFault::NONE : m_worker.GetFault();
+    const bool read = m_op == FILE_JOB_READ || m_op == FILE_JOB_READ_SAVE;
+    const bool write = m_op == FILE_JOB_WRITE || m_op == FILE_JOB_FILL_AND_WRITE;
+    if (result && read) {
         const uint32_t size = m_worker.GetReadSize();
         if (m_kind == SAVE_DATA_OPTIONS)
             result = UnscrambleJobPayload(m_payload.data(), size);
         result = result && m_manager.Load(m_payload.data(), size, m_kind);
-    } else if (!result && (m_op == FILE_JOB_READ || m_op == FILE_JOB_READ_SAVE)) {
+        if (!result)
+            m_fault = ESaveFileFault::BAD_CONTENTS;
+    } else if (!result && read) {
         // A missing or damaged file loads nothing; the stores that reset on a failed load do so here too.
         m_manager.Load(m_payload.data(), 0, m_kind);
     }
+    // The registered generals and the custom battlefields are reset when their file cannot be read, and
+    // the next write would replace the file for good: it is moved aside first. Once the older-layout
+    // conversion has kept its own copy of the generals file, that copy serves.
+    if (read && !result && m_worker.GetReadFileFound() &&
+        (m_kind == SAVE_DATA_REGISTERED_GENERALS || m_kind == SAVE_DATA_CUSTOM_BATTLE_FIELDS))
+        m_keepAside[m_kind] = true;
+    if (write && result) {
+        m_keepAside[m_kind] = false;
+        if (m_kind == SAVE_DATA_OLD_GENERALS)
+            m_keepAside[SAVE_DATA_REGISTERED_GENERALS] = false;
+    }
+    if (m_kind == SAVE_DATA_OPTIONS && read && m_loadSoundSetting)
+        m_loadSoundSetting();
+    if (m_kind == SAVE_DATA_OPTIONS && write && m_saveSoundSetting)
+        m_saveSoundSetting();
     m_manager.ClearFileName();
     m_result = result;
     m_worker.End();

@@ -1,11 +1,13 @@
 #pragma once
 #include "app/Random.h"
+#include "data/CSaveDataManager.h"
+#include "data/SaveFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
-class CSaveDataManager;
 class CSaveLoadWorker;
 
 // One save, load, listing or delete of save data at a time: turns live data into the payload before a
@@ -25,8 +27,19 @@ public:
     bool IsBusy();
     // Whether the last finished job succeeded; a failed write or a refused read is false.
     bool GetResult() const { return m_result; }
+    // Why the last finished read or write failed, for the message the user sees (DescribeSaveFileFault);
+    // NONE after a success (and after a failed delete or listing).
+    ESaveFileFault GetFault() const { return m_fault; }
 
     const std::vector<uint8_t>& GetPayload() const { return m_payload; }
+
+    // The sound-off setting is kept beside the option data: after every read of the option data it is
+    // read again (load), after every write it is written too (save). Run on the main thread as the job
+    // finishes; either may be empty.
+    void SetSoundSettingHooks(std::function<void()> load, std::function<void()> save) {
+        m_loadSoundSetting = std::move(load);
+        m_saveSoundSetting = std::move(save);
+    }
 
 private:
     void Finish();
@@ -37,10 +50,15 @@ private:
     std::vector<uint8_t> m_payload;
     bool m_busy = false;
     bool m_result = false;
+    ESaveFileFault m_fault = ESaveFileFault::NONE;
     int32_t m_op = -1;
     int32_t m_kind = 0;
     uint8_t m_argument = 0;
     CRandom15 m_keys;
+    // Per kind: its file was found but could not be read, so the next write first moves it aside.
+    bool m_keepAside[SAVE_DATA_KIND_COUNT] = {};
+    std::function<void()> m_loadSoundSetting;
+    std::function<void()> m_saveSoundSetting;
 };
 
 // The option data's payload scrambling: every byte but the last XORed with a private generator started from

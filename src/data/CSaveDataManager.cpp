@@ -2,8 +2,11 @@
 
 #include "data/CArchive.h"
 #include "data/CRegisteredGeneralStore.h"
+#include "data/EditorModeFlag.h"
+#include "data/EditorScenarioSave.h"
 #include "data/PackedRecords.h"
 #include "data/SOptionData.h"
+#include "data/SaveFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -131,11 +134,29 @@ void CSaveDataManager::Reset() {
     m_fileName.clear();
     m_loadedGameName.clear();
     m_slotNumber = 0;
+    m_scenarioList = nullptr;
+    m_scenarioListCount = nullptr;
+}
+
+void CSaveDataManager::FillScenarioSummary(SScenarioSummary& out) const {
+    SScenarioListEntry entry;
+    entry.SetFromImage(m_scenario->image);
+    out.firstYear = entry.firstYear;
+    std::memcpy(out.name, entry.name, sizeof(out.name));
+    std::memcpy(out.countries, entry.countries, sizeof(out.countries));
+    out.setting = static_cast<uint8_t>(entry.setting);
 }
 
 void CSaveDataManager::ClearHeaders() {
     m_scenario->header = SScenarioSaveHeader{};
     m_game->header = SGameSaveHeader{};
+}
+
+void CSaveDataManager::PrepareStore(int32_t kind) {
+    if (kind == SAVE_DATA_USER_SCENARIO && EditorModeFlag != 0)
+        PrepareEditorScenarioStore(*m_scenario, m_store);
+    else if (kind == SAVE_DATA_GAME_SLOT && m_runningGame != nullptr)
+        m_runningGame->PackGame(*m_game);
 }
 
 uint32_t CSaveDataManager::GetSaveDataPayloadSize(int32_t kind) const {
@@ -162,9 +183,8 @@ uint32_t CSaveDataManager::GetSaveDataPayloadSize(int32_t kind) const {
 void CSaveDataManager::FillSaveHeader(int32_t kind) {
     if (kind == SAVE_DATA_USER_SCENARIO) {
         SScenarioSaveHeader& h = m_scenario->header;
-        const uint64_t userId = h.userId;
         h = SScenarioSaveHeader{};
-        h.userId = userId;
+        h.userId = GetSaverUserId();
         h.headerEnd = SCENARIO_HEADER_END;
         h.scenarioEnd = SCENARIO_END;
         h.battleFieldsEnd = BATTLE_FIELDS_END;
@@ -253,6 +273,10 @@ bool CSaveDataManager::Load(const uint8_t* buffer, uint32_t size, int32_t kind) 
     case SAVE_DATA_USER_SCENARIO: {
         auto staged = std::make_unique<SScenarioSaveData>();
         ok = ok && SerializeScenario(a, *staged, size);
+        if (ok && EditorModeFlag != 0)
+            ok = TakeLoadedScenarioIntoEditor(*staged) == EImageFault::None;
+        else if (ok && m_runningGame != nullptr)
+            ok = m_runningGame->TakeScenario(*staged);
         if (ok)
             m_scenario = std::move(staged);
         break;
@@ -260,6 +284,8 @@ bool CSaveDataManager::Load(const uint8_t* buffer, uint32_t size, int32_t kind) 
     case SAVE_DATA_GAME_SLOT: {
         auto staged = std::make_unique<SGameSaveData>();
         ok = ok && SerializeGame(a, *staged, size);
+        if (ok && m_runningGame != nullptr)
+            ok = m_runningGame->TakeGame(*staged);
         if (ok)
             m_game = std::move(staged);
         break;

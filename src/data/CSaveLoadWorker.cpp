@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <vector>
 
 #include <pthread.h>
-#include <unistd.h>
 
 namespace {
 
@@ -23,8 +23,21 @@ uint64_t GetSystemFileTime() {
     return ticks < 0 ? 0 : static_cast<uint64_t>(ticks) + 116444736000000000ull;
 }
 
-// Stands in for the signed-in user's 64-bit id: stable for the user of this machine.
-uint64_t GetSaverUserId() { return static_cast<uint64_t>(::getuid()); }
+// Renames a file that could not be read to the first free "<name>_bad", "<name>_bad2", ... so that the
+// write that follows cannot replace the only copy of the user's data. True when there is no such file.
+bool MoveFileAside(const std::filesystem::path& folder, const std::string& name) {
+    std::error_code error;
+    if (!std::filesystem::exists(folder / name, error))
+        return !error;
+    for (int n = 1; n <= 99; ++n) {
+        const std::string aside = name + "_bad" + (n == 1 ? std::string() : std::to_string(n));
+        if (std::filesystem::exists(folder / aside, error) || error)
+            continue;
+        std::filesystem::rename(folder / name, folder / aside, error);
+        return !error;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -67,6 +80,8 @@ void CSaveLoadWorker::Begin() {
     m_state = -1;
     m_slotNumber = -1;
     m_readSize = 0;
+    m_fileFound = false;
+    m_fault = ESaveFileFault::NONE;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_action = ACTION_NONE;
@@ -139,7 +154,7 @@ bool CSaveLoadWorker::Poll() {
     case 3:
     case 10: return IsWorkerIdle();
     case 7: {
-        // Listing the user scenario files is not built yet; the caller's list stays as it is.
+        ListScenarioFiles();
         std::lock_guard<std::mutex> guard(m_lock);
         m_result = true;
         return true;
@@ -171,6 +186,8 @@ void CSaveLoadWorker::ThreadMain() {
             ok = WriteFile();
         else if (action == ACTION_DELETE)
             ok = DeleteSaveFile();
+        if (action == ACTION_WRITE && !ok)
+            m_fault = ESaveFileFault::CANNOT_WRITE;
         lock.lock();
         m_result = ok;
         m_running = false;
@@ -191,14 +208,16 @@ bool CSaveLoadWorker::WriteFile() {
         return ReadDocumentFile(folder, name, bytes) &&
                WriteDocumentFile(folder, name + "_old", bytes.data(), bytes.size());
     }
+    if (m_request.keepAside && !MoveFileAside(folder, name))
+        return false;
     SSaveFileHeader header;
     header.Init();
     header.userId = GetSaverUserId();
     header.saveTime = GetSystemFileTime();
     if (kind == SAVE_DATA_GAME_SLOT)
-        header.slot = m_manager.GameData().image.slotHeader;
-    // Partial: a user scenario's summary (first year, name, owner colours, setting) is not filled yet, so
-    // its header keeps the summary's initial values.
+        m_manager.GetGameSlotHeader(header.slot);
+    else if (kind == SAVE_DATA_USER_SCENARIO)
+        m_manager.FillScenarioSummary(header.summary);
     const std::vector<uint8_t> file = BuildSaveFile(header, m_request.payload, m_request.size, m_request.key);
     return WriteSaveFile(folder, name, file);
 }
@@ -208,8 +227,11 @@ bool CSaveLoadWorker::ReadFile() {
     const std::filesystem::path folder = GetKindFolder(kind);
     const std::string name = GetKindFileName(kind, m_slotNumber);
     std::vector<uint8_t> file;
-    if (folder.empty() || name.empty() || !ReadDocumentFile(folder, name, file))
+    if (folder.empty() || name.empty() || !ReadDocumentFile(folder, name, file)) {
+        m_fault = ESaveFileFault::CANNOT_READ;
         return false;
+    }
+    m_fileFound = true;
     const bool sized = kind == SAVE_DATA_USER_SCENARIO || kind == SAVE_DATA_GAME_SLOT;
     const uint32_t smallest = kind == SAVE_DATA_USER_SCENARIO ? 96199u : kind == SAVE_DATA_GAME_SLOT ? 139216u : 0u;
     SSaveFileHeader header{};
@@ -217,8 +239,10 @@ bool CSaveLoadWorker::ReadFile() {
     const ESaveFileFault fault =
         ParseSaveFile(file.data(), file.size(), sized ? smallest : m_request.size, m_request.size,
                       kind == SAVE_DATA_GAME_SLOT ? m_slotNumber : -1, header, payload);
-    if (fault != ESaveFileFault::NONE)
+    if (fault != ESaveFileFault::NONE) {
+        m_fault = fault;
         return false;
+    }
     std::copy(payload.begin(), payload.end(), m_request.payload);
     m_readSize = static_cast<uint32_t>(payload.size());
     return true;
@@ -257,4 +281,63 @@ void CSaveLoadWorker::ReadSlotHeaders() {
             record.savedTime[sizeof(record.savedTime) - 1] = 0;
         }
     }
+}
+
+namespace {
+
+// The header of a save file in the folder, when its size field matches the file and its zero word is 0.
+bool ReadListedHeader(const std::filesystem::path& path, SSaveFileHeader& header) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    const uint64_t size = std::filesystem::file_size(path, error);
+    if (error)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> head(SAVE_FILE_HEADER_SIZE);
+    return in.read(reinterpret_cast<char*>(head.data()), SAVE_FILE_HEADER_SIZE) &&
+           ReadSaveFileHeader(head.data(), head.size(), size, header);
+}
+
+}  // namespace
+
+void CSaveLoadWorker::ListScenarioFiles() {
+    std::vector<SScenarioListEntry>* list = m_manager.GetScenarioListBuffer();
+    uint32_t* count = m_manager.GetScenarioListCount();
+    if (list == nullptr || count == nullptr)
+        return;
+    // One pass over the folder, in name order (the editor's names sort by the time of saving).
+    std::vector<SScenarioListEntry> found;
+    const std::filesystem::path folder = GetKindFolder(SAVE_DATA_USER_SCENARIO);
+    std::error_code error;
+    std::vector<std::filesystem::path> files;
+    if (!folder.empty())
+        for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+            files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& path : files) {
+        const std::string name = path.filename().string();
+        SSaveFileHeader header{};
+        // The copy a save keeps of the file it replaced ("<name>_old") is not a scenario of its own.
+        const bool backup = name.size() > 4 && name.compare(name.size() - 4, 4, "_old") == 0;
+        if (backup || name.size() >= sizeof(SScenarioListEntry::fileName) || !ReadListedHeader(path, header))
+            continue;
+        SScenarioListEntry& entry = found.emplace_back();
+        entry.ResetForFile();
+        entry.firstYear = header.summary.firstYear;
+        std::memcpy(entry.name, header.summary.name, sizeof(entry.name) - 1);
+        std::memcpy(entry.fileName, name.data(), name.size());
+        entry.setting = header.summary.setting;
+        entry.userId = header.userId;
+        std::memcpy(entry.countries, header.summary.countries, sizeof(entry.countries));
+    }
+    const uint32_t builtIn = *count;
+    const uint32_t total = builtIn + static_cast<uint32_t>(found.size());
+    *count = total;
+    if (total == 0)
+        return;
+    // A new list: the built-in entries at its front stay empty for the caller to fill.
+    std::vector<SScenarioListEntry> entries(total);
+    std::copy(found.begin(), found.end(), entries.begin() + builtIn);
+    *list = std::move(entries);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "data/SaveFile.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +29,7 @@ struct SSaveLoadRequest {
     uint8_t* payload = nullptr;
     uint32_t size = 0;   // the payload buffer's size (for reads of kinds 3 and 4, the capacity)
     uint16_t key = 0;    // the file-layer scramble key, drawn by the job on the main thread
+    bool keepAside = false;  // a write first moves the existing file aside, as it could not be read
 };
 
 // The one place where save data meets the disk. Reads, writes and deletes run on the worker thread
@@ -53,6 +56,10 @@ public:
     bool GetOperationResult() const;
     // The payload bytes the finished read delivered.
     uint32_t GetReadSize() const { return m_readSize; }
+    // Whether the finished read found its file (it may still have been refused as damaged).
+    bool GetReadFileFound() const { return m_fileFound; }
+    // Why the finished read or write failed; NONE after a success.
+    ESaveFileFault GetFault() const { return m_fault; }
 
     // Folder and file name of a kind ("Savedata", "Savedata/Scenario", "Savedata/Play"); the name is empty
     // when it cannot be formed (no scenario file name, a slot out of range).
@@ -65,6 +72,10 @@ public:
     bool DeleteSaveFile();
     // Fills the manager's 100 slot headers from the first 256 bytes of each slot file.
     void ReadSlotHeaders();
+    // Adds the user scenario files whose header matches their size to the manager's scenario list, after
+    // its built-in entries: a new list of built-in plus user entries replaces the caller's, and its count
+    // grows by the files found. With no entries at all the list is left as it was.
+    void ListScenarioFiles();
 
 private:
     enum EAction { ACTION_NONE = -1, ACTION_READ = 0, ACTION_WRITE = 1, ACTION_DELETE = 2 };
@@ -77,6 +88,8 @@ private:
     int32_t m_state = -1;
     int32_t m_slotNumber = -1;
     uint32_t m_readSize = 0;
+    bool m_fileFound = false;
+    ESaveFileFault m_fault = ESaveFileFault::NONE;
 
     mutable std::mutex m_lock;
     std::condition_variable m_wake;

@@ -5,6 +5,10 @@
 
 #include <cstring>
 
+#include <unistd.h>
+
+uint64_t GetSaverUserId() { return static_cast<uint64_t>(::getuid()); }
+
 void SSaveFileHeader::Init() {
     std::memset(this, 0, sizeof(*this));
     summary.reserved = 0xFFFFFFFFu;
@@ -86,6 +90,9 @@ const char* DescribeSaveFileFault(ESaveFileFault fault) {
     case ESaveFileFault::NONZERO_WORD: return "The save data's header is not valid: the file is damaged.";
     case ESaveFileFault::BAD_SUM: return "The save data failed its check sum: the file is damaged.";
     case ESaveFileFault::WRONG_SLOT: return "The save data belongs to another slot.";
+    case ESaveFileFault::CANNOT_READ: return "The save data cannot be found or read.";
+    case ESaveFileFault::BAD_CONTENTS: return "The save data's contents are damaged and cannot be loaded.";
+    case ESaveFileFault::CANNOT_WRITE: return "The save data could not be written; the previous save is kept.";
     }
     return "The save data cannot be read.";
 }

@@ -40,6 +40,10 @@ struct SSaveFileHeader {
     bool Serialize(CArchive& archive);
 };
 
+// The saver's user id that save headers carry (only stored, never compared): stands in for the signed-in
+// user's 64-bit id, stable for the user of this machine.
+uint64_t GetSaverUserId();
+
 // The 16-bit sum of the whole little-endian words; an odd trailing byte is left out.
 uint16_t ComputeWordSum16(const uint8_t* data, size_t size);
 // XORs the payload with the file-layer key streams; applying it twice restores the bytes.
@@ -56,6 +60,10 @@ enum class ESaveFileFault {
     NONZERO_WORD,   // the word at offset 4 is not 0
     BAD_SUM,        // the payload's word sum differs from the stored one
     WRONG_SLOT,     // a game slot file that names another slot
+    // Beyond the file's own checks, for what a job reports:
+    CANNOT_READ,    // the file is missing or cannot be read
+    BAD_CONTENTS,   // the file is sound but the data inside it is refused
+    CANNOT_WRITE,   // the file could not be written (the old one is left whole)
 };
 // A message for the user.
 const char* DescribeSaveFileFault(ESaveFileFault fault);
