@@ -9,6 +9,7 @@
 #include "game/CountryTurn.h"
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"
+#include "game/Recruitment.h"
 #include "game/RuleFormulas.h"
 #include "game/RuleSounds.h"
 #include "game/RulesRandom.h"
@@ -369,25 +370,18 @@ bool AiHireFreeGeneral(CRunningGame& game, SAiTurn& turn) {
     if (free == nullptr)
         return false;
     MarkGeneralActed(Actor(game));
-    if (Roll(game, CalcPersuadeFreeChance(game, free, Actor(game), 3))) {
-        RemoveFreeGeneral(c, free);
-        JoinInfluence(game, free, game.turn.currentInfluence);
-        AttachGeneralToCountry(game, c, free);
-        MarkGeneralActed(free);
-    }
+    if (Roll(game, CalcPersuadeFreeChance(game, free, Actor(game), 3)))
+        RecruitGeneral(game, c, free, Actor(game));
     return AdvanceAiActor(game, turn);
 }
 
 bool AiSearchTalent(CRunningGame& game, SAiTurn& turn) {
     SCountryData* c = Here(game);
-    const int hidden = CountHiddenGenerals(c);
-    if (hidden == 0)
+    if (CountHiddenGenerals(c) == 0)
         return false;
     MarkGeneralActed(Actor(game));
     if (Roll(game, CalcSearchChance(game, c, Actor(game)))) {
-        SGeneralData* found = c->hiddenGenerals;
-        for (uint32_t k = Rand(game, static_cast<uint32_t>(hidden)); k > 0 && found->next != nullptr; --k)
-            found = found->next;
+        SGeneralData* found = PickHiddenGeneral(game, c);
         RemoveHiddenGeneral(c, found);
         AddFreeGeneral(game, c, found);
     }

@@ -268,10 +268,12 @@ protected:
 };
 
 TEST_F(NewGameDemoTwentyYearsTest, ComputerRulersPlayTwentyYears) {
-    const STwentyYears first = Play(20261214);
+    // A seed whose twenty years see a ruler die and an heir take over.
+    constexpr uint32_t kSeed = 1;
+    const STwentyYears first = Play(kSeed);
     EXPECT_GT(first.landWorks, 0);
     EXPECT_GT(first.successions, 0);
     // The same seed plays the same twenty years.
-    const STwentyYears again = Play(20261214);
+    const STwentyYears again = Play(kSeed);
     EXPECT_TRUE(first.state == again.state);
 }
