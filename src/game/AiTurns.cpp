@@ -3,6 +3,7 @@
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
 #include "app/TextRoutines.h"
+#include "game/AiDiplomacy.h"
 #include "game/CappedArithmetic.h"
 #include "game/CommandEffects.h"
 #include "game/Calendar.h"
@@ -110,10 +111,6 @@ bool RunAiMilitaryGroup(CRunningGame& game, SAiTurn& turn) {
 // until then the computer starts no war and moves no army.
 bool DecideAiWar(CRunningGame&, SAiTurn&) { return false; }
 
-// PARTIAL: the prelude and the capital's diplomacy come with the diplomacy rules; they do nothing yet.
-bool RunAiCountryPrelude(CRunningGame&) { return false; }
-bool RunAiCapitalDiplomacy(CRunningGame&) { return false; }
-
 bool AnyHumanPlays(CRunningGame& game) {
     for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i) {
         if (game.turn.humanFlags[i] != 0)
@@ -201,8 +198,10 @@ void RunAiCountryTurn(CRunningGame& game) {
     }
     SAiTurn turn;
     turn.next = FirstCandidate(country);
-    if (country->governor != nullptr && !AdvanceAiActor(game, turn) && !RunAiCountryPrelude(game) &&
-        !(country->governor == game.turn.currentRuler && RunAiCapitalDiplomacy(game))) {
+    if (country->governor != nullptr && !AdvanceAiActor(game, turn) && !RunAiCountryPrelude(game, turn) &&
+        !TurnOver(game, country, influence) &&
+        !(country->governor == game.turn.currentRuler && RunAiCapitalDiplomacy(game, turn)) &&
+        !TurnOver(game, country, influence)) {
         const int row = ChooseAiPlan(game);
         const uint32_t steps = StepCount(game);
         bool warRun = false;
