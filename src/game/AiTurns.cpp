@@ -7,7 +7,9 @@
 #include "game/CappedArithmetic.h"
 #include "game/CommandEffects.h"
 #include "game/Calendar.h"
+#include "game/CountryGrid.h"
 #include "game/CountryTurn.h"
+#include "game/EnvoyMission.h"
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"
 #include "game/Recruitment.h"
@@ -539,6 +541,44 @@ void TemptFollower(CRunningGame& game, SInfluenceData* influence, SCountryData* 
     MarkGeneralActed(follower);
 }
 
+// One grid step toward the last ownerless country (in index order) that the first ownerless one reaches:
+// the neighbouring cell nearest to it, the first of equals. None when no country is ownerless.
+uint8_t StepTowardOwnerlessCountry(CRunningGame& game, const SCountryData* location) {
+    uint8_t grid[COUNTRY_GRID_CELLS];
+    const SCountryData* first = nullptr;
+    const SCountryData* goal = nullptr;
+    auto distance = [&grid](const SCountryData* c) { return grid[c->gridRow * COUNTRY_GRID_COLUMNS + c->gridColumn]; };
+    for (uint8_t i = 0; i < COUNTRY_COUNT; ++i) {
+        const SCountryData* c = game.Country(i);
+        if (!IsCountryUnowned(c))
+            continue;
+        if (first == nullptr) {
+            first = c;
+            ComputeCountryDistances(nullptr, first, false, grid);
+        }
+        if (distance(c) != GRID_UNVISITED)
+            goal = c;
+    }
+    if (goal == nullptr)
+        return NO_COUNTRY;
+    ComputeCountryDistances(nullptr, goal, false, grid);
+    uint8_t best = NO_COUNTRY;
+    uint8_t bestDistance = GRID_UNVISITED;
+    for (uint8_t d = 0; d < 6; ++d) {
+        uint8_t column = location->gridColumn;
+        uint8_t row = location->gridRow;
+        const uint8_t country = GridNeighbour(column, row, d);
+        if (country == NO_COUNTRY)
+            continue;
+        const uint8_t dist = grid[row * COUNTRY_GRID_COLUMNS + column];
+        if (dist < bestDistance) {
+            best = country;
+            bestDistance = dist;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 void RunWanderingInfluenceTurn(CRunningGame& game) {
@@ -553,8 +593,7 @@ void RunWanderingInfluenceTurn(CRunningGame& game) {
             Settle(game, influence, location);
             return;
         }
-        // PARTIAL: only a party in an ownerless country moves on (to a random neighbour); the march across
-        // the country grid toward an ownerless country needs the grid distances, which are not built yet.
+        uint8_t next = NO_COUNTRY;
         if (IsCountryUnowned(location)) {
             uint8_t real[6];
             uint32_t n = 0;
@@ -562,10 +601,14 @@ void RunWanderingInfluenceTurn(CRunningGame& game) {
                 if (neighbour < COUNTRY_COUNT)
                     real[n++] = neighbour;
             }
-            if (n > 0) {
-                influence->location = real[Rand(game, n)];
-                TemptFollower(game, influence, game.Country(influence->location));
-            }
+            if (n > 0)
+                next = real[Rand(game, n)];
+        } else {
+            next = StepTowardOwnerlessCountry(game, location);
+        }
+        if (next != NO_COUNTRY) {
+            influence->location = next;
+            TemptFollower(game, influence, game.Country(next));
         }
     }
     if (!Roll(game, 20))
