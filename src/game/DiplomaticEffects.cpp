@@ -7,6 +7,7 @@
 #include "game/CommandEffects.h"
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"
+#include "game/MessageOutput.h"
 #include "game/Recruitment.h"
 #include "game/RuleFormulas.h"
 #include "game/RuleSounds.h"
@@ -198,11 +199,12 @@ void NotifyStratagemToTarget(CRunningGame& game) {
     const SEnvoyMission& m = game.mission;
     if (!IsHumanInfluence(game, m.targetInfluence))
         return;
-    const uint32_t message = RandBelow(game, 2) == 0 ? MSG_STRATAGEM_SEEN_A : MSG_STRATAGEM_SEEN_B;
+    ResetConsoleCursor(game);
+    PlayFailureSe(game);
+    const uint32_t message = RandMod(game, 2) == 0 ? MSG_STRATAGEM_SEEN_A : MSG_STRATAGEM_SEEN_B;
     CText text;
     FormatText(text, GetMessageText(message), m.targetGeneral != nullptr ? m.targetGeneral->name : "",
                RulerName(game.turn.currentInfluence));
-    PlayFailureSe(game);
     game.Presenter().ShowNotice(text);
 }
 

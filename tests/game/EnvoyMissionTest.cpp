@@ -380,3 +380,71 @@ TEST_F(EnvoyMissionTest, AcceptedPreRolledAnswerMakesTheAllianceThroughAWholeRid
 }
 
 }  // namespace
+
+namespace {
+
+using namespace kvtest;
+
+// The faced ruler's rolls at their bounds: each case either always or never succeeds.
+TEST_F(EnvoyMissionTest, PassAndPoliteRefusalRollsReachTheirInputs) {
+    SInfluenceData* third = ThirdHoldsCountryOne();
+    struct Case {
+        const char* what;
+        bool ally;
+        uint8_t virtue;
+        uint8_t duty;
+        uint8_t hostility;
+        uint8_t trust;
+        bool passes;        // pass roll
+        int refusesPolitely;  // 1 always, 0 never, -1 not checked
+    };
+    const Case cases[] = {
+        {"an ally of full virtue without grudges always lets pass", true, 100, 0, 0, 0, true, -1},
+        {"a foe of no virtue whose hostility and trust reach 80 never does", false, 0, 0, 50, 30, false, -1},
+        {"a virtuous foe without hostility refuses politely", false, 100, 0, 0, 0, true, 1},
+        {"a hostile foe without virtue never refuses politely", false, 0, 0, 100, 0, false, 0},
+        {"an ally without duty nor virtue never refuses politely", true, 0, 0, 100, 100, false, 0},
+    };
+    for (const Case& k : cases) {
+        for (uint32_t seed = 1; seed <= 30; ++seed) {
+            game.SeedRulesRandom(seed);
+            Mission(ENVOY_ALLIANCE, game.Country(2));
+            game.mission.facedInfluence = third;
+            game.mission.facedIsAlly = k.ally ? 1 : 0;
+            third->ruler->virtue = k.virtue;
+            third->ruler->duty = k.duty;
+            third->hostility[0] = k.hostility;
+            third->trust = k.trust;
+            EXPECT_EQ(RollEnvoyPass(game), k.passes) << k.what;
+            if (k.refusesPolitely >= 0) {
+                EXPECT_EQ(RollPoliteRefusal(game), k.refusesPolitely == 1) << k.what;
+            }
+        }
+    }
+}
+
+TEST_F(EnvoyMissionTest, ForeignCountryChanceFollowsFortressesAndHostility) {
+    SInfluenceData* third = ThirdHoldsCountryOne();
+    Mission(ENVOY_ALLIANCE, game.Country(2));
+    // Twelve fortresses or more, full hostility and a dull envoy: 66 + rand(3) percent.
+    game.Country(1)->countryByte36 = 40;
+    third->hostility[0] = 100;
+    envoy->intellect = 0;
+    int stopped = 0;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        game.SeedRulesRandom(seed);
+        stopped += IsEnvoyStoppedIn(game, game.Country(1)) ? 1 : 0;
+    }
+    EXPECT_GT(stopped, 100);
+    EXPECT_LT(stopped, 170);
+    // No fortress, no hostility and a clever envoy: 30 - (200 + 100) / 5 < 0, never stopped.
+    game.Country(1)->countryByte36 = 0;
+    third->hostility[0] = 0;
+    envoy->intellect = 200;
+    for (uint32_t seed = 1; seed <= 50; ++seed) {
+        game.SeedRulesRandom(seed);
+        EXPECT_FALSE(IsEnvoyStoppedIn(game, game.Country(1)));
+    }
+}
+
+}  // namespace
