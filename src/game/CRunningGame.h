@@ -122,6 +122,7 @@ public:
     bool eventsShown = false;                  // a seasonal dialog was shown this month
     uint8_t eventMarks[COUNTRY_COUNT] = {};    // countries struck by the current event
     SEnvoyMission mission{};                   // the envoy mission in flight
+    SEnvoyReport envoyReport{};                // what the envoy reports tell
     uint8_t envoyDirections[6] = {0, 1, 2, 3, 4, 5};  // the route walk's direction order, kept between rides
 
 private:

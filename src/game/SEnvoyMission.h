@@ -3,6 +3,8 @@
 #include "data/SGeneralData.h"
 #include "data/SInfluenceData.h"
 
+#include "orvik_plume/CFixedSizeString.h"
+
 #include <cstdint>
 
 enum EEnvoyMissionKind : uint8_t {
@@ -69,4 +71,17 @@ struct SEnvoyMission {
     SCountryData* countryAtHand = nullptr;      // the stop country, or the target on arrival
     SInfluenceData* facedInfluence = nullptr;   // the ruler dealing with the envoy now
     uint8_t facedIsAlly = 0;
+};
+
+// What the envoy reports read: the report text and its reporting general, the kind (1-4) and target country
+// of the last mission and of one whose result is still to be told, and a stratagem's target.
+struct SEnvoyReport {
+    orvik_plume::CFixedSizeString<256> text;
+    SGeneralData* reporter = nullptr;
+    uint8_t lastKind = 0;
+    SCountryData* lastCountry = nullptr;
+    uint8_t pendingKind = 0;                  // 0: nothing pending
+    SCountryData* pendingCountry = nullptr;
+    SGeneralData* stratagemTarget = nullptr;
+    SInfluenceData* stratagemInfluence = nullptr;
 };
