@@ -123,6 +123,9 @@ void KeepCargo(CRunningGame& game, SCountryData* country) {
 // battle's help sides come with the war rules.
 void CancelHelpRequest(CRunningGame&) {}
 
+// PARTIAL: in an all-computer game the prompts are not shown for watching; the computer's decision is
+// taken without a screen. The letter screen, captions and the scene music around a prompt are the
+// screens' part of the human decisions interface.
 void EnvoyStopRules(CRunningGame& game) {
     SEnvoyMission& m = Mission(game);
     SInfluenceData* x = m.facedInfluence;
@@ -305,7 +308,7 @@ void HandleEnvoyStop(CRunningGame& game, SCountryData* country) {
     Face(game, country, m.stopInfluence);
     if (m.kind == ENVOY_TRANSPORT)
         TransportStopRules(game);
-    else
+    else if (m.facedInfluence != nullptr)  // only a ruler deals with a letter
         EnvoyStopRules(game);
 }
 
@@ -477,6 +480,8 @@ uint8_t CaptureEnvoy(CRunningGame& game) {
     SInfluenceData* x = m.facedInfluence;
     SInfluenceData* us = Us(game);
     SGeneralData* envoy = m.envoy;
+    if (x == nullptr || envoy == nullptr)
+        return CAPTURE_ESCAPED;
     const bool ally = IsAlliedWith(game, us, x);
     if (ally && !IsVictim(game))
         AddTrust(x, -5);
