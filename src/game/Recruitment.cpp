@@ -70,7 +70,8 @@ void RecruitGeneral(CRunningGame& game, SCountryData* source, SGeneralData* gene
         RecruitFreeGeneral(game, general, recruiter);
         return;
     }
-    if (source == nullptr)
+    // A ruler never changes sides: his influence would be left without its head.
+    if (source == nullptr || post == GENERAL_POST_RULER)
         return;
     const bool governor = post == GENERAL_POST_GOVERNOR && source->governor == general;
     if (governor) {

@@ -144,6 +144,13 @@ TEST_F(RecruitmentTest, OfficerMovesToTheCurrentCountry) {
     EXPECT_EQ(CheckListConsistency(game), "");
 }
 
+TEST_F(RecruitmentTest, ARulerIsNeverRecruited) {
+    RecruitGeneral(game, game.Country(35), theirRuler, ourRuler);
+    EXPECT_EQ(them->ruler, theirRuler);
+    EXPECT_EQ(theirRuler->influence, 1);
+    EXPECT_TRUE(IsGeneralServingIn(theirRuler, game.Country(35)));
+}
+
 TEST_F(RecruitmentTest, PickHiddenGeneralTakesEachHiddenGeneralForSomeDraw) {
     SCountryData* c = game.Country(0);
     EXPECT_EQ(PickHiddenGeneral(game, c), nullptr);
