@@ -238,4 +238,40 @@ TEST_F(AiDiplomacyTest, DefenceStrengthWeighsReliability) {
     EXPECT_EQ(CalcDefenceStrength(game, c), 30u);
 }
 
+TEST_F(AiDiplomacyTest, ABesiegedCountryShortOfRiceGetsAThirdOfOurRice) {
+    SCountryData* besieged = game.Country(0);
+    AddServing(game, 20, us, besieged);
+    besieged->attacker = 1;
+    besieged->trade |= COUNTRY_TRADE_SHORT_OF_RICE;
+    besieged->rice = 1000;
+    besieged->gold = 50;
+    Here()->rice = 90000;
+    Here()->gold = 800;
+    SGeneralData* envoy = game.actingGeneral;
+    EXPECT_EQ(AiSendTransport(game, turn), 0);
+    EXPECT_EQ(game.mission.kind, ENVOY_TRANSPORT);
+    EXPECT_EQ(game.mission.envoy, envoy);
+    EXPECT_TRUE(HasGeneralActed(envoy));
+    EXPECT_EQ(Here()->rice, 60000);
+    EXPECT_EQ(Here()->gold, 800);
+    EXPECT_EQ(besieged->rice, 31000);  // a computer sender's transport is not stopped at its besieged target
+    EXPECT_EQ(besieged->gold, 50);
+}
+
+TEST_F(AiDiplomacyTest, OurSleeperIsContactedOnce) {
+    SGeneralData* sleeper = AddServing(game, 21, them, game.Country(2));
+    sleeper->flags |= GENERAL_FLAG_SLEEPER;
+    sleeper->sleeperFor = 0;
+    AiContactSleeper(game, turn);
+    EXPECT_EQ(game.mission.kind, ENVOY_SLEEPER_CONTACT);
+    EXPECT_EQ(game.mission.targetGeneral, sleeper);
+    EXPECT_EQ(game.mission.targetCountry, game.Country(2));
+    if (game.mission.result <= ENVOY_PASSED_READ) {
+        EXPECT_NE(sleeper->flags & GENERAL_FLAG_SLEEPER_CONTACTED, 0);
+        game.mission = SEnvoyMission{};
+        AiContactSleeper(game, turn);
+        EXPECT_EQ(game.mission.targetGeneral, nullptr);  // nobody left to contact
+    }
+}
+
 }  // namespace
