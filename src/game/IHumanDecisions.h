@@ -53,4 +53,5 @@ public:
     virtual ETransportAnswer AskAboutTransport(const SEnvoyMission& mission) = 0;
     virtual ELetterAnswer AskAboutSecretLetter(const SEnvoyMission& mission) = 0;
     virtual EPrisonerAnswer AskAboutPrisoner(const SEnvoyMission& mission) = 0;
+    // PARTIAL: protecting an ally and joining a partner's attack are asked with the war rules' help sides.
 };
