@@ -3,12 +3,16 @@
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
 #include "app/TextRoutines.h"
+#include "game/AiDiplomacy.h"
 #include "game/CappedArithmetic.h"
 #include "game/CommandEffects.h"
 #include "game/Calendar.h"
+#include "game/CountryGrid.h"
 #include "game/CountryTurn.h"
+#include "game/EnvoyMission.h"
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"
+#include "game/Recruitment.h"
 #include "game/RuleFormulas.h"
 #include "game/RuleSounds.h"
 #include "game/RulesRandom.h"
@@ -109,10 +113,6 @@ bool RunAiMilitaryGroup(CRunningGame& game, SAiTurn& turn) {
 // until then the computer starts no war and moves no army.
 bool DecideAiWar(CRunningGame&, SAiTurn&) { return false; }
 
-// PARTIAL: the prelude and the capital's diplomacy come with the diplomacy rules; they do nothing yet.
-bool RunAiCountryPrelude(CRunningGame&) { return false; }
-bool RunAiCapitalDiplomacy(CRunningGame&) { return false; }
-
 bool AnyHumanPlays(CRunningGame& game) {
     for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i) {
         if (game.turn.humanFlags[i] != 0)
@@ -200,8 +200,10 @@ void RunAiCountryTurn(CRunningGame& game) {
     }
     SAiTurn turn;
     turn.next = FirstCandidate(country);
-    if (country->governor != nullptr && !AdvanceAiActor(game, turn) && !RunAiCountryPrelude(game) &&
-        !(country->governor == game.turn.currentRuler && RunAiCapitalDiplomacy(game))) {
+    if (country->governor != nullptr && !AdvanceAiActor(game, turn) && !RunAiCountryPrelude(game, turn) &&
+        !TurnOver(game, country, influence) &&
+        !(country->governor == game.turn.currentRuler && RunAiCapitalDiplomacy(game, turn)) &&
+        !TurnOver(game, country, influence)) {
         const int row = ChooseAiPlan(game);
         const uint32_t steps = StepCount(game);
         bool warRun = false;
@@ -369,25 +371,18 @@ bool AiHireFreeGeneral(CRunningGame& game, SAiTurn& turn) {
     if (free == nullptr)
         return false;
     MarkGeneralActed(Actor(game));
-    if (Roll(game, CalcPersuadeFreeChance(game, free, Actor(game), 3))) {
-        RemoveFreeGeneral(c, free);
-        JoinInfluence(game, free, game.turn.currentInfluence);
-        AttachGeneralToCountry(game, c, free);
-        MarkGeneralActed(free);
-    }
+    if (Roll(game, CalcPersuadeFreeChance(game, free, Actor(game), 3)))
+        RecruitGeneral(game, c, free, Actor(game));
     return AdvanceAiActor(game, turn);
 }
 
 bool AiSearchTalent(CRunningGame& game, SAiTurn& turn) {
     SCountryData* c = Here(game);
-    const int hidden = CountHiddenGenerals(c);
-    if (hidden == 0)
+    if (CountHiddenGenerals(c) == 0)
         return false;
     MarkGeneralActed(Actor(game));
     if (Roll(game, CalcSearchChance(game, c, Actor(game)))) {
-        SGeneralData* found = c->hiddenGenerals;
-        for (uint32_t k = Rand(game, static_cast<uint32_t>(hidden)); k > 0 && found->next != nullptr; --k)
-            found = found->next;
+        SGeneralData* found = PickHiddenGeneral(game, c);
         RemoveHiddenGeneral(c, found);
         AddFreeGeneral(game, c, found);
     }
@@ -546,6 +541,44 @@ void TemptFollower(CRunningGame& game, SInfluenceData* influence, SCountryData* 
     MarkGeneralActed(follower);
 }
 
+// One grid step toward the last ownerless country (in index order) that the first ownerless one reaches:
+// the neighbouring cell nearest to it, the first of equals. None when no country is ownerless.
+uint8_t StepTowardOwnerlessCountry(CRunningGame& game, const SCountryData* location) {
+    uint8_t grid[COUNTRY_GRID_CELLS];
+    const SCountryData* first = nullptr;
+    const SCountryData* goal = nullptr;
+    auto distance = [&grid](const SCountryData* c) { return grid[c->gridRow * COUNTRY_GRID_COLUMNS + c->gridColumn]; };
+    for (uint8_t i = 0; i < COUNTRY_COUNT; ++i) {
+        const SCountryData* c = game.Country(i);
+        if (!IsCountryUnowned(c))
+            continue;
+        if (first == nullptr) {
+            first = c;
+            ComputeCountryDistances(nullptr, first, false, grid);
+        }
+        if (distance(c) != GRID_UNVISITED)
+            goal = c;
+    }
+    if (goal == nullptr)
+        return NO_COUNTRY;
+    ComputeCountryDistances(nullptr, goal, false, grid);
+    uint8_t best = NO_COUNTRY;
+    uint8_t bestDistance = GRID_UNVISITED;
+    for (uint8_t d = 0; d < 6; ++d) {
+        uint8_t column = location->gridColumn;
+        uint8_t row = location->gridRow;
+        const uint8_t country = GridNeighbour(column, row, d);
+        if (country == NO_COUNTRY)
+            continue;
+        const uint8_t dist = grid[row * COUNTRY_GRID_COLUMNS + column];
+        if (dist < bestDistance) {
+            best = country;
+            bestDistance = dist;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 void RunWanderingInfluenceTurn(CRunningGame& game) {
@@ -560,8 +593,7 @@ void RunWanderingInfluenceTurn(CRunningGame& game) {
             Settle(game, influence, location);
             return;
         }
-        // PARTIAL: only a party in an ownerless country moves on (to a random neighbour); the march across
-        // the country grid toward an ownerless country needs the grid distances, which are not built yet.
+        uint8_t next = NO_COUNTRY;
         if (IsCountryUnowned(location)) {
             uint8_t real[6];
             uint32_t n = 0;
@@ -569,10 +601,14 @@ void RunWanderingInfluenceTurn(CRunningGame& game) {
                 if (neighbour < COUNTRY_COUNT)
                     real[n++] = neighbour;
             }
-            if (n > 0) {
-                influence->location = real[Rand(game, n)];
-                TemptFollower(game, influence, game.Country(influence->location));
-            }
+            if (n > 0)
+                next = real[Rand(game, n)];
+        } else {
+            next = StepTowardOwnerlessCountry(game, location);
+        }
+        if (next != NO_COUNTRY) {
+            influence->location = next;
+            TemptFollower(game, influence, game.Country(next));
         }
     }
     if (!Roll(game, 20))

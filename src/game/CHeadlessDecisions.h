@@ -3,7 +3,8 @@
 
 #include <functional>
 
-// Prompts answered without a screen: the prompt's default, or a test's answer.
+// Prompts answered without a screen: the prompt's default, or a test's answer. Unscripted envoy prompts let
+// the envoy pass, refuse the letter and spare the prisoner.
 class CHeadlessDecisions : public IHumanDecisions {
 public:
     SGeneralData* ChooseGovernor(uint8_t country, std::span<SGeneralData* const> candidates,
@@ -11,7 +12,28 @@ public:
         return chooseGovernor ? chooseGovernor(country, candidates, defaultChoice) : defaultChoice;
     }
     bool AskYesNo(int kind, const char* text) override { return askYesNo ? askYesNo(kind, text) : false; }
+    SGeneralData* ChooseHeir(const SInfluenceData* influence, std::span<SGeneralData* const> candidates,
+                             SGeneralData* defaultChoice) override {
+        return chooseHeir ? chooseHeir(influence, candidates, defaultChoice) : defaultChoice;
+    }
+    EMessengerAnswer AskAboutMessenger(const SEnvoyMission& mission) override {
+        return messenger ? messenger(mission) : MESSENGER_PASS;
+    }
+    ETransportAnswer AskAboutTransport(const SEnvoyMission& mission) override {
+        return transport ? transport(mission) : TRANSPORT_PASS;
+    }
+    ELetterAnswer AskAboutSecretLetter(const SEnvoyMission& mission) override {
+        return letter ? letter(mission) : LETTER_REFUSE;
+    }
+    EPrisonerAnswer AskAboutPrisoner(const SEnvoyMission& mission) override {
+        return prisoner ? prisoner(mission) : PRISONER_EMPLOY_OR_RELEASE;
+    }
 
     std::function<SGeneralData*(uint8_t, std::span<SGeneralData* const>, SGeneralData*)> chooseGovernor;
     std::function<bool(int, const char*)> askYesNo;
+    std::function<SGeneralData*(const SInfluenceData*, std::span<SGeneralData* const>, SGeneralData*)> chooseHeir;
+    std::function<EMessengerAnswer(const SEnvoyMission&)> messenger;
+    std::function<ETransportAnswer(const SEnvoyMission&)> transport;
+    std::function<ELetterAnswer(const SEnvoyMission&)> letter;
+    std::function<EPrisonerAnswer(const SEnvoyMission&)> prisoner;
 };

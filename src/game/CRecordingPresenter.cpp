@@ -59,6 +59,11 @@ void CRecordingPresenter::ShowEnding(EEndingKind kind, uint8_t influence, uint16
                      std::to_string(year));
 }
 
+void CRecordingPresenter::RideHorse(uint8_t from, uint8_t to, bool firstLeg, bool marker, uint32_t ms) {
+    events.push_back("horse:" + std::to_string(from) + ">" + std::to_string(to) + (firstLeg ? ":first" : "") +
+                     (marker ? ":read" : "") + ":" + std::to_string(ms));
+}
+
 bool CRecordingPresenter::Has(const std::string& prefix) const { return Count(prefix) != 0; }
 
 size_t CRecordingPresenter::Count(const std::string& prefix) const {

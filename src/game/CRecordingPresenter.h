@@ -38,6 +38,7 @@ public:
     void ClearBattleMapLayer() override;
     void ReloadLayouts() override;
     void ShowEnding(EEndingKind kind, uint8_t influence, uint16_t year) override;
+    void RideHorse(uint8_t from, uint8_t to, bool firstLeg, bool marker, uint32_t ms) override;
 
     std::vector<std::string> events;
 

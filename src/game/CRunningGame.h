@@ -10,6 +10,7 @@
 #include "game/IRulesPresenter.h"
 #include "game/SBattleSetup.h"
 #include "game/SCarriedBattleData.h"
+#include "game/SEnvoyMission.h"
 #include "game/SGameOptions.h"
 #include "game/STextConsole.h"
 #include "game/STurnState.h"
@@ -120,6 +121,9 @@ public:
     SCountryData* captionCountry = nullptr;    // the country whose caption the status panels show
     bool eventsShown = false;                  // a seasonal dialog was shown this month
     uint8_t eventMarks[COUNTRY_COUNT] = {};    // countries struck by the current event
+    SEnvoyMission mission{};                   // the envoy mission in flight
+    SEnvoyReport envoyReport{};                // what the envoy reports tell
+    uint8_t envoyDirections[6] = {0, 1, 2, 3, 4, 5};  // the route walk's direction order, kept between rides
 
 private:
     struct SHeadless;

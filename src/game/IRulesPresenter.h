@@ -61,6 +61,10 @@ public:
     virtual void ClearBattleMapLayer() = 0;
     // Reloads and hides every layout slot.
     virtual void ReloadLayouts() = 0;
+    // An envoy's horse starts one leg between the map positions of two countries, taking ms milliseconds;
+    // marker shows that a ruler read the letter on the way. The rules pump frames while it rides.
+    virtual void RideHorse(uint8_t /*from*/, uint8_t /*to*/, bool /*firstLeg*/, bool /*marker*/, uint32_t /*ms*/) {}
+    virtual void HideHorse() {}
     // The ending screen (modal); the influence is the ruler's.
     virtual void ShowEnding(EEndingKind kind, uint8_t influence, uint16_t year) = 0;
 };

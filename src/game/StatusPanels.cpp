@@ -4,6 +4,7 @@
 #include "app/MessageTable.h"
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"
+#include "game/MessageOutput.h"
 #include "game/RuleFormulas.h"
 
 #include <algorithm>
@@ -173,3 +174,34 @@ void ShowNoticeById(CRunningGame& game, uint32_t code) {
 void ShowNoTargetNotice(CRunningGame& game) { ShowNoticeById(game, CODE_NO_TARGET); }
 void ShowNoAvailableGeneralNotice(CRunningGame& game) { ShowNoticeById(game, CODE_NO_AVAILABLE_GENERAL); }
 void ShowNoGoldNotice(CRunningGame& game) { ShowNoticeById(game, CODE_NO_GOLD); }
+
+void ReportLastMissionResult(CRunningGame& game) {
+    const SEnvoyReport& r = game.envoyReport;
+    ReportMissionResult(game, r.lastKind, r.lastCountry, r.reporter);
+}
+
+bool ReportPendingMissionResult(CRunningGame& game) {
+    SEnvoyReport& r = game.envoyReport;
+    if (r.pendingKind == 0)
+        return false;
+    const uint8_t kind = r.pendingKind;
+    const SCountryData* country = r.pendingCountry;
+    r.pendingKind = 0;
+    r.pendingCountry = nullptr;
+    ReportMissionResult(game, kind, country, r.reporter);
+    return kind != 1;
+}
+
+void ShowMessengerReport(CRunningGame& game) {
+    const orvik_plume::CFixedSizeString<256> copy = game.envoyReport.text;
+    game.Presenter().ShowMessengerReport(copy.c_str());
+}
+
+void ShowEnvoyReport(CRunningGame& game) {
+    if (!IsRuler(game, game.envoyReport.reporter)) {
+        ShowMessengerReport(game);
+        return;
+    }
+    ResetConsoleCursor(game);
+    game.Presenter().ShowNotice(game.envoyReport.text.c_str());
+}

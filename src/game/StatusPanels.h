@@ -79,6 +79,12 @@ void ShowNoTargetNotice(CRunningGame& game);
 void ShowNoAvailableGeneralNotice(CRunningGame& game);
 void ShowNoGoldNotice(CRunningGame& game);
 
-// PARTIAL: the envoy and stratagem reports (the last and pending mission results, the stratagem notice to
-// its target, the messenger and envoy reports) come with the envoy missions, whose state they read, and
-// the wander panels' refresh with the wander view.
+// The envoy reports over game.envoyReport. The last mission's result (kinds 1-4); a pending result is
+// told and cleared, true unless its kind is 1, false when nothing is pending.
+void ReportLastMissionResult(CRunningGame& game);
+bool ReportPendingMissionResult(CRunningGame& game);
+// The report text as the messenger's report; a ruler reporting tells it in a notice instead.
+void ShowMessengerReport(CRunningGame& game);
+void ShowEnvoyReport(CRunningGame& game);
+// PARTIAL: the wander panels' refresh comes with the wander view; the messenger's face is drawn by the
+// screens from the reporting general.

@@ -112,6 +112,26 @@ void EndInfluence(CRunningGame& game, SInfluenceData* influence, SGeneralData* r
     }
 }
 
+// The human player picks his dead ruler's heir among the candidates; an answer outside them keeps the
+// computer's pick. PARTIAL: the wander panels around the prompt are left to the screens; the rules only hide
+// and show the main command panels.
+const SSuccessorCandidate* AskHumanForHeir(CRunningGame& game, SInfluenceData* influence,
+                                           const std::vector<SSuccessorCandidate>& candidates,
+                                           const SSuccessorCandidate* computerPick) {
+    std::vector<SGeneralData*> generals;
+    generals.reserve(candidates.size());
+    for (const SSuccessorCandidate& c : candidates)
+        generals.push_back(c.general);
+    game.Presenter().HideMainCommandPanels();
+    SGeneralData* chosen = game.Decisions().ChooseHeir(influence, generals, computerPick->general);
+    game.Presenter().ShowMainCommandPanels();
+    for (const SSuccessorCandidate& c : candidates) {
+        if (c.general == chosen)
+            return &c;
+    }
+    return computerPick;
+}
+
 }  // namespace
 
 void KillRuler(CRunningGame& game, SGeneralData* ruler) {
@@ -142,8 +162,10 @@ void HandleRulerDeath(CRunningGame& game, SGeneralData* ruler) {
     // The candidate search reads the carried-over battles only; the battle in progress stays as it was.
     const SBattleSetup savedBattle = game.battle;
     const std::vector<SSuccessorCandidate> candidates = CollectSuccessorCandidates(game, influence);
-    // PARTIAL: a human ruler's heir is chosen by the computer's rule until the inherit dialog exists.
-    if (const SSuccessorCandidate* successor = ChooseSuccessor(candidates, ruler))
+    const SSuccessorCandidate* successor = ChooseSuccessor(candidates, ruler);
+    if (successor != nullptr && human && !IsAllComputerGame(game))
+        successor = AskHumanForHeir(game, influence, candidates, successor);
+    if (successor != nullptr)
         InstallSuccessor(game, influence, ruler, *successor);
     else
         EndInfluence(game, influence, ruler);

@@ -3,6 +3,7 @@
 
 #include "game/AiTurns.h"
 #include "game/CRecordingPresenter.h"
+#include "game/EnvoyMission.h"
 #include "game/GameDataOps.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +242,31 @@ TEST_F(WanderingRulerTest, SettlesWhenStrongEnough) {
         }
         EXPECT_EQ(CheckListConsistency(game), "");
     }
+}
+
+TEST_F(WanderingRulerTest, MarchesAcrossTheGridTowardAnOwnerlessCountry) {
+    // Every country is owned but 35, ten grid steps from country 0.
+    for (uint8_t i = 0; i < COUNTRY_COUNT; ++i) {
+        if (i != 35 && game.Country(i)->owner == NO_INFLUENCE)
+            game.Country(i)->owner = 0;
+    }
+    wanderers->location = 0;
+    uint8_t grid[COUNTRY_GRID_CELLS];
+    ComputeCountryDistances(nullptr, game.Country(35), false, grid);
+    auto distance = [&](uint8_t c) {
+        return grid[game.Country(c)->gridRow * COUNTRY_GRID_COLUMNS + game.Country(c)->gridColumn];
+    };
+    for (int month = 0; month < 10; ++month) {
+        const uint8_t before = wanderers->location;
+        RunWanderingInfluenceTurn(game);
+        EXPECT_EQ(distance(wanderers->location) + 1, distance(before)) << "month " << month;
+    }
+    EXPECT_EQ(wanderers->location, 35);
+
+    // With no ownerless country left the party stays.
+    game.Country(35)->owner = 0;
+    RunWanderingInfluenceTurn(game);
+    EXPECT_EQ(wanderers->location, 35);
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include "data/ArchiveMemory.h"
 #include "data/ResourceArchive.h"
+#include "game/CHeadlessDecisions.h"
 #include "game/CRecordingPresenter.h"
 #include "game/CGameUnwind.h"
 #include "game/Calendar.h"
+#include "game/GameDataOps.h"
 #include "game/GameImages.h"
 #include "game/NewGameSetup.h"
 #include "game/StatusPanels.h"
@@ -268,10 +270,85 @@ protected:
 };
 
 TEST_F(NewGameDemoTwentyYearsTest, ComputerRulersPlayTwentyYears) {
-    const STwentyYears first = Play(20261214);
+    // A seed whose twenty years see a ruler die and an heir take over.
+    constexpr uint32_t kSeed = 1;
+    const STwentyYears first = Play(kSeed);
     EXPECT_GT(first.landWorks, 0);
     EXPECT_GT(first.successions, 0);
     // The same seed plays the same twenty years.
-    const STwentyYears again = Play(20261214);
+    const STwentyYears again = Play(kSeed);
     EXPECT_TRUE(first.state == again.state);
 }
+
+namespace {
+
+// Twenty all-computer years of the demo world with the envoys' rides recorded: the rulers court, ally,
+// scheme and plant sleepers, and the lists stay whole.
+class NewGameDemoDiplomacyTest : public NewGameDemoTest {};
+
+TEST_F(NewGameDemoDiplomacyTest, ComputerDiplomacyOverTwentyYears) {
+    CRunningGame game;
+    CRecordingPresenter presenter;
+    game.SetPorts({.presenter = &presenter});
+    NewGame(game, 7);
+    game.options.horseSpeed = 1;
+    const uint16_t endYear = static_cast<uint16_t>(game.calendar.year + 20);
+    int alliancesSeen = 0;
+    int sleepersSeen = 0;
+    int courted = 0;
+    try {
+        for (int step = 0; step < 20 * 12 * 64 && game.calendar.year < endYear; ++step) {
+            RunTurnStep(game);
+            for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i) {
+                const SInfluenceData* f = game.Influence(i);
+                if (f->ruler == nullptr)
+                    continue;
+                alliancesSeen += f->allianceMask != 0 ? 1 : 0;
+                courted += f->courtedAlly != NO_INFLUENCE ? 1 : 0;
+            }
+            for (uint16_t g = 0; g < GENERAL_COUNT; ++g)
+                sleepersSeen += (game.General(g)->flags & GENERAL_FLAG_SLEEPER) != 0 ? 1 : 0;
+            ASSERT_EQ(kvtest::CheckListConsistency(game), "") << "step " << step;
+        }
+    } catch (const CGameUnwind&) {
+    }
+    EXPECT_GT(presenter.Count("horse:"), 0u);
+    EXPECT_GT(courted, 0);
+    EXPECT_GT(alliancesSeen + sleepersSeen, 0);
+}
+
+// Ten years with the first influence played by a human who answers every request by script: the computer
+// rulers' envoys reach him and his answers are acted on.
+TEST_F(NewGameDemoDiplomacyTest, ScriptedHumanAnswersComputerEnvoys) {
+    CRunningGame game;
+    CRecordingPresenter presenter;
+    CHeadlessDecisions decisions;
+    int messengers = 0;
+    int letters = 0;
+    int transports = 0;
+    int prisoners = 0;
+    decisions.messenger = [&](const SEnvoyMission& m) {
+        EXPECT_TRUE(IsHumanInfluence(game, m.facedInfluence));
+        return ++messengers % 2 == 0 ? MESSENGER_CATCH : MESSENGER_READ_AND_PASS;
+    };
+    decisions.letter = [&](const SEnvoyMission& m) {
+        EXPECT_EQ(m.facedInfluence, m.targetInfluence);
+        return ++letters % 2 == 0 ? LETTER_ACCEPT : LETTER_REFUSE;
+    };
+    decisions.transport = [&](const SEnvoyMission&) { return ++transports % 2 == 0 ? TRANSPORT_ROB : TRANSPORT_PASS; };
+    decisions.prisoner = [&](const SEnvoyMission&) { ++prisoners; return PRISONER_KILL; };
+    game.SetPorts({.presenter = &presenter, .decisions = &decisions});
+    NewGame(game, 7, {0});
+    const uint16_t endYear = static_cast<uint16_t>(game.calendar.year + 10);
+    try {
+        for (int step = 0; step < 10 * 12 * 64 && game.calendar.year < endYear; ++step) {
+            RunTurnStep(game);
+            ASSERT_EQ(kvtest::CheckListConsistency(game), "") << "step " << step;
+        }
+    } catch (const CGameUnwind&) {
+    }
+    EXPECT_GT(messengers, 0);
+    EXPECT_GT(letters, 0);
+}
+
+}  // namespace

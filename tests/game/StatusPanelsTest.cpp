@@ -91,4 +91,31 @@ TEST_F(StatusPanelsTest, RefreshShowsTheCaptionThenThePanels) {
     EXPECT_EQ(presenter.events, expected);
 }
 
+TEST_F(StatusPanelsTest, EnvoyReportsTellTheirMission) {
+    SEnvoyReport& r = game.envoyReport;
+    EXPECT_FALSE(ReportPendingMissionResult(game));
+    EXPECT_TRUE(presenter.events.empty());
+
+    // A pending alliance result (kind 1) is told once and lets the caller go on.
+    r.reporter = officer;
+    r.pendingKind = 1;
+    r.pendingCountry = game.Country(0);
+    EXPECT_FALSE(ReportPendingMissionResult(game));
+    EXPECT_EQ(presenter.Count("report:"), 1u);
+    EXPECT_FALSE(ReportPendingMissionResult(game));
+    EXPECT_EQ(presenter.Count("report:"), 1u);
+    // Other kinds make the caller stop.
+    r.pendingKind = 4;
+    EXPECT_TRUE(ReportPendingMissionResult(game));
+
+    // The report text: the messenger's report, or a notice when the ruler himself went.
+    presenter.events.clear();
+    r.text.Format("%s", "went well");
+    ShowEnvoyReport(game);
+    EXPECT_TRUE(presenter.Has("report:went well"));
+    r.reporter = ruler;
+    ShowEnvoyReport(game);
+    EXPECT_TRUE(presenter.Has("notice:went well"));
+}
+
 }  // namespace

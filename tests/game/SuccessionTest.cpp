@@ -2,6 +2,7 @@
 #include "ScopedMessageTable.h"
 #include "SyntheticCampaign.h"
 
+#include "game/CHeadlessDecisions.h"
 #include "game/CHeadlessGameFlow.h"
 #include "game/CRecordingPresenter.h"
 #include "game/Calendar.h"
@@ -61,6 +62,35 @@ TEST_F(SuccessionTest, LoneRulerTakesHisInfluenceWithHim) {
     EXPECT_TRUE(presenter.Has("notice:gone G0"));
     EXPECT_TRUE(presenter.Has("event:0:10:ruler G0 died"));
     EXPECT_FALSE(presenter.Has("ending:"));
+}
+
+TEST_F(SuccessionTest, HumanPlayerChoosesTheHeir) {
+    CHeadlessDecisions decisions;
+    // The player's pick stands; an answer outside the candidates keeps the computer's pick.
+    for (const bool pickWeak : {true, false}) {
+        SetUp();
+        game.SetPorts({.presenter = &presenter, .decisions = &decisions, .flow = &flow});
+        game.turn.humanFlags[0] = 1;
+        game.turn.humanFlags[1] = 1;
+        SGeneralData* ruler = ours->ruler;
+        SGeneralData* strong = AddServing(game, 5, ours, game.Country(0), 90);
+        SGeneralData* weak = AddServing(game, 6, ours, game.Country(0), 10);
+        SGeneralData* answer = pickWeak ? weak : theirs->ruler;
+        SGeneralData* expected = pickWeak ? weak : strong;
+        int asked = 0;
+        decisions.chooseHeir = [&](const SInfluenceData* influence, std::span<SGeneralData* const> candidates,
+                                   SGeneralData* computerPick) {
+            ++asked;
+            EXPECT_EQ(influence, ours);
+            EXPECT_EQ(candidates.size(), 2u);
+            EXPECT_EQ(computerPick, strong);
+            return answer;
+        };
+        KillRuler(game, ruler);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(ours->ruler, expected);
+        EXPECT_EQ(CheckListConsistency(game), "");
+    }
 }
 
 TEST_F(SuccessionTest, EndingFollowsOnlyWhenNobodyIsLeftToPlay) {
