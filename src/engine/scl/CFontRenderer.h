@@ -38,6 +38,10 @@ public:
     // Swaps in another font set and glyph cache (each held with a reference).
     bool SetFontSystem(CFontset* fontset, CFontsetCacheMapper* cacheMapper);
 
+    // Font set, glyph cache and writer are all there.
+    bool HasFontSystem() const { return m_fontset != nullptr && m_cacheMapper != nullptr && m_writer != nullptr; }
+    CFontsetCacheMapper* GetCacheMapper() const { return m_cacheMapper; }
+
     // Set by the renderer while this frame's glyph additions hold the cache locked.
     void SetCacheLocked(bool locked) { m_cacheLocked = locked ? 1 : 0; }
     bool IsCacheLocked() const { return m_cacheLocked != 0; }

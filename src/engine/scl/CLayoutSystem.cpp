@@ -23,7 +23,7 @@ constexpr S_DX9_VERTEX_ELEMENT kLayoutVertexElements[] = {
     {0, 12, 1, 0, 5, 0},  // TEXCOORD 0, float2
     {0, 20, 1, 0, 5, 1},  // TEXCOORD 1
     {0, 28, 1, 0, 5, 2},  // TEXCOORD 2
-    {0, 36, 14, 0, 10, 0}, // COLOR 0, 4 bytes
+    {0, 36, 13, 0, 10, 0}, // COLOR 0, UBYTE4N: the engine colour bytes R, G, B, A reach the shader in order
 };
 
 template <class T>
