@@ -16,6 +16,8 @@
 #include "engine/scl/CLayoutShader.h"
 #include "engine/scl/CLayoutSystem.h"
 #include "engine/scl/CPaneBase.h"
+#include "engine/scl/CPerformReliablyJobQueueManager.h"
+#include "engine/scl/PaneQuad.h"
 #include "engine/shader/CShaderFile.h"
 #include "support/FontsetFixtures.h"
 #include "support/GlEngineDeviceTest.h"
@@ -190,7 +192,6 @@ protected:
         ASSERT_TRUE(layouts->SetFontset(fontset, mapper, writer));
         fontRenderer = prvt::CFontRenderer::Create(device, fontset, mapper, writer, allocator);
         ASSERT_NE(fontRenderer, nullptr);
-        fontRenderer->AddRef();
 
         renderer = CLayoutRenderer::Create(allocator);
         ASSERT_NE(renderer, nullptr);
@@ -462,6 +463,184 @@ TEST_F(LayoutRendererGlTest, RenderLeavesTheDeviceStatesAsItFoundThem) {
         EXPECT_EQ(device->GetCachedAlphaRef(), c.reference);
         EXPECT_EQ(renderer->GetRenderState(), CLayoutRenderer::kIdle);
     }
+}
+
+// A draw info of any kind over a 20 x 20 quad at a position, sampling nothing (colour pair B white).
+class KindDrawInfo final : public IDrawInfo {
+public:
+    KindDrawInfo(int32_t kind, float x, float y) : m_kind(kind), m_world(Matrix4::Translation(x, y, 0)) {}
+    const Matrix4& GetWorldMatrix() const override { return m_world; }
+    IDrawInfo* CreateSnapshot(void*) const override { return nullptr; }
+    uint32_t GetSnapshotSize() const override { return 0; }
+    int32_t GetDrawType() const override { return m_kind; }
+    uint32_t GetLayerCount() const override { return 0; }
+    void GetColorPair(S_COLOR_PAIR* out) const override { *out = S_COLOR_PAIR{0, kWhite}; }
+    void GetDrawState(S_DRAW_STATE* out) const override { *out = S_DRAW_STATE{0x554400, 7, 0, 0, 0, 255}; }
+    bool GetLayerTexture(uint32_t, S_LAYER_TEXTURE*) const override { return false; }
+    void GetShaderParams(S_SHADER_PARAMS* out) const override { *out = S_SHADER_PARAMS{}; }
+
+private:
+    int32_t m_kind;
+    Matrix4 m_world;
+};
+
+S_QUAD_GEOMETRY WhiteQuad() {
+    S_QUAD_GEOMETRY g{};
+    g.width = 20;
+    g.height = 20;
+    g.vertexCount = 4;
+    g.origin = 0x11;
+    for (uint32_t& c : g.colors)
+        c = kWhite;
+    return g;
+}
+
+TEST_F(LayoutRendererGlTest, ADrawInfoOfUnknownKindStopsTheFrame) {
+    CLayoutDisplayListMaster* buffer = CLayoutDisplayListMaster::Create(
+        allocator, device, nullptr, nullptr, 3 * kQuadVertexBytes, 3 * kQuadIndexBytes, 3, 0, 16, false);
+    ASSERT_NE(buffer, nullptr);
+    const CSnapshotDrawingData data(WhiteQuad());
+    const KindDrawInfo first(DRAW_TYPE_SPRITE, -100, 0), odd(7, 0, 0), third(DRAW_TYPE_SPRITE, 100, 0);
+    ASSERT_TRUE(buffer->BeginFrame());
+    for (const IDrawInfo* info : {static_cast<const IDrawInfo*>(&first), static_cast<const IDrawInfo*>(&odd),
+                                  static_cast<const IDrawInfo*>(&third)})
+        ASSERT_TRUE(buffer->AddDrawInfo(&data, info, false));
+    buffer->CreateDrawTextJobs();
+
+    ASSERT_TRUE(device->BeginScene(DX9_CLEAR_COLOUR | DX9_CLEAR_DEPTH, 0xFF000000, 1.0f, 0));
+    EXPECT_FALSE(renderer->Render(buffer));
+    device->EndScene();
+    const std::vector<uint32_t> pixels = ReadBackBuffer();
+    EXPECT_EQ(renderer->GetLastDrawCount(), 1u);
+    EXPECT_TRUE(Near(pixels[360 * kW + 540], {255, 255, 255}, 1)) << "the quad before it";
+    EXPECT_TRUE(Near(pixels[360 * kW + 640], {0, 0, 0}, 0)) << "the odd one";
+    EXPECT_TRUE(Near(pixels[360 * kW + 740], {0, 0, 0}, 0)) << "the quad after it";
+    EXPECT_EQ(renderer->GetRenderState(), CLayoutRenderer::kIdle);
+    buffer->ReleaseRef();
+}
+
+TEST_F(LayoutRendererGlTest, ScreenAndPerspectiveViews) {
+    // Screen mode at 1280 x 720: the origin at the centre, y up, one unit a pixel, half a pixel left and up.
+    const CCamera& camera = renderer->GetCamera();
+    float p[4];
+    auto project = [&](float x, float y) {
+        const float* m = camera.viewProjection;
+        for (int c = 0; c < 4; ++c)
+            p[c] = x * m[c] + y * m[4 + c] + m[12 + c];
+        // Clip space to D3D pixel coordinates (pixel centres at integers).
+        return std::pair{(p[0] / p[3] + 1.0f) * 0.5f * kW, (1.0f - p[1] / p[3]) * 0.5f * kH};
+    };
+    const auto [x0, y0] = project(0, 0);
+    EXPECT_NEAR(x0, 639.5f, 1e-3f);
+    EXPECT_NEAR(y0, 359.5f, 1e-3f);
+    const auto [x1, y1] = project(-640, 360);
+    EXPECT_NEAR(x1, -0.5f, 1e-3f);
+    EXPECT_NEAR(y1, -0.5f, 1e-3f);
+
+    // A new size is taken only by UpdateView.
+    renderer->SetTargetSize(640, 480);
+    EXPECT_TRUE(renderer->IsViewDirty());
+    EXPECT_NEAR(project(-320, 240).first, 319.5f, 1e-3f);
+    renderer->UpdateView();
+    EXPECT_FALSE(renderer->IsViewDirty());
+    const auto [x2, y2] = project(-320, 240);
+    EXPECT_NEAR(x2 * 640.0f / kW, -0.5f, 1e-3f);
+    EXPECT_NEAR(y2 * 480.0f / kH, -0.5f, 1e-3f);
+
+    // Perspective mode: the eye stands where the target's height fills the field of view (pi / 4) at z 0.
+    CLayoutRenderer* perspective = CLayoutRenderer::Create(allocator);
+    ASSERT_NE(perspective, nullptr);
+    ASSERT_TRUE(perspective->Initialize(device, shader, layouts->GetViewContext(), layouts->GetVertexDeclaration(),
+                                        kW, kH, CLayoutRenderer::kModePerspective, 0, 7));
+    EXPECT_NEAR(perspective->GetCamera().eye[2], 360.0f / std::tan(3.14159265f / 8.0f), 1e-2f);
+    EXPECT_FALSE(perspective->GetCamera().IsOrthographic());
+    EXPECT_FLOAT_EQ(perspective->GetZoomRatio(), 1.0f);
+    perspective->SetTargetSize(720, 1280);  // narrower than high: the aspect narrows the angle
+    perspective->UpdateView();
+    const float aspect = 720.0f / 1280.0f;
+    EXPECT_NEAR(perspective->GetCamera().eye[2], 640.0f / std::tan(aspect * 3.14159265f / 8.0f), 1e-1f);
+    EXPECT_NEAR(perspective->GetZoomRatio(),
+                (640.0f / std::tan(aspect * 3.14159265f / 8.0f)) / (360.0f / std::tan(3.14159265f / 8.0f)), 1e-4f);
+    EXPECT_EQ(perspective->ReleaseRef(), 0);
+}
+
+TEST_F(LayoutRendererGlTest, JobsForAnotherRendererWaitAndATextTheFontCannotDrawLeavesNoLock) {
+    LoadFixture();
+    if (HasFatalFailure())
+        return;
+    // A font-system job addressed to renderer 5 stays queued; ours is renderer 0.
+    prvt::S_RESET_FONTSYSTEM_JOB_CREATE_CTX context;
+    context.ownerId = 5;
+    context.fontset = fontset;
+    context.cacheMapper = mapper;
+    prvt::IPerformReliablyJob* job =
+        layouts->GetJobCreationContext().Create(prvt::JOB_CREATOR_RESET_FONT_SYSTEM, context);
+    ASSERT_NE(job, nullptr);
+    ASSERT_TRUE(layouts->GetJobQueue()->QueueJob(job));
+    // A style the font set lacks: the glyphs cannot be prepared.
+    layout->FindPane("TEXT")->GetTextStyle()->styleIndex = 3;
+    BuildFrame();
+    const std::vector<uint32_t> before = DrawFrame();
+    EXPECT_TRUE(Near(before[0], Expected({GridTexel(0, 0)}, 0, kWhite, kWhite, 255)));
+    EXPECT_FALSE(mapper->IsLocked()) << "the glyph cache was left locked";
+    EXPECT_FALSE(fontRenderer->IsCacheLocked());
+    prvt::JobQueue* active = list->TakeActiveQueue();
+    ASSERT_NE(active, nullptr);
+    ASSERT_EQ(active->GetCount(), 1u) << "only the other renderer's job is left";
+    EXPECT_EQ((*active)[0], job);
+    list->ReturnActiveQueue();
+
+    // The next text can be drawn: the cache takes its glyphs again, and the layout quads after it are drawn
+    // with the layout shader's programs again (the text's 2-D drawing changed the device's vertex shader).
+    layout->FindPane("TEXT")->GetTextStyle()->styleIndex = 0;
+    ASSERT_TRUE(layout->FindPane("TEXT")->SetText(u"A", 1));
+    BuildFrame();
+    const std::vector<uint32_t> pixels = DrawFrame();
+    int red = 0;
+    for (uint32_t p : pixels)
+        red += Near(p, {255, 0, 0}, 2) ? 1 : 0;
+    EXPECT_EQ(red, 12 * 16);
+    EXPECT_TRUE(Near(pixels[0], Expected({GridTexel(0, 0)}, 0, kWhite, kWhite, 255)));
+}
+
+TEST_F(LayoutRendererGlTest, SystemRenderersTakeIdsInOrderAndDrawTheirTexts) {
+    CLayoutSystem* withShader = CLayoutSystem::Create(device, shader, allocator, 1);
+    ASSERT_NE(withShader, nullptr);
+    ASSERT_TRUE(withShader->SetFontset(fontset, mapper, writer));
+    CLayoutRenderer* first = withShader->CreateRenderer(CLayoutRenderer::kModeScreen);
+    CLayoutRenderer* second = withShader->CreateRenderer(CLayoutRenderer::kModePerspective);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetRendererId(), 0);
+    EXPECT_EQ(second->GetRendererId(), 1);
+    EXPECT_EQ(first->GetRefCount(), 2);
+    EXPECT_EQ(withShader->GetRendererCount(), 2u);
+    EXPECT_EQ(first->GetWidth(), uint32_t(kW));
+    EXPECT_EQ(first->GetHeight(), uint32_t(kH));
+    EXPECT_EQ(second->GetMode(), CLayoutRenderer::kModePerspective);
+
+    // The system's own renderer draws the fixture's text with the font renderer it was given.
+    std::swap(layouts, withShader);
+    std::swap(renderer, first);
+    LoadFixture();
+    if (!HasFatalFailure()) {
+        BuildFrame();
+        const std::vector<uint32_t> pixels = DrawFrame();
+        int red = 0;
+        for (uint32_t p : pixels)
+            red += Near(p, {255, 0, 0}, 2) ? 1 : 0;
+        EXPECT_EQ(red, 12 * 16);
+    }
+    // The fixture's layout and list belong to this system: they go before it.
+    list->Release();
+    list = nullptr;
+    layout->ReleaseRef();
+    layout = nullptr;
+    std::swap(layouts, withShader);
+    std::swap(renderer, first);
+    first->ReleaseRef();
+    second->ReleaseRef();
+    EXPECT_EQ(withShader->ReleaseRef(), 0);
 }
 
 }  // namespace

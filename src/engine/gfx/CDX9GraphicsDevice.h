@@ -198,6 +198,7 @@ public:
     float GetViewportMinDepth() const { return m_cache.viewportMinZ; }
     CDX9VertexDeclaration* GetBoundDeclaration() const { return m_boundDeclaration; }
     CDX9HLPixelShader* GetBoundPixelShader() const { return m_boundPixelShader; }
+    CDX9HLVertexShader* GetBoundVertexShader() const { return m_boundVertexShader; }
 
 private:
     // Makes a high-level shader object around the program that `make` creates on the layer, with the

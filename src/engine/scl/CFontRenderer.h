@@ -23,7 +23,7 @@ class CFontRenderer final : public CSclResource {
 public:
     using Commands = S_SCL_QUEUE<S_SCL_FONT_RENDER_CMD>;
 
-    // Reference count 0 (the caller takes its reference); holds a reference on the font set, cache and writer.
+    // One reference, the caller's; holds a reference on the font set, cache and writer.
     static CFontRenderer* Create(CDX9GraphicsDevice* device, CFontset* fontset, CFontsetCacheMapper* cacheMapper,
                                  CFontsetWriter* writer, IMemoryAllocator* allocator);
     void Destroy() override;

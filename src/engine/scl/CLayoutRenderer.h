@@ -86,6 +86,8 @@ public:
     float GetZoomRatio() const { return m_tracker.zoomRatio; }
     uint32_t GetPendingRequestCount() const { return m_requests.GetCount(); }
     uint32_t GetWaitingJobCount() const { return m_jobs.GetWaitingCount(); }
+    // Main thread, when nothing draws any more: deletes the finished jobs not yet handed back.
+    void DeleteWaitingJobs() { m_jobs.DeleteWaitingJobs(); }
     // Draw calls of the last Render (one per quad pass).
     uint32_t GetLastDrawCount() const { return m_drawCount; }
 
