@@ -75,6 +75,22 @@ std::array<int, 3> Rgb(uint32_t pixel) {
             static_cast<int>(pixel & 0xFF)};
 }
 
+bool IsNear(uint32_t pixel, const std::array<int, 3>& want, int tolerance) {
+    const std::array<int, 3> got = Rgb(pixel);
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(got[i] - want[i]) > tolerance)
+            return false;
+    return true;
+}
+
+// Pure red pixels (the main glyphs' colour).
+int CountRed(const std::vector<uint32_t>& pixels) {
+    int red = 0;
+    for (uint32_t p : pixels)
+        red += IsNear(p, {255, 0, 0}, 2) ? 1 : 0;
+    return red;
+}
+
 ::testing::AssertionResult Near(uint32_t pixel, const std::array<int, 3>& want, int tolerance = 3) {
     const std::array<int, 3> got = Rgb(pixel);
     for (int i = 0; i < 3; ++i)
@@ -384,7 +400,7 @@ TEST_F(LayoutRendererGlTest, FixtureLayoutMatchesTheShaderFormula) {
     int minX = kW, minY = kH, maxX = -1, maxY = -1;
     for (int y = bt - 16; y < bt + 48; ++y)
         for (int x = bl - 16; x < bl + 80; ++x)
-            if (Near(at(x, y), {255, 0, 0}, 2)) {
+            if (IsNear(at(x, y), {255, 0, 0}, 2)) {
                 minX = std::min(minX, x);
                 maxX = std::max(maxX, x);
                 minY = std::min(minY, y);
@@ -596,10 +612,7 @@ TEST_F(LayoutRendererGlTest, JobsForAnotherRendererWaitAndATextTheFontCannotDraw
     ASSERT_TRUE(layout->FindPane("TEXT")->SetText(u"A", 1));
     BuildFrame();
     const std::vector<uint32_t> pixels = DrawFrame();
-    int red = 0;
-    for (uint32_t p : pixels)
-        red += Near(p, {255, 0, 0}, 2) ? 1 : 0;
-    EXPECT_EQ(red, 12 * 16);
+    EXPECT_EQ(CountRed(pixels), 12 * 16);
     EXPECT_TRUE(Near(pixels[0], Expected({GridTexel(0, 0)}, 0, kWhite, kWhite, 255)));
 }
 
@@ -626,10 +639,7 @@ TEST_F(LayoutRendererGlTest, SystemRenderersTakeIdsInOrderAndDrawTheirTexts) {
     if (!HasFatalFailure()) {
         BuildFrame();
         const std::vector<uint32_t> pixels = DrawFrame();
-        int red = 0;
-        for (uint32_t p : pixels)
-            red += Near(p, {255, 0, 0}, 2) ? 1 : 0;
-        EXPECT_EQ(red, 12 * 16);
+        EXPECT_EQ(CountRed(pixels), 12 * 16);
     }
     // The fixture's layout and list belong to this system: they go before it.
     list->Release();
