@@ -1,7 +1,8 @@
 // The engine's 2-D quad batch against the graphics layer drawing the same quads directly (a ring of
 // 1,024 vertices, 255 quads per draw, no state cache), per 1280 x 720 frame of 2,000 blended, textured
-// quads. Run on the recording layer (the engine's own cost, no GPU) and on OpenGL (whole frames with
-// present). Prints the engine / direct time ratio for each.
+// quads, both with the same render and sampler states (blended, no alpha test, clamped linear sampling). Run on the recording layer (the engine's own cost, no GPU) and on OpenGL (whole frames with
+// present). Prints the engine / direct time ratio for each, from the medians of repetitions run in random
+// order.
 #include "engine/gfx/CDX9GraphicsDevice.h"
 #include "engine/gfx/CDX9RecordingDirect3D.h"
 #include "engine/gfx/CDX9Surface.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -131,6 +133,10 @@ void BM_EngineBatch(benchmark::State& state) {
         return;
     CDX9GraphicsDevice* device = bench.device;
     const float uv[4] = {0, 0, 1, 1};
+    // The direct drawing's states: blended, no alpha test (the default states test alpha).
+    device->SetAlphaTestEnable(false);
+    device->SetAlphaBlendEnable(true);
+    device->SetBlendState(DX9_BLEND_ALPHA);
     for (auto _ : state) {
         device->BeginScene(DX9_CLEAR_COLOUR, 0xFF000000, 1.0f, 0);
         device->Begin2D();
@@ -182,6 +188,12 @@ void BM_LayerDirect(benchmark::State& state) {
         d->SetTextureStageState(0, gfx::TSS_COLOROP, gfx::TOP_MODULATE);
         d->SetTextureStageState(0, gfx::TSS_ALPHAOP, gfx::TOP_MODULATE);
         d->SetTexture(0, bench.texture->Binding().texture);
+        // The sampler states the engine sends for the texture: clamped, linear, no mipmaps.
+        d->SetSamplerState(0, gfx::SAMP_ADDRESSU, gfx::TADDRESS_CLAMP);
+        d->SetSamplerState(0, gfx::SAMP_ADDRESSV, gfx::TADDRESS_CLAMP);
+        d->SetSamplerState(0, gfx::SAMP_MAGFILTER, gfx::TEXF_LINEAR);
+        d->SetSamplerState(0, gfx::SAMP_MINFILTER, gfx::TEXF_LINEAR);
+        d->SetSamplerState(0, gfx::SAMP_MIPFILTER, gfx::TEXF_NONE);
         d->SetVertexDeclaration(declaration);
         d->SetStreamSource(0, vertices, 0, sizeof(Vertex));
         d->SetIndices(indices);
@@ -231,11 +243,19 @@ BENCHMARK(BM_LayerDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     // Headless by default; a caller's own choice of video driver stays.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
+    // Repetitions in random order, so that both sides meet the same load of a shared machine; a caller's own
+    // flags come after these and win.
+    std::vector<char*> args(argv, argv + argc);
+    static char repetitions[] = "--benchmark_repetitions=9";
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char minTime[] = "--benchmark_min_time=0.2";
+    args.insert(args.begin() + 1, {repetitions, interleave, minTime});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("2-D batch / direct drawing time ratio (recording layer)", "BM_EngineBatch/0", "BM_LayerDirect/0");
-    reporter.PrintRatio("2-D batch / direct drawing time ratio (OpenGL)", "BM_EngineBatch/1", "BM_LayerDirect/1");
+    reporter.PrintRatio("batch / direct drawing time on OpenGL", "BM_EngineBatch/1", "BM_LayerDirect/1");
     benchmark::Shutdown();
     return 0;
 }

@@ -64,7 +64,6 @@ protected:
         }
         renderer = CFontRenderer::Create(device, fontset, mapper, writer, system.allocator());
         ASSERT_NE(renderer, nullptr);
-        renderer->AddRef();
     }
     void TearDown() override {
         if (renderer != nullptr)

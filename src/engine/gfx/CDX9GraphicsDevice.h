@@ -191,9 +191,14 @@ public:
     bool GetCachedDepthTest() const { return m_cache.depthTest != 0; }
     bool GetCachedDepthWrite() const { return m_cache.depthWrite != 0; }
     uint32_t GetCachedBlendWord() const { return m_cache.blendWord; }
+    bool GetCachedAlphaBlendEnable() const { return m_cache.alphaBlendEnable != 0; }
+    bool GetCachedAlphaTestEnable() const { return m_cache.alphaTestEnable != 0; }
+    uint32_t GetCachedAlphaFunc() const { return m_cache.alphaFunc; }
+    uint32_t GetCachedAlphaRef() const { return m_cache.alphaRef; }
     float GetViewportMinDepth() const { return m_cache.viewportMinZ; }
     CDX9VertexDeclaration* GetBoundDeclaration() const { return m_boundDeclaration; }
     CDX9HLPixelShader* GetBoundPixelShader() const { return m_boundPixelShader; }
+    CDX9HLVertexShader* GetBoundVertexShader() const { return m_boundVertexShader; }
 
 private:
     // Makes a high-level shader object around the program that `make` creates on the layer, with the

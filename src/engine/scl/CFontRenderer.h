@@ -23,7 +23,7 @@ class CFontRenderer final : public CSclResource {
 public:
     using Commands = S_SCL_QUEUE<S_SCL_FONT_RENDER_CMD>;
 
-    // Reference count 0 (the caller takes its reference); holds a reference on the font set, cache and writer.
+    // One reference, the caller's; holds a reference on the font set, cache and writer.
     static CFontRenderer* Create(CDX9GraphicsDevice* device, CFontset* fontset, CFontsetCacheMapper* cacheMapper,
                                  CFontsetWriter* writer, IMemoryAllocator* allocator);
     void Destroy() override;
@@ -37,6 +37,10 @@ public:
                   const S_TEXT_ELEMENT& element, const Commands& commands);
     // Swaps in another font set and glyph cache (each held with a reference).
     bool SetFontSystem(CFontset* fontset, CFontsetCacheMapper* cacheMapper);
+
+    // Font set, glyph cache and writer are all there.
+    bool HasFontSystem() const { return m_fontset != nullptr && m_cacheMapper != nullptr && m_writer != nullptr; }
+    CFontsetCacheMapper* GetCacheMapper() const { return m_cacheMapper; }
 
     // Set by the renderer while this frame's glyph additions hold the cache locked.
     void SetCacheLocked(bool locked) { m_cacheLocked = locked ? 1 : 0; }

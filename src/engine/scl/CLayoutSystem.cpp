@@ -8,7 +8,10 @@
 #include "engine/gfx/CDX9VertexDeclaration.h"
 #include "engine/scl/CLayout.h"
 #include "engine/scl/CLayoutCreator.h"
+#include "engine/scl/CFontRenderer.h"
 #include "engine/scl/CLayoutDisplayList.h"
+#include "engine/scl/CLayoutRenderer.h"
+#include "engine/scl/CLayoutShader.h"
 #include "engine/scl/CPaneBase.h"
 #include "engine/scl/CLayoutFileReader.h"
 #include "engine/scl/CPerformReliablyJobQueueManager.h"
@@ -23,7 +26,7 @@ constexpr S_DX9_VERTEX_ELEMENT kLayoutVertexElements[] = {
     {0, 12, 1, 0, 5, 0},  // TEXCOORD 0, float2
     {0, 20, 1, 0, 5, 1},  // TEXCOORD 1
     {0, 28, 1, 0, 5, 2},  // TEXCOORD 2
-    {0, 36, 14, 0, 10, 0}, // COLOR 0, 4 bytes
+    {0, 36, 13, 0, 10, 0}, // COLOR 0, UBYTE4N: the engine colour bytes R, G, B, A reach the shader in order
 };
 
 template <class T>
@@ -39,15 +42,21 @@ CLayoutSystem::CLayoutSystem(CDX9GraphicsDevice* device, IMemoryAllocator* alloc
     : m_device(device), m_allocator(allocator), m_creatorOption(creatorOption), m_flags(flags),
       m_pool1Bytes(pool1Bytes), m_pool2Bytes(pool2Bytes) {
     m_displayLists.SetAllocator(allocator);
+    m_renderers.SetAllocator(allocator);
+}
+
+CLayoutSystem* CLayoutSystem::Create(CDX9GraphicsDevice* device, CLayoutShader* layoutShader,
+                                     IMemoryAllocator* allocator, uint32_t creatorOption) {
+    return CreateWithPools(device, layoutShader, allocator, creatorOption, 0, kDefaultPoolBytes, kDefaultPoolBytes);
 }
 
 CLayoutSystem* CLayoutSystem::Create(CDX9GraphicsDevice* device, IMemoryAllocator* allocator, uint32_t creatorOption) {
-    return CreateWithPools(device, allocator, creatorOption, 0, kDefaultPoolBytes, kDefaultPoolBytes);
+    return CreateWithPools(device, nullptr, allocator, creatorOption, 0, kDefaultPoolBytes, kDefaultPoolBytes);
 }
 
-CLayoutSystem* CLayoutSystem::CreateWithPools(CDX9GraphicsDevice* device, IMemoryAllocator* allocator,
-                                              uint32_t creatorOption, uint32_t flags, uint32_t pool1Bytes,
-                                              uint32_t pool2Bytes) {
+CLayoutSystem* CLayoutSystem::CreateWithPools(CDX9GraphicsDevice* device, CLayoutShader* layoutShader,
+                                              IMemoryAllocator* allocator, uint32_t creatorOption, uint32_t flags,
+                                              uint32_t pool1Bytes, uint32_t pool2Bytes) {
     if (allocator == nullptr && CDX9System::GetInstance() != nullptr)
         allocator = CDX9System::GetInstance()->GetAllocator();
     if (allocator == nullptr || device == nullptr)
@@ -56,6 +65,10 @@ CLayoutSystem* CLayoutSystem::CreateWithPools(CDX9GraphicsDevice* device, IMemor
                                                   pool1Bytes, pool2Bytes);
     if (system == nullptr)
         return nullptr;
+    if (layoutShader != nullptr) {
+        layoutShader->AddRef();
+        system->m_layoutShader = layoutShader;
+    }
     if (!system->Initialize()) {
         system->Destroy();
         return nullptr;
@@ -100,6 +113,13 @@ CLayoutSystem::~CLayoutSystem() {
     ReleaseHeld(m_cacheMapper);
     ReleaseHeld(m_writer);
     ReleaseHeld(m_vertexDeclaration);
+    // Renderers' finished jobs come from pool 1: they go now, while it lives, whoever still holds a renderer.
+    for (auto* node = m_renderers.First(); node != nullptr; node = m_renderers.Next(node)) {
+        node->element->DeleteWaitingJobs();
+        node->element->ReleaseRef();
+    }
+    m_renderers.Release();
+    ReleaseHeld(m_layoutShader);
     // Every display list registered here goes (they hold the job queue, whose jobs come from pool 1).
     for (auto* node = m_displayLists.First(); node != nullptr; node = m_displayLists.Next(node))
         node->element->Release();
@@ -135,6 +155,35 @@ bool CLayoutSystem::SetFontset(CFontset* fontset, CFontsetCacheMapper* cacheMapp
     m_textMetrics.SetFontset(fontset);
     m_textConverter.SetFontset(fontset != nullptr ? &m_textMetrics : nullptr);
     return true;
+}
+
+CLayoutRenderer* CLayoutSystem::CreateRenderer(uint32_t mode) {
+    if (m_layoutShader == nullptr || !m_renderers.Reserve(m_renderers.GetCount() + 1))
+        return nullptr;
+    CLayoutRenderer* renderer = CLayoutRenderer::Create(m_allocator);
+    if (renderer == nullptr)
+        return nullptr;
+    const S_DX9_PRESENT_CONFIG& config = m_device->GetPresentConfig();
+    if (!renderer->Initialize(m_device, m_layoutShader, &m_viewContext, m_vertexDeclaration, config.width,
+                              config.height, mode, m_flags & (CLayoutRenderer::kOptionGammaAlpha |
+                                                              CLayoutRenderer::kOptionGammaColors),
+                              static_cast<int32_t>(TakeRendererId()))) {
+        renderer->ReleaseRef();
+        return nullptr;
+    }
+    if (m_fontsetAttached != 0) {
+        prvt::CFontRenderer* fontRenderer =
+            prvt::CFontRenderer::Create(m_device, m_fontset, m_cacheMapper, m_writer, m_allocator);
+        if (fontRenderer == nullptr) {
+            renderer->ReleaseRef();
+            return nullptr;
+        }
+        renderer->SetFontRenderer(fontRenderer);
+        fontRenderer->ReleaseRef();  // the renderer holds it now
+    }
+    m_renderers.Push(renderer);  // room reserved above
+    renderer->AddRef();
+    return renderer;
 }
 
 CLayoutDisplayList* CLayoutSystem::CreateDisplayList(uint32_t bufferCount, uint32_t vertexBytes, uint32_t indexBytes,

@@ -24,6 +24,8 @@ namespace plume::scl {
 class CLayout;
 class CLayoutCreator;
 class CLayoutDisplayList;
+class CLayoutRenderer;
+class CLayoutShader;
 class ITextConverter;
 namespace prvt {
 class CPerformReliablyJobQueueManager;
@@ -35,10 +37,6 @@ class CPerformReliablyJobQueueManager;
 // lists and layouts the rest of the program uses. Text boxes of its layouts hand their old render targets to
 // it (delete jobs). Main thread only; its own count is plain. Jobs live in pool 1, so the display lists and
 // job runners that callers hold go before the system does.
-//
-// Partial: the layout shader, the renderer registry and CreateRenderer come with the layout renderer (which
-// takes its id from TakeRendererId, runs jobs through prvt::CRenderJobRunner and answers them as
-// prvt::IJobRenderer).
 class CLayoutSystem final : public CSclResource, public ITextTargetJobs {
 public:
     static constexpr uint32_t kDefaultPoolBytes = 2u << 20;
@@ -47,13 +45,21 @@ public:
     static constexpr uint32_t kAnimationAttributeCount = 57;
 
     // CreateWithPools with flags 0 and two pools of 2 MiB.
+    static CLayoutSystem* Create(CDX9GraphicsDevice* device, CLayoutShader* layoutShader, IMemoryAllocator* allocator,
+                                 uint32_t creatorOption);
+    // The same without a layout shader (systems that make no renderer: tools and tests).
     static CLayoutSystem* Create(CDX9GraphicsDevice* device, IMemoryAllocator* allocator, uint32_t creatorOption);
     // The system with one reference; null allocator means the engine system's. Null when the object, the
     // vertex declaration, the creator or the job queue cannot be made (a pool that cannot be had instead
     // refuses every later allocation).
+    static CLayoutSystem* CreateWithPools(CDX9GraphicsDevice* device, CLayoutShader* layoutShader,
+                                          IMemoryAllocator* allocator, uint32_t creatorOption, uint32_t flags,
+                                          uint32_t pool1Bytes, uint32_t pool2Bytes);
     static CLayoutSystem* CreateWithPools(CDX9GraphicsDevice* device, IMemoryAllocator* allocator,
                                           uint32_t creatorOption, uint32_t flags, uint32_t pool1Bytes,
-                                          uint32_t pool2Bytes);
+                                          uint32_t pool2Bytes) {
+        return CreateWithPools(device, nullptr, allocator, creatorOption, flags, pool1Bytes, pool2Bytes);
+    }
     CLayoutSystem(CDX9GraphicsDevice* device, IMemoryAllocator* allocator, uint32_t creatorOption, uint32_t flags,
                   uint32_t pool1Bytes, uint32_t pool2Bytes);
     ~CLayoutSystem() override;
@@ -67,6 +73,15 @@ public:
     void SetTextConverter(ITextConverter* converter) { m_converter = converter; }
     // The system's own converter, where the application installs its tag interpreter.
     CTextConverter* GetOwnTextConverter() { return &m_textConverter; }
+
+    // A renderer registered with the system (mode 1 screen, 0 perspective), drawing at the back buffer's size
+    // with the next renderer id and, once a font set is attached, a font renderer of its own; it comes with 2
+    // references (the registry's and the caller's). Null without a layout shader or when it cannot be made.
+    // At release the system deletes the jobs its renderers still hold (they live in pool 1) and drops the
+    // registry's references.
+    CLayoutRenderer* CreateRenderer(uint32_t mode);
+    uint32_t GetRendererCount() const { return m_renderers.GetCount(); }
+    CLayoutShader* GetLayoutShader() const { return m_layoutShader; }
 
     // A display list registered with the system; it comes with 2 references (the registry's and the
     // caller's). Null when it cannot be made.
@@ -115,6 +130,8 @@ private:
     CFontsetWriter* m_writer = nullptr;
     uint8_t m_fontsetAttached = 0;
     S_SCL_LIST<CLayoutDisplayList*> m_displayLists;
+    S_SCL_LIST<CLayoutRenderer*> m_renderers;
+    CLayoutShader* m_layoutShader = nullptr;
     CFontsetMetrics m_textMetrics{nullptr};
     CTextConverter m_textConverter;
     ITextConverter* m_converter = &m_textConverter;

@@ -274,11 +274,14 @@ void CShaderStateManager::SetCurrentShader(CShader* shader) {
 void CShaderStateManager::BindPassVertexShader(CShaderPassProgram* pass) {
     const CShaderConstantBinding* binding = pass != nullptr ? pass->Binding() : nullptr;
     CDX9ShaderConstTable* program = pass != nullptr ? pass->Program() : nullptr;
+    // The 2-D drawing (Begin2D, End2D) may have set another vertex shader since.
+    CDX9ShaderConstTable* onDevice =
+        m_graphicsDevice != nullptr ? m_graphicsDevice->GetBoundVertexShader() : m_boundProgram[0];
     const bool force = m_forceRebind != 0;
-    if (force || binding != m_lastBinding[0] || program != m_boundProgram[0])
+    if (force || binding != m_lastBinding[0] || onDevice != program)
         BindTablesToVertexBinding(binding, force);
     m_lastBinding[0] = binding;
-    if (m_graphicsDevice != nullptr && program != m_boundProgram[0]) {
+    if (m_graphicsDevice != nullptr && onDevice != program) {
         m_graphicsDevice->FlushBatch();
         m_graphicsDevice->SetVertexShader(static_cast<CDX9HLVertexShader*>(program));
     }

@@ -1,0 +1,420 @@
+#include "engine/scl/CLayoutRenderer.h"
+
+#include "engine/font/CFontsetCacheMapper.h"
+#include "engine/gfx/CDX9GraphicsDevice.h"
+#include "engine/gfx/CDX9Texture.h"
+#include "engine/scl/CFontRenderer.h"
+#include "engine/scl/CLayoutDisplayList.h"
+#include "engine/scl/CLayoutDisplayListMaster.h"
+#include "engine/scl/CLayoutShader.h"
+#include "engine/scl/TextStyle.h"
+#include "engine/shader/CShaderStateManager.h"
+#include "engine/system/EngineObject.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace plume::scl {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kGamma = 0.454545f;
+constexpr uint32_t kTriangleStrip = 4;
+constexpr uint16_t kNoSlot = 0xFFFF;
+
+// The eight outline offsets and their scales: the four neighbours at full distance, the diagonals at half.
+constexpr float kOutlineOffsets[8][3] = {{-1, 0, 1.0f},  {1, 0, 1.0f},   {0, 1, 1.0f},  {0, -1, 1.0f},
+                                         {-1, 1, 0.5f},  {-1, -1, 0.5f}, {1, 1, 0.5f},  {1, -1, 0.5f}};
+
+float Length3(const float* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+// A description of one layer per texture-table index.
+S_SHADER_TEXTURE_LAYERS OneLayer(int32_t slot) {
+    S_SHADER_TEXTURE_LAYERS layers{};
+    layers.entryCount = layers.layerCount = 1;
+    layers.indexLayer = -1;
+    layers.entries[0].slot = slot >= 0 ? static_cast<uint16_t>(slot) : kNoSlot;
+    return layers;
+}
+
+}  // namespace
+
+CLayoutRenderer* CLayoutRenderer::Create(IMemoryAllocator* allocator) {
+    if (allocator == nullptr)
+        return nullptr;
+    return NewEngineObject<CLayoutRenderer>(allocator, USAGE_TAG_LAYOUT, allocator);
+}
+
+CLayoutRenderer::CLayoutRenderer(IMemoryAllocator* allocator) : m_allocator(allocator) {
+    m_requests.SetAllocator(allocator);
+}
+
+CLayoutRenderer::~CLayoutRenderer() { ResetFields(); }
+
+void CLayoutRenderer::Destroy() { DestroyInto(m_allocator, this); }
+
+void CLayoutRenderer::ResetFields() {
+    m_jobs.DeleteWaitingJobs();
+    m_requests.Release();
+    SafeRelease(m_fontRenderer);
+    m_hasFontRenderer = 0;
+    m_mode = kModeScreen;
+    m_width = 640;
+    m_height = 480;
+    m_viewDirty = 1;
+    m_id = -1;
+    m_renderState.store(kIdle);
+}
+
+bool CLayoutRenderer::Initialize(CDX9GraphicsDevice* device, CLayoutShader* layoutShader,
+                                 S_SHADER_VIEW_CONTEXT* viewContext, CDX9VertexDeclaration* vertexDeclaration,
+                                 uint32_t width, uint32_t height, uint32_t mode, uint32_t options, int32_t id) {
+    m_shader = layoutShader;
+    m_declaration = vertexDeclaration;
+    m_device = device;
+    m_viewContext = viewContext;
+    if (m_viewContext != nullptr) {
+        m_viewContext->camera = &m_camera;
+        if (m_shader != nullptr)
+            m_shader->StateManager()->SetViewContext(m_viewContext);
+    }
+    m_width = width;
+    m_height = height;
+    m_mode = mode;
+    m_options = options;
+    m_id = id;
+    m_requests.SetAllocator(m_allocator);
+    if (!m_requests.Reserve(kRequestCapacity) || !m_jobs.Initialize(m_allocator))
+        return false;
+    m_glyphCacheLocked = 0;
+
+    const float eye[3] = {0, 0, 100}, lookAt[3] = {0, 0, 0}, up[3] = {0, 1, 0};
+    const float aspect = height != 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    m_camera.Setup(eye, lookAt, up, 0.0f, 0.7853982f, 0.0001f, 100000.0f, aspect, 1.0f);
+    m_camera.SetOrthographic(mode == kModeScreen);
+    m_camera.UpdateMatrices(false, false);
+    m_tracker.camera = &m_camera;
+    for (int i = 0; i < 3; ++i)
+        m_tracker.eyeToLookAt[i] = m_camera.eye[i] - m_camera.lookAt[i];
+    m_tracker.orthographic = m_camera.IsOrthographic() ? 1 : 0;
+    m_tracker.copy = m_camera;
+    m_tracker.width = width;
+    m_tracker.height = height;
+    m_viewDirty = 1;
+    UpdateView();
+    return true;
+}
+
+void CLayoutRenderer::SetFontRenderer(prvt::CFontRenderer* fontRenderer) {
+    SafeAddRef(fontRenderer);
+    SafeRelease(m_fontRenderer);
+    m_fontRenderer = fontRenderer;
+    m_hasFontRenderer = fontRenderer != nullptr ? 1 : 0;
+}
+
+void CLayoutRenderer::SetTargetSize(uint32_t width, uint32_t height) {
+    m_width = width;
+    m_height = height;
+    m_camera.SetAspect(height != 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f);
+    m_tracker.width = width;
+    m_tracker.height = height;
+    m_viewDirty = 1;
+}
+
+void CLayoutRenderer::UpdateView() {
+    if (m_viewDirty == 0)
+        return;
+    m_viewDirty = 0;
+    const auto width = static_cast<float>(m_width);
+    const auto height = static_cast<float>(m_height);
+    if (m_mode == kModeScreen) {
+        const float eye[3] = {0, 0, 1000}, lookAt[3] = {0, 0, 999.5f};
+        m_camera.SetEye(eye);
+        m_camera.SetLookAt(lookAt);
+        m_camera.SetFieldOfView(2.0f * std::atan(height));
+        m_camera.SetNearFar(0.001f, 10000.0f);
+        m_camera.UpdateMatrices(false, false);
+        UpdateTracker();
+        // One unit per pixel, moved by half a pixel left and up so that pixel centres fall on texel centres.
+        BuildOrthographicMatrixRH(m_camera.projection, width, height, m_camera.nearPlane, m_camera.farPlane,
+                                  CCamera::PROJECTION_FLAGS, m_camera.zoom);
+        if (m_width != 0)
+            m_camera.projection[12] -= 1.0f / width;
+        if (m_height != 0)
+            m_camera.projection[13] += 1.0f / height;
+        MultiplyMatrix(m_camera.viewProjection, m_camera.view, m_camera.projection);
+    } else if (m_mode == kModePerspective) {
+        const float aspect = m_height != 0 ? width / height : 1.0f;
+        const float distance = aspect >= 1.0f ? (height / 2.0f) / std::tan(kPi / 8.0f)
+                                              : (height / 2.0f) / std::tan(aspect * kPi / 8.0f);
+        const float eye[3] = {0, 0, distance}, lookAt[3] = {0, 0, 0};
+        m_camera.SetEye(eye);
+        m_camera.SetLookAt(lookAt);
+        m_camera.SetFieldOfView(kPi / 4.0f);
+        m_camera.SetNearFar(0.0001f, 1000000.0f);
+        m_camera.UpdateMatrices(false, false);
+        UpdateTracker();
+    }
+}
+
+void CLayoutRenderer::UpdateTracker() {
+    if (m_camera.IsOrthographic()) {
+        m_tracker.zoomRatio = m_camera.zoom;
+        m_tracker.firstUpdate = 1;
+    } else {
+        float now[4] = {m_camera.eye[0] - m_camera.lookAt[0], m_camera.eye[1] - m_camera.lookAt[1],
+                        m_camera.eye[2] - m_camera.lookAt[2], 0.0f};
+        if (m_tracker.firstUpdate != 0) {
+            m_tracker.zoomRatio = 1.0f;
+            m_tracker.firstUpdate = 0;
+        } else {
+            const float before = Length3(m_tracker.eyeToLookAt);
+            if (before > 0.0f)
+                m_tracker.zoomRatio *= Length3(now) / before;
+        }
+        std::memcpy(m_tracker.eyeToLookAt, now, sizeof(now));
+    }
+    m_tracker.orthographic = m_camera.IsOrthographic() ? 1 : 0;
+    m_tracker.copy = m_camera;
+}
+
+prvt::E_DRAW_TEXT_ANSWER CLayoutRenderer::AddDrawTextRequest(const prvt::S_DRAW_TEXT_REQUEST& request) {
+    if (m_requests.GetCount() >= kRequestCapacity)
+        return prvt::DRAW_TEXT_LATER;
+    const S_TEXT_ELEMENT* element = request.element;
+    if (element == nullptr || element->text == nullptr || request.commands == nullptr ||
+        request.targets[0] == nullptr || request.targets[1] == nullptr)
+        return prvt::DRAW_TEXT_REFUSED;
+    // Outlines of another mode than 0 are not drawn by this renderer.
+    if (element->outlineSwitch != 0 && element->outlineMode != 0)
+        return prvt::DRAW_TEXT_REFUSED;
+    const bool firstOfFrame = m_glyphCacheLocked == 0;
+    if (firstOfFrame) {
+        if (m_hasFontRenderer == 0 || m_fontRenderer == nullptr || !m_fontRenderer->HasFontSystem())
+            return prvt::DRAW_TEXT_REFUSED;
+        if (m_fontRenderer->IsCacheLocked())
+            return prvt::DRAW_TEXT_LATER;
+        m_fontRenderer->SetCacheLocked(true);
+        if (!m_fontRenderer->GetCacheMapper()->LockCache()) {
+            m_fontRenderer->SetCacheLocked(false);
+            return prvt::DRAW_TEXT_LATER;
+        }
+        m_glyphCacheLocked = 1;
+    }
+    if (!m_fontRenderer->PrepareGlyphs(*element, *request.commands)) {
+        // With the whole cache to itself a text that does not fit never will; otherwise the next frame's
+        // cache may have room.
+        return firstOfFrame && m_requests.GetCount() == 0 ? prvt::DRAW_TEXT_REFUSED : prvt::DRAW_TEXT_LATER;
+    }
+    m_requests.Push(request);  // room checked above
+    return prvt::DRAW_TEXT_ACCEPTED;
+}
+
+bool CLayoutRenderer::ResetFontSystem(CFontset* fontset, CFontsetCacheMapper* cacheMapper) {
+    if (m_fontRenderer == nullptr)
+        return false;
+    return m_fontRenderer->SetFontSystem(fontset, cacheMapper);
+}
+
+void CLayoutRenderer::DrawTextRequests() {
+    // The glyphs were added while the cache was locked; it is unlocked (even when no request was accepted,
+    // so that a frame whose every text was refused leaves no lock behind) before the texts are drawn.
+    if (m_glyphCacheLocked != 0 && m_fontRenderer != nullptr) {
+        if (m_fontRenderer->IsCacheLocked() && m_fontRenderer->GetCacheMapper() != nullptr)
+            m_fontRenderer->GetCacheMapper()->UnlockAndRotate();
+        m_fontRenderer->SetCacheLocked(false);
+    }
+    m_glyphCacheLocked = 0;
+    for (uint32_t i = 0; i < m_requests.GetCount() && m_fontRenderer != nullptr; ++i) {
+        const prvt::S_DRAW_TEXT_REQUEST& r = m_requests[i];
+        m_fontRenderer->DrawText(r.targets[0], r.targets[1], r.targets[2], *r.element, *r.commands);
+    }
+    m_requests.Clear();
+}
+
+bool CLayoutRenderer::Render(CLayoutDisplayListMaster* buffer) {
+    int32_t expected = kIdle;
+    if (!m_renderState.compare_exchange_strong(expected, kRendering))
+        return true;
+    m_drawCount = 0;
+    m_savedAlphaBlend = m_device->GetCachedAlphaBlendEnable() ? 1 : 0;
+    m_savedBlendWord = m_device->GetCachedBlendWord();
+    m_savedAlphaTest = m_device->GetCachedAlphaTestEnable() ? 1 : 0;
+    m_savedAlphaFunc = m_device->GetCachedAlphaFunc();
+    m_savedAlphaRef = m_device->GetCachedAlphaRef();
+
+    bool result = buffer != nullptr && m_shader != nullptr;
+    bool newFrame = false;
+    if (result && buffer->IsUploadPending()) {
+        result = buffer->UploadGeometry();
+        newFrame = result;
+    }
+    if (result) {
+        m_device->SetAlphaBlendEnable(true);
+        m_device->SetBlendState(kBlendWord);
+        CLayoutDisplayList* list = buffer->GetList();
+        // Jobs run once per newly uploaded frame: a delete job counts runs as frames the drawing side has
+        // moved past, and a frame drawn again may still use what it is about to destroy.
+        if (list != nullptr && newFrame)
+            m_jobs.RunJobs(list, this);
+        DrawTextRequests();
+        if (list != nullptr)
+            m_jobs.MoveFinishedJobs(list);
+
+        m_vertexOffset = 0;
+        m_indexOffset = 0;
+        // The context is shared by the renderers of the layout system: each draws with its own camera.
+        if (m_viewContext != nullptr)
+            m_viewContext->camera = &m_camera;
+        m_shader->StateManager()->SetViewContext(m_viewContext);
+        for (uint32_t i = 0; i < buffer->GetRecordCount() && result; ++i) {
+            const IDrawInfo* drawInfo = buffer->GetDrawInfo(i);
+            result = drawInfo != nullptr && drawInfo->GetCode() == 0 && DrawRecord(*buffer, *drawInfo);
+        }
+    }
+
+    m_device->SetAlphaBlendEnable(m_savedAlphaBlend != 0);
+    m_device->SetBlendState(m_savedBlendWord);
+    m_device->SetAlphaTestEnable(m_savedAlphaTest != 0);
+    m_device->SetAlphaTest(m_savedAlphaFunc, m_savedAlphaRef);
+    expected = kRendering;
+    m_renderState.compare_exchange_strong(expected, kIdle);
+    return result;
+}
+
+void CLayoutRenderer::ApplyRenderState(const S_DRAW_STATE& state) {
+    // The device sends a state only when it changes (flushing its 2-D batch first).
+    if (state.opaque == 0) {
+        m_device->SetAlphaBlendEnable(true);
+        m_device->SetAlphaTestEnable(true);
+        m_device->SetBlendState(state.blendState);
+        m_device->SetAlphaTest(static_cast<uint32_t>(static_cast<int8_t>(state.alphaFunction)), state.alphaReference);
+    } else {
+        m_device->SetAlphaBlendEnable(false);
+        m_device->SetAlphaTestEnable(false);
+    }
+}
+
+void CLayoutRenderer::ConvertColor(uint32_t color, float* out) const {
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<float>((color >> (8 * i)) & 0xFF) / 255.0f;
+    if ((m_options & kOptionGammaColors) != 0)
+        for (int i = 0; i < 3; ++i)
+            out[i] = std::pow(out[i], kGamma);
+}
+
+bool CLayoutRenderer::DrawRecord(const CLayoutDisplayListMaster& buffer, const IDrawInfo& drawInfo) {
+    S_DRAW_STATE state{};
+    drawInfo.GetDrawState(&state);
+    float alpha = static_cast<float>(state.alpha) / 255.0f;
+    if ((m_options & kOptionGammaAlpha) != 0)
+        alpha = std::pow(alpha, kGamma);
+
+    const int32_t kind = drawInfo.GetDrawType();
+    S_SHADER_TEXTURE_LAYERS layers{};
+    S_TEXT_ELEMENT element{};
+    if (kind == DRAW_TYPE_SPRITE) {
+        const uint32_t count = drawInfo.GetLayerCount() < 3 ? drawInfo.GetLayerCount() : 3;
+        layers.entryCount = layers.layerCount = static_cast<uint16_t>(count);
+        layers.indexLayer = -1;
+        for (uint32_t layer = 0; layer < count; ++layer) {
+            S_LAYER_TEXTURE texture{};
+            const int32_t slot =
+                drawInfo.GetLayerTexture(layer, &texture) ? buffer.FindTextureSlot(texture.binding) : -1;
+            layers.entries[layer].slot = slot >= 0 ? static_cast<uint16_t>(slot) : kNoSlot;
+            layers.entries[layer].value = static_cast<uint16_t>(layer);
+        }
+    } else if (kind == DRAW_TYPE_TEXT) {
+        if (!drawInfo.GetTextElement(&element))
+            return false;
+    } else {
+        return false;
+    }
+    ApplyRenderState(state);
+
+    S_COLOR_PAIR pair;
+    drawInfo.GetColorPair(&pair);
+    float colors[2][4];
+    ConvertColor(pair.a, colors[0]);
+    ConvertColor(pair.b, colors[1]);
+    S_SHADER_PARAMS params;
+    if (kind == DRAW_TYPE_SPRITE)
+        drawInfo.GetShaderParams(&params);
+
+    bool drawn = true;
+    if (kind == DRAW_TYPE_SPRITE) {
+        drawn = DrawQuad(buffer, drawInfo, drawInfo.GetWorldMatrix(), layers, &colors[0][0], params.value, alpha,
+                         true);
+    } else {
+        const Matrix4& world = drawInfo.GetWorldMatrix();
+        auto slotOf = [&](uint32_t target) {
+            const CDX9Texture* texture = drawInfo.GetTextTarget(target);
+            return texture != nullptr ? buffer.FindTextureSlot(&texture->Binding()) : -1;
+        };
+        auto pass = [&](float dx, float dy, uint32_t target) {
+            const Matrix4 moved = Multiply(Matrix4::Translation(dx, dy, 0.0f), world);
+            return DrawQuad(buffer, drawInfo, moved, OneLayer(slotOf(target)), &colors[0][0], params.value, alpha,
+                            false);
+        };
+        const float glyphWidth = element.format.glyphWidth;
+        const float glyphHeight = element.format.glyphHeight;
+        if (element.shadowSwitch != 0)
+            drawn = pass(glyphWidth * element.shadowFactor[0], -(glyphHeight * element.shadowFactor[1]), 1);
+        if (drawn && element.outlineSwitch != 0 && element.outlineMode == 0) {
+            for (const auto& offset : kOutlineOffsets) {
+                const float s = offset[2] * element.outlineFactor;
+                if (!(drawn = pass(s * glyphWidth * offset[0], s * glyphHeight * offset[1], 2)))
+                    break;
+            }
+        }
+        if (drawn)
+            drawn = DrawQuad(buffer, drawInfo, world, OneLayer(slotOf(0)), &colors[0][0], params.value, alpha, false);
+    }
+    // One quad per draw info, shared by all its passes.
+    m_vertexOffset += 4 * kVertexStride;
+    m_indexOffset += 4;
+    return drawn;
+}
+
+bool CLayoutRenderer::DrawQuad(const CLayoutDisplayListMaster& buffer, const IDrawInfo& drawInfo,
+                               const Matrix4& world, const S_SHADER_TEXTURE_LAYERS& layers, const float* colors,
+                               const float* params, float alpha, bool sprite) {
+    CLayoutShader& shader = *m_shader;
+    if (!shader.Begin())
+        return true;  // nothing can be drawn through it: the quad counts as drawn
+    CShaderStateManager& manager = *shader.StateManager();
+    bool result = true;
+    for (uint32_t p = 0; p < shader.GetPassCount() && result; ++p) {
+        if (!shader.SelectPass(p))
+            continue;
+        m_device->SetVertexStream(0, buffer.GetVertexStream(), kVertexStride, m_vertexOffset);
+        m_device->SetIndexStream(buffer.GetIndexStream());
+        m_device->SetVertexDeclaration(m_declaration);
+
+        shader.RequestSelectorC(0, 0, 0, 0);
+        manager.SetLocalToWorld(0, &world.m[0][0]);
+        manager.Group(SHADER_GROUP_TRANSFORMS)->MarkDirtyRange(PARAM_mL2W, 0, 3);
+        const float vector[4] = {1.0f, 1.0f, 1.0f, alpha};
+        const float* const vectors[4] = {vector, vector, vector, vector};
+        shader.ApplyBlendMode(kCombineWord, vectors);
+        // Partial: a sprite's four texture-coordinate records (parameters 0 to 3) are not sent, as draw infos
+        // do not hand them out; the texture coordinates reach the shader in the vertices.
+        shader.SetParameter(5, SHADER_PARAM_FLOAT4, 1, colors, nullptr);
+        shader.SetParameter(4, SHADER_PARAM_FLOAT4, 1, colors + 4, nullptr);
+        const float textParams[2] = {1.0f, 1.0f};
+        shader.SetParameter(6, SHADER_PARAM_FLOAT2, 1, sprite ? params : textParams, nullptr);
+        shader.SetTextureLayers(layers, buffer.GetTextureTable(), 0);
+        shader.CommitChanges();
+        if (drawInfo.GetPrimitiveKind() != 0) {
+            result = false;
+        } else {
+            m_device->DrawIndexed(kTriangleStrip, 0, 4, m_indexOffset, 4);
+            ++m_drawCount;
+        }
+        shader.EndPass();
+    }
+    shader.End();
+    return result;
+}
+
+}  // namespace plume::scl
