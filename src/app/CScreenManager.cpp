@@ -256,12 +256,16 @@ void CScreenManager::ShowLayout(int32_t slot, bool show, bool force) {
     plume::scl::CPaneBase* pane = root.layout->FindPane(GetLayoutSlotName(slot));
     WaitWhileBusy(LAYOUT_ROOT_LAYOUT);
     root.redraw.store(1);
-    if (pane != nullptr)
+    if (pane != nullptr) {
         pane->SetVisible(show);
+        m_slots[slot].shown.store(show ? 1 : 0);
+    }
     if (slot == LAYOUT_MAINMAP) {
         for (int32_t extra : {LAYOUT_MAINMAP_CLOUD, LAYOUT_MAINMAP_FRAME}) {
-            if (plume::scl::CPaneBase* extraPane = root.layout->FindPane(GetLayoutSlotName(extra)))
+            if (plume::scl::CPaneBase* extraPane = root.layout->FindPane(GetLayoutSlotName(extra))) {
                 extraPane->SetVisible(show);
+                m_slots[extra].shown.store(show ? 1 : 0);
+            }
             InvalidateSlot(extra);
         }
     }
@@ -287,6 +291,7 @@ void CScreenManager::HideAllLayouts() {
             continue;
         if (plume::scl::CPaneBase* pane = root.layout->FindPane(GetLayoutSlotName(slot)))
             pane->SetVisible(false);
+        m_slots[slot].shown.store(0);
     }
 }
 
@@ -324,7 +329,7 @@ void CScreenManager::Redraw() {
 }
 
 void CScreenManager::RebuildDisplayLists() {
-    const bool renderThreadDraws = m_renderThread != nullptr && m_ready.load();
+    const bool renderThreadDraws = m_drawingThread.load();
     for (int32_t slot = 0; slot < LAYOUT_COUNT; ++slot) {
         SLayoutSlot& record = m_slots[slot];
         if (record.redraw.load() == 0 || record.layout == nullptr || record.displayList == nullptr)
@@ -373,7 +378,7 @@ void CScreenManager::CopyComposition() {
 }
 
 void CScreenManager::WaitRootLayoutIdle() {
-    while (m_slots[LAYOUT_ROOT_LAYOUT].state.load() != SLOT_IDLE && m_renderThread != nullptr)
+    while (m_slots[LAYOUT_ROOT_LAYOUT].state.load() != SLOT_IDLE && m_drawingThread.load())
         std::this_thread::yield();
 }
 
@@ -419,8 +424,7 @@ void CScreenManager::DrawQueuedSlots() {
         int32_t expected = SLOT_QUEUED;
         if (!record.state.compare_exchange_strong(expected, SLOT_DRAWING))
             continue;
-        const bool visible = slot == LAYOUT_ROOT_LAYOUT || record.composeVisible != 0 ||
-                             (record.rootPane != nullptr && record.rootPane->GetParent() != nullptr);
+        const bool visible = slot == LAYOUT_ROOT_LAYOUT || record.shown.load() != 0;
         if (visible && record.renderTarget != nullptr && record.displayList != nullptr) {
             plume::CDX9Surface* surface = record.renderTarget->GetLevelDesc(0);
             const bool whole = record.viewportX == 0 && record.viewportY == 0 &&

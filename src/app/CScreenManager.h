@@ -70,6 +70,11 @@ public:
 
     // Graphics start-up over a window (main thread): device, root render target, input, render thread.
     bool InitGraphics(const SGraphicsStartup& startup);
+    // A device made elsewhere (tests and tools): the root render target over it, without window, input
+    // or render thread. The caller draws queued slots itself (SetDrawingThread, DrawQueuedSlots).
+    bool AttachDevice(plume::CDX9GraphicsDevice* device, uint32_t width, uint32_t height);
+    // Whether a thread draws queued slots: while none does, a rebuild takes a queued slot back at once.
+    void SetDrawingThread(bool drawing) { m_drawingThread.store(drawing); }
     void ShutdownGraphics();
     // Layout system, ROOT_LAYOUT and the start-up slots, then the ready flag.
     bool LoadLayouts();
@@ -179,6 +184,7 @@ private:
     std::atomic<bool> m_ready{false};
     std::atomic<int32_t> m_frameDelay{0};
     std::atomic<bool> m_failNextFrame{false};
+    std::atomic<bool> m_drawingThread{false};
 
     CScreenInput m_input;
 

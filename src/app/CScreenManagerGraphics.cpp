@@ -91,6 +91,16 @@ bool CScreenManager::InitGraphics(const SGraphicsStartup& startup) {
     return StartRenderThread();
 }
 
+bool CScreenManager::AttachDevice(plume::CDX9GraphicsDevice* device, uint32_t width, uint32_t height) {
+    ShutdownGraphics();
+    if (device == nullptr)
+        return false;
+    device->AddRef();
+    m_device = device;
+    m_rootTarget = m_device->CreateRenderTargetTexture(width, height, 1, 1, 0, 0);
+    return m_rootTarget != nullptr;
+}
+
 bool CScreenManager::StartRenderThread() {
     plume::CDX9System* system = plume::CDX9System::GetInstance();
     if (system == nullptr || m_renderThread != nullptr)
@@ -156,6 +166,7 @@ void CScreenManager::ReleaseSlots() {
         record.rootPane = nullptr;
         record.composeVisible = 0;
         record.redraw.store(0);
+        record.shown.store(0);
         record.state.store(SLOT_NOT_LOADED);
     }
     for (auto& row : m_textureIndex)
@@ -196,6 +207,7 @@ void CScreenManager::RenderLoop() {
         m_frameSignal.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_stop.load(); });
     };
     while (!m_stop.load()) {
+        m_drawingThread.store(m_ready.load());
         if (!m_ready.load()) {
             // Until the start-up slots are loaded: a black screen twice a second.
             if (m_device->BeginScene(kClearAll, 0, 1.0f, 0))
@@ -225,6 +237,7 @@ void CScreenManager::RenderLoop() {
             pause(100);
         }
     }
+    m_drawingThread.store(false);
 }
 
 void CScreenManager::NotePresented() {

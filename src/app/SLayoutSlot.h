@@ -31,6 +31,9 @@ struct SLayoutSlot {
     float maxDepth = 1.0f;
     std::atomic<int32_t> state{SLOT_NOT_LOADED};
     std::atomic<uint8_t> redraw{0};
+    // Whether the slot's pane in ROOT_LAYOUT is shown, as the render thread learns it: set by the main thread
+    // together with the pane, so that a slot queued after it was shown is never taken for a hidden one.
+    std::atomic<uint8_t> shown{0};
     uint8_t titleBar = 0;
     float depth = 0.0f;
     // The layout's size (its settings, else its WndBase pane, else the screen).
