@@ -204,7 +204,9 @@ int CScreenManager::RenderThreadMain(plume::CDX9SimpleThread*, void* self) {
 void CScreenManager::RenderLoop() {
     const auto pause = [this](int milliseconds) {
         std::unique_lock<std::mutex> lock(m_frameLock);
-        m_frameSignal.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_stop.load(); });
+        m_frameSignal.wait_for(lock, std::chrono::milliseconds(milliseconds), [this, waiting = !m_ready.load()] {
+            return m_stop.load() || (waiting && m_ready.load());
+        });
     };
     while (!m_stop.load()) {
         m_drawingThread.store(m_ready.load());

@@ -89,7 +89,12 @@ bool CScreenManager::LoadLayouts() {
     for (int32_t slot : kStartupSlots)
         if (!LoadSlot(slot))
             return false;
-    m_ready.store(true);
+    {
+        // The render thread stops waiting for the start-up slots at once.
+        std::lock_guard<std::mutex> lock(m_frameLock);
+        m_ready.store(true);
+        m_frameSignal.notify_all();
+    }
     return true;
 }
 
