@@ -262,6 +262,61 @@ TEST_F(ScreenManagerSlotsTest, PaneGeometryFollowsAnchorsAndHitTestsAreHalfOpen)
     EXPECT_FALSE(screens->HitTestPane(LAYOUT_TITLE_MENU, nullptr, 840, 260, nullptr, nullptr));
 }
 
+TEST_F(ScreenManagerSlotsTest, TheCoverGoesUnderTheRequestedSlotAndAway) {
+    plume::scl::CPaneBase* cover = screens->FindPane(LAYOUT_ROOT_LAYOUT, "Cover");
+    ASSERT_NE(cover, nullptr);
+    EXPECT_FALSE(cover->IsVisible());
+    EXPECT_EQ(cover->GetWidth(), 1280);
+    EXPECT_EQ(cover->GetHeight(), 720);
+    EXPECT_EQ(cover->GetMaterial(0)->alpha, 216);
+    EXPECT_EQ(cover->GetTranslation()[2], 3.0f * 172.0f) << "above every slot until a dialog asks for it";
+    screens->ShowCover(LAYOUT_MAININFO_CITY_01);
+    EXPECT_TRUE(cover->IsVisible());
+    EXPECT_EQ(cover->GetTranslation()[2], screens->GetSlot(LAYOUT_MAININFO_CITY_01).depth);
+    EXPECT_EQ(screens->GetSlot(LAYOUT_ROOT_LAYOUT).redraw.load(), 1);
+    screens->HideCover();
+    EXPECT_FALSE(cover->IsVisible());
+}
+
+// Start-up fails, without a crash, when a resource it needs is missing or damaged.
+TEST_F(ScreenManagerSlotsTest, StartupFailsOnAMissingOrDamagedResource) {
+    std::vector<uint8_t> fontset, shader;
+    ASSERT_TRUE(data.LoadArchiveResource(CScreenManager::kFontsetResource, fontset));
+    ASSERT_TRUE(data.LoadArchiveResource(CScreenManager::kLayoutShaderResource, shader));
+    std::vector<uint8_t> notAShader = shader;
+    notAShader[0] = 'X';
+    std::vector<uint8_t> cutShader(shader.begin(), shader.begin() + 40);
+    std::vector<uint8_t> cutFontset(fontset.begin(), fontset.begin() + fontset.size() / 2);
+    const struct {
+        const char* what;
+        uint32_t resource;
+        std::vector<uint8_t> bytes;
+        bool present;
+    } cases[] = {
+        {"no font set", CScreenManager::kFontsetResource, {}, false},
+        {"half a font set", CScreenManager::kFontsetResource, cutFontset, true},
+        {"a shader file of another kind", CScreenManager::kLayoutShaderResource, notAShader, true},
+        {"a cut shader file", CScreenManager::kLayoutShaderResource, cutShader, true},
+        {"no ROOT_LAYOUT", GetLayoutResourceId(LAYOUT_ROOT_LAYOUT), {}, false},
+        {"a damaged start-up layout", GetLayoutResourceId(LAYOUT_MAINMAP), {'L', 'C', 'S', 'P', 31, 0, 0, 0}, true},
+        {"a start-up layout with a texture no pack has", GetLayoutResourceId(LAYOUT_BTLBG),
+         Compile("layout settings=64,64\ntexture NOWHERE.tex\npane picture P size=64x64\n  layer tex=NOWHERE\n"), true},
+    };
+    for (const auto& c : cases) {
+        CScreenManager other([&](uint32_t resource, std::vector<uint8_t>& out) {
+            if (resource == c.resource) {
+                out = c.bytes;
+                return c.present;
+            }
+            return data.LoadArchiveResource(resource, out);
+        });
+        ASSERT_TRUE(other.AttachDevice(device, 1280, 720)) << c.what;
+        EXPECT_FALSE(other.LoadLayouts()) << c.what;
+        EXPECT_FALSE(other.IsReady()) << c.what;
+        other.Shutdown();
+    }
+}
+
 // The main thread shows, hides and recolours slots and commits while a drawing thread draws: no slot is
 // drawn in any state but drawing, and the last committed change of every shown slot is drawn.
 TEST_F(ScreenManagerSlotsTest, SlotStatesHoldWhileTheMainThreadChangesAndAThreadDraws) {
