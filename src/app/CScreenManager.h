@@ -142,7 +142,10 @@ public:
     // Whoever draws the queued slots (the interim drawer unless one is set; null restores it).
     void SetSlotDrawer(ISlotDrawer* drawer);
     // Called on the render thread after each frame is drawn, before it is presented.
-    void SetFrameHook(std::function<void()> hook) { m_frameHook = std::move(hook); }
+    void SetFrameHook(std::function<void()> hook) {
+        std::lock_guard<std::mutex> lock(m_hookLock);
+        m_frameHook = std::move(hook);
+    }
     // Frames presented since graphics started.
     uint64_t GetPresentedFrames() const;
     // Makes the next frame fail as a lost device does (tests of the recovery path).
@@ -208,6 +211,7 @@ private:
 
     std::unique_ptr<ISlotDrawer> m_interimDrawer;
     std::atomic<ISlotDrawer*> m_drawer{nullptr};
+    std::mutex m_hookLock;
     std::function<void()> m_frameHook;
     mutable std::mutex m_frameLock;
     std::condition_variable m_frameSignal;

@@ -222,8 +222,13 @@ void CScreenManager::RenderLoop() {
         // Partial: the map highlight, flares and clouds, the image cache, sound, pane animations, the
         // messenger horse, the screenshot keys and the timed fades step here once their screens land.
         if (RenderFrame()) {
-            if (m_frameHook)
-                m_frameHook();
+            {
+                // Partial: the current view's OnRenderFrame runs here once replacing a view waits for the
+                // frame that may still be using it.
+                std::lock_guard<std::mutex> lock(m_hookLock);
+                if (m_frameHook)
+                    m_frameHook();
+            }
             const int32_t delay = m_frameDelay.load();
             if (delay != 0)
                 pause(delay);
