@@ -223,14 +223,15 @@ void CScreenManager::SetPaneSize(int32_t slot, const char* name, uint16_t width,
 }
 
 void CScreenManager::SetLayoutAlpha(int32_t slot, uint8_t alpha) {
-    // Partial: the "AlphaCtrl" pane that fades a whole layout is not added yet; the slot's root pane in
-    // ROOT_LAYOUT carries the alpha instead.
-    if (!EnsureLoaded(slot) || m_slots[slot].rootPane == nullptr || !EnsureLoaded(LAYOUT_ROOT_LAYOUT))
+    plume::scl::CPaneBase* control = FindPane(slot, "AlphaCtrl");
+    plume::scl::S_PANE_MATERIAL* material = control != nullptr ? control->GetMaterial(0) : nullptr;
+    if (material == nullptr)
         return;
-    WaitWhileBusy(LAYOUT_ROOT_LAYOUT);
-    m_slots[LAYOUT_ROOT_LAYOUT].redraw.store(1);
-    if (plume::scl::S_PANE_MATERIAL* material = m_slots[slot].rootPane->GetMaterial(0))
-        material->alpha = alpha;
+    InvalidateSlot(slot);
+    // Its children take its alpha.
+    control->SetFlag(plume::scl::PANE_FLAG_INHERIT_ALPHA, true);
+    material->blendState = slot == LAYOUT_EDIT_FACE_CUTOUT ? 0u : slot == LAYOUT_ROOT_LAYOUT ? 0x441100u : 0x550400u;
+    material->alpha = alpha;
 }
 
 void CScreenManager::ShowLayout(int32_t slot, bool show, bool force) {

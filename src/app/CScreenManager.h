@@ -166,6 +166,7 @@ private:
     bool LoadRootLayout(SLayoutSlot& record);
     bool PlaceSlotInRoot(int32_t slot, SLayoutSlot& record);
     bool BindLayoutTextures(int32_t slot, SLayoutSlot& record);
+    bool AddAlphaControlPane(int32_t slot, SLayoutSlot& record);
     bool CreateSlotTarget(int32_t slot, SLayoutSlot& record);
     void SetLayoutBlendModes(int32_t slot, plume::scl::CLayout& layout);
     void CopyComposition();
@@ -198,6 +199,9 @@ private:
     plume::CShaderFile* m_layoutShader = nullptr;
     plume::scl::CLayoutSystem* m_layoutSystem = nullptr;
     int32_t m_lineHeight = 0;
+    // The size of the first "AlphaCtrl" pane made, which every later one takes.
+    int16_t m_alphaControlWidth = 0;
+    int16_t m_alphaControlHeight = 0;
     // Partial: the resource textures of the texture packs come with the pictures on panes; until then the
     // placeholder (492) and the window-frame texture (493) are made here as flat pictures.
     plume::CDX9Texture* m_resourceTextures[kResourceTextureCount] = {};

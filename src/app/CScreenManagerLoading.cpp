@@ -309,7 +309,8 @@ bool CScreenManager::PlaceSlotInRoot(int32_t slot, SLayoutSlot& record) {
     plume::scl::CPaneBase* parent = pane->GetParent();
     if (slot != LAYOUT_EDIT_FACE_CUTOUT)
         SetPaneBlend(*pane, parent != nullptr ? SlotBlendWord(slot) : kBlendRoot);
-    // Partial: the "AlphaCtrl" dimming pane of the 30 fading slots is added with the fades.
+    if (!AddAlphaControlPane(slot, record))
+        return false;
     SetLayoutBlendModes(slot, *record.layout);
     if (pane->GetWidth() != record.width || pane->GetHeight() != record.height) {
         const float depth = pane->GetTranslation()[2];
@@ -338,6 +339,37 @@ bool CScreenManager::PlaceSlotInRoot(int32_t slot, SLayoutSlot& record) {
     record.originY = y;
     // Partial: windows ("WndBase") get their frame edges and title bar with the dialog framework's frames.
     record.titleBar = 0;
+    return true;
+}
+
+bool CScreenManager::AddAlphaControlPane(int32_t slot, SLayoutSlot& record) {
+    if (!HasAlphaControlPane(slot))
+        return true;
+    plume::scl::CLayout& layout = *record.layout;
+    std::vector<plume::scl::CPaneBase*> roots;
+    for (auto* node = layout.GetPanes().First(); node != nullptr; node = layout.GetPanes().Next(node))
+        if (node->element->GetParent() == nullptr)
+            roots.push_back(node->element);
+    if (!layout.GrowPanes(1))
+        return false;
+    if (m_alphaControlWidth == 0) {
+        m_alphaControlWidth = static_cast<int16_t>(record.width);
+        m_alphaControlHeight = static_cast<int16_t>(record.height);
+    }
+    const uint32_t sizeWord = static_cast<uint16_t>(m_alphaControlWidth) |
+                              (static_cast<uint32_t>(static_cast<uint16_t>(m_alphaControlHeight)) << 16);
+    plume::scl::CPaneBase* control = layout.CreatePane("AlphaCtrl", plume::scl::PANE_KIND_NULL, sizeWord,
+                                                       static_cast<uint32_t>(roots.size()));
+    if (control == nullptr)
+        return false;
+    control->ReleaseRef();
+    control->SetOrigin(0x11);
+    for (plume::scl::CPaneBase* root : roots)
+        if (!control->AddChild(root, false))
+            return false;
+    control->SetTranslate(0.0f, 0.0f, 0.0f);
+    control->SetScale(1.0f, 1.0f);
+    control->SetVisible(true);
     return true;
 }
 

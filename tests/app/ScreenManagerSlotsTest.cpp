@@ -214,13 +214,13 @@ TEST_F(ScreenManagerSlotsTest, SlotsLoadOnFirstUseAndAFailedLoadIsTriedAgain) {
 }
 
 TEST_F(ScreenManagerSlotsTest, PaneGeometryFollowsAnchorsAndHitTestsAreHalfOpen) {
-    layouts[GetLayoutResourceId(LAYOUT_TITLE_MENU)] = Compile(
+    layouts[GetLayoutResourceId(LAYOUT_TITLE_BG)] = Compile(
         "layout settings=400,200\n"
         "pane picture TL size=40x20 origin=0x00 pos=10,-10,0\n"
         "pane picture C size=40x20 origin=0x11 pos=10,-10,0\n"
         "pane picture BR size=40x20 origin=0x22 pos=10,-10,0 scale=2,2\n");
-    screens->ShowLayout(LAYOUT_TITLE_MENU, true, true);
-    plume::scl::CLayout* layout = screens->GetLayout(LAYOUT_TITLE_MENU);
+    screens->ShowLayout(LAYOUT_TITLE_BG, true, true);
+    plume::scl::CLayout* layout = screens->GetLayout(LAYOUT_TITLE_BG);
     ASSERT_NE(layout, nullptr);
     const struct {
         const char* name;
@@ -234,7 +234,7 @@ TEST_F(ScreenManagerSlotsTest, PaneGeometryFollowsAnchorsAndHitTestsAreHalfOpen)
         EXPECT_EQ(x, c.x) << c.name;
         EXPECT_EQ(y, c.y) << c.name;
         // Moving the pane to where it is keeps it there.
-        screens->SetPanePosition(LAYOUT_TITLE_MENU, pane, x, y, 0.0f);
+        screens->SetPanePosition(LAYOUT_TITLE_BG, pane, x, y, 0.0f);
         if (pane->GetScale()[0] == 1.0f) {
             CScreenManager::GetPaneTopLeft(400, 200, *pane, &x, &y);
             EXPECT_EQ(x, c.x) << c.name;
@@ -244,22 +244,43 @@ TEST_F(ScreenManagerSlotsTest, PaneGeometryFollowsAnchorsAndHitTestsAreHalfOpen)
     plume::scl::CPaneBase* topLeft = layout->FindPane("TL");
     const int32_t left = 440 + 210, top = 260 + 110;
     int32_t lx = -1, ly = -1;
-    EXPECT_TRUE(screens->HitTestPane(LAYOUT_TITLE_MENU, topLeft, left, top, &lx, &ly));
+    EXPECT_TRUE(screens->HitTestPane(LAYOUT_TITLE_BG, topLeft, left, top, &lx, &ly));
     EXPECT_EQ(lx, 0);
     EXPECT_EQ(ly, 0);
-    EXPECT_TRUE(screens->HitTestPane(LAYOUT_TITLE_MENU, topLeft, left + 39, top + 19, nullptr, nullptr));
-    EXPECT_FALSE(screens->HitTestPane(LAYOUT_TITLE_MENU, topLeft, left + 40, top, nullptr, nullptr)) << "right edge";
-    EXPECT_FALSE(screens->HitTestPane(LAYOUT_TITLE_MENU, topLeft, left, top + 20, nullptr, nullptr)) << "bottom edge";
+    EXPECT_TRUE(screens->HitTestPane(LAYOUT_TITLE_BG, topLeft, left + 39, top + 19, nullptr, nullptr));
+    EXPECT_FALSE(screens->HitTestPane(LAYOUT_TITLE_BG, topLeft, left + 40, top, nullptr, nullptr)) << "right edge";
+    EXPECT_FALSE(screens->HitTestPane(LAYOUT_TITLE_BG, topLeft, left, top + 20, nullptr, nullptr)) << "bottom edge";
     plume::scl::CPaneBase* scaled = layout->FindPane("BR");
     int32_t sx = 0, sy = 0;
     CScreenManager::GetPaneTopLeft(400, 200, *scaled, &sx, &sy);
-    EXPECT_TRUE(screens->HitTestPane(LAYOUT_TITLE_MENU, scaled, 440 + sx + 79, 260 + sy + 39, nullptr, nullptr))
+    EXPECT_TRUE(screens->HitTestPane(LAYOUT_TITLE_BG, scaled, 440 + sx + 79, 260 + sy + 39, nullptr, nullptr))
         << "scaled panes hit over their scaled size";
-    EXPECT_FALSE(screens->HitTestPane(LAYOUT_TITLE_MENU, scaled, 440 + sx + 80, 260 + sy, nullptr, nullptr));
-    screens->ShowLayout(LAYOUT_TITLE_MENU, false, false);
-    EXPECT_FALSE(screens->HitTestPane(LAYOUT_TITLE_MENU, topLeft, left, top, nullptr, nullptr)) << "hidden slot";
-    EXPECT_TRUE(screens->HitTestPane(LAYOUT_TITLE_MENU, nullptr, 440, 260, nullptr, nullptr)) << "whole layout";
-    EXPECT_FALSE(screens->HitTestPane(LAYOUT_TITLE_MENU, nullptr, 840, 260, nullptr, nullptr));
+    EXPECT_FALSE(screens->HitTestPane(LAYOUT_TITLE_BG, scaled, 440 + sx + 80, 260 + sy, nullptr, nullptr));
+    screens->ShowLayout(LAYOUT_TITLE_BG, false, false);
+    EXPECT_FALSE(screens->HitTestPane(LAYOUT_TITLE_BG, topLeft, left, top, nullptr, nullptr)) << "hidden slot";
+    EXPECT_TRUE(screens->HitTestPane(LAYOUT_TITLE_BG, nullptr, 440, 260, nullptr, nullptr)) << "whole layout";
+    EXPECT_FALSE(screens->HitTestPane(LAYOUT_TITLE_BG, nullptr, 840, 260, nullptr, nullptr));
+}
+
+TEST_F(ScreenManagerSlotsTest, FadingSlotsGetOneAlphaControlOverTheirPanesSizedLikeTheFirst) {
+    plume::scl::CPaneBase* map = screens->FindPane(LAYOUT_MAINMAP, "AlphaCtrl");
+    plume::scl::CPaneBase* menu = screens->FindPane(LAYOUT_MAINCOMMAND_NEW, "AlphaCtrl");
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(screens->FindPane(LAYOUT_MAINBG, "AlphaCtrl"), nullptr) << "not a fading slot";
+    EXPECT_EQ(map->GetWidth(), 1280);
+    EXPECT_EQ(menu->GetWidth(), 1280) << "the first control's size, not its own layout's (320)";
+    EXPECT_EQ(menu->GetHeight(), 720);
+    plume::scl::CPaneBase* panel = screens->FindPane(LAYOUT_MAINCOMMAND_NEW, "PANEL");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetParent(), menu);
+    screens->SetLayoutAlpha(LAYOUT_MAINCOMMAND_NEW, 102);
+    EXPECT_EQ(screens->GetSlot(LAYOUT_MAINCOMMAND_NEW).redraw.load(), 1);
+    EXPECT_EQ(menu->GetMaterial(0)->blendState, 0x550400u);
+    screens->GetLayout(LAYOUT_MAINCOMMAND_NEW)->Update(nullptr);
+    EXPECT_EQ(panel->GetEffectiveAlpha(), 102) << "the whole layout fades";
+    screens->SetLayoutAlpha(LAYOUT_MAINBG, 10);  // nothing to fade with: nothing happens
+    EXPECT_EQ(screens->FindPane(LAYOUT_MAINBG, "PANEL")->GetMaterial(0)->alpha, 255);
 }
 
 TEST_F(ScreenManagerSlotsTest, TheCoverGoesUnderTheRequestedSlotAndAway) {
