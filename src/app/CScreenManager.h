@@ -167,6 +167,7 @@ private:
     bool PlaceSlotInRoot(int32_t slot, SLayoutSlot& record);
     bool BindLayoutTextures(int32_t slot, SLayoutSlot& record);
     bool AddAlphaControlPane(int32_t slot, SLayoutSlot& record);
+    bool BuildWindowFrame(SLayoutSlot& record, plume::scl::CPaneBase& wndBase);
     bool CreateSlotTarget(int32_t slot, SLayoutSlot& record);
     void SetLayoutBlendModes(int32_t slot, plume::scl::CLayout& layout);
     void CopyComposition();

@@ -337,8 +337,75 @@ bool CScreenManager::PlaceSlotInRoot(int32_t slot, SLayoutSlot& record) {
     record.rootPane = pane;
     record.originX = x;
     record.originY = y;
-    // Partial: windows ("WndBase") get their frame edges and title bar with the dialog framework's frames.
     record.titleBar = 0;
+    plume::scl::CPaneBase* wndBase = record.layout->FindPane("WndBase");
+    return wndBase == nullptr || BuildWindowFrame(record, *wndBase);
+}
+
+bool CScreenManager::BuildWindowFrame(SLayoutSlot& record, plume::scl::CPaneBase& wndBase) {
+    plume::scl::CLayout& layout = *record.layout;
+    const int32_t width = wndBase.GetWidth();
+    const int32_t height = wndBase.GetHeight();
+    plume::scl::CPaneBase* title = layout.FindPane("TITLE");
+    const bool titleText = title != nullptr && title->GetKind() == plume::scl::PANE_KIND_TEXT_BOX;
+    const bool titleFlag = titleText || (record.rootPane != nullptr && record.rootPane->GetChildCount() > 0);
+    if (!layout.GrowPanes(titleFlag ? 5 : 4))
+        return false;
+    // Under a parent pane the right and bottom edges are left out where the slot does not reach them.
+    const plume::scl::CPaneBase* parent = record.rootPane != nullptr ? record.rootPane->GetParent() : nullptr;
+    const bool rightEdge = parent == nullptr || record.rootPane->GetWidth() >= parent->GetWidth();
+    const bool bottomEdge = parent == nullptr || record.rootPane->GetHeight() >= parent->GetHeight();
+    // Partial: the edges and the title bar show resource texture 493 once the texture packs are read; until
+    // then they are flat panes of their colours.
+    const auto makePane = [&](const char* name, int32_t w, int32_t h, uint8_t place, uint32_t colour, float x,
+                              float y) -> plume::scl::CPaneBase* {
+        const uint32_t sizeWord = static_cast<uint16_t>(w) | (static_cast<uint32_t>(static_cast<uint16_t>(h)) << 16);
+        plume::scl::CPaneBase* pane = layout.CreatePane(name, plume::scl::PANE_KIND_PICTURE, sizeWord, 0);
+        if (pane == nullptr)
+            return nullptr;
+        pane->ReleaseRef();
+        pane->SetOrigin(place);
+        pane->SetParentAnchor(place);
+        if (!wndBase.AddChild(pane, false))
+            return nullptr;
+        pane->SetTranslate(x, y, 0.0f);
+        pane->SetScale(1.0f, 1.0f);
+        for (uint32_t corner = 0; corner < 4; ++corner)
+            pane->SetVertexColorTree(corner, colour);
+        pane->SetVisible(true);
+        return pane;
+    };
+    const struct {
+        const char* name;
+        int32_t w, h;
+        uint8_t place;
+        uint32_t colour;
+        bool made;
+    } edges[] = {
+        {"WndEdgeL", 1, height - 1, 0x00, 0xffffffff, true},
+        {"WndEdgeT", width - 1, 1, 0x00, 0xffffffff, true},
+        {"WndEdgeR", 1, height, 0x20, 0xff696969, rightEdge},
+        {"WndEdgeB", width, 1, 0x02, 0xff696969, bottomEdge},
+    };
+    for (const auto& edge : edges)
+        if (edge.made && makePane(edge.name, edge.w, edge.h, edge.place, edge.colour, 0.0f, 0.0f) == nullptr)
+            return false;
+    if (titleFlag) {
+        if (makePane("TitleBar", rightEdge ? width - 6 : width - 3, m_lineHeight, 0x00, 0xffc8c8c8, 3.0f, -3.0f) ==
+            nullptr)
+            return false;
+        if (titleText) {
+            // Partial: the title's text box alignment and font follow with the pane-text screens.
+            title->SetSize(title->GetWidth(), static_cast<int16_t>(m_lineHeight));
+            title->SetOrigin(0x00);
+            title->SetTranslate(10.0f, -3.0f, 0.1f);
+            if (title->GetParent() == nullptr)
+                title->SetTranslate(10.0f - static_cast<float>(width) / 2.0f, -3.0f + static_cast<float>(height) / 2.0f,
+                                    0.1f);
+        }
+        layout.flags |= 1u;
+    }
+    record.titleBar = titleFlag ? 1 : 0;
     return true;
 }
 

@@ -283,6 +283,36 @@ TEST_F(ScreenManagerSlotsTest, FadingSlotsGetOneAlphaControlOverTheirPanesSizedL
     EXPECT_EQ(screens->FindPane(LAYOUT_MAINBG, "PANEL")->GetMaterial(0)->alpha, 255);
 }
 
+TEST_F(ScreenManagerSlotsTest, WindowsGetFourEdgesAndATitleBarOnlyWithATitle) {
+    layouts[GetLayoutResourceId(LAYOUT_SETTING)] = Compile(
+        "layout settings=480,240\n"
+        "pane null WndBase size=480x240\n"
+        "  pane text TITLE size=400x24 pos=0,96,0 text=\"Settings\"\n");
+    layouts[GetLayoutResourceId(LAYOUT_DELEGATION)] = Compile("layout\npane null WndBase size=300x200\n");
+    layouts[GetLayoutResourceId(LAYOUT_PRISONER)] = Compile("layout settings=300,200\npane picture P size=300x200\n");
+    const struct {
+        int32_t slot;
+        bool edges, titleBar;
+    } cases[] = {
+        {LAYOUT_SETTING, true, true}, {LAYOUT_DELEGATION, true, false}, {LAYOUT_PRISONER, false, false}};
+    for (const auto& c : cases) {
+        plume::scl::CLayout* layout = screens->GetLayout(c.slot);
+        ASSERT_NE(layout, nullptr) << GetLayoutSlotName(c.slot);
+        for (const char* edge : {"WndEdgeL", "WndEdgeT", "WndEdgeR", "WndEdgeB"})
+            EXPECT_EQ(layout->FindPane(edge) != nullptr, c.edges) << GetLayoutSlotName(c.slot) << " " << edge;
+        EXPECT_EQ(layout->FindPane("TitleBar") != nullptr, c.titleBar) << GetLayoutSlotName(c.slot);
+        EXPECT_EQ(screens->GetSlot(c.slot).titleBar != 0, c.titleBar) << GetLayoutSlotName(c.slot);
+    }
+    plume::scl::CLayout* settings = screens->GetLayout(LAYOUT_SETTING);
+    EXPECT_EQ(settings->FindPane("WndEdgeL")->GetHeight(), 239);
+    EXPECT_EQ(settings->FindPane("WndEdgeT")->GetWidth(), 479);
+    EXPECT_EQ(settings->FindPane("WndEdgeB")->GetWidth(), 480);
+    EXPECT_EQ(settings->FindPane("TitleBar")->GetWidth(), 474);
+    EXPECT_EQ(settings->FindPane("TitleBar")->GetHeight(), screens->GetLineHeight());
+    EXPECT_EQ(settings->FindPane("TITLE")->GetHeight(), screens->GetLineHeight());
+    EXPECT_EQ(screens->GetSlot(LAYOUT_DELEGATION).width, 300) << "a window's layout takes its WndBase's size";
+}
+
 TEST_F(ScreenManagerSlotsTest, TheCoverGoesUnderTheRequestedSlotAndAway) {
     plume::scl::CPaneBase* cover = screens->FindPane(LAYOUT_ROOT_LAYOUT, "Cover");
     ASSERT_NE(cover, nullptr);
