@@ -81,6 +81,12 @@ COrvikApp::~COrvikApp() {
 
 intptr_t COrvikApp::WindowProcedure(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     using namespace platform::window;
+    // The render thread and the device draw into the window (an OpenGL context of it): both go before the
+    // window does.
+    if (message == WM_DESTROY) {
+        m_services.screen->StopRenderThread();
+        m_services.screen->Shutdown();
+    }
     if (m_frame != nullptr && m_frame->HandleMessage(message, wParam, lParam) == 0)
         return 0;
     switch (message) {

@@ -1,5 +1,6 @@
 // The game program: the shell with the subsystems that are built so far.
 #include "app/CDesktopQuestionDialogs.h"
+#include "app/CScreenManager.h"
 #include "app/ProgramMain.h"
 #include "app/ShellSound.h"
 #include "data/CArchiveGameDataServices.h"
@@ -12,8 +13,12 @@ int main() {
     sonel::CGameSoundService sound([&data] {
         return MakeShellSoundSetUp(data, ExecutableFolder(), std::make_shared<platform::audio::FAudioSystem>());
     });
+    // The screens draw the layouts of the resource archive.
+    CScreenManager screens(
+        [&data](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); });
     CShellServices services;
     services.data = &data;
+    services.screen = &screens;
     services.dialogs = &dialogs;
     services.sound = &sound;
     return RunProgram(services, SProgramPlatform());

@@ -1,0 +1,224 @@
+#pragma once
+#include "app/CScreenInput.h"
+#include "app/IScreenManager.h"
+#include "app/ISlotDrawer.h"
+#include "app/LayoutSlots.h"
+#include "app/SLayoutSlot.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class CMainWindow;
+namespace plume {
+struct S_DX9_TEX_BINDING;
+class CDX9GraphicsDevice;
+class CDX9SimpleThread;
+class CDX9Texture;
+class CFontset;
+class CFontsetCacheMapper;
+class CFontsetWriter;
+class CShaderFile;
+}  // namespace plume
+namespace plume::scl {
+class CLayout;
+class CLayoutSystem;
+class CPaneBase;
+}  // namespace plume::scl
+
+// The one object through which every screen shows something: the graphics device and the render thread,
+// the 173 layout slots with their layouts, display lists and render targets, the pane operations screens
+// use, and the hand-over of changed slots from the main thread (which rebuilds display lists) to the
+// render thread (which draws queued slots and composes ROOT_LAYOUT to the screen).
+class CScreenManager final : public IScreenManager {
+public:
+    // Reads an archive resource whole; false when it is missing or cannot be read.
+    using ResourceReader = std::function<bool(uint32_t resource, std::vector<uint8_t>& out)>;
+
+    static constexpr uint32_t kResourceTextureCount = 746;
+    static constexpr uint16_t kNoTexture = 0xFFFF;
+    static constexpr uint32_t kFontsetResource = 132;
+    static constexpr uint32_t kLayoutShaderResource = 133;
+    static constexpr uint32_t kPlaceholderTexture = 492;
+    static constexpr uint32_t kFrameTexture = 493;
+    static constexpr uint32_t WM_APP = 0x8000;
+
+    explicit CScreenManager(ResourceReader reader);
+    ~CScreenManager() override;
+    CScreenManager(const CScreenManager&) = delete;
+    CScreenManager& operator=(const CScreenManager&) = delete;
+
+    // The screen manager the program made (null before and after it lives).
+    static CScreenManager* GetInstance();
+
+    // IScreenManager: start-up and shutdown.
+    EStart StartGraphics(const SGraphicsStartup& startup, const std::string& dataRoot,
+                         const std::string& resourceRoot) override;
+    EStart LoadStartupLayouts() override;
+    void StopRenderThread() override;
+    void Shutdown() override;
+    bool ToggleFullScreen() override;
+    void RecoverDevice() override;
+    void ReacquireInput() override {}
+    void TakeKeyboardSnapshot() override { m_input.UpdateKeyboardSnapshot(); }
+    bool WaitForPresentedFrame() override;
+    bool GetRulerColour(int32_t, int32_t, uint32_t*) override { return false; }
+
+    // Graphics start-up over a window (main thread): device, root render target, input, render thread.
+    bool InitGraphics(const SGraphicsStartup& startup);
+    // A device made elsewhere (tests and tools): the root render target over it, without window, input
+    // or render thread. The caller draws queued slots itself (SetDrawingThread, DrawQueuedSlots).
+    bool AttachDevice(plume::CDX9GraphicsDevice* device, uint32_t width, uint32_t height);
+    // Whether a thread draws queued slots: while none does, a rebuild takes a queued slot back at once.
+    void SetDrawingThread(bool drawing) { m_drawingThread.store(drawing); }
+    void ShutdownGraphics();
+    // Layout system, ROOT_LAYOUT and the start-up slots, then the ready flag.
+    bool LoadLayouts();
+    bool CreateLayoutSystem();
+    bool LoadSlot(int32_t slot);
+    void RestoreAfterReset();
+    bool IsFullScreen() const { return !m_windowed; }
+    bool IsReady() const { return m_ready.load(); }
+
+    // Slots and panes (main thread).
+    plume::scl::CLayout* GetLayout(int32_t slot);
+    plume::scl::CPaneBase* FindPane(int32_t slot, const char* name);
+    const SLayoutSlot& GetSlot(int32_t slot) const { return m_slots[slot]; }
+    int32_t GetSlotState(int32_t slot) const { return m_slots[slot].state.load(); }
+    int32_t FindLayoutTextureIndex(int32_t slot, uint32_t layoutTexture) const;
+    uint16_t GetTextureIndexEntry(int32_t slot, uint32_t resourceTexture) const;
+    int32_t GetLineHeight() const { return m_lineHeight; }
+    int32_t GetUpdateDepth() const { return m_updateDepth; }
+
+    // Top-left of a pane inside its layout of the given size, y down.
+    static void GetPaneTopLeft(int32_t layoutWidth, int32_t layoutHeight, const plume::scl::CPaneBase& pane,
+                               int32_t* x, int32_t* y);
+    bool HitTestPane(int32_t slot, plume::scl::CPaneBase* pane, int32_t x, int32_t y, int32_t* localX,
+                     int32_t* localY);
+    void SetPanePosition(int32_t slot, plume::scl::CPaneBase* pane, int32_t x, int32_t y, float z);
+    void SetLayoutPosition(int32_t slot, int32_t x, int32_t y);
+    void ShowPane(int32_t slot, plume::scl::CPaneBase* pane, bool show, bool onlyIfChanged);
+    void SetPaneColour(int32_t slot, plume::scl::CPaneBase* pane, uint32_t colour);
+    void InvalidateSlot(int32_t slot);
+    void RebuildDisplayLists();
+    void WaitRootLayoutIdle();
+    void ShowCover(int32_t slot);
+    void HideCover();
+
+    // IScreenManager: slots and panes.
+    void BeginUpdate() override { ++m_updateDepth; }
+    void EndUpdate() override;
+    void Redraw() override;
+    void ShowLayout(int32_t slot, bool show, bool force) override;
+    bool IsLayoutVisible(int32_t slot) override;
+    void SetLayoutAlpha(int32_t slot, uint8_t alpha) override;
+    void HideAllLayouts() override;
+    void ShowMaskLayout(int32_t slot, bool show) override { ShowLayout(slot, show, true); }
+    void MoveLayout(int32_t slot, int32_t x, int32_t y) override { SetLayoutPosition(slot, x, y); }
+    void ShowPaneByName(int32_t slot, const char* pane, bool show) override;
+    void SetPaneText(int32_t slot, const char* pane, const char* text) override;
+    int32_t MeasureTextByName(int32_t, const char*) override { return 0; }
+    bool GetPaneRect(int32_t slot, const char* pane, SPaneRect* rect) override;
+    void SetPaneSize(int32_t slot, const char* pane, uint16_t width, uint16_t height) override;
+    void SetPanePosition(int32_t slot, const char* pane, int32_t x, int32_t y) override;
+    void SelectRulerOnMap(int32_t) override {}
+    void SelectStateOnMap(int32_t) override {}
+    void BeginFadeToBlack(uint32_t) override {}
+    int32_t GetFadeState() override { return 0; }
+    void StepFade() override {}
+
+    // Input for screens.
+    CScreenInput& Input() { return m_input; }
+    SMouseSnapshot GetMouseState() const { return m_input.GetMouseState(); }
+
+    // Render thread.
+    bool RenderFrame();
+    void DrawQueuedSlots();
+    void ApplyCoverRequests();
+    // Whoever draws the queued slots (the interim drawer unless one is set; null restores it).
+    void SetSlotDrawer(ISlotDrawer* drawer);
+    // Called on the render thread after each frame is drawn, before it is presented.
+    void SetFrameHook(std::function<void()> hook) {
+        std::lock_guard<std::mutex> lock(m_hookLock);
+        m_frameHook = std::move(hook);
+    }
+    // Frames presented since graphics started.
+    uint64_t GetPresentedFrames() const;
+    // Makes the next frame fail as a lost device does (tests of the recovery path).
+    void InjectFrameFailure() { m_failNextFrame.store(true); }
+    plume::CDX9GraphicsDevice* GetGraphicsDevice() const { return m_device; }
+    plume::CDX9Texture* GetRootTarget() const { return m_rootTarget; }
+    plume::scl::CLayoutSystem* GetLayoutSystem() const { return m_layoutSystem; }
+
+private:
+    static int RenderThreadMain(plume::CDX9SimpleThread* thread, void* self);
+    void RenderLoop();
+    bool StartRenderThread();
+    void ReturnQueuedSlotsToIdle();
+    void DrawRootTarget();
+    void NotePresented();
+    bool EnsureLoaded(int32_t slot);
+    void WaitWhileBusy(int32_t slot);
+    bool LoadRootLayout(SLayoutSlot& record);
+    bool PlaceSlotInRoot(int32_t slot, SLayoutSlot& record);
+    bool BindLayoutTextures(int32_t slot, SLayoutSlot& record);
+    bool AddAlphaControlPane(int32_t slot, SLayoutSlot& record);
+    bool BuildWindowFrame(SLayoutSlot& record, plume::scl::CPaneBase& wndBase);
+    bool CreateSlotTarget(int32_t slot, SLayoutSlot& record);
+    void SetLayoutBlendModes(int32_t slot, plume::scl::CLayout& layout);
+    void CopyComposition();
+    void ReleaseSlots();
+    void ReleaseLayoutSystem();
+    const plume::S_DX9_TEX_BINDING* FindResourceTexture(const char* name, uint32_t* id);
+    bool MakeResourceTextures();
+
+    ResourceReader m_reader;
+    CMainWindow* m_window = nullptr;
+    plume::CDX9GraphicsDevice* m_device = nullptr;
+    plume::CDX9Texture* m_rootTarget = nullptr;
+    plume::CDX9SimpleThread* m_renderThread = nullptr;
+    SGraphicsStartup m_startup;
+    bool m_windowed = true;
+    int m_savedX = 0;
+    int m_savedY = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_ready{false};
+    std::atomic<int32_t> m_frameDelay{0};
+    std::atomic<bool> m_failNextFrame{false};
+    std::atomic<bool> m_drawingThread{false};
+
+    CScreenInput m_input;
+
+    plume::CFontset* m_fontset = nullptr;
+    plume::CFontsetCacheMapper* m_glyphMapper = nullptr;
+    plume::CFontsetWriter* m_textWriter = nullptr;
+    plume::CDX9Texture* m_glyphTextures[3] = {};
+    plume::CShaderFile* m_layoutShader = nullptr;
+    plume::scl::CLayoutSystem* m_layoutSystem = nullptr;
+    int32_t m_lineHeight = 0;
+    // The size of the first "AlphaCtrl" pane made, which every later one takes.
+    int16_t m_alphaControlWidth = 0;
+    int16_t m_alphaControlHeight = 0;
+    // Partial: the resource textures of the texture packs come with the pictures on panes; until then the
+    // placeholder (492) and the window-frame texture (493) are made here as flat pictures.
+    plume::CDX9Texture* m_resourceTextures[kResourceTextureCount] = {};
+
+    SLayoutSlot m_slots[LAYOUT_COUNT];
+    uint16_t m_textureIndex[LAYOUT_COUNT][kResourceTextureCount];
+    int32_t m_updateDepth = 0;
+    std::atomic<int32_t> m_coverSlot{0};
+    std::atomic<bool> m_coverShow{false};
+    std::atomic<bool> m_coverHide{false};
+
+    std::unique_ptr<ISlotDrawer> m_interimDrawer;
+    std::atomic<ISlotDrawer*> m_drawer{nullptr};
+    std::mutex m_hookLock;
+    std::function<void()> m_frameHook;
+    mutable std::mutex m_frameLock;
+    std::condition_variable m_frameSignal;
+    uint64_t m_presentedFrames = 0;
+};

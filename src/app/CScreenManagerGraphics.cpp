@@ -1,0 +1,366 @@
+// Graphics start-up and shutdown, the render thread and its frame, device loss and the switch between
+// window and full screen.
+#include "app/CMainWindow.h"
+#include "app/CScreenManager.h"
+
+#include "engine/font/CFontset.h"
+#include "engine/font/CFontsetCacheMapper.h"
+#include "engine/font/CFontsetWriter.h"
+#include "engine/gfx/CDX9GraphicsDevice.h"
+#include "engine/gfx/CDX9GraphicsDeviceConfig.h"
+#include "engine/gfx/CDX9Texture.h"
+#include "engine/scl/CLayout.h"
+#include "engine/scl/CLayoutDisplayList.h"
+#include "engine/scl/CLayoutSystem.h"
+#include "engine/scl/CPaneBase.h"
+#include "engine/shader/CShaderFile.h"
+#include "engine/system/CDX9SimpleThread.h"
+#include "engine/system/CDX9System.h"
+#include "engine/system/DebugPrintf.h"
+#include "platform/gfx/GfxResults.h"
+#include "platform/gfx/IDevice.h"
+#include "platform/window/Window.h"
+
+#include <chrono>
+
+namespace {
+
+constexpr uint32_t kClearAll = 15;
+constexpr uint32_t kOpaqueBlack = 0xff000000;
+
+}  // namespace
+
+IScreenManager::EStart CScreenManager::StartGraphics(const SGraphicsStartup& startup, const std::string&,
+                                                     const std::string&) {
+    auto* window = static_cast<CMainWindow*>(startup.window);
+    // Without a display there is nothing to draw into (tests of the shell alone).
+    if (window == nullptr || window->PlatformWindow() == nullptr)
+        return EStart::NotAvailable;
+    return InitGraphics(startup) ? EStart::Started : EStart::Failed;
+}
+
+bool CScreenManager::InitGraphics(const SGraphicsStartup& startup) {
+    ShutdownGraphics();
+    m_startup = startup;
+    m_window = static_cast<CMainWindow*>(startup.window);
+    if (plume::CDX9System::GetInstance() == nullptr || m_window == nullptr || m_window->PlatformWindow() == nullptr)
+        return false;
+    platform::window::Window* window = m_window->PlatformWindow();
+    if (!startup.windowed) {
+        // One adapter here: desktop composition stays as it is.
+        plume::DebugPrintf("AdapterCount = %d\n", 1);
+        window->GetPosition(&m_savedX, &m_savedY);
+    }
+    plume::S_DX9_DEVICE_DESC desc;
+    desc.focusWindow = window;
+    desc.behaviourFlags = startup.behaviourFlags;
+    desc.window.deviceWindow = window;
+    desc.window.windowed = startup.windowed ? 1 : 0;
+    desc.window.swapEffect = startup.swapEffect;
+    desc.window.quadCount = startup.quadCount;
+    desc.window.presentFlags = startup.presentationFlags;
+    plume::S_DX9_DEVICE_CREATE create;
+    create.desc = &desc;
+    m_device = plume::CDX9GraphicsDevice::Create(&create);
+    if (m_device == nullptr)
+        return false;
+    m_device->CurrentWindowSettings() = desc.window;
+    plume::S_DX9_PRESENT_CONFIG config;
+    config.width = static_cast<int32_t>(startup.width);
+    config.height = static_cast<int32_t>(startup.height);
+    config.backBufferCount = static_cast<int32_t>(startup.backBufferCount);
+    config.backBufferFormat = static_cast<int32_t>(startup.backBufferFormat);
+    config.depthFormat = static_cast<int32_t>(startup.depthFormat);
+    config.presentInterval = static_cast<int32_t>(startup.presentInterval);
+    config.depthWidth = static_cast<int32_t>(startup.depthSurfaceWidth);
+    config.depthHeight = static_cast<int32_t>(startup.depthSurfaceHeight);
+    // Slot pictures are composed as they were drawn: no colour-space conversion on the way to the screen.
+    config.colourSpace = 0;
+    if (!m_device->Reset(&config, true))
+        return false;
+    m_windowed = startup.windowed;
+    m_device->SetDefaultRenderStates();
+    m_rootTarget = m_device->CreateRenderTargetTexture(startup.width, startup.height, 1, 1, 0, 0);
+    if (m_rootTarget == nullptr)
+        return false;
+    m_rootTarget->Binding().filters &= 0xF000;
+    // Partial: the image cache's heap and face textures come with the pictures on panes; the debug console
+    // is never switched on and is not made.
+    if (!m_input.Create(m_window->Input(), 0, startup.inputCooperativeLevel))
+        return false;
+    return StartRenderThread();
+}
+
+bool CScreenManager::AttachDevice(plume::CDX9GraphicsDevice* device, uint32_t width, uint32_t height) {
+    ShutdownGraphics();
+    if (device == nullptr)
+        return false;
+    device->AddRef();
+    m_device = device;
+    m_rootTarget = m_device->CreateRenderTargetTexture(width, height, 1, 1, 0, 0);
+    return m_rootTarget != nullptr;
+}
+
+bool CScreenManager::StartRenderThread() {
+    plume::CDX9System* system = plume::CDX9System::GetInstance();
+    if (system == nullptr || m_renderThread != nullptr)
+        return m_renderThread != nullptr;
+    m_stop.store(false);
+    m_renderThread = system->CreateThread(&CScreenManager::RenderThreadMain, this, 0x10000, 3, 0, nullptr);
+    if (m_renderThread == nullptr)
+        return false;
+    m_renderThread->Start();
+    return true;
+}
+
+void CScreenManager::StopRenderThread() {
+    if (m_renderThread == nullptr)
+        return;
+    m_stop.store(true);
+    {
+        std::lock_guard<std::mutex> lock(m_frameLock);
+        m_frameSignal.notify_all();
+    }
+    m_renderThread->Join();
+    m_renderThread->Release();
+    m_renderThread = nullptr;
+}
+
+void CScreenManager::Shutdown() { ShutdownGraphics(); }
+
+void CScreenManager::ShutdownGraphics() {
+    StopRenderThread();
+    if (m_device == nullptr && m_layoutSystem == nullptr)
+        return;
+    ReleaseSlots();
+    for (auto*& texture : m_resourceTextures) {
+        if (texture != nullptr)
+            texture->Release();
+        texture = nullptr;
+    }
+    ReleaseLayoutSystem();
+    if (m_rootTarget != nullptr)
+        m_rootTarget->Release();
+    m_rootTarget = nullptr;
+    m_input.Release();
+    if (m_device != nullptr)
+        m_device->Release();
+    m_device = nullptr;
+    m_ready.store(false);
+}
+
+void CScreenManager::ReleaseSlots() {
+    // Display lists first: their jobs live in the layout system's pool.
+    for (auto& record : m_slots) {
+        if (record.displayList != nullptr)
+            record.displayList->Release();
+        record.displayList = nullptr;
+    }
+    for (auto& record : m_slots) {
+        if (record.layout != nullptr)
+            record.layout->ReleaseRef();
+        if (record.renderTarget != nullptr)
+            record.renderTarget->Release();
+        record.layout = nullptr;
+        record.renderTarget = nullptr;
+        record.rootPane = nullptr;
+        record.composeVisible = 0;
+        record.redraw.store(0);
+        record.shown.store(0);
+        record.state.store(SLOT_NOT_LOADED);
+    }
+    for (auto& row : m_textureIndex)
+        std::fill(std::begin(row), std::end(row), kNoTexture);
+}
+
+void CScreenManager::ReleaseLayoutSystem() {
+    if (m_layoutSystem != nullptr)
+        m_layoutSystem->ReleaseRef();
+    m_layoutSystem = nullptr;
+    if (m_layoutShader != nullptr)
+        m_layoutShader->Release();
+    m_layoutShader = nullptr;
+    if (m_textWriter != nullptr)
+        m_textWriter->Release();
+    m_textWriter = nullptr;
+    if (m_glyphMapper != nullptr)
+        m_glyphMapper->Release();
+    m_glyphMapper = nullptr;
+    for (auto*& texture : m_glyphTextures) {
+        if (texture != nullptr)
+            texture->Release();
+        texture = nullptr;
+    }
+    if (m_fontset != nullptr)
+        m_fontset->Release();
+    m_fontset = nullptr;
+}
+
+int CScreenManager::RenderThreadMain(plume::CDX9SimpleThread*, void* self) {
+    static_cast<CScreenManager*>(self)->RenderLoop();
+    return 0;
+}
+
+void CScreenManager::RenderLoop() {
+    const auto pause = [this](int milliseconds) {
+        std::unique_lock<std::mutex> lock(m_frameLock);
+        m_frameSignal.wait_for(lock, std::chrono::milliseconds(milliseconds), [this, waiting = !m_ready.load()] {
+            return m_stop.load() || (waiting && m_ready.load());
+        });
+    };
+    while (!m_stop.load()) {
+        m_drawingThread.store(m_ready.load());
+        if (!m_ready.load()) {
+            // Until the start-up slots are loaded: a black screen twice a second.
+            if (m_device->BeginScene(kClearAll, 0, 1.0f, 0))
+                m_device->EndScene();
+            m_device->Present(nullptr);
+            pause(500);
+            continue;
+        }
+        m_input.UpdateMouseSnapshot();
+        // Partial: the map highlight, flares and clouds, the image cache, sound, pane animations, the
+        // messenger horse, the screenshot keys and the timed fades step here once their screens land.
+        if (RenderFrame()) {
+            {
+                // Partial: the current view's OnRenderFrame runs here once replacing a view waits for the
+                // frame that may still be using it.
+                std::lock_guard<std::mutex> lock(m_hookLock);
+                if (m_frameHook)
+                    m_frameHook();
+            }
+            const int32_t delay = m_frameDelay.load();
+            if (delay != 0)
+                pause(delay);
+            m_device->Present(nullptr);
+            NotePresented();
+        } else {
+            // The main thread resets and restores the device; slots queued for this frame are rebuilt on
+            // their next change.
+            if (m_window != nullptr)
+                m_window->Post(WM_APP);
+            if (m_slots[LAYOUT_ROOT_LAYOUT].state.load() == SLOT_QUEUED)
+                ReturnQueuedSlotsToIdle();
+            pause(100);
+        }
+    }
+    m_drawingThread.store(false);
+}
+
+void CScreenManager::NotePresented() {
+    std::lock_guard<std::mutex> lock(m_frameLock);
+    ++m_presentedFrames;
+    m_frameSignal.notify_all();
+}
+
+uint64_t CScreenManager::GetPresentedFrames() const {
+    std::lock_guard<std::mutex> lock(m_frameLock);
+    return m_presentedFrames;
+}
+
+bool CScreenManager::WaitForPresentedFrame() {
+    if (m_renderThread == nullptr || !m_ready.load())
+        return false;
+    std::unique_lock<std::mutex> lock(m_frameLock);
+    const uint64_t seen = m_presentedFrames;
+    // A frame that does not come (a lost device waiting for the main thread) does not hold the main loop.
+    return m_frameSignal.wait_for(lock, std::chrono::milliseconds(50), [&] { return m_presentedFrames != seen; });
+}
+
+bool CScreenManager::RenderFrame() {
+    m_device->SetDebugOverlay(nullptr, 2);
+    // Partial: the dialog-box mode of a full-screen device is not needed while the file dialog leaves full
+    // screen first.
+    if (m_failNextFrame.exchange(false))
+        return false;
+    if (!m_device->BeginScene(kClearAll, kOpaqueBlack, 1.0f, 0))
+        return false;
+    if (m_slots[LAYOUT_ROOT_LAYOUT].state.load() == SLOT_QUEUED)
+        DrawQueuedSlots();
+    DrawRootTarget();
+    // Partial: a requested screenshot is saved here once screenshots land.
+    m_device->EndScene();
+    return true;
+}
+
+void CScreenManager::DrawRootTarget() {
+    if (m_rootTarget == nullptr || !m_device->Begin2D())
+        return;
+    m_device->SetAlphaBlendEnable(false);
+    m_device->SetAlphaTestEnable(false);
+    m_device->SetTextureMode(3, nullptr);
+    m_device->SetTexture(0, &m_rootTarget->Binding());
+    const int32_t rect[4] = {0, 0, m_rootTarget->Binding().width, m_rootTarget->Binding().height};
+    const float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    m_device->DrawQuad2DInt(rect, uv, 0xFFFFFFFF, 0.0f);
+    m_device->FlushBatch();
+    m_device->SetTexture(0, nullptr);
+    m_device->End2D();
+}
+
+void CScreenManager::RecoverDevice() {
+    if (m_device == nullptr)
+        return;
+    if (m_device->GetD3DDevice()->TestCooperativeLevel() == platform::gfx::D3DERR_DEVICENOTRESET) {
+        plume::S_DX9_PRESENT_CONFIG config = m_device->GetPresentConfig();
+        config.presentInterval = 1;
+        // A failed reset leaves the device lost; the next failed frame asks again.
+        if (!m_device->Reset(&config, false))
+            return;
+    }
+    RestoreAfterReset();
+}
+
+void CScreenManager::RestoreAfterReset() {
+    for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {
+        SLayoutSlot& record = m_slots[slot];
+        if (record.layout == nullptr || record.layout->GetPaneCount() == 0)
+            continue;
+        for (auto* node = record.layout->GetPanes().First(); node != nullptr; node = record.layout->GetPanes().Next(node))
+            node->element->RefreshTextTargets();
+        if (record.rootPane != nullptr && record.rootPane->IsVisible())
+            InvalidateSlot(slot);
+    }
+    if (m_slots[LAYOUT_ROOT_LAYOUT].layout != nullptr)
+        m_slots[LAYOUT_ROOT_LAYOUT].redraw.store(1);
+    if (m_updateDepth < 1) {
+        RebuildDisplayLists();
+        m_updateDepth = 0;
+    }
+}
+
+bool CScreenManager::ToggleFullScreen() {
+    if (m_renderThread == nullptr || m_device == nullptr)
+        return false;
+    StopRenderThread();
+    ReturnQueuedSlotsToIdle();
+    platform::window::Window* window = m_window != nullptr ? m_window->PlatformWindow() : nullptr;
+    const bool toFullScreen = m_windowed;
+    if (m_windowed && window != nullptr)
+        window->GetPosition(&m_savedX, &m_savedY);
+    plume::S_DX9_PRESENT_CONFIG config = m_device->GetPresentConfig();
+    config.backBufferFormat = toFullScreen ? 33 : 1;
+    plume::S_DX9_WINDOW_SETTINGS& settings = m_device->CurrentWindowSettings();
+    const plume::S_DX9_WINDOW_SETTINGS before = settings;
+    settings.windowed = toFullScreen ? 0 : 1;
+    settings.swapEffect = 1;
+    settings.presentFlags = toFullScreen ? 1 : 0;
+    const bool switched = window == nullptr || window->SetFullScreen(toFullScreen);
+    const bool reset = switched && m_device->Reset(&config, true);
+    if (reset) {
+        m_windowed = !toFullScreen;
+        if (m_windowed && window != nullptr)
+            window->SetPosition(m_savedX, m_savedY);
+    } else {
+        // The mode stays as it was; the device is brought back to it.
+        settings = before;
+        if (switched && window != nullptr)
+            window->SetFullScreen(!toFullScreen);
+        plume::S_DX9_PRESENT_CONFIG previous = m_device->GetPresentConfig();
+        m_device->Reset(&previous, true);
+    }
+    RestoreAfterReset();
+    // A failed switch does not leave the screen without a render thread.
+    StartRenderThread();
+    return reset;
+}

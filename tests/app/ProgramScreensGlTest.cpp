@@ -1,0 +1,92 @@
+// The program with its screen manager, headless on the demo data set: start-up loads ROOT_LAYOUT and the
+// start-up slots from the archive, the render thread presents frames, and closing through the window shuts
+// the render thread and the device down.
+#include "app/AppTypes.h"
+#include "app/CMainFrame.h"
+#include "app/CMainWindow.h"
+#include "app/CScreenManager.h"
+#include "app/ProgramMain.h"
+#include "data/CArchiveGameDataServices.h"
+#include "platform/window/Window.h"
+#include "support/TempFolder.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+class AnsweringDialogs : public CUnavailableCommonDialogs {
+public:
+    int AskYesNoApp(const std::string&) override { return IDYES; }
+};
+
+// When the start-up screen is made: waits for a few presented frames, then asks the window to close.
+class ClosingShellScreens : public CPlaceholderShellScreens {
+public:
+    explicit ClosingShellScreens(CScreenManager& screens) : m_screens(screens) {}
+    CBaseView* CreateShellView(int viewType) override {
+        CBaseView* view = CPlaceholderShellScreens::CreateShellView(viewType);
+        if (viewType == VIEW_STARTUP && !pushed) {
+            readyAtStartup = m_screens.IsReady();
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (m_screens.GetPresentedFrames() < 3 && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            framesAtStartup = m_screens.GetPresentedFrames();
+            for (int32_t slot : kStartupSlots)
+                startupSlotsIdle = startupSlotsIdle && m_screens.GetSlotState(slot) == SLOT_IDLE;
+            SDL_Event event{};
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = SDL_WINDOWEVENT_CLOSE;
+            event.window.windowID = GetMainWindowHandle()->PlatformWindow()->Id();
+            pushed = SDL_PushEvent(&event) == 1;
+        }
+        return view;
+    }
+    bool pushed = false;
+    bool readyAtStartup = false;
+    bool startupSlotsIdle = true;
+    uint64_t framesAtStartup = 0;
+
+private:
+    CScreenManager& m_screens;
+};
+
+TEST(ProgramScreens, StartsOnTheDemoLayoutsPresentsFramesAndShutsTheRenderThreadDown) {
+    test_support::TempFolder home;
+    test_support::ScopedEnvironment homeVariable("HOME", home.Path().string());
+    test_support::ScopedEnvironment config("XDG_CONFIG_HOME", (home.Path() / "config").string());
+    test_support::ScopedEnvironment runtime("XDG_RUNTIME_DIR", home.Path().string());
+
+    CArchiveGameDataServices data;
+    AnsweringDialogs dialogs;
+    CScreenManager screens(
+        [&data](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); });
+    ClosingShellScreens shellScreens(screens);
+    CShellServices services;
+    services.data = &data;
+    services.dialogs = &dialogs;
+    services.screen = &screens;
+    services.shellScreens = &shellScreens;
+    SProgramPlatform platform;
+    platform.getDesktopSize = [](int32_t* width, int32_t* height) {
+        *width = 1920;
+        *height = 1080;
+        return true;
+    };
+    std::vector<std::string> warnings;
+    platform.showWarning = [&](const std::string& text, const std::string&) { warnings.push_back(text); };
+
+    EXPECT_EQ(RunProgram(services, platform), 0);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_TRUE(shellScreens.pushed);
+    EXPECT_TRUE(shellScreens.readyAtStartup) << "the start-up slots were loaded before the first screen";
+    EXPECT_TRUE(shellScreens.startupSlotsIdle);
+    EXPECT_GE(shellScreens.framesAtStartup, 3u) << "the render thread presents frames";
+    EXPECT_FALSE(screens.IsReady()) << "shutdown released the layouts";
+    EXPECT_EQ(screens.GetGraphicsDevice(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,301 @@
+// The screen manager on the demo data set, headless on Mesa: graphics start-up over the program's window,
+// the start-up slots from the demo archive, the render thread drawing queued slots and composing
+// ROOT_LAYOUT, device loss and the switch to full screen and back.
+#include "app/CInterimSlotDrawer.h"
+#include "app/CMainWindow.h"
+#include "app/CScreenManager.h"
+#include "data/CArchiveGameDataServices.h"
+#include "engine/gfx/CDX9GraphicsDevice.h"
+#include "engine/gfx/CDX9Surface.h"
+#include "engine/gfx/CDX9Texture.h"
+#include "platform/gfx/IDevice.h"
+#include "platform/window/VideoSubsystem.h"
+#include "platform/window/Window.h"
+#include "support/ScopedEngineSystem.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+namespace gfx = platform::gfx;
+
+// Paints chosen slots a flat colour (engine colour words) and lets the interim drawer compose ROOT_LAYOUT.
+class PaintingDrawer final : public ISlotDrawer {
+public:
+    explicit PaintingDrawer(CScreenManager& screens) : m_screens(screens), m_interim(screens) {}
+    bool DrawSlot(int32_t slot, const SLayoutSlot& record, plume::scl::CLayoutDisplayListMaster& buffer) override {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            drawn.push_back(slot);
+        }
+        if (slot == LAYOUT_ROOT_LAYOUT)
+            return m_interim.DrawSlot(slot, record, buffer);
+        const uint32_t colour = slot == paintedSlot ? paintColour : 0;
+        if (colour == 0)
+            return true;
+        plume::CDX9GraphicsDevice* device = m_screens.GetGraphicsDevice();
+        if (!device->Begin2D())
+            return false;
+        device->SetTextureMode(0, nullptr);
+        const int32_t rect[4] = {0, 0, record.viewportWidth, record.viewportHeight};
+        const float uv[4] = {0, 0, 1, 1};
+        device->DrawQuad2DInt(rect, uv, colour, 0.0f);
+        device->End2D();
+        return true;
+    }
+    std::vector<int32_t> Drawn() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return drawn;
+    }
+
+    int32_t paintedSlot = -1;
+    uint32_t paintColour = 0;
+    std::mutex mutex;
+    std::vector<int32_t> drawn;
+
+private:
+    CScreenManager& m_screens;
+    CInterimSlotDrawer m_interim;
+};
+
+class ScreenManagerGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(data.StartResourceArchive()) << "the demo archive beside the test program";
+        video = platform::window::VideoSubsystem::Start();
+        ASSERT_TRUE(video) << platform::window::VideoSubsystem::Error();
+        CMainWindow::Options options;
+        options.title = "screens";
+        window = CMainWindow::Create(options);
+        ASSERT_NE(window, nullptr);
+        screens = std::make_unique<CScreenManager>(
+            [this](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); });
+        drawer = std::make_unique<PaintingDrawer>(*screens);
+        screens->SetSlotDrawer(drawer.get());
+        startup.window = window.get();
+        ASSERT_EQ(screens->StartGraphics(startup, "", ""), IScreenManager::EStart::Started);
+    }
+    void TearDown() override {
+        if (screens != nullptr)
+            screens->Shutdown();
+        screens.reset();
+        window.reset();
+        video.reset();
+        data.ShutdownResourceArchive();
+    }
+
+    // Waits (real time: the render thread draws on its own) until the condition holds, answering the
+    // window's messages as the program's window procedure does meanwhile.
+    template <class Condition>
+    bool WaitFor(Condition condition, int milliseconds = 10000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (condition())
+                return true;
+            Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return condition();
+    }
+    void Pump() {
+        platform::window::Message message{};
+        while (window->PeekMessage(&message, true)) {
+            if (message.message == CScreenManager::WM_APP) {
+                ++recoveries;
+                screens->RecoverDevice();
+            }
+        }
+    }
+    // The next presented frame's pixel at (x, y), as 0xAARRGGBB, read back just before the present.
+    uint32_t PresentedPixel(int x, int y) {
+        std::mutex mutex;
+        uint32_t pixel = 0;
+        bool read = false;
+        screens->SetFrameHook([&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (read)
+                return;
+            pixel = ReadBackBufferPixel(x, y);
+            read = true;
+        });
+        WaitFor([&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            return read;
+        });
+        screens->SetFrameHook(nullptr);
+        std::lock_guard<std::mutex> lock(mutex);
+        return pixel;
+    }
+    uint32_t ReadBackBufferPixel(int x, int y) {
+        plume::CDX9GraphicsDevice* device = screens->GetGraphicsDevice();
+        gfx::IDevice* d = device->GetD3DDevice();
+        gfx::ISurface* copy = nullptr;
+        if (d->CreateOffscreenPlainSurface(1280, 720, gfx::FMT_A8R8G8B8, gfx::POOL_SYSTEMMEM, &copy) != gfx::D3D_OK)
+            return 0;
+        uint32_t pixel = 0;
+        if (d->GetRenderTargetData(device->GetBackBuffer(0)->GetD3DSurface(), copy) == gfx::D3D_OK) {
+            gfx::LockedRect locked;
+            if (copy->LockRect(&locked, nullptr, gfx::LOCK_READONLY) == gfx::D3D_OK) {
+                std::memcpy(&pixel, static_cast<uint8_t*>(locked.bits) + y * locked.pitch + x * 4, 4);
+                copy->UnlockRect();
+            }
+        }
+        copy->Release();
+        return pixel;
+    }
+    // Frames presented from now until the condition holds.
+    bool DrawnAfter(size_t from, int32_t slot) {
+        return WaitFor([&] {
+            const std::vector<int32_t> drawn = drawer->Drawn();
+            for (size_t i = from; i < drawn.size(); ++i)
+                if (drawn[i] == slot)
+                    return true;
+            return false;
+        });
+    }
+
+    test_support::ScopedEngineSystem system{64u << 20};
+    CArchiveGameDataServices data;
+    std::unique_ptr<platform::window::VideoSubsystem> video;
+    std::unique_ptr<CMainWindow> window;
+    std::unique_ptr<CScreenManager> screens;
+    std::unique_ptr<PaintingDrawer> drawer;
+    SGraphicsStartup startup;
+    int recoveries = 0;
+};
+
+TEST_F(ScreenManagerGlTest, LoadsRootAndEveryStartupSlotAndComposesAShownSlotIntoThePresentedFrame) {
+    EXPECT_FALSE(screens->IsReady());
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    EXPECT_TRUE(screens->IsReady());
+    EXPECT_EQ(screens->GetSlotState(LAYOUT_ROOT_LAYOUT), SLOT_IDLE);
+    for (int32_t slot : kStartupSlots) {
+        EXPECT_EQ(screens->GetSlotState(slot), SLOT_IDLE) << GetLayoutSlotName(slot);
+        EXPECT_NE(screens->GetSlot(slot).renderTarget, nullptr) << GetLayoutSlotName(slot);
+        EXPECT_FALSE(screens->IsLayoutVisible(slot)) << "every slot starts hidden";
+    }
+    EXPECT_EQ(screens->GetSlotState(LAYOUT_TITLE_MENU), SLOT_NOT_LOADED) << "other slots load on first use";
+    EXPECT_GT(screens->GetLineHeight(), 4);
+
+    // A shown panel of the message line (320 x 96, in the middle of the screen) in red.
+    drawer->paintedSlot = LAYOUT_MAININFO_CITY_01;
+    drawer->paintColour = 0xFF0000FF;
+    const size_t before = drawer->Drawn().size();
+    screens->ShowLayout(LAYOUT_MAININFO_CITY_01, true, false);
+    EXPECT_TRUE(screens->IsLayoutVisible(LAYOUT_MAININFO_CITY_01));
+    screens->Redraw();
+    ASSERT_TRUE(DrawnAfter(before, LAYOUT_ROOT_LAYOUT));
+    const SLayoutSlot& panel = screens->GetSlot(LAYOUT_MAININFO_CITY_01);
+    EXPECT_EQ(panel.originX, 640 - 160);
+    EXPECT_EQ(panel.originY, 360 - 48);
+    EXPECT_EQ(PresentedPixel(640, 360), 0xFFFF0000u);
+    EXPECT_EQ(PresentedPixel(panel.originX, panel.originY), 0xFFFF0000u);
+    EXPECT_EQ(PresentedPixel(panel.originX - 1, panel.originY), 0xFF000000u) << "outside the slot: black";
+    EXPECT_EQ(PresentedPixel(panel.originX + 320, panel.originY + 95), 0xFF000000u);
+
+    // Hidden again: the next composition leaves it out.
+    const size_t hidden = drawer->Drawn().size();
+    screens->ShowLayout(LAYOUT_MAININFO_CITY_01, false, false);
+    screens->Redraw();
+    ASSERT_TRUE(DrawnAfter(hidden, LAYOUT_ROOT_LAYOUT));
+    EXPECT_EQ(PresentedPixel(640, 360), 0xFF000000u);
+}
+
+TEST_F(ScreenManagerGlTest, AFailedFrameGoesThroughTheWindowsRecoveryMessageAndDrawingResumes) {
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    drawer->paintedSlot = LAYOUT_MAINBG;
+    drawer->paintColour = 0xFF00FF00;
+    screens->ShowLayout(LAYOUT_MAINBG, true, false);
+    screens->Redraw();
+    ASSERT_TRUE(DrawnAfter(0, LAYOUT_ROOT_LAYOUT));
+
+    // A lost device: frames fail until the main thread answers WM_APP.
+    screens->GetGraphicsDevice()->GetD3DDevice()->SimulateDeviceLoss();
+    screens->InjectFrameFailure();
+    ASSERT_TRUE(WaitFor([&] { return recoveries > 0; }));
+    EXPECT_FALSE(screens->GetGraphicsDevice()->IsLost());
+    const size_t after = drawer->Drawn().size();
+    ASSERT_TRUE(DrawnAfter(after, LAYOUT_MAINBG)) << "the shown slot is drawn again after the reset";
+    EXPECT_EQ(PresentedPixel(10, 10), 0xFF00FF00u);
+}
+
+TEST_F(ScreenManagerGlTest, AltEnterSwitchesToFullScreenAndBackAndKeepsDrawing) {
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    drawer->paintedSlot = LAYOUT_MAINBG;
+    drawer->paintColour = 0xFFFF0000;
+    screens->ShowLayout(LAYOUT_MAINBG, true, false);
+    screens->Redraw();
+    ASSERT_TRUE(DrawnAfter(0, LAYOUT_ROOT_LAYOUT));
+    EXPECT_FALSE(screens->IsFullScreen());
+
+    ASSERT_TRUE(screens->ToggleFullScreen());
+    recoveries = 0;
+    EXPECT_TRUE(screens->IsFullScreen());
+    EXPECT_TRUE(window->PlatformWindow()->IsFullScreen());
+    EXPECT_EQ(screens->GetGraphicsDevice()->GetPresentConfig().backBufferFormat, 33);
+    size_t mark = drawer->Drawn().size();
+    ASSERT_TRUE(DrawnAfter(mark, LAYOUT_MAINBG));
+    EXPECT_EQ(PresentedPixel(100, 100), 0xFF0000FFu);
+
+    ASSERT_TRUE(screens->ToggleFullScreen());
+    EXPECT_FALSE(screens->IsFullScreen());
+    EXPECT_FALSE(window->PlatformWindow()->IsFullScreen());
+    EXPECT_EQ(screens->GetGraphicsDevice()->GetPresentConfig().backBufferFormat, 1);
+    mark = drawer->Drawn().size();
+    ASSERT_TRUE(DrawnAfter(mark, LAYOUT_MAINBG));
+    EXPECT_EQ(PresentedPixel(100, 100), 0xFF0000FFu);
+}
+
+TEST_F(ScreenManagerGlTest, MouseSnapshotsComeFromSdlEventsWithOnePressEdgePerClick) {
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    const uint32_t id = window->PlatformWindow()->Id();
+    const auto push = [&](uint32_t type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = id;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = x;
+        event.button.y = y;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        Pump();
+    };
+    // The render thread refreshes the snapshot every frame; collect the left button's states over frames.
+    std::mutex mutex;
+    std::vector<int32_t> states;
+    screens->SetFrameHook([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        states.push_back(screens->GetMouseState().left);
+    });
+    const auto frames = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return states.size();
+    };
+    for (int click = 0; click < 3; ++click) {
+        size_t mark = frames();
+        push(SDL_MOUSEBUTTONDOWN, 300 + click, 200);
+        WaitFor([&] { return frames() >= mark + 3; });
+        mark = frames();
+        push(SDL_MOUSEBUTTONUP, 300 + click, 200);
+        WaitFor([&] { return frames() >= mark + 3; });
+    }
+    screens->SetFrameHook(nullptr);
+    int presses = 0, releases = 0;
+    for (int32_t state : states) {
+        presses += state == MOUSE_PRESSED;
+        releases += state == MOUSE_RELEASED;
+    }
+    EXPECT_EQ(presses, 3);
+    EXPECT_EQ(releases, 3);
+    const SMouseSnapshot last = screens->GetMouseState();
+    EXPECT_EQ(last.x, 302);
+    EXPECT_EQ(last.y, 200);
+}
+
+}  // namespace

@@ -1,0 +1,430 @@
+// The screen manager's slots over a recording graphics device: loading from the demo archive (and from
+// layouts written here), the update bracket, the special show rules, pane geometry, and the hand-over of
+// slot states between the main thread and a drawing thread (also run under ThreadSanitizer).
+#include "app/CScreenManager.h"
+#include "data/CArchiveGameDataServices.h"
+#include "engine/gfx/CDX9GraphicsDevice.h"
+#include "engine/gfx/CDX9RecordingDirect3D.h"
+#include "engine/scl/CLayout.h"
+#include "engine/scl/CLayoutDisplayListMaster.h"
+#include "engine/scl/CPaneBase.h"
+#include "engine/system/CDX9System.h"
+#include "tools/lib/LayoutDescription.h"
+#include "tools/lib/LcspWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// Writes a layout from its description.
+std::vector<uint8_t> Compile(const std::string& text) {
+    tools::LayoutDesc desc;
+    std::string error;
+    EXPECT_TRUE(tools::ParseLayoutDescription(text, &desc, &error)) << error;
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(tools::WriteLayoutFile(desc, 31, &bytes, &error)) << error;
+    return bytes;
+}
+
+// Keeps the colour of the first vertex of a slot's first record as drawn, and whether any slot was drawn
+// in a state other than drawing.
+class RecordingDrawer final : public ISlotDrawer, private plume::scl::IQuadSink {
+public:
+    explicit RecordingDrawer(CScreenManager& screens) : m_screens(screens) {}
+    bool DrawSlot(int32_t slot, const SLayoutSlot&, plume::scl::CLayoutDisplayListMaster& buffer) override {
+        if (m_screens.GetSlotState(slot) != SLOT_DRAWING)
+            wrongState.fetch_add(1);
+        m_colour = 0;
+        if (buffer.GetRecordCount() > 0)
+            buffer.GetDrawingData(0)->BuildVertices(this);
+        std::lock_guard<std::mutex> lock(mutex);
+        drawn[slot].push_back(m_colour);
+        return true;
+    }
+    std::vector<uint32_t> Colours(int32_t slot) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return drawn[slot];
+    }
+    size_t Count(int32_t slot) { return Colours(slot).size(); }
+
+    std::atomic<int> wrongState{0};
+    std::mutex mutex;
+    std::map<int32_t, std::vector<uint32_t>> drawn;
+
+private:
+    bool AddQuad(const plume::scl::S_LAYOUT_VERTEX (&vertices)[4], const uint32_t (&)[4]) override {
+        m_colour = vertices[0].color;
+        return true;
+    }
+    CScreenManager& m_screens;
+    uint32_t m_colour = 0;
+};
+
+class ScreenManagerSlotsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_block.reset(static_cast<uint8_t*>(std::aligned_alloc(64, kBlockBytes)));
+        plume::S_SYSTEM_CONFIG config;
+        config.fileSystem.flags = 0;
+        m_system = plume::CDX9System::Create(m_block.get(), kBlockBytes, &config);
+        ASSERT_NE(m_system, nullptr);
+        m_direct3D = new plume::CDX9RecordingDirect3D(1);
+        plume::S_DX9_DEVICE_DESC desc;
+        desc.direct3D = m_direct3D;
+        plume::S_DX9_DEVICE_CREATE create;
+        create.desc = &desc;
+        device = plume::CDX9GraphicsDevice::Create(&create);
+        ASSERT_NE(device, nullptr);
+        plume::S_DX9_PRESENT_CONFIG present;
+        present.width = 1280;
+        present.height = 720;
+        present.backBufferFormat = 1;
+        ASSERT_TRUE(device->Reset(&present, true));
+        ASSERT_TRUE(data.StartResourceArchive());
+        screens = std::make_unique<CScreenManager>([this](uint32_t resource, std::vector<uint8_t>& out) {
+            ++reads[resource];
+            const auto own = layouts.find(resource);
+            if (own != layouts.end()) {
+                out = own->second;
+                return true;
+            }
+            return data.LoadArchiveResource(resource, out);
+        });
+        drawer = std::make_unique<RecordingDrawer>(*screens);
+        screens->SetSlotDrawer(drawer.get());
+        ASSERT_TRUE(screens->AttachDevice(device, 1280, 720));
+        ASSERT_TRUE(screens->LoadLayouts());
+    }
+    void TearDown() override {
+        screens.reset();
+        data.ShutdownResourceArchive();
+        if (device != nullptr) {
+            EXPECT_EQ(device->Release(), 0);
+        }
+        if (m_direct3D != nullptr)
+            m_direct3D->Release();
+        if (m_system != nullptr)
+            m_system->Release();
+    }
+    // One frame of the drawing side, on this thread.
+    void DrawFrame() {
+        if (screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_QUEUED) {
+            ASSERT_TRUE(device->BeginScene(15, 0, 1.0f, 0));
+            screens->DrawQueuedSlots();
+            device->EndScene();
+        }
+    }
+
+    static constexpr uint32_t kBlockBytes = 96u << 20;
+    struct FreeBlock {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t, FreeBlock> m_block;
+    plume::CDX9System* m_system = nullptr;
+    plume::CDX9RecordingDirect3D* m_direct3D = nullptr;
+    plume::CDX9GraphicsDevice* device = nullptr;
+    CArchiveGameDataServices data;
+    std::map<uint32_t, std::vector<uint8_t>> layouts;
+    std::map<uint32_t, int> reads;
+    std::unique_ptr<CScreenManager> screens;
+    std::unique_ptr<RecordingDrawer> drawer;
+};
+
+TEST_F(ScreenManagerSlotsTest, TheUpdateBracketHoldsRebuildsBackUntilTheLastEnd) {
+    screens->ShowLayout(LAYOUT_MAINBG, true, false);
+    screens->BeginUpdate();
+    screens->BeginUpdate();
+    screens->Redraw();
+    EXPECT_EQ(screens->GetSlotState(LAYOUT_MAINBG), SLOT_IDLE) << "nothing rebuilt inside the bracket";
+    screens->EndUpdate();
+    EXPECT_EQ(screens->GetSlotState(LAYOUT_MAINBG), SLOT_IDLE);
+    EXPECT_EQ(screens->GetUpdateDepth(), 1);
+    screens->EndUpdate();
+    EXPECT_EQ(screens->GetUpdateDepth(), 0);
+    EXPECT_EQ(screens->GetSlotState(LAYOUT_MAINBG), SLOT_QUEUED);
+    EXPECT_EQ(screens->GetSlotState(LAYOUT_ROOT_LAYOUT), SLOT_QUEUED) << "ROOT_LAYOUT is rebuilt in the same pass";
+    DrawFrame();
+    EXPECT_EQ(drawer->Count(LAYOUT_MAINBG), 1u);
+    EXPECT_EQ(drawer->Count(LAYOUT_ROOT_LAYOUT), 1u);
+    EXPECT_EQ(screens->GetSlotState(LAYOUT_MAINBG), SLOT_IDLE);
+    EXPECT_EQ(drawer->wrongState.load(), 0);
+}
+
+TEST_F(ScreenManagerSlotsTest, AHiddenQueuedSlotGoesBackToIdleUndrawn) {
+    screens->ShowLayout(LAYOUT_MAINBG, true, false);
+    screens->Redraw();
+    ASSERT_EQ(screens->GetSlotState(LAYOUT_MAINBG), SLOT_QUEUED);
+    screens->ShowLayout(LAYOUT_MAINBG, false, false);
+    screens->Redraw();
+    DrawFrame();
+    EXPECT_EQ(screens->GetSlotState(LAYOUT_MAINBG), SLOT_IDLE);
+    EXPECT_EQ(drawer->Count(LAYOUT_MAINBG), 0u);
+    EXPECT_EQ(drawer->Count(LAYOUT_ROOT_LAYOUT), 1u);
+}
+
+TEST_F(ScreenManagerSlotsTest, SpecialShowRules) {
+    screens->ShowLayout(LAYOUT_MAINCOMMAND_NEW, true, false);
+    EXPECT_FALSE(screens->IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW)) << "not forced, outside the command menu";
+    screens->ShowLayout(LAYOUT_MAINCOMMAND_NEW, true, true);
+    EXPECT_TRUE(screens->IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW));
+    screens->ShowLayout(LAYOUT_MAINCOMMAND_NEW, false, false);
+    EXPECT_FALSE(screens->IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW)) << "hiding always happens";
+
+    layouts[GetLayoutResourceId(LAYOUT_TALK)] = Compile("layout settings=600,200\npane picture P size=600x200\n");
+    screens->ShowLayout(LAYOUT_TALK, true, false);
+    screens->ShowLayout(LAYOUT_MAININFO_MSG_LINE_01, true, false);
+    EXPECT_FALSE(screens->IsLayoutVisible(LAYOUT_MAININFO_MSG_LINE_01)) << "the message line waits for the talk";
+
+    screens->ShowLayout(LAYOUT_MAINMAP, true, false);
+    EXPECT_TRUE(screens->IsLayoutVisible(LAYOUT_MAINMAP_CLOUD));
+    EXPECT_TRUE(screens->IsLayoutVisible(LAYOUT_MAINMAP_FRAME));
+    screens->HideAllLayouts();
+    for (int32_t slot : {LAYOUT_MAINMAP, LAYOUT_MAINMAP_CLOUD, LAYOUT_TALK})
+        EXPECT_FALSE(screens->IsLayoutVisible(slot)) << GetLayoutSlotName(slot);
+}
+
+TEST_F(ScreenManagerSlotsTest, SlotsLoadOnFirstUseAndAFailedLoadIsTriedAgain) {
+    EXPECT_EQ(screens->GetSlotState(LAYOUT_TITLE_MENU), SLOT_NOT_LOADED);
+    layouts[GetLayoutResourceId(LAYOUT_TITLE_MENU)] =
+        Compile("layout settings=400,200\npane picture P size=400x200 colors=ff0000ff,ff0000ff,ff0000ff,ff0000ff\n");
+    screens->InvalidateSlot(LAYOUT_TITLE_MENU);
+    EXPECT_EQ(screens->GetSlotState(LAYOUT_TITLE_MENU), SLOT_IDLE) << "loaded by its first use";
+    const SLayoutSlot& menu = screens->GetSlot(LAYOUT_TITLE_MENU);
+    EXPECT_EQ(menu.originX, 440);
+    EXPECT_EQ(menu.originY, 260);
+    EXPECT_EQ(menu.viewportWidth, 400);
+    EXPECT_EQ(menu.depth, 2.0f * static_cast<float>(LAYOUT_TITLE_MENU)) << "twice its pane's index in ROOT_LAYOUT";
+
+    // The sample dialog names textures that no texture pack gives: it does not load, and stays unloaded.
+    EXPECT_EQ(screens->GetLayout(LAYOUT_COMMON_YESNO_SAFE), nullptr);
+    EXPECT_EQ(screens->GetSlotState(LAYOUT_COMMON_YESNO_SAFE), SLOT_NOT_LOADED);
+    const int before = reads[GetLayoutResourceId(LAYOUT_COMMON_YESNO_SAFE)];
+    EXPECT_EQ(screens->FindPane(LAYOUT_COMMON_YESNO_SAFE, "TITLE"), nullptr);
+    EXPECT_EQ(reads[GetLayoutResourceId(LAYOUT_COMMON_YESNO_SAFE)], before + 1) << "the next use tries again";
+    // A damaged layout is refused the same way.
+    layouts[GetLayoutResourceId(LAYOUT_TITLE_BG)] = {'L', 'C', 'S', 'P', 0, 0};
+    EXPECT_EQ(screens->GetLayout(LAYOUT_TITLE_BG), nullptr);
+    EXPECT_EQ(screens->FindLayoutTextureIndex(173, 0), -1);
+}
+
+TEST_F(ScreenManagerSlotsTest, PaneGeometryFollowsAnchorsAndHitTestsAreHalfOpen) {
+    layouts[GetLayoutResourceId(LAYOUT_TITLE_BG)] = Compile(
+        "layout settings=400,200\n"
+        "pane picture TL size=40x20 origin=0x00 pos=10,-10,0\n"
+        "pane picture C size=40x20 origin=0x11 pos=10,-10,0\n"
+        "pane picture BR size=40x20 origin=0x22 pos=10,-10,0 scale=2,2\n");
+    screens->ShowLayout(LAYOUT_TITLE_BG, true, true);
+    plume::scl::CLayout* layout = screens->GetLayout(LAYOUT_TITLE_BG);
+    ASSERT_NE(layout, nullptr);
+    const struct {
+        const char* name;
+        int32_t x, y;
+    } cases[] = {{"TL", 210, 110}, {"C", 190, 100}, {"BR", 130, 70}};
+    for (const auto& c : cases) {
+        plume::scl::CPaneBase* pane = layout->FindPane(c.name);
+        ASSERT_NE(pane, nullptr);
+        int32_t x = 0, y = 0;
+        CScreenManager::GetPaneTopLeft(400, 200, *pane, &x, &y);
+        EXPECT_EQ(x, c.x) << c.name;
+        EXPECT_EQ(y, c.y) << c.name;
+        // Moving the pane to where it is keeps it there.
+        screens->SetPanePosition(LAYOUT_TITLE_BG, pane, x, y, 0.0f);
+        if (pane->GetScale()[0] == 1.0f) {
+            CScreenManager::GetPaneTopLeft(400, 200, *pane, &x, &y);
+            EXPECT_EQ(x, c.x) << c.name;
+            EXPECT_EQ(y, c.y) << c.name;
+        }
+    }
+    plume::scl::CPaneBase* topLeft = layout->FindPane("TL");
+    const int32_t left = 440 + 210, top = 260 + 110;
+    int32_t lx = -1, ly = -1;
+    EXPECT_TRUE(screens->HitTestPane(LAYOUT_TITLE_BG, topLeft, left, top, &lx, &ly));
+    EXPECT_EQ(lx, 0);
+    EXPECT_EQ(ly, 0);
+    EXPECT_TRUE(screens->HitTestPane(LAYOUT_TITLE_BG, topLeft, left + 39, top + 19, nullptr, nullptr));
+    EXPECT_FALSE(screens->HitTestPane(LAYOUT_TITLE_BG, topLeft, left + 40, top, nullptr, nullptr)) << "right edge";
+    EXPECT_FALSE(screens->HitTestPane(LAYOUT_TITLE_BG, topLeft, left, top + 20, nullptr, nullptr)) << "bottom edge";
+    plume::scl::CPaneBase* scaled = layout->FindPane("BR");
+    int32_t sx = 0, sy = 0;
+    CScreenManager::GetPaneTopLeft(400, 200, *scaled, &sx, &sy);
+    EXPECT_TRUE(screens->HitTestPane(LAYOUT_TITLE_BG, scaled, 440 + sx + 79, 260 + sy + 39, nullptr, nullptr))
+        << "scaled panes hit over their scaled size";
+    EXPECT_FALSE(screens->HitTestPane(LAYOUT_TITLE_BG, scaled, 440 + sx + 80, 260 + sy, nullptr, nullptr));
+    screens->ShowLayout(LAYOUT_TITLE_BG, false, false);
+    EXPECT_FALSE(screens->HitTestPane(LAYOUT_TITLE_BG, topLeft, left, top, nullptr, nullptr)) << "hidden slot";
+    EXPECT_TRUE(screens->HitTestPane(LAYOUT_TITLE_BG, nullptr, 440, 260, nullptr, nullptr)) << "whole layout";
+    EXPECT_FALSE(screens->HitTestPane(LAYOUT_TITLE_BG, nullptr, 840, 260, nullptr, nullptr));
+}
+
+TEST_F(ScreenManagerSlotsTest, FadingSlotsGetOneAlphaControlOverTheirPanesSizedLikeTheFirst) {
+    plume::scl::CPaneBase* map = screens->FindPane(LAYOUT_MAINMAP, "AlphaCtrl");
+    plume::scl::CPaneBase* menu = screens->FindPane(LAYOUT_MAINCOMMAND_NEW, "AlphaCtrl");
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(screens->FindPane(LAYOUT_MAINBG, "AlphaCtrl"), nullptr) << "not a fading slot";
+    EXPECT_EQ(map->GetWidth(), 1280);
+    EXPECT_EQ(menu->GetWidth(), 1280) << "the first control's size, not its own layout's (320)";
+    EXPECT_EQ(menu->GetHeight(), 720);
+    plume::scl::CPaneBase* panel = screens->FindPane(LAYOUT_MAINCOMMAND_NEW, "PANEL");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetParent(), menu);
+    screens->SetLayoutAlpha(LAYOUT_MAINCOMMAND_NEW, 102);
+    EXPECT_EQ(screens->GetSlot(LAYOUT_MAINCOMMAND_NEW).redraw.load(), 1);
+    EXPECT_EQ(menu->GetMaterial(0)->blendState, 0x550400u);
+    screens->GetLayout(LAYOUT_MAINCOMMAND_NEW)->Update(nullptr);
+    EXPECT_EQ(panel->GetEffectiveAlpha(), 102) << "the whole layout fades";
+    screens->SetLayoutAlpha(LAYOUT_MAINBG, 10);  // nothing to fade with: nothing happens
+    EXPECT_EQ(screens->FindPane(LAYOUT_MAINBG, "PANEL")->GetMaterial(0)->alpha, 255);
+}
+
+TEST_F(ScreenManagerSlotsTest, WindowsGetFourEdgesAndATitleBarOnlyWithATitle) {
+    layouts[GetLayoutResourceId(LAYOUT_SETTING)] = Compile(
+        "layout settings=480,240\n"
+        "pane null WndBase size=480x240\n"
+        "  pane text TITLE size=400x24 pos=0,96,0 text=\"Settings\"\n");
+    layouts[GetLayoutResourceId(LAYOUT_DELEGATION)] = Compile("layout\npane null WndBase size=300x200\n");
+    layouts[GetLayoutResourceId(LAYOUT_PRISONER)] = Compile("layout settings=300,200\npane picture P size=300x200\n");
+    const struct {
+        int32_t slot;
+        bool edges, titleBar;
+    } cases[] = {
+        {LAYOUT_SETTING, true, true}, {LAYOUT_DELEGATION, true, false}, {LAYOUT_PRISONER, false, false}};
+    for (const auto& c : cases) {
+        plume::scl::CLayout* layout = screens->GetLayout(c.slot);
+        ASSERT_NE(layout, nullptr) << GetLayoutSlotName(c.slot);
+        for (const char* edge : {"WndEdgeL", "WndEdgeT", "WndEdgeR", "WndEdgeB"})
+            EXPECT_EQ(layout->FindPane(edge) != nullptr, c.edges) << GetLayoutSlotName(c.slot) << " " << edge;
+        EXPECT_EQ(layout->FindPane("TitleBar") != nullptr, c.titleBar) << GetLayoutSlotName(c.slot);
+        EXPECT_EQ(screens->GetSlot(c.slot).titleBar != 0, c.titleBar) << GetLayoutSlotName(c.slot);
+    }
+    plume::scl::CLayout* settings = screens->GetLayout(LAYOUT_SETTING);
+    EXPECT_EQ(settings->FindPane("WndEdgeL")->GetHeight(), 239);
+    EXPECT_EQ(settings->FindPane("WndEdgeT")->GetWidth(), 479);
+    EXPECT_EQ(settings->FindPane("WndEdgeB")->GetWidth(), 480);
+    EXPECT_EQ(settings->FindPane("TitleBar")->GetWidth(), 474);
+    EXPECT_EQ(settings->FindPane("TitleBar")->GetHeight(), screens->GetLineHeight());
+    EXPECT_EQ(settings->FindPane("TITLE")->GetHeight(), screens->GetLineHeight());
+    EXPECT_EQ(screens->GetSlot(LAYOUT_DELEGATION).width, 300) << "a window's layout takes its WndBase's size";
+}
+
+TEST_F(ScreenManagerSlotsTest, TheCoverGoesUnderTheRequestedSlotAndAway) {
+    plume::scl::CPaneBase* cover = screens->FindPane(LAYOUT_ROOT_LAYOUT, "Cover");
+    ASSERT_NE(cover, nullptr);
+    EXPECT_FALSE(cover->IsVisible());
+    EXPECT_EQ(cover->GetWidth(), 1280);
+    EXPECT_EQ(cover->GetHeight(), 720);
+    EXPECT_EQ(cover->GetMaterial(0)->alpha, 216);
+    EXPECT_EQ(cover->GetTranslation()[2], 3.0f * 172.0f) << "above every slot until a dialog asks for it";
+    screens->ShowCover(LAYOUT_MAININFO_CITY_01);
+    EXPECT_TRUE(cover->IsVisible());
+    EXPECT_EQ(cover->GetTranslation()[2], screens->GetSlot(LAYOUT_MAININFO_CITY_01).depth);
+    EXPECT_EQ(screens->GetSlot(LAYOUT_ROOT_LAYOUT).redraw.load(), 1);
+    screens->HideCover();
+    EXPECT_FALSE(cover->IsVisible());
+}
+
+// Start-up fails, without a crash, when a resource it needs is missing or damaged.
+TEST_F(ScreenManagerSlotsTest, StartupFailsOnAMissingOrDamagedResource) {
+    std::vector<uint8_t> fontset, shader;
+    ASSERT_TRUE(data.LoadArchiveResource(CScreenManager::kFontsetResource, fontset));
+    ASSERT_TRUE(data.LoadArchiveResource(CScreenManager::kLayoutShaderResource, shader));
+    std::vector<uint8_t> notAShader = shader;
+    notAShader[0] = 'X';
+    std::vector<uint8_t> cutShader(shader.begin(), shader.begin() + 40);
+    std::vector<uint8_t> cutFontset(fontset.begin(), fontset.begin() + fontset.size() / 2);
+    const struct {
+        const char* what;
+        uint32_t resource;
+        std::vector<uint8_t> bytes;
+        bool present;
+    } cases[] = {
+        {"no font set", CScreenManager::kFontsetResource, {}, false},
+        {"half a font set", CScreenManager::kFontsetResource, cutFontset, true},
+        {"a shader file of another kind", CScreenManager::kLayoutShaderResource, notAShader, true},
+        {"a cut shader file", CScreenManager::kLayoutShaderResource, cutShader, true},
+        {"no ROOT_LAYOUT", GetLayoutResourceId(LAYOUT_ROOT_LAYOUT), {}, false},
+        {"a damaged start-up layout", GetLayoutResourceId(LAYOUT_MAINMAP), {'L', 'C', 'S', 'P', 31, 0, 0, 0}, true},
+        {"a start-up layout with a texture no pack has", GetLayoutResourceId(LAYOUT_BTLBG),
+         Compile("layout settings=64,64\ntexture NOWHERE.tex\npane picture P size=64x64\n  layer tex=NOWHERE\n"), true},
+    };
+    for (const auto& c : cases) {
+        CScreenManager other([&](uint32_t resource, std::vector<uint8_t>& out) {
+            if (resource == c.resource) {
+                out = c.bytes;
+                return c.present;
+            }
+            return data.LoadArchiveResource(resource, out);
+        });
+        ASSERT_TRUE(other.AttachDevice(device, 1280, 720)) << c.what;
+        EXPECT_FALSE(other.LoadLayouts()) << c.what;
+        EXPECT_FALSE(other.IsReady()) << c.what;
+        other.Shutdown();
+    }
+}
+
+// The main thread shows, hides and recolours slots and commits while a drawing thread draws: no slot is
+// drawn in any state but drawing, and the last committed change of every shown slot is drawn.
+TEST_F(ScreenManagerSlotsTest, SlotStatesHoldWhileTheMainThreadChangesAndAThreadDraws) {
+    const int32_t slots[] = {LAYOUT_MAINBG, LAYOUT_MAININFO_CITY_01, LAYOUT_MAININFO_BATTLE, LAYOUT_INFO_BUSHOU};
+    std::atomic<bool> stop{false};
+    screens->SetDrawingThread(true);
+    std::thread drawing([&] {
+        while (!stop.load()) {
+            if (screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_QUEUED) {
+                if (device->BeginScene(15, 0, 1.0f, 0)) {
+                    screens->DrawQueuedSlots();
+                    device->EndScene();
+                }
+            } else {
+                std::this_thread::yield();
+            }
+        }
+    });
+    constexpr uint32_t kRounds = 600;
+    for (uint32_t round = 1; round <= kRounds; ++round) {
+        const int32_t slot = slots[round % 4];
+        screens->ShowLayout(slot, round % 5 != 0, false);
+        screens->SetPaneColour(slot, screens->FindPane(slot, "PANEL"), 0xff000000u | round);
+        if (round % 3 == 0)
+            screens->BeginUpdate();
+        screens->Redraw();
+        if (round % 3 == 0)
+            screens->EndUpdate();
+    }
+    // Everything shown with a last colour of its own, then wait for it to be drawn.
+    for (int32_t i = 0; i < 4; ++i) {
+        screens->ShowLayout(slots[i], true, false);
+        screens->SetPaneColour(slots[i], screens->FindPane(slots[i], "PANEL"), 0xff000000u | (kRounds + 1 + i));
+    }
+    screens->Redraw();
+    bool allDrawn = false;
+    for (int wait = 0; wait < 5000 && !allDrawn; ++wait) {
+        allDrawn = true;
+        for (int32_t i = 0; i < 4; ++i) {
+            const std::vector<uint32_t> colours = drawer->Colours(slots[i]);
+            allDrawn = allDrawn && !colours.empty() && (colours.back() & 0xFFFFFF) == kRounds + 1 + i;
+        }
+        if (!allDrawn)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    screens->WaitRootLayoutIdle();
+    stop.store(true);
+    drawing.join();
+    screens->SetDrawingThread(false);
+    EXPECT_TRUE(allDrawn) << "the last change of every shown slot was drawn";
+    EXPECT_EQ(drawer->wrongState.load(), 0);
+    for (int32_t slot : slots) {
+        const std::vector<uint32_t> colours = drawer->Colours(slot);
+        for (size_t i = 1; i < colours.size(); ++i)
+            EXPECT_LE(colours[i - 1] & 0xFFFFFF, colours[i] & 0xFFFFFF) << "never an older frame after a newer one";
+        EXPECT_EQ(screens->GetSlotState(slot), SLOT_IDLE);
+    }
+}
+
+}  // namespace
