@@ -3,6 +3,7 @@
 // without a device or a bank the game runs silent.
 #include "app/ShellSound.h"
 #include "platform/audio/RecordingAudioSystem.h"
+#include "sound/CSoundDevice.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"
 #include "tools/lib/SoundBankWriter.h"
@@ -62,6 +63,8 @@ TEST(ShellSound, StartUpStartsTheServiceAndTheSoundOffSettingSilencesIt) {
         rig.shell.Start();
         ASSERT_TRUE(rig.shell.started);
         EXPECT_TRUE(rig.service.IsReady()) << "device, bank and music were all there";
+        ASSERT_NE(plume::CSoundDevice::Find(0), nullptr) << "the service plays on the engine's sound device";
+        EXPECT_EQ(plume::CSoundDevice::Find(0)->GetHandle(), rig.service.Device());
         EXPECT_EQ(sonel::GetSoundOffSetting(), soundOff) << "start-up reads the stored setting";
         EXPECT_EQ(rig.service.PlaySe(0), soundOff == 0);
         EXPECT_EQ(rig.service.PlayBgm(0, true, true), soundOff == 0);
@@ -73,6 +76,7 @@ TEST(ShellSound, StartUpStartsTheServiceAndTheSoundOffSettingSilencesIt) {
         EXPECT_EQ(rig.shell.app->ExitInstance(), 0);
         rig.shell.app.reset();
         EXPECT_FALSE(rig.service.IsReady());
+        EXPECT_EQ(plume::CSoundDevice::Find(0), nullptr);
         EXPECT_EQ(rig.fake->EnginesAlive(), 0u) << "shutdown lets the device go";
     }
 }
