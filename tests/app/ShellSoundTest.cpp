@@ -2,6 +2,7 @@
 // the bank from the archive and the music from the program's folder, and honours the sound-off setting;
 // without a device or a bank the game runs silent.
 #include "app/ShellSound.h"
+#include "data/IArchiveContentSource.h"
 #include "platform/audio/RecordingAudioSystem.h"
 #include "sound/CSoundDevice.h"
 #include "support/ShellFixture.h"
@@ -13,18 +14,39 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 namespace {
 
 using platform::audio::RecordingAudioSystem;
 using Kind = RecordingAudioSystem::Kind;
 
+// Content files by archive index, as the content bundles would name them.
+struct ContentFiles final : IArchiveContentSource {
+    std::map<uint32_t, std::string> paths;
+    std::vector<uint32_t> asked;
+    bool GetContentFilePath(uint32_t index, std::string& path) override {
+        asked.push_back(index);
+        const auto found = paths.find(index);
+        if (found == paths.end())
+            return false;
+        path = found->second;
+        return true;
+    }
+};
+
+void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
 // The shell goes first (its shutdown stops sound), then the service and its audio system.
 struct SoundShell {
     test_support::TempFolder folder;
     std::shared_ptr<RecordingAudioSystem> fake = std::make_shared<RecordingAudioSystem>();
+    ContentFiles content;
     sonel::CGameSoundService service{[this] {
-        return MakeShellSoundSetUp(shell.data, folder.Path().string() + "/", fake);
+        return MakeShellSoundSetUp(shell.data, folder.Path().string() + "/", fake, &content);
     }};
     test_support::ShellFixture shell;
 
@@ -38,11 +60,8 @@ struct SoundShell {
             shell.data.resources[452] = built.header;
             shell.data.resources[453] = built.data;
         }
-        std::filesystem::create_directories(folder.Path() / "RES");
-        const auto set = kvtools::BuildStreamset(
-            {kvtools::BuildWavePcm16(kvtools::SineTone(48000, 1, 48000, 500.0, 0.5), 48000, 1)});
-        std::ofstream(folder.Path() / "RES" / "B000.bin", std::ios::binary)
-            .write(reinterpret_cast<const char*>(set.data()), std::streamsize(set.size()));
+        WriteFile(folder.Path() / "RES" / "B000.bin",
+                  kvtools::BuildStreamset({kvtools::BuildWavePcm16(kvtools::SineTone(48000, 1, 48000, 500.0, 0.5), 48000, 1)}));
         shell.data.SetOptionFlags(0x03);
         shell.services.sound = &service;
     }
@@ -106,6 +125,32 @@ TEST(ShellSound, WithoutADeviceOrABankTheGameRunsSilent) {
         EXPECT_FALSE(rig.service.MuteSe(true));
         EXPECT_EQ(rig.fake->EnginesAlive(), 0u);
     }
+}
+
+TEST(ShellSound, MusicAbove65ComesFromTheContentFileOfItsArchiveIndex) {
+    SoundShell rig;
+    // Music 66 replaces archive index 475, music 1065 index 1474; music 67 has no content file.
+    for (const uint32_t index : {475u, 1474u}) {
+        const std::filesystem::path path = rig.folder.Path() / "data" / "dlc" / (std::to_string(index) + ".bin");
+        WriteFile(path, kvtools::BuildStreamset(
+                            {kvtools::BuildWavePcm16(kvtools::SineTone(48000, 1, 4800, 700.0, 0.5), 48000, 1)}));
+        rig.content.paths[index] = path.string();
+    }
+    rig.shell.Start();
+    ASSERT_TRUE(rig.service.IsReady());
+    for (const int music : {67, 1066, 1065, 66}) {
+        SCOPED_TRACE(music);
+        const bool hasFile = music == 66 || music == 1065;
+        rig.service.StopBgm(0);
+        rig.service.PlayBgm(music, true, true);
+        EXPECT_EQ(rig.service.GetCurrentBgm(), hasFile ? music : -1);
+    }
+    EXPECT_EQ(rig.content.asked, (std::vector<uint32_t>{476, 1474, 475})) << "nothing is asked above music 1065";
+    rig.service.Update();
+    rig.fake->RunPassCallbacks();
+    rig.service.Update();
+    EXPECT_TRUE(rig.AnySourceStarted()) << "music 66 plays from its own file";
+    EXPECT_EQ(rig.shell.app->ExitInstance(), 0);
 }
 
 }  // namespace
