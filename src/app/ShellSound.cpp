@@ -7,6 +7,7 @@ namespace {
 
 constexpr uint32_t kBankHeaderResource = 452;
 constexpr uint32_t kBankDataResource = 453;
+constexpr int32_t kSystemDataKind = 0;
 
 }  // namespace
 
@@ -29,4 +30,13 @@ std::optional<sonel::CGameSoundService::SSetUp> MakeShellSoundSetUp(
     };
     setUp.optionFlags = [&data] { return static_cast<uint32_t>(data.GetOptionFlags()); };
     return setUp;
+}
+
+void OnSaveDataDoneForSound(platform::SettingsStore& store, int32_t kind, bool written) {
+    if (kind != kSystemDataKind)
+        return;
+    if (written)
+        sonel::SaveSoundSetting(store);
+    else
+        sonel::LoadSoundSetting(store);
 }
