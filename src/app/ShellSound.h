@@ -5,11 +5,29 @@
 #include <optional>
 #include <string>
 
+class IArchiveContentSource;
 class IGameDataServices;
 
+namespace platform {
+class SettingsStore;
+}
+
+// The archive index whose content file holds music 66 and above (one stream set file per music).
+constexpr uint32_t kFirstExtraBgmIndex = 66;
+constexpr uint32_t kExtraBgmArchiveOffset = 409;
+
 // The game's sound as the program starts it: the bank from archive resources 452 (header) and 453 (data),
-// the music 0..65 from RES/B000.bin in the program's folder, the option bits from the data services.
-// Nothing when the archive lacks the bank.
-// Partial: music 66 and above (one stream set file per content) has no file yet.
+// the music 0..65 from RES/B000.bin in the program's folder, the option bits from the data services, and
+// music 66..1065 from the content file that replaces archive index music + 409, as the content source
+// names it (the same path the archive reads). Nothing when the archive lacks the bank.
+// Partial: the program has no content source to hand over yet (the content bundles install one in the
+// archive only), so it passes none and music above 65 finds no file.
 std::optional<sonel::CGameSoundService::SSetUp> MakeShellSoundSetUp(
-    IGameDataServices& data, const std::string& moduleFolder, std::shared_ptr<platform::audio::IAudioSystem> system);
+    IGameDataServices& data, const std::string& moduleFolder, std::shared_ptr<platform::audio::IAudioSystem> system,
+    IArchiveContentSource* contentSource = nullptr);
+
+// What the save/load worker is to call on its own thread right after it has read (written false) or written
+// (written true) save data of a kind successfully: for the system data (kind 0) the sound-off setting is read
+// from, or written back to, the settings store; other kinds leave it alone.
+// Partial: the worker has no such hook yet, so start-up alone reads the setting and nothing writes it back.
+void OnSaveDataDoneForSound(platform::SettingsStore& store, int32_t kind, bool written);

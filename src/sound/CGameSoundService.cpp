@@ -1,14 +1,19 @@
 #include "sound/CGameSoundService.h"
 
+#include "engine/fs/CByteArrayInputStream.h"
+#include "engine/fs/CSimpleFileInputStream.h"
 #include "platform/settings/SettingsStore.h"
-#include "sound/CBgmStreamSet.h"
 #include "sound/CSonelDeviceCore.h"
 #include "sound/CSonelSePlayer.h"
 #include "sound/CSonelStrPlayer.h"
+#include "sound/CSoundBankData.h"
+#include "sound/CSoundDevice.h"
+#include "sound/CSoundEffectManager.h"
+#include "sound/CSoundStreamPlayer.h"
+#include "sound/CSoundStreamset.h"
 #include "sound/SonelApi.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace sonel {
 
@@ -17,11 +22,8 @@ namespace {
 constexpr const char* kSettingSection = "Halvane\\Dellmoor\\Sound Setting";
 constexpr const char* kSettingName = "Sound";
 
-constexpr size_t kAlignment = 64;
-
-CGameSoundService::Memory Allocate(size_t size) {
-    return CGameSoundService::Memory(static_cast<std::byte*>(std::aligned_alloc(kAlignment, (size + kAlignment - 1) / kAlignment * kAlignment)));
-}
+// The music files are opened with the engine file system's normal priority.
+constexpr uint32_t kBgmStreamPriority = 2;
 
 }  // namespace
 
@@ -55,34 +57,19 @@ bool CGameSoundService::Init(SSetUp setUp) {
         Shutdown();
     std::lock_guard lock(m_lock);
     m_setUp = std::move(setUp);
-    const auto fail = [this] {
+    platform::audio::IAudioSystem* system = m_setUp.system != nullptr ? m_setUp.system : m_setUp.ownedSystem.get();
+    if (!CreateSoundPlayers(system) || !LoadSeBank()) {
         Shutdown();
         return false;
-    };
-
-    const SDeviceConfig deviceConfig{0, 0, 2, 0, 0};
-    const size_t deviceSize = GetDeviceRequiredSize(deviceConfig);
-    m_deviceMemory = Allocate(deviceSize);
-    platform::audio::IAudioSystem* system = m_setUp.system != nullptr ? m_setUp.system : m_setUp.ownedSystem.get();
-    if (system == nullptr || CreateDevice(&m_device, deviceConfig, m_deviceMemory.get(), deviceSize, system) < 0)
-        return fail();
-    const SSePlayerConfig seConfig{0, 1, 1, 128, kSlots, 0};
-    const size_t seSize = GetSePlayerRequiredSize(seConfig);
-    m_seMemory = Allocate(seSize);
-    if (CreateSePlayer(&m_sePlayer, m_device, seConfig, m_seMemory.get(), seSize) < 0)
-        return fail();
-    const SStreamPlayerConfig bgmConfig{};
-    const size_t bgmSize = GetStreamPlayerRequiredSize(bgmConfig);
-    m_bgmMemory = Allocate(bgmSize);
-    if (CreateStreamPlayer(&m_bgmPlayer, m_device, bgmConfig, m_bgmMemory.get(), bgmSize) < 0)
-        return fail();
-
-    if (!m_bank.Attach(m_setUp.bankHeader, m_setUp.bankData) || SetSeBank(m_sePlayer, 0, 0, &m_bank) < 0)
-        return fail();
-    m_mainSet = CBgmStreamSet::Create(m_setUp.mainBgmPath);
-    if (m_mainSet == nullptr)
-        return fail();
-
+    }
+    // The blobs are copied into the bank's engine memory; the set-up's copies are not needed any more.
+    m_setUp.bankHeader = {};
+    m_setUp.bankData = {};
+    m_mainSet = OpenBgmStreamSet(m_setUp.mainBgmPath);
+    if (m_mainSet == nullptr) {
+        Shutdown();
+        return false;
+    }
     m_ready = true;
     SetSeVolume(0.5f);
     SetBgmVolume(0.5f);
@@ -91,27 +78,87 @@ bool CGameSoundService::Init(SSetUp setUp) {
     return true;
 }
 
+bool CGameSoundService::CreateSoundPlayers(platform::audio::IAudioSystem* system) {
+    if (system == nullptr)
+        return false;
+    plume::S_SOUND_DEVICE_CONFIG deviceConfig;
+    deviceConfig.speakerChannels = 2;
+    deviceConfig.audioSystem = system;
+    m_device = plume::CSoundDevice::Create(0, deviceConfig, nullptr);
+    if (m_device == nullptr)
+        return false;
+    const SSePlayerConfig seConfig{0, 1, 1, 128, kSlots, 0};
+    m_sePlayer = m_device->CreateSoundEffectManager(seConfig, nullptr);
+    if (m_sePlayer == nullptr)
+        return false;
+    m_bgmPlayer = m_device->CreateStreamPlayer(nullptr);
+    return m_bgmPlayer != nullptr;
+}
+
+bool CGameSoundService::LoadSeBank() {
+    const std::vector<uint8_t>& headerBlob = m_setUp.bankHeader;
+    const std::vector<uint8_t>& dataBlob = m_setUp.bankData;
+    plume::CByteArrayInputStream stream;
+    stream.Open(headerBlob.data(), 0, static_cast<uint32_t>(headerBlob.size()));
+    plume::CSoundBankHeaderData* header = m_device->LoadBankHeader(&stream, nullptr);
+    plume::CSoundBankData* data = nullptr;
+    if (header != nullptr) {
+        stream.Open(dataBlob.data(), 0, static_cast<uint32_t>(dataBlob.size()));
+        data = m_device->LoadBankData(&stream, nullptr);
+    }
+    const bool bound = header != nullptr && data != nullptr && m_sePlayer->SetBank(0, 0, header, data);
+    // The player keeps its own references.
+    if (header != nullptr)
+        header->Release();
+    if (data != nullptr)
+        data->Release();
+    return bound;
+}
+
+plume::CSoundStreamset* CGameSoundService::OpenBgmStreamSet(const std::string& path) {
+    if (m_device == nullptr || path.empty())
+        return nullptr;
+    // The header and track table come from the stream; the tracks stay in the file.
+    plume::CSimpleFileInputStream stream;
+    if (!stream.Open(path.c_str(), 0, kBgmStreamPriority, 0))
+        return nullptr;
+    return m_device->LoadStreamset(&stream, path.c_str(), 0, nullptr);
+}
+
+CSonelDeviceCore* CGameSoundService::Device() const { return m_device != nullptr ? m_device->GetHandle() : nullptr; }
+
+CSonelSePlayer* CGameSoundService::SePlayer() const {
+    return m_sePlayer != nullptr ? m_sePlayer->GetHandle() : nullptr;
+}
+
+CSonelStrPlayer* CGameSoundService::BgmPlayer() const {
+    return m_bgmPlayer != nullptr ? m_bgmPlayer->GetHandle() : nullptr;
+}
+
 void CGameSoundService::Shutdown() {
     m_ready = false;
     std::lock_guard lock(m_lock);
     DestroySoundPlayers();
+    // A track still being read holds its set until the read ends.
     if (m_mainSet != nullptr)
-        m_mainSet->ReleaseOwner();
+        m_mainSet->Release();
     if (m_extraSet != nullptr)
-        m_extraSet->ReleaseOwner();
+        m_extraSet->Release();
     m_mainSet = m_extraSet = nullptr;
     m_deferredBgm = -1;
 }
 
 void CGameSoundService::DestroySoundPlayers() {
-    // The players go before the device; the bank after the player that reads it.
-    DestroyStreamPlayer(m_bgmPlayer);
-    DestroySePlayer(m_sePlayer);
-    DestroyDevice(m_device);
+    // The players go before the device; the bank goes with the sound-effect player that reads it.
+    if (m_bgmPlayer != nullptr)
+        m_bgmPlayer->Release();
+    if (m_sePlayer != nullptr)
+        m_sePlayer->Release();
+    if (m_device != nullptr)
+        m_device->Release();
     m_bgmPlayer = nullptr;
     m_sePlayer = nullptr;
     m_device = nullptr;
-    m_bank.Detach();
     ClearSlots();
     m_currentBgm = -1;
 }
@@ -133,15 +180,15 @@ bool CGameSoundService::PlaySe(int id) {
     if (slot == nullptr) {
         // Every slot is busy: one of the first 31 gives way (its cue ends with its own release time).
         slot = &m_slots[m_random.Integer(0, kSlots - 2)];
-        StopSeCue(m_sePlayer, slot->handle, 0, 0);
-        ReleaseSeHandle(m_sePlayer, slot->handle);
+        StopSeCue(SePlayer(), slot->handle, 0, 0);
+        ReleaseSeHandle(SePlayer(), slot->handle);
         *slot = SSeSlot{};
     }
     if (!(m_setUp.optionFlags() & 0x01))
         return false;
     SSePlayRequest request;
     request.cue = static_cast<uint8_t>(id & 0xFF);
-    if (PlaySeCue(m_sePlayer, 0, &request, &slot->handle) < 0)
+    if (PlaySeCue(SePlayer(), 0, &request, &slot->handle) < 0)
         return false;
     slot->id = static_cast<int16_t>(id);
     return true;
@@ -159,10 +206,10 @@ bool CGameSoundService::StopSe(int id, int fadeMs) {
     for (SSeSlot& slot : m_slots) {
         if (slot.handle == 0 || (id != -1 && slot.id != static_cast<int16_t>(id)))
             continue;
-        result = StopSeCue(m_sePlayer, slot.handle, mode, fade) >= 0;
+        result = StopSeCue(SePlayer(), slot.handle, mode, fade) >= 0;
         if (id == -1 && !result)
             break;
-        ReleaseSeHandle(m_sePlayer, slot.handle);
+        ReleaseSeHandle(SePlayer(), slot.handle);
         slot = SSeSlot{};
     }
     return result;
@@ -176,7 +223,7 @@ bool CGameSoundService::IsSePlaying(int id) {
         return false;
     for (const SSeSlot& slot : m_slots) {
         uint32_t state = 0;
-        if (slot.handle != 0 && slot.id == static_cast<int16_t>(id) && GetSeCueState(m_sePlayer, slot.handle, &state) >= 0 &&
+        if (slot.handle != 0 && slot.id == static_cast<int16_t>(id) && GetSeCueState(SePlayer(), slot.handle, &state) >= 0 &&
             (state & 1))
             return true;
     }
@@ -188,7 +235,7 @@ int CGameSoundService::GetSeLength(int id) {
         return 0;
     std::lock_guard lock(m_lock);
     uint32_t ms = 0;
-    return GetSeCueLength(m_sePlayer, 0, 0, static_cast<uint8_t>(id & 0xFF), 60, &ms) >= 0 ? static_cast<int>(ms) : 0;
+    return GetSeCueLength(SePlayer(), 0, 0, static_cast<uint8_t>(id & 0xFF), 60, &ms) >= 0 ? static_cast<int>(ms) : 0;
 }
 
 void CGameSoundService::ReleaseFinishedSeSlots() {
@@ -196,9 +243,9 @@ void CGameSoundService::ReleaseFinishedSeSlots() {
         if (slot.handle == 0)
             continue;
         uint32_t state = 0;
-        if (GetSoundOffSetting() == 1 || GetSeCueState(m_sePlayer, slot.handle, &state) < 0 || !(state & 1)) {
+        if (GetSoundOffSetting() == 1 || GetSeCueState(SePlayer(), slot.handle, &state) < 0 || !(state & 1)) {
             if (m_sePlayer != nullptr)
-                ReleaseSeHandle(m_sePlayer, slot.handle);
+                ReleaseSeHandle(SePlayer(), slot.handle);
             slot = SSeSlot{};
         }
     }
@@ -224,24 +271,23 @@ bool CGameSoundService::PlayBgm(int index, bool loop, bool immediately) {
 bool CGameSoundService::StartBgm(unsigned index, bool loop) {
     if (m_bgmPlayer == nullptr || !(m_setUp.optionFlags() & 0x02))
         return false;
-    CBgmStreamSet* set = nullptr;
+    plume::CSoundStreamset* set = nullptr;
     uint32_t track = 0;
     if (index < kMainTracks) {
         set = m_mainSet;
         track = index;
     } else if (index <= kLastBgm) {
         if (m_extraSet != nullptr)
-            m_extraSet->ReleaseOwner();
+            m_extraSet->Release();
         m_extraSet = nullptr;
         const std::string path = m_setUp.extraBgmPath ? m_setUp.extraBgmPath(static_cast<int>(index)) : std::string();
-        if (!path.empty())
-            m_extraSet = CBgmStreamSet::Create(path);
+        m_extraSet = OpenBgmStreamSet(path);
         set = m_extraSet;
     }
     uint64_t offset = 0, end = 0;
     if (set == nullptr || !set->GetTrack(track, &offset, &end))
         return false;
-    if (PlayStream(m_bgmPlayer, set, offset, loop, 0, 0, end) < 0)
+    if (PlayStream(BgmPlayer(), set->GetFile(), offset, loop, 0, 0, end) < 0)
         return false;
     m_currentBgm = static_cast<int>(index);
     return true;
@@ -255,7 +301,7 @@ bool CGameSoundService::StopBgm(int fadeMs) {
     if (m_bgmPlayer == nullptr)
         return false;
     const SStreamStopRequest request{0, static_cast<uint32_t>(std::max(fadeMs, 0)), 0};
-    return StopStream(m_bgmPlayer, &request) >= 0;
+    return StopStream(BgmPlayer(), &request) >= 0;
 }
 
 int CGameSoundService::GetCurrentBgm() {
@@ -266,7 +312,7 @@ int CGameSoundService::GetCurrentBgm() {
 }
 
 bool CGameSoundService::IsBgmPlayingLocked() {
-    return m_bgmPlayer != nullptr && (GetStreamState(m_bgmPlayer) & 1) != 0;
+    return m_bgmPlayer != nullptr && (GetStreamState(BgmPlayer()) & 1) != 0;
 }
 
 bool CGameSoundService::IsBgmPlaying() {
@@ -284,7 +330,7 @@ bool CGameSoundService::SetBgmVolume(float volume) {
         return false;
     std::lock_guard lock(m_lock);
     if (m_bgmPlayer != nullptr)
-        SetStreamVolume(m_bgmPlayer, volume, 0);
+        SetStreamVolume(BgmPlayer(), volume, 0);
     return true;
 }
 
@@ -296,7 +342,7 @@ bool CGameSoundService::SetSeVolume(float volume) {
         return false;
     std::lock_guard lock(m_lock);
     if (m_sePlayer != nullptr)
-        SetSePlayerVolume(m_sePlayer, volume, 0);
+        SetSePlayerVolume(SePlayer(), volume, 0);
     return true;
 }
 
@@ -306,13 +352,13 @@ bool CGameSoundService::MuteSe(bool mute) {
         return false;
     std::lock_guard lock(m_lock);
     if (m_sePlayer != nullptr)
-        SetSePlayerVolume(m_sePlayer, level, 0);
+        SetSePlayerVolume(SePlayer(), level, 0);
     return true;
 }
 
 void CGameSoundService::SuspendSound(bool suspend) {
     if (m_device != nullptr)
-        SuspendDevice(m_device, suspend);
+        SuspendDevice(Device(), suspend);
 }
 
 void CGameSoundService::Update() {
@@ -329,10 +375,10 @@ void CGameSoundService::Update() {
         return;
     std::lock_guard lock(m_lock);
     if (m_device != nullptr) {
-        if (m_device->HasCriticalError())
+        if (m_device->GetHandle()->HasCriticalError())
             DestroySoundPlayers();  // silent for the rest of the run
         else
-            UpdateDevice(m_device, 0);
+            UpdateDevice(Device(), 0);
     }
     ReleaseFinishedSeSlots();
 }

@@ -1,11 +1,9 @@
 #pragma once
 #include "platform/audio/IAudioEngine.h"
 #include "sound/CSeRandom.h"
-#include "sound/CSoundBank.h"
 #include "sound/IGameSoundService.h"
 
 #include <array>
-#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,9 +16,15 @@ namespace platform {
 class SettingsStore;
 }
 
+namespace plume {
+class CSoundDevice;
+class CSoundEffectManager;
+class CSoundStreamPlayer;
+class CSoundStreamset;
+}  // namespace plume
+
 namespace sonel {
 
-class CBgmStreamSet;
 class CSonelDeviceCore;
 class CSonelSePlayer;
 class CSonelStrPlayer;
@@ -34,30 +38,24 @@ bool WriteSoundSetting(platform::SettingsStore& store, int value);
 void LoadSoundSetting(const platform::SettingsStore& store);
 void SaveSoundSetting(platform::SettingsStore& store);
 
-// The game's sound service: one device, one sound-effect player with the game's bank, one stream player
-// for the music from the main stream set (tracks 0..65) and, for indices 66..1065, one extra stream set
-// file each. Calls from the main thread and the render thread (Update) serialise on one re-entrant lock.
-// Partial: the service still calls the library's flat interface directly and reads the music files as host
-// files. The engine's wrapper objects (CSoundDevice and the others) are built, but the service does not
-// use them yet: they need the engine system (its allocator and reference lock), and the service is also
-// started without one (the shell's tests).
+// The game's sound service, on the engine's sound objects (so it needs the engine system, with a file
+// system for the music): device 0, one sound-effect player with the game's bank, one stream player for
+// the music from the main stream set (tracks 0..65) and, for indices 66..1065, one extra stream set file
+// each. All objects come from the engine system's allocator; the music files are read through its file
+// system. Calls from the main thread and the render thread (Update) serialise on one re-entrant lock.
 class CGameSoundService final : public IGameSoundService {
 public:
     static constexpr int kSlots = 32;
     static constexpr int kMainTracks = 66;
     static constexpr int kLastBgm = 1065;
 
-    struct SFree {
-        void operator()(std::byte* memory) const { std::free(memory); }
-    };
-    using Memory = std::unique_ptr<std::byte, SFree>;
-
     struct SSetUp {
         platform::audio::IAudioSystem* system = nullptr;
         std::shared_ptr<platform::audio::IAudioSystem> ownedSystem;  // used when system is null
         std::vector<uint8_t> bankHeader;  // the "_HBW" blob
         std::vector<uint8_t> bankData;    // the "_DBW" blob
-        std::string mainBgmPath;          // the stream set of music 0..65
+        // The stream set of music 0..65, as the engine file system names it (a host path resolves on drive C).
+        std::string mainBgmPath;
         // The stream set file of a music index above 65 (its content file); empty when there is none.
         std::function<std::string(int index)> extraBgmPath;
         // The campaign option bits: 0x01 sound effects on, 0x02 music on.
@@ -75,8 +73,8 @@ public:
     bool InitSound() override;
     void ShutdownSound() override { Shutdown(); }
 
-    // False when the device, the players, the bank or the main stream set cannot be had (then nothing is
-    // left running and every call fails quietly).
+    // False when there is no engine system, or the device, the players, the bank or the main stream set
+    // cannot be had (then nothing is left running and every call fails quietly).
     bool Init(SSetUp setUp);
     void Shutdown();
     bool IsReady() const { return m_ready; }
@@ -98,8 +96,8 @@ public:
     void SuspendSound(bool suspend) override;
 
     // What tests look at.
-    CSonelDeviceCore* Device() const { return m_device; }
-    CSonelSePlayer* SePlayer() const { return m_sePlayer; }
+    CSonelDeviceCore* Device() const;
+    CSonelSePlayer* SePlayer() const;
     bool HasPlayers() const { return m_sePlayer != nullptr && m_bgmPlayer != nullptr; }
 
 private:
@@ -108,6 +106,10 @@ private:
         int16_t id = -1;
     };
 
+    CSonelStrPlayer* BgmPlayer() const;
+    bool CreateSoundPlayers(platform::audio::IAudioSystem* system);
+    bool LoadSeBank();
+    plume::CSoundStreamset* OpenBgmStreamSet(const std::string& path);
     bool StartBgm(unsigned index, bool loop);
     void DestroySoundPlayers();
     void ReleaseFinishedSeSlots();
@@ -118,13 +120,11 @@ private:
     SetUpSource m_source;
     bool m_ready = false;
     SSetUp m_setUp;
-    CSoundBank m_bank;
-    CSonelDeviceCore* m_device = nullptr;
-    CSonelSePlayer* m_sePlayer = nullptr;
-    CSonelStrPlayer* m_bgmPlayer = nullptr;
-    Memory m_deviceMemory, m_seMemory, m_bgmMemory;
-    CBgmStreamSet* m_mainSet = nullptr;
-    CBgmStreamSet* m_extraSet = nullptr;
+    plume::CSoundDevice* m_device = nullptr;
+    plume::CSoundEffectManager* m_sePlayer = nullptr;
+    plume::CSoundStreamPlayer* m_bgmPlayer = nullptr;
+    plume::CSoundStreamset* m_mainSet = nullptr;
+    plume::CSoundStreamset* m_extraSet = nullptr;
     int m_currentBgm = -1;
     int m_deferredBgm = -1;
     bool m_loop = false;

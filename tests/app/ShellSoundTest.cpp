@@ -2,7 +2,10 @@
 // the bank from the archive and the music from the program's folder, and honours the sound-off setting;
 // without a device or a bank the game runs silent.
 #include "app/ShellSound.h"
+#include "data/IArchiveContentSource.h"
+#include "platform/settings/SettingsStore.h"
 #include "platform/audio/RecordingAudioSystem.h"
+#include "sound/CSoundDevice.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"
 #include "tools/lib/SoundBankWriter.h"
@@ -12,18 +15,39 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 namespace {
 
 using platform::audio::RecordingAudioSystem;
 using Kind = RecordingAudioSystem::Kind;
 
+// Content files by archive index, as the content bundles would name them.
+struct ContentFiles final : IArchiveContentSource {
+    std::map<uint32_t, std::string> paths;
+    std::vector<uint32_t> asked;
+    bool GetContentFilePath(uint32_t index, std::string& path) override {
+        asked.push_back(index);
+        const auto found = paths.find(index);
+        if (found == paths.end())
+            return false;
+        path = found->second;
+        return true;
+    }
+};
+
+void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
 // The shell goes first (its shutdown stops sound), then the service and its audio system.
 struct SoundShell {
     test_support::TempFolder folder;
     std::shared_ptr<RecordingAudioSystem> fake = std::make_shared<RecordingAudioSystem>();
+    ContentFiles content;
     sonel::CGameSoundService service{[this] {
-        return MakeShellSoundSetUp(shell.data, folder.Path().string() + "/", fake);
+        return MakeShellSoundSetUp(shell.data, folder.Path().string() + "/", fake, &content);
     }};
     test_support::ShellFixture shell;
 
@@ -37,11 +61,8 @@ struct SoundShell {
             shell.data.resources[452] = built.header;
             shell.data.resources[453] = built.data;
         }
-        std::filesystem::create_directories(folder.Path() / "RES");
-        const auto set = kvtools::BuildStreamset(
-            {kvtools::BuildWavePcm16(kvtools::SineTone(48000, 1, 48000, 500.0, 0.5), 48000, 1)});
-        std::ofstream(folder.Path() / "RES" / "B000.bin", std::ios::binary)
-            .write(reinterpret_cast<const char*>(set.data()), std::streamsize(set.size()));
+        WriteFile(folder.Path() / "RES" / "B000.bin",
+                  kvtools::BuildStreamset({kvtools::BuildWavePcm16(kvtools::SineTone(48000, 1, 48000, 500.0, 0.5), 48000, 1)}));
         shell.data.SetOptionFlags(0x03);
         shell.services.sound = &service;
     }
@@ -62,6 +83,8 @@ TEST(ShellSound, StartUpStartsTheServiceAndTheSoundOffSettingSilencesIt) {
         rig.shell.Start();
         ASSERT_TRUE(rig.shell.started);
         EXPECT_TRUE(rig.service.IsReady()) << "device, bank and music were all there";
+        ASSERT_NE(plume::CSoundDevice::Find(0), nullptr) << "the service plays on the engine's sound device";
+        EXPECT_EQ(plume::CSoundDevice::Find(0)->GetHandle(), rig.service.Device());
         EXPECT_EQ(sonel::GetSoundOffSetting(), soundOff) << "start-up reads the stored setting";
         EXPECT_EQ(rig.service.PlaySe(0), soundOff == 0);
         EXPECT_EQ(rig.service.PlayBgm(0, true, true), soundOff == 0);
@@ -73,6 +96,7 @@ TEST(ShellSound, StartUpStartsTheServiceAndTheSoundOffSettingSilencesIt) {
         EXPECT_EQ(rig.shell.app->ExitInstance(), 0);
         rig.shell.app.reset();
         EXPECT_FALSE(rig.service.IsReady());
+        EXPECT_EQ(plume::CSoundDevice::Find(0), nullptr);
         EXPECT_EQ(rig.fake->EnginesAlive(), 0u) << "shutdown lets the device go";
     }
 }
@@ -102,6 +126,62 @@ TEST(ShellSound, WithoutADeviceOrABankTheGameRunsSilent) {
         EXPECT_FALSE(rig.service.MuteSe(true));
         EXPECT_EQ(rig.fake->EnginesAlive(), 0u);
     }
+}
+
+TEST(ShellSound, MusicAbove65ComesFromTheContentFileOfItsArchiveIndex) {
+    SoundShell rig;
+    // Music 66 replaces archive index 475, music 1065 index 1474; music 67 has no content file.
+    for (const uint32_t index : {475u, 1474u}) {
+        const std::filesystem::path path = rig.folder.Path() / "data" / "dlc" / (std::to_string(index) + ".bin");
+        WriteFile(path, kvtools::BuildStreamset(
+                            {kvtools::BuildWavePcm16(kvtools::SineTone(48000, 1, 4800, 700.0, 0.5), 48000, 1)}));
+        rig.content.paths[index] = path.string();
+    }
+    rig.shell.Start();
+    ASSERT_TRUE(rig.service.IsReady());
+    for (const int music : {67, 1066, 1065, 66}) {
+        SCOPED_TRACE(music);
+        const bool hasFile = music == 66 || music == 1065;
+        rig.service.StopBgm(0);
+        rig.service.PlayBgm(music, true, true);
+        EXPECT_EQ(rig.service.GetCurrentBgm(), hasFile ? music : -1);
+    }
+    EXPECT_EQ(rig.content.asked, (std::vector<uint32_t>{476, 1474, 475})) << "nothing is asked above music 1065";
+    rig.service.Update();
+    rig.fake->RunPassCallbacks();
+    rig.service.Update();
+    EXPECT_TRUE(rig.AnySourceStarted()) << "music 66 plays from its own file";
+    EXPECT_EQ(rig.shell.app->ExitInstance(), 0);
+}
+
+TEST(ShellSound, SystemDataReadsAndWritesBackTheSoundOffSetting) {
+    test_support::TempFolder folder;
+    platform::SettingsStore store(folder.Path());
+    struct Case {
+        const char* what;
+        int32_t kind;
+        bool written;
+        int stored;   // before; -1 none
+        int setting;  // the setting before
+        int storedAfter;
+        int settingAfter;
+    };
+    for (const Case& c : {Case{"system data read", 0, false, 1, 0, 1, 1},
+                          Case{"system data written", 0, true, -1, 1, 1, 1},
+                          Case{"written as 0 again", 0, true, 1, 0, 0, 0},
+                          Case{"another kind read", 4, false, 1, 0, 1, 0},
+                          Case{"another kind written", 3, true, 0, 1, 0, 1}}) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(store.FilePath());
+        if (c.stored != -1) {
+            ASSERT_TRUE(sonel::WriteSoundSetting(store, c.stored));
+        }
+        sonel::GetSoundOffSetting() = c.setting;
+        OnSaveDataDoneForSound(store, c.kind, c.written);
+        EXPECT_EQ(sonel::GetSoundOffSetting(), c.settingAfter);
+        EXPECT_EQ(sonel::ReadSoundSetting(store), c.storedAfter);
+    }
+    sonel::GetSoundOffSetting() = 0;
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include "sound/SLinearRamp.h"
 #include "sound/XwmaTestTrack.h"
 
+#include "engine/fs/S_FS_CONFIG.h"
 #include "platform/audio/FAudioSystem.h"
 #include "platform/audio/RecordingAudioSystem.h"
+#include "support/ScopedEngineSystem.h"
 #include "tools/lib/OggVorbisWriter.h"
 #include "tools/lib/SoundBankWriter.h"
 #include "tools/lib/StreamsetWriter.h"
@@ -146,8 +148,20 @@ TEST(StreamLockStep, AStopWithAFadeEndsTheTrackAndAnUnreadableTrackFails) {
     EXPECT_EQ(rig.player->GetState(), uint32_t{STREAM_FAILED});
 }
 
+// The engine system the service's objects live in, with a file system that reads host paths from drive C.
+const plume::S_SYSTEM_CONFIG& WithFileSystem() {
+    static const plume::S_SYSTEM_CONFIG config = [] {
+        plume::S_SYSTEM_CONFIG c;
+        c.fileSystem.flags = plume::FS_CONFIG_HARD_DISK_WORKER | plume::FS_CONFIG_MOUNT_CURRENT_DRIVE;
+        c.fileSystem.mountSlots = 1;
+        return c;
+    }();
+    return config;
+}
+
 // The game's service over files written to a temporary folder.
 struct ServiceRig {
+    test_support::ScopedEngineSystem engine{16u << 20, &WithFileSystem()};
     std::filesystem::path folder;
     CGameSoundService service;
     CGameSoundService::SSetUp setUp;
@@ -322,6 +336,54 @@ TEST(SoundService, OptionBitsGateEffectsAndMusic) {
     EXPECT_EQ(rig.service.GetCurrentBgm(), -1);
     EXPECT_FALSE(rig.service.SetBgmVolume(1.5f));
     EXPECT_EQ(rig.service.GetBgmVolume(), 0.5f);
+}
+
+TEST(SoundService, ItsObjectsLiveInEngineMemoryAndMusicAbove65ComesFromItsOwnFile) {
+    RecordingAudioSystem fake;
+    ServiceRig rig(&fake);
+    const int32_t blocksBefore = rig.engine.allocator()->GetUsedBlockCount();
+    const auto extra = kvtools::BuildStreamset(
+        {kvtools::BuildWavePcm16(kvtools::SineTone(48000, 1, 4800, 700.0, 0.5), 48000, 1)});
+    std::ofstream(rig.folder / "extra.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(extra.data()), std::streamsize(extra.size()));
+    std::vector<int> asked;
+    rig.setUp.extraBgmPath = [&](int index) {
+        asked.push_back(index);
+        return index == 66 ? (rig.folder / "extra.bin").string()
+                           : index == 67 ? std::string() : (rig.folder / "missing.bin").string();
+    };
+    ASSERT_TRUE(rig.service.Init(rig.setUp));
+    EXPECT_GT(rig.engine.allocator()->GetUsedBlockCount(), blocksBefore) << "device, players, bank and set";
+    ASSERT_TRUE(rig.service.PlayBgm(66, true, true));
+    EXPECT_EQ(rig.service.GetCurrentBgm(), 66);
+    rig.service.Update();
+    for (const int noFile : {67, 68}) {
+        SCOPED_TRACE(noFile);
+        EXPECT_TRUE(rig.service.StopBgm(0));
+        EXPECT_TRUE(rig.service.PlayBgm(noFile, true, true)) << "accepted; nothing starts";
+        EXPECT_EQ(rig.service.GetCurrentBgm(), -1);
+    }
+    EXPECT_TRUE(rig.service.PlayBgm(1, true, true)) << "the main set is still there";
+    EXPECT_EQ(rig.service.GetCurrentBgm(), 1);
+    EXPECT_FALSE(rig.service.PlayBgm(-1, true, true));
+    EXPECT_TRUE(rig.service.PlayBgm(1066, true, true));
+    EXPECT_EQ(rig.service.GetCurrentBgm(), 1) << "no music above 1065";
+    EXPECT_EQ(asked, (std::vector<int>{66, 67, 68}));
+    rig.service.Update();
+    rig.service.Shutdown();
+    EXPECT_EQ(rig.engine.allocator()->GetUsedBlockCount(), blocksBefore) << "every block went back";
+    EXPECT_EQ(fake.EnginesAlive(), 0u);
+}
+
+TEST(SoundService, WithoutAnEngineSystemItDoesNotStart) {
+    RecordingAudioSystem fake;
+    CGameSoundService service;
+    CGameSoundService::SSetUp setUp;
+    setUp.system = &fake;
+    EXPECT_FALSE(service.Init(setUp));
+    EXPECT_FALSE(service.IsReady());
+    EXPECT_FALSE(service.PlaySe(0));
+    EXPECT_EQ(fake.EnginesAlive(), 0u);
 }
 
 }  // namespace
