@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sink += Sum(decoded);
 
     if (std::FILE* file = std::fopen(setup.jpegPath.c_str(), "wb")) {
-        const bool written = std::fwrite(data, 1, size, file) == size;
+        const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
         std::fclose(file);
         decoded = SDecodedPixels{};
         if (written && setup.jpg.DecodePixels(setup.jpegPath.c_str(), decoded, error))

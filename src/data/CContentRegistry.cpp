@@ -29,11 +29,23 @@ void Log(const char* format, uint32_t a, uint32_t b = 0) {
     platform::OutputDebugString(text);
 }
 
-// Sub-blob i of a layout-0 pack viewed as a layout-0 pack; false when it is missing or not a pack.
-bool AttachSubPack(const CResourcePack& parent, uint32_t i, CResourcePack& child) {
+// The number of table entries of a layout-0 pack of size bytes that lie inside it: a count word that
+// claims more is not walked past its blob.
+uint32_t ReadableCount(const CResourcePack& pack, size_t size) {
+    const size_t fitting = size >= 4 ? (size - 4) / 8 : 0;
+    return static_cast<uint32_t>(std::min<size_t>(pack.GetCount(), fitting));
+}
+
+// Sub-blob i of a layout-0 pack viewed as a layout-0 pack; false when it is missing or not a pack. The
+// child's readable entry count goes to count.
+bool AttachSubPack(const CResourcePack& parent, uint32_t i, CResourcePack& child, uint32_t* count = nullptr) {
     const uint8_t* blob = parent.GetSubBlob(i);
     const uint32_t size = parent.GetSubBlobSize(i);
-    return blob != nullptr && size >= 4 && i < parent.GetCount() && child.Attach(0, blob, size);
+    if (blob == nullptr || size < 4 || i >= parent.GetCount() || !child.Attach(0, blob, size))
+        return false;
+    if (count != nullptr)
+        *count = ReadableCount(child, size);
+    return true;
 }
 
 // Sub-blob i of a pack as an XL table; false when it is missing or not a readable table.
@@ -141,13 +153,10 @@ uint32_t CContentRegistry::ParseContentBundle(const uint8_t* bundle, size_t size
         return 0;
     }
     uint32_t registered = 0;
-    uint32_t count = packs.GetCount();
     // A count whose table does not fit in the bundle: only the entries inside it are read.
-    const auto fitting = static_cast<uint32_t>((size - 4) / 8);
-    if (count > fitting) {
-        Log("CheckBundle: a bundle lists %u content packs, its table holds %u\n", count, fitting);
-        count = fitting;
-    }
+    const uint32_t count = ReadableCount(packs, size);
+    if (count != packs.GetCount())
+        Log("CheckBundle: a bundle lists %u content packs, its table holds %u\n", packs.GetCount(), count);
     for (uint32_t i = 0; i < count; ++i) {
         CResourcePack contentPack;
         if (!AttachSubPack(packs, i, contentPack)) {
@@ -212,9 +221,10 @@ bool CContentRegistry::Register(uint32_t contentId, const uint8_t* list, uint32_
 void CContentRegistry::RegisterContentFaces(const CResourcePack& contentPack) {
     CResourcePack payload;
     CResourcePack tables;
-    if (!AttachSubPack(contentPack, 2, payload) || !AttachSubPack(payload, 0, tables))
+    uint32_t count = 0;
+    if (!AttachSubPack(contentPack, 2, payload) || !AttachSubPack(payload, 0, tables, &count))
         return;
-    for (uint32_t t = 0; t < tables.GetCount(); ++t) {
+    for (uint32_t t = 0; t < count; ++t) {
         CXLSBinary table;
         if (!AttachTable(tables, t, table))
             continue;

@@ -196,7 +196,19 @@ TEST_F(ContentBundleTest, PayloadsOutsideTheCatalogueAreBounded) {
     WriteBundle(2, {BuildContentPack(kvtools::CategoryContent(20002, 255, "Past")),
                     BuildContentPack(kvtools::CategoryContent(20003, 254, "Last")),
                     BuildContentPack(kvtools::FaceContent(5, {outside, noCategory, bigCategory}, 0))});
+    // A face pack whose count claims four billion tables: only the one its table holds is read.
+    kvtools::XlTableWriter row({1, 4, 4, 1, 0, 0});
+    row.AddRow({90u, 0u, 7u, 131u, std::string("w"), std::string("w")});
+    Bytes tables = kvtools::WriteResourcePack({row.Build()});
+    PutLe32(tables, 0, 0xFFFFFFFF);
+    ContentPackSpec counted;
+    counted.contentId = 6;
+    counted.payload2 = kvtools::WriteResourcePack({tables});
+    WriteBundle(3, {BuildContentPack(counted)});
     registry.Scan();
+    EXPECT_TRUE(registry.IsPresent(6));
+    EXPECT_STREQ(catalog.GetEntry(90)->GetNameBlock(), "w");
+    catalog.SetCategoryUsed(7, false);
     EXPECT_TRUE(registry.IsPresent(20002));
     EXPECT_TRUE(registry.IsPresent(20003));
     EXPECT_TRUE(registry.IsPresent(5));
