@@ -348,7 +348,7 @@ void COrvikApp::OfferOldDataConversion() {
         RunFileJob(IGameDataServices::JOB_WRITE, IGameDataServices::KIND_REGISTERED_GENERALS);
         for (int block = 0; block < IGameDataServices::kOldFaceBlocks; ++block) {
             const uint8_t* face = m_services.data->GetOldFaceBlock(block);
-            if (face != nullptr && face[0] != 0)
+            if (face != nullptr)  // null for a block not in use
                 m_services.data->StoreUserFace(block, face);
         }
     }

@@ -3,11 +3,46 @@
 #include "app/CScreenManager.h"
 #include "app/ProgramMain.h"
 #include "app/ShellSound.h"
-#include "data/CArchiveGameDataServices.h"
+#include "data/CGameDataServices.h"
+#include "data/CSaveDataManager.h"
+#include "data/GameTables.h"
+#include "game/CRunningGame.h"
+#include "game/CRunningGameSaveSide.h"
 #include "platform/audio/FAudioSystem.h"
+#include "platform/settings/SettingsStore.h"
+
+#include <memory>
+
+namespace {
+
+// The data services with the running game's side of saves handed to the save-data manager as soon as the
+// shell has made the manager current.
+class CProgramDataServices : public CGameDataServices {
+public:
+    explicit CProgramDataServices(IRunningGameSaveSide& side) : m_side(side) {}
+
+    void CreateSaveDataManager() override {
+        CGameDataServices::CreateSaveDataManager();
+        if (CSaveDataManager* manager = GetSaveDataManager())
+            manager->SetRunningGameSide(&m_side);
+    }
+
+private:
+    IRunningGameSaveSide& m_side;
+};
+
+}  // namespace
 
 int main() {
-    CArchiveGameDataServices data;
+    // The running game lives over the program's running-game tables for the whole run.
+    CRunningGame game(&GetRunningGameTables());
+    CRunningGameSaveSide saveSide(game);
+    CProgramDataServices data(saveSide);
+    auto settings = std::make_shared<platform::SettingsStore>(
+        platform::SettingsStore::DefaultFolder(COrvikApp::kCompanyKey, COrvikApp::kProductFolder));
+    // The sound-off setting is read after each read of the option data and written after each write.
+    data.SetSoundSettingHooks([settings] { sonel::LoadSoundSetting(*settings); },
+                              [settings] { sonel::SaveSoundSetting(*settings); });
     CDesktopQuestionDialogs dialogs;
     // With no audio device the service fails to start and the game runs silent.
     sonel::CGameSoundService sound([&data] {
@@ -21,5 +56,5 @@ int main() {
     services.screen = &screens;
     services.dialogs = &dialogs;
     services.sound = &sound;
-    return RunProgram(services, SProgramPlatform());
+    return RunProgram(services, SProgramPlatform(), settings);
 }

@@ -170,8 +170,12 @@ TEST(ProgramStartup, OldDataIsOfferedOnlyWhenItCanBeRead) {
     ShellFixture shell;  // old data is there: Yes writes both kinds and the faces in use, each as its block
     shell.data.jobResults[{5, 1}] = false;
     shell.data.faces.assign(1000, std::vector<uint8_t>(16, 0));
-    shell.data.faces[3][0] = 1;
+    // Blocks are in use by their in-use flag (byte 2) alone: block 3 carries face number 0, block 5 a face
+    // number but no flag.
+    shell.data.faces[3][2] = 1;
+    shell.data.faces[5][0] = 1;
     shell.data.faces[999][0] = 1;
+    shell.data.faces[999][2] = 1;
     shell.Start();
     ASSERT_EQ(shell.dialogs.questions.size(), 1u);
     EXPECT_EQ(shell.Count("dialogs.AskYesNoSafe 28"), 1u);

@@ -109,8 +109,12 @@ public:
         const auto found = jobResults.find(m_lastJob);
         return found == jobResults.end() || found->second;
     }
+    // As the data services answer: null for a block that is not in use (byte 2, the in-use flag, zero).
     const uint8_t* GetOldFaceBlock(int index) override {
-        return index < static_cast<int>(faces.size()) ? faces[static_cast<size_t>(index)].data() : nullptr;
+        if (index < 0 || index >= static_cast<int>(faces.size()))
+            return nullptr;
+        const std::vector<uint8_t>& face = faces[static_cast<size_t>(index)];
+        return face.size() > 2 && face[2] != 0 ? face.data() : nullptr;
     }
     bool StoreUserFace(int slot, const uint8_t*) override {
         m_log.push_back("data.StoreUserFace " + std::to_string(slot));
