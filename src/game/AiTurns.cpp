@@ -3,6 +3,8 @@
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
 #include "app/TextRoutines.h"
+#include "game/AiWar.h"
+#include "game/AttackStart.h"
 #include "game/CappedArithmetic.h"
 #include "game/CommandEffects.h"
 #include "game/Calendar.h"
@@ -12,6 +14,7 @@
 #include "game/RuleFormulas.h"
 #include "game/RuleSounds.h"
 #include "game/RulesRandom.h"
+#include "game/TurnMachine.h"
 #include "orvik_plume/CFixedSizeString.h"
 
 #include <algorithm>
@@ -105,9 +108,34 @@ bool RunAiMilitaryGroup(CRunningGame& game, SAiTurn& turn) {
                     Level(game) / 2 + 2);
 }
 
-// PARTIAL: the war step (attacks and the moves of armies toward the frontier) comes with the war rules;
-// until then the computer starts no war and moves no army.
-bool DecideAiWar(CRunningGame&, SAiTurn&) { return false; }
+// The war step: an attack when the country is fed for it.
+// PARTIAL: the moves of armies toward the frontier (movers, FindAiMoveTarget, FindAiFrontierStep) need the
+// grid distances of the envoy rules; until then the war step moves no army.
+bool DecideAiWar(CRunningGame& game, SAiTurn&) {
+    SCountryData* c = Here(game);
+    return SumCountrySoldiers(c) < static_cast<uint32_t>(std::max(c->rice, 0)) / 3 && AttemptAiAttack(game);
+}
+
+// A war started by a step is fought before the turn goes on: on the map when a side present is led by its
+// human ruler or computer battles are watched, else without the map.
+void FightAiBattle(CRunningGame& game, SCountryData* country) {
+    if ((game.turn.turnFlags & TURN_FLAG_BATTLE_PENDING) == 0)
+        return;
+    PlayBattleCountryBgm(game);
+    AfterAttackStarted(game);
+    bool onMap = (game.options.options & OPTION_WATCH_BATTLES) != 0;
+    for (const SBattleSide& side : game.battle.sides)
+        onMap = onMap || (side.influence != nullptr && side.computerControl == 0);
+    if (onMap) {
+        FightPendingBattle(game);
+    } else {
+        if (IBattleStage* stage = game.Battles())
+            stage->RunAutoBattle(game);
+        FinishBattle(game);
+    }
+    PlayCountryBgm(game, country);
+    game.turn.turnFlags &= static_cast<uint8_t>(~TURN_FLAG_BATTLE_PENDING);
+}
 
 // PARTIAL: the prelude and the capital's diplomacy come with the diplomacy rules; they do nothing yet.
 bool RunAiCountryPrelude(CRunningGame&) { return false; }
@@ -222,7 +250,7 @@ void RunAiCountryTurn(CRunningGame& game) {
                     break;
                 }
             }
-            // PARTIAL: a battle started by a step is fought here once attacks exist (none are started yet).
+            FightAiBattle(game, country);
             if (end || TurnOver(game, country, influence))
                 break;
         }
