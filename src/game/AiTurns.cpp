@@ -108,12 +108,12 @@ bool RunAiMilitaryGroup(CRunningGame& game, SAiTurn& turn) {
                     Level(game) / 2 + 2);
 }
 
-// The war step: an attack when the country is fed for it.
-// PARTIAL: the moves of armies toward the frontier (movers, FindAiMoveTarget, FindAiFrontierStep) need the
-// grid distances of the envoy rules; until then the war step moves no army.
-bool DecideAiWar(CRunningGame& game, SAiTurn&) {
+// The war step: an attack when the country is fed for it, else perhaps a move of an army.
+bool DecideAiWar(CRunningGame& game, SAiTurn& turn) {
     SCountryData* c = Here(game);
-    return SumCountrySoldiers(c) < static_cast<uint32_t>(std::max(c->rice, 0)) / 3 && AttemptAiAttack(game);
+    if (SumCountrySoldiers(c) < static_cast<uint32_t>(std::max(c->rice, 0)) / 3 && AttemptAiAttack(game))
+        return true;
+    return AiMoveArmy(game, turn);
 }
 
 // A war started by a step is fought before the turn goes on: on the map when a side present is led by its

@@ -2,6 +2,7 @@
 
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
+#include "game/AiTurns.h"
 #include "game/AttackStart.h"
 #include "game/CRunningGame.h"
 #include "game/CommandEffects.h"
@@ -185,4 +186,97 @@ bool AttemptAiAttack(CRunningGame& game) {
                game.turn.currentRuler != nullptr ? game.turn.currentRuler->name : "", uint32_t{game.IndexOf(target)} + 1);
     game.Presenter().ShowNotice(text);
     return true;
+}
+
+SCountryData* FindAiMoveTarget(CRunningGame& game) {
+    SCountryData* home = game.turn.currentCountry;
+    for (uint8_t n : home->neighbours) {
+        SCountryData* c = game.Country(n);
+        if (c == nullptr || IsCountryUnderAttack(c))
+            continue;
+        if (IsCountryUnowned(c))
+            return c;
+        if (c->owner == home->owner && c->governor == game.turn.currentRuler && CountGeneralsInList(c->governor) < 5)
+            return c;
+    }
+    return nullptr;
+}
+
+// PARTIAL: the step toward the frontier (FindAiFrontierStep over the grid distances of the envoy rules) is
+// not built; when the roll asks for it the war step moves nobody.
+bool AiMoveArmy(CRunningGame& game, SAiTurn& turn) {
+    SCountryData* home = game.turn.currentCountry;
+    SInfluenceData* us = game.turn.currentInfluence;
+    if (RollPercent(game, 70) || !RollRulerAmbition(game))
+        return false;
+    uint8_t kinds = 0;
+    for (uint8_t n : home->neighbours) {
+        const SCountryData* c = game.Country(n);
+        if (c == nullptr)
+            continue;
+        kinds |= IsCountryUnowned(c) ? 1 : (c->owner != home->owner ? 2 : 0);
+    }
+    const bool governorIsRuler = IsRuler(game, home->governor);
+    std::vector<SGeneralData*> candidates = Serving(home);
+    if (!candidates.empty() && (!governorIsRuler || kinds != 0))
+        candidates.erase(candidates.begin());
+    const uint32_t c = static_cast<uint32_t>(candidates.size());
+    uint32_t m = 0;
+    uint32_t needed = 0;
+    uint32_t divisor = 200;
+    if (IsStrongRuler(us)) {
+        divisor = 120;
+        const uint32_t keep = (kinds & 2) != 0 ? 5 : (governorIsRuler ? 4 : 2);
+        m = c > keep ? c - keep : 0;
+        needed = keep + 1;
+    } else {
+        m = c > 1 ? c - 1 : 0;
+        needed = (governorIsRuler ? 7 : 2) + (kinds != 0 ? 3 : 0);
+    }
+    const uint32_t troops = GetCountryTroopsInHundreds(home);
+    if (c < needed || m == 0 || static_cast<uint32_t>(std::max(home->rice, 0)) / divisor < troops)
+        return false;
+    if (RollPercent(game, 30))
+        return false;
+    SCountryData* destination = FindAiMoveTarget(game);
+    if (destination == nullptr)
+        return false;
+    if ((!IsStrongRuler(us) || (kinds & 2) != 0) &&
+        static_cast<uint32_t>(CountGeneralsInList(destination->governor)) >= c)
+        return false;
+    SWorkingLists& lists = game.lists;
+    const int listed = static_cast<int>(std::min<size_t>(candidates.size(), CANDIDATE_LIST_SIZE));
+    for (int i = 0; i < listed; ++i) {
+        lists.candidates[i] = candidates[static_cast<size_t>(i)];
+        lists.candidateMarks[i] = 0;
+    }
+    lists.candidates[listed] = nullptr;
+    uint32_t taken = 0;
+    uint32_t sum = 0;
+    for (int i = 0; i < listed && taken < m; i += 1 + static_cast<int>(RandBelow(game, 2))) {
+        if (!IsGeneralAvailable(lists.candidates[i]))
+            continue;
+        lists.candidateMarks[i] = 1;
+        ++taken;
+        sum += lists.candidates[i]->soldiers / 100u;
+        if ((!IsStrongRuler(us) || kinds != 0) && sum > troops / 3)
+            break;
+    }
+    if (taken == 0)
+        return false;
+    if (IsCountryUnowned(destination)) {
+        uint32_t strongest = 0;
+        for (uint8_t n : destination->neighbours) {
+            const SCountryData* other = game.Country(n);
+            if (other != nullptr && !IsCountryUnowned(other) && other->owner != home->owner)
+                strongest = std::max(strongest, std::min<uint32_t>(CalcDefenceStrength(game, other), 450));
+        }
+        if (sum < strongest / 2)
+            return false;
+    }
+    SShipment shipment;
+    shipment.gold = static_cast<uint16_t>(home->gold / 3);
+    shipment.rice = static_cast<int32_t>(int64_t{std::max(home->rice, 0)} * sum / (troops + 1));
+    MoveArmyToCountry(game, destination, listed, shipment);
+    return AdvanceAiActorFromStart(game, turn);
 }

@@ -17,3 +17,8 @@ SCountryData* ChooseAiAttackTarget(CRunningGame& game);
 // Chooses a target, selects the attackers and launches the attack; true when a new war started (the
 // battle-pending bit is set and the turn of the country ends).
 bool AttemptAiAttack(CRunningGame& game);
+// A neighbour the army may move to: ownerless, or ours, not under attack, governed by our ruler and holding
+// fewer than 5 generals; null when none.
+SCountryData* FindAiMoveTarget(CRunningGame& game);
+// The army moves of the war step (after the attack was not launched): true when the turn must end.
+bool AiMoveArmy(CRunningGame& game, struct SAiTurn& turn);

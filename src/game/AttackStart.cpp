@@ -266,7 +266,8 @@ void AfterAttackStarted(CRunningGame& game) {
         return;
     if (us->jointFrontPartner != NO_INFLUENCE && us->jointFrontTarget == game.IndexOf(target))
         TriggerJointFront(game);
-    if (DefenderWantsHelp(game, target)) {
+    // An ownerless target (a war target left without an owner) has nobody to ask for help.
+    if (game.OwnerOf(target) != nullptr && DefenderWantsHelp(game, target)) {
         // The request runs as the defender.
         SInfluenceData* savedInfluence = game.turn.currentInfluence;
         SGeneralData* savedRuler = game.turn.currentRuler;

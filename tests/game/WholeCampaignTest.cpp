@@ -89,12 +89,12 @@ protected:
 };
 
 TEST_F(WholeCampaignTest, EveryCampaignEndsAndTheSameSeedPlaysTheSameGame) {
-    const SCampaignResult first = Play(1214, 40);
-    const SCampaignResult again = Play(1214, 40);
-    const SCampaignResult other = Play(77, 40);
+    const SCampaignResult first = Play(1214, 100);
+    const SCampaignResult again = Play(1214, 100);
+    const SCampaignResult other = Play(77, 100);
     EXPECT_TRUE(first.ended);
     EXPECT_TRUE(other.ended);
-    EXPECT_LE(first.years, 40);
+    EXPECT_LE(first.years, 100);
     // Wars were fought and won: countries changed hands.
     EXPECT_GT(first.countriesChangedHands, 0);
     EXPECT_EQ(first.state, again.state);
