@@ -18,9 +18,12 @@ namespace {
 
 constexpr uint16_t GOLD_CAP = 30000;
 constexpr int32_t RICE_CAP = 3000000;
+constexpr uint32_t MSG_ASK_FOR_HELP = 328;
+constexpr int YES_NO_ASK_FOR_HELP = 30;
 constexpr uint32_t MSG_ALLY_SENDS_HELP = 329;
 constexpr uint32_t MSG_PARTNER_JOINS = 330;
 constexpr uint32_t MSG_ENVOY_SENT = 334;
+constexpr uint32_t MSG_NO_ENVOY = 338;
 constexpr int SORT_CHARM = 3;
 constexpr int SORT_SOLDIERS = 4;
 
@@ -107,9 +110,35 @@ void TriggerJointFront(CRunningGame& game) {
     }
 }
 
+bool AnyAllyCanHelp(CRunningGame& game, const SInfluenceData* defender) {
+    for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i) {
+        const SInfluenceData* ally = game.Influence(i);
+        if (ally != nullptr && ally != defender && ally->ruler != nullptr && IsAlliedWith(game, defender, ally) &&
+            i != game.battle.country->attacker && CanRulerReceiveEnvoy(game, ally) &&
+            CollectHelpingCountries(game, ally, false) > 0)
+            return true;
+    }
+    return false;
+}
+
+uint32_t MarchingCount(CRunningGame& game) {
+    return static_cast<uint32_t>(CountGeneralsInList(game.battle.sides[BATTLE_SIDE_ATTACKER].units));
+}
+
 bool DefenderWantsHelp(CRunningGame& game, const SCountryData* target) {
-    if (!IsComputerRun(game, target))
-        return false;  // PARTIAL: the human defender's question comes with the diplomacy screens
+    if (!IsComputerRun(game, target)) {
+        SInfluenceData* defender = game.OwnerOf(target);
+        game.Presenter().RefreshCountryPanels(game.IndexOf(target));
+        if (!AnyAllyCanHelp(game, defender))
+            return false;
+        game.Presenter().HideMainCommandPanels();
+        const char* attackerName = RulerName(game.turn.currentInfluence);
+        int32_t rice = game.battle.supplies.rice[1];
+        CText text;
+        FormatText(text, GetMessageText(MSG_ASK_FOR_HELP), RulerName(defender), attackerName, attackerName,
+                   MarchingCount(game), AttackSoldiers(game), static_cast<uint32_t>(std::max(rice, 0)));
+        return game.Decisions().AskYesNo(YES_NO_ASK_FOR_HELP, text);
+    }
     const uint32_t troops = GetCountryTroopsInHundreds(target);
     return troops < AttackSoldiers(game) / 135 && troops < static_cast<uint32_t>(std::max(target->rice, 0)) / 120;
 }
@@ -130,8 +159,14 @@ void RequestHelpAsDefender(CRunningGame& game, SCountryData* target) {
         if (IsGeneralIdle(g) && g->soldiers < 10001 && (envoy == nullptr || g->soldiers < envoy->soldiers))
             envoy = g;
     }
-    if (envoy == nullptr || game.battle.sides[BATTLE_SIDE_DEFENDER].computerControl == 0)
+    const bool humanLed = game.battle.sides[BATTLE_SIDE_DEFENDER].computerControl == 0;
+    if (envoy == nullptr) {
+        if (humanLed)
+            game.Presenter().ShowNotice(GetMessageText(MSG_NO_ENVOY));
         return;
+    }
+    // PARTIAL: a human-led defender picks the ally and the envoy in the help dialogs once they exist;
+    // until then he asks as the computer would (the first ally that can help, the envoy above).
     SInfluenceData* ally = nullptr;
     for (uint8_t i = 0; i < INFLUENCE_COUNT && ally == nullptr; ++i) {
         SInfluenceData* candidate = game.Influence(i);
@@ -144,10 +179,13 @@ void RequestHelpAsDefender(CRunningGame& game, SCountryData* target) {
     if (ally == nullptr || IsHumanInfluence(game, ally))
         return;  // PARTIAL: a human ally's protect dialogs come with the diplomacy screens
     CText text;
-    FormatText(text, GetMessageText(MSG_ENVOY_SENT), RulerName(defender), envoy->name, RulerName(ally));
-    game.Presenter().ShowNotice(text);
-    const bool refuses = RollPercent(game, CalcHelpChance(game, ally, envoy));
-    if (refuses) {
+    if (!humanLed) {
+        FormatText(text, GetMessageText(MSG_ENVOY_SENT), RulerName(defender), envoy->name, RulerName(ally));
+        game.Presenter().ShowNotice(text);
+    }
+    // The ally helps when the help chance rolls; never when it already stands with the attacker.
+    const bool withAttacker = game.battle.sides[BATTLE_SIDE_ATTACKER_ALLY].influence == ally;
+    if (!RollPercent(game, withAttacker ? 0 : CalcHelpChance(game, ally, envoy))) {
         LowerTrust(ally, 5);
         RaiseHostility(defender, game.IndexOf(ally), 5);
         return;
