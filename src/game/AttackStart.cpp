@@ -226,6 +226,8 @@ int GetBattleReinforcementRoom(CRunningGame& game) {
     if (!IsCountryUnderAttack(target)) {
         std::memset(game.battle.sides, 0, sizeof(game.battle.sides));
         std::memset(&game.battle.supplies, 0, sizeof(game.battle.supplies));
+        game.battle.outcome = BATTLE_UNDECIDED;
+        game.battle.winner = BATTLE_UNDECIDED;
         return 5;
     }
     // PARTIAL: joining a battle already under way (loading it from the target's carried-over record and
