@@ -264,6 +264,7 @@ void StartAttack(CRunningGame& game, const SAttackOrder& order) {
         tail->next = g;
         tail = g;
     }
+    // PARTIAL: the horse ride from the country to the target is drawn by the map view once it exists.
     if (order.marchingCount >= order.servingCount) {
         us->flags |= INFLUENCE_FLAG_COUNTRIES_CHANGED;
         ResetCountryOwnership(home);

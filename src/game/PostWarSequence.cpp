@@ -163,6 +163,8 @@ int SettleWar(CRunningGame& game, SSettlement& s) {
     SBattleSide& loserSide = game.battle.sides[s.loserSide];
     SendUnitsHome(game, loserSide, loserSide.units);
     loserSide.units = nullptr;
+    // PARTIAL: the war-end screen (its outcome and sides texts, victory or defeat music, the switch back to
+    // the command view) comes with the command screens; the rules only clear the battle map layer.
     game.Presenter().ClearBattleMapLayer();
     return sentHome;
 }
