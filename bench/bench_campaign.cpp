@@ -1,44 +1,114 @@
-// A headless all-computer campaign of 41 influences and 999 generals stepping whole months (month change,
-// both ruler passes, end-of-turn battles) with a fixed seed, as far as the campaign rules built so far
-// reach. Reports months per second and prints a state checksum so that runs can be compared.
-#include "tests/game/SyntheticCampaign.h"
-
+// Real months of an all-computer campaign on the demo world, headless, with wars fought by battles without
+// the map and settled. Reports months per second and the slowest month, and prints the time of one hundred
+// years last (goals: a month under 1 ms, one hundred years under 2 s).
 #include "battle/CBattleStage.h"
+#include "data/CScenarioImage.h"
+#include "game/CHeadlessGameFlow.h"
+#include "game/GameImages.h"
 #include "game/TurnMachine.h"
+#include "tools/lib/DemoWorld.h"
+#include "tools/lib/ReadWholeFile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr int kMonths = 240;
-constexpr int kStepsPerMonth = 4;
+using Clock = std::chrono::steady_clock;
+
+struct SDemo {
+    kvtools::DemoWorld world;
+    std::unique_ptr<CScenarioImage> image = std::make_unique<CScenarioImage>();
+};
+
+const SDemo& Demo() {
+    static const SDemo demo = [] {
+        SDemo d;
+        std::vector<uint8_t> text;
+        if (!kvtools::ReadWholeFile(std::string(KV_SOURCE_DIR) + "/assets/world.txt", text))
+            std::abort();
+        d.world = kvtools::ParseDemoWorld(std::string(text.begin(), text.end()));
+        const std::vector<uint8_t> bytes = kvtools::BuildDemoScenario(d.world);
+        std::memcpy(d.image->bytes, bytes.data(), std::min<size_t>(bytes.size(), CScenarioImage::SIZE));
+        return d;
+    }();
+    return demo;
+}
+
+struct SRun {
+    int months = 0;
+    double seconds = 0;
+    double slowestMonth = 0;
+};
+
+// A new all-computer game played for up to the given months (the time limit is moved out of the way; the
+// game may still end by unification, after which a new one starts).
+SRun PlayMonths(uint32_t seed, int months) {
+    SRun run;
+    while (run.months < months) {
+        CRunningGame game;
+        CBattleStage battles;
+        CHeadlessGameFlow flow;
+        game.SetPorts({.flow = &flow, .battles = &battles});
+        if (UnpackIntoRunningGame(*Demo().image, game, true) != EImageFault::None)
+            std::abort();
+        std::memcpy(game.BattleFields(), Demo().world.battleFields.data(), COUNTRY_COUNT * sizeof(SBattleFieldData));
+        BuildPendingGeneralList(game);
+        game.options.options = static_cast<uint8_t>((game.options.options | OPTION_SKIP_GROWTH) & ~0x10);
+        game.SeedRulesRandom(seed++);
+        game.calendar.yearLimit = 0;
+        game.running = true;
+        try {
+            while (run.months < months && game.running) {
+                const auto start = Clock::now();
+                const uint8_t month = game.calendar.month;
+                for (int step = 0; step < 16 && game.running && game.calendar.month == month; ++step)
+                    RunTurnStep(game);
+                const double took = std::chrono::duration<double>(Clock::now() - start).count();
+                run.seconds += took;
+                run.slowestMonth = std::max(run.slowestMonth, took);
+                ++run.months;
+            }
+        } catch (const CHeadlessGameFlow::CGameEnded&) {
+        }
+        if (!game.running && run.months == 0)
+            break;
+    }
+    return run;
+}
 
 void BM_CampaignMonths(benchmark::State& state) {
-    CRunningGame game;
-    CBattleStage battles;
-    game.SetPorts({.battles = &battles});
-    uint64_t checksum = 0;
+    Demo();
+    SRun total;
     for (auto _ : state) {
-        state.PauseTiming();
-        kvtest::BuildComputerCampaign(game, 41, 24);
-        game.SeedRulesRandom(20261214);
-        state.ResumeTiming();
-        for (int step = 0; step < kMonths * kStepsPerMonth; ++step)
-            RunTurnStep(game);
-        state.PauseTiming();
-        checksum = kvtest::StateChecksum(game);
-        state.ResumeTiming();
+        const SRun run = PlayMonths(20261214, 120);
+        total.months += run.months;
+        total.slowestMonth = std::max(total.slowestMonth, run.slowestMonth);
     }
     state.counters["months/s"] =
-        benchmark::Counter(static_cast<double>(kMonths) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
-    std::printf("campaign state checksum after %d months: %016llx\n", kMonths,
-                static_cast<unsigned long long>(checksum));
+        benchmark::Counter(static_cast<double>(total.months), benchmark::Counter::kIsRate);
+    state.counters["slowest month ms"] = total.slowestMonth * 1000.0;
 }
 BENCHMARK(BM_CampaignMonths)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const SRun hundred = PlayMonths(1214, 1200);
+    std::printf("months per second: %.0f\n", hundred.months / std::max(hundred.seconds, 1e-9));
+    std::printf("slowest month: %.3f ms\n", hundred.slowestMonth * 1000.0);
+    std::printf("one hundred years: %.3f\n", hundred.seconds);
+    return 0;
+}

@@ -4,6 +4,8 @@
 #include "app/MessageTable.h"
 #include "app/TextRoutines.h"
 #include "game/AiDiplomacy.h"
+#include "game/AiWar.h"
+#include "game/AttackStart.h"
 #include "game/CappedArithmetic.h"
 #include "game/CommandEffects.h"
 #include "game/Calendar.h"
@@ -16,6 +18,7 @@
 #include "game/RuleFormulas.h"
 #include "game/RuleSounds.h"
 #include "game/RulesRandom.h"
+#include "game/TurnMachine.h"
 #include "orvik_plume/CFixedSizeString.h"
 
 #include <algorithm>
@@ -109,9 +112,34 @@ bool RunAiMilitaryGroup(CRunningGame& game, SAiTurn& turn) {
                     Level(game) / 2 + 2);
 }
 
-// PARTIAL: the war step (attacks and the moves of armies toward the frontier) comes with the war rules;
-// until then the computer starts no war and moves no army.
-bool DecideAiWar(CRunningGame&, SAiTurn&) { return false; }
+// The war step: an attack when the country is fed for it, else perhaps a move of an army.
+bool DecideAiWar(CRunningGame& game, SAiTurn& turn) {
+    SCountryData* c = Here(game);
+    if (SumCountrySoldiers(c) < static_cast<uint32_t>(std::max(c->rice, 0)) / 3 && AttemptAiAttack(game))
+        return true;
+    return AiMoveArmy(game, turn);
+}
+
+// A war started by a step is fought before the turn goes on: on the map when a side present is led by its
+// human ruler or computer battles are watched, else without the map.
+void FightAiBattle(CRunningGame& game, SCountryData* country) {
+    if ((game.turn.turnFlags & TURN_FLAG_BATTLE_PENDING) == 0)
+        return;
+    PlayBattleCountryBgm(game);
+    AfterAttackStarted(game);
+    bool onMap = (game.options.options & OPTION_WATCH_BATTLES) != 0;
+    for (const SBattleSide& side : game.battle.sides)
+        onMap = onMap || (side.influence != nullptr && side.computerControl == 0);
+    if (onMap) {
+        FightPendingBattle(game);
+    } else {
+        if (IBattleStage* stage = game.Battles())
+            stage->RunAutoBattle(game);
+        FinishBattle(game);
+    }
+    PlayCountryBgm(game, country);
+    game.turn.turnFlags &= static_cast<uint8_t>(~TURN_FLAG_BATTLE_PENDING);
+}
 
 bool AnyHumanPlays(CRunningGame& game) {
     for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i) {
@@ -224,7 +252,7 @@ void RunAiCountryTurn(CRunningGame& game) {
                     break;
                 }
             }
-            // PARTIAL: a battle started by a step is fought here once attacks exist (none are started yet).
+            FightAiBattle(game, country);
             if (end || TurnOver(game, country, influence))
                 break;
         }

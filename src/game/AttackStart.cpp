@@ -1,7 +1,330 @@
 #include "game/AttackStart.h"
 
+#include "app/FormatText.h"
+#include "app/MessageTable.h"
+#include "game/CappedArithmetic.h"
+#include "game/CommandEffects.h"
+#include "game/CountryTurn.h"
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"
+#include "game/RuleFormulas.h"
+#include "game/RulesRandom.h"
+#include "orvik_plume/CFixedSizeString.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr uint16_t GOLD_CAP = 30000;
+constexpr int32_t RICE_CAP = 3000000;
+constexpr uint32_t MSG_ASK_FOR_HELP = 328;
+constexpr int YES_NO_ASK_FOR_HELP = 30;
+constexpr uint32_t MSG_ALLY_SENDS_HELP = 329;
+constexpr uint32_t MSG_PARTNER_JOINS = 330;
+constexpr uint32_t MSG_ENVOY_SENT = 334;
+constexpr uint32_t MSG_NO_ENVOY = 338;
+constexpr int SORT_CHARM = 3;
+constexpr int SORT_SOLDIERS = 4;
+
+using CText = orvik_plume::CFixedSizeString<256>;
+
+// The soldiers of the marked candidates (the generals chosen to help).
+uint32_t MarkedSoldiers(CRunningGame& game) {
+    uint32_t sum = 0;
+    for (int i = 0; i < CANDIDATE_LIST_SIZE && game.lists.candidates[i] != nullptr; ++i)
+        sum += game.lists.candidateMarks[i] != 0 ? game.lists.candidates[i]->soldiers : 0u;
+    return sum;
+}
+
+const char* RulerName(const SInfluenceData* influence) {
+    return influence != nullptr && influence->ruler != nullptr ? influence->ruler->name : "";
+}
+
+void RaiseHostility(SInfluenceData* from, uint8_t toward, uint32_t amount) {
+    if (from != nullptr && toward < INFLUENCE_COUNT)
+        from->hostility[toward] = AddByteCapped(from->hostility[toward], amount, 100);
+}
+void LowerHostility(SInfluenceData* from, uint8_t toward, uint32_t amount) {
+    if (from != nullptr && toward < INFLUENCE_COUNT)
+        from->hostility[toward] = static_cast<uint8_t>(from->hostility[toward] - std::min<uint32_t>(amount, from->hostility[toward]));
+}
+void LowerTrust(SInfluenceData* influence, uint32_t amount) {
+    if (influence != nullptr)
+        influence->trust = static_cast<uint8_t>(influence->trust - std::min<uint32_t>(amount, influence->trust));
+}
+
+bool IsComputerRun(CRunningGame& game, const SCountryData* country) {
+    return !IsHumanInfluence(game, game.OwnerOf(country)) || IsCountryDelegated(country);
+}
+
+// An attack strains relations with the target's owner: an alliance ends silently.
+void StrainRelationsOnAttack(CRunningGame& game, SInfluenceData* us, SInfluenceData* owner) {
+    if (us == nullptr || owner == nullptr)
+        return;
+    const uint8_t self = game.IndexOf(us);
+    if (IsAlliedWith(game, us, owner)) {
+        us->SetAllied(game.IndexOf(owner), false);
+        owner->SetAllied(self, false);
+        LowerTrust(us, 5);
+        RaiseHostility(owner, self, 10);
+    } else {
+        RaiseHostility(owner, self, 5);
+    }
+}
+
+// The joint-front partner is called in (a computer partner decides himself).
+// PARTIAL: a human partner's question and join dialogs come with the diplomacy screens; a human partner
+// does not join yet.
+void TriggerJointFront(CRunningGame& game) {
+    SInfluenceData* us = game.turn.currentInfluence;
+    SCountryData* target = game.battle.country;
+    SInfluenceData* partner = game.Influence(us->jointFrontPartner);
+    us->jointFrontPartner = NO_INFLUENCE;
+    us->flags &= static_cast<uint8_t>(~INFLUENCE_FLAG_JOINT_FRONT_STARTED);
+    if (partner == nullptr || partner->ruler == nullptr)
+        return;
+    bool joined = false;
+    if (!IsHumanInfluence(game, partner) && CanRulerReceiveEnvoy(game, partner) &&
+        CollectHelpingCountries(game, partner, false) > 0 && RollPercent(game, partner->ruler->virtue / 2 + 50)) {
+        SCountryData* helpers[COUNTRY_COUNT + 1] = {};
+        std::copy(game.lists.countries, game.lists.countries + COUNTRY_COUNT + 1, helpers);
+        for (int i = 0; helpers[i] != nullptr && !joined; ++i) {
+            const int count = ChooseHelpingGenerals(game, helpers[i], 5);
+            if (count == 0)
+                continue;
+            SendHelpToBattle(game, helpers[i], 1, count);
+            joined = true;
+            if (!IsHumanInfluence(game, us)) {
+                CText text;
+                FormatText(text, GetMessageText(MSG_PARTNER_JOINS), RulerName(partner), RulerName(us),
+                           uint32_t{game.IndexOf(target)} + 1);
+                game.Presenter().ShowNotice(text);
+            }
+            StrainRelationsOnAttack(game, partner, game.OwnerOf(target));
+        }
+    }
+    if (!joined) {
+        LowerTrust(partner, 5);
+        RaiseHostility(us, game.IndexOf(partner), 5);
+    }
+}
+
+bool AnyAllyCanHelp(CRunningGame& game, const SInfluenceData* defender) {
+    for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i) {
+        const SInfluenceData* ally = game.Influence(i);
+        if (ally != nullptr && ally != defender && ally->ruler != nullptr && IsAlliedWith(game, defender, ally) &&
+            i != game.battle.country->attacker && CanRulerReceiveEnvoy(game, ally) &&
+            CollectHelpingCountries(game, ally, false) > 0)
+            return true;
+    }
+    return false;
+}
+
+uint32_t MarchingCount(CRunningGame& game) {
+    return static_cast<uint32_t>(CountGeneralsInList(game.battle.sides[BATTLE_SIDE_ATTACKER].units));
+}
+
+bool DefenderWantsHelp(CRunningGame& game, const SCountryData* target) {
+    if (!IsComputerRun(game, target)) {
+        SInfluenceData* defender = game.OwnerOf(target);
+        game.Presenter().RefreshCountryPanels(game.IndexOf(target));
+        if (!AnyAllyCanHelp(game, defender))
+            return false;
+        game.Presenter().HideMainCommandPanels();
+        const char* attackerName = RulerName(game.turn.currentInfluence);
+        int32_t rice = game.battle.supplies.rice[1];
+        CText text;
+        FormatText(text, GetMessageText(MSG_ASK_FOR_HELP), RulerName(defender), attackerName, attackerName,
+                   MarchingCount(game), AttackSoldiers(game), static_cast<uint32_t>(std::max(rice, 0)));
+        return game.Decisions().AskYesNo(YES_NO_ASK_FOR_HELP, text);
+    }
+    const uint32_t troops = GetCountryTroopsInHundreds(target);
+    return troops < AttackSoldiers(game) / 135 && troops < static_cast<uint32_t>(std::max(target->rice, 0)) / 120;
+}
+
+// The defender sends an envoy to an ally, which answers at once.
+// PARTIAL: the envoy's journey and the ally's answer on arrival come with the envoy missions; here the
+// ally answers when asked, by the same chance and with the same help.
+void RequestHelpAsDefender(CRunningGame& game, SCountryData* target) {
+    SInfluenceData* defender = game.OwnerOf(target);
+    SInfluenceData* attacker = game.Influence(target->attacker);
+    if (defender == nullptr || target->governor == nullptr)
+        return;
+    if (!IsHumanInfluence(game, defender))
+        ReorderCountryGenerals(target, SORT_CHARM);
+    SGeneralData* envoy = nullptr;
+    int steps = 0;
+    for (SGeneralData* g = target->governor->next; g != nullptr && steps < GENERAL_COUNT; g = g->next, ++steps) {
+        if (IsGeneralIdle(g) && g->soldiers < 10001 && (envoy == nullptr || g->soldiers < envoy->soldiers))
+            envoy = g;
+    }
+    const bool humanLed = game.battle.sides[BATTLE_SIDE_DEFENDER].computerControl == 0;
+    if (envoy == nullptr) {
+        if (humanLed)
+            game.Presenter().ShowNotice(GetMessageText(MSG_NO_ENVOY));
+        return;
+    }
+    // PARTIAL: a human-led defender picks the ally and the envoy in the help dialogs once they exist;
+    // until then he asks as the computer would (the first ally that can help, the envoy above).
+    SInfluenceData* ally = nullptr;
+    for (uint8_t i = 0; i < INFLUENCE_COUNT && ally == nullptr; ++i) {
+        SInfluenceData* candidate = game.Influence(i);
+        if (candidate == nullptr || candidate->ruler == nullptr || candidate == defender || candidate == attacker ||
+            !IsAlliedWith(game, defender, candidate) || !CanRulerReceiveEnvoy(game, candidate))
+            continue;
+        if (CollectHelpingCountries(game, candidate, !IsHumanInfluence(game, candidate)) > 0)
+            ally = candidate;
+    }
+    if (ally == nullptr || IsHumanInfluence(game, ally))
+        return;  // PARTIAL: a human ally's protect dialogs come with the diplomacy screens
+    CText text;
+    if (!humanLed) {
+        FormatText(text, GetMessageText(MSG_ENVOY_SENT), RulerName(defender), envoy->name, RulerName(ally));
+        game.Presenter().ShowNotice(text);
+    }
+    // The ally helps when the help chance rolls; never when it already stands with the attacker.
+    const bool withAttacker = game.battle.sides[BATTLE_SIDE_ATTACKER_ALLY].influence == ally;
+    if (!RollPercent(game, withAttacker ? 0 : CalcHelpChance(game, ally, envoy))) {
+        LowerTrust(ally, 5);
+        RaiseHostility(defender, game.IndexOf(ally), 5);
+        return;
+    }
+    SCountryData* helpers[COUNTRY_COUNT + 1] = {};
+    std::copy(game.lists.countries, game.lists.countries + COUNTRY_COUNT + 1, helpers);
+    for (int i = 0; helpers[i] != nullptr; ++i) {
+        const int count = ChooseHelpingGenerals(game, helpers[i], 4);
+        if (count == 0)
+            continue;
+        const uint32_t soldiers = MarkedSoldiers(game);
+        SendHelpToBattle(game, helpers[i], 0, count);
+        if (!IsHumanInfluence(game, attacker)) {
+            FormatText(text, GetMessageText(MSG_ALLY_SENDS_HELP), RulerName(ally), RulerName(defender), soldiers);
+            game.Presenter().ShowNotice(text);
+        }
+        return;
+    }
+    LowerTrust(ally, 5);
+    RaiseHostility(defender, game.IndexOf(ally), 5);
+}
+
+}  // namespace
+
+uint32_t AttackSoldiers(CRunningGame& game) {
+    uint32_t sum = 0;
+    int steps = 0;
+    for (const SGeneralData* g = game.battle.sides[BATTLE_SIDE_ATTACKER].units; g != nullptr && steps < GENERAL_COUNT;
+         g = g->next, ++steps)
+        sum += g->soldiers;
+    return sum;
+}
+
+int GetBattleReinforcementRoom(CRunningGame& game) {
+    const SCountryData* target = game.battle.country;
+    if (target == nullptr)
+        return 0;
+    if (!IsCountryUnderAttack(target)) {
+        std::memset(game.battle.sides, 0, sizeof(game.battle.sides));
+        std::memset(&game.battle.supplies, 0, sizeof(game.battle.supplies));
+        game.battle.outcome = BATTLE_UNDECIDED;
+        game.battle.winner = BATTLE_UNDECIDED;
+        return 5;
+    }
+    // PARTIAL: joining a battle already under way (loading it from the target's carried-over record and
+    // adding the army through the reinforcement slot of its direction) needs the battle layer's record
+    // loading; until then no army joins a battle under way.
+    return 0;
+}
+
+void StartAttack(CRunningGame& game, const SAttackOrder& order) {
+    SCountryData* home = game.turn.currentCountry;
+    SCountryData* target = game.battle.country;
+    SInfluenceData* us = game.turn.currentInfluence;
+    if (home == nullptr || target == nullptr || us == nullptr || order.marchingCount == 0 ||
+        order.commander >= order.marchingCount)
+        return;
+    const bool computerRun = IsComputerRun(game, home);
+    const bool governorMarches = order.marching[0] == home->governor;
+    SBattleSide& attacker = game.battle.sides[BATTLE_SIDE_ATTACKER];
+    SBattleSide& defender = game.battle.sides[BATTLE_SIDE_DEFENDER];
+    // The commander heads the attacking side's unit list; the others follow in list order.
+    SGeneralData* commander = order.marching[order.commander];
+    MarkGeneralActed(commander);
+    DetachGeneralFromCountry(game, home, commander);
+    commander->next = nullptr;
+    attacker.units = commander;
+    SGeneralData* tail = commander;
+    for (int i = 0; i < order.marchingCount; ++i) {
+        SGeneralData* g = order.marching[i];
+        if (g == nullptr || g == commander)
+            continue;
+        MarkGeneralActed(g);
+        DetachGeneralFromCountry(game, home, g);
+        g->next = nullptr;
+        tail->next = g;
+        tail = g;
+    }
+    // PARTIAL: the horse ride from the country to the target is drawn by the map view once it exists.
+    if (order.marchingCount >= order.servingCount) {
+        us->flags |= INFLUENCE_FLAG_COUNTRIES_CHANGED;
+        ResetCountryOwnership(home);
+        game.Presenter().RedrawCountryOnMap(game.IndexOf(home));
+    }
+    if (governorMarches && home->governor != nullptr) {
+        if (home->governor->next != nullptr)
+            ReappointGovernor(game, home);
+        EndCountryTurn(game, home);
+        us->flags |= INFLUENCE_FLAG_COUNTRIES_CHANGED;
+    }
+    home->gold = static_cast<uint16_t>(home->gold - std::min<uint32_t>(std::max<int16_t>(order.gold, 0), home->gold));
+    home->rice -= std::min(std::max(order.rice, 0), std::max(home->rice, 0));
+    attacker.influence = us;
+    attacker.country = home;
+    game.battle.supplies.gold[1] = static_cast<uint16_t>(std::clamp<int32_t>(order.gold, 0, GOLD_CAP));
+    game.battle.supplies.rice[1] = std::clamp<int32_t>(order.rice, 0, RICE_CAP);
+    SInfluenceData* owner = game.OwnerOf(target);
+    defender.influence = owner;
+    defender.country = target;
+    game.battle.supplies.gold[0] = target->gold;
+    game.battle.supplies.rice[0] = target->rice;
+    game.battle.supplies.weather = static_cast<uint8_t>(RandBelowByte(game, 4));
+    game.battle.supplies.wind = static_cast<uint8_t>(RandBelowByte(game, 7));
+    if (SCarriedBattleData* carried = game.CarriedBattle(game.IndexOf(target))) {
+        std::memset(&carried->supplies, 0, sizeof(carried->supplies));
+        std::memset(carried->occupancy, 0, sizeof(carried->occupancy));
+    }
+    StrainRelationsOnAttack(game, us, owner);
+    attacker.computerControl = computerRun ? 1 : 0;
+    target->attacker = game.IndexOf(us);
+    ReorderCountryGenerals(target, SORT_SOLDIERS);
+    defender.computerControl = IsHumanInfluence(game, owner) && !IsCountryDelegated(target) ? 0 : 1;
+}
+
+void AfterAttackStarted(CRunningGame& game) {
+    SCountryData* target = game.battle.country;
+    SInfluenceData* us = game.turn.currentInfluence;
+    if (target == nullptr || us == nullptr)
+        return;
+    if (us->jointFrontPartner != NO_INFLUENCE && us->jointFrontTarget == game.IndexOf(target))
+        TriggerJointFront(game);
+    // An ownerless target (a war target left without an owner) has nobody to ask for help.
+    if (game.OwnerOf(target) != nullptr && DefenderWantsHelp(game, target)) {
+        // The request runs as the defender.
+        SInfluenceData* savedInfluence = game.turn.currentInfluence;
+        SGeneralData* savedRuler = game.turn.currentRuler;
+        SCountryData* savedCountry = game.turn.currentCountry;
+        SInfluenceData* defender = game.OwnerOf(target);
+        game.turn.currentInfluence = defender;
+        game.turn.currentRuler = defender->ruler;
+        game.turn.currentCountry = target;
+        RequestHelpAsDefender(game, target);
+        game.turn.currentInfluence = savedInfluence;
+        game.turn.currentRuler = savedRuler;
+        game.turn.currentCountry = savedCountry;
+    }
+    target->gold = 0;
+    target->rice = 0;
+}
 
 bool CanCountryHelpAtWar(CRunningGame& game, const SCountryData* country, bool needTroops) {
     const SCountryData* target = game.battle.country;
@@ -36,4 +359,63 @@ int CollectHelpingCountries(CRunningGame& game, const SInfluenceData* influence,
     return count;
 }
 
-void AfterAttackStarted(CRunningGame&) {}
+int ChooseHelpingGenerals(CRunningGame& game, SCountryData* country, int atMost) {
+    SWorkingLists& lists = game.lists;
+    lists.candidates[0] = nullptr;
+    if (country == nullptr || country->governor == nullptr)
+        return 0;
+    int n = 0;
+    for (SGeneralData* g = country->governor->next; g != nullptr && n < CANDIDATE_LIST_SIZE; g = g->next) {
+        lists.candidateMarks[n] = 0;
+        lists.candidates[n++] = g;
+    }
+    lists.candidates[n] = nullptr;
+    const uint32_t wanted = std::min({AttackSoldiers(game) / 50, GetCountryTroopsInHundreds(country), 1000u});
+    const uint32_t threshold = 50 * wanted;
+    int chosen = 0;
+    uint32_t sum = 0;
+    for (int i = 0; i < n && chosen < atMost && sum <= threshold; ++i) {
+        SGeneralData* g = lists.candidates[i];
+        if (g->soldiers < 3000 || !IsGeneralIdle(g))
+            continue;
+        MarkGeneralActed(g);
+        lists.candidateMarks[i] = 1;
+        sum += g->soldiers;
+        ++chosen;
+    }
+    return chosen;
+}
+
+void SendHelpToBattle(CRunningGame& game, SCountryData* country, int allySide, int count) {
+    SInfluenceData* owner = game.OwnerOf(country);
+    if (owner == nullptr || allySide < 0 || allySide > 1)
+        return;
+    SBattleSide& side = game.battle.sides[allySide == 0 ? BATTLE_SIDE_DEFENDER_ALLY : BATTLE_SIDE_ATTACKER_ALLY];
+    side.influence = owner;
+    side.country = country;
+    owner->trust = AddByteCapped(owner->trust, static_cast<uint32_t>(count), 100);
+    SGeneralData*& head = game.battle.supplies.allyUnits[allySide];
+    SGeneralData* tail = LastGeneralInList(head);
+    int moved = 0;
+    for (int i = 0; i < CANDIDATE_LIST_SIZE && game.lists.candidates[i] != nullptr && moved < count; ++i) {
+        SGeneralData* g = game.lists.candidates[i];
+        if (game.lists.candidateMarks[i] == 0 || !IsGeneralInList(country->governor, g))
+            continue;
+        game.lists.candidateMarks[i] = 0;
+        ++moved;
+        MarkGeneralActed(g);
+        DetachGeneralFromCountry(game, country, g);
+        g->next = nullptr;
+        (tail == nullptr ? head : tail->next) = g;
+        tail = g;
+    }
+    const SGeneralData* goBetween = game.turn.currentRuler;
+    SInfluenceData* helped = game.battle.sides[allySide == 0 ? BATTLE_SIDE_DEFENDER : BATTLE_SIDE_ATTACKER].influence;
+    if (allySide == 0)
+        RaiseHostility(game.battle.sides[BATTLE_SIDE_ATTACKER].influence, game.IndexOf(owner), 5);
+    LowerHostility(helped, game.IndexOf(owner), 10);
+    side.computerControl = IsHumanInfluence(game, owner) && !IsCountryDelegated(country) ? 0 : 1;
+    const uint32_t trust = game.turn.currentInfluence != nullptr ? game.turn.currentInfluence->trust : 0;
+    const uint32_t charm = goBetween != nullptr ? goBetween->charm : 0;
+    game.battle.supplies.allyArrivalDay[allySide] = static_cast<uint8_t>(6 - std::min<uint32_t>((trust + charm) / 50, 6));
+}

@@ -1,14 +1,494 @@
 #include "game/PostWarSequence.h"
 
+#include "app/FormatText.h"
+#include "app/MessageTable.h"
+#include "game/CappedArithmetic.h"
 #include "game/CRunningGame.h"
+#include "game/GameDataOps.h"
+#include "game/ItemFound.h"
+#include "game/RuleSounds.h"
+#include "game/RulesRandom.h"
+#include "game/Succession.h"
+#include "orvik_plume/CFixedSizeString.h"
 
-void RunPostWarSequence(CRunningGame& game) {
-    SCountryData* country = game.battle.country;
-    if (country == nullptr)
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t GOLD_CAP = 30000;
+constexpr int32_t RICE_CAP = 3000000;
+constexpr uint8_t OUTCOME_SHORT = 0x80;
+constexpr uint8_t FIRST_DEFENDER_WIN = 4;
+constexpr uint32_t MSG_SPOILS_HUMAN = 833;
+constexpr uint32_t MSG_SPOILS_ALLY = 834;
+constexpr uint32_t MSG_SPOILS_WINNER = 835;
+constexpr uint32_t MSG_RULER_WANDERS = 863;
+constexpr uint32_t MSG_RULER_SPARED = 864;
+
+using CText = orvik_plume::CFixedSizeString<256>;
+
+struct SSettlement {
+    SInfluenceData* winner = nullptr;
+    SInfluenceData* loser = nullptr;
+    bool attackerWon = false;
+    bool shortForm = false;
+    uint8_t winnerSide = BATTLE_SIDE_DEFENDER;
+    uint8_t loserSide = BATTLE_SIDE_ATTACKER;
+    uint8_t turncoats = 0;
+};
+
+std::vector<SGeneralData*> TakeList(SGeneralData*& head) {
+    std::vector<SGeneralData*> list;
+    for (SGeneralData* g = head; g != nullptr && list.size() < GENERAL_COUNT; g = g->next)
+        list.push_back(g);
+    for (SGeneralData* g : list)
+        g->next = nullptr;
+    head = nullptr;
+    return list;
+}
+
+void AppendToList(SGeneralData*& head, SGeneralData* general, bool first) {
+    general->next = nullptr;
+    if (first || head == nullptr) {
+        general->next = head;
+        head = general;
+    } else {
+        LastGeneralInList(head)->next = general;
+    }
+}
+
+void LeaveStrategistPost(CRunningGame& game, SGeneralData* general) {
+    if (SInfluenceData* influence = game.InfluenceOf(general); influence != nullptr && influence->strategist == general)
+        influence->strategist = nullptr;
+}
+
+void Execute(CRunningGame& game, SGeneralData* general) {
+    LeaveStrategistPost(game, general);
+    BuryGeneral(general);
+}
+
+void Repaint(CRunningGame& game, const SSettlement& s, SCountryData* country, bool wasOwnerless) {
+    if (s.shortForm && wasOwnerless)
+        game.Presenter().RedrawCountryOnMap(game.IndexOf(country));
+}
+
+// Attaches the general at the country, or frees him in the battle country without one.
+void AttachOrFree(CRunningGame& game, const SSettlement& s, SCountryData* country, SGeneralData* general) {
+    general->next = nullptr;
+    if (country == nullptr) {
+        AddFreeGeneral(game, game.battle.country, general);
         return;
-    country->attacker = NO_INFLUENCE;
+    }
+    const bool ownerless = IsCountryUnowned(country);
+    AttachGeneralToCountry(game, country, general);
+    Repaint(game, s, country, ownerless);
+}
+
+// The winner side's units garrison the battle country: appended after a ruler governor, else the
+// commander becomes governor ahead of the old list.
+void Garrison(CRunningGame& game, SBattleSide& side) {
+    SCountryData* country = game.battle.country;
+    std::vector<SGeneralData*> units = TakeList(side.units);
+    if (units.empty())
+        return;
+    if (country->governor != nullptr && !IsRuler(game, country->governor) && !IsRuler(game, units.front())) {
+        // The commander takes the governor's place.
+        SGeneralData* old = country->governor;
+        units.front()->next = old;
+        country->governor = units.front();
+        units.front()->country = game.IndexOf(country);
+        units.front()->status = old->status;
+        units.erase(units.begin());
+    }
+    for (SGeneralData* g : units)
+        AttachGeneralToCountry(game, country, g);
+}
+
+// Each captive held by any side other than the winner's passes to the winner side.
+void HandOverCaptives(CRunningGame& game, const SSettlement& s) {
+    SBattleSide& winnerSide = game.battle.sides[s.winnerSide];
+    const uint8_t winnerNumber = game.IndexOf(s.winner);
+    for (uint8_t side = 0; side < 4; ++side) {
+        if (side == s.winnerSide)
+            continue;
+        for (SGeneralData* g : TakeList(game.battle.sides[side].prisoners)) {
+            if (g->influence == winnerNumber)
+                AppendToList(winnerSide.units, g, false);
+            else
+                AppendToList(winnerSide.prisoners, g, IsRuler(game, g));
+        }
+    }
+}
+
+// Settles the war: the country changes hands or stays, the units are placed; returns how many of the
+// winner's ally's units were sent home.
+int SettleWar(CRunningGame& game, SSettlement& s) {
+    SCountryData* country = game.battle.country;
+    SBattleSide& winnerSide = game.battle.sides[s.winnerSide];
+    if (s.attackerWon) {
+        // The generals who stayed behind are captured; the country becomes ownerless.
+        for (SGeneralData* g : TakeList(country->governor)) {
+            g->country = NO_COUNTRY;
+            AppendToList(winnerSide.prisoners, g, IsRuler(game, g));
+        }
+        if (SInfluenceData* old = game.OwnerOf(country))
+            RemoveCountryFromChain(old, country);
+        ResetCountryOwnership(country);
+    }
+    HandOverCaptives(game, s);
+    // PARTIAL: coalition changes inside the battle (turncoat codes 1-3) settle as code 0 until the battle
+    // layer reports them per unit; their resentment is applied below.
+    int sentHome = 0;
+    const uint8_t winnerAllySide = static_cast<uint8_t>(s.winnerSide + 1);
+    const uint8_t loserAllySide = static_cast<uint8_t>(s.loserSide + 1);
+    Garrison(game, winnerSide);
+    if (s.attackerWon && s.winner != nullptr) {
+        if (country->governor != nullptr) {
+            AttachCountryToInfluence(game, s.winner, country);
+            if (s.shortForm)
+                game.Presenter().RedrawCountryOnMap(game.IndexOf(country));
+        }
+    } else if (s.winner != nullptr && country->owner == game.IndexOf(s.winner)) {
+        RemoveCountryFromChain(s.winner, country);
+        AttachCountryToInfluence(game, s.winner, country);
+    }
+    SBattleSide& winnerAlly = game.battle.sides[winnerAllySide];
+    sentHome = SendUnitsHome(game, winnerAlly, winnerAlly.units);
+    winnerAlly.units = nullptr;
+    SBattleSide& loserAlly = game.battle.sides[loserAllySide];
+    SendUnitsHome(game, loserAlly, loserAlly.units);
+    loserAlly.units = nullptr;
+    // Any losing unit still listed (none after the battle's own dispersal) goes home too.
+    SBattleSide& loserSide = game.battle.sides[s.loserSide];
+    SendUnitsHome(game, loserSide, loserSide.units);
+    loserSide.units = nullptr;
+    // PARTIAL: the war-end screen (its outcome and sides texts, victory or defeat music, the switch back to
+    // the command view) comes with the command screens; the rules only clear the battle map layer.
+    game.Presenter().ClearBattleMapLayer();
+    return sentHome;
+}
+
+SCountryData* FirstCountryOf(SInfluenceData* influence) {
+    return influence != nullptr ? influence->firstCountry : nullptr;
+}
+
+bool StillAtWar(CRunningGame& game, const SInfluenceData* influence) {
+    const uint8_t number = game.IndexOf(influence);
+    for (uint8_t i = 0; i < COUNTRY_COUNT; ++i) {
+        const SCountryData* c = game.Country(i);
+        if (c->attacker == number || (c->owner == number && IsCountryUnderAttack(c)))
+            return true;
+    }
+    return false;
+}
+
+void MakeWandering(CRunningGame& game, SInfluenceData* loser, SGeneralData* ruler) {
+    // PARTIAL: the loser's allied sides in other countries' carried-over battles stay where they are until
+    // the battle layer lets the campaign edit a carried-over record.
+    for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i) {
+        SInfluenceData* other = game.Influence(i);
+        if (other != nullptr && other != loser && other->jointFrontPartner == game.IndexOf(loser))
+            other->jointFrontPartner = NO_INFLUENCE;
+    }
+    loser->location = game.IndexOf(game.battle.country);
+    loser->influenceWord2 = 0;
+    loser->influenceDword = 0;
+    ruler->next = nullptr;
+    ruler->country = NO_COUNTRY;
+    loser->flags |= INFLUENCE_FLAG_GAVE_UP_COUNTRIES;
+    CText text;
+    FormatText(text, GetMessageText(MSG_RULER_WANDERS), ruler->name);
+    game.Presenter().ShowNotice(text);
+}
+
+void ExecuteRuler(CRunningGame& game, SGeneralData* ruler, SInfluenceData* loser, SInfluenceData* captor) {
+    KillRuler(game, ruler);
+    if (loser != nullptr && loser->ruler != nullptr && loser->ruler != ruler && captor != nullptr) {
+        loser->hostility[game.IndexOf(captor)] = 100;
+        loser->mainEnemy = game.IndexOf(captor);
+    }
+}
+
+// A captured ruler's fate.
+// PARTIAL: a human captor's choice comes with the prisoner dialog; until then a human captor spares him.
+void DecideCapturedRulerFate(CRunningGame& game, const SSettlement& s, SGeneralData* ruler, uint8_t side) {
+    SInfluenceData* loser = game.InfluenceOf(ruler);
+    SBattleSide& captorSide = game.battle.sides[side];
+    SInfluenceData* captor = side == s.winnerSide ? s.winner : captorSide.influence;
+    bool spare = false;
+    if (loser == nullptr || (loser->flags & INFLUENCE_FLAG_RULER_STRUCK_DOWN) != 0)
+        spare = false;
+    else if (!IsHumanInfluence(game, captor) || captorSide.computerControl != 0)
+        spare = ComputerSparesRuler(game, ruler, captor, loser);
+    else
+        spare = true;
+    if (spare && captor != nullptr && loser != nullptr)
+        loser->hostility[game.IndexOf(captor)] = static_cast<uint8_t>(loser->hostility[game.IndexOf(captor)] -
+                                                                       std::min<uint8_t>(50, loser->hostility[game.IndexOf(captor)]));
+    if (!spare) {
+        ExecuteRuler(game, ruler, loser, captor);
+        return;
+    }
+    SCountryData* sideCountry = game.battle.sides[s.loserSide].country;
+    SCountryData* home = nullptr;
+    if (sideCountry != nullptr && (sideCountry->owner == game.IndexOf(loser) || IsCountryUnowned(sideCountry)))
+        home = sideCountry;
+    if (home == nullptr)
+        home = FindHomeNeighbour(game, loser);
+    if (home == nullptr)
+        home = FirstCountryOf(loser);
+    if (home != nullptr) {
+        CText text;
+        FormatText(text, GetMessageText(MSG_RULER_SPARED), ruler->name);
+        game.Presenter().ShowNotice(text);
+        home->countryFlags &= static_cast<uint8_t>(~COUNTRY_FLAG_DELEGATED);
+        AttachOrFree(game, s, home, ruler);
+        return;
+    }
+    if (StillAtWar(game, loser)) {
+        ExecuteRuler(game, ruler, loser, captor);
+        return;
+    }
+    MakeWandering(game, loser, ruler);
+}
+
+// One captive: his own side's men rejoin; a computer captor executes the weak and employs the rest.
+// PARTIAL: a human captor's choice comes with the prisoner dialog; until then he employs every captive.
+void DealWithCaptive(CRunningGame& game, const SSettlement& s, uint8_t side, SGeneralData* g) {
+    SBattleSide& captorSide = game.battle.sides[side];
+    SInfluenceData* captor = side == s.winnerSide ? s.winner : captorSide.influence;
+    SCountryData* destination = side == s.winnerSide ? game.battle.country : captorSide.country;
+    if (destination != nullptr && side != s.winnerSide && destination->owner != game.IndexOf(captor)) {
+        destination = FindHomeNeighbour(game, captor);
+        if (destination == nullptr)
+            destination = FirstCountryOf(captor);
+    }
+    if (captor != nullptr && g->influence == game.IndexOf(captor)) {
+        AttachOrFree(game, s, destination, g);
+        return;
+    }
+    const bool computer = !IsHumanInfluence(game, captor) || captorSide.computerControl != 0;
+    if (computer && g->power + g->intellect < 70) {
+        Execute(game, g);
+        return;
+    }
+    if (captor == nullptr) {
+        AttachOrFree(game, s, nullptr, g);
+        return;
+    }
+    LeaveStrategistPost(game, g);
+    JoinInfluence(game, g, captor);
+    AttachOrFree(game, s, destination, g);
+}
+
+void DealWithCaptives(CRunningGame& game, const SSettlement& s) {
+    SGeneralData* ruler = nullptr;
+    uint8_t rulerSide = 0;
+    for (uint8_t side = 0; side < 4; ++side) {
+        if (side == s.loserSide)
+            continue;
+        SBattleSide& record = game.battle.sides[side];
+        std::vector<SGeneralData*> captives = TakeList(record.prisoners);
+        if (!captives.empty() && IsRuler(game, captives.front())) {
+            if (ruler != nullptr)
+                AppendToList(game.battle.sides[rulerSide].prisoners, ruler, true);  // stays where he is
+            ruler = captives.front();
+            rulerSide = side;
+            captives.erase(captives.begin());
+        }
+        for (SGeneralData* g : captives)
+            DealWithCaptive(game, s, side, g);
+    }
+    if (ruler != nullptr)
+        DecideCapturedRulerFate(game, s, ruler, rulerSide);
+    // A ruler left over from an earlier side stays a captive no longer: he goes free in the battle country.
+    for (uint8_t side = 0; side < 4; ++side) {
+        for (SGeneralData* g : TakeList(game.battle.sides[side].prisoners))
+            AttachOrFree(game, s, nullptr, g);
+    }
+}
+
+void ClearWarMarks(CRunningGame& game) {
+    SCountryData* country = game.battle.country;
+    const SBattleSupplies& supplies = game.battle.supplies;
     country->countryFlags &= static_cast<uint8_t>(~(COUNTRY_FLAG_DELEGATED | COUNTRY_FLAG_CARRIED_BATTLE |
                                                     COUNTRY_FLAG_DEFENDER_WEAK | COUNTRY_FLAG_ATTACKER_WEAK));
     country->trade &= static_cast<uint8_t>(~(COUNTRY_TRADE_SHORT_OF_RICE | COUNTRY_TRADE_SHIELD_MASK));
     country->trade |= COUNTRY_TRADE_BATTLE_FOUGHT;
+    country->countryByte30 = NO_COUNTRY;
+    country->warTarget = NO_COUNTRY;
+    country->gold = static_cast<uint16_t>(std::min<uint32_t>(uint32_t{supplies.gold[0]} + supplies.gold[1], GOLD_CAP));
+    country->rice = static_cast<int32_t>(std::min<int64_t>(
+        int64_t{std::max(supplies.rice[0], 0)} + std::max(supplies.rice[1], 0), RICE_CAP));
+}
+
+void ResentTurncoat(SInfluenceData* betrayed, SInfluenceData* turncoat, CRunningGame& game) {
+    if (betrayed == nullptr || turncoat == nullptr)
+        return;
+    const uint8_t n = game.IndexOf(turncoat);
+    betrayed->hostility[n] = AddByteCapped(betrayed->hostility[n], 40, 100);
+    turncoat->trust = static_cast<uint8_t>(turncoat->trust - std::min<uint8_t>(25, turncoat->trust));
+}
+
+void RollForItem(CRunningGame& game, const SSettlement& s) {
+    if (!s.attackerWon || !IsHumanInfluence(game, s.winner))
+        return;
+    if (!RollPercent(game, static_cast<int32_t>(ItemFoundChance(game, s.winner, game.battle.country))))
+        return;
+    const uint8_t item = DrawFoundItem(game);
+    if (item >= ITEM_COUNT)
+        return;
+    if ((game.options.options & OPTION_SOUND_EFFECTS) != 0)
+        PlaySuccessSe(game);
+    else
+        game.WaitMessageTicks(1);
+    game.options.lastFoundItem = item;
+    RunItemFound(game, s.winner, game.battle.country);
+    ++game.turn.itemsFound;
+}
+
+}  // namespace
+
+SCountryData* FindHomeNeighbour(CRunningGame& game, SInfluenceData* influence) {
+    if (influence == nullptr || game.battle.country == nullptr)
+        return nullptr;
+    const uint8_t number = game.IndexOf(influence);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (uint8_t n : game.battle.country->neighbours) {
+            SCountryData* c = game.Country(n);
+            if (c == nullptr)
+                continue;
+            if (pass == 0 && c->owner == number && !IsCountryUnderAttack(c))
+                return c;
+            if (pass == 1 && (c->owner == number || IsCountryUnowned(c)))
+                return c;
+        }
+    }
+    return nullptr;
+}
+
+SCountryData* FindSideHome(CRunningGame& game, SInfluenceData* influence, SCountryData* country) {
+    if (country != nullptr && (IsCountryUnowned(country) || country->owner == game.IndexOf(influence)))
+        return country;
+    if (SCountryData* neighbour = FindHomeNeighbour(game, influence))
+        return neighbour;
+    return FirstCountryOf(influence);
+}
+
+int SendUnitsHome(CRunningGame& game, const SBattleSide& side, SGeneralData* first) {
+    SGeneralData* head = first;
+    std::vector<SGeneralData*> units = TakeList(head);
+    SCountryData* home = FindSideHome(game, side.influence, side.country);
+    for (SGeneralData* g : units) {
+        if (home == nullptr) {
+            AddFreeGeneral(game, game.battle.country, g);
+        } else {
+            AttachGeneralToCountry(game, home, g);
+        }
+    }
+    return static_cast<int>(units.size());
+}
+
+bool ComputerSparesRuler(CRunningGame& game, const SGeneralData* ruler, const SInfluenceData* captor,
+                         const SInfluenceData* loser) {
+    const int32_t hostility = captor != nullptr && loser != nullptr ? captor->hostility[game.IndexOf(loser)] : 0;
+    const bool roll = RollPercent(game, (int32_t{ruler->charm} - hostility + 100) / 2);
+    return roll && game.calendar.year < 200;
+}
+
+void ShareSpoilsWithAlly(CRunningGame& game, SInfluenceData* winner, const SBattleSide& ally, uint32_t n) {
+    SInfluenceData* partner = ally.influence;
+    SCountryData* to = FirstCountryOf(partner);
+    SCountryData* country = game.battle.country;
+    if (to == nullptr || country == nullptr || partner == winner)
+        return;
+    n = std::min<uint32_t>(n, 10);
+    const uint32_t gold = uint32_t{country->gold} * n / 10;
+    const int32_t rice = static_cast<int32_t>(int64_t{std::max(country->rice, 0)} * n / 10);
+    to->gold = AddWordCapped(to->gold, gold, GOLD_CAP);
+    country->gold = static_cast<uint16_t>(country->gold - gold);
+    to->rice = static_cast<int32_t>(std::min<int64_t>(int64_t{std::max(to->rice, 0)} + rice, RICE_CAP));
+    country->rice -= rice;
+    partner->trust = AddByteCapped(partner->trust, 2 * n, 100);
+    const char* allyName = partner->ruler != nullptr ? partner->ruler->name : "";
+    const char* winnerName = winner != nullptr && winner->ruler != nullptr ? winner->ruler->name : "";
+    CText text;
+    if (IsHumanInfluence(game, winner)) {
+        FormatText(text, GetMessageText(MSG_SPOILS_HUMAN), allyName, gold, static_cast<uint32_t>(rice));
+    } else {
+        if (!IsHumanInfluence(game, partner)) {
+            FormatText(text, GetMessageText(MSG_SPOILS_ALLY), allyName);
+            game.Presenter().ShowNotice(text);
+        }
+        FormatText(text, GetMessageText(MSG_SPOILS_WINNER), winnerName, gold, static_cast<uint32_t>(rice));
+    }
+    game.Presenter().ShowNotice(text);
+}
+
+void RunPostWarSequence(CRunningGame& game) {
+    SCountryData* country = game.battle.country;
+    if (country == nullptr || game.battle.outcome == BATTLE_UNDECIDED)
+        return;
+    SSettlement s;
+    s.shortForm = (game.battle.outcome & OUTCOME_SHORT) != 0;
+    game.battle.outcome = static_cast<uint8_t>(game.battle.outcome & ~OUTCOME_SHORT);
+    country->attacker = NO_INFLUENCE;
+    s.attackerWon = game.battle.outcome < FIRST_DEFENDER_WIN;
+    s.winnerSide = s.attackerWon ? BATTLE_SIDE_ATTACKER : BATTLE_SIDE_DEFENDER;
+    s.loserSide = s.attackerWon ? BATTLE_SIDE_DEFENDER : BATTLE_SIDE_ATTACKER;
+    s.winner = game.battle.sides[s.winnerSide].influence;
+    s.loser = game.battle.sides[s.loserSide].influence;
+    const uint8_t flags = game.battle.supplies.allianceFlags;
+    const bool winnerAllyTurned = (flags & (s.attackerWon ? 0x08 : 0x02)) != 0;
+    const bool loserAllyTurned = (flags & (s.attackerWon ? 0x02 : 0x08)) != 0;
+    s.turncoats = static_cast<uint8_t>((winnerAllyTurned ? 1 : 0) | (loserAllyTurned ? 2 : 0));
+    game.battle.supplies.allianceFlags = s.turncoats;
+
+    const int a = SettleWar(game, s);
+    DealWithCaptives(game, s);
+
+    if (SGeneralData* waiting = game.battle.supplies.waitingGeneral) {
+        game.battle.supplies.waitingGeneral = nullptr;
+        waiting->next = nullptr;
+        if (!s.attackerWon)
+            AttachGeneralToCountry(game, country, waiting);
+        else if (SCountryData* first = FirstCountryOf(s.loser))
+            AttachGeneralToCountry(game, first, waiting);
+        else if (SCountryData* waitsIn = game.battle.sides[BATTLE_SIDE_DEFENDER_ALLY].country)
+            ReleaseGeneral(game, waitsIn, waiting);
+        else
+            AddFreeGeneral(game, country, waiting);
+    }
+    int c = 0;
+    for (int ally = 0; ally < 2; ++ally) {
+        const uint8_t side = ally == 0 ? BATTLE_SIDE_DEFENDER_ALLY : BATTLE_SIDE_ATTACKER_ALLY;
+        SBattleSide& record = game.battle.sides[side];
+        if (record.country == nullptr || game.battle.supplies.allyUnits[ally] == nullptr)
+            continue;
+        const int sent = SendUnitsHome(game, record, game.battle.supplies.allyUnits[ally]);
+        game.battle.supplies.allyUnits[ally] = nullptr;
+        if (side != s.loserSide + 1)
+            c = sent;
+    }
+    // Support units still waiting in the slots go home with their coalition.
+    for (int coalition = 0; coalition < 2; ++coalition) {
+        for (int slot = 0; slot < 6; ++slot) {
+            SGeneralData*& units = game.battle.supplies.supportUnits[coalition][slot];
+            if (units == nullptr)
+                continue;
+            SBattleSide& owner = game.battle.sides[coalition == 0 ? BATTLE_SIDE_DEFENDER : BATTLE_SIDE_ATTACKER];
+            SBattleSide from{owner.influence, game.battle.supplies.supportCountries[coalition][slot], nullptr, nullptr, 0};
+            SendUnitsHome(game, from, units);
+            units = nullptr;
+        }
+    }
+    ClearWarMarks(game);
+    if ((s.turncoats & 1) != 0)
+        ResentTurncoat(s.winner, game.battle.sides[s.winnerSide + 1].influence, game);
+    if ((s.turncoats & 2) != 0)
+        ResentTurncoat(s.loser, game.battle.sides[s.loserSide + 1].influence, game);
+    if (a + c != 0)
+        ShareSpoilsWithAlly(game, s.winner, game.battle.sides[s.winnerSide + 1], static_cast<uint32_t>(a + c));
+    RollForItem(game, s);
 }

@@ -23,6 +23,7 @@ struct SGameOptions {
     uint8_t options = INITIAL_GAME_OPTIONS;     // EGameOptionFlag bits
     uint8_t messageWait;                        // message-speed setting
     uint8_t horseSpeed;
+    uint8_t lastFoundItem = 255;                // the item of the last find, 0-99; 255 none yet
 };
 
 // The month and year of the running campaign and the counts the calendar keeps.

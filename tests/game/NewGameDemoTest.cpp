@@ -2,6 +2,7 @@
 // commands: the calendar alone runs the years.
 #include "ListConsistency.h"
 
+#include "battle/CBattleStage.h"
 #include "data/ArchiveMemory.h"
 #include "data/ResourceArchive.h"
 #include "game/CHeadlessDecisions.h"
@@ -224,7 +225,8 @@ protected:
         STwentyYears result;
         CRunningGame game;
         CRecordingPresenter presenter;
-        game.SetPorts({.presenter = &presenter});
+        CBattleStage battles;
+        game.SetPorts({.presenter = &presenter, .battles = &battles});
         NewGame(game, seed);
         const uint16_t endYear = static_cast<uint16_t>(game.calendar.year + 20);
         SGeneralData* rulers[INFLUENCE_COUNT];

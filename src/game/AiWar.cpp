@@ -1,0 +1,282 @@
+#include "game/AiWar.h"
+
+#include "app/FormatText.h"
+#include "app/MessageTable.h"
+#include "game/AiTurns.h"
+#include "game/AttackStart.h"
+#include "game/CRunningGame.h"
+#include "game/CommandEffects.h"
+#include "game/GameDataOps.h"
+#include "game/RulesRandom.h"
+#include "orvik_plume/CFixedSizeString.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t MSG_ATTACK_LAUNCHED = 38;
+constexpr int SORT_POWER = 2;
+constexpr int SORT_SOLDIERS = 4;
+constexpr uint8_t COUNTRY_TRADE_NO_NEW_ATTACK = COUNTRY_TRADE_BATTLE_FOUGHT;
+
+bool IsReliable(CRunningGame& game, const SGeneralData* g) {
+    const bool ownSleeper = g->sleeperFor != NO_INFLUENCE && g->sleeperFor == game.IndexOf(game.turn.currentInfluence);
+    return (g->busy & 0xF0) == 0 && !ownSleeper && g->loyalty + g->duty >= 105;
+}
+
+std::vector<SGeneralData*> Serving(SCountryData* country) {
+    std::vector<SGeneralData*> list;
+    for (SGeneralData* g = country->governor; g != nullptr && list.size() < GENERAL_COUNT; g = g->next)
+        list.push_back(g);
+    return list;
+}
+
+// Selects up to room attackers; empty when the attack would leave nobody at home.
+std::vector<SGeneralData*> SelectAiAttackers(CRunningGame& game, SCountryData* home, const SCountryData* target,
+                                             int room) {
+    const std::vector<SGeneralData*> serving = Serving(home);
+    const bool withGovernor = !RollPercent(game, 80);
+    const uint32_t troops = GetCountryTroopsInHundreds(home);
+    const uint32_t targetTroops = GetCountryTroopsInHundreds(target);
+    std::vector<SGeneralData*> chosen;
+    uint32_t total = 0;
+    for (size_t i = withGovernor ? 0 : 1; i < serving.size(); ++i) {
+        if (static_cast<int>(chosen.size()) >= room || total > troops * 2 / 3 || total / 300 > targetTroops)
+            break;
+        SGeneralData* g = serving[i];
+        const uint16_t needed = g == home->governor ? 8000 : 1500;
+        if (g->soldiers < needed || !IsGeneralAvailable(g) || !(IsRuler(game, g) || g->loyalty > 74))
+            continue;
+        chosen.push_back(g);
+        total += g->soldiers / 100u;
+    }
+    const size_t keep = IsStrongRuler(game.turn.currentInfluence) ? 1 : 0;
+    if (chosen.size() + keep >= serving.size())
+        chosen.clear();
+    return chosen;
+}
+
+// A new war goes ahead unless the attack is much weaker than the defence while the target is well fed.
+bool AttackIsWorthIt(CRunningGame& game, SCountryData* home, SCountryData* target,
+                     const std::vector<SGeneralData*>& attackers) {
+    const SGeneralData* governor = target->governor;
+    const uint32_t guard = governor != nullptr ? (GetGeneralArmsPercent(governor) + governor->training) / 10 + 85 : 85;
+    const uint32_t defence = std::min<uint32_t>(CalcDefenceStrength(game, target), 450) * guard / 100;
+    uint32_t soldiers = 0;
+    for (const SGeneralData* g : attackers)
+        soldiers += g->soldiers;
+    const SGeneralData* lead = attackers.front();
+    uint32_t attack = soldiers / 100 * ((GetGeneralArmsPercent(lead) + lead->training) / 10 + 50) / 100;
+    if (IsRuler(game, lead))
+        attack = attack * 70 / 100;
+    const uint32_t troops = GetCountryTroopsInHundreds(home);
+    if (troops > 500)
+        attack += (troops - 500) / 2;
+    // PARTIAL: the joint front's doubling of the attack comes with the joint-front agreements.
+    const uint32_t factor = IsStrongRuler(game.turn.currentInfluence) ? 8 : 10;
+    const uint32_t fed = static_cast<uint32_t>(std::max(target->rice, 0)) / 33;
+    if (attack * 10 < defence * factor && defence < fed) {
+        if (attack > defence / 2 && CountGeneralsInList(home->governor) > 2)
+            home->warTarget = game.IndexOf(target);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool RollRulerAmbition(CRunningGame& game) {
+    const SGeneralData* ruler = game.turn.currentRuler;
+    const uint32_t ambition = ruler != nullptr ? ruler->ambition : 0;
+    return RollPercent(game, static_cast<int32_t>(ambition >= 80 ? ambition : ambition / 3 + 2));
+}
+
+uint32_t CalcDefenceStrength(CRunningGame& game, const SCountryData* country) {
+    if (country == nullptr || country->governor == nullptr)
+        return 0;
+    uint32_t strength = country->governor->soldiers / 70u;
+    int steps = 0;
+    for (const SGeneralData* g = country->governor->next; g != nullptr && steps < GENERAL_COUNT; g = g->next, ++steps) {
+        if (IsReliable(game, g))
+            strength += g->soldiers / 90u;
+        else
+            strength -= std::min<uint32_t>(strength, g->soldiers / 150u);
+    }
+    return strength;
+}
+
+// PARTIAL: a strong influence measures targets by attack strength and weighs how safe its own countries
+// are once the unit values of the battle rules are shared with the campaign; here every computer ruler
+// measures by defence strength.
+SCountryData* ChooseAiAttackTarget(CRunningGame& game) {
+    SCountryData* home = game.turn.currentCountry;
+    SInfluenceData* us = game.turn.currentInfluence;
+    if (IsCountryDelegated(home) && (home->countryFlags & COUNTRY_FLAG_POLICY_MASK) != 2)
+        return nullptr;
+    SCountryData* best = nullptr;
+    uint32_t bestStrength = 0;
+    for (uint8_t n : home->neighbours) {
+        SCountryData* c = game.Country(n);
+        if (c == nullptr || IsCountryUnowned(c) || c->owner == home->owner || IsCountryUnderAttack(c))
+            continue;
+        if (c->rice < static_cast<int32_t>(SumCountrySoldiers(c) / 3)) {
+            best = c;
+            break;
+        }
+        const uint32_t strength = CalcDefenceStrength(game, c);
+        if (best == nullptr || strength < bestStrength) {
+            best = c;
+            bestStrength = strength;
+        }
+    }
+    if (best == nullptr)
+        return nullptr;
+    SInfluenceData* owner = game.OwnerOf(best);
+    int32_t refrain = 100 - (owner != nullptr ? us->hostility[game.IndexOf(owner)] : 0);
+    if (IsAlliedWith(game, us, owner)) {
+        if (IsCountryDelegated(home))
+            return nullptr;
+        const int32_t virtue = game.turn.currentRuler != nullptr ? game.turn.currentRuler->virtue : 0;
+        refrain += IsStrongRuler(us) ? std::max(10, virtue / 3) : virtue / 3 + 10;
+    }
+    return RollPercent(game, refrain) ? nullptr : best;
+}
+
+bool AttemptAiAttack(CRunningGame& game) {
+    SCountryData* home = game.turn.currentCountry;
+    SCountryData* target = nullptr;
+    if (home->warTarget == NO_COUNTRY) {
+        if (!RollRulerAmbition(game))
+            return false;
+        target = ChooseAiAttackTarget(game);
+    } else {
+        target = game.Country(home->warTarget);
+    }
+    if (target == nullptr || (target->trade & COUNTRY_TRADE_NO_NEW_ATTACK) != 0 || target->owner == home->owner)
+        return false;
+    game.battle.country = target;
+    const int room = GetBattleReinforcementRoom(game);
+    if (room == 0)
+        return false;
+    ReorderCountryGenerals(home, SORT_POWER);
+    ReorderCountryGenerals(home, SORT_SOLDIERS);
+    const std::vector<SGeneralData*> attackers = SelectAiAttackers(game, home, target, room);
+    if (attackers.empty())
+        return false;
+    ValidateJointFront(game);
+    if (!AttackIsWorthIt(game, home, target, attackers))
+        return false;
+    SAttackOrder order;
+    uint32_t total = 0;
+    for (SGeneralData* g : attackers) {
+        order.marching[order.marchingCount++] = g;
+        total += g->soldiers;
+    }
+    order.servingCount = static_cast<uint16_t>(CountGeneralsInList(home->governor));
+    order.soldiers = static_cast<uint16_t>(total);
+    order.gold = static_cast<int16_t>(std::min<uint32_t>(home->gold / 5u, std::max<uint32_t>(total / 25, 300)));
+    const uint32_t sum16 = total & 0xFFFFu;
+    order.rice = static_cast<int32_t>(std::min<int64_t>(RandBelow(game, sum16 / 2) + sum16 * 5 / 4, std::max(home->rice, 0)));
+    const uint8_t homeNumber = game.IndexOf(home);
+    StartAttack(game, order);
+    game.turn.turnFlags |= TURN_FLAG_BATTLE_PENDING;
+    orvik_plume::CFixedSizeString<256> text;
+    FormatText(text, GetMessageText(MSG_ATTACK_LAUNCHED), uint32_t{homeNumber} + 1,
+               game.turn.currentRuler != nullptr ? game.turn.currentRuler->name : "", uint32_t{game.IndexOf(target)} + 1);
+    game.Presenter().ShowNotice(text);
+    return true;
+}
+
+SCountryData* FindAiMoveTarget(CRunningGame& game) {
+    SCountryData* home = game.turn.currentCountry;
+    for (uint8_t n : home->neighbours) {
+        SCountryData* c = game.Country(n);
+        if (c == nullptr || IsCountryUnderAttack(c))
+            continue;
+        if (IsCountryUnowned(c))
+            return c;
+        if (c->owner == home->owner && c->governor == game.turn.currentRuler && CountGeneralsInList(c->governor) < 5)
+            return c;
+    }
+    return nullptr;
+}
+
+// PARTIAL: the step toward the frontier (FindAiFrontierStep over the grid distances of the envoy rules) is
+// not built; when the roll asks for it the war step moves nobody.
+bool AiMoveArmy(CRunningGame& game, SAiTurn& turn) {
+    SCountryData* home = game.turn.currentCountry;
+    SInfluenceData* us = game.turn.currentInfluence;
+    if (RollPercent(game, 70) || !RollRulerAmbition(game))
+        return false;
+    uint8_t kinds = 0;
+    for (uint8_t n : home->neighbours) {
+        const SCountryData* c = game.Country(n);
+        if (c == nullptr)
+            continue;
+        kinds |= IsCountryUnowned(c) ? 1 : (c->owner != home->owner ? 2 : 0);
+    }
+    const bool governorIsRuler = IsRuler(game, home->governor);
+    std::vector<SGeneralData*> candidates = Serving(home);
+    if (!candidates.empty() && (!governorIsRuler || kinds != 0))
+        candidates.erase(candidates.begin());
+    const uint32_t c = static_cast<uint32_t>(candidates.size());
+    uint32_t m = 0;
+    uint32_t needed = 0;
+    uint32_t divisor = 200;
+    if (IsStrongRuler(us)) {
+        divisor = 120;
+        const uint32_t keep = (kinds & 2) != 0 ? 5 : (governorIsRuler ? 4 : 2);
+        m = c > keep ? c - keep : 0;
+        needed = keep + 1;
+    } else {
+        m = c > 1 ? c - 1 : 0;
+        needed = (governorIsRuler ? 7 : 2) + (kinds != 0 ? 3 : 0);
+    }
+    const uint32_t troops = GetCountryTroopsInHundreds(home);
+    if (c < needed || m == 0 || static_cast<uint32_t>(std::max(home->rice, 0)) / divisor < troops)
+        return false;
+    if (RollPercent(game, 30))
+        return false;
+    SCountryData* destination = FindAiMoveTarget(game);
+    if (destination == nullptr)
+        return false;
+    if ((!IsStrongRuler(us) || (kinds & 2) != 0) &&
+        static_cast<uint32_t>(CountGeneralsInList(destination->governor)) >= c)
+        return false;
+    SWorkingLists& lists = game.lists;
+    const int listed = static_cast<int>(std::min<size_t>(candidates.size(), CANDIDATE_LIST_SIZE));
+    for (int i = 0; i < listed; ++i) {
+        lists.candidates[i] = candidates[static_cast<size_t>(i)];
+        lists.candidateMarks[i] = 0;
+    }
+    lists.candidates[listed] = nullptr;
+    uint32_t taken = 0;
+    uint32_t sum = 0;
+    for (int i = 0; i < listed && taken < m; i += 1 + static_cast<int>(RandBelow(game, 2))) {
+        if (!IsGeneralAvailable(lists.candidates[i]))
+            continue;
+        lists.candidateMarks[i] = 1;
+        ++taken;
+        sum += lists.candidates[i]->soldiers / 100u;
+        if ((!IsStrongRuler(us) || kinds != 0) && sum > troops / 3)
+            break;
+    }
+    if (taken == 0)
+        return false;
+    if (IsCountryUnowned(destination)) {
+        uint32_t strongest = 0;
+        for (uint8_t n : destination->neighbours) {
+            const SCountryData* other = game.Country(n);
+            if (other != nullptr && !IsCountryUnowned(other) && other->owner != home->owner)
+                strongest = std::max(strongest, std::min<uint32_t>(CalcDefenceStrength(game, other), 450));
+        }
+        if (sum < strongest / 2)
+            return false;
+    }
+    SShipment shipment;
+    shipment.gold = static_cast<uint16_t>(home->gold / 3);
+    shipment.rice = static_cast<int32_t>(int64_t{std::max(home->rice, 0)} * sum / (troops + 1));
+    MoveArmyToCountry(game, destination, listed, shipment);
+    return AdvanceAiActorFromStart(game, turn);
+}

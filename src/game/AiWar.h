@@ -1,0 +1,24 @@
+#pragma once
+#include "data/GameTables.h"
+
+#include <cstdint>
+
+class CRunningGame;
+
+// The computer ruler's attacks from the current country.
+
+// roll(ambition) for an ambition of 80 or more, else roll(ambition / 3 + 2).
+bool RollRulerAmbition(CRunningGame& game);
+// Governor's soldiers / 70, plus soldiers / 90 for each reliable officer, minus soldiers / 150 (floor 0)
+// for each unreliable one.
+uint32_t CalcDefenceStrength(CRunningGame& game, const SCountryData* country);
+// A foreign neighbour not under attack, or null when the computer refrains.
+SCountryData* ChooseAiAttackTarget(CRunningGame& game);
+// Chooses a target, selects the attackers and launches the attack; true when a new war started (the
+// battle-pending bit is set and the turn of the country ends).
+bool AttemptAiAttack(CRunningGame& game);
+// A neighbour the army may move to: ownerless, or ours, not under attack, governed by our ruler and holding
+// fewer than 5 generals; null when none.
+SCountryData* FindAiMoveTarget(CRunningGame& game);
+// The army moves of the war step (after the attack was not launched): true when the turn must end.
+bool AiMoveArmy(CRunningGame& game, struct SAiTurn& turn);

@@ -1,0 +1,236 @@
+// The start of an attack and the settlement of the war on small fixtures.
+#include "ListConsistency.h"
+#include "SyntheticCampaign.h"
+
+#include "game/AttackStart.h"
+#include "game/CHeadlessDecisions.h"
+#include "game/ItemFound.h"
+#include "game/GameDataOps.h"
+#include "game/PostWarSequence.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WarRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kvtest::InitEmptyCampaign(game);
+        home = game.Country(0);
+        for (uint8_t n : home->neighbours)
+            if (n != NO_COUNTRY && target == nullptr)
+                target = game.Country(n);
+        us = kvtest::NewInfluence(game, 0, kvtest::NewGeneral(game, 0), home);
+        them = kvtest::NewInfluence(game, 1, kvtest::NewGeneral(game, 1), target);
+        officer = kvtest::AddServing(game, 2, us, home);
+        officer->soldiers = 5000;
+        defender = kvtest::AddServing(game, 3, them, target);
+        game.turn.currentInfluence = us;
+        game.turn.currentRuler = us->ruler;
+        game.turn.currentCountry = home;
+        game.battle.country = target;
+    }
+
+    void March(std::initializer_list<SGeneralData*> generals) {
+        SAttackOrder order;
+        for (SGeneralData* g : generals)
+            order.marching[order.marchingCount++] = g;
+        order.servingCount = static_cast<uint16_t>(CountGeneralsInList(home->governor));
+        ASSERT_EQ(GetBattleReinforcementRoom(game), 5);
+        StartAttack(game, order);
+    }
+
+    CRunningGame game;
+    SCountryData* home = nullptr;
+    SCountryData* target = nullptr;
+    SInfluenceData* us = nullptr;
+    SInfluenceData* them = nullptr;
+    SGeneralData* officer = nullptr;
+    SGeneralData* defender = nullptr;
+};
+
+TEST_F(WarRulesTest, AttackSetsUpTheBattleAndAnAttackOnAnAllyEndsTheAlliance) {
+    us->SetAllied(1, true);
+    them->SetAllied(0, true);
+    March({officer});
+    EXPECT_FALSE(IsAlliedWith(game, us, them));
+    EXPECT_EQ(us->trust, 45);
+    EXPECT_EQ(them->hostility[0], 60);
+    EXPECT_EQ(target->attacker, 0);
+    EXPECT_EQ(game.battle.sides[BATTLE_SIDE_ATTACKER].units, officer);
+    EXPECT_EQ(game.battle.sides[BATTLE_SIDE_DEFENDER].influence, them);
+    EXPECT_FALSE(IsGeneralInList(home->governor, officer));
+    EXPECT_EQ(home->owner, 0);  // the ruler stays at home
+}
+
+TEST_F(WarRulesTest, MarchingWithEveryServingGeneralAbandonsTheCountry) {
+    March({us->ruler, officer});
+    EXPECT_TRUE(IsCountryUnowned(home));
+    EXPECT_EQ(home->governor, nullptr);
+    EXPECT_NE(us->flags & INFLUENCE_FLAG_COUNTRIES_CHANGED, 0);
+}
+
+TEST_F(WarRulesTest, AWonWarHandsTheCountryToTheAttackerAndDealsWithTheCaptives) {
+    SGeneralData* weak = kvtest::AddServing(game, 4, them, target, 20);  // power + intellect 40: executed
+    March({officer});
+    // The battle took the governor; the weak officer stayed behind.
+    DetachGeneralFromCountry(game, target, them->ruler);
+    game.battle.sides[BATTLE_SIDE_ATTACKER].prisoners = them->ruler;
+    them->ruler->next = nullptr;
+    game.battle.outcome = 3;
+    game.battle.winner = 1;
+    game.battle.supplies.gold[0] = 100;
+    game.battle.supplies.gold[1] = 50;
+    game.calendar.year = 200;  // from year 200 on a computer captor never spares a ruler
+    RunPostWarSequence(game);
+    EXPECT_EQ(target->owner, 0);
+    EXPECT_EQ(target->governor, officer);
+    EXPECT_EQ(target->attacker, NO_INFLUENCE);
+    EXPECT_EQ(target->gold, 150);
+    EXPECT_EQ(weak->status, GENERAL_STATUS_DEAD);
+    EXPECT_EQ(defender->influence, 0);  // employed
+    EXPECT_TRUE(IsGeneralInList(target->governor, defender));
+    EXPECT_EQ(kvtest::CheckListConsistency(game), "");
+}
+
+TEST_F(WarRulesTest, ComputerCaptorNeverSparesARulerFromYear200) {
+    us->ruler->charm = 100;
+    them->hostility[0] = 0;
+    for (uint16_t year : {150, 199, 200, 250}) {
+        int spared = 0;
+        game.calendar.year = year;
+        for (int i = 0; i < 50; ++i)
+            spared += ComputerSparesRuler(game, us->ruler, them, us) ? 1 : 0;
+        if (year >= 200)
+            EXPECT_EQ(spared, 0) << year;
+        else
+            EXPECT_GT(spared, 0) << year;
+    }
+}
+
+// A defender much weaker than the attack asks its ally, whose bordering country sends a 3,000-soldier
+// general; a defender strong enough, or one whose ally has no such general near, gets no help.
+TEST_F(WarRulesTest, AWeakDefenderAsksAnAllyThatCanHelp) {
+    struct SCase {
+        uint16_t defenderSoldiers;
+        uint16_t helperSoldiers;
+        bool helped;
+    };
+    for (const SCase& c : {SCase{100, 5000, true}, SCase{9000, 5000, false}, SCase{100, 2000, false}}) {
+        SetUp();
+        SCountryData* allyCountry = nullptr;
+        for (uint8_t n : target->neighbours) {
+            SCountryData* candidate = game.Country(n);
+            if (candidate != nullptr && candidate != home && IsCountryUnowned(candidate) && allyCountry == nullptr)
+                allyCountry = candidate;
+        }
+        ASSERT_NE(allyCountry, nullptr);
+        SInfluenceData* ally = kvtest::NewInfluence(game, 2, kvtest::NewGeneral(game, 10), allyCountry);
+        SGeneralData* helper = kvtest::AddServing(game, 11, ally, allyCountry);
+        helper->soldiers = c.helperSoldiers;
+        ally->SetAllied(1, true);
+        them->SetAllied(2, true);
+        them->trust = 100;
+        ally->trust = 100;
+        ally->hostility[1] = 0;
+        game.SeedRulesRandom(1);
+        SGeneralData* envoy = kvtest::AddServing(game, 12, them, target);
+        them->ruler->soldiers = c.defenderSoldiers;
+        defender->soldiers = c.defenderSoldiers;
+        envoy->soldiers = 0;
+        target->rice = 100000;
+        officer->soldiers = 10000;
+        kvtest::AddServing(game, 13, us, home)->soldiers = 10000;
+        SAttackOrder order;
+        order.marching[0] = officer;
+        order.marching[1] = game.General(13);
+        order.marchingCount = 2;
+        order.servingCount = 4;
+        ASSERT_EQ(GetBattleReinforcementRoom(game), 5);
+        StartAttack(game, order);
+        AfterAttackStarted(game);
+        if (!c.helped) {
+            EXPECT_EQ(game.battle.supplies.allyUnits[0], nullptr) << c.defenderSoldiers << " " << c.helperSoldiers;
+        } else {
+            EXPECT_EQ(game.battle.supplies.allyUnits[0], helper);
+            EXPECT_EQ(game.battle.sides[BATTLE_SIDE_DEFENDER_ALLY].influence, ally);
+            EXPECT_FALSE(IsGeneralInList(allyCountry->governor, helper));
+        }
+        EXPECT_EQ(target->gold, 0);
+        EXPECT_EQ(target->rice, 0);
+        EXPECT_EQ(game.battle.supplies.rice[0], 100000);
+    }
+}
+
+TEST_F(WarRulesTest, AHumanDefenderIsAskedWhetherToSeekHelp) {
+    game.turn.humanFlags[1] = 1;
+    SCountryData* allyCountry = nullptr;
+    for (uint8_t n : target->neighbours) {
+        SCountryData* candidate = game.Country(n);
+        if (candidate != nullptr && candidate != home && IsCountryUnowned(candidate) && allyCountry == nullptr)
+            allyCountry = candidate;
+    }
+    SInfluenceData* ally = kvtest::NewInfluence(game, 2, kvtest::NewGeneral(game, 10), allyCountry);
+    kvtest::AddServing(game, 11, ally, allyCountry)->soldiers = 5000;
+    ally->SetAllied(1, true);
+    them->SetAllied(2, true);
+    CHeadlessDecisions decisions;
+    std::vector<int> kinds;
+    decisions.askYesNo = [&](int kind, const char*) {
+        kinds.push_back(kind);
+        return false;
+    };
+    game.SetPorts({.decisions = &decisions});
+    March({officer});
+    AfterAttackStarted(game);
+    EXPECT_EQ(kinds, std::vector<int>{30});
+    EXPECT_EQ(game.battle.supplies.allyUnits[0], nullptr);
+}
+
+TEST_F(WarRulesTest, FoundItemsGiveTheirBonus) {
+    SItemData* items = game.Tables().items;
+    items[0] = SItemData{2, 10, 0, 1, "I0", "", 0};
+    items[1] = SItemData{4, 30, 0, 1, "I1", "", 0};
+    us->ruler->compatibility = 90;
+    officer->compatibility = 10;
+    officer->charm = 95;
+    game.options.lastFoundItem = 0;
+    game.turn.itemAvailability[0] = 1;
+    AssignFoundItem(game, us, officer);
+    EXPECT_EQ(officer->compatibility, 50);  // halfway toward the ruler's
+    EXPECT_EQ(officer->charm, 100);
+    EXPECT_EQ(officer->loyalty, 100);
+    EXPECT_EQ(game.turn.itemAvailability[0], 0);
+    us->trust = 90;
+    us->ruler->charm = 80;
+    game.options.lastFoundItem = 1;
+    RunItemFound(game, us, target);
+    EXPECT_EQ(us->trust, 100);
+    EXPECT_EQ(us->ruler->charm, 100);
+    // Only available items in the game are drawn; none left gives 255.
+    game.turn.itemAvailability[1] = 1;
+    EXPECT_EQ(DrawFoundItem(game), 1);
+    game.turn.itemAvailability[1] = 0;
+    EXPECT_EQ(DrawFoundItem(game), 255);
+}
+
+TEST_F(WarRulesTest, ItemChanceFollowsTheScenarioRule) {
+    game.itemsInGame = 5;
+    struct SCase {
+        uint8_t rule;
+        uint8_t found;
+        uint32_t chance;
+    };
+    // One country: rule 0 and every rule below its threshold give case 3 (no chance); rule 4 gives 100.
+    for (const SCase& c : {SCase{0, 0, 0}, SCase{1, 0, 0}, SCase{4, 0, 100}, SCase{4, 5, 0}}) {
+        game.header.itemRule = c.rule;
+        game.turn.itemsFound = c.found;
+        EXPECT_EQ(ItemFoundChance(game, us, target), c.chance) << int(c.rule) << " " << int(c.found);
+    }
+    game.header.itemRule = 0;
+    game.turn.itemsFound = 0;
+    game.header.importantCountry = game.IndexOf(target);
+    EXPECT_EQ(ItemFoundChance(game, us, target), 100u);
+}
+
+}  // namespace
