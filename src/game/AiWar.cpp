@@ -2,6 +2,7 @@
 
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
+#include "game/AiDiplomacy.h"
 #include "game/AiTurns.h"
 #include "game/AttackStart.h"
 #include "game/CRunningGame.h"
@@ -19,11 +20,6 @@ constexpr uint32_t MSG_ATTACK_LAUNCHED = 38;
 constexpr int SORT_POWER = 2;
 constexpr int SORT_SOLDIERS = 4;
 constexpr uint8_t COUNTRY_TRADE_NO_NEW_ATTACK = COUNTRY_TRADE_BATTLE_FOUGHT;
-
-bool IsReliable(CRunningGame& game, const SGeneralData* g) {
-    const bool ownSleeper = g->sleeperFor != NO_INFLUENCE && g->sleeperFor == game.IndexOf(game.turn.currentInfluence);
-    return (g->busy & 0xF0) == 0 && !ownSleeper && g->loyalty + g->duty >= 105;
-}
 
 std::vector<SGeneralData*> Serving(SCountryData* country) {
     std::vector<SGeneralData*> list;
@@ -90,20 +86,6 @@ bool RollRulerAmbition(CRunningGame& game) {
     const SGeneralData* ruler = game.turn.currentRuler;
     const uint32_t ambition = ruler != nullptr ? ruler->ambition : 0;
     return RollPercent(game, static_cast<int32_t>(ambition >= 80 ? ambition : ambition / 3 + 2));
-}
-
-uint32_t CalcDefenceStrength(CRunningGame& game, const SCountryData* country) {
-    if (country == nullptr || country->governor == nullptr)
-        return 0;
-    uint32_t strength = country->governor->soldiers / 70u;
-    int steps = 0;
-    for (const SGeneralData* g = country->governor->next; g != nullptr && steps < GENERAL_COUNT; g = g->next, ++steps) {
-        if (IsReliable(game, g))
-            strength += g->soldiers / 90u;
-        else
-            strength -= std::min<uint32_t>(strength, g->soldiers / 150u);
-    }
-    return strength;
 }
 
 // PARTIAL: a strong influence measures targets by attack strength and weighs how safe its own countries

@@ -9,9 +9,6 @@ class CRunningGame;
 
 // roll(ambition) for an ambition of 80 or more, else roll(ambition / 3 + 2).
 bool RollRulerAmbition(CRunningGame& game);
-// Governor's soldiers / 70, plus soldiers / 90 for each reliable officer, minus soldiers / 150 (floor 0)
-// for each unreliable one.
-uint32_t CalcDefenceStrength(CRunningGame& game, const SCountryData* country);
 // A foreign neighbour not under attack, or null when the computer refrains.
 SCountryData* ChooseAiAttackTarget(CRunningGame& game);
 // Chooses a target, selects the attackers and launches the attack; true when a new war started (the
