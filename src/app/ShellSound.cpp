@@ -7,7 +7,6 @@ namespace {
 
 constexpr uint32_t kBankHeaderResource = 452;
 constexpr uint32_t kBankDataResource = 453;
-constexpr int32_t kSystemDataKind = 0;
 
 }  // namespace
 
@@ -32,11 +31,3 @@ std::optional<sonel::CGameSoundService::SSetUp> MakeShellSoundSetUp(
     return setUp;
 }
 
-void OnSaveDataDoneForSound(platform::SettingsStore& store, int32_t kind, bool written) {
-    if (kind != kSystemDataKind)
-        return;
-    if (written)
-        sonel::SaveSoundSetting(store);
-    else
-        sonel::LoadSoundSetting(store);
-}

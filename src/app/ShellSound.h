@@ -25,9 +25,3 @@ constexpr uint32_t kExtraBgmArchiveOffset = 409;
 std::optional<sonel::CGameSoundService::SSetUp> MakeShellSoundSetUp(
     IGameDataServices& data, const std::string& moduleFolder, std::shared_ptr<platform::audio::IAudioSystem> system,
     IArchiveContentSource* contentSource = nullptr);
-
-// What the save/load worker is to call on its own thread right after it has read (written false) or written
-// (written true) save data of a kind successfully: for the system data (kind 0) the sound-off setting is read
-// from, or written back to, the settings store; other kinds leave it alone.
-// Partial: the worker has no such hook yet, so start-up alone reads the setting and nothing writes it back.
-void OnSaveDataDoneForSound(platform::SettingsStore& store, int32_t kind, bool written);

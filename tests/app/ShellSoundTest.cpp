@@ -154,34 +154,4 @@ TEST(ShellSound, MusicAbove65ComesFromTheContentFileOfItsArchiveIndex) {
     EXPECT_EQ(rig.shell.app->ExitInstance(), 0);
 }
 
-TEST(ShellSound, SystemDataReadsAndWritesBackTheSoundOffSetting) {
-    test_support::TempFolder folder;
-    platform::SettingsStore store(folder.Path());
-    struct Case {
-        const char* what;
-        int32_t kind;
-        bool written;
-        int stored;   // before; -1 none
-        int setting;  // the setting before
-        int storedAfter;
-        int settingAfter;
-    };
-    for (const Case& c : {Case{"system data read", 0, false, 1, 0, 1, 1},
-                          Case{"system data written", 0, true, -1, 1, 1, 1},
-                          Case{"written as 0 again", 0, true, 1, 0, 0, 0},
-                          Case{"another kind read", 4, false, 1, 0, 1, 0},
-                          Case{"another kind written", 3, true, 0, 1, 0, 1}}) {
-        SCOPED_TRACE(c.what);
-        std::filesystem::remove(store.FilePath());
-        if (c.stored != -1) {
-            ASSERT_TRUE(sonel::WriteSoundSetting(store, c.stored));
-        }
-        sonel::GetSoundOffSetting() = c.setting;
-        OnSaveDataDoneForSound(store, c.kind, c.written);
-        EXPECT_EQ(sonel::GetSoundOffSetting(), c.settingAfter);
-        EXPECT_EQ(sonel::ReadSoundSetting(store), c.storedAfter);
-    }
-    sonel::GetSoundOffSetting() = 0;
-}
-
 }  // namespace
