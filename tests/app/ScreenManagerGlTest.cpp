@@ -12,6 +12,8 @@
 #include "platform/window/Window.h"
 #include "support/ScopedEngineSystem.h"
 
+#include "PresentedFrame.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -23,8 +25,6 @@
 #include <thread>
 
 namespace {
-
-namespace gfx = platform::gfx;
 
 // Paints chosen slots a flat colour (engine colour words) and lets the screen manager's layout drawer
 // compose ROOT_LAYOUT.
@@ -116,42 +116,7 @@ protected:
         }
     }
     // The next presented frame's pixel at (x, y), as 0xAARRGGBB, read back just before the present.
-    uint32_t PresentedPixel(int x, int y) {
-        std::mutex mutex;
-        uint32_t pixel = 0;
-        bool read = false;
-        screens->SetFrameHook([&] {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (read)
-                return;
-            pixel = ReadBackBufferPixel(x, y);
-            read = true;
-        });
-        WaitFor([&] {
-            std::lock_guard<std::mutex> lock(mutex);
-            return read;
-        });
-        screens->SetFrameHook(nullptr);
-        std::lock_guard<std::mutex> lock(mutex);
-        return pixel;
-    }
-    uint32_t ReadBackBufferPixel(int x, int y) {
-        plume::CDX9GraphicsDevice* device = screens->GetGraphicsDevice();
-        gfx::IDevice* d = device->GetD3DDevice();
-        gfx::ISurface* copy = nullptr;
-        if (d->CreateOffscreenPlainSurface(1280, 720, gfx::FMT_A8R8G8B8, gfx::POOL_SYSTEMMEM, &copy) != gfx::D3D_OK)
-            return 0;
-        uint32_t pixel = 0;
-        if (d->GetRenderTargetData(device->GetBackBuffer(0)->GetD3DSurface(), copy) == gfx::D3D_OK) {
-            gfx::LockedRect locked;
-            if (copy->LockRect(&locked, nullptr, gfx::LOCK_READONLY) == gfx::D3D_OK) {
-                std::memcpy(&pixel, static_cast<uint8_t*>(locked.bits) + y * locked.pitch + x * 4, 4);
-                copy->UnlockRect();
-            }
-        }
-        copy->Release();
-        return pixel;
-    }
+    uint32_t PresentedPixel(int x, int y) { return test_support::ReadPresentedPixel(*screens, x, y, [this] { Pump(); }); }
     // Frames presented from now until the condition holds.
     bool DrawnAfter(size_t from, int32_t slot) {
         return WaitFor([&] {
