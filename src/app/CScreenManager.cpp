@@ -1,7 +1,6 @@
 // The screen manager's slots and panes, and the hand-over of changed slots to the render thread.
 #include "app/CScreenManager.h"
 
-#include "app/CInterimSlotDrawer.h"
 #include "engine/gfx/CDX9GraphicsDevice.h"
 #include "engine/gfx/CDX9Texture.h"
 #include "engine/scl/CLayout.h"
@@ -33,8 +32,6 @@ bool KeepsRebuildFlag(int32_t slot) { return slot == LAYOUT_EDIT_TEXT_INPUT || s
 CScreenManager::CScreenManager(ResourceReader reader) : m_reader(std::move(reader)) {
     for (auto& row : m_textureIndex)
         std::fill(std::begin(row), std::end(row), kNoTexture);
-    m_interimDrawer = std::make_unique<CInterimSlotDrawer>(*this);
-    m_drawer.store(m_interimDrawer.get());
     g_screenManager = this;
 }
 
@@ -47,7 +44,7 @@ CScreenManager::~CScreenManager() {
 CScreenManager* CScreenManager::GetInstance() { return g_screenManager; }
 
 void CScreenManager::SetSlotDrawer(ISlotDrawer* drawer) {
-    m_drawer.store(drawer != nullptr ? drawer : m_interimDrawer.get());
+    m_drawer.store(drawer);
 }
 
 bool CScreenManager::EnsureLoaded(int32_t slot) {
@@ -420,6 +417,8 @@ void CScreenManager::ApplyCoverRequests() {
 
 void CScreenManager::DrawQueuedSlots() {
     ISlotDrawer* drawer = m_drawer.load();
+    if (drawer == nullptr)
+        drawer = m_layoutDrawer.load();
     for (int32_t slot = 0; slot < LAYOUT_COUNT; ++slot) {
         SLayoutSlot& record = m_slots[slot];
         int32_t expected = SLOT_QUEUED;

@@ -22,10 +22,11 @@ class CDX9Texture;
 class CFontset;
 class CFontsetCacheMapper;
 class CFontsetWriter;
-class CShaderFile;
 }  // namespace plume
 namespace plume::scl {
 class CLayout;
+class CLayoutRenderer;
+class CLayoutShader;
 class CLayoutSystem;
 class CPaneBase;
 }  // namespace plume::scl
@@ -139,8 +140,10 @@ public:
     bool RenderFrame();
     void DrawQueuedSlots();
     void ApplyCoverRequests();
-    // Whoever draws the queued slots (the interim drawer unless one is set; null restores it).
+    // Whoever draws the queued slots (the layout drawer unless one is set; null restores it).
     void SetSlotDrawer(ISlotDrawer* drawer);
+    // The drawer on the layout renderer, made with the layout system (null before).
+    ISlotDrawer* GetLayoutDrawer() const { return m_layoutDrawer.load(); }
     // Called on the render thread after each frame is drawn, before it is presented.
     void SetFrameHook(std::function<void()> hook) {
         std::lock_guard<std::mutex> lock(m_hookLock);
@@ -197,8 +200,9 @@ private:
     plume::CFontsetCacheMapper* m_glyphMapper = nullptr;
     plume::CFontsetWriter* m_textWriter = nullptr;
     plume::CDX9Texture* m_glyphTextures[3] = {};
-    plume::CShaderFile* m_layoutShader = nullptr;
+    plume::scl::CLayoutShader* m_layoutShader = nullptr;
     plume::scl::CLayoutSystem* m_layoutSystem = nullptr;
+    plume::scl::CLayoutRenderer* m_layoutRenderer = nullptr;
     int32_t m_lineHeight = 0;
     // The size of the first "AlphaCtrl" pane made, which every later one takes.
     int16_t m_alphaControlWidth = 0;
@@ -214,7 +218,10 @@ private:
     std::atomic<bool> m_coverShow{false};
     std::atomic<bool> m_coverHide{false};
 
-    std::unique_ptr<ISlotDrawer> m_interimDrawer;
+    // Made on the main thread before ROOT_LAYOUT loads (so before any slot can be queued), dropped after the
+    // render thread stops.
+    std::unique_ptr<ISlotDrawer> m_ownedLayoutDrawer;
+    std::atomic<ISlotDrawer*> m_layoutDrawer{nullptr};
     std::atomic<ISlotDrawer*> m_drawer{nullptr};
     std::mutex m_hookLock;
     std::function<void()> m_frameHook;

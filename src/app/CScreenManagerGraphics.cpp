@@ -11,6 +11,8 @@
 #include "engine/gfx/CDX9Texture.h"
 #include "engine/scl/CLayout.h"
 #include "engine/scl/CLayoutDisplayList.h"
+#include "engine/scl/CLayoutRenderer.h"
+#include "engine/scl/CLayoutShader.h"
 #include "engine/scl/CLayoutSystem.h"
 #include "engine/scl/CPaneBase.h"
 #include "engine/shader/CShaderFile.h"
@@ -106,6 +108,7 @@ bool CScreenManager::StartRenderThread() {
     if (system == nullptr || m_renderThread != nullptr)
         return m_renderThread != nullptr;
     m_stop.store(false);
+    m_drawingThread.store(m_ready.load());
     m_renderThread = system->CreateThread(&CScreenManager::RenderThreadMain, this, 0x10000, 3, 0, nullptr);
     if (m_renderThread == nullptr)
         return false;
@@ -174,6 +177,11 @@ void CScreenManager::ReleaseSlots() {
 }
 
 void CScreenManager::ReleaseLayoutSystem() {
+    m_layoutDrawer.store(nullptr);
+    m_ownedLayoutDrawer.reset();
+    if (m_layoutRenderer != nullptr)
+        m_layoutRenderer->ReleaseRef();
+    m_layoutRenderer = nullptr;
     if (m_layoutSystem != nullptr)
         m_layoutSystem->ReleaseRef();
     m_layoutSystem = nullptr;
@@ -359,8 +367,9 @@ bool CScreenManager::ToggleFullScreen() {
         plume::S_DX9_PRESENT_CONFIG previous = m_device->GetPresentConfig();
         m_device->Reset(&previous, true);
     }
-    RestoreAfterReset();
-    // A failed switch does not leave the screen without a render thread.
+    // A failed switch does not leave the screen without a render thread. The thread runs before the slots
+    // are rebuilt, so that the rebuild queues them for it instead of taking them back undrawn.
     StartRenderThread();
+    RestoreAfterReset();
     return reset;
 }

@@ -1,5 +1,6 @@
 // Loading layout slots: the layout system at start, ROOT_LAYOUT and the start-up slots, any other slot on
 // its first use.
+#include "app/CLayoutSlotDrawer.h"
 #include "app/CScreenManager.h"
 
 #include "engine/font/CFontset.h"
@@ -11,6 +12,8 @@
 #include "engine/scl/CFontsetMetrics.h"
 #include "engine/scl/CLayout.h"
 #include "engine/scl/CLayoutDisplayList.h"
+#include "engine/scl/CLayoutRenderer.h"
+#include "engine/scl/CLayoutShader.h"
 #include "engine/scl/CLayoutSystem.h"
 #include "engine/scl/CPaneBase.h"
 #include "engine/shader/CShaderFile.h"
@@ -56,6 +59,15 @@ void SetPaneBlend(plume::scl::CPaneBase& pane, uint32_t word) {
     for (uint32_t part = 0; part < pane.GetPartCount(); ++part)
         if (plume::scl::S_PANE_MATERIAL* material = pane.GetMaterial(part))
             material->blendState = word;
+}
+
+// A pane made here shows its vertex colours: its colour pair runs from black to white (a new pane's pair
+// ends at 0x01010101, nearly black).
+void ShowVertexColours(plume::scl::CPaneBase& pane) {
+    if (plume::scl::S_COLOR_PAIR* pair = pane.GetColorPair(0)) {
+        pair->a = 0x00000000;
+        pair->b = 0xFFFFFFFF;
+    }
 }
 
 bool StartsWith(const char* name, const char* prefix) {
@@ -130,17 +142,27 @@ bool CScreenManager::CreateLayoutSystem() {
     bytes.clear();
     if (!m_reader(kLayoutShaderResource, bytes) || bytes.size() < 4 || std::memcmp(bytes.data(), "LHSP", 4) != 0)
         return false;
-    m_layoutShader =
+    plume::CShaderFile* shaderFile =
         plume::CShaderFile::LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), allocator, allocator);
+    if (shaderFile == nullptr)
+        return false;
+    // The shader takes the file's reference over. Its pass programs are made now, so that a shader the device
+    // cannot run fails the start-up rather than every frame.
+    m_layoutShader =
+        plume::scl::CDecoratedLayoutShader::Create(m_device, shaderFile, 0, nullptr, allocator, true, nullptr);
     if (m_layoutShader == nullptr)
         return false;
-    // Partial: the decorated layout shader and the layout renderer are made from these once the renderer is
-    // wired to the slot-drawer seam.
-    m_layoutSystem = plume::scl::CLayoutSystem::Create(m_device, allocator, 1);
+    m_layoutSystem = plume::scl::CLayoutSystem::Create(m_device, m_layoutShader, allocator, 1);
     if (m_layoutSystem == nullptr)
         return false;
+    // The font set first: the renderer takes its font renderer from the system's font set.
     if (!m_layoutSystem->SetFontset(m_fontset, m_glyphMapper, m_textWriter))
         return false;
+    m_layoutRenderer = m_layoutSystem->CreateRenderer(plume::scl::CLayoutRenderer::kModeScreen);
+    if (m_layoutRenderer == nullptr)
+        return false;
+    m_ownedLayoutDrawer = std::make_unique<CLayoutSlotDrawer>(m_layoutRenderer);
+    m_layoutDrawer.store(m_ownedLayoutDrawer.get());
     return true;
 }
 
@@ -287,6 +309,7 @@ bool CScreenManager::LoadRootLayout(SLayoutSlot& record) {
         material->alpha = 216;
     for (uint32_t corner = 0; corner < 4; ++corner)
         cover->SetVertexColorTree(corner, 0xff1e1e1e);
+    ShowVertexColours(*cover);
     cover->SetVisible(false);
     cover->SetTranslate(0.0f, 0.0f, static_cast<float>(3 * paneCount));
     SetLayoutBlendModes(LAYOUT_ROOT_LAYOUT, layout);
@@ -372,6 +395,7 @@ bool CScreenManager::BuildWindowFrame(SLayoutSlot& record, plume::scl::CPaneBase
         pane->SetScale(1.0f, 1.0f);
         for (uint32_t corner = 0; corner < 4; ++corner)
             pane->SetVertexColorTree(corner, colour);
+        ShowVertexColours(*pane);
         pane->SetVisible(true);
         return pane;
     };

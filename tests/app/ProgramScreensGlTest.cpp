@@ -10,6 +10,8 @@
 #include "platform/window/Window.h"
 #include "support/TempFolder.h"
 
+#include "PresentedFrame.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -37,6 +39,13 @@ public:
             framesAtStartup = m_screens.GetPresentedFrames();
             for (int32_t slot : kStartupSlots)
                 startupSlotsIdle = startupSlotsIdle && m_screens.GetSlotState(slot) == SLOT_IDLE;
+            // The background slot shown: the layout renderer draws its panel into the presented frame. The
+            // view change holds redraws back, so the display lists are rebuilt here directly.
+            m_screens.ShowLayout(LAYOUT_MAINBG, true, false);
+            m_screens.RebuildDisplayLists();
+            m_screens.WaitRootLayoutIdle();
+            backgroundPixel = test_support::ReadPresentedPixel(m_screens, 10, 10, [] {});
+            m_screens.ShowLayout(LAYOUT_MAINBG, false, false);
             SDL_Event event{};
             event.type = SDL_WINDOWEVENT;
             event.window.event = SDL_WINDOWEVENT_CLOSE;
@@ -49,6 +58,7 @@ public:
     bool readyAtStartup = false;
     bool startupSlotsIdle = true;
     uint64_t framesAtStartup = 0;
+    uint32_t backgroundPixel = 0;
 
 private:
     CScreenManager& m_screens;
@@ -85,6 +95,7 @@ TEST(ProgramScreens, StartsOnTheDemoLayoutsPresentsFramesAndShutsTheRenderThread
     EXPECT_TRUE(shellScreens.readyAtStartup) << "the start-up slots were loaded before the first screen";
     EXPECT_TRUE(shellScreens.startupSlotsIdle);
     EXPECT_GE(shellScreens.framesAtStartup, 3u) << "the render thread presents frames";
+    EXPECT_EQ(shellScreens.backgroundPixel & 0xFFFFFFu, 0xCC6666u) << "MAINBG's panel colour (ff6666cc)";
     EXPECT_FALSE(screens.IsReady()) << "shutdown released the layouts";
     EXPECT_EQ(screens.GetGraphicsDevice(), nullptr);
 }

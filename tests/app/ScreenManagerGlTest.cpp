@@ -1,7 +1,6 @@
 // The screen manager on the demo data set, headless on Mesa: graphics start-up over the program's window,
 // the start-up slots from the demo archive, the render thread drawing queued slots and composing
 // ROOT_LAYOUT, device loss and the switch to full screen and back.
-#include "app/CInterimSlotDrawer.h"
 #include "app/CMainWindow.h"
 #include "app/CScreenManager.h"
 #include "data/CArchiveGameDataServices.h"
@@ -13,29 +12,34 @@
 #include "platform/window/Window.h"
 #include "support/ScopedEngineSystem.h"
 
+#include "PresentedFrame.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
 
 namespace {
 
-namespace gfx = platform::gfx;
-
-// Paints chosen slots a flat colour (engine colour words) and lets the interim drawer compose ROOT_LAYOUT.
+// Paints chosen slots a flat colour (engine colour words) and lets the screen manager's layout drawer
+// compose ROOT_LAYOUT.
 class PaintingDrawer final : public ISlotDrawer {
 public:
-    explicit PaintingDrawer(CScreenManager& screens) : m_screens(screens), m_interim(screens) {}
+    explicit PaintingDrawer(CScreenManager& screens) : m_screens(screens) {}
     bool DrawSlot(int32_t slot, const SLayoutSlot& record, plume::scl::CLayoutDisplayListMaster& buffer) override {
         {
             std::lock_guard<std::mutex> lock(mutex);
             drawn.push_back(slot);
         }
-        if (slot == LAYOUT_ROOT_LAYOUT)
-            return m_interim.DrawSlot(slot, record, buffer);
+        if (slot == LAYOUT_ROOT_LAYOUT) {
+            ISlotDrawer* layouts = m_screens.GetLayoutDrawer();
+            return layouts != nullptr && layouts->DrawSlot(slot, record, buffer);
+        }
         const uint32_t colour = slot == paintedSlot ? paintColour : 0;
         if (colour == 0)
             return true;
@@ -61,7 +65,6 @@ public:
 
 private:
     CScreenManager& m_screens;
-    CInterimSlotDrawer m_interim;
 };
 
 class ScreenManagerGlTest : public ::testing::Test {
@@ -113,42 +116,7 @@ protected:
         }
     }
     // The next presented frame's pixel at (x, y), as 0xAARRGGBB, read back just before the present.
-    uint32_t PresentedPixel(int x, int y) {
-        std::mutex mutex;
-        uint32_t pixel = 0;
-        bool read = false;
-        screens->SetFrameHook([&] {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (read)
-                return;
-            pixel = ReadBackBufferPixel(x, y);
-            read = true;
-        });
-        WaitFor([&] {
-            std::lock_guard<std::mutex> lock(mutex);
-            return read;
-        });
-        screens->SetFrameHook(nullptr);
-        std::lock_guard<std::mutex> lock(mutex);
-        return pixel;
-    }
-    uint32_t ReadBackBufferPixel(int x, int y) {
-        plume::CDX9GraphicsDevice* device = screens->GetGraphicsDevice();
-        gfx::IDevice* d = device->GetD3DDevice();
-        gfx::ISurface* copy = nullptr;
-        if (d->CreateOffscreenPlainSurface(1280, 720, gfx::FMT_A8R8G8B8, gfx::POOL_SYSTEMMEM, &copy) != gfx::D3D_OK)
-            return 0;
-        uint32_t pixel = 0;
-        if (d->GetRenderTargetData(device->GetBackBuffer(0)->GetD3DSurface(), copy) == gfx::D3D_OK) {
-            gfx::LockedRect locked;
-            if (copy->LockRect(&locked, nullptr, gfx::LOCK_READONLY) == gfx::D3D_OK) {
-                std::memcpy(&pixel, static_cast<uint8_t*>(locked.bits) + y * locked.pitch + x * 4, 4);
-                copy->UnlockRect();
-            }
-        }
-        copy->Release();
-        return pixel;
-    }
+    uint32_t PresentedPixel(int x, int y) { return test_support::ReadPresentedPixel(*screens, x, y, [this] { Pump(); }); }
     // Frames presented from now until the condition holds.
     bool DrawnAfter(size_t from, int32_t slot) {
         return WaitFor([&] {
@@ -205,6 +173,53 @@ TEST_F(ScreenManagerGlTest, LoadsRootAndEveryStartupSlotAndComposesAShownSlotInt
     screens->Redraw();
     ASSERT_TRUE(DrawnAfter(hidden, LAYOUT_ROOT_LAYOUT));
     EXPECT_EQ(PresentedPixel(640, 360), 0xFF000000u);
+}
+
+// The layout renderer draws the demo layouts themselves: each start-up panel is one picture pane of a flat
+// vertex colour, which lands on the presented frame where ROOT_LAYOUT's pane shows the slot.
+TEST_F(ScreenManagerGlTest, TheLayoutRendererDrawsShownSlotsInTheirLayoutColoursIntoThePresentedFrame) {
+    screens->SetSlotDrawer(nullptr);
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    ASSERT_NE(screens->GetLayoutDrawer(), nullptr);
+    // The colour only: slots keep how transparent they are in their alpha (an opaque pane leaves 0 there),
+    // which the frame carries along but the screen does not show.
+    const auto near = [](uint32_t got, uint32_t want) {
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int a = static_cast<int>((got >> shift) & 0xFF), b = static_cast<int>((want >> shift) & 0xFF);
+            if (std::abs(a - b) > 2) {
+                char text[64];
+                std::snprintf(text, sizeof(text), "got RGB %06x, expected %06x", got & 0xFFFFFFu, want & 0xFFFFFFu);
+                return ::testing::AssertionFailure() << text;
+            }
+        }
+        return ::testing::AssertionSuccess();
+    };
+    // Read back as 0xRRGGBB: MAINBG's panel is ff6666cc, MAININFO_CITY_01's ff66aecc (engine 0xAABBGGRR).
+    constexpr uint32_t kMainBg = 0xCC6666u;
+    constexpr uint32_t kCityPanel = 0xCCAE66u;
+
+    screens->ShowLayout(LAYOUT_MAINBG, true, false);
+    screens->Redraw();
+    ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
+    EXPECT_TRUE(near(PresentedPixel(10, 10), kMainBg));
+    EXPECT_TRUE(near(PresentedPixel(1279, 719), kMainBg));
+
+    // The city panel (320 x 96 in the middle) over the background, and only there.
+    screens->ShowLayout(LAYOUT_MAININFO_CITY_01, true, false);
+    screens->Redraw();
+    ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
+    const SLayoutSlot& panel = screens->GetSlot(LAYOUT_MAININFO_CITY_01);
+    EXPECT_TRUE(near(PresentedPixel(640, 360), kCityPanel));
+    EXPECT_TRUE(near(PresentedPixel(panel.originX, panel.originY), kCityPanel));
+    EXPECT_TRUE(near(PresentedPixel(panel.originX + 319, panel.originY + 95), kCityPanel));
+    EXPECT_TRUE(near(PresentedPixel(panel.originX - 1, panel.originY), kMainBg)) << "beside the panel";
+    EXPECT_TRUE(near(PresentedPixel(panel.originX + 320, panel.originY + 95), kMainBg));
+
+    // Hidden again: the background shows through.
+    screens->ShowLayout(LAYOUT_MAININFO_CITY_01, false, false);
+    screens->Redraw();
+    ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
+    EXPECT_TRUE(near(PresentedPixel(640, 360), kMainBg));
 }
 
 TEST_F(ScreenManagerGlTest, AFailedFrameGoesThroughTheWindowsRecoveryMessageAndDrawingResumes) {

@@ -1,0 +1,64 @@
+#pragma once
+// Reading what the screen manager's render thread presents (GL tests only).
+#include "app/CScreenManager.h"
+#include "engine/gfx/CDX9GraphicsDevice.h"
+#include "engine/gfx/CDX9Surface.h"
+#include "platform/gfx/IDevice.h"
+
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace test_support {
+
+// The back buffer's pixel at (x, y) as 0xAARRGGBB; 0 when it cannot be read. On the render thread.
+inline uint32_t ReadBackBufferPixel(plume::CDX9GraphicsDevice* device, int x, int y) {
+    namespace gfx = platform::gfx;
+    gfx::IDevice* d = device->GetD3DDevice();
+    const plume::S_DX9_PRESENT_CONFIG& config = device->GetPresentConfig();
+    gfx::ISurface* copy = nullptr;
+    if (d->CreateOffscreenPlainSurface(static_cast<uint32_t>(config.width), static_cast<uint32_t>(config.height),
+                                       gfx::FMT_A8R8G8B8, gfx::POOL_SYSTEMMEM, &copy) != gfx::D3D_OK)
+        return 0;
+    uint32_t pixel = 0;
+    if (d->GetRenderTargetData(device->GetBackBuffer(0)->GetD3DSurface(), copy) == gfx::D3D_OK) {
+        gfx::LockedRect locked;
+        if (copy->LockRect(&locked, nullptr, gfx::LOCK_READONLY) == gfx::D3D_OK) {
+            std::memcpy(&pixel, static_cast<uint8_t*>(locked.bits) + y * locked.pitch + x * 4, 4);
+            copy->UnlockRect();
+        }
+    }
+    copy->Release();
+    return pixel;
+}
+
+// The pixel at (x, y) of the next presented frame, read just before the present; idle runs while waiting
+// (real time: the render thread draws on its own). 0 when no frame came.
+template <class Idle>
+uint32_t ReadPresentedPixel(CScreenManager& screens, int x, int y, Idle idle, int milliseconds = 10000) {
+    std::mutex mutex;
+    uint32_t pixel = 0;
+    bool read = false;
+    screens.SetFrameHook([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (read)
+            return;
+        pixel = ReadBackBufferPixel(screens.GetGraphicsDevice(), x, y);
+        read = true;
+    });
+    const auto done = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return read;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        idle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    screens.SetFrameHook(nullptr);
+    std::lock_guard<std::mutex> lock(mutex);
+    return pixel;
+}
+
+}  // namespace test_support
