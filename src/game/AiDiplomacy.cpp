@@ -13,6 +13,7 @@
 #include "game/RuleSounds.h"
 #include "game/RulesRandom.h"
 #include "game/WorkingLists.h"
+#include "game/InfluenceChains.h"
 #include "orvik_plume/CFixedSizeString.h"
 
 #include <algorithm>
@@ -40,24 +41,6 @@ SCountryData* Here(CRunningGame& game) { return game.turn.currentCountry; }
 SInfluenceData* Us(CRunningGame& game) { return game.turn.currentInfluence; }
 uint8_t UsNumber(CRunningGame& game) { return game.IndexOf(Us(game)); }
 SGeneralData* Actor(CRunningGame& game) { return game.actingGeneral; }
-
-std::vector<SCountryData*> CountriesOf(SInfluenceData* influence) {
-    std::vector<SCountryData*> list;
-    if (influence == nullptr)
-        return list;
-    for (SCountryData* c = influence->firstCountry; c != nullptr && list.size() < COUNTRY_COUNT; c = c->nextCountry)
-        list.push_back(c);
-    return list;
-}
-
-std::vector<SGeneralData*> ServingOf(const SCountryData* country) {
-    std::vector<SGeneralData*> list;
-    if (country == nullptr)
-        return list;
-    for (SGeneralData* g = country->governor; g != nullptr && list.size() < GENERAL_COUNT; g = g->next)
-        list.push_back(g);
-    return list;
-}
 
 int32_t HostilityToward(CRunningGame& game, const SInfluenceData* from, const SInfluenceData* toward) {
     const uint8_t n = game.IndexOf(toward);

@@ -19,6 +19,7 @@
 #include "game/RuleSounds.h"
 #include "game/RulesRandom.h"
 #include "game/TurnMachine.h"
+#include "game/InfluenceChains.h"
 #include "orvik_plume/CFixedSizeString.h"
 
 #include <algorithm>
@@ -56,13 +57,6 @@ bool Roll(CRunningGame& game, int32_t p) { return RollPercent(game, p); }
 uint32_t Sqrt(uint32_t n) { return static_cast<uint32_t>(IntSqrt(static_cast<int32_t>(std::min<uint32_t>(n, INT32_MAX)))); }
 SCountryData* Here(CRunningGame& game) { return game.turn.currentCountry; }
 SGeneralData* Actor(CRunningGame& game) { return game.actingGeneral; }
-
-std::vector<SGeneralData*> ServingOf(SCountryData* country) {
-    std::vector<SGeneralData*> list;
-    for (SGeneralData* g = country->governor; g != nullptr && list.size() < GENERAL_COUNT; g = g->next)
-        list.push_back(g);
-    return list;
-}
 
 SGeneralData* FirstAvailableFrom(SGeneralData* first) {
     int steps = 0;

@@ -9,6 +9,7 @@
 #include "game/CommandEffects.h"
 #include "game/GameDataOps.h"
 #include "game/RulesRandom.h"
+#include "game/InfluenceChains.h"
 #include "orvik_plume/CFixedSizeString.h"
 
 #include <algorithm>
@@ -21,17 +22,10 @@ constexpr int SORT_POWER = 2;
 constexpr int SORT_SOLDIERS = 4;
 constexpr uint8_t COUNTRY_TRADE_NO_NEW_ATTACK = COUNTRY_TRADE_BATTLE_FOUGHT;
 
-std::vector<SGeneralData*> Serving(SCountryData* country) {
-    std::vector<SGeneralData*> list;
-    for (SGeneralData* g = country->governor; g != nullptr && list.size() < GENERAL_COUNT; g = g->next)
-        list.push_back(g);
-    return list;
-}
-
 // Selects up to room attackers; empty when the attack would leave nobody at home.
 std::vector<SGeneralData*> SelectAiAttackers(CRunningGame& game, SCountryData* home, const SCountryData* target,
                                              int room) {
-    const std::vector<SGeneralData*> serving = Serving(home);
+    const std::vector<SGeneralData*> serving = ServingOf(home);
     const bool withGovernor = !RollPercent(game, 80);
     const uint32_t troops = GetCountryTroopsInHundreds(home);
     const uint32_t targetTroops = GetCountryTroopsInHundreds(target);
@@ -199,7 +193,7 @@ bool AiMoveArmy(CRunningGame& game, SAiTurn& turn) {
         kinds |= IsCountryUnowned(c) ? 1 : (c->owner != home->owner ? 2 : 0);
     }
     const bool governorIsRuler = IsRuler(game, home->governor);
-    std::vector<SGeneralData*> candidates = Serving(home);
+    std::vector<SGeneralData*> candidates = ServingOf(home);
     if (!candidates.empty() && (!governorIsRuler || kinds != 0))
         candidates.erase(candidates.begin());
     const uint32_t c = static_cast<uint32_t>(candidates.size());

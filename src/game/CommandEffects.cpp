@@ -6,6 +6,7 @@
 #include "game/CountryTurn.h"
 #include "game/GameDataOps.h"
 #include "game/RulesRandom.h"
+#include "game/InfluenceChains.h"
 
 #include <algorithm>
 #include <vector>
@@ -21,14 +22,6 @@ uint32_t Sqrt(uint64_t n) {
     return static_cast<uint32_t>(IntSqrt(static_cast<int32_t>(std::min<uint64_t>(n, INT32_MAX))));
 }
 uint8_t SaturateByte(uint64_t value) { return static_cast<uint8_t>(std::min<uint64_t>(value, 255)); }
-
-std::vector<SGeneralData*> ServingList(SCountryData* country) {
-    std::vector<SGeneralData*> list;
-    for (SGeneralData* g = country != nullptr ? country->governor : nullptr; g != nullptr && list.size() < GENERAL_COUNT;
-         g = g->next)
-        list.push_back(g);
-    return list;
-}
 
 uint32_t SortKey(const SGeneralData* g, int key) {
     switch (key) {
@@ -94,7 +87,7 @@ void ValidateJointFront(CRunningGame& game) {
 }
 
 void ReorderCountryGenerals(SCountryData* country, int key) {
-    std::vector<SGeneralData*> list = ServingList(country);
+    std::vector<SGeneralData*> list = ServingOf(country);
     if (list.size() < 3)
         return;
     std::stable_sort(list.begin() + 1, list.end(), [key](const SGeneralData* a, const SGeneralData* b) {
@@ -197,7 +190,7 @@ void ApplyConscription(CRunningGame& game, uint32_t n) {
 
 uint32_t GetConscriptionRoom(CRunningGame& game) {
     uint32_t room = 0;
-    for (const SGeneralData* g : ServingList(game.turn.currentCountry)) {
+    for (const SGeneralData* g : ServingOf(game.turn.currentCountry)) {
         if (g->soldiers < FULL_UNIT)
             room += FULL_UNIT - g->soldiers;
     }
@@ -217,7 +210,7 @@ uint32_t GetMaxConscription(CRunningGame& game) {
 }
 
 void FillUnitsToFullStrength(CRunningGame& game) {
-    for (SGeneralData* g : ServingList(game.turn.currentCountry)) {
+    for (SGeneralData* g : ServingOf(game.turn.currentCountry)) {
         g->training = static_cast<uint8_t>(WeightedAveragePercent(g->training, g->soldiers, 0, FULL_UNIT - std::min(g->soldiers, FULL_UNIT)));
         g->soldiers = FULL_UNIT;
     }
@@ -227,7 +220,7 @@ uint32_t CalcTrainingGain(CRunningGame& game, const SGeneralData* trainer) {
     if (trainer == nullptr)
         return 0;
     uint32_t n = 0;
-    for (const SGeneralData* g : ServingList(game.turn.currentCountry)) {
+    for (const SGeneralData* g : ServingOf(game.turn.currentCountry)) {
         if (g->training != 100)
             n += g->soldiers / 100;
     }
@@ -237,7 +230,7 @@ uint32_t CalcTrainingGain(CRunningGame& game, const SGeneralData* trainer) {
 bool ApplyTraining(CRunningGame& game, const SGeneralData* trainer) {
     const uint32_t gain = CalcTrainingGain(game, trainer);
     bool rose = false;
-    for (SGeneralData* g : ServingList(game.turn.currentCountry)) {
+    for (SGeneralData* g : ServingOf(game.turn.currentCountry)) {
         const uint8_t before = g->training;
         g->training = AddByteCapped(g->training, gain, 100);
         rose = rose || g->training > before;

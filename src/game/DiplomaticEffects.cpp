@@ -12,6 +12,7 @@
 #include "game/RuleFormulas.h"
 #include "game/RuleSounds.h"
 #include "game/RulesRandom.h"
+#include "game/InfluenceChains.h"
 #include "orvik_plume/CFixedSizeString.h"
 
 #include <vector>
@@ -43,15 +44,6 @@ void ExposureRoll(CRunningGame& game) {
 void LowerLoyalty(SGeneralData* general, uint32_t amount) {
     if (general != nullptr)
         general->loyalty = SubByteFloor(general->loyalty, amount);
-}
-
-std::vector<SCountryData*> CountriesOf(SInfluenceData* influence) {
-    std::vector<SCountryData*> list;
-    if (influence == nullptr)
-        return list;
-    for (SCountryData* c = influence->firstCountry; c != nullptr && list.size() < COUNTRY_COUNT; c = c->nextCountry)
-        list.push_back(c);
-    return list;
 }
 
 }  // namespace

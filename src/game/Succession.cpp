@@ -8,6 +8,7 @@
 #include "game/MessageOutput.h"
 #include "game/RuleSounds.h"
 #include "game/RulesRandom.h"
+#include "game/InfluenceChains.h"
 #include "orvik_plume/CFixedSizeString.h"
 
 #include <algorithm>
@@ -37,13 +38,6 @@ std::vector<SGeneralData*> ListOf(SGeneralData* first) {
     std::vector<SGeneralData*> list;
     for (SGeneralData* g = first; g != nullptr && list.size() < GENERAL_COUNT; g = g->next)
         list.push_back(g);
-    return list;
-}
-
-std::vector<SCountryData*> CountriesOf(SInfluenceData* influence) {
-    std::vector<SCountryData*> list;
-    for (SCountryData* c = influence->firstCountry; c != nullptr && list.size() < COUNTRY_COUNT; c = c->nextCountry)
-        list.push_back(c);
     return list;
 }
 
