@@ -60,6 +60,10 @@ set(KV_TEST_COMPILE_OPTIONS "" CACHE STRING "Extra compile options for the test 
 # inside std::string when its headers come from a precompiled header. -Winvalid-pch makes a header that
 # stopped matching the test programs' options a warning, and so an error in the ci build, instead of a silent
 # slow-down.
+# KV_TEST_WHOLE_PROGRAMS: each test program is one CTest test that runs all its tests in one process, instead of
+# one process per test. The sanitizer step of CI uses it: there starting a process costs about half a second
+# (shadow memory, the leak check at exit), more than most tests take.
+option(KV_TEST_WHOLE_PROGRAMS "Run each test program as one test" OFF)
 option(KV_TEST_PCH "Compile the test programs with a precompiled GoogleTest header" OFF)
 function(kv_add_test_pch)
   set(source ${CMAKE_BINARY_DIR}/kv_test_pch.cpp)
@@ -98,6 +102,17 @@ function(kv_add_test_program name sources deps labels environment_changes)
   endif()
   if(environment_changes)
     string(APPEND properties " ENVIRONMENT_MODIFICATION \"${environment_changes}\"")
+  endif()
+  if(KV_TEST_WHOLE_PROGRAMS)
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 1200)
+    if(labels)
+      set_tests_properties(${name} PROPERTIES LABELS "${labels}")
+    endif()
+    if(environment_changes)
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "${environment_changes}")
+    endif()
+    return()
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
