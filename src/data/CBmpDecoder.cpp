@@ -14,27 +14,14 @@ int32_t ReadI32(const uint8_t* p) { return static_cast<int32_t>(LoadLe32(p)); }
 
 }  // namespace
 
-bool CBmpDecoder::AllocateWorkArea() {
-    if (m_workArea == nullptr)
-        m_workArea = static_cast<uint8_t*>(AllocateBlock(WORK_AREA_SIZE));
-    return m_workArea != nullptr;
-}
+bool CBmpDecoder::AllocateWorkArea() { return AllocateWorkAreaOf(WORK_AREA_SIZE); }
 
-void CBmpDecoder::FreeWorkArea() {
-    FreeBlock(m_workArea);
-    m_workArea = nullptr;
-}
+void CBmpDecoder::FreeWorkArea() { ReleaseWorkArea(); }
 
 bool CBmpDecoder::DecodePixels(const char* path, SDecodedPixels& out, int32_t& error) {
-    if (m_workArea == nullptr) {
-        error = PICTURE_NO_DECODER;
+    std::FILE* file = OpenForDecode(path, error);
+    if (file == nullptr)
         return false;
-    }
-    std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
-    if (file == nullptr) {
-        error = PICTURE_UNREADABLE;
-        return false;
-    }
     // One byte more than the file area holds tells a file that is too large.
     const size_t size = std::fread(m_workArea, 1, FILE_AREA_SIZE, file);
     uint8_t extra = 0;

@@ -13,7 +13,6 @@ public:
     static constexpr size_t WORK_AREA_SIZE = 0x8000080;
 
     using CDecoderBase::CDecoderBase;
-    ~CBmpDecoder() override { FreeWorkArea(); }
 
     bool AllocateWorkArea() override;
     void FreeWorkArea() override;
@@ -24,6 +23,4 @@ public:
 
 private:
     bool DecodeLoaded(size_t size, SDecodedPixels& out, int32_t& error);
-
-    uint8_t* m_workArea = nullptr;
 };

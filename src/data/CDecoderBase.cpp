@@ -29,6 +29,28 @@ void CDecoderBase::FreeBlock(void* block) {
         m_allocator->Free(block);
 }
 
+bool CDecoderBase::AllocateWorkAreaOf(size_t size) {
+    if (m_workArea == nullptr)
+        m_workArea = static_cast<uint8_t*>(AllocateBlock(size));
+    return m_workArea != nullptr;
+}
+
+void CDecoderBase::ReleaseWorkArea() {
+    FreeBlock(m_workArea);
+    m_workArea = nullptr;
+}
+
+std::FILE* CDecoderBase::OpenForDecode(const char* path, int32_t& error) const {
+    if (m_workArea == nullptr) {
+        error = PICTURE_NO_DECODER;
+        return nullptr;
+    }
+    std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    if (file == nullptr)
+        error = PICTURE_UNREADABLE;
+    return file;
+}
+
 plume::CDX9Texture* CDecoderBase::DecodeFile(const char* path, int32_t& width, int32_t& height, SPictureInfo* info,
                                              int32_t& error) {
     if (info != nullptr)

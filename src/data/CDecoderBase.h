@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 namespace plume {
 class IMemoryAllocator;
@@ -51,7 +52,7 @@ struct SDecodedPixels {
 class CDecoderBase {
 public:
     explicit CDecoderBase(plume::IMemoryAllocator* allocator) : m_allocator(allocator) {}
-    virtual ~CDecoderBase() = default;
+    virtual ~CDecoderBase() { ReleaseWorkArea(); }
     CDecoderBase(const CDecoderBase&) = delete;
     CDecoderBase& operator=(const CDecoderBase&) = delete;
 
@@ -68,6 +69,13 @@ public:
 protected:
     void* AllocateBlock(size_t size);
     void FreeBlock(void* block);
+    // The decoders' work area: allocated once with the decoder's size, kept until released.
+    bool AllocateWorkAreaOf(size_t size);
+    void ReleaseWorkArea();
+    // Opens the file for a decode into the work area; null with the error code set when there is no work
+    // area or the file cannot be opened.
+    std::FILE* OpenForDecode(const char* path, int32_t& error) const;
 
     plume::IMemoryAllocator* m_allocator;
+    uint8_t* m_workArea = nullptr;
 };

@@ -107,27 +107,14 @@ int32_t DecodeJpeg(std::FILE* file, jpeg_decompress_struct& info, JpegErrors& er
 
 }  // namespace
 
-bool CJpgDecoder::AllocateWorkArea() {
-    if (m_workArea == nullptr)
-        m_workArea = static_cast<uint8_t*>(AllocateBlock(WORK_AREA_SIZE));
-    return m_workArea != nullptr;
-}
+bool CJpgDecoder::AllocateWorkArea() { return AllocateWorkAreaOf(WORK_AREA_SIZE); }
 
-void CJpgDecoder::FreeWorkArea() {
-    FreeBlock(m_workArea);
-    m_workArea = nullptr;
-}
+void CJpgDecoder::FreeWorkArea() { ReleaseWorkArea(); }
 
 bool CJpgDecoder::DecodePixels(const char* path, SDecodedPixels& out, int32_t& error) {
-    if (m_workArea == nullptr) {
-        error = PICTURE_NO_DECODER;
+    std::FILE* file = OpenForDecode(path, error);
+    if (file == nullptr)
         return false;
-    }
-    std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
-    if (file == nullptr) {
-        error = PICTURE_UNREADABLE;
-        return false;
-    }
     jpeg_decompress_struct info;
     JpegErrors errors;
     std::memset(&info, 0, sizeof(info));

@@ -9,7 +9,6 @@ public:
     static constexpr size_t BUFFER_BYTES = 262144;
 
     using CDecoderBase::CDecoderBase;
-    ~CJpgDecoder() override { FreeWorkArea(); }
 
     bool AllocateWorkArea() override;
     void FreeWorkArea() override;
@@ -18,7 +17,4 @@ public:
     // Decodes the file and copies the first bytes of its pixels into the buffer: at most bufferSize, at most
     // 262,144 and never more than the picture holds. 0 on success, -1 otherwise.
     int32_t DecodeToBuffer(const char* path, void* buffer, size_t bufferSize, int32_t& width, int32_t& height);
-
-private:
-    uint8_t* m_workArea = nullptr;
 };
