@@ -89,6 +89,7 @@ bool CGameDataServices::LoadScenarioList(std::vector<SScenarioListEntry>& list) 
 
 void CGameDataServices::CreateSaveDataManager() {
     // The face catalogue is not reloaded here: the content scan, already running, fills it.
+    // Partial: the program does not start the content scan yet, so its face catalogue stays empty.
     m_managerCurrent = true;
     m_manager->Reset();
     ResetDataStores();
