@@ -90,4 +90,15 @@ TEST(UiDriverGlTest, RightClickCancelsAndUnwindingKeepsTheCount) {
     EXPECT_TRUE(ui.IsLayoutVisible(kSlot)) << "an unwound dialog's slot stays until a screen takes it over";
 }
 
+TEST(UiDriverGlTest, TypedKeysReachTheWindowAsKeyMessages) {
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    ui.TypeKey(SDL_SCANCODE_RETURN);
+    ui.TypeKey(SDL_SCANCODE_ESCAPE);
+    ui.Frame();
+    ui.Frame();
+    EXPECT_FALSE(ui.InputPending());
+    EXPECT_EQ(ui.keysDown, (std::vector<uint32_t>{0x0D, 0x1B}));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "orvik_plume/CDialog.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CUserException.h"
+#include "orvik_plume/ICommonDialogs.h"
 #include "support/FakeFrameworkHost.h"
 
 #include <gtest/gtest.h>
@@ -98,10 +99,12 @@ TEST(DialogTest, OpenDialogIsCountedWhileItRuns) {
     AddButtonsLayout(host);
     RecordingDialog dialog;
     int countInside = -1;
+    int shellCountInside = -1;
     bool shownInside = false;
     host.onPump = [&](int pump) {
         if (pump == 1) {
             countInside = GetOpenModalCount();
+            shellCountInside = CUnavailableCommonDialogs().GetOpenModalCount();
             shownInside = host.layouts[kSlot].visible;
             host.ClickPane(kSlot, "BTN_CANCEL");
         }
@@ -109,6 +112,8 @@ TEST(DialogTest, OpenDialogIsCountedWhileItRuns) {
     const int before = GetOpenModalCount();
     dialog.DoModal();
     EXPECT_EQ(countInside, before + 1);
+    // The shell's frame pump reads the same count.
+    EXPECT_EQ(shellCountInside, before + 1);
     EXPECT_TRUE(shownInside);
 }
 

@@ -9,6 +9,7 @@
 #include "data/CArchiveGameDataServices.h"
 #include "orvik_plume/IFrameworkHost.h"
 #include "platform/base/Clock.h"
+#include "platform/window/Message.h"
 #include "platform/window/VideoSubsystem.h"
 #include "platform/window/Window.h"
 #include "sound/IGameSoundService.h"
@@ -106,6 +107,8 @@ public:
     // number (from 1). A script clicks from here; it may also throw to unwind.
     std::function<void(int)> onFrame;
     int Frames() const { return m_frames; }
+    // Virtual-key codes of the key-down messages the window received, in order.
+    std::vector<uint32_t> keysDown;
 
     // One frame as a dialog's loop pumps it: the window's messages (SDL's queue read into the input
     // state), the frame's scripted input, one presented frame (the render thread's mouse snapshot), then
@@ -184,6 +187,8 @@ public:
         while (m_window->PeekMessage(&message, true)) {
             if (message.message == CScreenManager::WM_APP)
                 m_screens->RecoverDevice();
+            if (message.message == platform::window::WM_KEYDOWN)
+                keysDown.push_back(static_cast<uint32_t>(message.wParam));
         }
     }
 
