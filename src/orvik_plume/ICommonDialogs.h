@@ -1,8 +1,11 @@
 #pragma once
+#include "orvik_plume/IFrameworkHost.h"
+
 #include <string>
 
 // The framework's common dialogs as the application shell uses them, and its modal count. The texts are
-// Shift-JIS. CUnavailableCommonDialogs stands in while the dialogs are not built.
+// Shift-JIS. CUnavailableCommonDialogs stands in while the dialogs are not built; its modal count is the
+// framework's own, so the frame pump skips the view's step while any dialog runs.
 class ICommonDialogs {
 public:
     static constexpr int IDYES = 6;
@@ -25,7 +28,7 @@ class CUnavailableCommonDialogs : public ICommonDialogs {
 public:
     int AskYesNoApp(const std::string&) override { return kNotAvailable; }
     int AskYesNoSafe(const std::string&, int) override { return kNotAvailable; }
-    int GetOpenModalCount() override { return 0; }
+    int GetOpenModalCount() override { return orvik_plume::GetOpenModalCount(); }
     void CreateTutorialDialog() override {}
     void DestroyTutorialDialog() override {}
     void ShutdownAnimations() override {}
