@@ -1,7 +1,6 @@
 #include "orvik_plume/CNListInput.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace orvik_plume {
 
@@ -21,24 +20,6 @@ EListLook CNListInput::GetRowLook(int32_t visibleRow) const {
     if (row >= m_model.GetItemCount())
         return EListLook::Normal;
     return m_rowLooks[visibleRow];
-}
-
-EListLook CNListInput::GetHeaderLook(int32_t header) const {
-    return (header >= 0 && header < SNListGeometry::kMaxHeaders) ? m_headerLooks[header] : EListLook::Normal;
-}
-
-int32_t CNListInput::GetSortState(int32_t header) const {
-    return (header >= 0 && header < SNListGeometry::kMaxHeaders) ? m_sortStates[header] : 0;
-}
-
-void CNListInput::SetSortMark(int32_t header, bool descending) {
-    std::fill(std::begin(m_sortStates), std::end(m_sortStates), 0);
-    m_checkAllState = 0;
-    const int32_t state = descending ? 2 : 1;
-    if (header == kCheckAllColumn)
-        m_checkAllState = state;
-    else if (header >= 0 && header < SNListGeometry::kMaxHeaders)
-        m_sortStates[header] = state;
 }
 
 SListRect CNListInput::ThumbRect(const SNListGeometry& g) const {
@@ -76,7 +57,7 @@ void CNListInput::OnInput(const SNListGeometry& g, const SNListPass& pass, INLis
     else if (onItem && Rows(g, pass, events) == EStep::Stop)
         return;
     Scroller(g, pass, events);
-    Headers(g, pass, events);
+    m_headers.OnInput(g.header, pass.x, pass.y, pass.left, events);
     if (IsButtonUp(pass.left)) {
         if (m_dragging && m_currentRow >= 0)
             ApplyDragMode(m_currentRow, events);
@@ -84,8 +65,7 @@ void CNListInput::OnInput(const SNListGeometry& g, const SNListPass& pass, INLis
         m_autoScrolling = false;
         m_thumbDragging = false;
         CancelPressedRow();
-        m_pressedHeader = -1;
-        m_checkAllPressed = false;
+        m_headers.EndPress();
         m_upPressed = m_downPressed = m_pagePressed = false;
     }
     events.ResetWheelDelta();
@@ -300,76 +280,6 @@ void CNListInput::Scroller(const SNListGeometry& g, const SNListPass& pass, INLi
         m_model.SetTopIndex(std::max(m_model.GetTopIndex() - page, 0));
     else if (pass.y >= thumb.Bottom())
         m_model.SetTopIndex(std::min(m_model.GetTopIndex() + page, range));
-}
-
-void CNListInput::HeaderClick(int32_t header, int32_t column, INListEvents& events) {
-    if (!events.HasWrapper()) {
-        events.NotifyHeaderClick(column);
-        return;
-    }
-    const bool handled = events.WrapperHeaderClick(column);
-    const int32_t old = header == kCheckAllColumn ? m_checkAllState : m_sortStates[header];
-    SetSortMark(header, old == 1);
-    if (header != kCheckAllColumn)
-        m_headerLooks[header] = handled ? EListLook::Hover : EListLook::Normal;
-    if (!handled)
-        events.NotifyHeaderClick(column);
-}
-
-void CNListInput::Headers(const SNListGeometry& g, const SNListPass& pass, INListEvents& events) {
-    bool anyHovered = false;
-    const int32_t count = std::min(g.headerCount, SNListGeometry::kMaxHeaders);
-    for (int32_t h = 0; h < count; ++h) {
-        const int32_t column = g.headerColumns[h];
-        if (column < 0)
-            continue;
-        if (!g.headers[h].Contains(pass.x, pass.y)) {
-            m_headerLooks[h] = EListLook::Normal;
-            continue;
-        }
-        anyHovered = true;
-        if (m_pressedHeader == h) {
-            m_headerLooks[h] = EListLook::Pressed;
-            if (IsButtonUp(pass.left)) {
-                m_pressedHeader = -1;
-                m_headerLooks[h] = EListLook::Normal;
-                HeaderClick(h, column, events);
-            }
-        } else if (pass.left == EButtonEdge::Pressed) {
-            m_headerLooks[h] = EListLook::Pressed;
-            m_pressedHeader = h;
-            events.PlaySound(kSoundPress);
-            events.MakeDialogSilent();
-        } else {
-            m_headerLooks[h] = EListLook::Hover;
-            if (m_hoveredHeader != h)
-                events.PlaySound(kSoundHover);
-            m_hoveredHeader = h;
-            if (m_pressedHeader != -1)
-                m_pressedHeader = -1;
-        }
-    }
-    if (!anyHovered)
-        m_hoveredHeader = -1;
-    if (!g.hasCheckAll)
-        return;
-    if (!g.checkAll.Contains(pass.x, pass.y)) {
-        m_checkAllHovered = false;
-        return;
-    }
-    if (m_checkAllPressed) {
-        if (IsButtonUp(pass.left)) {
-            m_checkAllPressed = false;
-            HeaderClick(kCheckAllColumn, kCheckAllColumn, events);
-        }
-    } else if (pass.left == EButtonEdge::Pressed) {
-        m_checkAllPressed = true;
-        events.PlaySound(kSoundPress);
-        events.MakeDialogSilent();
-    } else if (!m_checkAllHovered) {
-        events.PlaySound(kSoundHover);
-    }
-    m_checkAllHovered = true;
 }
 
 }  // namespace orvik_plume

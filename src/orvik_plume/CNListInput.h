@@ -1,4 +1,5 @@
 #pragma once
+#include "orvik_plume/CListHeaderInput.h"
 #include "orvik_plume/CNListModel.h"
 #include "orvik_plume/SListItem.h"
 
@@ -8,19 +9,13 @@ namespace orvik_plume {
 
 // Where the N-list's panes lie on screen for one input pass (the item reads them from its layout).
 struct SNListGeometry {
-    static constexpr int kMaxHeaders = 32;
     SListRect item;
     SListRect rows[CNListModel::kMaxVisibleRows];
     SListRect up;
     SListRect down;
     SListRect pageArea;
     int32_t thumbPaneHeight = 32;
-    int32_t headerCount = 0;
-    SListRect headers[kMaxHeaders];
-    // The column each header reports; headers with a negative column do not take clicks.
-    int32_t headerColumns[kMaxHeaders] = {};
-    bool hasCheckAll = false;
-    SListRect checkAll;
+    SListHeaderGeometry header;
 };
 
 // One input pass: the pointer, the left button's edge, the wheel accumulator and the counter time in ms.
@@ -32,29 +27,19 @@ struct SNListPass {
     uint64_t nowMs = 0;
 };
 
-// What the N-list tells its owner: the item routes selection and header events to the wrapper first and to
-// the dialog when the wrapper does not handle them, and plays the sounds.
-class INListEvents {
+// What the N-list tells its owner beyond the events every list raises.
+class INListEvents : public IListEvents {
 public:
-    virtual ~INListEvents() = default;
-    virtual bool HasWrapper() { return false; }
-    virtual bool WrapperSelChange() { return false; }
-    virtual bool WrapperHeaderClick(int32_t /*column*/) { return false; }
-    virtual void NotifySelChange() {}
-    virtual void NotifyHeaderClick(int32_t /*column*/) {}
     virtual void NotifyListHover(int32_t /*visibleRow*/) {}
     virtual void NotifyListFocus() {}
     virtual void NotifyPosChange(int32_t /*top*/) {}
-    virtual void PlaySound(int32_t /*id*/) {}
-    virtual void MakeDialogSilent() {}
-    virtual void ResetWheelDelta() {}
 };
 
 // The N-list's per-pass pointer rules: row clicks, drag selection with auto-scroll, the scroller (wheel,
 // arrows with repeat, thumb, page area), headers with their sort arrows and the check-all box.
 class CNListInput {
 public:
-    static constexpr int32_t kCheckAllColumn = 999;
+    static constexpr int32_t kCheckAllColumn = CListHeaderInput::kCheckAllColumn;
     static constexpr int32_t kRepeatFromPass = 10;
     static constexpr uint64_t kAutoScrollStepMs = 50;
     static constexpr int32_t kSoundPress = 0;
@@ -67,12 +52,8 @@ public:
     EListLook GetRowLook(int32_t visibleRow) const;
     EListLook GetUpLook() const { return m_upLook; }
     EListLook GetDownLook() const { return m_downLook; }
-    EListLook GetHeaderLook(int32_t header) const;
-    // Sort arrow of a header: 0 none, 1 ascending, 2 descending.
-    int32_t GetSortState(int32_t header) const;
-    int32_t GetCheckAllState() const { return m_checkAllState; }
-    // Shows the sort arrow on one header (or kCheckAllColumn) and clears the others.
-    void SetSortMark(int32_t header, bool descending);
+    CListHeaderInput& Headers() { return m_headers; }
+    const CListHeaderInput& Headers() const { return m_headers; }
     // Top row of the thumb on screen (y grows downwards) and its height.
     SListRect ThumbRect(const SNListGeometry& geometry) const;
     int32_t GetPressedRow() const { return m_pressedRow; }
@@ -85,8 +66,6 @@ private:
     void ApplyDragMode(int32_t row, INListEvents& events);
     void Scroller(const SNListGeometry& g, const SNListPass& pass, INListEvents& events);
     void Arrow(bool up, const SListRect& rect, const SNListPass& pass, INListEvents& events);
-    void Headers(const SNListGeometry& g, const SNListPass& pass, INListEvents& events);
-    void HeaderClick(int32_t header, int32_t column, INListEvents& events);
     void SelChanged(INListEvents& events);
     void CancelPressedRow();
     int32_t VisibleRows() const;
@@ -105,13 +84,7 @@ private:
     int64_t m_repeat = 0;
     bool m_thumbDragging = false;
     bool m_pagePressed = false;
-    EListLook m_headerLooks[SNListGeometry::kMaxHeaders] = {};
-    int32_t m_sortStates[SNListGeometry::kMaxHeaders] = {};
-    int32_t m_pressedHeader = -1;
-    int32_t m_hoveredHeader = -1;
-    int32_t m_checkAllState = 0;
-    bool m_checkAllPressed = false;
-    bool m_checkAllHovered = false;
+    CListHeaderInput m_headers;
     // Drag selection (check-select mode).
     bool m_dragging = false;
     bool m_selecting = false;

@@ -47,13 +47,13 @@ SNListGeometry MakeGeometry(int headers = 3, bool checkAll = false) {
     g.down = {210, 100 + 20 * kVisible - 16, 16, 16};
     g.pageArea = {210, 116, 16, 20 * kVisible - 32};
     g.thumbPaneHeight = 68;
-    g.headerCount = headers;
+    g.header.headerCount = headers;
     for (int h = 0; h < headers; ++h) {
-        g.headers[h] = {h * 60, 80, 60, 20};
-        g.headerColumns[h] = h;
+        g.header.headers[h] = {h * 60, 80, 60, 20};
+        g.header.headerColumns[h] = h;
     }
-    g.hasCheckAll = checkAll;
-    g.checkAll = {190, 80, 10, 20};
+    g.header.hasCheckAll = checkAll;
+    g.header.checkAll = {190, 80, 10, 20};
     return g;
 }
 
@@ -286,18 +286,18 @@ TEST_F(NListTest, HeaderSortArrowCycleAndCheckAll) {
         Pass(x, 85, EButtonEdge::Released);
     };
     clickHeader(70);
-    EXPECT_EQ(input.GetSortState(1), 1);
+    EXPECT_EQ(input.Headers().GetSortState(1), 1);
     clickHeader(70);
-    EXPECT_EQ(input.GetSortState(1), 2);
+    EXPECT_EQ(input.Headers().GetSortState(1), 2);
     clickHeader(70);
-    EXPECT_EQ(input.GetSortState(1), 1);
+    EXPECT_EQ(input.Headers().GetSortState(1), 1);
     clickHeader(10);
-    EXPECT_EQ(input.GetSortState(0), 1);
-    EXPECT_EQ(input.GetSortState(1), 0);
+    EXPECT_EQ(input.Headers().GetSortState(0), 1);
+    EXPECT_EQ(input.Headers().GetSortState(1), 0);
     clickHeader(195);
     clickHeader(195);
-    EXPECT_EQ(input.GetCheckAllState(), 2);
-    EXPECT_EQ(input.GetSortState(0), 0);
+    EXPECT_EQ(input.Headers().GetCheckAllState(), 2);
+    EXPECT_EQ(input.Headers().GetSortState(0), 0);
     EXPECT_EQ(events.headerClicks, (std::vector<int>{1, 1, 1, 0, 999, 999}));
 
     // A press on one header released on another reports nothing.
@@ -305,7 +305,7 @@ TEST_F(NListTest, HeaderSortArrowCycleAndCheckAll) {
     Pass(70, 85, EButtonEdge::Released);
     EXPECT_EQ(events.headerClicks.size(), 6u);
     // A header whose column is negative takes no clicks (the last one of the music-country list).
-    geometry.headerColumns[2] = -1;
+    geometry.header.headerColumns[2] = -1;
     clickHeader(130);
     EXPECT_EQ(events.headerClicks.size(), 6u);
 }
