@@ -1,5 +1,7 @@
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CDlgItemButton.h"
+#include "orvik_plume/CDlgItemHinttext.h"
+#include "orvik_plume/CDlgItemNListCtrl.h"
 
 #include <new>
 
@@ -12,6 +14,11 @@ CDlgItemBase* CreateDlgItem(int32_t kind) {
     switch (kind) {
     case DLGITEM_BUTTON:
         return new (std::nothrow) CDlgItemButton();
+    // The lists and the hint text.
+    case DLGITEM_NLIST:
+        return new (std::nothrow) CDlgItemNListCtrl();
+    case DLGITEM_HINTTEXT:
+        return new (std::nothrow) CDlgItemHinttext();
     default:
         return new (std::nothrow) CDlgItemBase(kind);
     }
