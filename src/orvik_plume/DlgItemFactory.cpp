@@ -1,5 +1,6 @@
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CDlgItemButton.h"
+#include "orvik_plume/CDlgItemCGNListCtrl.h"
 #include "orvik_plume/CDlgItemHinttext.h"
 #include "orvik_plume/CDlgItemNListCtrl.h"
 
@@ -17,6 +18,8 @@ CDlgItemBase* CreateDlgItem(int32_t kind) {
     // The lists and the hint text.
     case DLGITEM_NLIST:
         return new (std::nothrow) CDlgItemNListCtrl();
+    case DLGITEM_CGNLIST:
+        return new (std::nothrow) CDlgItemCGNListCtrl();
     case DLGITEM_HINTTEXT:
         return new (std::nothrow) CDlgItemHinttext();
     default:
