@@ -3,6 +3,10 @@
 
 #include <cstdint>
 
+namespace sonel {
+class IGameSoundService;
+}
+
 namespace orvik_plume {
 
 // What the common message boxes need of the shell beyond the framework host: text measuring, pane sizes and
@@ -19,6 +23,11 @@ public:
     virtual void SetPaneLocalPosition(int32_t slot, const char* pane, int32_t x, int32_t y) = 0;
     virtual bool IsBattleViewCurrent() = 0;
     virtual uint32_t GetMessageWaitMs() = 0;
+    // The game's sound (music and effects), null when there is none; the music option (game option bit
+    // 0x02) and fast mode decide whether an event waits for its music.
+    virtual sonel::IGameSoundService* GetSound() { return nullptr; }
+    virtual bool IsMusicOptionOn() { return false; }
+    virtual bool IsFastMode() { return false; }
 };
 
 inline IMessageBoxServices* GetMessageBoxServices() {

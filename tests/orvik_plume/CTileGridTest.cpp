@@ -128,6 +128,19 @@ TEST_F(TileGridTest, LockedTileIgnoresThePointer) {
     Click(2);
     EXPECT_TRUE(model.IsSelected(2));
     EXPECT_EQ(events.selChanges, 0);
+
+    // A tile shown selected from the start (not counted) that the program deselects leaves the count at 0.
+    SListItem shown;
+    shown.mask = SListItem::kData;
+    shown.row = model.GetItemCount();
+    shown.data = 78;
+    ASSERT_EQ(model.InsertItem(shown, false, true, true), 3);
+    EXPECT_TRUE(model.IsSelected(3));
+    model.SetItemState(3, 0, orvik_plume::kListStateSelected);
+    EXPECT_EQ(model.GetSelectedCount(), 0);
+    Click(0);
+    EXPECT_EQ(model.GetSelectedCount(), 1);
+    EXPECT_EQ(model.GetItemSelectOrder(0), 1);
 }
 
 TEST_F(TileGridTest, ScrollLimitsWheelAndButtons) {
