@@ -1,5 +1,8 @@
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CDlgItemButton.h"
+#include "orvik_plume/CDlgItemCGNListCtrl.h"
+#include "orvik_plume/CDlgItemHinttext.h"
+#include "orvik_plume/CDlgItemNListCtrl.h"
 
 #include <new>
 
@@ -12,6 +15,13 @@ CDlgItemBase* CreateDlgItem(int32_t kind) {
     switch (kind) {
     case DLGITEM_BUTTON:
         return new (std::nothrow) CDlgItemButton();
+    // The lists and the hint text.
+    case DLGITEM_NLIST:
+        return new (std::nothrow) CDlgItemNListCtrl();
+    case DLGITEM_CGNLIST:
+        return new (std::nothrow) CDlgItemCGNListCtrl();
+    case DLGITEM_HINTTEXT:
+        return new (std::nothrow) CDlgItemHinttext();
     default:
         return new (std::nothrow) CDlgItemBase(kind);
     }

@@ -1,0 +1,243 @@
+#include "orvik_plume/CDlgItemCGNListCtrl.h"
+
+#include "orvik_plume/CCGNListCtrl.h"
+#include "orvik_plume/CDialog.h"
+#include "orvik_plume/CSlotPaneTree.h"
+#include "orvik_plume/IListPaneRects.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace orvik_plume {
+
+namespace {
+
+class CTileEvents : public IListEvents {
+public:
+    CTileEvents(CDlgItemCGNListCtrl& item, CDialog* dialog, SMouseSnapshot* mouse)
+        : m_item(item), m_dialog(dialog), m_mouse(mouse) {}
+    bool HasWrapper() override { return m_item.GetWrapper() != nullptr; }
+    bool WrapperSelChange() override { return m_item.GetWrapper() != nullptr && m_item.GetWrapper()->OnSelChange(); }
+    bool WrapperHeaderClick(int32_t column) override {
+        return m_item.GetWrapper() != nullptr && m_item.GetWrapper()->OnHeaderClick(column);
+    }
+    void NotifySelChange() override { m_item.NotifySelChange(m_dialog); }
+    void NotifyHeaderClick(int32_t column) override { m_item.NotifyHeaderClick(m_dialog, column); }
+    void PlaySound(int32_t id) override { GetFrameworkHost().PlaySe(id); }
+    void MakeDialogSilent() override {
+        if (m_dialog != nullptr)
+            m_dialog->SetSilent(true);
+    }
+    void ResetWheelDelta() override {
+        if (m_mouse != nullptr)
+            m_mouse->wheel = 0;
+    }
+
+private:
+    CDlgItemCGNListCtrl& m_item;
+    CDialog* m_dialog;
+    SMouseSnapshot* m_mouse;
+};
+
+bool NameStarts(const std::string& name, const char* prefix12) { return std::strncmp(name.c_str(), prefix12, 12) == 0; }
+
+}  // namespace
+
+CDlgItemCGNListCtrl::CDlgItemCGNListCtrl() : CDlgItemBase(DLGITEM_CGNLIST) {}
+
+CDlgItemCGNListCtrl::~CDlgItemCGNListCtrl() {
+    if (m_wrapper != nullptr) {
+        m_wrapper->OnDestroyList();
+        m_wrapper->m_item = nullptr;
+    }
+}
+
+bool CDlgItemCGNListCtrl::Create(int32_t slot, const SPaneInfo& pane, int32_t id) {
+    if (!CDlgItemBase::Create(slot, pane, id))
+        return false;
+    int32_t perLine = 0;
+    if (NameStarts(pane.name, "CGNLIST_TWITTER_CHK")) {
+        m_style = STYLE_CHECKS;
+        perLine = 1;
+    } else if (NameStarts(pane.name, "CGNLIST_KING")) {
+        m_style = STYLE_FACES;
+        perLine = 3;
+    } else if (NameStarts(pane.name, "CGNLIST_ITEM")) {
+        m_style = STYLE_ITEMS;
+        perLine = 6;
+    } else {
+        return false;
+    }
+    const CSlotPaneTree tree(slot);
+    char name[32];
+    m_headers.clear();
+    const int32_t heads = tree.Find("CGNLIST_HEADS", IListPaneTree::kNone);
+    for (int32_t h = 0; heads != IListPaneTree::kNone && h < 16; ++h) {
+        std::snprintf(name, sizeof name, "%s_HEAD_%03d", "CGNLIST", static_cast<int>(h));
+        const int32_t head = tree.Find(name, heads);
+        if (head == IListPaneTree::kNone)
+            break;
+        m_headers.push_back(name);
+        m_model.InsertColumn();
+    }
+    const int32_t checkAll = tree.Find("CGNLIST_CKBOX", IListPaneTree::kNone);
+    m_checkAll = checkAll != IListPaneTree::kNone ? tree.Name(checkAll) : std::string();
+    const int32_t rows = m_style == STYLE_CHECKS ? tree.Find("CGNLIST_ROWS", IListPaneTree::kNone) : IListPaneTree::kNone;
+    m_tiles.clear();
+    for (int32_t k = 0; k < CTileGridModel::kMaxPageSize; ++k) {
+        std::snprintf(name, sizeof name, "%s_ROW_%03d", "CGNLIST", static_cast<int>(k));
+        int32_t tile = tree.Find(name, rows);
+        if (tile == IListPaneTree::kNone || (m_style == STYLE_CHECKS && rows == IListPaneTree::kNone))
+            break;
+        STilePanes panes;
+        if (m_style == STYLE_CHECKS) {
+            tile = tree.Child(tile, 0);
+            if (tile == IListPaneTree::kNone)
+                return false;
+            panes.texts = tree.Name(tree.Child(tile, 0));
+            panes.checkCell = tree.Name(tree.Child(tile, 1));
+            panes.numberedMark = tree.Name(tree.Child(tile, 2));
+            panes.plainMark = tree.Name(tree.Child(tile, 3));
+        } else {
+            if (tree.ChildCount(tile) != 2 || tree.Kind(tree.Child(tile, 0)) != IListPaneTree::EKind::TextBox ||
+                tree.Kind(tree.Child(tile, 1)) == IListPaneTree::EKind::TextBox)
+                return false;
+            const int32_t textChild = m_checkAll.empty() ? 0 : 2;
+            panes.texts = tree.Name(tree.Child(tile, textChild));
+        }
+        panes.tile = tree.Name(tile);
+        const int32_t texts = tree.Find(panes.texts.c_str(), IListPaneTree::kNone);
+        for (int32_t c = 0; c < tree.ChildCount(texts); ++c)
+            panes.textCells.push_back(tree.Name(tree.Child(texts, c)));
+        m_tiles.push_back(std::move(panes));
+    }
+    if (m_tiles.empty())
+        return false;
+    const int32_t scroller = tree.Find("CGNLIST_SCROLLER", IListPaneTree::kNone);
+    const char* prefix = m_style == STYLE_CHECKS ? "CGNLIST" : "NLIST";
+    auto find = [&](const char* part) {
+        std::snprintf(name, sizeof name, "%s_%s", prefix, part);
+        return scroller != IListPaneTree::kNone ? tree.Name(tree.Find(name, scroller)) : std::string();
+    };
+    m_up = find("UP");
+    m_down = find("DOWN");
+    m_thumb = find("BLOCK");
+    m_bar = find("BLOCK_BASE");
+    m_model.SetPageGeometry(static_cast<int32_t>(m_tiles.size()), perLine);
+    m_input.Headers().ClearSortMarks();
+    RedrawAll();
+    return true;
+}
+
+void CDlgItemCGNListCtrl::SetNumberedMarks(bool numbered) { m_numbered = numbered; }
+
+bool CDlgItemCGNListCtrl::Bind(CCGNListCtrl* wrapper, int32_t capacity) {
+    const bool allocated = m_model.Allocate(capacity);
+    m_wrapper = wrapper;
+    if (wrapper != nullptr)
+        wrapper->m_item = this;
+    RedrawAll();
+    return allocated;
+}
+
+void CDlgItemCGNListCtrl::Unbind(CCGNListCtrl* wrapper) {
+    if (m_wrapper == wrapper)
+        m_wrapper = nullptr;
+}
+
+bool CDlgItemCGNListCtrl::BuildGeometry(STileGridGeometry* g) const {
+    IListPaneRects* rects = GetListPaneRects();
+    if (rects == nullptr)
+        return false;
+    SSlotRect rect;
+    auto get = [&](const std::string& name, SListRect* out) {
+        if (!name.empty() && rects->GetPaneScreenRect(m_slot, name.c_str(), &rect))
+            *out = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    };
+    get(m_pane, &g->item);
+    for (size_t k = 0; k < m_tiles.size(); ++k)
+        get(m_tiles[k].tile, &g->tiles[k]);
+    get(m_up, &g->up);
+    get(m_down, &g->down);
+    get(m_bar, &g->bar);
+    SListRect thumb;
+    get(m_thumb, &thumb);
+    g->thumbPaneHeight = thumb.height;
+    const auto headers = static_cast<int32_t>(std::min<size_t>(m_headers.size(), SListHeaderGeometry::kMaxHeaders));
+    g->header.headerCount = headers;
+    for (int32_t h = 0; h < headers; ++h) {
+        get(m_headers[h], &g->header.headers[h]);
+        g->header.headerColumns[h] = h;
+    }
+    g->header.hasCheckAll = !m_checkAll.empty();
+    get(m_checkAll, &g->header.checkAll);
+    return true;
+}
+
+void CDlgItemCGNListCtrl::OnInput(CDialog* dialog, SMouseSnapshot* mouse) {
+    STileGridGeometry geometry;
+    if (mouse == nullptr || !BuildGeometry(&geometry))
+        return;
+    STileGridPass pass;
+    pass.x = mouse->x;
+    pass.y = mouse->y;
+    pass.left = static_cast<EButtonEdge>(std::clamp(mouse->left, 0, 3));
+    pass.wheelDelta = mouse->wheel;
+    CTileEvents events(*this, dialog, mouse);
+    m_input.OnInput(geometry, pass, events);
+    RedrawAll();
+}
+
+void CDlgItemCGNListCtrl::RedrawAll() {
+    IFrameworkHost& host = Host();
+    for (size_t k = 0; k < m_tiles.size(); ++k)
+        DrawTile(static_cast<int32_t>(k));
+    const bool shown = m_model.Scrolls();
+    for (const std::string* pane : {&m_up, &m_down, &m_thumb, &m_bar})
+        if (!pane->empty())
+            host.ShowPane(m_slot, pane->c_str(), shown, true);
+    if (!m_up.empty())
+        host.SetPaneTextureById(m_slot, m_up.c_str(), static_cast<uint32_t>(m_skin.up.For(m_input.GetUpLook())), false);
+    if (!m_down.empty())
+        host.SetPaneTextureById(m_slot, m_down.c_str(), static_cast<uint32_t>(m_skin.down.For(m_input.GetDownLook())),
+                                false);
+}
+
+void CDlgItemCGNListCtrl::DrawTile(int32_t pane) {
+    IFrameworkHost& host = Host();
+    const STilePanes& panes = m_tiles[pane];
+    const int32_t index = m_model.RowToIndex(pane);
+    const CTileGridModel::S_ITEM* tile = m_model.GetTile(index);
+    const bool selected = tile != nullptr && (tile->state & kListStateSelected) != 0;
+    EListLook look = tile != nullptr ? m_input.GetTileLook(pane) : EListLook::Normal;
+    if (look == EListLook::Normal && selected)
+        look = EListLook::Selected;
+    for (size_t c = 0; c < panes.textCells.size(); ++c) {
+        const bool has = tile != nullptr && c < static_cast<size_t>(m_model.GetColumnCount());
+        host.SetPaneText(m_slot, panes.textCells[c].c_str(), has ? tile->texts[c] : "");
+    }
+    if (m_style != STYLE_CHECKS) {
+        host.SetPaneTextureById(m_slot, panes.tile.c_str(), static_cast<uint32_t>(m_skin.tile.For(look)), false);
+        return;
+    }
+    // The check-mark list: the numbered label or the plain mark shows the selection.
+    const std::string& mark = m_numbered ? panes.numberedMark : panes.plainMark;
+    const std::string& other = m_numbered ? panes.plainMark : panes.numberedMark;
+    if (!other.empty())
+        host.ShowPane(m_slot, other.c_str(), false, true);
+    if (!mark.empty()) {
+        host.ShowPane(m_slot, mark.c_str(), selected, true);
+        if (m_numbered) {
+            const int32_t message = SelectionOrderMessage(tile != nullptr ? tile->selectOrder : 0);
+            host.SetPaneText(m_slot, mark.c_str(), message != 0 ? host.GetMessageText(message).c_str() : "");
+        }
+    }
+    if (!panes.checkCell.empty())
+        host.SetPaneTextureById(m_slot, panes.checkCell.c_str(), static_cast<uint32_t>(m_skin.checkCell.For(look)),
+                                false);
+    if (!panes.texts.empty())
+        host.SetPaneTextureById(m_slot, panes.texts.c_str(), static_cast<uint32_t>(m_skin.tile.For(look)), false);
+}
+
+}  // namespace orvik_plume

@@ -1,0 +1,242 @@
+#include "orvik_plume/CDlgItemNListCtrl.h"
+
+#include "orvik_plume/CDialog.h"
+#include "orvik_plume/CNListCtrl.h"
+#include "orvik_plume/CSlotPaneTree.h"
+#include "orvik_plume/IListPaneRects.h"
+#include "platform/base/Clock.h"
+
+#include <algorithm>
+
+namespace orvik_plume {
+
+namespace {
+
+// Routes the list's events: the wrapper first, then the dialog with the item's id.
+class CItemEvents : public INListEvents {
+public:
+    CItemEvents(CDlgItemNListCtrl& item, CDialog* dialog, SMouseSnapshot* mouse)
+        : m_item(item), m_dialog(dialog), m_mouse(mouse) {}
+    bool HasWrapper() override { return m_item.GetWrapper() != nullptr; }
+    bool WrapperSelChange() override { return m_item.GetWrapper() != nullptr && m_item.GetWrapper()->OnSelChange(); }
+    bool WrapperHeaderClick(int32_t column) override {
+        return m_item.GetWrapper() != nullptr && m_item.GetWrapper()->OnHeaderClick(column);
+    }
+    void NotifySelChange() override { m_item.NotifySelChange(m_dialog); }
+    void NotifyHeaderClick(int32_t column) override { m_item.NotifyHeaderClick(m_dialog, column); }
+    void NotifyListHover(int32_t row) override { m_item.NotifyListHover(m_dialog, row); }
+    void NotifyListFocus() override { m_item.NotifyListFocus(m_dialog); }
+    void NotifyPosChange(int32_t top) override { m_item.NotifyPosChange(m_dialog, top); }
+    void PlaySound(int32_t id) override { GetFrameworkHost().PlaySe(id); }
+    void MakeDialogSilent() override {
+        if (m_dialog != nullptr)
+            m_dialog->SetSilent(true);
+    }
+    // The wheel of this pass is spent, whether or not the list used it.
+    void ResetWheelDelta() override {
+        if (m_mouse != nullptr)
+            m_mouse->wheel = 0;
+    }
+
+private:
+    CDlgItemNListCtrl& m_item;
+    CDialog* m_dialog;
+    SMouseSnapshot* m_mouse;
+};
+
+SListRect ToListRect(const SSlotRect& rect) {
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+}  // namespace
+
+CDlgItemNListCtrl::CDlgItemNListCtrl() : CDlgItemBase(DLGITEM_NLIST) { GetNListSkin(0, &m_skin); }
+
+CDlgItemNListCtrl::~CDlgItemNListCtrl() {
+    if (m_wrapper != nullptr) {
+        m_wrapper->OnDestroyList();
+        m_wrapper->m_item = nullptr;
+    }
+}
+
+bool CDlgItemNListCtrl::Create(int32_t slot, const SPaneInfo& pane, int32_t id) {
+    if (!CDlgItemBase::Create(slot, pane, id))
+        return false;
+    m_convention = ResolveNListConvention(pane.name.c_str(), slot == kSelectMapMultipleSlot);
+    const CSlotPaneTree tree(slot);
+    const SNListPanes panes = FindNListPanes(m_convention, tree);
+    if (!panes.ok)
+        return false;
+    if (m_convention.skinStyle != 0)
+        GetNListSkin(m_convention.skinStyle, &m_skin);
+    m_headers.clear();
+    m_headerArrows.clear();
+    for (int32_t h = 0; h < panes.headerCount; ++h) {
+        m_headers.push_back(tree.Name(panes.headers[h]));
+        for (int32_t k = 0; k < 2; ++k)
+            m_headerArrows.push_back(tree.Name(tree.Child(panes.headers[h], k)));
+    }
+    m_rows.clear();
+    for (int32_t r = 0; r < panes.rowCount; ++r) {
+        SRowPanes row;
+        row.row = tree.Name(panes.rows[r]);
+        row.group = tree.Name(panes.cellGroups[r]);
+        if (panes.checkColumn && tree.ChildCount(panes.rows[r]) >= 2) {
+            row.frame = tree.Name(tree.Child(panes.rows[r], 0));
+            row.mark = tree.Name(tree.Child(panes.rows[r], 1));
+        }
+        for (int32_t k = 0; k < tree.ChildCount(panes.cellGroups[r]); ++k)
+            row.cells.push_back(tree.Name(tree.Child(panes.cellGroups[r], k)));
+        m_rows.push_back(std::move(row));
+    }
+    m_checkAll = panes.checkColumn ? tree.Name(panes.checkAll) : std::string();
+    m_up = tree.Name(panes.up);
+    m_down = tree.Name(panes.down);
+    m_thumb = tree.Name(panes.thumb);
+    m_pageArea = tree.Name(panes.pageArea);
+    m_model.SetVisibleRowCount(panes.rowCount);
+    for (int32_t h = 0; h < panes.headerCount; ++h)
+        m_model.InsertColumn();
+    if (m_convention.markMode)
+        m_model.SetMarkMask(1);
+    if (m_convention.focusStartsAtZero)
+        m_model.SetCurSel(0);
+    m_input.Headers().ClearSortMarks();
+    RedrawAll();
+    return true;
+}
+
+bool CDlgItemNListCtrl::Bind(CNListCtrl* wrapper, int32_t capacity) {
+    const bool allocated = m_model.Allocate(capacity);
+    m_wrapper = wrapper;
+    if (wrapper != nullptr)
+        wrapper->m_item = this;
+    RedrawAll();
+    return allocated;
+}
+
+void CDlgItemNListCtrl::Unbind(CNListCtrl* wrapper) {
+    if (m_wrapper == wrapper)
+        m_wrapper = nullptr;
+}
+
+bool CDlgItemNListCtrl::BuildGeometry(SNListGeometry* g) const {
+    IListPaneRects* rects = GetListPaneRects();
+    if (rects == nullptr)
+        return false;
+    SSlotRect rect;
+    auto get = [&](const std::string& name, SListRect* out) {
+        if (!name.empty() && rects->GetPaneScreenRect(m_slot, name.c_str(), &rect))
+            *out = ToListRect(rect);
+    };
+    get(m_pane, &g->item);
+    for (size_t r = 0; r < m_rows.size() && r < CNListModel::kMaxVisibleRows; ++r)
+        get(m_rows[r].row, &g->rows[r]);
+    get(m_up, &g->up);
+    get(m_down, &g->down);
+    get(m_pageArea, &g->pageArea);
+    SListRect thumb;
+    get(m_thumb, &thumb);
+    g->thumbPaneHeight = thumb.height;
+    const auto headers = static_cast<int32_t>(std::min<size_t>(m_headers.size(), SListHeaderGeometry::kMaxHeaders));
+    g->header.headerCount = headers;
+    for (int32_t h = 0; h < headers; ++h) {
+        get(m_headers[h], &g->header.headers[h]);
+        const bool last = h == headers - 1;
+        g->header.headerColumns[h] = (last && !m_convention.lastHeaderClickable) ? -1 : h;
+    }
+    g->header.hasCheckAll = !m_checkAll.empty();
+    get(m_checkAll, &g->header.checkAll);
+    return true;
+}
+
+void CDlgItemNListCtrl::OnInput(CDialog* dialog, SMouseSnapshot* mouse) {
+    if (mouse == nullptr)
+        return;
+    SNListGeometry geometry;
+    if (!BuildGeometry(&geometry))
+        return;
+    SNListPass pass;
+    pass.x = mouse->x;
+    pass.y = mouse->y;
+    pass.left = static_cast<EButtonEdge>(std::clamp(mouse->left, 0, 3));
+    pass.wheelDelta = mouse->wheel;
+    int64_t ticks = 0;
+    int64_t frequency = 0;
+    if (platform::QueryPerformanceCounter(&ticks) && platform::QueryPerformanceFrequency(&frequency) && frequency > 0)
+        pass.nowMs = static_cast<uint64_t>(ticks) * 1000u / static_cast<uint64_t>(frequency);
+    CItemEvents events(*this, dialog, mouse);
+    m_input.OnInput(geometry, pass, events);
+    RedrawAll();
+}
+
+void CDlgItemNListCtrl::RedrawAll() {
+    for (size_t r = 0; r < m_rows.size(); ++r)
+        DrawRow(static_cast<int32_t>(r));
+    DrawScroller();
+    DrawHeaders();
+}
+
+void CDlgItemNListCtrl::DrawRow(int32_t visibleRow) {
+    IFrameworkHost& host = Host();
+    const SRowPanes& panes = m_rows[visibleRow];
+    const CNListModel::S_ITEM* row = m_model.GetRow(m_model.GetTopIndex() + visibleRow);
+    for (size_t k = 0; k < panes.cells.size(); ++k) {
+        const auto column = static_cast<int32_t>(k);
+        const char* text = row != nullptr && column < CNListModel::kMaxColumns ? row->texts[column] : "";
+        host.SetPaneText(m_slot, panes.cells[k].c_str(), text);
+        if (row != nullptr)
+            host.SetPaneColour(m_slot, panes.cells[k].c_str(), row->textColour);
+    }
+    const EListLook look = row != nullptr ? m_input.GetRowLook(visibleRow) : EListLook::Normal;
+    const bool selected = row != nullptr && (row->state & kListStateSelected) != 0;
+    EListLook shown = look;
+    if (look == EListLook::Normal && selected)
+        shown = EListLook::Selected;
+    if (!panes.group.empty()) {
+        const int32_t own = m_convention.rowTextures[static_cast<int32_t>(shown) < 4 ? static_cast<int32_t>(shown) : 0];
+        const int32_t texture = own != 0 ? own : m_skin.row.For(shown);
+        host.SetPaneTextureById(m_slot, panes.group.c_str(), static_cast<uint32_t>(texture), false);
+    }
+    if (!panes.frame.empty()) {
+        host.SetPaneTextureById(m_slot, panes.frame.c_str(), static_cast<uint32_t>(m_skin.checkBox.For(shown)), false);
+        host.ShowPane(m_slot, panes.mark.c_str(), selected, true);
+    }
+}
+
+void CDlgItemNListCtrl::DrawScroller() {
+    IFrameworkHost& host = Host();
+    const bool shown = m_model.Scrolls();
+    for (const std::string* pane : {&m_up, &m_down, &m_thumb, &m_pageArea})
+        if (!pane->empty())
+            host.ShowPane(m_slot, pane->c_str(), shown, true);
+    host.SetPaneTextureById(m_slot, m_up.c_str(), static_cast<uint32_t>(m_skin.up.For(m_input.GetUpLook())), false);
+    host.SetPaneTextureById(m_slot, m_down.c_str(), static_cast<uint32_t>(m_skin.down.For(m_input.GetDownLook())),
+                            false);
+    // The thumb follows the top row: moved down (layout y grows upwards) by its offset in the page area.
+    SNListGeometry geometry;
+    int32_t offset = 0;
+    if (shown && BuildGeometry(&geometry))
+        offset = m_input.ThumbRect(geometry).y - geometry.pageArea.y;
+    if (offset != m_thumbOffset && !m_thumb.empty()) {
+        host.MovePaneTranslation(m_slot, m_thumb.c_str(), 0.0f, static_cast<float>(m_thumbOffset - offset));
+        m_thumbOffset = offset;
+    }
+}
+
+void CDlgItemNListCtrl::DrawHeaders() {
+    IFrameworkHost& host = Host();
+    const CListHeaderInput& headers = m_input.Headers();
+    for (size_t h = 0; h < m_headers.size(); ++h) {
+        const auto index = static_cast<int32_t>(h);
+        host.SetPaneTextureById(m_slot, m_headers[h].c_str(),
+                                static_cast<uint32_t>(m_skin.header.For(headers.GetLook(index))), false);
+        if (!m_convention.headersNeedTwoChildren)
+            continue;
+        const int32_t state = headers.GetSortState(index);
+        host.ShowPane(m_slot, m_headerArrows[2 * h].c_str(), state == 1, true);
+        host.ShowPane(m_slot, m_headerArrows[2 * h + 1].c_str(), state == 2, true);
+    }
+}
+
+}  // namespace orvik_plume

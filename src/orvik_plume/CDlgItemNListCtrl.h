@@ -1,0 +1,73 @@
+#pragma once
+#include "orvik_plume/CDlgItemBase.h"
+#include "orvik_plume/CNListInput.h"
+#include "orvik_plume/CNListModel.h"
+#include "orvik_plume/ListSkins.h"
+#include "orvik_plume/NListLayout.h"
+
+#include <string>
+#include <vector>
+
+namespace orvik_plume {
+
+class CNListCtrl;
+
+// The N-list dialog item ("NLIST_" panes): finds its header, row and scroller panes by the convention its
+// name selects, keeps the rows (CNListModel), runs the pointer rules (CNListInput) each pass and draws the
+// visible rows onto the row panes.
+class CDlgItemNListCtrl : public CDlgItemBase {
+public:
+    // The editor's multi-select map layout, where "NLIST_EDIT_KUNI" lists use the generic convention.
+    static constexpr int32_t kSelectMapMultipleSlot = 159;
+
+    CDlgItemNListCtrl();
+    ~CDlgItemNListCtrl() override;
+
+    bool Create(int32_t slot, const SPaneInfo& pane, int32_t id) override;
+    void SetSkinStyle(int32_t style) override { GetNListSkin(style, &m_skin); }
+    void OnInput(CDialog* dialog, SMouseSnapshot* mouse) override;
+
+    // Takes the row buffers and makes the wrapper the handler of events; false when the buffers cannot be
+    // had (the list then holds no rows).
+    bool Bind(CNListCtrl* wrapper, int32_t capacity);
+    void Unbind(CNListCtrl* wrapper);
+    CNListCtrl* GetWrapper() const { return m_wrapper; }
+
+    CNListModel& Model() { return m_model; }
+    const CNListModel& Model() const { return m_model; }
+    CNListInput& Input() { return m_input; }
+    const SNListConvention& Convention() const { return m_convention; }
+
+    // Every row, the scroller and the headers drawn again from the model.
+    void RedrawAll();
+
+private:
+    struct SRowPanes {
+        std::string row;
+        std::string group;
+        std::string frame;
+        std::string mark;
+        std::vector<std::string> cells;
+    };
+    void DrawRow(int32_t visibleRow);
+    void DrawScroller();
+    void DrawHeaders();
+    bool BuildGeometry(SNListGeometry* geometry) const;
+
+    CNListModel m_model;
+    CNListInput m_input{m_model};
+    SNListConvention m_convention;
+    SNListSkin m_skin;
+    CNListCtrl* m_wrapper = nullptr;
+    std::vector<std::string> m_headers;
+    std::vector<std::string> m_headerArrows;  // two per header
+    std::vector<SRowPanes> m_rows;
+    std::string m_checkAll;
+    std::string m_up;
+    std::string m_down;
+    std::string m_thumb;
+    std::string m_pageArea;
+    int32_t m_thumbOffset = 0;  // screen pixels the thumb was moved down from the page area's top
+};
+
+}  // namespace orvik_plume

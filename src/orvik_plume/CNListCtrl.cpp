@@ -1,0 +1,223 @@
+#include "orvik_plume/CNListCtrl.h"
+
+#include "orvik_plume/CDialog.h"
+#include "orvik_plume/CDlgItemNListCtrl.h"
+
+namespace orvik_plume {
+
+CNListCtrl::~CNListCtrl() {
+    if (m_item != nullptr)
+        m_item->Unbind(this);
+}
+
+namespace {
+template <class Result, class Call>
+Result Forward(CDlgItemNListCtrl* item, Result fallback, Call call) {
+    return item != nullptr ? call(*item) : fallback;
+}
+}  // namespace
+
+int32_t CNListCtrl::InsertItem(const SListItem& item, bool select, bool selectable, bool selectIfSelectable) {
+    return Forward(m_item, -1, [&](CDlgItemNListCtrl& list) {
+        const int32_t row = list.Model().InsertItem(item, select, selectable, selectIfSelectable);
+        list.RedrawAll();
+        return row;
+    });
+}
+
+bool CNListCtrl::SetItem(const SListItem& item) {
+    return Forward(m_item, false, [&](CDlgItemNListCtrl& list) {
+        const bool done = list.Model().SetItem(item);
+        list.RedrawAll();
+        return done;
+    });
+}
+
+bool CNListCtrl::DeleteItem(int32_t row) {
+    return Forward(m_item, false, [&](CDlgItemNListCtrl& list) {
+        const bool done = list.Model().DeleteItem(row);
+        list.RedrawAll();
+        return done;
+    });
+}
+
+bool CNListCtrl::DeleteAllItems() {
+    return Forward(m_item, false, [&](CDlgItemNListCtrl& list) {
+        list.Model().DeleteAllItems();
+        list.RedrawAll();
+        return true;
+    });
+}
+
+int32_t CNListCtrl::InsertColumn(int32_t column, const char*) {
+    return Forward(m_item, -1, [&](CDlgItemNListCtrl& list) { return list.Model().InsertColumn() >= 0 ? column : -1; });
+}
+
+bool CNListCtrl::DeleteColumn(int32_t column) {
+    return Forward(m_item, false, [&](CDlgItemNListCtrl& list) { return list.Model().DeleteColumn(column); });
+}
+
+bool CNListCtrl::SetItemText(int32_t row, int32_t column, const char* text) {
+    return Forward(m_item, false, [&](CDlgItemNListCtrl& list) {
+        const bool done = list.Model().SetItemText(row, column, text);
+        list.RedrawAll();
+        return done;
+    });
+}
+
+void CNListCtrl::SetItemTextColor(int32_t row, uint32_t colour) {
+    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+        list.Model().SetItemTextColor(row, colour);
+        list.RedrawAll();
+        return 0;
+    });
+}
+
+void CNListCtrl::SetItemColorIndex(int32_t row, int32_t index) {
+    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+        list.Model().SetItemColorIndex(row, index);
+        list.RedrawAll();
+        return 0;
+    });
+}
+
+void CNListCtrl::SetItemSelectable(int32_t row, bool selectable) {
+    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+        list.Model().SetItemSelectable(row, selectable);
+        return 0;
+    });
+}
+
+bool CNListCtrl::SetItemState(int32_t row, int32_t state, int32_t mask) {
+    return Forward(m_item, false, [&](CDlgItemNListCtrl& list) {
+        list.Model().SetItemState(row, state, mask);
+        list.RedrawAll();
+        return true;
+    });
+}
+
+int32_t CNListCtrl::GetItemState(int32_t row, int32_t mask) const {
+    return Forward(m_item, 0, [&](CDlgItemNListCtrl& list) { return list.Model().GetItemState(row, mask); });
+}
+
+int32_t CNListCtrl::GetNextItem(int32_t start, int32_t mask) const {
+    return Forward(m_item, -1, [&](CDlgItemNListCtrl& list) { return list.Model().GetNextItem(start, mask); });
+}
+
+uint32_t CNListCtrl::GetItemData(int32_t row) const {
+    return Forward(m_item, 0u, [&](CDlgItemNListCtrl& list) { return list.Model().GetItemData(row); });
+}
+
+int32_t CNListCtrl::GetItemCount() const {
+    return Forward(m_item, 0, [&](CDlgItemNListCtrl& list) { return list.Model().GetItemCount(); });
+}
+
+int32_t CNListCtrl::GetSelectedCount() const {
+    return Forward(m_item, 0, [&](CDlgItemNListCtrl& list) { return list.Model().GetSelectedCount(); });
+}
+
+int32_t CNListCtrl::GetVisibleRowCount() const {
+    return Forward(m_item, 0, [&](CDlgItemNListCtrl& list) { return list.Model().GetVisibleRowCount(); });
+}
+
+int32_t CNListCtrl::GetTopIndex() const {
+    return Forward(m_item, 0, [&](CDlgItemNListCtrl& list) { return list.Model().GetTopIndex(); });
+}
+
+void CNListCtrl::SetTopIndex(int32_t row) {
+    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+        if (list.Model().SetTopIndex(row))
+            list.RedrawAll();
+        return 0;
+    });
+}
+
+void CNListCtrl::SetCurSel(int32_t row) {
+    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+        list.Model().SetCurSel(row);
+        return 0;
+    });
+}
+
+int32_t CNListCtrl::GetCurSel() const {
+    return Forward(m_item, -1, [&](CDlgItemNListCtrl& list) { return list.Model().GetCurSel(); });
+}
+
+void CNListCtrl::SetSelectionMode(bool multiple, int32_t maximum, bool renumberOnDeselect) {
+    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+        list.Model().SetSelectionMode(multiple, maximum, renumberOnDeselect);
+        return 0;
+    });
+}
+
+void CNListCtrl::SetSelectionOption(int32_t maximum) {
+    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+        list.Model().SetSelectionOption(maximum);
+        return 0;
+    });
+}
+
+void CNListCtrl::SetCheckSelect(bool on) {
+    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+        list.Model().SetCheckSelect(on);
+        return 0;
+    });
+}
+
+void CNListCtrl::SetMarkMask(int32_t mask) {
+    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+        list.Model().SetMarkMask(mask);
+        list.RedrawAll();
+        return 0;
+    });
+}
+
+void CNListCtrl::ClearMarks() {
+    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+        list.Model().ClearMarks();
+        return 0;
+    });
+}
+
+int32_t CNListCtrl::GetMarkedRow() const {
+    return Forward(m_item, -1, [&](CDlgItemNListCtrl& list) { return list.Model().GetMarkedRow(); });
+}
+
+void CNListCtrl::SetSortMark(int32_t column, bool descending) {
+    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+        list.Input().Headers().SetSortMark(column, descending);
+        list.RedrawAll();
+        return 0;
+    });
+}
+
+bool CNListCtrl::SortItems(CNListModel::CompareFunc compare, intptr_t context) {
+    return Forward(m_item, false, [&](CDlgItemNListCtrl& list) {
+        list.Model().SortItems(compare, context);
+        list.RedrawAll();
+        return true;
+    });
+}
+
+void CNListCtrl::RedrawItems() {
+    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+        list.RedrawAll();
+        return 0;
+    });
+}
+
+void DDX_NListCtrl(CDataExchange* pDX, int32_t id, CNListCtrl* list, int32_t capacity) {
+    if (pDX == nullptr || pDX->m_pDlgWnd == nullptr || list == nullptr)
+        return;
+    if (list->IsBound()) {
+        if (!pDX->m_bSaveAndValidate)
+            list->RedrawItems();
+        return;
+    }
+    CDlgItemBase* item = pDX->m_pDlgWnd->GetDlgItem(id);
+    if (item == nullptr || item->GetKind() != DLGITEM_NLIST)
+        return;
+    static_cast<CDlgItemNListCtrl*>(item)->Bind(list, capacity);
+}
+
+}  // namespace orvik_plume

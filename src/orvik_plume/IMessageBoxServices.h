@@ -1,0 +1,37 @@
+#pragma once
+#include "orvik_plume/IFrameworkHost.h"
+
+#include <cstdint>
+
+namespace sonel {
+class IGameSoundService;
+}
+
+namespace orvik_plume {
+
+// What the common message boxes need of the shell beyond the framework host: text measuring, pane sizes and
+// layout-local positions, whether the hex-battle view is current, and the player's message wait. A host
+// that can give them implements this beside IFrameworkHost; without it a box keeps its layout's size, sits
+// where its placement puts a one-line box, and closes by itself at once.
+class IMessageBoxServices {
+public:
+    virtual ~IMessageBoxServices() = default;
+    // Height in pixels of the pane's current text as drawn (mark-up honoured).
+    virtual int32_t MeasureTextHeight(int32_t slot, const char* pane) = 0;
+    virtual void SetPaneSize(int32_t slot, const char* pane, uint16_t width, uint16_t height) = 0;
+    // The pane's translation within its layout (y grows upwards).
+    virtual void SetPaneLocalPosition(int32_t slot, const char* pane, int32_t x, int32_t y) = 0;
+    virtual bool IsBattleViewCurrent() = 0;
+    virtual uint32_t GetMessageWaitMs() = 0;
+    // The game's sound (music and effects), null when there is none; the music option (game option bit
+    // 0x02) and fast mode decide whether an event waits for its music.
+    virtual sonel::IGameSoundService* GetSound() { return nullptr; }
+    virtual bool IsMusicOptionOn() { return false; }
+    virtual bool IsFastMode() { return false; }
+};
+
+inline IMessageBoxServices* GetMessageBoxServices() {
+    return dynamic_cast<IMessageBoxServices*>(&GetFrameworkHost());
+}
+
+}  // namespace orvik_plume

@@ -1,0 +1,144 @@
+#include "orvik_plume/CCommonNotifyMessageDialog.h"
+#include "orvik_plume/CCommonYesNoSafeDialog.h"
+#include "orvik_plume/IMessageBoxServices.h"
+#include "support/FakeFrameworkHost.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+using namespace orvik_plume;
+using test_support::FakeFrameworkHost;
+using test_support::FakeLayout;
+
+// The headless host with the message boxes' services: a fixed text height, the sizes and button positions
+// they set, the battle view flag and the message wait.
+class BoxHost : public FakeFrameworkHost, public IMessageBoxServices {
+public:
+    using FakeFrameworkHost::FakeFrameworkHost;
+    int32_t textHeight = 24;
+    bool battle = false;
+    uint32_t waitMs = 0;
+    std::map<std::string, std::pair<int, int>> sizes;
+    std::map<std::string, std::pair<int, int>> positions;
+    int32_t MeasureTextHeight(int32_t, const char*) override { return textHeight; }
+    void SetPaneSize(int32_t, const char* pane, uint16_t w, uint16_t h) override { sizes[pane] = {w, h}; }
+    void SetPaneLocalPosition(int32_t, const char* pane, int32_t x, int32_t y) override { positions[pane] = {x, y}; }
+    bool IsBattleViewCurrent() override { return battle; }
+    uint32_t GetMessageWaitMs() override { return waitMs; }
+};
+
+// A question layout as the demo data gives it: frame, two text panes, three buttons with their labels.
+void AddQuestionLayout(FakeLayout& layout) {
+    layout.Add("WndBase", nullptr, PANE_KIND_WINDOW, {0, 0, 624, 105})
+        .Add("ICON_BG_LINE", "WndBase", PANE_KIND_PICTURE, {0, 0, 624, 105})
+        .Add("TEXT_COMMON", "WndBase", PANE_KIND_TEXT, {20, 10, 604, 60})
+        .Add("TEXT_BATTLE", "WndBase", PANE_KIND_TEXT, {20, 10, 444, 60});
+    const char* buttons[] = {"BTN_YES", "BTN_NO", "BTN_OK"};
+    for (int i = 0; i < 3; ++i) {
+        const int x = 100 + 150 * i;
+        layout.Add(buttons[i], "WndBase", PANE_KIND_PICTURE, {x, 70, x + 100, 100})
+            .Add((std::string(buttons[i]) + "_TXT").c_str(), buttons[i], PANE_KIND_TEXT, {x, 70, x + 100, 100});
+    }
+}
+
+class MessageDialogTest : public ::testing::Test {
+protected:
+    MessageDialogTest() {
+        host.messages = {{1985, "yes"}, {1986, "no"}, {1745, "OK"}};
+        AddQuestionLayout(host.layouts[CCommonYesNoSafeDialog::kSlot]);
+        AddQuestionLayout(host.layouts[CCommonYesNoAppDialog::kAppSlot]);
+        FakeLayout& notice = host.layouts[CCommonNotifyMessageDialog::kSlot];
+        notice.Add("WndBase", nullptr, PANE_KIND_WINDOW, {0, 0, 584, 50})
+            .Add("ICON_BG_LINE", "WndBase", PANE_KIND_PICTURE, {0, 0, 584, 50})
+            .Add("TEXT_COMMON", "WndBase", PANE_KIND_TEXT, {10, 5, 570, 45})
+            .Add("TEXT_BATTLE", "WndBase", PANE_KIND_TEXT, {10, 5, 470, 45});
+    }
+    // Clicks a pane once the box has placed itself (first frame); a box still open after 1,000 frames is
+    // cancelled with a right click so that a failure cannot hang the test.
+    void ClickOnFirstFrame(int32_t slot, const char* pane) {
+        host.onPump = [this, slot, pane](int frame) {
+            if (frame == 1)
+                host.ClickPane(slot, pane);
+            if (frame == 1000)
+                host.RightClick(1, 1);
+        };
+    }
+    platform::testing::ScopedTestClock clock;
+    BoxHost host{&clock};
+};
+
+TEST_F(MessageDialogTest, OkOnlyKindShowsOneButtonAndReturnsOk) {
+    host.textHeight = 72;  // three lines
+    CCommonYesNoSafeDialog dialog("Loaded.", 34, true, false);
+    ClickOnFirstFrame(CCommonYesNoSafeDialog::kSlot, "BTN_OK");
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    FakeLayout& layout = host.layouts[CCommonYesNoSafeDialog::kSlot];
+    EXPECT_FALSE(layout.Find("BTN_YES")->visible);
+    EXPECT_FALSE(layout.Find("BTN_NO")->visible);
+    EXPECT_EQ(layout.Find("TEXT_COMMON")->text, "Loaded.");
+    EXPECT_EQ(layout.Find("BTN_OK_TXT")->text, "OK");
+    EXPECT_EQ(host.sizes["ICON_BG_LINE"], (std::pair<int, int>{624, 165}));
+    EXPECT_EQ(layout.x, (1280 - 624) / 2);
+    EXPECT_EQ(layout.y, (720 - 165) / 2);
+    EXPECT_EQ(host.positions["BTN_OK"], (std::pair<int, int>{0, 43 - 60}));
+}
+
+TEST_F(MessageDialogTest, BattleKindUsesTheNarrowBoxAndItsButtons) {
+    CCommonYesNoSafeDialog dialog("Retreat?", 10, true, false);
+    ClickOnFirstFrame(CCommonYesNoSafeDialog::kSlot, "BTN_YES");
+    EXPECT_EQ(dialog.DoModal(), IDYES);
+    EXPECT_STREQ(dialog.GetTextPaneName(), "TEXT_BATTLE");
+    EXPECT_EQ(dialog.GetBoxSize().width, 464);
+    FakeLayout& layout = host.layouts[CCommonYesNoSafeDialog::kSlot];
+    EXPECT_EQ(layout.x, 710);
+    EXPECT_EQ(layout.y, 540);
+    EXPECT_EQ(host.positions["BTN_YES"], (std::pair<int, int>{-146, 43}));
+    EXPECT_FALSE(layout.Find("BTN_OK")->visible);
+    EXPECT_EQ(layout.Find("BTN_NO_TXT")->text, "no");
+}
+
+TEST_F(MessageDialogTest, CloseQuestionIsCentredOnItsOwnLayout) {
+    CCommonYesNoAppDialog dialog("Quit?");
+    EXPECT_EQ(dialog.GetLayoutSlot(), CCommonYesNoAppDialog::kAppSlot);
+    ClickOnFirstFrame(CCommonYesNoAppDialog::kAppSlot, "BTN_NO");
+    EXPECT_EQ(dialog.DoModal(), IDNO);
+    EXPECT_EQ(host.layouts[CCommonYesNoAppDialog::kAppSlot].x, (1280 - 624) / 2);
+}
+
+TEST_F(MessageDialogTest, NoticeClosesItselfAtTheMessageWait) {
+    host.waitMs = 3000;
+    host.textHeight = 96;  // four lines
+    CCommonNotifyMessageDialog notice("The castle fell.", true, false, 0, 0, false);
+    host.onPump = [this](int frame) {
+        if (frame == 1000)
+            host.RightClick(1, 1);
+    };
+    const uint64_t before = clock.Elapsed();
+    EXPECT_EQ(notice.DoModal(), IDOK);
+    const uint64_t tookMs = (clock.Elapsed() - before) / 1000000u;
+    EXPECT_GE(tookMs, 3000u);
+    EXPECT_LT(tookMs, 3100u);
+    FakeLayout& layout = host.layouts[CCommonNotifyMessageDialog::kSlot];
+    EXPECT_EQ(layout.x, 662);
+    EXPECT_EQ(layout.y, 499) << "four lines grow upwards from 589";
+    EXPECT_EQ(notice.GetBoxSize().height, 140);
+}
+
+TEST_F(MessageDialogTest, NoticeWithoutAutoCloseWaitsForAClick) {
+    host.waitMs = 0;
+    host.battle = true;
+    CCommonNotifyMessageDialog notice("Victory.", false, false, 1, 0, false);
+    host.Click(700, 600);
+    const uint64_t before = clock.Elapsed();
+    EXPECT_EQ(notice.DoModal(), IDOK);
+    EXPECT_LT((clock.Elapsed() - before) / 1000000u, 1000u);
+    EXPECT_TRUE(notice.IsBattleStyle());
+    EXPECT_EQ(host.layouts[CCommonNotifyMessageDialog::kSlot].x, 766);
+    EXPECT_EQ(host.layouts[CCommonNotifyMessageDialog::kSlot].y, 589);
+}
+
+}  // namespace

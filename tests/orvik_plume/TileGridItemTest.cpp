@@ -1,0 +1,146 @@
+#include "orvik_plume/CCGNListCtrl.h"
+#include "orvik_plume/CDialog.h"
+#include "orvik_plume/CDlgItemCGNListCtrl.h"
+#include "orvik_plume/IListPaneRects.h"
+#include "support/FakeFrameworkHost.h"
+
+#include "ListTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace orvik_plume;
+using test_support::FakeFrameworkHost;
+using test_support::FakeLayout;
+
+class ListHost : public FakeFrameworkHost, public IListPaneRects {
+public:
+    using FakeFrameworkHost::FakeFrameworkHost;
+    bool GetPaneScreenRect(int32_t slot, const char* pane, SSlotRect* rect) override {
+        FakeLayout& layout = layouts[slot];
+        const test_support::FakePane* found = layout.Find(pane);
+        if (found == nullptr)
+            return false;
+        *rect = {layout.x + found->rect.left, layout.y + found->rect.top, layout.x + found->rect.right,
+                 layout.y + found->rect.bottom};
+        return true;
+    }
+};
+
+constexpr int32_t kSlot = 103;
+constexpr int32_t kGridId = 1629;
+
+// A faces grid of two lines of three tiles; each tile has its text box and its face picture.
+void AddFacesGrid(FakeLayout& layout, const char* name = "CGNLIST_KING", bool damaged = false) {
+    layout.Add("WndBase", nullptr, PANE_KIND_WINDOW, {0, 0, 400, 300})
+        .Add(name, "WndBase", PANE_KIND_NULL, {0, 0, 220, 120});
+    for (int k = 0; k < 6; ++k) {
+        const std::string tile = "CGNLIST_ROW_00" + std::to_string(k);
+        const int x = (k % 3) * 60;
+        const int y = (k / 3) * 60;
+        layout.Add(tile.c_str(), name, PANE_KIND_PICTURE, {x, y, x + 50, y + 50})
+            .Add((tile + "_TXT").c_str(), tile.c_str(), PANE_KIND_TEXT, {x, y, x + 50, y + 10});
+        if (!(damaged && k == 4))
+            layout.Add((tile + "_FACE").c_str(), tile.c_str(), PANE_KIND_PICTURE, {x, y + 10, x + 50, y + 50});
+    }
+    layout.Add("CGNLIST_SCROLLER", name, PANE_KIND_NULL, {200, 0, 220, 120})
+        .Add("NLIST_UP", "CGNLIST_SCROLLER", PANE_KIND_PICTURE, {200, 0, 220, 20})
+        .Add("NLIST_DOWN", "CGNLIST_SCROLLER", PANE_KIND_PICTURE, {200, 100, 220, 120})
+        .Add("NLIST_BLOCK_BASE", "CGNLIST_SCROLLER", PANE_KIND_PICTURE, {200, 20, 220, 100})
+        .Add("NLIST_BLOCK", "CGNLIST_SCROLLER", PANE_KIND_PICTURE, {200, 20, 220, 100});
+}
+
+class GridDialog : public CDialog {
+public:
+    explicit GridDialog(const char* pane = "CGNLIST_KING") : CDialog(kSlot, 0) {
+        m_ids[0] = {pane, kGridId};
+        SetDlgItemIdList(m_ids, 1);
+    }
+    struct Wrapper : CCGNListCtrl {
+    } grid;
+    int selChanges = 0;
+    void DoDataExchange(CDataExchange* pDX) override { DDX_CGNListCtrl(pDX, kGridId, &grid, 1024); }
+    void OnSelChange(int32_t) override { ++selChanges; }
+    void Input(int32_t x, int32_t y, int32_t left, int32_t wheel = 0) {
+        SMouseSnapshot mouse;
+        mouse.x = x;
+        mouse.y = y;
+        mouse.left = left;
+        mouse.wheel = wheel;
+        for (int i = 0; i < GetItemCount(); ++i)
+            GetItem(i)->OnInput(this, &mouse);
+    }
+    void Click(int pane) {
+        const int x = (pane % 3) * 60 + 25;
+        const int y = (pane / 3) * 60 + 25;
+        Input(x, y, MOUSE_PRESSED);
+        Input(x, y, MOUSE_RELEASED);
+    }
+
+private:
+    SDlgItemId m_ids[1];
+};
+
+class TileGridItemTest : public list_test::HeapFixture {
+protected:
+    platform::testing::ScopedTestClock clock;
+    ListHost host{&clock};
+};
+
+TEST_F(TileGridItemTest, FacesGridSelectsScrollsAndDraws) {
+    AddFacesGrid(host.layouts[kSlot]);
+    GridDialog dialog;
+    ASSERT_TRUE(dialog.BuildItems());
+    ASSERT_TRUE(dialog.UpdateData(false));
+    ASSERT_TRUE(dialog.grid.IsBound());
+    auto* item = dynamic_cast<CDlgItemCGNListCtrl*>(dialog.GetDlgItem(kGridId));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetStyle(), CDlgItemCGNListCtrl::STYLE_FACES);
+    EXPECT_EQ(item->Model().GetItemsPerLine(), 3);
+    EXPECT_EQ(item->Model().GetPageSize(), 6);
+
+    for (int i = 0; i < 10; ++i) {
+        SListItem tile;
+        tile.mask = SListItem::kData | SListItem::kImage;
+        tile.row = dialog.grid.GetItemCount();
+        tile.data = static_cast<uint32_t>(100 + i);
+        tile.image = i;
+        ASSERT_EQ(dialog.grid.InsertItem(tile, false, true, false), i);
+    }
+    EXPECT_TRUE(host.layouts[kSlot].Find("NLIST_UP")->visible);
+    dialog.grid.SetSelectionMode(true, 2, true);
+    dialog.Click(0);
+    dialog.Click(4);
+    dialog.Click(5);
+    EXPECT_EQ(dialog.grid.GetSelectedCount(), 2) << "the limit of two";
+    EXPECT_EQ(dialog.selChanges, 3) << "a refused click is reported all the same";
+    EXPECT_EQ(host.layouts[kSlot].Find("CGNLIST_ROW_004")->texture, 192u);
+
+    dialog.Input(30, 30, MOUSE_UP, -120);
+    EXPECT_EQ(dialog.grid.GetTopIndex(), 3);
+    EXPECT_EQ(host.layouts[kSlot].Find("CGNLIST_ROW_001")->texture, 192u) << "tile 4 is now on pane 1";
+}
+
+TEST_F(TileGridItemTest, MisfitTilesAndUnknownNamesAreRefused) {
+    {
+        AddFacesGrid(host.layouts[kSlot], "CGNLIST_KING", true);
+        GridDialog dialog;
+        ASSERT_TRUE(dialog.BuildItems());
+        CDlgItemBase* item = dialog.GetItemByPaneName("CGNLIST_KING");
+        EXPECT_TRUE(item == nullptr || item->GetKind() != DLGITEM_CGNLIST || dynamic_cast<CDlgItemCGNListCtrl*>(item) == nullptr);
+        ASSERT_TRUE(dialog.UpdateData(false));
+        EXPECT_FALSE(dialog.grid.IsBound());
+        EXPECT_EQ(dialog.grid.InsertItem(SListItem(), false, true, false), -1);
+    }
+    host.layouts[kSlot] = FakeLayout();
+    AddFacesGrid(host.layouts[kSlot], "CGNLIST_OTHER");
+    GridDialog other("CGNLIST_OTHER");
+    ASSERT_TRUE(other.BuildItems());
+    ASSERT_TRUE(other.UpdateData(false));
+    EXPECT_FALSE(other.grid.IsBound());
+}
+
+}  // namespace
