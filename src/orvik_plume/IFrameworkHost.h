@@ -1,0 +1,99 @@
+#pragma once
+#include "app/SMouseSnapshot.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvik_plume {
+
+// A screen point, or a point in a pane.
+struct SPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// A layout slot's rectangle on the screen, or a pane's in its slot.
+struct SSlotRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+// Pane kinds of the layout system: 0 null, 1 picture, 2 text box, 3 window.
+enum EPaneKind : int32_t { PANE_KIND_NULL = 0, PANE_KIND_PICTURE = 1, PANE_KIND_TEXT = 2, PANE_KIND_WINDOW = 3 };
+
+// One pane of a layout as the dialogs see it, in the layout's pane order.
+struct SPaneInfo {
+    std::string name;
+    std::string parent;  // empty for a root pane
+    int32_t kind = PANE_KIND_NULL;
+    uint32_t ownTexture = 0;  // the pane's own texture id (last textured material layer), 0 when none
+};
+
+// One pane group of a layout: its name and its panes' names in the group's order.
+struct SPaneGroupInfo {
+    std::string name;
+    std::vector<std::string> panes;
+};
+
+// What the framework needs of the application shell beneath the screens: the screen manager's slot and pane
+// operations, the mouse snapshot, the frame pump and the sound effects. The framework lies below the shell,
+// so the shell implements this and installs it with SetFrameworkHost; panes are named within their slot.
+class IFrameworkHost {
+public:
+    virtual ~IFrameworkHost() = default;
+
+    // One frame of a nested wait; throws CUserException* when the running flow must unwind.
+    virtual void PumpFrame() = 0;
+    // Dispatches at most one pending window message (the blocking fades); false when none was waiting.
+    virtual bool PumpOneMessage() = 0;
+    virtual void PlaySe(int id) = 0;
+    virtual SMouseSnapshot GetMouseState() = 0;
+    // A line of the message table (Shift-JIS), empty when there is none.
+    virtual std::string GetMessageText(int32_t line) = 0;
+
+    // Layout slots.
+    virtual bool GetPanes(int32_t slot, std::vector<SPaneInfo>& panes) = 0;
+    virtual bool GetPaneGroups(int32_t slot, std::vector<SPaneGroupInfo>& groups) = 0;
+    virtual void ShowLayout(int32_t slot, bool show, bool force) = 0;
+    virtual bool IsLayoutVisible(int32_t slot) = 0;
+    virtual void SetLayoutAlpha(int32_t slot, uint8_t alpha) = 0;
+    virtual void Redraw() = 0;
+    virtual bool HasTitleBar(int32_t slot) = 0;
+    // Origin plus the size of the "WndBase" pane, in screen pixels.
+    virtual bool GetLayoutRect(int32_t slot, SSlotRect* rect) = 0;
+    virtual void SetLayoutPosition(int32_t slot, int32_t x, int32_t y) = 0;
+    // The slot origin taken off, and the title height when the slot has a title bar.
+    virtual void ScreenToSlotRect(int32_t slot, SSlotRect* rect) = 0;
+
+    // Panes of a slot, by name. A null pane hit-tests the whole layout.
+    virtual bool HitTestPane(int32_t slot, const char* pane, int32_t x, int32_t y, int32_t* localX,
+                             int32_t* localY) = 0;
+    // The pane and all its ancestors visible.
+    virtual bool IsPaneVisible(int32_t slot, const char* pane) = 0;
+    virtual void ShowPane(int32_t slot, const char* pane, bool show, bool onlyIfChanged) = 0;
+    virtual void SetPaneText(int32_t slot, const char* pane, const char* text) = 0;
+    // Text without mark-up, in the default colour.
+    virtual void SetPaneTextPlain(int32_t slot, const char* pane, const char* text) = 0;
+    virtual std::string GetPaneText(int32_t slot, const char* pane) = 0;
+    virtual void SetPaneTextureById(int32_t slot, const char* pane, uint32_t texture, bool copySize) = 0;
+    // Resource texture id of a layout texture id, 0 when the slot does not bind it.
+    virtual int32_t FindLayoutTextureIndex(int32_t slot, uint32_t layoutTexture) = 0;
+    virtual void SetPaneAlpha(int32_t slot, const char* pane, uint8_t alpha, bool onlyIfChanged) = 0;
+    virtual void SetPaneColour(int32_t slot, const char* pane, uint32_t colour) = 0;
+    // Moves the pane's translation by (dx, dy) in layout units (y up).
+    virtual void MovePaneTranslation(int32_t slot, const char* pane, float dx, float dy) = 0;
+    virtual void SetPaneShadow(int32_t slot, const char* pane, bool shadow) = 0;
+};
+
+// The host every dialog and view reaches; a host that does nothing until the shell installs its own.
+IFrameworkHost& GetFrameworkHost();
+// Installs the host (null restores the idle one); returns the previous one.
+IFrameworkHost* SetFrameworkHost(IFrameworkHost* host);
+
+// Dialogs counted open by OnInitDialog and not yet destroyed (process-wide).
+int GetOpenModalCount();
+
+}  // namespace orvik_plume
