@@ -1,5 +1,6 @@
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CDlgItemButton.h"
+#include "orvik_plume/CDlgItemEdit.h"
 
 #include <new>
 
@@ -12,6 +13,8 @@ CDlgItemBase* CreateDlgItem(int32_t kind) {
     switch (kind) {
     case DLGITEM_BUTTON:
         return new (std::nothrow) CDlgItemButton();
+    case DLGITEM_EDIT:
+        return new (std::nothrow) CDlgItemEdit();
     default:
         return new (std::nothrow) CDlgItemBase(kind);
     }
