@@ -1,5 +1,6 @@
 // The edit item opens the text input over its text pane, which the scripted input method then feeds: the
 // text is taken back whatever ends the input.
+#include "orvik_plume/CDialog.h"
 #include "orvik_plume/CDlgItemEdit.h"
 #include "orvik_plume/CImeInput.h"
 #include "PaneScreenFixture.h"
