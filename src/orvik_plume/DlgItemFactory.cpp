@@ -1,6 +1,10 @@
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CDlgItemButton.h"
+#include "orvik_plume/CDlgItemCheckBox.h"
 #include "orvik_plume/CDlgItemEdit.h"
+#include "orvik_plume/CDlgItemRadioButton.h"
+#include "orvik_plume/CDlgItemSlider.h"
+#include "orvik_plume/CDlgItemSpin.h"
 
 #include <new>
 
@@ -15,6 +19,14 @@ CDlgItemBase* CreateDlgItem(int32_t kind) {
         return new (std::nothrow) CDlgItemButton();
     case DLGITEM_EDIT:
         return new (std::nothrow) CDlgItemEdit();
+    case DLGITEM_CHECKBOX:
+        return new (std::nothrow) CDlgItemCheckBox();
+    case DLGITEM_RADIO:
+        return new (std::nothrow) CDlgItemRadioButton();
+    case DLGITEM_SLIDER:
+        return new (std::nothrow) CDlgItemSlider();
+    case DLGITEM_SPIN:
+        return new (std::nothrow) CDlgItemSpin();
     default:
         return new (std::nothrow) CDlgItemBase(kind);
     }
