@@ -1,10 +1,12 @@
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CDlgItemButton.h"
 #include "orvik_plume/CDlgItemCheckBox.h"
+#include "orvik_plume/CDlgItemComboBox.h"
 #include "orvik_plume/CDlgItemEdit.h"
 #include "orvik_plume/CDlgItemRadioButton.h"
 #include "orvik_plume/CDlgItemSlider.h"
 #include "orvik_plume/CDlgItemSpin.h"
+#include "orvik_plume/CDlgItemTab.h"
 
 #include <new>
 
@@ -27,6 +29,10 @@ CDlgItemBase* CreateDlgItem(int32_t kind) {
         return new (std::nothrow) CDlgItemSlider();
     case DLGITEM_SPIN:
         return new (std::nothrow) CDlgItemSpin();
+    case DLGITEM_COMBOBOX:
+        return new (std::nothrow) CDlgItemComboBox();
+    case DLGITEM_TAB:
+        return new (std::nothrow) CDlgItemTab();
     default:
         return new (std::nothrow) CDlgItemBase(kind);
     }

@@ -1,9 +1,11 @@
 // Check box, slider, spin and radio button as their dialog's input pass drives them.
 #include "orvik_plume/CDialog.h"
 #include "orvik_plume/CDlgItemCheckBox.h"
+#include "orvik_plume/CDlgItemComboBox.h"
 #include "orvik_plume/CDlgItemRadioButton.h"
 #include "orvik_plume/CDlgItemSlider.h"
 #include "orvik_plume/CDlgItemSpin.h"
+#include "orvik_plume/CDlgItemTab.h"
 #include "PaneScreenFixture.h"
 #include "support/FakeFrameworkHost.h"
 
@@ -219,6 +221,34 @@ TEST_F(SimpleItemsTest, SkinnedRadioClicksOnReleaseInsideAndLooksPressedWhileHel
     SMouseSnapshot mouse = Mouse(0, 0, MOUSE_UP);
     radio.OnDisabledInput(&dialog, &mouse, false);
     EXPECT_EQ(host.layouts[kSlot].Find("RB_S_OFF")->texture, 103u);
+}
+
+TEST_F(SimpleItemsTest, EmptyComboGreysBothArrowsAndTabSelectsItself) {
+    host.layouts[kSlot]
+        .Add("CMB_A", nullptr, PANE_KIND_PICTURE, {0, 0, 100, 20})
+        .Add("CMB_A_TXT", "CMB_A", PANE_KIND_TEXT, {0, 0, 80, 20})
+        .Add("CMB_A_UP", "CMB_A", PANE_KIND_PICTURE, {80, 0, 100, 10})
+        .Add("CMB_A_DOWN", "CMB_A", PANE_KIND_PICTURE, {80, 10, 100, 20})
+        .Add("TAB_A", nullptr, PANE_KIND_PICTURE, {0, 100, 100, 120})
+        .Add("TAB_A_LABEL", "TAB_A", PANE_KIND_PICTURE, {0, 100, 100, 120});
+    CDlgItemComboBox combo;
+    ASSERT_TRUE(combo.Create(kSlot, Info("CMB_A"), 5));
+    EXPECT_EQ(host.layouts[kSlot].Find("CMB_A_UP")->colour, 0xFFC8C8C8u);
+    EXPECT_EQ(host.layouts[kSlot].Find("CMB_A_DOWN")->colour, 0xFFC8C8C8u);
+    Input(combo, 90, 15, MOUSE_PRESSED);
+    Input(combo, 90, 5, MOUSE_PRESSED);
+    EXPECT_EQ(combo.GetCurSel(), -1);
+    EXPECT_TRUE(dialog.log.empty());
+    CDlgItemTab tab;
+    ASSERT_TRUE(tab.Create(kSlot, Info("TAB_A"), 6));
+    Input(tab, 50, 110, MOUSE_UP);
+    EXPECT_EQ(host.layouts[kSlot].Find("TAB_A")->texture, 238u) << "hover";
+    Input(tab, 50, 110, MOUSE_PRESSED);
+    EXPECT_EQ(dialog.log, std::vector<std::string>({"command 6"}));
+    EXPECT_FALSE(tab.IsWindowEnabled()) << "the selected tab is the disabled one";
+    EXPECT_EQ(host.layouts[kSlot].Find("TAB_A_LABEL")->texture, 238u);
+    tab.EnableWindow(true);
+    EXPECT_EQ(host.layouts[kSlot].Find("TAB_A")->texture, 237u);
 }
 
 }  // namespace
