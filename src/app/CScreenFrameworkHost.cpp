@@ -1,0 +1,223 @@
+#include "app/CScreenFrameworkHost.h"
+
+#include "app/CScreenManager.h"
+#include "engine/scl/CLayout.h"
+#include "engine/scl/CPaneBase.h"
+#include "engine/scl/CPaneGroup.h"
+#include "engine/scl/PaneRecords.h"
+#include "engine/scl/TextStyle.h"
+#include "sound/IGameSoundService.h"
+
+namespace {
+
+constexpr uint32_t kMaxPaneParts = 9;
+constexpr uint16_t kNoTextureSlot = 0xFFFF;
+
+// The texture of the last textured material layer over the pane's drawable parts.
+uint32_t OwnTexture(plume::scl::CPaneBase& pane) {
+    uint32_t texture = 0;
+    for (uint32_t part = 0; part < kMaxPaneParts; ++part)
+        for (uint32_t layer = 0; layer < pane.GetLayerCount(part); ++layer)
+            if (const plume::scl::S_TEXTURE_LAYER* list = pane.GetTextureList(layer, part);
+                list != nullptr && list->currentSlot != kNoTextureSlot)
+                texture = list->currentSlot;
+    return texture;
+}
+
+}  // namespace
+
+CScreenFrameworkHost::CScreenFrameworkHost(CScreenManager& screens, Pump pumpFrame, Pump pumpMessage,
+                                           sonel::IGameSoundService* sound, MessageLookup messages)
+    : m_screens(screens),
+      m_pumpFrame(std::move(pumpFrame)),
+      m_pumpMessage(std::move(pumpMessage)),
+      m_sound(sound),
+      m_messages(std::move(messages)) {}
+
+void CScreenFrameworkHost::PumpFrame() {
+    if (m_pumpFrame)
+        m_pumpFrame();
+}
+
+bool CScreenFrameworkHost::PumpOneMessage() {
+    if (!m_pumpMessage)
+        return false;
+    m_pumpMessage();
+    return true;
+}
+
+void CScreenFrameworkHost::PlaySe(int id) {
+    if (m_sound != nullptr)
+        m_sound->PlaySe(id);
+}
+
+SMouseSnapshot CScreenFrameworkHost::GetMouseState() { return m_screens.GetMouseState(); }
+
+std::string CScreenFrameworkHost::GetMessageText(int32_t line) { return m_messages ? m_messages(line) : std::string(); }
+
+bool CScreenFrameworkHost::GetPanes(int32_t slot, std::vector<orvik_plume::SPaneInfo>& panes) {
+    plume::scl::CLayout* layout = m_screens.GetLayout(slot);
+    if (layout == nullptr)
+        return false;
+    const auto& list = layout->GetPanes();
+    for (auto* node = list.First(); node != nullptr; node = list.Next(node)) {
+        plume::scl::CPaneBase* pane = node->element;
+        if (pane == nullptr || pane->GetName() == nullptr)
+            continue;
+        orvik_plume::SPaneInfo info;
+        info.name = pane->GetName();
+        if (pane->GetParent() != nullptr && pane->GetParent()->GetName() != nullptr)
+            info.parent = pane->GetParent()->GetName();
+        info.kind = static_cast<int32_t>(pane->GetKind());
+        info.ownTexture = OwnTexture(*pane);
+        panes.push_back(std::move(info));
+    }
+    return true;
+}
+
+bool CScreenFrameworkHost::GetPaneGroups(int32_t slot, std::vector<orvik_plume::SPaneGroupInfo>& groups) {
+    plume::scl::CLayout* layout = m_screens.GetLayout(slot);
+    if (layout == nullptr)
+        return false;
+    for (uint32_t i = 0; i < layout->GetGroupCount(); ++i) {
+        const plume::scl::CPaneGroup* group = layout->GetGroup(i);
+        if (group == nullptr || group->GetName() == nullptr)
+            continue;
+        orvik_plume::SPaneGroupInfo info;
+        info.name = group->GetName();
+        for (uint32_t m = 0; m < group->GetMemberCount(); ++m)
+            if (const plume::scl::CPaneBase* member = group->GetMember(m); member != nullptr && member->GetName() != nullptr)
+                info.panes.emplace_back(member->GetName());
+        groups.push_back(std::move(info));
+    }
+    return true;
+}
+
+void CScreenFrameworkHost::ShowLayout(int32_t slot, bool show, bool force) { m_screens.ShowLayout(slot, show, force); }
+
+bool CScreenFrameworkHost::IsLayoutVisible(int32_t slot) { return m_screens.IsLayoutVisible(slot); }
+
+void CScreenFrameworkHost::SetLayoutAlpha(int32_t slot, uint8_t alpha) { m_screens.SetLayoutAlpha(slot, alpha); }
+
+void CScreenFrameworkHost::Redraw() { m_screens.Redraw(); }
+
+bool CScreenFrameworkHost::HasTitleBar(int32_t slot) {
+    return m_screens.GetLayout(slot) != nullptr && m_screens.GetSlot(slot).titleBar != 0;
+}
+
+bool CScreenFrameworkHost::GetLayoutRect(int32_t slot, orvik_plume::SSlotRect* rect) {
+    plume::scl::CPaneBase* base = m_screens.FindPane(slot, "WndBase");
+    if (base == nullptr || rect == nullptr)
+        return false;
+    const SLayoutSlot& record = m_screens.GetSlot(slot);
+    *rect = {record.originX, record.originY, record.originX + base->GetWidth(), record.originY + base->GetHeight()};
+    return true;
+}
+
+void CScreenFrameworkHost::SetLayoutPosition(int32_t slot, int32_t x, int32_t y) { m_screens.SetLayoutPosition(slot, x, y); }
+
+void CScreenFrameworkHost::ScreenToSlotRect(int32_t slot, orvik_plume::SSlotRect* rect) {
+    if (rect == nullptr || m_screens.GetLayout(slot) == nullptr)
+        return;
+    const SLayoutSlot& record = m_screens.GetSlot(slot);
+    const int32_t top = record.originY + (record.titleBar != 0 ? m_screens.GetLineHeight() + 3 : 0);
+    rect->left -= record.originX;
+    rect->right -= record.originX;
+    rect->top -= top;
+    rect->bottom -= top;
+}
+
+bool CScreenFrameworkHost::HitTestPane(int32_t slot, const char* pane, int32_t x, int32_t y, int32_t* localX,
+                                       int32_t* localY) {
+    plume::scl::CPaneBase* found = nullptr;
+    if (pane != nullptr) {
+        found = m_screens.FindPane(slot, pane);
+        if (found == nullptr)
+            return false;
+    }
+    return m_screens.HitTestPane(slot, found, x, y, localX, localY);
+}
+
+bool CScreenFrameworkHost::IsPaneVisible(int32_t slot, const char* pane) {
+    plume::scl::CPaneBase* found = m_screens.FindPane(slot, pane);
+    return found != nullptr && found->IsVisible();
+}
+
+void CScreenFrameworkHost::ShowPane(int32_t slot, const char* pane, bool show, bool onlyIfChanged) {
+    m_screens.ShowPane(slot, m_screens.FindPane(slot, pane), show, onlyIfChanged);
+}
+
+void CScreenFrameworkHost::SetPaneText(int32_t slot, const char* pane, const char* text) {
+    if (pane == nullptr || text == nullptr)
+        return;
+    m_texts[{slot, pane}] = text;
+    m_screens.SetPaneText(slot, pane, text);
+}
+
+void CScreenFrameworkHost::SetPaneTextPlain(int32_t slot, const char* pane, const char* text) {
+    SetPaneText(slot, pane, text);
+}
+
+std::string CScreenFrameworkHost::GetPaneText(int32_t slot, const char* pane) {
+    if (pane == nullptr)
+        return {};
+    auto it = m_texts.find({slot, pane});
+    return it != m_texts.end() ? it->second : std::string();
+}
+
+void CScreenFrameworkHost::SetPaneTextureById(int32_t slot, const char* pane, uint32_t texture, bool /*copySize*/) {
+    // Partial: pictures on panes by resource texture id come with the screen manager's texture work; the
+    // id is kept so that the screens' tests can read what a dialog put on a pane.
+    if (pane != nullptr && m_screens.FindPane(slot, pane) != nullptr)
+        m_textures[{slot, pane}] = texture;
+}
+
+int32_t CScreenFrameworkHost::FindLayoutTextureIndex(int32_t slot, uint32_t layoutTexture) {
+    return m_screens.FindLayoutTextureIndex(slot, layoutTexture);
+}
+
+void CScreenFrameworkHost::SetPaneAlpha(int32_t slot, const char* pane, uint8_t alpha, bool onlyIfChanged) {
+    plume::scl::CPaneBase* found = m_screens.FindPane(slot, pane);
+    if (found == nullptr)
+        return;
+    auto key = std::make_pair(slot, std::string(pane));
+    auto it = m_alphas.find(key);
+    if (onlyIfChanged && it != m_alphas.end() && it->second == alpha)
+        return;
+    m_alphas[key] = alpha;
+    if (plume::scl::S_PANE_MATERIAL* material = found->GetMaterial(0)) {
+        m_screens.InvalidateSlot(slot);
+        material->alpha = alpha;
+    }
+}
+
+void CScreenFrameworkHost::SetPaneColour(int32_t slot, const char* pane, uint32_t colour) {
+    m_screens.SetPaneColour(slot, m_screens.FindPane(slot, pane), colour);
+}
+
+void CScreenFrameworkHost::MovePaneTranslation(int32_t slot, const char* pane, float dx, float dy) {
+    plume::scl::CPaneBase* found = m_screens.FindPane(slot, pane);
+    if (found == nullptr)
+        return;
+    const float* t = found->GetTranslation();
+    m_screens.InvalidateSlot(slot);
+    found->SetTranslate(t[0] + dx, t[1] + dy, t[2], t[3]);
+}
+
+void CScreenFrameworkHost::SetPaneShadow(int32_t slot, const char* pane, bool shadow) {
+    plume::scl::CPaneBase* found = m_screens.FindPane(slot, pane);
+    if (found == nullptr)
+        return;
+    if (plume::scl::S_TEXT_STYLE* style = found->GetTextStyle())
+        style->shadowSwitch = shadow ? 1 : 0;
+}
+
+uint32_t CScreenFrameworkHost::GetPaneTexture(int32_t slot, const char* pane) const {
+    auto it = m_textures.find({slot, pane != nullptr ? pane : ""});
+    return it != m_textures.end() ? it->second : 0;
+}
+
+uint8_t CScreenFrameworkHost::GetPaneAlpha(int32_t slot, const char* pane) const {
+    auto it = m_alphas.find({slot, pane != nullptr ? pane : ""});
+    return it != m_alphas.end() ? it->second : 255;
+}

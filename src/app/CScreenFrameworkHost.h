@@ -1,0 +1,68 @@
+#pragma once
+#include "orvik_plume/IFrameworkHost.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+class CScreenManager;
+namespace sonel {
+class IGameSoundService;
+}
+
+// The UI framework's host over the screen manager: the dialogs' slot and pane operations, the mouse
+// snapshot, the frame pump and the sound effects. The frame pump and the message lookup are handed in
+// (the main loop's PumpFrame and the message table in the program, a test's own in tests).
+class CScreenFrameworkHost : public orvik_plume::IFrameworkHost {
+public:
+    using Pump = std::function<void()>;
+    using MessageLookup = std::function<std::string(int32_t)>;
+
+    CScreenFrameworkHost(CScreenManager& screens, Pump pumpFrame, Pump pumpMessage, sonel::IGameSoundService* sound,
+                         MessageLookup messages);
+
+    void PumpFrame() override;
+    bool PumpOneMessage() override;
+    void PlaySe(int id) override;
+    SMouseSnapshot GetMouseState() override;
+    std::string GetMessageText(int32_t line) override;
+    bool GetPanes(int32_t slot, std::vector<orvik_plume::SPaneInfo>& panes) override;
+    bool GetPaneGroups(int32_t slot, std::vector<orvik_plume::SPaneGroupInfo>& groups) override;
+    void ShowLayout(int32_t slot, bool show, bool force) override;
+    bool IsLayoutVisible(int32_t slot) override;
+    void SetLayoutAlpha(int32_t slot, uint8_t alpha) override;
+    void Redraw() override;
+    bool HasTitleBar(int32_t slot) override;
+    bool GetLayoutRect(int32_t slot, orvik_plume::SSlotRect* rect) override;
+    void SetLayoutPosition(int32_t slot, int32_t x, int32_t y) override;
+    void ScreenToSlotRect(int32_t slot, orvik_plume::SSlotRect* rect) override;
+    bool HitTestPane(int32_t slot, const char* pane, int32_t x, int32_t y, int32_t* localX, int32_t* localY) override;
+    bool IsPaneVisible(int32_t slot, const char* pane) override;
+    void ShowPane(int32_t slot, const char* pane, bool show, bool onlyIfChanged) override;
+    void SetPaneText(int32_t slot, const char* pane, const char* text) override;
+    void SetPaneTextPlain(int32_t slot, const char* pane, const char* text) override;
+    std::string GetPaneText(int32_t slot, const char* pane) override;
+    void SetPaneTextureById(int32_t slot, const char* pane, uint32_t texture, bool copySize) override;
+    int32_t FindLayoutTextureIndex(int32_t slot, uint32_t layoutTexture) override;
+    void SetPaneAlpha(int32_t slot, const char* pane, uint8_t alpha, bool onlyIfChanged) override;
+    void SetPaneColour(int32_t slot, const char* pane, uint32_t colour) override;
+    void MovePaneTranslation(int32_t slot, const char* pane, float dx, float dy) override;
+    void SetPaneShadow(int32_t slot, const char* pane, bool shadow) override;
+
+    // What the dialogs last put on panes, for the screens' tests: the texture id and the text by pane.
+    uint32_t GetPaneTexture(int32_t slot, const char* pane) const;
+    uint8_t GetPaneAlpha(int32_t slot, const char* pane) const;
+
+private:
+    CScreenManager& m_screens;
+    Pump m_pumpFrame;
+    Pump m_pumpMessage;
+    sonel::IGameSoundService* m_sound;
+    MessageLookup m_messages;
+    // Partial: the screen manager keeps no texts, texture ids or pane alphas it can give back yet, so the
+    // host remembers what went through it.
+    std::map<std::pair<int32_t, std::string>, std::string> m_texts;
+    std::map<std::pair<int32_t, std::string>, uint32_t> m_textures;
+    std::map<std::pair<int32_t, std::string>, uint8_t> m_alphas;
+};

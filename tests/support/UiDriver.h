@@ -1,0 +1,234 @@
+#pragma once
+// The headless UI driver: the program's screen stack in-process (the engine system, the demo archive,
+// SDL's offscreen window, the real screen manager with its render thread and the start-up slots), the UI
+// framework's host over it, a test clock, and input through SDL's own queue. See README.md.
+// Its users open a window, so they live in *GlTest.cpp files of a test program that links kv_app and kv_data.
+#include "app/CMainWindow.h"
+#include "app/CScreenFrameworkHost.h"
+#include "app/CScreenManager.h"
+#include "data/CArchiveGameDataServices.h"
+#include "orvik_plume/IFrameworkHost.h"
+#include "platform/base/Clock.h"
+#include "platform/window/VideoSubsystem.h"
+#include "platform/window/Window.h"
+#include "sound/IGameSoundService.h"
+#include "support/ScopedEngineSystem.h"
+
+#include <SDL2/SDL.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// Records the sound effects the screens ask for.
+class RecordingSoundService : public sonel::CUnavailableGameSoundService {
+public:
+    bool PlaySe(int id) override {
+        effects.push_back(id);
+        return true;
+    }
+    std::vector<int> effects;
+};
+
+class UiDriver {
+public:
+    // Each frame pump moves the test clock frameMs on.
+    explicit UiDriver(uint32_t frameMs = 16) : m_frameMs(frameMs) {
+        if (!m_data.StartResourceArchive()) {
+            m_error = "the demo archive beside the test program";
+            return;
+        }
+        m_video = platform::window::VideoSubsystem::Start();
+        if (!m_video) {
+            m_error = platform::window::VideoSubsystem::Error();
+            return;
+        }
+        CMainWindow::Options options;
+        options.title = "ui driver";
+        m_window = CMainWindow::Create(options);
+        if (m_window == nullptr) {
+            m_error = "the window";
+            return;
+        }
+        m_screens = std::make_unique<CScreenManager>(
+            [this](uint32_t resource, std::vector<uint8_t>& out) { return m_data.LoadArchiveResource(resource, out); });
+        SGraphicsStartup startup;
+        startup.window = m_window.get();
+        if (m_screens->StartGraphics(startup, "", "") != IScreenManager::EStart::Started ||
+            m_screens->LoadStartupLayouts() != IScreenManager::EStart::Started) {
+            m_error = "the screen manager on the demo data";
+            return;
+        }
+        m_host = std::make_unique<CScreenFrameworkHost>(
+            *m_screens, [this] { Frame(); }, [this] { PumpMessages(); }, &sound,
+            [this](int32_t line) {
+                auto it = messages.find(line);
+                return it != messages.end() ? it->second : std::string();
+            });
+        m_previousHost = orvik_plume::SetFrameworkHost(m_host.get());
+        // The window takes input only while it has the focus, which an offscreen window gets when SDL says.
+        SDL_Event focus{};
+        focus.type = SDL_WINDOWEVENT;
+        focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        focus.window.windowID = m_window->PlatformWindow()->Id();
+        SDL_PushEvent(&focus);
+        PumpMessages();
+        m_started = true;
+    }
+    ~UiDriver() {
+        if (m_host != nullptr)
+            orvik_plume::SetFrameworkHost(m_previousHost);
+        if (m_screens != nullptr)
+            m_screens->Shutdown();
+        m_screens.reset();
+        m_window.reset();
+        m_video.reset();
+        m_data.ShutdownResourceArchive();
+    }
+    UiDriver(const UiDriver&) = delete;
+    UiDriver& operator=(const UiDriver&) = delete;
+
+    bool Started() const { return m_started; }
+    const std::string& Error() const { return m_error; }
+    CScreenManager& Screens() { return *m_screens; }
+    CScreenFrameworkHost& Host() { return *m_host; }
+    platform::testing::ScopedTestClock& Clock() { return m_clock; }
+
+    // Message lines the dialogs read (wizard button texts and the like), by line number.
+    std::map<int32_t, std::string> messages;
+    RecordingSoundService sound;
+    // Runs in every frame pump of a dialog's loop, after the frame's input was delivered, with the pump's
+    // number (from 1). A script clicks from here; it may also throw to unwind.
+    std::function<void(int)> onFrame;
+    int Frames() const { return m_frames; }
+
+    // One frame as a dialog's loop pumps it: the window's messages (SDL's queue read into the input
+    // state), the frame's scripted input, one presented frame (the render thread's mouse snapshot), then
+    // the test clock moved on.
+    void Frame() {
+        ++m_frames;
+        if (!m_steps.empty()) {
+            m_steps.front()();
+            m_steps.pop_front();
+        }
+        PumpMessages();
+        WaitForRenderedFrames(2);
+        m_clock.Advance(m_frameMs);
+        if (onFrame)
+            onFrame(m_frames);
+    }
+    void Advance(uint64_t ms) { m_clock.Advance(ms); }
+
+    // The pane's centre on the screen; false when the slot has no such pane.
+    bool PaneCentre(int32_t slot, const char* pane, int32_t* x, int32_t* y) {
+        SPaneRect rect;
+        if (!m_screens->GetPaneRect(slot, pane, &rect))
+            return false;
+        *x = (rect.left + rect.right) / 2;
+        *y = (rect.top + rect.bottom) / 2;
+        return true;
+    }
+    // Queues a left click on the pane through SDL's event queue: the pointer moves there, the button goes
+    // down in the next frame and up two frames later. False when the pane is not in the slot.
+    bool ClickPane(int32_t slot, const char* pane) {
+        int32_t x = 0;
+        int32_t y = 0;
+        if (!PaneCentre(slot, pane, &x, &y))
+            return false;
+        ClickAt(x, y, SDL_BUTTON_LEFT);
+        return true;
+    }
+    void ClickAt(int32_t x, int32_t y, uint8_t button = SDL_BUTTON_LEFT) {
+        m_steps.push_back([=, this] {
+            PushMotion(x, y);
+            PushButton(SDL_MOUSEBUTTONDOWN, button, x, y);
+        });
+        m_steps.push_back([] {});
+        m_steps.push_back([=, this] { PushButton(SDL_MOUSEBUTTONUP, button, x, y); });
+        m_steps.push_back([] {});
+    }
+    void RightClickAt(int32_t x, int32_t y) { ClickAt(x, y, SDL_BUTTON_RIGHT); }
+    // Queues a key press and release (SDL scancode) for the next frame.
+    void TypeKey(SDL_Scancode scancode) {
+        m_steps.push_back([=, this] {
+            PushKey(SDL_KEYDOWN, scancode);
+            PushKey(SDL_KEYUP, scancode);
+        });
+    }
+    bool InputPending() const { return !m_steps.empty(); }
+
+    // What a pane shows.
+    bool IsPaneVisible(int32_t slot, const char* pane) { return m_host->IsPaneVisible(slot, pane); }
+    bool IsLayoutVisible(int32_t slot) { return m_screens->IsLayoutVisible(slot); }
+    uint32_t PaneTexture(int32_t slot, const char* pane) { return m_host->GetPaneTexture(slot, pane); }
+    uint8_t PaneAlpha(int32_t slot, const char* pane) { return m_host->GetPaneAlpha(slot, pane); }
+    std::string PaneText(int32_t slot, const char* pane) { return m_host->GetPaneText(slot, pane); }
+
+    // Waits (real time, at most 5 s: a loaded machine draws slowly) until the render thread presented n
+    // more frames, so that the mouse snapshot holds what SDL's queue delivered before.
+    void WaitForRenderedFrames(uint64_t n) {
+        const uint64_t target = m_screens->GetPresentedFrames() + n;
+        for (int i = 0; i < 100 && m_screens->GetPresentedFrames() < target; ++i) {
+            m_screens->WaitForPresentedFrame();
+            PumpMessages();
+        }
+    }
+
+    void PumpMessages() {
+        platform::window::Message message{};
+        while (m_window->PeekMessage(&message, true)) {
+            if (message.message == CScreenManager::WM_APP)
+                m_screens->RecoverDevice();
+        }
+    }
+
+private:
+    void PushMotion(int32_t x, int32_t y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = m_window->PlatformWindow()->Id();
+        event.motion.x = x;
+        event.motion.y = y;
+        SDL_PushEvent(&event);
+    }
+    void PushButton(uint32_t type, uint8_t button, int32_t x, int32_t y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = m_window->PlatformWindow()->Id();
+        event.button.button = button;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+    }
+    void PushKey(uint32_t type, SDL_Scancode scancode) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = m_window->PlatformWindow()->Id();
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+        SDL_PushEvent(&event);
+    }
+
+    uint32_t m_frameMs;
+    platform::testing::ScopedTestClock m_clock;
+    ScopedEngineSystem m_system{64u << 20};
+    CArchiveGameDataServices m_data;
+    std::unique_ptr<platform::window::VideoSubsystem> m_video;
+    std::unique_ptr<CMainWindow> m_window;
+    std::unique_ptr<CScreenManager> m_screens;
+    std::unique_ptr<CScreenFrameworkHost> m_host;
+    orvik_plume::IFrameworkHost* m_previousHost = nullptr;
+    std::deque<std::function<void()>> m_steps;
+    bool m_started = false;
+    std::string m_error;
+    int m_frames = 0;
+};
+
+}  // namespace test_support
