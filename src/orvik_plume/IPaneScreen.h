@@ -10,7 +10,7 @@ namespace orvik_plume {
 
 // The screen manager's pane operations that sprites, the pane pool, the scroll bar, the slot hooks and the
 // pane animations use. The shell's screen manager answers them; tests give their own over layouts they build.
-// Partial: the shell side (an adapter over CScreenManager) comes with the UI framework's screen services.
+// The shell answers with CScreenPaneScreen.
 class IPaneScreen {
 public:
     virtual ~IPaneScreen() = default;
