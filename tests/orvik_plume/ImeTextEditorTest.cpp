@@ -83,6 +83,14 @@ TEST(ImeTextEditor, FullTextTakesATwoByteCharacterOnePastTheMaximum) {
     EXPECT_EQ(e.editor.GetText(false), "ab\x90\x44");
     e.Type("c");
     EXPECT_EQ(e.editor.GetText(false), "ab\x90\x44") << "a full text ignores further characters";
+    // The text buffer bounds the maximum, with room for a two-byte character one past it.
+    Editor big(240, 24, 1, "", EDIT_FILTER_NAME, 5000);
+    EXPECT_EQ(big.editor.GetMaxLength(), 2046);
+    big.Type(std::string(3000, 'a') + kOda);
+    EXPECT_EQ(big.editor.GetText(false).size(), 2046u);
+    CImeTextEditor negative(0, 0, 240, 24, -5, 1, "abc", EDIT_FILTER_NAME);
+    EXPECT_EQ(negative.GetMaxLength(), 0);
+    EXPECT_EQ(negative.GetText(false), "") << "a negative maximum takes nothing";
 }
 
 TEST(ImeTextEditor, ShiftExtendsTheSelectionAndOtherwiseTheAnchorFollows) {

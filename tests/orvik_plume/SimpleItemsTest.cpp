@@ -113,6 +113,10 @@ TEST_F(SimpleItemsTest, SliderValuesFromPointsDragAndWheel) {
     EXPECT_EQ(slider.GetPos(), 2) << "the position is clamped into a new range";
     slider.SetPos(99);
     EXPECT_EQ(slider.GetPos(), 4);
+    // An empty range has no steps: every point gives its minimum instead of a division by zero.
+    slider.SetRange(3, 3);
+    EXPECT_EQ(slider.ValueAt(50), 3);
+    EXPECT_EQ(slider.GetPos(), 3);
 }
 
 TEST_F(SimpleItemsTest, SpinRepeatsAfter500MsThenEvery50AndStopsAtTheLimit) {
