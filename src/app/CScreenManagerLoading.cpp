@@ -18,6 +18,7 @@
 #include "engine/scl/CPaneBase.h"
 #include "engine/shader/CShaderFile.h"
 #include "engine/system/CDX9System.h"
+#include "orvik_plume/SlotHooks.h"
 
 #include <cstring>
 #include <strings.h>
@@ -268,8 +269,9 @@ bool CScreenManager::LoadSlot(int32_t slot) {
         return fail();
     record.minDepth = 0.0f;
     record.maxDepth = 1.0f;
-    // Partial: the slot's text-colour hook runs here once the dialog framework's hooks land.
     record.state.store(SLOT_IDLE);
+    // The slot's colouring and adjustments, once per load.
+    orvik_plume::RunSlotHook(slot);
     return true;
 }
 

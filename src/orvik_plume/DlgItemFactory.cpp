@@ -3,14 +3,21 @@
 #include "orvik_plume/CDlgItemCGNListCtrl.h"
 #include "orvik_plume/CDlgItemHinttext.h"
 #include "orvik_plume/CDlgItemNListCtrl.h"
+#include "orvik_plume/CDlgItemCheckBox.h"
+#include "orvik_plume/CDlgItemComboBox.h"
+#include "orvik_plume/CDlgItemEdit.h"
+#include "orvik_plume/CDlgItemRadioButton.h"
+#include "orvik_plume/CDlgItemSlider.h"
+#include "orvik_plume/CDlgItemSpin.h"
+#include "orvik_plume/CDlgItemTab.h"
 
 #include <new>
 
 namespace orvik_plume {
 
 // One case per item kind that has its own class.
-// Partial: the kinds whose classes are not built yet (the simple items, the lists, the hint text) are made
-// as plain items that keep their kind, so their dialogs open and their panes show.
+// Partial: the text list and list box ("LIST_", "LB_") have no item class yet; they are made as plain items
+// that keep their kind, so their dialogs open and their panes show.
 CDlgItemBase* CreateDlgItem(int32_t kind) {
     switch (kind) {
     case DLGITEM_BUTTON:
@@ -22,6 +29,20 @@ CDlgItemBase* CreateDlgItem(int32_t kind) {
         return new (std::nothrow) CDlgItemCGNListCtrl();
     case DLGITEM_HINTTEXT:
         return new (std::nothrow) CDlgItemHinttext();
+    case DLGITEM_EDIT:
+        return new (std::nothrow) CDlgItemEdit();
+    case DLGITEM_CHECKBOX:
+        return new (std::nothrow) CDlgItemCheckBox();
+    case DLGITEM_RADIO:
+        return new (std::nothrow) CDlgItemRadioButton();
+    case DLGITEM_SLIDER:
+        return new (std::nothrow) CDlgItemSlider();
+    case DLGITEM_SPIN:
+        return new (std::nothrow) CDlgItemSpin();
+    case DLGITEM_COMBOBOX:
+        return new (std::nothrow) CDlgItemComboBox();
+    case DLGITEM_TAB:
+        return new (std::nothrow) CDlgItemTab();
     default:
         return new (std::nothrow) CDlgItemBase(kind);
     }

@@ -55,6 +55,9 @@ TEST(DialogItemTest, BuildItemsTakesRootsAndChildrenOfWndBaseAndIdList) {
         .Add("BTN_DEEP", "GROUP", PANE_KIND_PICTURE, {60, 10, 90, 30})
         .Add("AlphaCtrl", nullptr, PANE_KIND_NULL, {0, 0, 300, 300})
         .Add("RB_A", "AlphaCtrl", PANE_KIND_PICTURE, {0, 50, 20, 70})
+        .Add("RB_A_TXT", "RB_A", PANE_KIND_TEXT, {0, 50, 20, 70})
+        .Add("RB_A_OFF", "RB_A", PANE_KIND_PICTURE, {0, 50, 20, 70})
+        .Add("RB_A_ON", "RB_A", PANE_KIND_PICTURE, {0, 50, 20, 70})
         .Add("TXT_PLAIN", "WndBase", PANE_KIND_TEXT, {0, 100, 100, 120});
     layout.groups.push_back({"RADIO", {"RB_A"}});
     static const SDlgItemId ids[] = {{"BTN_OK", 500}, {"TXT_PLAIN", 600}, {"MISSING", 700}};

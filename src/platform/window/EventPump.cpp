@@ -1,5 +1,7 @@
 #include "platform/window/EventPump.h"
 
+#include "platform/ime/ITextInputService.h"
+
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/Window.h"
 
@@ -7,6 +9,12 @@
 
 namespace platform::window {
 namespace {
+
+// Keyboard text goes to the text field being edited first, when there is one.
+bool TextInputTakes(const SDL_Event& event) {
+    ime::ITextInputService* text = ime::GetTextInputService();
+    return text != nullptr && text->OnSdlEvent(event);
+}
 
 uintptr_t MouseKeyState(uint32_t buttons, uint16_t mod) {
     uintptr_t state = 0;
@@ -55,7 +63,10 @@ EventPump::EventPump(Window& window, MessageQueue& queue, input::InputState& inp
 bool EventPump::Pump() {
     if (std::this_thread::get_id() != m_thread) return false;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) Translate(event);
+    while (SDL_PollEvent(&event)) {
+        Translate(event);
+        if (event.type == SDL_TEXTEDITING_EXT) SDL_free(event.editExt.text);
+    }
     return true;
 }
 
@@ -94,6 +105,7 @@ void EventPump::Translate(const SDL_Event& event) {
         const bool down = event.type == SDL_KEYDOWN;
         const int scancode = event.key.keysym.scancode;
         if (!event.key.repeat) m_input.OnKey(scancode, down, event.key.timestamp);
+        if (TextInputTakes(event)) break;
         const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0 || scancode == SDL_SCANCODE_LALT ||
                          scancode == SDL_SCANCODE_RALT;
         const uint32_t message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
@@ -104,7 +116,10 @@ void EventPump::Translate(const SDL_Event& event) {
         m_queue.Post(message, VirtualKeyFromScancode(scancode), lParam);
         break;
     }
+    case SDL_TEXTEDITING:
+    case SDL_TEXTEDITING_EXT: TextInputTakes(event); break;
     case SDL_TEXTINPUT: {
+        if (TextInputTakes(event)) break;
         const char* text = event.text.text;
         uint32_t codePoint = 0;
         while (size_t length = DecodeUtf8(text, &codePoint)) {

@@ -9,6 +9,9 @@ std::unique_ptr<VideoSubsystem> VideoSubsystem::Start() {
     // and the application decides.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The input method's composition comes to the game whole (not cut to 32 bytes) and is drawn by it.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
     return std::unique_ptr<VideoSubsystem>(new VideoSubsystem());
 }

@@ -1,0 +1,88 @@
+#include "orvik_plume/CDlgItemEdit.h"
+
+#include "engine/scl/CPaneBase.h"
+#include "orvik_plume/CImeInput.h"
+#include "orvik_plume/IPaneScreen.h"
+
+#include <algorithm>
+
+namespace orvik_plume {
+namespace {
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kDisabledEdit = 0xFFFAFAFA;
+}  // namespace
+
+bool CDlgItemEdit::Create(int32_t slot, const SPaneInfo& pane, int32_t id) {
+    if (!CDlgItemBase::Create(slot, pane, id)) return false;
+    m_text = FindChildTextSuffix("_TXT");
+    if (m_text.empty()) return false;
+    Host().SetPaneColour(m_slot, m_pane.c_str(), kWhite);
+    return true;
+}
+
+bool CDlgItemEdit::EnableWindow(bool enable) {
+    const bool previous = CDlgItemBase::EnableWindow(enable);
+    Host().SetPaneColour(m_slot, m_pane.c_str(), enable ? kWhite : kDisabledEdit);
+    return previous;
+}
+
+void CDlgItemEdit::SetWindowText(const char* text) { SetChildText(m_text, text != nullptr ? text : ""); }
+
+int CDlgItemEdit::GetWindowText(char* buffer, int size) const {
+    if (buffer == nullptr || size <= 0) return 0;
+    const std::string text = GetChildText(m_text);
+    const size_t length = std::min(text.size(), static_cast<size_t>(size - 1));
+    text.copy(buffer, length);
+    buffer[length] = '\0';
+    return static_cast<int>(length);
+}
+
+void CDlgItemEdit::SetInputModeName(bool on) {
+    m_name = on;
+    m_reading = m_direct = false;
+}
+void CDlgItemEdit::SetInputModeReading(bool on) {
+    m_reading = on;
+    m_name = m_direct = false;
+}
+void CDlgItemEdit::SetInputModeDirect(bool on) {
+    m_direct = on;
+    m_name = m_reading = false;
+}
+
+int32_t CDlgItemEdit::LinesForHeight(int32_t height) {
+    if (height == 24) return 1;
+    const int32_t lines = (height - 6) / 30 + 1;
+    return lines > 10 ? 25 : lines;
+}
+
+void CDlgItemEdit::OnInput(CDialog* dialog, SMouseSnapshot* mouse) {
+    if (mouse == nullptr || mouse->left != MOUSE_PRESSED || !HitTest(mouse->x, mouse->y)) return;
+    RunTextEntry(dialog);
+}
+
+void CDlgItemEdit::RunTextEntry(CDialog* dialog) {
+    char current[1024];
+    GetWindowText(current, sizeof(current));
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    if (IPaneScreen* screen = GetPaneScreen()) {
+        if (plume::scl::CPaneBase* pane = screen->FindPane(m_slot, m_text.c_str())) {
+            screen->GetPaneScreenPosition(m_slot, pane, &x, &y);
+            width = pane->GetWidth();
+            height = pane->GetHeight();
+        }
+    }
+    const int32_t lines = LinesForHeight(height);
+    const EEditFilter filter = m_reading ? EDIT_FILTER_READING : m_direct ? EDIT_FILTER_DIRECT : EDIT_FILTER_NAME;
+    CImeInput input(x, y, width, height, lines * (width / 12), lines, current, InputMode(), filter);
+    SetChildText(m_text, "");
+    input.SetOwner(this, dialog);
+    input.DoModal();
+    // The text is taken however the input ended.
+    char entered[CImeTextEditor::kTextSize];
+    input.GetText(entered, false);
+    SetChildText(m_text, entered);
+    NotifyEditChange(dialog);
+}
+
+}  // namespace orvik_plume
