@@ -103,7 +103,7 @@ void CAnimationHorse::Show(bool show) {
 
 bool CAnimationHorse::Start() {
     if (m_host != nullptr)
-        m_lastTick = m_host->NowMilliseconds();
+        m_lastTick = m_host->TickMilliseconds();
     m_elapsed = 0;
     m_arrived = false;
     if (m_shown)
@@ -153,12 +153,12 @@ bool CAnimationHorse::Tick() {
         Resume();
     }
     if (!m_arrived)
-        m_lastTick = m_host->NowMilliseconds();
+        m_lastTick = m_host->TickMilliseconds();
     return true;
 }
 
 void CAnimationHorse::StepPosition() {
-    const uint32_t now = m_host->NowMilliseconds();
+    const uint32_t now = m_host->TickMilliseconds();
     m_elapsed += static_cast<uint32_t>(now - m_lastTick);
     if (m_elapsed > m_duration)
         m_elapsed = m_duration;

@@ -10,7 +10,7 @@ class CPaneBase;
 class IAnimationHorseHost {
 public:
     virtual ~IAnimationHorseHost() = default;
-    virtual uint32_t NowMilliseconds() = 0;
+    virtual uint32_t TickMilliseconds() = 0;
     // Marks the MAINMAP slot for a rebuild.
     virtual void InvalidateMap() = 0;
     // Puts a resource texture on a pane of MAINMAP.

@@ -68,6 +68,7 @@ public:
     void BindMap(plume::scl::CLayout& layout);
     void BindClouds(plume::scl::CLayout& layout);
     void Unbind();
+    void UnbindClouds() { m_clouds = {}; }
 
     void SetStateRulerColour(int32_t state, int32_t ruler);
     void SetStateColour(int32_t state, uint32_t colour);

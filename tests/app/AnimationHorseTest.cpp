@@ -14,7 +14,7 @@ namespace {
 
 class FakeHorseHost : public IAnimationHorseHost {
 public:
-    uint32_t NowMilliseconds() override { return now; }
+    uint32_t TickMilliseconds() override { return now; }
     void InvalidateMap() override { ++invalidations; }
     void SetMapPaneTexture(const char* pane, int32_t texture) override { textures.emplace_back(pane, texture); }
     bool IsSePlaying(int32_t id) override { return playing.count(id) != 0; }
