@@ -171,8 +171,9 @@ public:
     void StepMainMap();
 
 private:
-    // Binds the map's panes and the horse when MAINMAP or MAINMAP_CLOUD has loaded; forgets them on release.
-    void BindMainMapSlot(int32_t slot);
+    // Binds the map's panes and the horse when MAINMAP or MAINMAP_CLOUD has loaded (false when MAINMAP lacks
+    // the horse's panes); forgets them when the slot has no layout.
+    bool BindMainMapSlot(int32_t slot);
     static int RenderThreadMain(plume::CDX9SimpleThread* thread, void* self);
     void RenderLoop();
     bool StartRenderThread();

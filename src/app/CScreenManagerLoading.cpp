@@ -251,7 +251,8 @@ bool CScreenManager::LoadSlot(int32_t slot) {
         record.height = kScreenHeight;
     }
     // Partial: the event slot binds its flag panes here once the event screens land.
-    BindMainMapSlot(slot);
+    if (!BindMainMapSlot(slot))
+        return fail();
     if (slot == LAYOUT_ROOT_LAYOUT) {
         if (!LoadRootLayout(record))
             return fail();

@@ -9,24 +9,26 @@ std::shared_ptr<CMainMapHost> CScreenManager::MakeMainMapHost(CScreenManager& sc
 
 CMainMapLayer& CScreenManager::GetMainMap() { return m_mainMap->Layer(); }
 
-void CScreenManager::BindMainMapSlot(int32_t slot) {
+bool CScreenManager::BindMainMapSlot(int32_t slot) {
     plume::scl::CLayout* layout = m_slots[slot].layout;
     if (slot == LAYOUT_MAINMAP) {
         CAnimationHorse* horse = GetAnimationHorse();
         if (layout == nullptr) {
             m_mainMap->Layer().Unbind();
             horse->Reset();
-            return;
+            return true;
         }
         m_mainMap->Layer().BindMap(*layout);
         horse->SetHost(m_mainMap.get());
-        horse->BindPanes(*layout);
+        // The map cannot load without the messenger's panes.
+        return horse->BindPanes(*layout);
     } else if (slot == LAYOUT_MAINMAP_CLOUD) {
         if (layout != nullptr)
             m_mainMap->Layer().BindClouds(*layout);
         else
             m_mainMap->Layer().UnbindClouds();
     }
+    return true;
 }
 
 void CScreenManager::SelectRulerOnMap(int32_t ruler) { m_mainMap->Layer().SelectRulerOnMap(ruler); }
