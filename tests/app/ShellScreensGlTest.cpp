@@ -1,6 +1,6 @@
-// The main map on the demo data set, headless on Mesa: MAINMAP binds every state, flare and messenger pane
-// when it loads, and a state coloured for its ruler shows that colour at the state's centre on the
-// presented frame, pulsing brighter while it is selected.
+// The map and the title slots on the demo data set, headless on Mesa: MAINMAP binds every state, flare and
+// messenger pane when it loads, and a state coloured for its ruler shows that colour at the state's centre
+// on the presented frame; the title's slots show their layouts.
 #include "app/CAnimationHorse.h"
 #include "app/CMainMapLayer.h"
 #include "app/CMainWindow.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-class MainMapGlTest : public ::testing::Test {
+class ShellScreensGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(data.StartResourceArchive()) << "the demo archive beside the test program";
@@ -81,7 +81,7 @@ protected:
     SGraphicsStartup startup;
 };
 
-TEST_F(MainMapGlTest, TheDemoMapBindsItsPanesAndShowsARulersColourAtTheStateCentre) {
+TEST_F(ShellScreensGlTest, TheDemoMapBindsItsPanesAndShowsARulersColourAtTheStateCentre) {
     CMainMapLayer& map = screens->GetMainMap();
     for (int32_t state = 0; state < CMainMapLayer::kStateCount; ++state) {
         EXPECT_NE(map.GetEffectPane(state), nullptr) << state;
@@ -117,6 +117,31 @@ TEST_F(MainMapGlTest, TheDemoMapBindsItsPanesAndShowsARulersColourAtTheStateCent
     screens->SetStateRulerColour(1, 10, 255);
     screens->Redraw();
     EXPECT_TRUE(Near(SettledPixel(x, y), sea)) << "no owner: transparent";
+}
+
+// The title's background and menu as the title view shows them: a few pixels of the presented frame.
+TEST_F(ShellScreensGlTest, TheTitleSlotsShowTheirLayouts) {
+    screens->ShowLayout(LAYOUT_TITLE_BG, true, false);
+    screens->Redraw();
+    // Background 0xff402418 at the top, 0xff8a5a3c at the bottom (engine colour words).
+    EXPECT_TRUE(Near(SettledPixel(20, 1), AsRead(0xff402418))) << std::hex << SettledPixel(20, 1);
+    EXPECT_TRUE(Near(SettledPixel(20, 718), AsRead(0xff8a5a3c))) << std::hex << SettledPixel(20, 718);
+    screens->ShowLayout(LAYOUT_TITLE_BG, false, false);
+    // The menu: the first button (320 x 52, 40 below the centre) runs from 0xff6a3c24 at its top to
+    // 0xff4a2814 at its bottom.
+    screens->ShowLayout(LAYOUT_TITLE_MENU, true, false);
+    screens->Redraw();
+    const uint32_t button = SettledPixel(640 - 150, 360 + 40);
+    const uint32_t top = AsRead(0xff6a3c24);
+    const uint32_t bottom = AsRead(0xff4a2814);
+    for (int shift = 0; shift < 24; shift += 8) {
+        EXPECT_LE((button >> shift) & 0xFF, ((top >> shift) & 0xFF) + 2) << std::hex << button;
+        EXPECT_GE(((button >> shift) & 0xFF) + 2, (bottom >> shift) & 0xFF) << std::hex << button;
+    }
+    EXPECT_GT(button & 0xFF, 0x40u) << "the button's own colour, not black";
+    // The fourth button, 192 further down.
+    EXPECT_EQ(SettledPixel(640 - 150, 360 + 40 + 192) & 0xFFFFFF, SettledPixel(640 + 150, 360 + 40 + 192) & 0xFFFFFF);
+    EXPECT_GT(SettledPixel(640 - 150, 360 + 40 + 192) & 0xFF, 0x40u);
 }
 
 }  // namespace
