@@ -119,6 +119,26 @@ TEST_F(ShellScreensGlTest, TheDemoMapBindsItsPanesAndShowsARulersColourAtTheStat
     EXPECT_TRUE(Near(SettledPixel(x, y), sea)) << "no owner: transparent";
 }
 
+// Showing the map's effects shows a horse that is riding and leaves one that has arrived hidden and silent.
+TEST_F(ShellScreensGlTest, MapEffectsShowTheHorseOnlyWhileItRides) {
+    CAnimationHorse* horse = GetAnimationHorse();
+    ASSERT_TRUE(horse->HasArrived());
+    screens->ShowMainMapEffects(true);
+    EXPECT_FALSE(horse->IsShown());
+    EXPECT_FALSE(horse->GetRiderPane()->IsVisible());
+    EXPECT_TRUE(screens->GetMainMap().GetWarMarkerPane()->IsVisible());
+    screens->HideMainMapEffects();
+    horse->SetRoute(100, 100, 400, 300, false, true, 0, 0);
+    horse->SetDuration(60000, 8);
+    horse->Start();
+    screens->ShowMainMapEffects(true);
+    EXPECT_TRUE(horse->IsShown());
+    // The render thread steps the horse meanwhile: end the ride before hiding it.
+    horse->Cancel();
+    screens->HideMainMapEffects();
+    horse->ClearCancelled();
+}
+
 // The title's background and menu as the title view shows them: a few pixels of the presented frame.
 TEST_F(ShellScreensGlTest, TheTitleSlotsShowTheirLayouts) {
     screens->ShowLayout(LAYOUT_TITLE_BG, true, false);
