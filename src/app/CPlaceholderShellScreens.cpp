@@ -1,4 +1,5 @@
 #include "app/AppTypes.h"
+#include "app/CAnimationHorse.h"
 #include "app/CMainWindow.h"
 #include "app/COrvikDoc.h"
 #include "app/IShellScreens.h"
@@ -41,3 +42,5 @@ CBaseView* CPlaceholderShellScreens::CreateShellView(int viewType) {
     default: return nullptr;
     }
 }
+
+void CPlaceholderShellScreens::ResetHorse() { GetAnimationHorse()->Reset(); }

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <vector>
 
+class CMainMapHost;
+class CMainMapLayer;
 class CMainWindow;
 namespace plume {
 struct S_DX9_TEX_BINDING;
@@ -126,8 +128,8 @@ public:
     bool GetPaneRect(int32_t slot, const char* pane, SPaneRect* rect) override;
     void SetPaneSize(int32_t slot, const char* pane, uint16_t width, uint16_t height) override;
     void SetPanePosition(int32_t slot, const char* pane, int32_t x, int32_t y) override;
-    void SelectRulerOnMap(int32_t) override {}
-    void SelectStateOnMap(int32_t) override {}
+    void SelectRulerOnMap(int32_t ruler) override;
+    void SelectStateOnMap(int32_t state) override;
     void BeginFadeToBlack(uint32_t) override {}
     int32_t GetFadeState() override { return 0; }
     void StepFade() override {}
@@ -157,7 +159,21 @@ public:
     plume::CDX9Texture* GetRootTarget() const { return m_rootTarget; }
     plume::scl::CLayoutSystem* GetLayoutSystem() const { return m_layoutSystem; }
 
+    // The main map layer and the messenger horse (CScreenManagerMap.cpp).
+    CMainMapLayer& GetMainMap();
+    void SetStateRulerColour(int32_t palette, int32_t state, int32_t ruler);
+    void SetStateColour(int32_t state, uint32_t colour);
+    void GetStateCentre(int32_t* x, int32_t* y, int32_t palette, int32_t state);
+    void EnableMapClouds(bool on);
+    void ShowMainMapEffects(bool show);
+    void HideMainMapEffects();
+    // Render thread: the map's highlight, flares and clouds and the horse's step.
+    void StepMainMap();
+
 private:
+    // Binds the map's panes and the horse when MAINMAP or MAINMAP_CLOUD has loaded (false when MAINMAP lacks
+    // the horse's panes); forgets them when the slot has no layout.
+    bool BindMainMapSlot(int32_t slot);
     static int RenderThreadMain(plume::CDX9SimpleThread* thread, void* self);
     void RenderLoop();
     bool StartRenderThread();
@@ -228,4 +244,8 @@ private:
     mutable std::mutex m_frameLock;
     std::condition_variable m_frameSignal;
     uint64_t m_presentedFrames = 0;
+
+    // The main map layer and the horse's host, made with the screen manager.
+    std::shared_ptr<CMainMapHost> m_mainMap = MakeMainMapHost(*this);
+    static std::shared_ptr<CMainMapHost> MakeMainMapHost(CScreenManager& screen);
 };

@@ -174,6 +174,8 @@ void CScreenManager::ReleaseSlots() {
     }
     for (auto& row : m_textureIndex)
         std::fill(std::begin(row), std::end(row), kNoTexture);
+    BindMainMapSlot(LAYOUT_MAINMAP);
+    BindMainMapSlot(LAYOUT_MAINMAP_CLOUD);
 }
 
 void CScreenManager::ReleaseLayoutSystem() {
@@ -227,8 +229,9 @@ void CScreenManager::RenderLoop() {
             continue;
         }
         m_input.UpdateMouseSnapshot();
-        // Partial: the map highlight, flares and clouds, the image cache, sound, pane animations, the
-        // messenger horse, the screenshot keys and the timed fades step here once their screens land.
+        StepMainMap();
+        // Partial: the image cache, sound, pane animations, the screenshot keys and the timed fades step
+        // here once their screens land.
         if (RenderFrame()) {
             {
                 // Partial: the current view's OnRenderFrame runs here once replacing a view waits for the

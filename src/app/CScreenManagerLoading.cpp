@@ -227,6 +227,7 @@ bool CScreenManager::LoadSlot(int32_t slot) {
             record.renderTarget->Release();
         record.layout->ReleaseRef();
         record.layout = nullptr;
+        BindMainMapSlot(slot);
         record.displayList = nullptr;
         record.renderTarget = nullptr;
         record.rootPane = nullptr;
@@ -250,8 +251,9 @@ bool CScreenManager::LoadSlot(int32_t slot) {
         record.width = kScreenWidth;
         record.height = kScreenHeight;
     }
-    // Partial: the map, cloud and event slots bind their effect and messenger-horse panes here once those
-    // screens land.
+    // Partial: the event slot binds its flag panes here once the event screens land.
+    if (!BindMainMapSlot(slot))
+        return fail();
     if (slot == LAYOUT_ROOT_LAYOUT) {
         if (!LoadRootLayout(record))
             return fail();

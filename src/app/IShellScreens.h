@@ -17,5 +17,5 @@ public:
 class CPlaceholderShellScreens : public IShellScreens {
 public:
     CBaseView* CreateShellView(int viewType) override;
-    void ResetHorse() override {}
+    void ResetHorse() override;
 };

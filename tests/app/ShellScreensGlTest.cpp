@@ -1,0 +1,167 @@
+// The map and the title slots on the demo data set, headless on Mesa: MAINMAP binds every state, flare and
+// messenger pane when it loads, and a state coloured for its ruler shows that colour at the state's centre
+// on the presented frame; the title's slots show their layouts.
+#include "app/CAnimationHorse.h"
+#include "app/CMainMapLayer.h"
+#include "app/CMainWindow.h"
+#include "app/CScreenManager.h"
+#include "app/MapColours.h"
+#include "engine/scl/CPaneBase.h"
+#include "data/CArchiveGameDataServices.h"
+#include "platform/window/VideoSubsystem.h"
+#include "support/ScopedEngineSystem.h"
+
+#include "PresentedFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+class ShellScreensGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(data.StartResourceArchive()) << "the demo archive beside the test program";
+        video = platform::window::VideoSubsystem::Start();
+        ASSERT_TRUE(video) << platform::window::VideoSubsystem::Error();
+        CMainWindow::Options options;
+        options.title = "map";
+        window = CMainWindow::Create(options);
+        ASSERT_NE(window, nullptr);
+        screens = std::make_unique<CScreenManager>(
+            [this](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); });
+        startup.window = window.get();
+        ASSERT_EQ(screens->StartGraphics(startup, "", ""), IScreenManager::EStart::Started);
+        ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    }
+    void TearDown() override {
+        if (screens != nullptr)
+            screens->Shutdown();
+        screens.reset();
+        window.reset();
+        video.reset();
+        data.ShutdownResourceArchive();
+    }
+    void Pump() {
+        platform::window::Message message{};
+        while (window->PeekMessage(&message, true)) {
+            if (message.message == CScreenManager::WM_APP)
+                screens->RecoverDevice();
+        }
+    }
+    // The composition of the next frames is done and the one after it is read back.
+    uint32_t SettledPixel(int x, int y) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (screens->GetSlotState(LAYOUT_ROOT_LAYOUT) != SLOT_IDLE && std::chrono::steady_clock::now() < end) {
+            Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return test_support::ReadPresentedPixel(*screens, x, y, [this] { Pump(); });
+    }
+    static bool Near(uint32_t got, uint32_t want) {
+        for (int shift = 0; shift < 24; shift += 8) {
+            if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > 2)
+                return false;
+        }
+        return true;
+    }
+    // An engine colour word 0xAABBGGRR as the frame reads back, 0xRRGGBB.
+    static uint32_t AsRead(uint32_t colour) {
+        return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    }
+
+    test_support::ScopedEngineSystem system{64u << 20};
+    CArchiveGameDataServices data;
+    std::unique_ptr<platform::window::VideoSubsystem> video;
+    std::unique_ptr<CMainWindow> window;
+    std::unique_ptr<CScreenManager> screens;
+    SGraphicsStartup startup;
+};
+
+TEST_F(ShellScreensGlTest, TheDemoMapBindsItsPanesAndShowsARulersColourAtTheStateCentre) {
+    CMainMapLayer& map = screens->GetMainMap();
+    for (int32_t state = 0; state < CMainMapLayer::kStateCount; ++state) {
+        EXPECT_NE(map.GetEffectPane(state), nullptr) << state;
+        EXPECT_NE(map.GetMaskPane(state), nullptr) << state;
+    }
+    EXPECT_NE(map.GetFlarePane(81), nullptr);
+    EXPECT_NE(map.GetSwordsPane(), nullptr);
+    EXPECT_NE(map.GetFlagPane(7), nullptr);
+    EXPECT_NE(map.GetCloudPane(63), nullptr);
+    EXPECT_NE(GetAnimationHorse()->GetRiderPane(), nullptr);
+
+    // The map alone: its cloud and frame slots come with it and are hidden again.
+    screens->ShowLayout(LAYOUT_MAINMAP, true, false);
+    screens->ShowLayout(LAYOUT_MAINMAP_CLOUD, false, true);
+    screens->ShowLayout(LAYOUT_MAINMAP_FRAME, false, true);
+    screens->Redraw();
+    const uint32_t sea = SettledPixel(4, 4);
+    // Places come from the panes' world positions, known once the map has been drawn.
+    int32_t x = 0;
+    int32_t y = 0;
+    screens->GetStateCentre(&x, &y, 1, 10);
+    EXPECT_EQ(x, 640 - 64);
+    EXPECT_EQ(y, 360 - 62);
+    screens->SetStateRulerColour(1, 10, 3);
+    screens->Redraw();
+    EXPECT_TRUE(Near(SettledPixel(x, y), AsRead(GetRulerPaletteColour(3)))) << std::hex << SettledPixel(x, y);
+    EXPECT_FALSE(Near(sea, AsRead(GetRulerPaletteColour(3)))) << std::hex << sea;
+    // Another state's centre keeps the map's own colour.
+    int32_t otherX = 0;
+    int32_t otherY = 0;
+    screens->GetStateCentre(&otherX, &otherY, 1, 20);
+    EXPECT_TRUE(Near(SettledPixel(otherX, otherY), sea)) << std::hex << SettledPixel(otherX, otherY) << " " << sea;
+    screens->SetStateRulerColour(1, 10, 255);
+    screens->Redraw();
+    EXPECT_TRUE(Near(SettledPixel(x, y), sea)) << "no owner: transparent";
+}
+
+// Showing the map's effects shows a horse that is riding and leaves one that has arrived hidden and silent.
+TEST_F(ShellScreensGlTest, MapEffectsShowTheHorseOnlyWhileItRides) {
+    CAnimationHorse* horse = GetAnimationHorse();
+    ASSERT_TRUE(horse->HasArrived());
+    screens->ShowMainMapEffects(true);
+    EXPECT_FALSE(horse->IsShown());
+    EXPECT_FALSE(horse->GetRiderPane()->IsVisible());
+    EXPECT_TRUE(screens->GetMainMap().GetWarMarkerPane()->IsVisible());
+    screens->HideMainMapEffects();
+    horse->SetRoute(100, 100, 400, 300, false, true, 0, 0);
+    horse->SetDuration(60000, 8);
+    horse->Start();
+    screens->ShowMainMapEffects(true);
+    EXPECT_TRUE(horse->IsShown());
+    // The render thread steps the horse meanwhile: end the ride before hiding it.
+    horse->Cancel();
+    screens->HideMainMapEffects();
+    horse->ClearCancelled();
+}
+
+// The title's background and menu as the title view shows them: a few pixels of the presented frame.
+TEST_F(ShellScreensGlTest, TheTitleSlotsShowTheirLayouts) {
+    screens->ShowLayout(LAYOUT_TITLE_BG, true, false);
+    screens->Redraw();
+    // Background 0xff402418 at the top, 0xff8a5a3c at the bottom (engine colour words).
+    EXPECT_TRUE(Near(SettledPixel(20, 1), AsRead(0xff402418))) << std::hex << SettledPixel(20, 1);
+    EXPECT_TRUE(Near(SettledPixel(20, 718), AsRead(0xff8a5a3c))) << std::hex << SettledPixel(20, 718);
+    screens->ShowLayout(LAYOUT_TITLE_BG, false, false);
+    // The menu: the first button (320 x 52, 40 below the centre) runs from 0xff6a3c24 at its top to
+    // 0xff4a2814 at its bottom.
+    screens->ShowLayout(LAYOUT_TITLE_MENU, true, false);
+    screens->Redraw();
+    const uint32_t button = SettledPixel(640 - 150, 360 + 40);
+    const uint32_t top = AsRead(0xff6a3c24);
+    const uint32_t bottom = AsRead(0xff4a2814);
+    for (int shift = 0; shift < 24; shift += 8) {
+        EXPECT_LE((button >> shift) & 0xFF, ((top >> shift) & 0xFF) + 2) << std::hex << button;
+        EXPECT_GE(((button >> shift) & 0xFF) + 2, (bottom >> shift) & 0xFF) << std::hex << button;
+    }
+    EXPECT_GT(button & 0xFF, 0x40u) << "the button's own colour, not black";
+    // The fourth button, 192 further down.
+    EXPECT_EQ(SettledPixel(640 - 150, 360 + 40 + 192) & 0xFFFFFF, SettledPixel(640 + 150, 360 + 40 + 192) & 0xFFFFFF);
+    EXPECT_GT(SettledPixel(640 - 150, 360 + 40 + 192) & 0xFF, 0x40u);
+}
+
+}  // namespace
