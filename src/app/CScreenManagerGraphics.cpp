@@ -227,8 +227,9 @@ void CScreenManager::RenderLoop() {
             continue;
         }
         m_input.UpdateMouseSnapshot();
-        // Partial: the map highlight, flares and clouds, the image cache, sound, pane animations, the
-        // messenger horse, the screenshot keys and the timed fades step here once their screens land.
+        // Partial: the map highlight, flares and clouds, the image cache, sound, pane animations and the
+        // messenger horse step here once their screens land.
+        StepTimedFades();
         if (RenderFrame()) {
             {
                 // Partial: the current view's OnRenderFrame runs here once replacing a view waits for the
@@ -286,7 +287,7 @@ bool CScreenManager::RenderFrame() {
     if (m_slots[LAYOUT_ROOT_LAYOUT].state.load() == SLOT_QUEUED)
         DrawQueuedSlots();
     DrawRootTarget();
-    // Partial: a requested screenshot is saved here once screenshots land.
+    SaveRequestedScreenshot();
     m_device->EndScene();
     return true;
 }
