@@ -21,7 +21,7 @@ void CScreenManager::SaveRequestedScreenshot() {
     m_lastScreenshotSaved.store(saved);
     if (!saved) {
         // Nothing was written, so neither the flash nor the overlay's note claims a shot.
-        plume::DebugPrintf("screenshot not saved: %s\n", path.empty() ? "(no screenshot folder)" : path.c_str());
+        plume::DebugPrintf("screenshot not saved: %s\n", path.empty() ? "no screenshot folder" : path.c_str());
         return;
     }
     if (tweet)

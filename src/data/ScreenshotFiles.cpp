@@ -10,8 +10,12 @@
 bool SaveScreenshotToFolder(platform::gfx::IDevice* device, std::string* path) {
     path->clear();
     const std::filesystem::path folder = GetScreenshotFolderPath();
-    if (folder.empty() || !EnsureScreenshotFolder())
+    if (folder.empty())
         return false;
+    if (!EnsureScreenshotFolder()) {
+        *path = folder.string();
+        return false;
+    }
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const platform::LocalTime local = platform::ToLocalTime(now);
