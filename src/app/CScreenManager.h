@@ -79,7 +79,7 @@ public:
     void ReacquireInput() override {}
     void TakeKeyboardSnapshot() override { m_input.UpdateKeyboardSnapshot(); }
     bool WaitForPresentedFrame() override;
-    bool GetRulerColour(int32_t, int32_t, uint32_t*) override { return false; }
+    bool GetRulerColour(int32_t palette, int32_t index, uint32_t* colour) override;
 
     // Graphics start-up over a window (main thread): device, root render target, input, render thread.
     bool InitGraphics(const SGraphicsStartup& startup);
@@ -161,6 +161,18 @@ public:
     // The layout system's tag handler for pane texts (colour tags and colour codes).
     static bool TextTagCallback(plume::scl::CFontRenderCmdGenarateWithFormatting* formatter, uint8_t code,
                                 const char16_t* parameter);
+
+    // Pictures on panes: the ruler palette (0xff000000 past its 60 colours; the index taken as a byte), the
+    // weather and wind icons' resource textures (the placeholder for other values), BMPs made into textures.
+    static uint32_t RulerColour(int32_t index);
+    static uint32_t WeatherIconTexture(int32_t weather);
+    static uint32_t WindIconTexture(int32_t wind);
+    plume::CDX9Texture* CreateTextureFromBmp(const uint8_t* bmp, size_t size);
+    void SetPaneTexture(int32_t slot, const char* paneName, plume::CDX9Texture* texture, const char* textureName,
+                        bool byTexture);
+    void SetPaneTextureById(int32_t slot, const char* paneName, uint32_t id);
+    void SetPaneWeatherIcon(int32_t slot, const char* paneName, int32_t weather);
+    void SetPaneWindIcon(int32_t slot, const char* paneName, int32_t wind);
 
     // Fades of the whole screen (FADE), the battle-layer fade, the masks and the timed fade.
     void BeginFadeFromBlack(uint32_t duration);
