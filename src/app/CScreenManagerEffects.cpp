@@ -1,4 +1,5 @@
 // Fades of the whole screen, the battle-layer fade, the dimming masks and the screenshot flash.
+// Partial: the event dialogs' map blink and shooting star follow with the event dialog.
 #include "app/CScreenManager.h"
 #include "app/Clock.h"
 #include "engine/scl/CPaneBase.h"

@@ -1,5 +1,7 @@
 // Pictures on picture panes: resource textures by id, weather and wind icons, BMP pictures made into
 // textures, and the ruler-colour palette.
+// Partial: the texture packs are not loaded into the resource textures yet (so ids have no names), and the
+// caches of faces, still pictures and item pictures with their pane operations follow.
 #include "app/BmpTexels.h"
 #include "app/CScreenManager.h"
 #include "engine/gfx/CDX9GraphicsDevice.h"
