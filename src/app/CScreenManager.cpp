@@ -30,6 +30,7 @@ bool KeepsRebuildFlag(int32_t slot) { return slot == LAYOUT_EDIT_TEXT_INPUT || s
 }  // namespace
 
 CScreenManager::CScreenManager(ResourceReader reader) : m_reader(std::move(reader)) {
+    m_input.SetKeyboardCheck([this](const plume::CDX9StandardKeyboard& keyboard) { CheckScreenshotKeys(keyboard); });
     for (auto& row : m_textureIndex)
         std::fill(std::begin(row), std::end(row), kNoTexture);
     g_screenManager = this;
@@ -182,19 +183,6 @@ void CScreenManager::SetPaneColour(int32_t slot, plume::scl::CPaneBase* pane, ui
     InvalidateSlot(slot);
     for (uint32_t corner = 0; corner < 4; ++corner)
         pane->SetVertexColorTree(corner, colour);
-}
-
-void CScreenManager::SetPaneText(int32_t slot, const char* name, const char* text) {
-    plume::scl::CPaneBase* pane = FindPane(slot, name);
-    if (pane == nullptr || text == nullptr)
-        return;
-    // Partial: pane texts take Shift-JIS with mark-up through the text routines of the pane-text screens;
-    // plain single-byte text is passed on as it stands.
-    std::u16string wide;
-    for (const char* c = text; *c != '\0'; ++c)
-        wide.push_back(static_cast<char16_t>(static_cast<uint8_t>(*c)));
-    InvalidateSlot(slot);
-    pane->SetText(wide.c_str(), static_cast<uint32_t>(wide.size()));
 }
 
 bool CScreenManager::GetPaneRect(int32_t slot, const char* name, SPaneRect* rect) {

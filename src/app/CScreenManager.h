@@ -1,5 +1,8 @@
 #pragma once
 #include "app/CScreenInput.h"
+#include "app/CScreenshotRequests.h"
+#include "app/CSteppedFade.h"
+#include "app/CTimedFade.h"
 #include "app/IScreenManager.h"
 #include "app/ISlotDrawer.h"
 #include "app/LayoutSlots.h"
@@ -11,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 class CMainMapHost;
@@ -20,12 +24,20 @@ namespace plume {
 struct S_DX9_TEX_BINDING;
 class CDX9GraphicsDevice;
 class CDX9SimpleThread;
+class CDX9StandardKeyboard;
 class CDX9Texture;
 class CFontset;
 class CFontsetCacheMapper;
 class CFontsetWriter;
 }  // namespace plume
+namespace platform::gfx {
+class IDevice;
+}
+namespace sonel {
+class IGameSoundService;
+}
 namespace plume::scl {
+class CFontRenderCmdGenarateWithFormatting;
 class CLayout;
 class CLayoutRenderer;
 class CLayoutShader;
@@ -69,7 +81,7 @@ public:
     void ReacquireInput() override {}
     void TakeKeyboardSnapshot() override { m_input.UpdateKeyboardSnapshot(); }
     bool WaitForPresentedFrame() override;
-    bool GetRulerColour(int32_t, int32_t, uint32_t*) override { return false; }
+    bool GetRulerColour(int32_t palette, int32_t index, uint32_t* colour) override;
 
     // Graphics start-up over a window (main thread): device, root render target, input, render thread.
     bool InitGraphics(const SGraphicsStartup& startup);
@@ -120,19 +132,80 @@ public:
     bool IsLayoutVisible(int32_t slot) override;
     void SetLayoutAlpha(int32_t slot, uint8_t alpha) override;
     void HideAllLayouts() override;
-    void ShowMaskLayout(int32_t slot, bool show) override { ShowLayout(slot, show, true); }
+    void ShowMaskLayout(int32_t slot, bool show) override;
     void MoveLayout(int32_t slot, int32_t x, int32_t y) override { SetLayoutPosition(slot, x, y); }
     void ShowPaneByName(int32_t slot, const char* pane, bool show) override;
     void SetPaneText(int32_t slot, const char* pane, const char* text) override;
-    int32_t MeasureTextByName(int32_t, const char*) override { return 0; }
+    int32_t MeasureTextByName(int32_t slot, const char* pane) override;
     bool GetPaneRect(int32_t slot, const char* pane, SPaneRect* rect) override;
     void SetPaneSize(int32_t slot, const char* pane, uint16_t width, uint16_t height) override;
     void SetPanePosition(int32_t slot, const char* pane, int32_t x, int32_t y) override;
     void SelectRulerOnMap(int32_t ruler) override;
     void SelectStateOnMap(int32_t state) override;
-    void BeginFadeToBlack(uint32_t) override {}
-    int32_t GetFadeState() override { return 0; }
-    void StepFade() override {}
+    void BeginFadeToBlack(uint32_t duration) override;
+    int32_t GetFadeState() override;
+    void StepFade() override;
+
+    // Pane texts, pictures on panes, fades and screen effects, screenshots.
+    // Texts (Shift-JIS with the message file's mark-up) on text-box panes, read back and measured.
+    void SetPaneText(int32_t slot, const char* name, const char* text, int32_t colourCode);
+    void PrintPaneText(int32_t slot, const char* name, const char* format, ...)
+        __attribute__((format(printf, 4, 5)));
+    void SetTextBoxText(int32_t slot, plume::scl::CPaneBase* pane, const char* text);
+    void SetTextBoxFontColours(int32_t slot, plume::scl::CPaneBase* pane, uint32_t colour);
+    bool GetPaneText(int32_t slot, plume::scl::CPaneBase* pane, char* buffer, size_t size);
+    bool GetPaneTextByName(int32_t slot, const char* name, char* buffer, size_t size);
+    int32_t MeasureLineWidth(int32_t slot, plume::scl::CPaneBase* pane, const char* text);
+    void MeasureText(int32_t slot, plume::scl::CPaneBase* pane, const char* text, int32_t* width, int32_t* height);
+    void MeasureTextByName(int32_t slot, const char* name, const char* text, int32_t* width, int32_t* height);
+    int32_t CountTextLines(int32_t slot, plume::scl::CPaneBase* pane, const char* text);
+    static uint32_t GetMarkupColour(int32_t code);
+    // The layout system's tag handler for pane texts (colour tags and colour codes).
+    static bool TextTagCallback(plume::scl::CFontRenderCmdGenarateWithFormatting* formatter, uint8_t code,
+                                const char16_t* parameter);
+
+    // Pictures on panes: the ruler palette (0xff000000 past its 60 colours; the index taken as a byte), the
+    // weather and wind icons' resource textures (the placeholder for other values), BMPs made into textures.
+    static uint32_t RulerColour(int32_t index);
+    static uint32_t WeatherIconTexture(int32_t weather);
+    static uint32_t WindIconTexture(int32_t wind);
+    plume::CDX9Texture* CreateTextureFromBmp(const uint8_t* bmp, size_t size);
+    void SetPaneTexture(int32_t slot, const char* paneName, plume::CDX9Texture* texture, const char* textureName,
+                        bool byTexture);
+    void SetPaneTextureById(int32_t slot, const char* paneName, uint32_t id);
+    void SetPaneWeatherIcon(int32_t slot, const char* paneName, int32_t weather);
+    void SetPaneWindIcon(int32_t slot, const char* paneName, int32_t wind);
+
+    // Fades of the whole screen (FADE), the battle-layer fade, the masks and the timed fade.
+    void BeginFadeFromBlack(uint32_t duration);
+    void BeginBattleFadeOut(uint32_t duration);
+    void BeginBattleResultFadeIn();
+    void ApplyFadeToBattleLayers(uint8_t alpha);
+    void StepLayerFade();
+    void BeginTimedFade(bool fromColour, uint32_t duration, bool white);
+    bool IsTimedFadeRunning();
+    // Render thread, once a frame: the timed fade and the screenshot flash.
+    void StepTimedFades();
+    void SetPaneMaterialAlpha(int32_t slot, const char* name, uint8_t alpha);
+    // The sound effects of fades and screenshots (none: silent).
+    void SetEffectSound(sonel::IGameSoundService* sound) { m_sound = sound; }
+
+    // Screenshots. The saver writes the device's back buffer and names the file it wrote (or meant to).
+    using ScreenshotSaver = std::function<bool(platform::gfx::IDevice* device, std::string* path)>;
+    void SetScreenshotSaver(ScreenshotSaver saver) { m_screenshotSaver = std::move(saver); }
+    // Whether the tweet overlay shows its button (none: never).
+    void SetTweetButtonQuery(std::function<bool()> shown) { m_tweetButtonShown = std::move(shown); }
+    void RequestScreenshot();
+    void CheckScreenshotKeys(const plume::CDX9StandardKeyboard& keyboard);
+    bool IsTweetScreenshotTaken() const { return m_screenshots.IsTweetScreenshotTaken(); }
+    void ClearTweetScreenshotTaken() { m_screenshots.ClearTweetScreenshotTaken(); }
+    bool IsScreenshotPending() const { return m_screenshots.IsPending(); }
+    // Whether the last requested screenshot was written.
+    bool WasLastScreenshotSaved() const { return m_lastScreenshotSaved.load(); }
+    void FlashScreenshot();
+    bool IsScreenshotFlashRunning();
+    // Render thread, after the root target is drawn: saves a requested screenshot.
+    void SaveRequestedScreenshot();
 
     // Input for screens.
     CScreenInput& Input() { return m_input; }
@@ -248,4 +321,15 @@ private:
     // The main map layer and the horse's host, made with the screen manager.
     std::shared_ptr<CMainMapHost> m_mainMap = MakeMainMapHost(*this);
     static std::shared_ptr<CMainMapHost> MakeMainMapHost(CScreenManager& screen);
+
+    // Fades, screen effects and screenshots.
+    CSteppedFade m_steppedFade;
+    std::mutex m_effectLock;  // the timed fade and the flash, started on the main thread, stepped on the render thread
+    CTimedFade m_timedFade;
+    CTimedFade m_screenshotFlash;
+    sonel::IGameSoundService* m_sound = nullptr;
+    CScreenshotRequests m_screenshots;
+    ScreenshotSaver m_screenshotSaver;
+    std::function<bool()> m_tweetButtonShown;
+    std::atomic<bool> m_lastScreenshotSaved{false};
 };

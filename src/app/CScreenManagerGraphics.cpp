@@ -230,8 +230,8 @@ void CScreenManager::RenderLoop() {
         }
         m_input.UpdateMouseSnapshot();
         StepMainMap();
-        // Partial: the image cache, sound, pane animations, the screenshot keys and the timed fades step
-        // here once their screens land.
+        // Partial: the image cache, sound and pane animations step here once their screens land.
+        StepTimedFades();
         if (RenderFrame()) {
             {
                 // Partial: the current view's OnRenderFrame runs here once replacing a view waits for the
@@ -289,7 +289,7 @@ bool CScreenManager::RenderFrame() {
     if (m_slots[LAYOUT_ROOT_LAYOUT].state.load() == SLOT_QUEUED)
         DrawQueuedSlots();
     DrawRootTarget();
-    // Partial: a requested screenshot is saved here once screenshots land.
+    SaveRequestedScreenshot();
     m_device->EndScene();
     return true;
 }

@@ -159,6 +159,8 @@ bool CScreenManager::CreateLayoutSystem() {
     // The font set first: the renderer takes its font renderer from the system's font set.
     if (!m_layoutSystem->SetFontset(m_fontset, m_glyphMapper, m_textWriter))
         return false;
+    // Pane texts' colour tags and colour codes.
+    m_layoutSystem->GetOwnTextConverter()->SetTagCallback(&CScreenManager::TextTagCallback);
     m_layoutRenderer = m_layoutSystem->CreateRenderer(plume::scl::CLayoutRenderer::kModeScreen);
     if (m_layoutRenderer == nullptr)
         return false;

@@ -1,5 +1,6 @@
 #include "tools/lib/PictureFileWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -77,6 +78,68 @@ std::vector<uint8_t> WriteBmp(const RgbPicture& picture, int bits, bool topDown)
             }
         }
     }
+    return file;
+}
+
+namespace {
+
+std::vector<uint8_t> BmpHeader(int32_t width, int32_t height, int bits, size_t paletteCount, uint32_t coloursUsed,
+                               size_t rowBytes) {
+    const size_t dataOffset = 54 + 4 * paletteCount;
+    std::vector<uint8_t> file(dataOffset + rowBytes * static_cast<size_t>(height), 0);
+    file[0] = 'B';
+    file[1] = 'M';
+    PutLe(file, 2, static_cast<uint32_t>(file.size()), 4);
+    PutLe(file, 10, static_cast<uint32_t>(dataOffset), 4);
+    PutLe(file, 14, 40, 4);
+    PutLe(file, 18, static_cast<uint32_t>(width), 4);
+    PutLe(file, 22, static_cast<uint32_t>(height), 4);
+    PutLe(file, 26, 1, 2);
+    PutLe(file, 28, static_cast<uint32_t>(bits), 2);
+    PutLe(file, 34, static_cast<uint32_t>(rowBytes * static_cast<size_t>(height)), 4);
+    PutLe(file, 46, coloursUsed, 4);
+    return file;
+}
+
+}  // namespace
+
+std::vector<uint8_t> WriteIndexedBmp(int32_t width, int32_t height, int bits, const std::vector<uint32_t>& palette,
+                                     const std::vector<uint8_t>& indices, uint32_t coloursUsed) {
+    if (bits != 1 && bits != 4 && bits != 8)
+        throw std::invalid_argument("indexed BMP bit count must be 1, 4 or 8");
+    if (width <= 0 || height <= 0 || indices.size() != static_cast<size_t>(width) * height)
+        throw std::invalid_argument("indexed BMP needs one index per pixel");
+    const size_t full = size_t{1} << bits;
+    const size_t paletteCount = coloursUsed == 0 || coloursUsed > full ? full : coloursUsed;
+    // Whole bytes first, then whole 4-byte groups.
+    const size_t rowBytes = ((static_cast<size_t>(width) * bits + 7) / 8 + 3) & ~size_t{3};
+    std::vector<uint8_t> file = BmpHeader(width, height, bits, paletteCount, coloursUsed, rowBytes);
+    for (size_t i = 0; i < paletteCount && i < palette.size(); ++i)
+        PutLe(file, 54 + 4 * i, palette[i] & 0xFFFFFFu, 4);
+    const size_t dataOffset = 54 + 4 * paletteCount;
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* row = &file[dataOffset + static_cast<size_t>(height - 1 - y) * rowBytes];
+        for (int32_t x = 0; x < width; ++x) {
+            const uint8_t index = indices[static_cast<size_t>(y) * width + x];
+            if (bits == 8)
+                row[x] = index;
+            else if (bits == 4)
+                row[x / 2] |= static_cast<uint8_t>((index & 0x0F) << (x % 2 == 0 ? 4 : 0));
+            else
+                row[x / 8] |= static_cast<uint8_t>((index & 1) << (7 - x % 8));
+        }
+    }
+    return file;
+}
+
+std::vector<uint8_t> WriteBgraBmp(int32_t width, int32_t height, const std::vector<uint8_t>& bgra) {
+    if (width <= 0 || height <= 0 || bgra.size() != static_cast<size_t>(width) * height * 4)
+        throw std::invalid_argument("32-bit BMP needs 4 bytes per pixel");
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> file = BmpHeader(width, height, 32, 0, 0, rowBytes);
+    for (int32_t y = 0; y < height; ++y)
+        std::copy_n(&bgra[static_cast<size_t>(y) * rowBytes], rowBytes,
+                    &file[54 + static_cast<size_t>(height - 1 - y) * rowBytes]);
     return file;
 }
 

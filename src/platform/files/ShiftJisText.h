@@ -9,4 +9,8 @@ namespace platform {
 // U+FFFD and the conversion goes on after it, so no text is refused.
 std::string ShiftJisToUtf8(std::string_view text);
 
+// UTF-8 to Shift-JIS (code page 932) for texts the game shows; a character the code page lacks, or a
+// malformed UTF-8 sequence, becomes "?".
+std::string Utf8ToShiftJis(std::string_view text);
+
 }  // namespace platform

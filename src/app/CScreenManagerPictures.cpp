@@ -1,0 +1,113 @@
+// Pictures on picture panes: resource textures by id, weather and wind icons, BMP pictures made into
+// textures, and the ruler-colour palette.
+// Partial: the texture packs are not loaded into the resource textures yet (so ids have no names), and the
+// caches of faces, still pictures and item pictures with their pane operations follow.
+#include "app/BmpTexels.h"
+#include "app/CScreenManager.h"
+#include "engine/gfx/CDX9GraphicsDevice.h"
+#include "engine/gfx/CDX9Texture.h"
+#include "engine/scl/CLayout.h"
+#include "engine/scl/CPaneBase.h"
+#include "engine/scl/PaneRecords.h"
+
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+constexpr uint32_t kRulerColours[] = {
+    0xffe82828, 0xff007838, 0xff2800d0, 0xff29658c, 0xff700020, 0xff5a5a5a, 0xffdfde20, 0xff48e4e9, 0xffb19bf5,
+    0xff87d390, 0xff363636, 0xff0c5ef2, 0xffac85a2, 0xff46165b, 0xff17008f, 0xff31c789, 0xff7a43c4, 0xffb99185,
+    0xff81ffc5, 0xff799900, 0xff003946, 0xff803a42, 0xff9c9c9c, 0xff416473, 0xff9d5b00, 0xff4f2baa, 0xff5151f2,
+    0xff26a8c8, 0xff198be6, 0xff54a0c2, 0xff772b93, 0xff940077, 0xff1e4686, 0xff507100, 0xff6499f6, 0xff5c4912,
+    0xffb76b86, 0xffc38e00, 0xff3ca500, 0xff4f34ef, 0xff80cdff, 0xff00ffd8, 0xff77b570, 0xff485a00, 0xff75bce5,
+    0xff889bf8, 0xffad8cbd, 0xfff325f4, 0xff2cf425, 0xff0d8189, 0xffcba57f, 0xffa86f00, 0xff1d80b3, 0xffa6b76e,
+    0xff32ff32, 0xff17ffa5, 0xfffbff71, 0xff3042b3, 0xff6f87ff, 0xffff86ae,
+};
+static_assert(std::size(kRulerColours) == 60);
+
+constexpr uint32_t kWeatherIcons[] = {440, 437, 438, 439};
+constexpr uint32_t kWindIcons[] = {446, 447, 443, 445, 441, 442, 444};
+
+}  // namespace
+
+uint32_t CScreenManager::RulerColour(int32_t index) {
+    const auto i = static_cast<uint8_t>(index);
+    return i < std::size(kRulerColours) ? kRulerColours[i] : 0xff000000u;
+}
+
+bool CScreenManager::GetRulerColour(int32_t /*palette*/, int32_t index, uint32_t* colour) {
+    if (colour == nullptr)
+        return false;
+    *colour = RulerColour(index);
+    return true;
+}
+
+uint32_t CScreenManager::WeatherIconTexture(int32_t weather) {
+    return weather >= 0 && weather < static_cast<int32_t>(std::size(kWeatherIcons)) ? kWeatherIcons[weather]
+                                                                                    : kPlaceholderTexture;
+}
+
+uint32_t CScreenManager::WindIconTexture(int32_t wind) {
+    return wind >= 0 && wind < static_cast<int32_t>(std::size(kWindIcons)) ? kWindIcons[wind] : kPlaceholderTexture;
+}
+
+plume::CDX9Texture* CScreenManager::CreateTextureFromBmp(const uint8_t* bmp, size_t size) {
+    SBmpTexels texels;
+    if (m_device == nullptr || ConvertBmpToTexels(bmp, size, &texels) != EBmpTexels::Ok)
+        return nullptr;
+    plume::CDX9Texture* texture = m_device->CreateTexture(static_cast<uint32_t>(texels.width),
+                                                          static_cast<uint32_t>(texels.height), 1, 1, 0);
+    if (texture == nullptr)
+        return nullptr;
+    texture->SetSamplerModes(1, 1, 0);
+    void* bits = nullptr;
+    const int32_t pitch = texture->Lock(&bits, 0, 1);
+    if (pitch < texels.width * 4 || bits == nullptr) {
+        if (bits != nullptr)
+            texture->Unlock(0);
+        texture->Release();
+        return nullptr;
+    }
+    const size_t row = static_cast<size_t>(texels.width) * 4;
+    for (int32_t y = 0; y < texels.height; ++y)
+        std::memcpy(static_cast<uint8_t*>(bits) + static_cast<size_t>(y) * pitch, &texels.bgra[y * row], row);
+    texture->Unlock(0);
+    return texture;
+}
+
+void CScreenManager::SetPaneTexture(int32_t slot, const char* paneName, plume::CDX9Texture* texture,
+                                    const char* textureName, bool byTexture) {
+    plume::scl::CLayout* layout = GetLayout(slot);
+    if (layout == nullptr || texture == nullptr || textureName == nullptr)
+        return;
+    const uint16_t index = byTexture ? layout->SetTexture(textureName, texture, true)
+                                     : layout->SetTextureByName(textureName, &texture->Binding(), true);
+    if (index == kNoTexture)
+        return;
+    plume::scl::CPaneBase* pane = FindPane(slot, paneName);
+    if (pane == nullptr || pane->GetKind() == plume::scl::PANE_KIND_NULL)
+        return;
+    InvalidateSlot(slot);
+    // One map: it shows the picture; more: the first stays (a frame or mask) and the others show it.
+    const uint32_t maps = pane->GetLayerCount(0);
+    for (uint32_t map = maps > 1 ? 1 : 0; map < maps; ++map)
+        if (plume::scl::S_TEXTURE_LAYER* layer = pane->GetTextureList(map, 0))
+            layer->currentSlot = index;
+}
+
+void CScreenManager::SetPaneTextureById(int32_t slot, const char* paneName, uint32_t id) {
+    if (id >= kResourceTextureCount)
+        return;
+    // Partial: the names of resource textures come with the texture packs; until then the pane's own name
+    // stands for the texture's.
+    SetPaneTexture(slot, paneName, m_resourceTextures[id], paneName, false);
+}
+
+void CScreenManager::SetPaneWeatherIcon(int32_t slot, const char* paneName, int32_t weather) {
+    SetPaneTextureById(slot, paneName, WeatherIconTexture(weather));
+}
+
+void CScreenManager::SetPaneWindIcon(int32_t slot, const char* paneName, int32_t wind) {
+    SetPaneTextureById(slot, paneName, WindIconTexture(wind));
+}
