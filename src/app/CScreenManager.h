@@ -3,6 +3,7 @@
 #include "app/CScreenshotRequests.h"
 #include "app/CSteppedFade.h"
 #include "app/CTimedFade.h"
+#include "app/IImageCacheService.h"
 #include "app/IScreenManager.h"
 #include "app/ISlotDrawer.h"
 #include "app/LayoutSlots.h"
@@ -224,6 +225,13 @@ public:
         std::lock_guard<std::mutex> lock(m_hookLock);
         m_frameHook = std::move(hook);
     }
+    // The image cache the program hands in (null: none): made with the device, served once per frame on the
+    // render thread before drawing, released with the device. Set it while graphics are not started.
+    void SetImageCacheService(IImageCacheService* cache) {
+        std::lock_guard<std::mutex> lock(m_hookLock);
+        m_imageCache = cache;
+    }
+
     // Frames presented since graphics started.
     uint64_t GetPresentedFrames() const;
     // Makes the next frame fail as a lost device does (tests of the recovery path).
@@ -314,6 +322,7 @@ private:
     std::atomic<ISlotDrawer*> m_drawer{nullptr};
     std::mutex m_hookLock;
     std::function<void()> m_frameHook;
+    IImageCacheService* m_imageCache = nullptr;
     mutable std::mutex m_frameLock;
     std::condition_variable m_frameSignal;
     uint64_t m_presentedFrames = 0;

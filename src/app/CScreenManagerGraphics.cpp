@@ -86,8 +86,12 @@ bool CScreenManager::InitGraphics(const SGraphicsStartup& startup) {
     if (m_rootTarget == nullptr)
         return false;
     m_rootTarget->Binding().filters &= 0xF000;
-    // Partial: the image cache's heap and face textures come with the pictures on panes; the debug console
-    // is never switched on and is not made.
+    {
+        std::lock_guard<std::mutex> lock(m_hookLock);
+        if (m_imageCache != nullptr && !m_imageCache->StartForDevice())
+            return false;
+    }
+    // The debug console is never switched on and is not made.
     if (!m_input.Create(m_window->Input(), 0, startup.inputCooperativeLevel))
         return false;
     return StartRenderThread();
@@ -133,6 +137,11 @@ void CScreenManager::Shutdown() { ShutdownGraphics(); }
 
 void CScreenManager::ShutdownGraphics() {
     StopRenderThread();
+    {
+        std::lock_guard<std::mutex> lock(m_hookLock);
+        if (m_imageCache != nullptr)
+            m_imageCache->ReleaseForDevice();
+    }
     if (m_device == nullptr && m_layoutSystem == nullptr)
         return;
     ReleaseSlots();
@@ -230,8 +239,13 @@ void CScreenManager::RenderLoop() {
         }
         m_input.UpdateMouseSnapshot();
         StepMainMap();
-        // Partial: the image cache, sound and pane animations step here once their screens land.
+        // Partial: sound and pane animations step here once their screens land.
         StepTimedFades();
+        {
+            std::lock_guard<std::mutex> lock(m_hookLock);
+            if (m_imageCache != nullptr)
+                m_imageCache->ServeOneRequest();
+        }
         if (RenderFrame()) {
             {
                 // Partial: the current view's OnRenderFrame runs here once replacing a view waits for the

@@ -1,7 +1,9 @@
 #include "data/CGameDataServices.h"
 
+#include "app/COrvikApp.h"
 #include "app/MessageTable.h"
 #include "data/BattleFieldSets.h"
+#include "data/CContentRegistry.h"
 #include "data/CEditWorkingData.h"
 #include "data/CFaceCatalog.h"
 #include "data/CFileJobManager.h"
@@ -35,6 +37,7 @@ CGameDataServices::CGameDataServices()
     : m_manager(std::make_unique<CSaveDataManager>(GetOptionData(), GetRegisteredGeneralStore())) {}
 
 CGameDataServices::~CGameDataServices() {
+    StopContentScan();
     DestroyFileJobManager();
     DestroySaveLoadWorker();
 }
@@ -87,9 +90,29 @@ bool CGameDataServices::LoadScenarioList(std::vector<SScenarioListEntry>& list) 
     return m_jobs && m_managerCurrent && ::LoadScenarioList(*m_jobs, *m_manager, list);
 }
 
+void CGameDataServices::StartContentScan() {
+    if (m_scanRunning)
+        return;
+    ::StartContentScan(m_contentFolder.empty() ? ExecutableFolder() : m_contentFolder);
+    m_scanRunning = true;
+}
+
+void CGameDataServices::StopContentScan() {
+    if (!m_scanRunning)
+        return;
+    ::StopContentScan();
+    m_scanRunning = false;
+}
+
+void CGameDataServices::SetOptionBytes(const SOptionBytes& bytes) {
+    if (bytes.flags == nullptr || bytes.messageSpeed == nullptr || bytes.horseSpeed == nullptr)
+        m_optionBytes = SOptionBytes{&m_ownOptions[0], &m_ownOptions[1], &m_ownOptions[2]};
+    else
+        m_optionBytes = bytes;
+}
+
 void CGameDataServices::CreateSaveDataManager() {
     // The face catalogue is not reloaded here: the content scan, already running, fills it.
-    // Partial: the program does not start the content scan yet, so its face catalogue stays empty.
     m_managerCurrent = true;
     m_manager->Reset();
     ResetDataStores();

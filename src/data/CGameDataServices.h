@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CFileJobManager;
@@ -32,6 +33,29 @@ public:
 
     // Makes the save-data manager current and resets it with the data stores: registered generals, option
     // data (level 1), the editor's working copy and the default battlefields (zeroed).
+    // The content scan over the bundles in the content folder (the program's folder unless one is set):
+    // started with the data services, stopped before they go; the face catalogue is filled by its scans.
+    void StartContentScan() override;
+    void StopContentScan() override;
+    void SetContentFolder(const std::string& folder) { m_contentFolder = folder; }
+    bool IsContentScanRunning() const { return m_scanRunning; }
+
+    // The option bytes live in the running game's option block once it is handed over (the flags, the
+    // message speed and the horse speed); until then in the services' own bytes, which start as a new
+    // game's do (flags 0x5f: sound effects and music on).
+    struct SOptionBytes {
+        uint8_t* flags = nullptr;
+        uint8_t* messageSpeed = nullptr;
+        uint8_t* horseSpeed = nullptr;
+    };
+    void SetOptionBytes(const SOptionBytes& bytes);
+    uint8_t GetOptionFlags() override { return *m_optionBytes.flags; }
+    void SetOptionFlags(uint8_t flags) override { *m_optionBytes.flags = flags; }
+    uint8_t GetMessageSpeed() override { return *m_optionBytes.messageSpeed; }
+    void SetMessageSpeed(uint8_t speed) override { *m_optionBytes.messageSpeed = speed; }
+    uint8_t GetHorseSpeed() override { return *m_optionBytes.horseSpeed; }
+    void SetHorseSpeed(uint8_t speed) override { *m_optionBytes.horseSpeed = speed; }
+
     void CreateSaveDataManager() override;
     // Empties the same stores and the face catalogue, and makes the manager no longer current.
     void DestroyGameDataStores() override;
@@ -62,4 +86,8 @@ private:
     std::unique_ptr<CFileJobManager> m_jobs;
     std::function<void()> m_loadSoundSetting;
     std::function<void()> m_saveSoundSetting;
+    std::string m_contentFolder;
+    bool m_scanRunning = false;
+    uint8_t m_ownOptions[3] = {INITIAL_OPTION_FLAGS, 0, 0};
+    SOptionBytes m_optionBytes{&m_ownOptions[0], &m_ownOptions[1], &m_ownOptions[2]};
 };

@@ -98,6 +98,18 @@ void CImageCache::ReleaseHeap() {
     m_region.reset();
 }
 
+bool CImageCache::StartForDevice() {
+    if (!CreateHeap())
+        return false;
+    Reset();
+    return CreateTextures();
+}
+
+void CImageCache::ReleaseForDevice() {
+    ReleaseTextures();
+    ReleaseHeap();
+}
+
 void CImageCache::Reset() {
     platform::ScopedCriticalSection lock(m_lock);
     for (uint32_t i = 0; i < FACE_COUNT; ++i)
@@ -262,9 +274,27 @@ bool CImageCache::ServeSlot(SSlotRequest& request) {
         ReleaseSlot(request);
         request.texture = texture;
         request.state = SLOT_READY;
+    } else {
+        // Tried again, but only on frames that have nothing else to do: a picture that cannot be decoded
+        // would otherwise hold back every request after it, faces included.
+        request.state = SLOT_RETRY;
     }
-    // A failed decode stays requested and is tried again on the next frame.
     return true;
+}
+
+CImageCache::SSlotRequest* CImageCache::NextRetry() {
+    constexpr uint32_t count = THUMBNAIL_COUNT + 1 + SLOT_COUNT;
+    for (uint32_t step = 1; step <= count; ++step) {
+        const uint32_t i = (m_retryCursor + step) % count;
+        SSlotRequest& request = i < THUMBNAIL_COUNT       ? m_thumbnails[i]
+                                : i == THUMBNAIL_COUNT   ? m_wide
+                                                         : m_slots[i - THUMBNAIL_COUNT - 1];
+        if (request.state == SLOT_RETRY) {
+            m_retryCursor = i;
+            return &request;
+        }
+    }
+    return nullptr;
 }
 
 bool CImageCache::ServeOneRequest() {
@@ -290,7 +320,11 @@ bool CImageCache::ServeOneRequest() {
     for (SSlotRequest& slot : m_slots)
         if (slot.state == SLOT_REQUESTED)
             return ServeSlot(slot);
-    return ServeFaces();
+    if (ServeFaces())
+        return true;
+    if (SSlotRequest* retry = NextRetry())
+        return ServeSlot(*retry);
+    return false;
 }
 
 bool CImageCache::ReadOwnFace(uint32_t index, SFaceBlock& block) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/IImageCacheService.h"
 #include "data/SFaceBlock.h"
 #include "engine/memory/CSafeMemoryAllocator.h"
 #include "platform/base/CriticalSection.h"
@@ -18,7 +19,7 @@ class CDX9Texture;
 // to the next one, and must then be requested again. Pictures are decoded in the cache's own 192 MB region.
 //
 // Textures handed out stay owned by the cache and may be replaced on a later frame: fetch them each frame.
-class CImageCache {
+class CImageCache final : public IImageCacheService {
 public:
     static constexpr uint32_t RING_SIZE = 72;
     static constexpr uint32_t FACES_PER_FRAME = 25;
@@ -36,10 +37,11 @@ public:
         PICTURE_TITLE_READY = 6,
         PICTURE_FAILED = 7,
     };
-    enum ESlotState : int32_t { SLOT_NONE = 0, SLOT_REQUESTED = 1, SLOT_READY = 2 };
+    // SLOT_RETRY: a decode failed; tried again on frames that have nothing else to serve.
+    enum ESlotState : int32_t { SLOT_NONE = 0, SLOT_REQUESTED = 1, SLOT_READY = 2, SLOT_RETRY = 3 };
 
     CImageCache();
-    ~CImageCache();
+    ~CImageCache() override;
     CImageCache(const CImageCache&) = delete;
     CImageCache& operator=(const CImageCache&) = delete;
 
@@ -84,8 +86,12 @@ public:
     // Which content is installed, for built-in and content faces (null: none).
     void SetContentPresence(const IContentPresence* content);
 
+    // The screen manager's side: the heap and the textures (every request forgotten first, so no entry
+    // points at a texture of an earlier device), one request a frame, and the release of both.
+    bool StartForDevice() override;
     // Render thread, once per frame: true when a request was served.
-    bool ServeOneRequest();
+    bool ServeOneRequest() override;
+    void ReleaseForDevice() override;
 
 private:
     struct SFaceEntry {
@@ -99,6 +105,8 @@ private:
     };
 
     bool ServeSlot(SSlotRequest& request);
+    // The next failed slot picture after the last one retried (thumbnails, wide, slots in turn), or null.
+    SSlotRequest* NextRetry();
     bool ServeFaces();
     // 1 served, 0 failed, -1 left requested (the copy failed).
     int ServeFace(uint32_t index);
@@ -118,6 +126,7 @@ private:
     plume::CDX9Texture* m_pictureTexture = nullptr;
     int32_t m_pictureState = PICTURE_NONE;
     std::string m_picturePath;
+    uint32_t m_retryCursor = 0;
     SSlotRequest m_slots[SLOT_COUNT];
     SSlotRequest m_wide;
     SSlotRequest m_thumbnails[THUMBNAIL_COUNT];

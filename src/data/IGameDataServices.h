@@ -64,8 +64,12 @@ public:
     virtual bool StoreUserFace(int slot, const uint8_t* faceBlock) = 0;
 };
 
+// The option flags of a new game: sound effects and music on (bits 0x04 and 0x10 are set too; no rule reads
+// them).
+inline constexpr uint8_t INITIAL_OPTION_FLAGS = 0x5f;
+
 // Stands in while the data subsystem's services are not built: nothing is available. The option bytes
-// are those of an option store that no file has filled (all zero).
+// start as a new game's (the flags INITIAL_OPTION_FLAGS, both speeds 0).
 class CUnavailableGameDataServices : public IGameDataServices {
 public:
     bool StartResourceArchive() override { return false; }
@@ -98,5 +102,5 @@ public:
     bool StoreUserFace(int, const uint8_t*) override { return false; }
 
 private:
-    std::array<uint8_t, 3> m_options{};
+    std::array<uint8_t, 3> m_options{INITIAL_OPTION_FLAGS, 0, 0};
 };

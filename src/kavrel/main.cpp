@@ -3,7 +3,9 @@
 #include "app/CScreenManager.h"
 #include "app/ProgramMain.h"
 #include "app/ShellSound.h"
+#include "data/CContentRegistry.h"
 #include "data/CGameDataServices.h"
+#include "data/CImageCache.h"
 #include "data/CSaveDataManager.h"
 #include "data/GameTables.h"
 #include "game/CRunningGame.h"
@@ -38,19 +40,28 @@ int main() {
     CRunningGame game(&GetRunningGameTables());
     CRunningGameSaveSide saveSide(game);
     CProgramDataServices data(saveSide);
+    // The settings the shell and sound read and change are those of the running game's option block, the
+    // block its saves carry.
+    data.SetOptionBytes({&game.options.options, &game.options.messageWait, &game.options.horseSpeed});
     auto settings = std::make_shared<platform::SettingsStore>(
         platform::SettingsStore::DefaultFolder(COrvikApp::kCompanyKey, COrvikApp::kProductFolder));
     // The sound-off setting is read after each read of the option data and written after each write.
     data.SetSoundSettingHooks([settings] { sonel::LoadSoundSetting(*settings); },
                               [settings] { sonel::SaveSoundSetting(*settings); });
     CDesktopQuestionDialogs dialogs;
-    // With no audio device the service fails to start and the game runs silent.
+    // With no audio device the service fails to start and the game runs silent. Music 66 and above comes
+    // from the content files the bundles' registry names.
     sonel::CGameSoundService sound([&data] {
-        return MakeShellSoundSetUp(data, ExecutableFolder(), std::make_shared<platform::audio::FAudioSystem>());
+        return MakeShellSoundSetUp(data, ExecutableFolder(), std::make_shared<platform::audio::FAudioSystem>(),
+                                   &GetContentRegistry());
     });
     // The screens draw the layouts of the resource archive.
     CScreenManager screens(
         [&data](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); });
+    // Faces and pictures become textures on the render thread, one request a frame; the content bundles say
+    // which content faces exist.
+    GetImageCache().SetContentPresence(&GetContentRegistry());
+    screens.SetImageCacheService(&GetImageCache());
     CShellServices services;
     services.data = &data;
     services.screen = &screens;

@@ -17,6 +17,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -311,6 +313,70 @@ TEST_F(ScreenManagerGlTest, MouseSnapshotsComeFromSdlEventsWithOnePressEdgePerCl
     const SMouseSnapshot last = screens->GetMouseState();
     EXPECT_EQ(last.x, 302);
     EXPECT_EQ(last.y, 200);
+}
+
+// An image cache that notes its steps: 'c' made for the device, 's' a request served, 'r' released; the
+// frame hook adds 'f' after each drawn frame.
+class NotingImageCache final : public IImageCacheService {
+public:
+    bool StartForDevice() override {
+        Note('c');
+        return starts;
+    }
+    bool ServeOneRequest() override {
+        Note('s');
+        return false;
+    }
+    void ReleaseForDevice() override { Note('r'); }
+    void Note(char step) {
+        std::lock_guard<std::mutex> lock(mutex);
+        steps += step;
+    }
+    std::string Steps() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return steps;
+    }
+    bool starts = true;
+
+private:
+    std::mutex mutex;
+    std::string steps;
+};
+
+TEST_F(ScreenManagerGlTest, ImageCacheIsMadeWithTheDeviceServedBeforeEachFrameAndReleasedWithIt) {
+    screens->Shutdown();
+    NotingImageCache cache;
+    screens->SetImageCacheService(&cache);
+    ASSERT_EQ(screens->StartGraphics(startup, "", ""), IScreenManager::EStart::Started);
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    screens->SetFrameHook([&] { cache.Note('f'); });
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string steps = cache.Steps();
+        return std::count(steps.begin(), steps.end(), 'f') >= 4;
+    }));
+    screens->SetFrameHook(nullptr);
+    screens->Shutdown();
+    // Start-up releases what an earlier device had first; then made once before the first frame. The frame
+    // hook may have come in the middle of a frame.
+    std::string steps = cache.Steps();
+    steps = steps.substr(steps.find_first_not_of('r'));
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps.substr(0, 2), "cs") << steps;
+    const size_t firstFrame = steps.find('f');
+    const std::string frames = steps.substr(firstFrame + 1, steps.rfind('f') - firstFrame);
+    for (size_t i = 0; i < frames.size(); i += 2)
+        EXPECT_EQ(frames.substr(i, 2), "sf") << steps;
+    EXPECT_EQ(steps.back(), 'r') << steps;
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), 'c'), 1) << steps;
+
+    // A cache that cannot be made fails the start-up.
+    NotingImageCache failing;
+    failing.starts = false;
+    screens->SetImageCacheService(&failing);
+    EXPECT_EQ(screens->StartGraphics(startup, "", ""), IScreenManager::EStart::Failed);
+    screens->Shutdown();
+    screens->SetImageCacheService(nullptr);
+    EXPECT_NE(failing.Steps().find('c'), std::string::npos);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/Random.h"
 #include "data/BattleFieldSets.h"
+#include "data/CContentRegistry.h"
 #include "data/CFaceCatalog.h"
 #include "data/CGameDataServices.h"
 #include "data/CRegisteredGeneralStore.h"
@@ -12,6 +13,10 @@
 #include "data/CScenarioImage.h"
 #include "data/SOptionData.h"
 #include "game/ScopedMessageTable.h"
+#include "support/ScopedEngineSystem.h"
+#include "support/TempFolder.h"
+#include "tools/lib/ContentBundleWriter.h"
+#include "tools/lib/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +160,69 @@ TEST_F(GameDataServicesTest, ScenarioListHoldsTheBuiltInScenariosThenTheUserFile
     WriteBytes(file, bytes);
     EXPECT_FALSE(Run(IGameDataServices::JOB_LOAD_USER_SCENARIO, IGameDataServices::KIND_SCENARIOS));
     EXPECT_EQ(m_services.GetFileJobFault(), ESaveFileFault::BAD_SUM);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameDataServicesTest, ContentScanRunsFromStartUntilStopOrTheServicesGo) {
+    test_support::ScopedEngineSystem system;
+    ASSERT_NE(system.get(), nullptr);
+    test_support::TempFolder folder;
+    fs::create_directories(folder.Path() / "RES");
+    ASSERT_TRUE(kvtools::WriteWholeFile((folder.Path() / "RES" / kvtools::BundleFileName(4)).string(),
+                                        kvtools::BuildContentBundle({kvtools::BuildContentPack(kvtools::ScenarioContent(130))})));
+    const uint32_t redirected = 130 + 1347;
+    std::string path;
+    {
+        CGameDataServices services;
+        services.SetContentFolder(folder.Path().string());
+        services.StartContentScan();
+        services.StartContentScan();  // a second start changes nothing
+        EXPECT_TRUE(services.IsContentScanRunning());
+        EXPECT_TRUE(GetContentRegistry().HasSourceTable());
+        WakeContentScan();
+        while (!IsContentScanIdle())
+            std::this_thread::yield();
+        // The archive reads the scenario from a content file in the content folder now.
+        EXPECT_TRUE(GetContentRegistry().GetContentFilePath(redirected, path));
+        EXPECT_EQ(path.rfind(folder.Path().string(), 0), 0u) << path;
+
+        services.StopContentScan();
+        EXPECT_FALSE(services.IsContentScanRunning());
+        EXPECT_FALSE(GetContentRegistry().HasSourceTable());
+        EXPECT_FALSE(GetContentRegistry().GetContentFilePath(redirected, path));
+
+        services.StartContentScan();
+        EXPECT_TRUE(GetContentRegistry().HasSourceTable());
+    }
+    // Services that go while the scan runs stop it first.
+    EXPECT_FALSE(GetContentRegistry().HasSourceTable());
+    EXPECT_TRUE(IsContentScanIdle());
+}
+
+TEST(GameDataServicesOptionsTest, OptionBytesStartAsANewGameAndThenFollowTheHandedOverBlock) {
+    CGameDataServices services;
+    EXPECT_EQ(services.GetOptionFlags(), 0x5f) << "music and sound effects on by default";
+    EXPECT_EQ(CUnavailableGameDataServices().GetOptionFlags(), 0x5f);
+    services.SetOptionFlags(0x01);
+    services.SetMessageSpeed(4);
+
+    uint8_t block[3] = {0x03, 7, 2};
+    services.SetOptionBytes({&block[0], &block[1], &block[2]});
+    EXPECT_EQ(services.GetOptionFlags(), 0x03);
+    EXPECT_EQ(services.GetMessageSpeed(), 7);
+    EXPECT_EQ(services.GetHorseSpeed(), 2);
+    services.SetOptionFlags(0x22);
+    services.SetHorseSpeed(1);
+    EXPECT_EQ(block[0], 0x22);
+    EXPECT_EQ(block[2], 1);
+
+    // An incomplete block hands the services back their own bytes, as they were left.
+    services.SetOptionBytes({&block[0], nullptr, &block[2]});
+    EXPECT_EQ(services.GetOptionFlags(), 0x01);
+    EXPECT_EQ(services.GetMessageSpeed(), 4);
 }
 
 }  // namespace

@@ -89,6 +89,22 @@ TEST_F(ImageCacheTest, RequestsBeforeStartAreRefused) {
     EXPECT_EQ(cache->GetSlotPictureTexture(CImageCache::SLOT_COUNT), nullptr);
 }
 
+TEST_F(ImageCacheTest, ScreenManagerSideStartsForADeviceAndForgetsTheLastDevicesFaces) {
+    MakeCustomFace(2);
+    ASSERT_TRUE(cache->StartForDevice());
+    ASSERT_TRUE(cache->RequestFace(8002, false));
+    EXPECT_TRUE(cache->ServeOneRequest());
+    EXPECT_NE(cache->GetFaceTexture(8002), nullptr);
+    cache->ReleaseForDevice();
+    EXPECT_FALSE(cache->RequestFace(8002, false)) << "refused while released";
+    EXPECT_EQ(cache->GetFaceTexture(8002), nullptr);
+    ASSERT_TRUE(cache->StartForDevice());
+    EXPECT_EQ(cache->GetFaceState(8002), CImageCache::FACE_NONE);
+    EXPECT_FALSE(cache->ServeOneRequest());
+    cache->ReleaseForDevice();
+    cache->ReleaseForDevice();
+}
+
 TEST_F(ImageCacheTest, SeventyThirdFaceTakesTheFirstFacesTexture) {
     ASSERT_TRUE(cache->CreateTextures());
     for (uint32_t n = 0; n < 73; ++n) {
@@ -262,24 +278,38 @@ TEST_F(ImageCacheTest, PicturesAreDecodedOnePerFrameInTheCachesRegion) {
     GetScenarioCopy().titleImage[0] = 0;
 }
 
-TEST_F(ImageCacheTest, SlotPicturesComeFromThePictureFolderAndRetryUntilDecoded) {
+TEST_F(ImageCacheTest, SlotPicturesComeFromThePictureFolderAndFailedOnesRetryWithoutHoldingOthersBack) {
     ASSERT_TRUE(cache->CreateHeap());
     ASSERT_TRUE(cache->CreateTextures());
     cache->SetPictureFolder(m_temp.Path().string());
     const kvtools::RgbPicture picture = kvtools::MakePatternPicture(16, 8, 2);
     WriteFile("shot1.jpg", kvtools::WriteJpeg(picture, kvtools::JpegKind::Colour));
+    WriteFile("broken.jpg", {0xFF, 0xD8, 0xFF});
     ASSERT_TRUE(cache->RequestSlotPicture("shot1.jpg", 2));
     ASSERT_TRUE(cache->RequestThumbnail("missing.jpg", 0));
-    // Thumbnails come first; the missing one is tried every frame and holds the slot back.
+    ASSERT_TRUE(cache->RequestThumbnail("broken.jpg", 1));
+    MakeCustomFace(3);
+    ASSERT_TRUE(cache->RequestFace(8003, false));
+    // Thumbnails come first; the two that cannot be decoded do not hold back the slot nor the face.
+    EXPECT_TRUE(cache->ServeOneRequest());
     EXPECT_TRUE(cache->ServeOneRequest());
     EXPECT_FALSE(cache->IsThumbnailReady(0));
-    EXPECT_TRUE(cache->ServeOneRequest());
-    EXPECT_FALSE(cache->IsSlotPictureReady(2));
-    WriteFile("missing.jpg", kvtools::WriteJpeg(picture, kvtools::JpegKind::Colour));
-    EXPECT_TRUE(cache->ServeOneRequest());
-    EXPECT_TRUE(cache->IsThumbnailReady(0));
+    EXPECT_FALSE(cache->IsThumbnailReady(1));
     EXPECT_TRUE(cache->ServeOneRequest());
     EXPECT_TRUE(cache->IsSlotPictureReady(2));
+    EXPECT_TRUE(cache->ServeOneRequest());
+    EXPECT_EQ(cache->GetFaceState(8003), CImageCache::FACE_READY);
+    // With nothing else to do, the failed ones are tried again in turn until their files can be decoded.
+    EXPECT_TRUE(cache->ServeOneRequest());
+    EXPECT_TRUE(cache->ServeOneRequest());
+    EXPECT_FALSE(cache->IsThumbnailReady(0));
+    WriteFile("missing.jpg", kvtools::WriteJpeg(picture, kvtools::JpegKind::Colour));
+    WriteFile("broken.jpg", kvtools::WriteJpeg(picture, kvtools::JpegKind::Colour));
+    EXPECT_TRUE(cache->ServeOneRequest());
+    EXPECT_TRUE(cache->ServeOneRequest());
+    EXPECT_TRUE(cache->IsThumbnailReady(0));
+    EXPECT_TRUE(cache->IsThumbnailReady(1));
+    EXPECT_FALSE(cache->ServeOneRequest()) << "nothing left to serve";
     ASSERT_NE(cache->GetSlotPictureTexture(2), nullptr);
     EXPECT_EQ(cache->GetSlotPictureTexture(2)->Binding().width, 16);
     ASSERT_TRUE(cache->RequestWidePicture("shot1.jpg"));

@@ -5,7 +5,8 @@
 #include "app/CMainWindow.h"
 #include "app/ProgramMain.h"
 #include "app/ShellSound.h"
-#include "data/CArchiveGameDataServices.h"
+#include "data/CContentRegistry.h"
+#include "data/CGameDataServices.h"
 #include "tools/lib/TextEncoding.h"
 #include "platform/audio/FAudioSystem.h"
 #include "platform/window/Window.h"
@@ -37,6 +38,7 @@ public:
         CBaseView* view = CPlaceholderShellScreens::CreateShellView(viewType);
         if (viewType == VIEW_STARTUP && !pushed) {
             soundReadyAtStartup = sound != nullptr && sound->IsReady();
+            scanRunningAtStartup = data != nullptr && data->IsContentScanRunning() && GetContentRegistry().HasSourceTable();
             SDL_Event event{};
             event.type = SDL_WINDOWEVENT;
             event.window.event = SDL_WINDOWEVENT_CLOSE;
@@ -48,6 +50,8 @@ public:
     bool pushed = false;
     const sonel::CGameSoundService* sound = nullptr;
     bool soundReadyAtStartup = false;
+    const CGameDataServices* data = nullptr;
+    bool scanRunningAtStartup = false;
 };
 
 TEST(Program, StartsOnTheDemoDataAndClosesThroughTheWindowWritingItsSettings) {
@@ -56,7 +60,7 @@ TEST(Program, StartsOnTheDemoDataAndClosesThroughTheWindowWritingItsSettings) {
     test_support::ScopedEnvironment config("XDG_CONFIG_HOME", (home.Path() / "config").string());
     test_support::ScopedEnvironment runtime("XDG_RUNTIME_DIR", home.Path().string());
 
-    CArchiveGameDataServices data;
+    CGameDataServices data;
     AnsweringDialogs dialogs;
     ClosingShellScreens screens;
     // The game's sound as the program makes it, on the demo bank and music (SDL's dummy output here).
@@ -72,6 +76,7 @@ TEST(Program, StartsOnTheDemoDataAndClosesThroughTheWindowWritingItsSettings) {
     services.shellScreens = &screens;
     services.sound = &sound;
     screens.sound = &sound;
+    screens.data = &data;
     SProgramPlatform platform;
     platform.getDesktopSize = [](int32_t* width, int32_t* height) {
         *width = 1920;
@@ -87,6 +92,9 @@ TEST(Program, StartsOnTheDemoDataAndClosesThroughTheWindowWritingItsSettings) {
     EXPECT_TRUE(soundSetUpFound) << "the demo archive holds the sound bank";
     EXPECT_TRUE(screens.soundReadyAtStartup) << "the device, the bank and the music were there";
     EXPECT_FALSE(sound.IsReady()) << "shutdown stopped sound";
+    EXPECT_TRUE(screens.scanRunningAtStartup) << "the data start-up started the content scan";
+    EXPECT_FALSE(data.IsContentScanRunning()) << "shutdown stopped it";
+    EXPECT_FALSE(GetContentRegistry().HasSourceTable());
     // The question is message line 1984 of the demo data set's message file, which start-up loaded.
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0], kvtools::Utf8ToCp932("ゲームを終了しますか？"));
