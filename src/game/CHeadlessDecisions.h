@@ -4,7 +4,8 @@
 #include <functional>
 
 // Prompts answered without a screen: the prompt's default, or a test's answer. Unscripted envoy prompts let
-// the envoy pass, refuse the letter and spare the prisoner.
+// the envoy pass, refuse the letter and spare the prisoner; help comes from the first country that can send
+// it; a prisoner of war is employed, a captured ruler spared.
 class CHeadlessDecisions : public IHumanDecisions {
 public:
     SGeneralData* ChooseGovernor(uint8_t country, std::span<SGeneralData* const> candidates,
@@ -28,6 +29,12 @@ public:
     EPrisonerAnswer AskAboutPrisoner(const SEnvoyMission& mission) override {
         return prisoner ? prisoner(mission) : PRISONER_EMPLOY_OR_RELEASE;
     }
+    SCountryData* ChooseHelpCountry(const SInfluenceData* helper, std::span<SCountryData* const> countries) override {
+        return helpCountry ? helpCountry(helper, countries) : (countries.empty() ? nullptr : countries.front());
+    }
+    ECaptiveFate AskAboutCaptive(const SGeneralData* captive, uint8_t mode) override {
+        return captiveFate ? captiveFate(captive, mode) : (mode == 0 ? CAPTIVE_EMPLOY : CAPTIVE_RELEASE);
+    }
 
     std::function<SGeneralData*(uint8_t, std::span<SGeneralData* const>, SGeneralData*)> chooseGovernor;
     std::function<bool(int, const char*)> askYesNo;
@@ -36,4 +43,6 @@ public:
     std::function<ETransportAnswer(const SEnvoyMission&)> transport;
     std::function<ELetterAnswer(const SEnvoyMission&)> letter;
     std::function<EPrisonerAnswer(const SEnvoyMission&)> prisoner;
+    std::function<SCountryData*(const SInfluenceData*, std::span<SCountryData* const>)> helpCountry;
+    std::function<ECaptiveFate(const SGeneralData*, uint8_t)> captiveFate;
 };

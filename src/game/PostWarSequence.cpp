@@ -169,6 +169,20 @@ int SettleWar(CRunningGame& game, SSettlement& s) {
     return sentHome;
 }
 
+bool IsHumanCaptor(CRunningGame& game, const SInfluenceData* captor, const SBattleSide& side) {
+    return IsHumanInfluence(game, captor) && side.computerControl == 0 && !IsAllComputerGame(game);
+}
+
+// The human captor's prisoner prompt, with the battle country selected on the map; an answer outside the
+// choices employs a general and spares a ruler.
+ECaptiveFate AskHumanCaptor(CRunningGame& game, const SGeneralData* captive, uint8_t mode) {
+    game.Presenter().SelectCountryOnMap(game.IndexOf(game.battle.country));
+    const ECaptiveFate fate = game.Decisions().AskAboutCaptive(captive, mode);
+    if (fate < CAPTIVE_EMPLOY || fate > CAPTIVE_EXECUTE)
+        return mode == 0 ? CAPTIVE_EMPLOY : CAPTIVE_RELEASE;
+    return fate;
+}
+
 SCountryData* FirstCountryOf(SInfluenceData* influence) {
     return influence != nullptr ? influence->firstCountry : nullptr;
 }
@@ -210,8 +224,7 @@ void ExecuteRuler(CRunningGame& game, SGeneralData* ruler, SInfluenceData* loser
     }
 }
 
-// A captured ruler's fate.
-// PARTIAL: a human captor's choice comes with the prisoner dialog; until then a human captor spares him.
+// A captured ruler's fate: a human captor decides in the prisoner prompt, a computer captor by the roll.
 void DecideCapturedRulerFate(CRunningGame& game, const SSettlement& s, SGeneralData* ruler, uint8_t side) {
     SInfluenceData* loser = game.InfluenceOf(ruler);
     SBattleSide& captorSide = game.battle.sides[side];
@@ -219,10 +232,10 @@ void DecideCapturedRulerFate(CRunningGame& game, const SSettlement& s, SGeneralD
     bool spare = false;
     if (loser == nullptr || (loser->flags & INFLUENCE_FLAG_RULER_STRUCK_DOWN) != 0)
         spare = false;
-    else if (!IsHumanInfluence(game, captor) || captorSide.computerControl != 0)
+    else if (!IsHumanCaptor(game, captor, captorSide))
         spare = ComputerSparesRuler(game, ruler, captor, loser);
     else
-        spare = true;
+        spare = AskHumanCaptor(game, ruler, 1) == CAPTIVE_RELEASE;
     if (spare && captor != nullptr && loser != nullptr)
         loser->hostility[game.IndexOf(captor)] = static_cast<uint8_t>(loser->hostility[game.IndexOf(captor)] -
                                                                        std::min<uint8_t>(50, loser->hostility[game.IndexOf(captor)]));
@@ -253,8 +266,30 @@ void DecideCapturedRulerFate(CRunningGame& game, const SSettlement& s, SGeneralD
     MakeWandering(game, loser, ruler);
 }
 
-// One captive: his own side's men rejoin; a computer captor executes the weak and employs the rest.
-// PARTIAL: a human captor's choice comes with the prisoner dialog; until then he employs every captive.
+// The country a released captive goes back to: his own side's country (the loser side's or its ally's),
+// else the winner's ally's; when another owns it a neighbour of his influence, else its first country.
+SCountryData* ReleaseHome(CRunningGame& game, const SSettlement& s, SGeneralData* g) {
+    SInfluenceData* own = game.InfluenceOf(g);
+    if (own == nullptr)
+        return nullptr;
+    const uint8_t loserAllySide = static_cast<uint8_t>(s.loserSide + 1);
+    const uint8_t winnerAllySide = static_cast<uint8_t>(s.winnerSide + 1);
+    uint8_t homeSide = winnerAllySide;
+    if (game.battle.sides[s.loserSide].influence == own)
+        homeSide = s.loserSide;
+    else if (game.battle.sides[loserAllySide].influence == own)
+        homeSide = loserAllySide;
+    SCountryData* home = game.battle.sides[homeSide].country;
+    if (home == nullptr || (!IsCountryUnowned(home) && home->owner != game.IndexOf(own))) {
+        home = FindHomeNeighbour(game, own);
+        if (home == nullptr)
+            home = FirstCountryOf(own);
+    }
+    return home;
+}
+
+// One captive: his own side's men rejoin; a computer captor executes the weak and employs the rest, a human
+// captor chooses.
 void DealWithCaptive(CRunningGame& game, const SSettlement& s, uint8_t side, SGeneralData* g) {
     SBattleSide& captorSide = game.battle.sides[side];
     SInfluenceData* captor = side == s.winnerSide ? s.winner : captorSide.influence;
@@ -268,9 +303,17 @@ void DealWithCaptive(CRunningGame& game, const SSettlement& s, uint8_t side, SGe
         AttachOrFree(game, s, destination, g);
         return;
     }
-    const bool computer = !IsHumanInfluence(game, captor) || captorSide.computerControl != 0;
-    if (computer && g->power + g->intellect < 70) {
+    ECaptiveFate fate = CAPTIVE_EMPLOY;
+    if (!IsHumanCaptor(game, captor, captorSide))
+        fate = g->power + g->intellect < 70 ? CAPTIVE_EXECUTE : CAPTIVE_EMPLOY;
+    else
+        fate = AskHumanCaptor(game, g, 0);
+    if (fate == CAPTIVE_EXECUTE) {
         Execute(game, g);
+        return;
+    }
+    if (fate == CAPTIVE_RELEASE) {
+        AttachOrFree(game, s, ReleaseHome(game, s, g), g);
         return;
     }
     if (captor == nullptr) {

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <vector>
+
 namespace {
 
 class WarRulesTest : public ::testing::Test {
@@ -38,6 +41,22 @@ protected:
         order.servingCount = static_cast<uint16_t>(CountGeneralsInList(home->governor));
         ASSERT_EQ(GetBattleReinforcementRoom(game), 5);
         StartAttack(game, order);
+    }
+
+    // An influence (number 2) in an ownerless neighbour of the target other than home, with a 5,000-soldier
+    // officer there.
+    SInfluenceData* AddNeighbourInfluence(SCountryData*& country, SGeneralData*& helper) {
+        country = nullptr;
+        for (uint8_t n : target->neighbours) {
+            SCountryData* candidate = game.Country(n);
+            if (candidate != nullptr && candidate != home && IsCountryUnowned(candidate) && country == nullptr)
+                country = candidate;
+        }
+        EXPECT_NE(country, nullptr);
+        SInfluenceData* influence = kvtest::NewInfluence(game, 2, kvtest::NewGeneral(game, 10), country);
+        helper = kvtest::AddServing(game, 11, influence, country);
+        helper->soldiers = 5000;
+        return influence;
     }
 
     CRunningGame game;
@@ -155,6 +174,11 @@ TEST_F(WarRulesTest, AWeakDefenderAsksAnAllyThatCanHelp) {
             EXPECT_EQ(game.battle.supplies.allyUnits[0], helper);
             EXPECT_EQ(game.battle.sides[BATTLE_SIDE_DEFENDER_ALLY].influence, ally);
             EXPECT_FALSE(IsGeneralInList(allyCountry->governor, helper));
+            // The envoy left the defender's country for good and comes back with the help.
+            EXPECT_EQ(game.battle.supplies.waitingGeneral, envoy);
+            EXPECT_FALSE(IsGeneralInList(target->governor, envoy));
+            EXPECT_EQ(envoy->next, nullptr);
+            EXPECT_EQ(game.battle.sides[BATTLE_SIDE_DEFENDER_ALLY].country, allyCountry);
         }
         EXPECT_EQ(target->gold, 0);
         EXPECT_EQ(target->rice, 0);
@@ -185,6 +209,176 @@ TEST_F(WarRulesTest, AHumanDefenderIsAskedWhetherToSeekHelp) {
     AfterAttackStarted(game);
     EXPECT_EQ(kinds, std::vector<int>{30});
     EXPECT_EQ(game.battle.supplies.allyUnits[0], nullptr);
+}
+
+// The ally's own ruler catches the envoy who asks for help (no help chance, no polite refusal): an envoy who
+// escapes still waits with the ally, one who is caught no longer does and the ally's side has no entry.
+TEST_F(WarRulesTest, AnEnvoyCaughtOnHisHelpRequestCancelsTheHelp) {
+    bool sawEscape = false;
+    bool sawCapture = false;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        SetUp();
+        SCountryData* allyCountry = nullptr;
+        SGeneralData* helper = nullptr;
+        SInfluenceData* ally = AddNeighbourInfluence(allyCountry, helper);
+        ally->SetAllied(1, true);
+        them->SetAllied(2, true);
+        ally->trust = 0;
+        ally->hostility[1] = 100;
+        ally->ruler->duty = 0;
+        ally->ruler->virtue = 0;
+        SGeneralData* envoy = kvtest::AddServing(game, 12, them, target, 5);
+        envoy->soldiers = 0;
+        them->ruler->soldiers = 0;
+        defender->soldiers = 100;  // the envoy is the one with the fewest soldiers
+        target->rice = 100000;
+        officer->soldiers = 20000;
+        game.SeedRulesRandom(seed);
+        March({officer});
+        AfterAttackStarted(game);
+        EXPECT_EQ(game.battle.supplies.allyUnits[0], nullptr);
+        EXPECT_FALSE(IsGeneralInList(target->governor, envoy));
+        if (game.mission.answer > 4) {
+            sawCapture = true;
+            EXPECT_EQ(game.battle.supplies.waitingGeneral, nullptr) << seed;
+            EXPECT_EQ(game.battle.sides[BATTLE_SIDE_DEFENDER_ALLY].country, nullptr) << seed;
+        } else {
+            sawEscape = true;
+            EXPECT_EQ(game.battle.supplies.waitingGeneral, envoy) << seed;
+            EXPECT_EQ(game.battle.sides[BATTLE_SIDE_DEFENDER_ALLY].country, allyCountry) << seed;
+        }
+        EXPECT_EQ(kvtest::CheckListConsistency(game), "") << seed;
+    }
+    EXPECT_TRUE(sawEscape);
+    EXPECT_TRUE(sawCapture);
+}
+
+// A human ally who accepts the request sends help from the country he picks; picking none costs him 5 trust
+// and raises the defender's hostility toward him.
+TEST_F(WarRulesTest, AHumanAllyPicksTheCountryHisHelpComesFrom) {
+    for (bool sends : {true, false}) {
+        SetUp();
+        SCountryData* allyCountry = nullptr;
+        SGeneralData* helper = nullptr;
+        SInfluenceData* ally = AddNeighbourInfluence(allyCountry, helper);
+        game.turn.humanFlags[2] = 1;
+        ally->SetAllied(1, true);
+        them->SetAllied(2, true);
+        ally->trust = 50;
+        them->hostility[2] = 20;
+        kvtest::AddServing(game, 12, them, target)->soldiers = 0;
+        them->ruler->soldiers = defender->soldiers = 0;
+        target->rice = 100000;
+        officer->soldiers = 20000;
+        CHeadlessDecisions decisions;
+        decisions.letter = [](const SEnvoyMission& m) {
+            return m.kind == ENVOY_HELP_REQUEST ? LETTER_ACCEPT : LETTER_REFUSE;
+        };
+        std::vector<SCountryData*> offered;
+        decisions.helpCountry = [&](const SInfluenceData*, std::span<SCountryData* const> countries) {
+            offered.assign(countries.begin(), countries.end());
+            return sends ? countries.front() : nullptr;
+        };
+        game.SetPorts({.decisions = &decisions});
+        March({officer});
+        AfterAttackStarted(game);
+        EXPECT_EQ(offered, std::vector<SCountryData*>{allyCountry});
+        if (sends) {
+            EXPECT_EQ(game.battle.supplies.allyUnits[0], helper);
+            EXPECT_EQ(ally->trust, 51);  // one more for the general sent
+        } else {
+            EXPECT_EQ(game.battle.supplies.allyUnits[0], nullptr);
+            EXPECT_EQ(ally->trust, 45);
+            EXPECT_EQ(them->hostility[2], 25);
+        }
+    }
+}
+
+// A human joint-front partner is asked (kind 31) and joins the attack from the country he picks; declining
+// costs him 5 trust.
+TEST_F(WarRulesTest, AHumanJointFrontPartnerIsAskedToJoin) {
+    for (bool joins : {true, false}) {
+        SetUp();
+        SCountryData* partnerCountry = nullptr;
+        SGeneralData* helper = nullptr;
+        SInfluenceData* partner = AddNeighbourInfluence(partnerCountry, helper);
+        game.turn.humanFlags[2] = 1;
+        partner->trust = 50;
+        us->jointFrontPartner = 2;
+        us->jointFrontTarget = game.IndexOf(target);
+        CHeadlessDecisions decisions;
+        std::vector<int> kinds;
+        decisions.askYesNo = [&](int kind, const char*) {
+            kinds.push_back(kind);
+            return kind == 31 && joins;
+        };
+        game.SetPorts({.decisions = &decisions});
+        March({officer});
+        AfterAttackStarted(game);
+        EXPECT_EQ(kinds.front(), 31);
+        EXPECT_EQ(us->jointFrontPartner, NO_INFLUENCE);
+        if (joins) {
+            EXPECT_EQ(game.battle.supplies.allyUnits[1], helper);
+            EXPECT_EQ(game.battle.sides[BATTLE_SIDE_ATTACKER_ALLY].influence, partner);
+            EXPECT_EQ(them->hostility[2], 55);  // the partner's attack strains relations with the target's owner
+        } else {
+            EXPECT_EQ(game.battle.supplies.allyUnits[1], nullptr);
+            EXPECT_EQ(partner->trust, 45);
+        }
+    }
+}
+
+// A human conqueror chooses each captive's fate; a captured ruler is spared only by the release choice.
+TEST_F(WarRulesTest, AHumanCaptorChoosesTheCaptivesFates) {
+    struct SCase {
+        ECaptiveFate fate;
+        uint8_t influence;      // the captive officer's influence afterwards
+        bool officerAlive;
+        bool rulerAlive;
+    };
+    for (const SCase& c : {SCase{CAPTIVE_EMPLOY, 0, true, false}, SCase{CAPTIVE_RELEASE, 1, true, true},
+                           SCase{CAPTIVE_EXECUTE, 1, false, false}}) {
+        SetUp();
+        game.turn.humanFlags[0] = 1;
+        // The loser keeps a second country next to the battle: the released go there.
+        SCountryData* refuge = nullptr;
+        for (uint8_t n : target->neighbours) {
+            SCountryData* candidate = game.Country(n);
+            if (candidate != nullptr && candidate != home && IsCountryUnowned(candidate) && refuge == nullptr)
+                refuge = candidate;
+        }
+        ASSERT_NE(refuge, nullptr);
+        kvtest::AddServing(game, 20, them, refuge);
+        AttachCountryToInfluence(game, them, refuge);
+        CHeadlessDecisions decisions;
+        std::vector<int> modes;
+        decisions.captiveFate = [&](const SGeneralData*, uint8_t mode) {
+            modes.push_back(mode);
+            return c.fate;
+        };
+        game.SetPorts({.decisions = &decisions});
+        March({officer});
+        DetachGeneralFromCountry(game, target, them->ruler);
+        game.battle.sides[BATTLE_SIDE_ATTACKER].prisoners = them->ruler;
+        them->ruler->next = nullptr;
+        SGeneralData* ruler = them->ruler;
+        game.battle.outcome = 3;
+        game.battle.winner = 1;
+        RunPostWarSequence(game);
+        EXPECT_EQ(modes, (std::vector<int>{0, 1})) << int(c.fate);
+        EXPECT_EQ(defender->status == GENERAL_STATUS_DEAD, !c.officerAlive) << int(c.fate);
+        if (c.officerAlive) {
+            EXPECT_EQ(defender->influence, c.influence) << int(c.fate);
+        }
+        if (c.fate == CAPTIVE_RELEASE) {
+            EXPECT_TRUE(IsGeneralInList(refuge->governor, defender));
+        }
+        EXPECT_EQ(ruler->status != GENERAL_STATUS_DEAD, c.rulerAlive) << int(c.fate);
+        if (c.rulerAlive) {
+            EXPECT_EQ(refuge->governor, ruler);
+        }
+        EXPECT_EQ(kvtest::CheckListConsistency(game), "") << int(c.fate);
+    }
 }
 
 TEST_F(WarRulesTest, FoundItemsGiveTheirBonus) {
