@@ -20,6 +20,10 @@ constexpr uint16_t GOLD_CAP = 30000;
 constexpr int32_t RICE_CAP = 3000000;
 constexpr uint8_t OUTCOME_SHORT = 0x80;
 constexpr uint8_t FIRST_DEFENDER_WIN = 4;
+constexpr uint8_t ALLY_1_CHANGED = 0x02;  // alliance flags: side 1 fights for the attacker's coalition now
+constexpr uint8_t ALLY_3_CHANGED = 0x08;  // side 3 fights for the defender's coalition now
+constexpr uint8_t OFF_THE_MAP = 255;
+constexpr uint8_t HEX_FIRE = 0x20;        // the burning bit of an occupancy cell
 constexpr uint32_t MSG_SPOILS_HUMAN = 833;
 constexpr uint32_t MSG_SPOILS_ALLY = 834;
 constexpr uint32_t MSG_SPOILS_WINNER = 835;
@@ -197,9 +201,62 @@ bool StillAtWar(CRunningGame& game, const SInfluenceData* influence) {
     return false;
 }
 
+// A destroyed (or wandering) influence's allied sides in the carried-over battles of other countries are
+// dissolved: its men there lose their influence and become free generals of that country (off the map),
+// and its captives pass to the leader of the coalition the side fought for last.
+void DissolveAlliedSides(CRunningGame& game, const SInfluenceData* gone) {
+    const uint8_t number = game.IndexOf(gone);
+    if (number == NO_INFLUENCE)
+        return;
+    for (uint8_t i = 0; i < COUNTRY_COUNT; ++i) {
+        SCountryData* country = game.Country(i);
+        SCarriedBattleData* battle = game.CarriedBattle(i);
+        if (battle == nullptr || country == game.battle.country || IsCountryUnowned(country) ||
+            country->owner == number || !IsCountryUnderAttack(country))
+            continue;
+        for (const uint8_t side : {BATTLE_SIDE_ATTACKER_ALLY, BATTLE_SIDE_DEFENDER_ALLY}) {
+            SBattleSide& record = battle->sides[side];
+            if (record.influence != gone)
+                continue;
+            for (SBattleSide& any : battle->sides) {
+                int steps = 0;
+                for (SGeneralData* g = any.units; g != nullptr && steps < GENERAL_COUNT; g = g->next, ++steps) {
+                    if (g->influence == number)
+                        g->influence = NO_INFLUENCE;
+                }
+            }
+            const int pending = side == BATTLE_SIDE_ATTACKER_ALLY ? 1 : 0;
+            std::vector<SGeneralData*> leaving = TakeList(record.units);
+            for (SGeneralData* g : leaving) {
+                const uint8_t column = static_cast<uint8_t>(g->hexPosition >> 4);
+                const uint8_t row = static_cast<uint8_t>(g->hexPosition & 0x0F);
+                if (column < BATTLE_MAP_COLUMNS && row < BATTLE_MAP_ROWS)
+                    battle->occupancy[row * BATTLE_MAP_COLUMNS + column] &= HEX_FIRE;
+                g->movePoints = 0;
+                g->hexPosition = OFF_THE_MAP;
+            }
+            for (SGeneralData* g : TakeList(battle->supplies.allyUnits[pending])) {
+                g->influence = NO_INFLUENCE;
+                leaving.push_back(g);
+            }
+            for (SGeneralData* g : leaving)
+                AddFreeGeneral(game, country, g);
+            // The captives go to side 0 or 2: the leader of the coalition the side fights for now.
+            const uint8_t changedFlag = side == BATTLE_SIDE_ATTACKER_ALLY ? ALLY_3_CHANGED : ALLY_1_CHANGED;
+            const bool changed = (battle->supplies.allianceFlags & changedFlag) != 0;
+            battle->supplies.allianceFlags &= static_cast<uint8_t>(~changedFlag);
+            const bool toDefender = (side == BATTLE_SIDE_ATTACKER_ALLY) == changed;
+            SBattleSide& keeper = battle->sides[toDefender ? BATTLE_SIDE_DEFENDER : BATTLE_SIDE_ATTACKER];
+            for (SGeneralData* g : TakeList(record.prisoners))
+                AppendToList(keeper.prisoners, g, IsRuler(game, g));
+            record.influence = nullptr;
+            record.country = nullptr;
+        }
+    }
+}
+
 void MakeWandering(CRunningGame& game, SInfluenceData* loser, SGeneralData* ruler) {
-    // PARTIAL: the loser's allied sides in other countries' carried-over battles stay where they are until
-    // the battle layer lets the campaign edit a carried-over record.
+    DissolveAlliedSides(game, loser);
     for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i) {
         SInfluenceData* other = game.Influence(i);
         if (other != nullptr && other != loser && other->jointFrontPartner == game.IndexOf(loser))
@@ -218,6 +275,8 @@ void MakeWandering(CRunningGame& game, SInfluenceData* loser, SGeneralData* rule
 
 void ExecuteRuler(CRunningGame& game, SGeneralData* ruler, SInfluenceData* loser, SInfluenceData* captor) {
     KillRuler(game, ruler);
+    if (loser != nullptr && loser->ruler == nullptr)
+        DissolveAlliedSides(game, loser);
     if (loser != nullptr && loser->ruler != nullptr && loser->ruler != ruler && captor != nullptr) {
         loser->hostility[game.IndexOf(captor)] = 100;
         loser->mainEnemy = game.IndexOf(captor);

@@ -112,6 +112,58 @@ TEST_F(WarRulesTest, AWonWarHandsTheCountryToTheAttackerAndDealsWithTheCaptives)
     EXPECT_EQ(kvtest::CheckListConsistency(game), "");
 }
 
+// The loser's ruler is executed and his influence is gone: his allied side in a battle carried over at
+// another country is dissolved there. His men there lose their influence and go free in that country, off
+// the map (the burning hex keeps only its fire); the side's captives pass to the leader of the coalition the
+// side had changed to.
+TEST_F(WarRulesTest, ADestroyedInfluenceLeavesTheBattlesItHelpedIn) {
+    SCountryData* other = nullptr;
+    for (uint8_t i = 1; i < COUNTRY_COUNT && other == nullptr; ++i)
+        if (game.Country(i) != target && IsCountryUnowned(game.Country(i)))
+            other = game.Country(i);
+    ASSERT_NE(other, nullptr);
+    SInfluenceData* third = kvtest::NewInfluence(game, 2, kvtest::NewGeneral(game, 10), other);
+    other->attacker = 0;
+    SCarriedBattleData& carried = *game.CarriedBattle(game.IndexOf(other));
+    carried.sides[BATTLE_SIDE_DEFENDER] = {third, other, nullptr, nullptr, 1};
+    carried.sides[BATTLE_SIDE_ATTACKER] = {us, home, nullptr, nullptr, 1};
+    SGeneralData* onMap = kvtest::NewGeneral(game, 20);
+    onMap->influence = 1;
+    onMap->hexPosition = 0x34;  // column 3, row 4
+    onMap->movePoints = 9;
+    SGeneralData* pending = kvtest::NewGeneral(game, 21);
+    pending->influence = 1;
+    SGeneralData* captive = kvtest::NewGeneral(game, 22);
+    captive->influence = 2;
+    carried.sides[BATTLE_SIDE_ATTACKER_ALLY] = {them, target, onMap, captive, 1};
+    carried.supplies.allyUnits[1] = pending;
+    carried.supplies.allianceFlags = 0x08;  // side 3 went over to the defender's coalition
+    const int cell = 4 * BATTLE_MAP_COLUMNS + 3;
+    carried.occupancy[cell] = 0x20 | 0x01;
+
+    March({officer});
+    DetachGeneralFromCountry(game, target, them->ruler);
+    game.battle.sides[BATTLE_SIDE_ATTACKER].prisoners = them->ruler;
+    them->ruler->next = nullptr;
+    game.battle.outcome = 3;
+    game.battle.winner = 1;
+    game.calendar.year = 200;  // the computer captor executes the ruler
+    RunPostWarSequence(game);
+    ASSERT_EQ(them->ruler, nullptr);
+    EXPECT_EQ(carried.sides[BATTLE_SIDE_ATTACKER_ALLY].influence, nullptr);
+    EXPECT_EQ(carried.sides[BATTLE_SIDE_ATTACKER_ALLY].units, nullptr);
+    EXPECT_EQ(carried.supplies.allyUnits[1], nullptr);
+    EXPECT_EQ(carried.sides[BATTLE_SIDE_DEFENDER].prisoners, captive);
+    EXPECT_EQ(carried.supplies.allianceFlags & 0x08, 0);
+    EXPECT_EQ(carried.occupancy[cell], 0x20);
+    for (SGeneralData* g : {onMap, pending}) {
+        EXPECT_EQ(g->influence, NO_INFLUENCE);
+        EXPECT_EQ(g->hexPosition, 255);
+        EXPECT_TRUE(IsGeneralInList(other->freeGenerals, g));
+    }
+    EXPECT_EQ(onMap->movePoints, 0);
+}
+
 TEST_F(WarRulesTest, ComputerCaptorNeverSparesARulerFromYear200) {
     us->ruler->charm = 100;
     them->hostility[0] = 0;
