@@ -109,18 +109,53 @@ void Garrison(CRunningGame& game, SBattleSide& side) {
         AttachGeneralToCountry(game, country, g);
 }
 
-// Each captive held by any side other than the winner's passes to the winner side.
-void HandOverCaptives(CRunningGame& game, const SSettlement& s) {
+// Hand over: each captive held by the side goes to the winner side; the winner's own men rejoin its units,
+// anyone else becomes its captive (a ruler at the head).
+void HandOverCaptives(CRunningGame& game, const SSettlement& s, uint8_t side) {
     SBattleSide& winnerSide = game.battle.sides[s.winnerSide];
     const uint8_t winnerNumber = game.IndexOf(s.winner);
-    for (uint8_t side = 0; side < 4; ++side) {
-        if (side == s.winnerSide)
+    for (SGeneralData* g : TakeList(game.battle.sides[side].prisoners)) {
+        if (g->influence == winnerNumber)
+            AppendToList(winnerSide.units, g, false);
+        else
+            AppendToList(winnerSide.prisoners, g, IsRuler(game, g));
+    }
+}
+
+// The men of the ally side held captive by the side rejoin the ally side's units.
+void FreeAlliesHeldBy(CRunningGame& game, uint8_t holder, uint8_t allySide) {
+    SBattleSide& ally = game.battle.sides[allySide];
+    const uint8_t allyNumber = game.IndexOf(ally.influence);
+    if (allyNumber == NO_INFLUENCE)
+        return;
+    std::vector<SGeneralData*> kept;
+    for (SGeneralData* g : TakeList(game.battle.sides[holder].prisoners)) {
+        if (g->influence == allyNumber)
+            AppendToList(ally.units, g, IsRuler(game, g));
+        else
+            kept.push_back(g);
+    }
+    for (SGeneralData* g : kept)
+        AppendToList(game.battle.sides[holder].prisoners, g, false);
+}
+
+// The winner coalition's support units join the battle country: a ruler at the head, others at the end.
+void SupportGarrison(CRunningGame& game, const SSettlement& s) {
+    SCountryData* country = game.battle.country;
+    const int coalition = s.attackerWon ? 1 : 0;
+    for (int slot = 0; slot < 6; ++slot) {
+        if (game.battle.supplies.supportCountries[coalition][slot] == nullptr)
             continue;
-        for (SGeneralData* g : TakeList(game.battle.sides[side].prisoners)) {
-            if (g->influence == winnerNumber)
-                AppendToList(winnerSide.units, g, false);
-            else
-                AppendToList(winnerSide.prisoners, g, IsRuler(game, g));
+        for (SGeneralData* g : TakeList(game.battle.supplies.supportUnits[coalition][slot])) {
+            SGeneralData* old = country->governor;
+            if (IsRuler(game, g) && old != nullptr && !IsRuler(game, old)) {
+                g->next = old;
+                country->governor = g;
+                g->country = game.IndexOf(country);
+                g->status = old->status;
+            } else {
+                AttachGeneralToCountry(game, country, g);
+            }
         }
     }
 }
@@ -140,13 +175,36 @@ int SettleWar(CRunningGame& game, SSettlement& s) {
             RemoveCountryFromChain(old, country);
         ResetCountryOwnership(country);
     }
-    HandOverCaptives(game, s);
-    // PARTIAL: coalition changes inside the battle (turncoat codes 1-3) settle as code 0 until the battle
-    // layer reports them per unit; their resentment is applied below.
+    // The units and captives by turncoat code (bit 0: the winner's ally went over to the loser's
+    // coalition; bit 1: the loser's ally went over to the winner's).
     int sentHome = 0;
     const uint8_t winnerAllySide = static_cast<uint8_t>(s.winnerSide + 1);
     const uint8_t loserAllySide = static_cast<uint8_t>(s.loserSide + 1);
+    const bool winnerAllyTurned = (s.turncoats & 1) != 0;
+    const bool loserAllyTurned = (s.turncoats & 2) != 0;
+    if (loserAllyTurned)
+        FreeAlliesHeldBy(game, s.loserSide, loserAllySide);
+    if (winnerAllyTurned && !loserAllyTurned)
+        HandOverCaptives(game, s, winnerAllySide);
+    for (const uint8_t side : {s.loserSide, loserAllySide}) {
+        if (!winnerAllyTurned)
+            FreeAlliesHeldBy(game, side, winnerAllySide);
+        HandOverCaptives(game, s, side);
+    }
+    if (winnerAllyTurned && loserAllyTurned)
+        HandOverCaptives(game, s, winnerAllySide);
     Garrison(game, winnerSide);
+    SupportGarrison(game, s);
+    if (loserAllyTurned) {
+        SBattleSide& loserAlly = game.battle.sides[loserAllySide];
+        SendUnitsHome(game, loserAlly, loserAlly.units);
+        loserAlly.units = nullptr;
+    }
+    if (!winnerAllyTurned) {
+        SBattleSide& winnerAlly = game.battle.sides[winnerAllySide];
+        sentHome = SendUnitsHome(game, winnerAlly, winnerAlly.units);
+        winnerAlly.units = nullptr;
+    }
     if (s.attackerWon && s.winner != nullptr) {
         if (country->governor != nullptr) {
             AttachCountryToInfluence(game, s.winner, country);
@@ -157,16 +215,13 @@ int SettleWar(CRunningGame& game, SSettlement& s) {
         RemoveCountryFromChain(s.winner, country);
         AttachCountryToInfluence(game, s.winner, country);
     }
-    SBattleSide& winnerAlly = game.battle.sides[winnerAllySide];
-    sentHome = SendUnitsHome(game, winnerAlly, winnerAlly.units);
-    winnerAlly.units = nullptr;
-    SBattleSide& loserAlly = game.battle.sides[loserAllySide];
-    SendUnitsHome(game, loserAlly, loserAlly.units);
-    loserAlly.units = nullptr;
-    // Any losing unit still listed (none after the battle's own dispersal) goes home too.
-    SBattleSide& loserSide = game.battle.sides[s.loserSide];
-    SendUnitsHome(game, loserSide, loserSide.units);
-    loserSide.units = nullptr;
+    // Any unit of the other sides still listed (a turncoat ally's, or a loser's the battle did not
+    // disperse) goes home too.
+    for (const uint8_t side : {winnerAllySide, loserAllySide, s.loserSide}) {
+        SBattleSide& record = game.battle.sides[side];
+        SendUnitsHome(game, record, record.units);
+        record.units = nullptr;
+    }
     // PARTIAL: the war-end screen (its outcome and sides texts, victory or defeat music, the switch back to
     // the command view) comes with the command screens; the rules only clear the battle map layer.
     game.Presenter().ClearBattleMapLayer();

@@ -164,6 +164,59 @@ TEST_F(WarRulesTest, ADestroyedInfluenceLeavesTheBattlesItHelpedIn) {
     EXPECT_EQ(onMap->movePoints, 0);
 }
 
+// The attacker wins while the loser holds a man of each ally. By turncoat code: a loyal ally of the winner
+// gets its man back and takes him home, a turncoat one loses him to the winner (who employs him); a loser's
+// ally that went over gets its man back and takes him home, a loyal one loses him to the winner.
+TEST_F(WarRulesTest, TurncoatCodesDecideWhoGetsTheCaptives) {
+    struct SCase {
+        uint8_t allianceFlags;  // attacker won: 0x08 the winner's ally went over, 0x02 the loser's ally did
+        bool winnerAllyKeepsHisMan;
+        bool loserAllyKeepsHisMan;
+    };
+    for (const SCase& c : {SCase{0x00, true, false}, SCase{0x08, false, false}, SCase{0x02, true, true},
+                           SCase{0x0A, false, true}}) {
+        SetUp();
+        std::vector<SCountryData*> free;
+        for (uint8_t n : target->neighbours) {
+            SCountryData* candidate = game.Country(n);
+            if (candidate != nullptr && candidate != home && IsCountryUnowned(candidate))
+                free.push_back(candidate);
+        }
+        ASSERT_GE(free.size(), 2u);
+        SInfluenceData* winnerAlly = kvtest::NewInfluence(game, 2, kvtest::NewGeneral(game, 10), free[0]);
+        SInfluenceData* loserAlly = kvtest::NewInfluence(game, 3, kvtest::NewGeneral(game, 11), free[1]);
+        March({officer});
+        game.battle.sides[BATTLE_SIDE_ATTACKER_ALLY] = {winnerAlly, free[0], nullptr, nullptr, 1};
+        game.battle.sides[BATTLE_SIDE_DEFENDER_ALLY] = {loserAlly, free[1], nullptr, nullptr, 1};
+        SGeneralData* winnerAllyMan = kvtest::NewGeneral(game, 20);
+        winnerAllyMan->influence = 2;
+        SGeneralData* loserAllyMan = kvtest::NewGeneral(game, 21);
+        loserAllyMan->influence = 3;
+        winnerAllyMan->next = loserAllyMan;
+        game.battle.sides[BATTLE_SIDE_DEFENDER].prisoners = winnerAllyMan;
+        game.battle.supplies.allianceFlags = c.allianceFlags;
+        game.battle.outcome = 3;
+        game.battle.winner = 1;
+        RunPostWarSequence(game);
+        const int code = c.allianceFlags;
+        if (c.winnerAllyKeepsHisMan) {
+            EXPECT_EQ(winnerAllyMan->influence, 2) << code;
+            EXPECT_TRUE(IsGeneralInList(free[0]->governor, winnerAllyMan)) << code;
+        } else {
+            EXPECT_EQ(winnerAllyMan->influence, 0) << code;
+            EXPECT_TRUE(IsGeneralInList(target->governor, winnerAllyMan)) << code;
+        }
+        if (c.loserAllyKeepsHisMan) {
+            EXPECT_EQ(loserAllyMan->influence, 3) << code;
+            EXPECT_TRUE(IsGeneralInList(free[1]->governor, loserAllyMan)) << code;
+        } else {
+            EXPECT_EQ(loserAllyMan->influence, 0) << code;
+            EXPECT_TRUE(IsGeneralInList(target->governor, loserAllyMan)) << code;
+        }
+        EXPECT_EQ(kvtest::CheckListConsistency(game), "") << code;
+    }
+}
+
 TEST_F(WarRulesTest, ComputerCaptorNeverSparesARulerFromYear200) {
     us->ruler->charm = 100;
     them->hostility[0] = 0;
