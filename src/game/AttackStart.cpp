@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -28,6 +29,7 @@ constexpr uint32_t MSG_PARTNER_CANNOT_JOIN = 332;
 constexpr uint32_t MSG_ASK_PARTNER = 1861;
 constexpr int YES_NO_JOIN_PARTNER = 31;
 constexpr uint32_t MSG_ENVOY_SENT = 334;
+constexpr uint32_t MSG_ALLY_CANNOT_HELP = 337;
 constexpr uint32_t MSG_NO_ENVOY = 338;
 constexpr int SORT_CHARM = 3;
 constexpr int SORT_SOLDIERS = 4;
@@ -190,20 +192,47 @@ void RequestHelpAsDefender(CRunningGame& game, SCountryData* target) {
             game.Presenter().ShowNotice(GetMessageText(MSG_NO_ENVOY));
         return;
     }
-    // PARTIAL: a human-led defender picks the ally and the envoy in the help dialogs once they exist;
-    // until then he asks as the computer would (the first ally that can help, the envoy above).
+    // The allies that can be asked: allied rulers who can receive an envoy and have a country able to help
+    // (with troops when the ally is run by the computer, for the computer's own choice).
     SInfluenceData* ally = nullptr;
-    for (uint8_t i = 0; i < INFLUENCE_COUNT && ally == nullptr; ++i) {
+    std::vector<SInfluenceData*> allies;
+    for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i) {
         SInfluenceData* candidate = game.Influence(i);
         if (candidate == nullptr || candidate->ruler == nullptr || candidate == defender || candidate == attacker ||
             !IsAlliedWith(game, defender, candidate) || !CanRulerReceiveEnvoy(game, candidate) ||
             candidate->firstCountry == nullptr)
             continue;
-        if (CollectHelpingCountries(game, candidate, !IsHumanInfluence(game, candidate)) > 0)
-            ally = candidate;
+        if (humanLed ? CollectHelpingCountries(game, candidate, false) > 0
+                     : CollectHelpingCountries(game, candidate, !IsHumanInfluence(game, candidate)) > 0) {
+            allies.push_back(candidate);
+            if (!humanLed)
+                break;
+        }
     }
-    if (ally == nullptr)
+    if (allies.empty())
         return;
+    if (humanLed) {
+        // The human defender picks the ally and the envoy; an answer outside the lists cancels the request.
+        ally = game.Decisions().ChooseHelpAlly(defender, allies);
+        if (std::find(allies.begin(), allies.end(), ally) == allies.end())
+            return;
+        std::vector<SGeneralData*> envoys;
+        steps = 0;
+        for (SGeneralData* g = target->governor->next; g != nullptr && steps < GENERAL_COUNT; g = g->next, ++steps) {
+            if (IsGeneralIdle(g))
+                envoys.push_back(g);
+        }
+        SGeneralData* chosen = game.Decisions().ChooseHelpEnvoy(envoys, envoy);
+        if (std::find(envoys.begin(), envoys.end(), chosen) == envoys.end())
+            return;
+        envoy = chosen;
+        if (CollectHelpingCountries(game, ally, false) == 0) {
+            game.Presenter().ShowNotice(GetMessageText(MSG_ALLY_CANNOT_HELP));
+            return;
+        }
+    } else {
+        ally = allies.front();
+    }
     if (!humanLed && !IsHumanInfluence(game, ally)) {
         CText text;
         FormatText(text, GetMessageText(MSG_ENVOY_SENT), RulerName(defender), envoy->name, RulerName(ally));

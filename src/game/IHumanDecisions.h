@@ -61,11 +61,19 @@ public:
     virtual ETransportAnswer AskAboutTransport(const SEnvoyMission& mission) = 0;
     virtual ELetterAnswer AskAboutSecretLetter(const SEnvoyMission& mission) = 0;
     virtual EPrisonerAnswer AskAboutPrisoner(const SEnvoyMission& mission) = 0;
+    // A human defender asks for help: the ally to ask, among the allied rulers who can receive an envoy and
+    // have a country able to help (never empty), and then the envoy, among the idle serving generals of the
+    // attacked country other than its governor (never empty); null cancels the request.
+    virtual SInfluenceData* ChooseHelpAlly(const SInfluenceData* defender, std::span<SInfluenceData* const> allies) = 0;
+    virtual SGeneralData* ChooseHelpEnvoy(std::span<SGeneralData* const> generals, SGeneralData* defaultChoice) = 0;
     // A human ruler sends help to a battle (protecting an ally, or joining a partner's attack): the country
     // the help comes from, among those that can help (never empty); null sends nothing. The rules pick the
     // generals.
     // PARTIAL: the help dialogs' own choice of the generals comes with the screens.
     virtual SCountryData* ChooseHelpCountry(const SInfluenceData* helper, std::span<SCountryData* const> countries) = 0;
+    // The general of the influence who receives a found item (a serving general of one of its countries);
+    // the prompt cannot be declined: the rules ask again when the answer is none of them.
+    virtual SGeneralData* ChooseItemRecipient(const SInfluenceData* influence, uint8_t item) = 0;
     // A human captor's choice for a prisoner of war (mode 0 a general, 1 a ruler).
     virtual ECaptiveFate AskAboutCaptive(const SGeneralData* captive, uint8_t mode) = 0;
 };

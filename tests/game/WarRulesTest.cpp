@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -486,6 +487,45 @@ TEST_F(WarRulesTest, AHumanCaptorChoosesTheCaptivesFates) {
     }
 }
 
+// A human defender who seeks help picks the ally and the envoy; cancelling either sends nobody.
+TEST_F(WarRulesTest, AHumanDefenderPicksTheAllyAndTheEnvoy) {
+    for (int cancel = 0; cancel < 3; ++cancel) {  // 0 none, 1 the ally list, 2 the envoy list
+        SetUp();
+        game.turn.humanFlags[1] = 1;
+        SCountryData* allyCountry = nullptr;
+        SGeneralData* helper = nullptr;
+        SInfluenceData* ally = AddNeighbourInfluence(allyCountry, helper);
+        ally->SetAllied(1, true);
+        them->SetAllied(2, true);
+        SGeneralData* chosen = kvtest::AddServing(game, 12, them, target);
+        chosen->soldiers = 9000;  // not the envoy the computer would send
+        defender->soldiers = 10;
+        CHeadlessDecisions decisions;
+        decisions.askYesNo = [](int kind, const char*) { return kind == 30; };
+        std::vector<SInfluenceData*> alliesOffered;
+        decisions.helpAlly = [&](const SInfluenceData*, std::span<SInfluenceData* const> allies) {
+            alliesOffered.assign(allies.begin(), allies.end());
+            return cancel == 1 ? nullptr : allies.front();
+        };
+        decisions.helpEnvoy = [&](std::span<SGeneralData* const> generals, SGeneralData* computerChoice) {
+            EXPECT_EQ(computerChoice, defender);
+            EXPECT_NE(std::find(generals.begin(), generals.end(), chosen), generals.end());
+            return cancel == 2 ? nullptr : chosen;
+        };
+        game.SetPorts({.decisions = &decisions});
+        March({officer});
+        AfterAttackStarted(game);
+        EXPECT_EQ(alliesOffered, std::vector<SInfluenceData*>{ally}) << cancel;
+        if (cancel == 0) {
+            EXPECT_EQ(game.battle.supplies.waitingGeneral, chosen);
+            EXPECT_FALSE(IsGeneralInList(target->governor, chosen));
+        } else {
+            EXPECT_EQ(game.battle.supplies.waitingGeneral, nullptr) << cancel;
+            EXPECT_TRUE(IsGeneralInList(target->governor, chosen)) << cancel;
+        }
+    }
+}
+
 TEST_F(WarRulesTest, FoundItemsGiveTheirBonus) {
     SItemData* items = game.Tables().items;
     items[0] = SItemData{2, 10, 0, 1, "I0", "", 0};
@@ -511,6 +551,40 @@ TEST_F(WarRulesTest, FoundItemsGiveTheirBonus) {
     EXPECT_EQ(DrawFoundItem(game), 1);
     game.turn.itemAvailability[1] = 0;
     EXPECT_EQ(DrawFoundItem(game), 255);
+}
+
+// A human finder picks the general who receives the item; answers that are not one of his serving generals
+// are asked again, and a prompt that never answers leaves the item to the ruler instead of holding the game.
+TEST_F(WarRulesTest, AHumanFinderPicksTheItemsRecipient) {
+    struct SCase {
+        bool answers;
+        int asks;
+    };
+    for (const SCase& c : {SCase{true, 3}, SCase{false, 8}}) {
+        SetUp();
+        game.turn.humanFlags[0] = 1;
+        game.Tables().items[0] = SItemData{1, 10, 0, 1, "I0", "", 0};
+        game.options.lastFoundItem = 0;
+        game.turn.itemAvailability[0] = 1;
+        officer->power = 60;
+        us->ruler->power = 60;
+        CHeadlessDecisions decisions;
+        int asks = 0;
+        decisions.itemRecipient = [&](const SInfluenceData*, uint8_t item) -> SGeneralData* {
+            EXPECT_EQ(item, 0);
+            ++asks;
+            if (!c.answers || asks == 1)
+                return nullptr;
+            return asks == 2 ? defender : officer;  // another influence's general is refused
+        };
+        game.SetPorts({.decisions = &decisions});
+        RunItemFound(game, us, target);
+        EXPECT_EQ(asks, c.asks);
+        EXPECT_EQ(officer->power, c.answers ? 70 : 60);
+        EXPECT_EQ(us->ruler->power, c.answers ? 60 : 70);
+        EXPECT_EQ(defender->power, 50);
+        EXPECT_EQ(game.turn.itemAvailability[0], 0);
+    }
 }
 
 TEST_F(WarRulesTest, ItemChanceFollowsTheScenarioRule) {
