@@ -234,6 +234,8 @@ bool IsHumanCaptor(CRunningGame& game, const SInfluenceData* captor, const SBatt
 
 // The human captor's prisoner prompt, with the battle country selected on the map; an answer outside the
 // choices employs a general and spares a ruler.
+// PARTIAL: the battle country's music around the prompt and hiding the country panels after it belong to
+// the prisoner screen.
 ECaptiveFate AskHumanCaptor(CRunningGame& game, const SGeneralData* captive, uint8_t mode) {
     game.Presenter().SelectCountryOnMap(game.IndexOf(game.battle.country));
     const ECaptiveFate fate = game.Decisions().AskAboutCaptive(captive, mode);
