@@ -1,6 +1,7 @@
 // Real months of an all-computer campaign on the demo world, headless, with wars fought by battles without
-// the map and settled. Reports months per second and the slowest month, and prints the time of one hundred
-// years last (goals: a month under 1 ms, one hundred years under 2 s).
+// the map and settled. Reports months per second and the slowest month (each month's fastest of five runs
+// of the same game), and prints the time of one hundred years last (goals: a month under 1 ms, one hundred
+// years under 2 s).
 #include "battle/CBattleStage.h"
 #include "data/CScenarioImage.h"
 #include "game/CHeadlessGameFlow.h"
@@ -46,6 +47,7 @@ struct SRun {
     int months = 0;
     double seconds = 0;
     double slowestMonth = 0;
+    std::vector<double> monthSeconds;  // each month's time, in order
 };
 
 // A new all-computer game played for up to the given months (the time limit is moved out of the way; the
@@ -61,7 +63,9 @@ SRun PlayMonths(uint32_t seed, int months) {
             std::abort();
         std::memcpy(game.BattleFields(), Demo().world.battleFields.data(), COUNTRY_COUNT * sizeof(SBattleFieldData));
         BuildPendingGeneralList(game);
-        game.options.options = static_cast<uint8_t>((game.options.options | OPTION_SKIP_GROWTH) & ~0x10);
+        // Computer battles are fought without the map (the demo image has them watched on the hex map).
+        game.options.options =
+            static_cast<uint8_t>((game.options.options | OPTION_SKIP_GROWTH) & ~(0x10 | OPTION_WATCH_BATTLES));
         game.SeedRulesRandom(seed++);
         game.calendar.yearLimit = 0;
         game.running = true;
@@ -74,6 +78,7 @@ SRun PlayMonths(uint32_t seed, int months) {
                 const double took = std::chrono::duration<double>(Clock::now() - start).count();
                 run.seconds += took;
                 run.slowestMonth = std::max(run.slowestMonth, took);
+                run.monthSeconds.push_back(took);
                 ++run.months;
             }
         } catch (const CHeadlessGameFlow::CGameEnded&) {
@@ -106,9 +111,23 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const SRun hundred = PlayMonths(1214, 1200);
+    // The same seeded hundred years played five times: the same months each time, so each month's fastest
+    // run is its own cost without the time the machine gave to other work; the slowest month is the largest
+    // of those, and the hundred years the fastest whole run.
+    constexpr int RUNS = 5;
+    SRun hundred = PlayMonths(1214, 1200);
+    std::vector<double> monthCost = hundred.monthSeconds;
+    for (int i = 1; i < RUNS; ++i) {
+        const SRun again = PlayMonths(1214, 1200);
+        hundred.seconds = std::min(hundred.seconds, again.seconds);
+        for (size_t m = 0; m < std::min(monthCost.size(), again.monthSeconds.size()); ++m)
+            monthCost[m] = std::min(monthCost[m], again.monthSeconds[m]);
+    }
+    const auto slowest = std::max_element(monthCost.begin(), monthCost.end());
     std::printf("months per second: %.0f\n", hundred.months / std::max(hundred.seconds, 1e-9));
-    std::printf("slowest month: %.3f ms\n", hundred.slowestMonth * 1000.0);
+    std::printf("slowest month: %.3f ms (month %d of the run)\n",
+                slowest != monthCost.end() ? *slowest * 1000.0 : 0.0,
+                slowest != monthCost.end() ? static_cast<int>(slowest - monthCost.begin()) : -1);
     std::printf("one hundred years: %.3f\n", hundred.seconds);
     return 0;
 }

@@ -196,6 +196,21 @@ uint32_t CalcDefenceStrength(CRunningGame& game, const SCountryData* country) {
     return static_cast<uint32_t>(strength);
 }
 
+uint32_t CalcAttackStrength(CRunningGame& game, const SCountryData* country) {
+    if (country == nullptr || country->governor == nullptr)
+        return 0;
+    int64_t strength = CalcUnitAttackValue(country->governor) / 7;
+    for (SGeneralData* g : ServingOf(country)) {
+        if (g == country->governor)
+            continue;
+        if (IsUnreliable(game, g))
+            strength = std::max<int64_t>(0, strength - CalcUnitAttackValue(g) / 15);
+        else
+            strength += CalcUnitAttackValue(g) / 9;
+    }
+    return static_cast<uint32_t>(strength);
+}
+
 // ---- prelude ----
 
 bool RunAiCountryPrelude(CRunningGame& game, SAiTurn& turn) {

@@ -40,3 +40,6 @@ bool ExposeSleepers(CRunningGame& game, SAiTurn& turn);
 // The country's defence: the governor's soldiers / 70, plus soldiers / 90 of each reliable officer, minus
 // soldiers / 150 of each unreliable one (the sum floors at 0).
 uint32_t CalcDefenceStrength(CRunningGame& game, const SCountryData* country);
+// The country's strength by its generals' unit values: the governor's / 7, each reliable officer's / 9, less
+// each unreliable one's / 15 (floor 0).
+uint32_t CalcAttackStrength(CRunningGame& game, const SCountryData* country);

@@ -7,6 +7,8 @@
 #include "game/AttackStart.h"
 #include "game/CRunningGame.h"
 #include "game/CommandEffects.h"
+#include "game/CountryGrid.h"
+#include "game/EnvoyMission.h"
 #include "game/GameDataOps.h"
 #include "game/RulesRandom.h"
 #include "game/InfluenceChains.h"
@@ -41,15 +43,37 @@ std::vector<SGeneralData*> SelectAiAttackers(CRunningGame& game, SCountryData* h
         chosen.push_back(g);
         total += g->soldiers / 100u;
     }
-    const size_t keep = IsStrongRuler(game.turn.currentInfluence) ? 1 : 0;
-    if (chosen.size() + keep >= serving.size())
+    SInfluenceData* us = game.turn.currentInfluence;
+    const bool strong = IsStrongRuler(us);
+    if (chosen.size() + (strong ? 1 : 0) >= serving.size())
         chosen.clear();
+    if (strong && !chosen.empty()) {
+        // A strong influence keeps at home half the strongest defence of its other hostile neighbours.
+        uint32_t strongest = 0;
+        for (uint8_t n : home->neighbours) {
+            const SCountryData* c = game.Country(n);
+            if (c != nullptr && c != target && !IsCountryUnowned(c) && c->owner != home->owner &&
+                !IsAlliedWith(game, us, game.OwnerOf(c)))
+                strongest = std::max(strongest, std::min<uint32_t>(CalcDefenceStrength(game, c), 500));
+        }
+        if ((troops - std::min(troops, total)) * 2 < strongest)
+            chosen.clear();
+    }
     return chosen;
 }
 
 // A new war goes ahead unless the attack is much weaker than the defence while the target is well fed.
+// Whether our joint front against the target doubles the attack: the agreement is running, or it starts
+// when roll(70) succeeds.
+bool JointFrontDoublesAttack(CRunningGame& game, const SCountryData* target) {
+    const SInfluenceData* us = game.turn.currentInfluence;
+    if (us->jointFrontPartner == NO_INFLUENCE || us->jointFrontTarget != game.IndexOf(target))
+        return false;
+    return (us->flags & INFLUENCE_FLAG_JOINT_FRONT_STARTED) != 0 || RollPercent(game, 70);
+}
+
 bool AttackIsWorthIt(CRunningGame& game, SCountryData* home, SCountryData* target,
-                     const std::vector<SGeneralData*>& attackers) {
+                     const std::vector<SGeneralData*>& attackers, bool doubled) {
     const SGeneralData* governor = target->governor;
     const uint32_t guard = governor != nullptr ? (GetGeneralArmsPercent(governor) + governor->training) / 10 + 85 : 85;
     const uint32_t defence = std::min<uint32_t>(CalcDefenceStrength(game, target), 450) * guard / 100;
@@ -63,7 +87,8 @@ bool AttackIsWorthIt(CRunningGame& game, SCountryData* home, SCountryData* targe
     const uint32_t troops = GetCountryTroopsInHundreds(home);
     if (troops > 500)
         attack += (troops - 500) / 2;
-    // PARTIAL: the joint front's doubling of the attack comes with the joint-front agreements.
+    if (doubled)
+        attack *= 2;
     const uint32_t factor = IsStrongRuler(game.turn.currentInfluence) ? 8 : 10;
     const uint32_t fed = static_cast<uint32_t>(std::max(target->rice, 0)) / 33;
     if (attack * 10 < defence * factor && defence < fed) {
@@ -82,14 +107,39 @@ bool RollRulerAmbition(CRunningGame& game) {
     return RollPercent(game, static_cast<int32_t>(ambition >= 80 ? ambition : ambition / 3 + 2));
 }
 
-// PARTIAL: a strong influence measures targets by attack strength and weighs how safe its own countries
-// are once the unit values of the battle rules are shared with the campaign; here every computer ruler
-// measures by defence strength.
+namespace {
+
+// A country of ours is safe when each neighbour is ours, under attack or our ally's (none ownerless).
+bool IsCountrySafe(CRunningGame& game, const SCountryData* country) {
+    SInfluenceData* us = game.turn.currentInfluence;
+    for (uint8_t n : country->neighbours) {
+        const SCountryData* c = game.Country(n);
+        if (c == nullptr || c->owner == country->owner || IsCountryUnderAttack(c))
+            continue;
+        if (IsCountryUnowned(c) || !IsAlliedWith(game, us, game.OwnerOf(c)))
+            return false;
+    }
+    return true;
+}
+
+bool AreAllCountriesSafe(CRunningGame& game, const SInfluenceData* influence) {
+    int steps = 0;
+    for (const SCountryData* c = influence->firstCountry; c != nullptr && steps < COUNTRY_COUNT;
+         c = c->nextCountry, ++steps) {
+        if (!IsCountrySafe(game, c))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 SCountryData* ChooseAiAttackTarget(CRunningGame& game) {
     SCountryData* home = game.turn.currentCountry;
     SInfluenceData* us = game.turn.currentInfluence;
     if (IsCountryDelegated(home) && (home->countryFlags & COUNTRY_FLAG_POLICY_MASK) != 2)
         return nullptr;
+    const bool strong = IsStrongRuler(us);
     SCountryData* best = nullptr;
     uint32_t bestStrength = 0;
     for (uint8_t n : home->neighbours) {
@@ -100,7 +150,7 @@ SCountryData* ChooseAiAttackTarget(CRunningGame& game) {
             best = c;
             break;
         }
-        const uint32_t strength = CalcDefenceStrength(game, c);
+        const uint32_t strength = strong ? CalcAttackStrength(game, c) : CalcDefenceStrength(game, c);
         if (best == nullptr || strength < bestStrength) {
             best = c;
             bestStrength = strength;
@@ -110,11 +160,14 @@ SCountryData* ChooseAiAttackTarget(CRunningGame& game) {
         return nullptr;
     SInfluenceData* owner = game.OwnerOf(best);
     int32_t refrain = 100 - (owner != nullptr ? us->hostility[game.IndexOf(owner)] : 0);
+    const int32_t ambition = game.turn.currentRuler != nullptr ? game.turn.currentRuler->ambition : 0;
+    if (strong && ((home == us->firstCountry && IsCountrySafe(game, home)) || AreAllCountriesSafe(game, us)))
+        refrain = std::max(0, refrain - ambition);
     if (IsAlliedWith(game, us, owner)) {
         if (IsCountryDelegated(home))
             return nullptr;
         const int32_t virtue = game.turn.currentRuler != nullptr ? game.turn.currentRuler->virtue : 0;
-        refrain += IsStrongRuler(us) ? std::max(10, virtue / 3) : virtue / 3 + 10;
+        refrain += strong ? std::max(10, virtue / 3) : virtue / 3 + 10;
     }
     return RollPercent(game, refrain) ? nullptr : best;
 }
@@ -141,7 +194,8 @@ bool AttemptAiAttack(CRunningGame& game) {
     if (attackers.empty())
         return false;
     ValidateJointFront(game);
-    if (!AttackIsWorthIt(game, home, target, attackers))
+    const bool doubled = JointFrontDoublesAttack(game, target);
+    if (!AttackIsWorthIt(game, home, target, attackers, doubled))
         return false;
     SAttackOrder order;
     uint32_t total = 0;
@@ -153,7 +207,8 @@ bool AttemptAiAttack(CRunningGame& game) {
     order.soldiers = static_cast<uint16_t>(total);
     order.gold = static_cast<int16_t>(std::min<uint32_t>(home->gold / 5u, std::max<uint32_t>(total / 25, 300)));
     const uint32_t sum16 = total & 0xFFFFu;
-    order.rice = static_cast<int32_t>(std::min<int64_t>(RandBelow(game, sum16 / 2) + sum16 * 5 / 4, std::max(home->rice, 0)));
+    const uint32_t riceBase = doubled ? sum16 * 5 / 2 : sum16 * 5 / 4;
+    order.rice = static_cast<int32_t>(std::min<int64_t>(RandBelow(game, sum16 / 2) + riceBase, std::max(home->rice, 0)));
     const uint8_t homeNumber = game.IndexOf(home);
     StartAttack(game, order);
     game.turn.turnFlags |= TURN_FLAG_BATTLE_PENDING;
@@ -178,8 +233,52 @@ SCountryData* FindAiMoveTarget(CRunningGame& game) {
     return nullptr;
 }
 
-// PARTIAL: the step toward the frontier (FindAiFrontierStep over the grid distances of the envoy rules) is
-// not built; when the roll asks for it the war step moves nobody.
+// One grid step from the current country toward the nearest other country of ours that borders an ownerless
+// or foreign country (the first in chain order of equally near ones): the neighbouring cell nearest to it,
+// the first of equals. The step must land on a country of ours or an ownerless one not under attack (an
+// army never marches into a foreign country this way); null otherwise.
+SCountryData* FindAiFrontierStep(CRunningGame& game) {
+    SCountryData* home = game.turn.currentCountry;
+    uint8_t grid[COUNTRY_GRID_CELLS];
+    auto distance = [&grid](const SCountryData* c) { return grid[c->gridRow * COUNTRY_GRID_COLUMNS + c->gridColumn]; };
+    ComputeCountryDistances(nullptr, home, false, grid);
+    const SCountryData* frontier = nullptr;
+    int steps = 0;
+    for (const SCountryData* c = game.OwnerOf(home) != nullptr ? game.OwnerOf(home)->firstCountry : nullptr;
+         c != nullptr && steps < COUNTRY_COUNT; c = c->nextCountry, ++steps) {
+        if (c == home || (frontier != nullptr && distance(c) >= distance(frontier)))
+            continue;
+        bool borders = false;
+        for (uint8_t n : c->neighbours) {
+            const SCountryData* other = game.Country(n);
+            borders = borders || (other != nullptr && other->owner != c->owner);
+        }
+        if (borders)
+            frontier = c;
+    }
+    if (frontier == nullptr || distance(frontier) == GRID_UNVISITED)
+        return nullptr;
+    ComputeCountryDistances(nullptr, frontier, false, grid);
+    SCountryData* best = nullptr;
+    uint8_t bestDistance = GRID_UNVISITED;
+    for (uint8_t d = 0; d < 6; ++d) {
+        uint8_t column = home->gridColumn;
+        uint8_t row = home->gridRow;
+        const uint8_t country = GridNeighbour(column, row, d);
+        if (country == NO_COUNTRY)
+            continue;
+        const uint8_t dist = grid[row * COUNTRY_GRID_COLUMNS + column];
+        if (dist < bestDistance) {
+            best = game.Country(country);
+            bestDistance = dist;
+        }
+    }
+    if (best == nullptr || best == home || IsCountryUnderAttack(best) ||
+        (!IsCountryUnowned(best) && best->owner != home->owner))
+        return nullptr;
+    return best;
+}
+
 bool AiMoveArmy(CRunningGame& game, SAiTurn& turn) {
     SCountryData* home = game.turn.currentCountry;
     SInfluenceData* us = game.turn.currentInfluence;
@@ -212,9 +311,7 @@ bool AiMoveArmy(CRunningGame& game, SAiTurn& turn) {
     const uint32_t troops = GetCountryTroopsInHundreds(home);
     if (c < needed || m == 0 || static_cast<uint32_t>(std::max(home->rice, 0)) / divisor < troops)
         return false;
-    if (RollPercent(game, 30))
-        return false;
-    SCountryData* destination = FindAiMoveTarget(game);
+    SCountryData* destination = RollPercent(game, 70) ? FindAiMoveTarget(game) : FindAiFrontierStep(game);
     if (destination == nullptr)
         return false;
     if ((!IsStrongRuler(us) || (kinds & 2) != 0) &&

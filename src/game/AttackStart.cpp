@@ -6,6 +6,7 @@
 #include "game/CommandEffects.h"
 #include "game/CountryTurn.h"
 #include "game/CRunningGame.h"
+#include "game/EnvoyMission.h"
 #include "game/GameDataOps.h"
 #include "game/RuleFormulas.h"
 #include "game/RulesRandom.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -22,7 +25,11 @@ constexpr uint32_t MSG_ASK_FOR_HELP = 328;
 constexpr int YES_NO_ASK_FOR_HELP = 30;
 constexpr uint32_t MSG_ALLY_SENDS_HELP = 329;
 constexpr uint32_t MSG_PARTNER_JOINS = 330;
+constexpr uint32_t MSG_PARTNER_CANNOT_JOIN = 332;
+constexpr uint32_t MSG_ASK_PARTNER = 1861;
+constexpr int YES_NO_JOIN_PARTNER = 31;
 constexpr uint32_t MSG_ENVOY_SENT = 334;
+constexpr uint32_t MSG_ALLY_CANNOT_HELP = 337;
 constexpr uint32_t MSG_NO_ENVOY = 338;
 constexpr int SORT_CHARM = 3;
 constexpr int SORT_SOLDIERS = 4;
@@ -73,9 +80,8 @@ void StrainRelationsOnAttack(CRunningGame& game, SInfluenceData* us, SInfluenceD
     }
 }
 
-// The joint-front partner is called in (a computer partner decides himself).
-// PARTIAL: a human partner's question and join dialogs come with the diplomacy screens; a human partner
-// does not join yet.
+// The joint-front partner is called in: a computer partner decides himself, a human one is asked and picks
+// the country his help comes from.
 void TriggerJointFront(CRunningGame& game) {
     SInfluenceData* us = game.turn.currentInfluence;
     SCountryData* target = game.battle.country;
@@ -84,16 +90,38 @@ void TriggerJointFront(CRunningGame& game) {
     us->flags &= static_cast<uint8_t>(~INFLUENCE_FLAG_JOINT_FRONT_STARTED);
     if (partner == nullptr || partner->ruler == nullptr)
         return;
+    const bool human = IsHumanInfluence(game, partner) && !IsAllComputerGame(game);
+    const int helpers = CanRulerReceiveEnvoy(game, partner) ? CollectHelpingCountries(game, partner, false) : 0;
+    SCountryData* countries[COUNTRY_COUNT + 1] = {};
+    std::copy(game.lists.countries, game.lists.countries + COUNTRY_COUNT + 1, countries);
     bool joined = false;
-    if (!IsHumanInfluence(game, partner) && CanRulerReceiveEnvoy(game, partner) &&
-        CollectHelpingCountries(game, partner, false) > 0 && RollPercent(game, partner->ruler->virtue / 2 + 50)) {
-        SCountryData* helpers[COUNTRY_COUNT + 1] = {};
-        std::copy(game.lists.countries, game.lists.countries + COUNTRY_COUNT + 1, helpers);
-        for (int i = 0; helpers[i] != nullptr && !joined; ++i) {
-            const int count = ChooseHelpingGenerals(game, helpers[i], 5);
+    if (helpers == 0) {
+        if (human)
+            game.Presenter().ShowNotice(GetMessageText(MSG_PARTNER_CANNOT_JOIN));
+    } else if (human) {
+        game.Presenter().RefreshCountryPanels(game.IndexOf(partner->firstCountry));
+        game.Presenter().HideMainCommandPanels();
+        CText text;
+        FormatText(text, GetMessageText(MSG_ASK_PARTNER), RulerName(partner), RulerName(us),
+                   uint32_t{game.IndexOf(target)} + 1, target->name);
+        if (game.Decisions().AskYesNo(YES_NO_JOIN_PARTNER, text)) {
+            SCountryData* chosen =
+                game.Decisions().ChooseHelpCountry(partner, std::span<SCountryData* const>(countries, helpers));
+            if (std::find(countries, countries + helpers, chosen) == countries + helpers)
+                chosen = nullptr;
+            const int count = ChooseHelpingGenerals(game, chosen, 5);
+            if (count > 0) {
+                SendHelpToBattle(game, chosen, 1, count);
+                joined = true;
+                StrainRelationsOnAttack(game, partner, game.OwnerOf(target));
+            }
+        }
+    } else if (RollPercent(game, partner->ruler->virtue / 2 + 50)) {
+        for (int i = 0; i < helpers && !joined; ++i) {
+            const int count = ChooseHelpingGenerals(game, countries[i], 5);
             if (count == 0)
                 continue;
-            SendHelpToBattle(game, helpers[i], 1, count);
+            SendHelpToBattle(game, countries[i], 1, count);
             joined = true;
             if (!IsHumanInfluence(game, us)) {
                 CText text;
@@ -143,9 +171,8 @@ bool DefenderWantsHelp(CRunningGame& game, const SCountryData* target) {
     return troops < AttackSoldiers(game) / 135 && troops < static_cast<uint32_t>(std::max(target->rice, 0)) / 120;
 }
 
-// The defender sends an envoy to an ally, which answers at once.
-// PARTIAL: the envoy's journey and the ally's answer on arrival come with the envoy missions; here the
-// ally answers when asked, by the same chance and with the same help.
+// The defender sends an envoy to an ally; the ally answers when he arrives (SendRequestedHelp). The envoy
+// leaves his country for good and waits with the ally to return with the help.
 void RequestHelpAsDefender(CRunningGame& game, SCountryData* target) {
     SInfluenceData* defender = game.OwnerOf(target);
     SInfluenceData* attacker = game.Influence(target->attacker);
@@ -165,47 +192,65 @@ void RequestHelpAsDefender(CRunningGame& game, SCountryData* target) {
             game.Presenter().ShowNotice(GetMessageText(MSG_NO_ENVOY));
         return;
     }
-    // PARTIAL: a human-led defender picks the ally and the envoy in the help dialogs once they exist;
-    // until then he asks as the computer would (the first ally that can help, the envoy above).
+    // The allies that can be asked: allied rulers who can receive an envoy and have a country able to help
+    // (with troops when the ally is run by the computer, for the computer's own choice).
     SInfluenceData* ally = nullptr;
-    for (uint8_t i = 0; i < INFLUENCE_COUNT && ally == nullptr; ++i) {
+    std::vector<SInfluenceData*> allies;
+    for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i) {
         SInfluenceData* candidate = game.Influence(i);
         if (candidate == nullptr || candidate->ruler == nullptr || candidate == defender || candidate == attacker ||
-            !IsAlliedWith(game, defender, candidate) || !CanRulerReceiveEnvoy(game, candidate))
+            !IsAlliedWith(game, defender, candidate) || !CanRulerReceiveEnvoy(game, candidate) ||
+            candidate->firstCountry == nullptr)
             continue;
-        if (CollectHelpingCountries(game, candidate, !IsHumanInfluence(game, candidate)) > 0)
-            ally = candidate;
+        if (humanLed ? CollectHelpingCountries(game, candidate, false) > 0
+                     : CollectHelpingCountries(game, candidate, !IsHumanInfluence(game, candidate)) > 0) {
+            allies.push_back(candidate);
+            if (!humanLed)
+                break;
+        }
     }
-    if (ally == nullptr || IsHumanInfluence(game, ally))
-        return;  // PARTIAL: a human ally's protect dialogs come with the diplomacy screens
-    CText text;
-    if (!humanLed) {
+    if (allies.empty())
+        return;
+    if (humanLed) {
+        // The human defender picks the ally and the envoy; an answer outside the lists cancels the request.
+        ally = game.Decisions().ChooseHelpAlly(defender, allies);
+        if (std::find(allies.begin(), allies.end(), ally) == allies.end())
+            return;
+        std::vector<SGeneralData*> envoys;
+        steps = 0;
+        for (SGeneralData* g = target->governor->next; g != nullptr && steps < GENERAL_COUNT; g = g->next, ++steps) {
+            if (IsGeneralIdle(g))
+                envoys.push_back(g);
+        }
+        SGeneralData* chosen = game.Decisions().ChooseHelpEnvoy(envoys, envoy);
+        if (std::find(envoys.begin(), envoys.end(), chosen) == envoys.end())
+            return;
+        envoy = chosen;
+        if (CollectHelpingCountries(game, ally, false) == 0) {
+            game.Presenter().ShowNotice(GetMessageText(MSG_ALLY_CANNOT_HELP));
+            return;
+        }
+    } else {
+        ally = allies.front();
+    }
+    if (!humanLed && !IsHumanInfluence(game, ally)) {
+        CText text;
         FormatText(text, GetMessageText(MSG_ENVOY_SENT), RulerName(defender), envoy->name, RulerName(ally));
         game.Presenter().ShowNotice(text);
     }
     // The ally helps when the help chance rolls; never when it already stands with the attacker.
     const bool withAttacker = game.battle.sides[BATTLE_SIDE_ATTACKER_ALLY].influence == ally;
-    if (!RollPercent(game, withAttacker ? 0 : CalcHelpChance(game, ally, envoy))) {
-        LowerTrust(ally, 5);
-        RaiseHostility(defender, game.IndexOf(ally), 5);
-        return;
-    }
-    SCountryData* helpers[COUNTRY_COUNT + 1] = {};
-    std::copy(game.lists.countries, game.lists.countries + COUNTRY_COUNT + 1, helpers);
-    for (int i = 0; helpers[i] != nullptr; ++i) {
-        const int count = ChooseHelpingGenerals(game, helpers[i], 4);
-        if (count == 0)
-            continue;
-        const uint32_t soldiers = MarkedSoldiers(game);
-        SendHelpToBattle(game, helpers[i], 0, count);
-        if (!IsHumanInfluence(game, attacker)) {
-            FormatText(text, GetMessageText(MSG_ALLY_SENDS_HELP), RulerName(ally), RulerName(defender), soldiers);
-            game.Presenter().ShowNotice(text);
-        }
-        return;
-    }
-    LowerTrust(ally, 5);
-    RaiseHostility(defender, game.IndexOf(ally), 5);
+    SEnvoyMission& m = game.mission;
+    m = SEnvoyMission{};
+    m.kind = ENVOY_HELP_REQUEST;
+    m.envoy = envoy;
+    m.targetCountry = ally->firstCountry;
+    m.answer = RollPercent(game, withAttacker ? 0 : CalcHelpChance(game, ally, envoy)) ? 0 : 1;
+    DetachGeneralFromCountry(game, target, envoy);
+    envoy->next = nullptr;
+    game.battle.supplies.waitingGeneral = envoy;
+    game.battle.supplies.allyArrivalDay[0] = 2;
+    SendEnvoyMission(game);
 }
 
 }  // namespace
@@ -409,7 +454,8 @@ void SendHelpToBattle(CRunningGame& game, SCountryData* country, int allySide, i
         (tail == nullptr ? head : tail->next) = g;
         tail = g;
     }
-    const SGeneralData* goBetween = game.turn.currentRuler;
+    // The go-between: the envoy who asked for help, or the ruler who called his partner in.
+    const SGeneralData* goBetween = allySide == 0 ? game.battle.supplies.waitingGeneral : game.turn.currentRuler;
     SInfluenceData* helped = game.battle.sides[allySide == 0 ? BATTLE_SIDE_DEFENDER : BATTLE_SIDE_ATTACKER].influence;
     if (allySide == 0)
         RaiseHostility(game.battle.sides[BATTLE_SIDE_ATTACKER].influence, game.IndexOf(owner), 5);
@@ -418,4 +464,53 @@ void SendHelpToBattle(CRunningGame& game, SCountryData* country, int allySide, i
     const uint32_t trust = game.turn.currentInfluence != nullptr ? game.turn.currentInfluence->trust : 0;
     const uint32_t charm = goBetween != nullptr ? goBetween->charm : 0;
     game.battle.supplies.allyArrivalDay[allySide] = static_cast<uint8_t>(6 - std::min<uint32_t>((trust + charm) / 50, 6));
+}
+
+void SendRequestedHelp(CRunningGame& game, SInfluenceData* ally) {
+    SInfluenceData* defender = game.turn.currentInfluence;
+    SCountryData* target = game.battle.country;
+    if (ally == nullptr || defender == nullptr || target == nullptr)
+        return;
+    SInfluenceData* attacker = game.Influence(target->attacker);
+    const bool human = IsHumanInfluence(game, ally) && !IsAllComputerGame(game);
+    const int helpers = CollectHelpingCountries(game, ally, !human);
+    SCountryData* countries[COUNTRY_COUNT + 1] = {};
+    std::copy(game.lists.countries, game.lists.countries + COUNTRY_COUNT + 1, countries);
+    bool sent = false;
+    if (human) {
+        // The human ally picks the country the help comes from (none: he sends nothing).
+        SCountryData* chosen = helpers > 0 ? game.Decisions().ChooseHelpCountry(
+                                                 ally, std::span<SCountryData* const>(countries, helpers))
+                                           : nullptr;
+        if (std::find(countries, countries + helpers, chosen) == countries + helpers)
+            chosen = nullptr;
+        const int count = ChooseHelpingGenerals(game, chosen, 4);
+        if (count > 0) {
+            SendHelpToBattle(game, chosen, 0, count);
+            sent = true;
+        }
+    } else {
+        for (int i = 0; i < helpers && !sent; ++i) {
+            const int count = ChooseHelpingGenerals(game, countries[i], 4);
+            if (count == 0)
+                continue;
+            const uint32_t soldiers = MarkedSoldiers(game);
+            SendHelpToBattle(game, countries[i], 0, count);
+            sent = true;
+            if (!IsHumanInfluence(game, attacker) && !IsHumanInfluence(game, defender)) {
+                CText text;
+                FormatText(text, GetMessageText(MSG_ALLY_SENDS_HELP), RulerName(ally), RulerName(defender), soldiers);
+                game.Presenter().ShowNotice(text);
+            }
+        }
+    }
+    if (!sent) {
+        LowerTrust(ally, 5);
+        RaiseHostility(defender, game.IndexOf(ally), 5);
+    }
+}
+
+void CancelRequestedHelp(CRunningGame& game) {
+    game.battle.supplies.waitingGeneral = nullptr;
+    game.battle.sides[BATTLE_SIDE_DEFENDER_ALLY].country = nullptr;
 }

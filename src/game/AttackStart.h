@@ -38,3 +38,10 @@ int ChooseHelpingGenerals(CRunningGame& game, SCountryData* country, int atMost)
 void SendHelpToBattle(CRunningGame& game, SCountryData* country, int allySide, int count);
 // The soldiers of the battle's attacking side (its units in the field).
 uint32_t AttackSoldiers(CRunningGame& game);
+// An ally's answer to the defender's help request, on the envoy's arrival: a computer ally sends up to 4
+// generals from the first country that yields any, a human ally from the country he picks; sending nothing
+// costs the ally 5 trust and raises the defender's hostility toward him by 5.
+void SendRequestedHelp(CRunningGame& game, SInfluenceData* ally);
+// The help request failed on the way (its envoy was caught): no envoy waits with the ally and the ally's side
+// has no entry country.
+void CancelRequestedHelp(CRunningGame& game);

@@ -4,7 +4,8 @@
 #include <functional>
 
 // Prompts answered without a screen: the prompt's default, or a test's answer. Unscripted envoy prompts let
-// the envoy pass, refuse the letter and spare the prisoner.
+// the envoy pass, refuse the letter and spare the prisoner; help is asked of the first ally that can help; help comes from the first country that can send
+// it; a found item goes to the ruler; a prisoner of war is employed, a captured ruler spared.
 class CHeadlessDecisions : public IHumanDecisions {
 public:
     SGeneralData* ChooseGovernor(uint8_t country, std::span<SGeneralData* const> candidates,
@@ -28,6 +29,21 @@ public:
     EPrisonerAnswer AskAboutPrisoner(const SEnvoyMission& mission) override {
         return prisoner ? prisoner(mission) : PRISONER_EMPLOY_OR_RELEASE;
     }
+    SInfluenceData* ChooseHelpAlly(const SInfluenceData* defender, std::span<SInfluenceData* const> allies) override {
+        return helpAlly ? helpAlly(defender, allies) : (allies.empty() ? nullptr : allies.front());
+    }
+    SGeneralData* ChooseHelpEnvoy(std::span<SGeneralData* const> generals, SGeneralData* defaultChoice) override {
+        return helpEnvoy ? helpEnvoy(generals, defaultChoice) : defaultChoice;
+    }
+    SCountryData* ChooseHelpCountry(const SInfluenceData* helper, std::span<SCountryData* const> countries) override {
+        return helpCountry ? helpCountry(helper, countries) : (countries.empty() ? nullptr : countries.front());
+    }
+    SGeneralData* ChooseItemRecipient(const SInfluenceData* influence, uint8_t item) override {
+        return itemRecipient ? itemRecipient(influence, item) : (influence != nullptr ? influence->ruler : nullptr);
+    }
+    ECaptiveFate AskAboutCaptive(const SGeneralData* captive, uint8_t mode) override {
+        return captiveFate ? captiveFate(captive, mode) : (mode == 0 ? CAPTIVE_EMPLOY : CAPTIVE_RELEASE);
+    }
 
     std::function<SGeneralData*(uint8_t, std::span<SGeneralData* const>, SGeneralData*)> chooseGovernor;
     std::function<bool(int, const char*)> askYesNo;
@@ -36,4 +52,9 @@ public:
     std::function<ETransportAnswer(const SEnvoyMission&)> transport;
     std::function<ELetterAnswer(const SEnvoyMission&)> letter;
     std::function<EPrisonerAnswer(const SEnvoyMission&)> prisoner;
+    std::function<SInfluenceData*(const SInfluenceData*, std::span<SInfluenceData* const>)> helpAlly;
+    std::function<SGeneralData*(std::span<SGeneralData* const>, SGeneralData*)> helpEnvoy;
+    std::function<SCountryData*(const SInfluenceData*, std::span<SCountryData* const>)> helpCountry;
+    std::function<ECaptiveFate(const SGeneralData*, uint8_t)> captiveFate;
+    std::function<SGeneralData*(const SInfluenceData*, uint8_t)> itemRecipient;
 };

@@ -3,6 +3,7 @@
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
 #include "app/TextRoutines.h"
+#include "game/AttackStart.h"
 #include "game/CappedArithmetic.h"
 #include "game/CommandEffects.h"
 #include "game/CountryGrid.h"
@@ -119,9 +120,7 @@ void KeepCargo(CRunningGame& game, SCountryData* country) {
         std::min<int64_t>(int64_t{std::max(country->rice, 0)} + m.rice, RICE_CAP));
 }
 
-// PARTIAL: a help request (kind 5) whose envoy is captured cancels the help side of the battle; the
-// battle's help sides come with the war rules.
-void CancelHelpRequest(CRunningGame&) {}
+void CancelHelpRequest(CRunningGame& game) { CancelRequestedHelp(game); }
 
 // PARTIAL: in an all-computer game the prompts are not shown for watching; the computer's decision is
 // taken without a screen. The letter screen, captions and the scene music around a prompt are the
@@ -237,8 +236,7 @@ uint8_t ComputerLetterAnswer(CRunningGame& game) {
     return RollPoliteRefusal(game) ? LETTER_REFUSE : LETTER_CATCH;
 }
 
-// PARTIAL: an accepted help request (kind 5) sends the ally's help to the battle with the war rules.
-void AcceptHelpRequest(CRunningGame&) {}
+void AcceptHelpRequest(CRunningGame& game) { SendRequestedHelp(game, Mission(game).facedInfluence); }
 
 void ReplyToProposal(CRunningGame& game, uint8_t reply) {
     SEnvoyMission& m = Mission(game);
@@ -552,8 +550,10 @@ void SendEnvoyMission(CRunningGame& game) {
     m.targetInfluence = game.OwnerOf(m.targetCountry);
     m.result = ENVOY_PASSED;
     uint8_t route[ENVOY_ROUTE_SIZE];
-    // PARTIAL: a help request rides first to the entry country of the defender's ally side (war rules).
     const int count = FindEnvoyRoute(game, game.turn.currentCountry, m.targetCountry, route);
+    // A help request's first step out of the battle country is where the ally's side enters the battle.
+    if (m.kind == ENVOY_HELP_REQUEST && count > 1)
+        game.battle.sides[BATTLE_SIDE_DEFENDER_ALLY].country = game.Country(route[1]);
     int reached = 0;
     for (int i = 1; i < count; ++i) {
         RideLeg(game, route[i - 1], route[i], i == 1, ms);

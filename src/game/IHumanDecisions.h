@@ -1,4 +1,5 @@
 #pragma once
+#include "data/SCountryData.h"
 #include "data/SGeneralData.h"
 #include "data/SInfluenceData.h"
 
@@ -32,6 +33,13 @@ enum EPrisonerAnswer : uint8_t {
     PRISONER_KILL = 2,
 };
 
+// A human captor's choices for a prisoner of war (a ruler is spared by CAPTIVE_RELEASE).
+enum ECaptiveFate : uint8_t {
+    CAPTIVE_EMPLOY = 1,
+    CAPTIVE_RELEASE = 2,
+    CAPTIVE_EXECUTE = 3,
+};
+
 // The prompts through which a human ruler decides something the rules then act on. An all-computer game
 // never asks: the rules decide first and only show the prompt for watching. The envoy prompts read the
 // mission in flight (its faced influence is the human ruler asked).
@@ -53,5 +61,19 @@ public:
     virtual ETransportAnswer AskAboutTransport(const SEnvoyMission& mission) = 0;
     virtual ELetterAnswer AskAboutSecretLetter(const SEnvoyMission& mission) = 0;
     virtual EPrisonerAnswer AskAboutPrisoner(const SEnvoyMission& mission) = 0;
-    // PARTIAL: protecting an ally and joining a partner's attack are asked with the war rules' help sides.
+    // A human defender asks for help: the ally to ask, among the allied rulers who can receive an envoy and
+    // have a country able to help (never empty), and then the envoy, among the idle serving generals of the
+    // attacked country other than its governor (never empty); null cancels the request.
+    virtual SInfluenceData* ChooseHelpAlly(const SInfluenceData* defender, std::span<SInfluenceData* const> allies) = 0;
+    virtual SGeneralData* ChooseHelpEnvoy(std::span<SGeneralData* const> generals, SGeneralData* defaultChoice) = 0;
+    // A human ruler sends help to a battle (protecting an ally, or joining a partner's attack): the country
+    // the help comes from, among those that can help (never empty); null sends nothing. The rules pick the
+    // generals.
+    // PARTIAL: the help dialogs' own choice of the generals comes with the screens.
+    virtual SCountryData* ChooseHelpCountry(const SInfluenceData* helper, std::span<SCountryData* const> countries) = 0;
+    // The general of the influence who receives a found item (a serving general of one of its countries);
+    // the prompt cannot be declined: the rules ask again when the answer is none of them.
+    virtual SGeneralData* ChooseItemRecipient(const SInfluenceData* influence, uint8_t item) = 0;
+    // A human captor's choice for a prisoner of war (mode 0 a general, 1 a ruler).
+    virtual ECaptiveFate AskAboutCaptive(const SGeneralData* captive, uint8_t mode) = 0;
 };

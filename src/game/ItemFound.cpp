@@ -121,8 +121,35 @@ void AssignFoundItem(CRunningGame& game, SInfluenceData* influence, SGeneralData
     game.turn.itemAvailability[number] = 0;
 }
 
-// PARTIAL: the spoils screen and the spoils wizard (the human picks the general) come with the command
-// screens; until then the bonus of kinds 0-3 goes to the finder's ruler, as the wizard's first choice.
+namespace {
+
+constexpr int RECIPIENT_ASKS = 8;
+
+bool ServesInfluence(CRunningGame& game, const SInfluenceData* influence, const SGeneralData* general) {
+    if (general == nullptr || general->influence != game.IndexOf(influence))
+        return false;
+    const SCountryData* country = FindCountryOfGeneral(game, general);
+    return country != nullptr && country->owner == general->influence && IsGeneralServingIn(general, country);
+}
+
+// The general who receives an item of kinds 0-3: a human finder picks him (the prompt is asked again when
+// the answer is none of his serving generals; after a few such answers the ruler takes it, so a broken
+// prompt cannot hold the game); a computer finder gives it to his ruler.
+SGeneralData* ChooseRecipient(CRunningGame& game, SInfluenceData* influence, uint8_t number) {
+    if (!IsHumanInfluence(game, influence) || IsAllComputerGame(game))
+        return influence->ruler;
+    for (int ask = 0; ask < RECIPIENT_ASKS; ++ask) {
+        SGeneralData* chosen = game.Decisions().ChooseItemRecipient(influence, number);
+        if (ServesInfluence(game, influence, chosen))
+            return chosen;
+    }
+    return influence->ruler;
+}
+
+}  // namespace
+
+// PARTIAL: the spoils screen (the item's picture, name, reading and value) is drawn by the command screens;
+// the rules show the notices and ask for the recipient through the human decisions.
 void RunItemFound(CRunningGame& game, SInfluenceData* influence, SCountryData* country) {
     const uint8_t number = game.options.lastFoundItem;
     if (number >= ITEM_COUNT || influence == nullptr)
@@ -133,5 +160,6 @@ void RunItemFound(CRunningGame& game, SInfluenceData* influence, SCountryData* c
     game.Presenter().ShowNotice(text);
     if (country != nullptr)
         game.Presenter().SelectCountryOnMap(game.IndexOf(country));
-    AssignFoundItem(game, influence, influence->ruler);
+    SGeneralData* recipient = item.itemType <= 3 ? ChooseRecipient(game, influence, number) : nullptr;
+    AssignFoundItem(game, influence, recipient);
 }

@@ -20,6 +20,10 @@ constexpr uint16_t GOLD_CAP = 30000;
 constexpr int32_t RICE_CAP = 3000000;
 constexpr uint8_t OUTCOME_SHORT = 0x80;
 constexpr uint8_t FIRST_DEFENDER_WIN = 4;
+constexpr uint8_t ALLY_1_CHANGED = 0x02;  // alliance flags: side 1 fights for the attacker's coalition now
+constexpr uint8_t ALLY_3_CHANGED = 0x08;  // side 3 fights for the defender's coalition now
+constexpr uint8_t OFF_THE_MAP = 255;
+constexpr uint8_t HEX_FIRE = 0x20;        // the burning bit of an occupancy cell
 constexpr uint32_t MSG_SPOILS_HUMAN = 833;
 constexpr uint32_t MSG_SPOILS_ALLY = 834;
 constexpr uint32_t MSG_SPOILS_WINNER = 835;
@@ -105,18 +109,53 @@ void Garrison(CRunningGame& game, SBattleSide& side) {
         AttachGeneralToCountry(game, country, g);
 }
 
-// Each captive held by any side other than the winner's passes to the winner side.
-void HandOverCaptives(CRunningGame& game, const SSettlement& s) {
+// Hand over: each captive held by the side goes to the winner side; the winner's own men rejoin its units,
+// anyone else becomes its captive (a ruler at the head).
+void HandOverCaptives(CRunningGame& game, const SSettlement& s, uint8_t side) {
     SBattleSide& winnerSide = game.battle.sides[s.winnerSide];
     const uint8_t winnerNumber = game.IndexOf(s.winner);
-    for (uint8_t side = 0; side < 4; ++side) {
-        if (side == s.winnerSide)
+    for (SGeneralData* g : TakeList(game.battle.sides[side].prisoners)) {
+        if (g->influence == winnerNumber)
+            AppendToList(winnerSide.units, g, false);
+        else
+            AppendToList(winnerSide.prisoners, g, IsRuler(game, g));
+    }
+}
+
+// The men of the ally side held captive by the side rejoin the ally side's units.
+void FreeAlliesHeldBy(CRunningGame& game, uint8_t holder, uint8_t allySide) {
+    SBattleSide& ally = game.battle.sides[allySide];
+    const uint8_t allyNumber = game.IndexOf(ally.influence);
+    if (allyNumber == NO_INFLUENCE)
+        return;
+    std::vector<SGeneralData*> kept;
+    for (SGeneralData* g : TakeList(game.battle.sides[holder].prisoners)) {
+        if (g->influence == allyNumber)
+            AppendToList(ally.units, g, IsRuler(game, g));
+        else
+            kept.push_back(g);
+    }
+    for (SGeneralData* g : kept)
+        AppendToList(game.battle.sides[holder].prisoners, g, false);
+}
+
+// The winner coalition's support units join the battle country: a ruler at the head, others at the end.
+void SupportGarrison(CRunningGame& game, const SSettlement& s) {
+    SCountryData* country = game.battle.country;
+    const int coalition = s.attackerWon ? 1 : 0;
+    for (int slot = 0; slot < 6; ++slot) {
+        if (game.battle.supplies.supportCountries[coalition][slot] == nullptr)
             continue;
-        for (SGeneralData* g : TakeList(game.battle.sides[side].prisoners)) {
-            if (g->influence == winnerNumber)
-                AppendToList(winnerSide.units, g, false);
-            else
-                AppendToList(winnerSide.prisoners, g, IsRuler(game, g));
+        for (SGeneralData* g : TakeList(game.battle.supplies.supportUnits[coalition][slot])) {
+            SGeneralData* old = country->governor;
+            if (IsRuler(game, g) && old != nullptr && !IsRuler(game, old)) {
+                g->next = old;
+                country->governor = g;
+                g->country = game.IndexOf(country);
+                g->status = old->status;
+            } else {
+                AttachGeneralToCountry(game, country, g);
+            }
         }
     }
 }
@@ -136,13 +175,36 @@ int SettleWar(CRunningGame& game, SSettlement& s) {
             RemoveCountryFromChain(old, country);
         ResetCountryOwnership(country);
     }
-    HandOverCaptives(game, s);
-    // PARTIAL: coalition changes inside the battle (turncoat codes 1-3) settle as code 0 until the battle
-    // layer reports them per unit; their resentment is applied below.
+    // The units and captives by turncoat code (bit 0: the winner's ally went over to the loser's
+    // coalition; bit 1: the loser's ally went over to the winner's).
     int sentHome = 0;
     const uint8_t winnerAllySide = static_cast<uint8_t>(s.winnerSide + 1);
     const uint8_t loserAllySide = static_cast<uint8_t>(s.loserSide + 1);
+    const bool winnerAllyTurned = (s.turncoats & 1) != 0;
+    const bool loserAllyTurned = (s.turncoats & 2) != 0;
+    if (loserAllyTurned)
+        FreeAlliesHeldBy(game, s.loserSide, loserAllySide);
+    if (winnerAllyTurned && !loserAllyTurned)
+        HandOverCaptives(game, s, winnerAllySide);
+    for (const uint8_t side : {s.loserSide, loserAllySide}) {
+        if (!winnerAllyTurned)
+            FreeAlliesHeldBy(game, side, winnerAllySide);
+        HandOverCaptives(game, s, side);
+    }
+    if (winnerAllyTurned && loserAllyTurned)
+        HandOverCaptives(game, s, winnerAllySide);
     Garrison(game, winnerSide);
+    SupportGarrison(game, s);
+    if (loserAllyTurned) {
+        SBattleSide& loserAlly = game.battle.sides[loserAllySide];
+        SendUnitsHome(game, loserAlly, loserAlly.units);
+        loserAlly.units = nullptr;
+    }
+    if (!winnerAllyTurned) {
+        SBattleSide& winnerAlly = game.battle.sides[winnerAllySide];
+        sentHome = SendUnitsHome(game, winnerAlly, winnerAlly.units);
+        winnerAlly.units = nullptr;
+    }
     if (s.attackerWon && s.winner != nullptr) {
         if (country->governor != nullptr) {
             AttachCountryToInfluence(game, s.winner, country);
@@ -153,20 +215,33 @@ int SettleWar(CRunningGame& game, SSettlement& s) {
         RemoveCountryFromChain(s.winner, country);
         AttachCountryToInfluence(game, s.winner, country);
     }
-    SBattleSide& winnerAlly = game.battle.sides[winnerAllySide];
-    sentHome = SendUnitsHome(game, winnerAlly, winnerAlly.units);
-    winnerAlly.units = nullptr;
-    SBattleSide& loserAlly = game.battle.sides[loserAllySide];
-    SendUnitsHome(game, loserAlly, loserAlly.units);
-    loserAlly.units = nullptr;
-    // Any losing unit still listed (none after the battle's own dispersal) goes home too.
-    SBattleSide& loserSide = game.battle.sides[s.loserSide];
-    SendUnitsHome(game, loserSide, loserSide.units);
-    loserSide.units = nullptr;
+    // Any unit of the other sides still listed (a turncoat ally's, or a loser's the battle did not
+    // disperse) goes home too.
+    for (const uint8_t side : {winnerAllySide, loserAllySide, s.loserSide}) {
+        SBattleSide& record = game.battle.sides[side];
+        SendUnitsHome(game, record, record.units);
+        record.units = nullptr;
+    }
     // PARTIAL: the war-end screen (its outcome and sides texts, victory or defeat music, the switch back to
     // the command view) comes with the command screens; the rules only clear the battle map layer.
     game.Presenter().ClearBattleMapLayer();
     return sentHome;
+}
+
+bool IsHumanCaptor(CRunningGame& game, const SInfluenceData* captor, const SBattleSide& side) {
+    return IsHumanInfluence(game, captor) && side.computerControl == 0 && !IsAllComputerGame(game);
+}
+
+// The human captor's prisoner prompt, with the battle country selected on the map; an answer outside the
+// choices employs a general and spares a ruler.
+// PARTIAL: the battle country's music around the prompt and hiding the country panels after it belong to
+// the prisoner screen.
+ECaptiveFate AskHumanCaptor(CRunningGame& game, const SGeneralData* captive, uint8_t mode) {
+    game.Presenter().SelectCountryOnMap(game.IndexOf(game.battle.country));
+    const ECaptiveFate fate = game.Decisions().AskAboutCaptive(captive, mode);
+    if (fate < CAPTIVE_EMPLOY || fate > CAPTIVE_EXECUTE)
+        return mode == 0 ? CAPTIVE_EMPLOY : CAPTIVE_RELEASE;
+    return fate;
 }
 
 SCountryData* FirstCountryOf(SInfluenceData* influence) {
@@ -183,9 +258,62 @@ bool StillAtWar(CRunningGame& game, const SInfluenceData* influence) {
     return false;
 }
 
+// A destroyed (or wandering) influence's allied sides in the carried-over battles of other countries are
+// dissolved: its men there lose their influence and become free generals of that country (off the map),
+// and its captives pass to the leader of the coalition the side fought for last.
+void DissolveAlliedSides(CRunningGame& game, const SInfluenceData* gone) {
+    const uint8_t number = game.IndexOf(gone);
+    if (number == NO_INFLUENCE)
+        return;
+    for (uint8_t i = 0; i < COUNTRY_COUNT; ++i) {
+        SCountryData* country = game.Country(i);
+        SCarriedBattleData* battle = game.CarriedBattle(i);
+        if (battle == nullptr || country == game.battle.country || IsCountryUnowned(country) ||
+            country->owner == number || !IsCountryUnderAttack(country))
+            continue;
+        for (const uint8_t side : {BATTLE_SIDE_ATTACKER_ALLY, BATTLE_SIDE_DEFENDER_ALLY}) {
+            SBattleSide& record = battle->sides[side];
+            if (record.influence != gone)
+                continue;
+            for (SBattleSide& any : battle->sides) {
+                int steps = 0;
+                for (SGeneralData* g = any.units; g != nullptr && steps < GENERAL_COUNT; g = g->next, ++steps) {
+                    if (g->influence == number)
+                        g->influence = NO_INFLUENCE;
+                }
+            }
+            const int pending = side == BATTLE_SIDE_ATTACKER_ALLY ? 1 : 0;
+            std::vector<SGeneralData*> leaving = TakeList(record.units);
+            for (SGeneralData* g : leaving) {
+                const uint8_t column = static_cast<uint8_t>(g->hexPosition >> 4);
+                const uint8_t row = static_cast<uint8_t>(g->hexPosition & 0x0F);
+                if (column < BATTLE_MAP_COLUMNS && row < BATTLE_MAP_ROWS)
+                    battle->occupancy[row * BATTLE_MAP_COLUMNS + column] &= HEX_FIRE;
+                g->movePoints = 0;
+                g->hexPosition = OFF_THE_MAP;
+            }
+            for (SGeneralData* g : TakeList(battle->supplies.allyUnits[pending])) {
+                g->influence = NO_INFLUENCE;
+                leaving.push_back(g);
+            }
+            for (SGeneralData* g : leaving)
+                AddFreeGeneral(game, country, g);
+            // The captives go to side 0 or 2: the leader of the coalition the side fights for now.
+            const uint8_t changedFlag = side == BATTLE_SIDE_ATTACKER_ALLY ? ALLY_3_CHANGED : ALLY_1_CHANGED;
+            const bool changed = (battle->supplies.allianceFlags & changedFlag) != 0;
+            battle->supplies.allianceFlags &= static_cast<uint8_t>(~changedFlag);
+            const bool toDefender = (side == BATTLE_SIDE_ATTACKER_ALLY) == changed;
+            SBattleSide& keeper = battle->sides[toDefender ? BATTLE_SIDE_DEFENDER : BATTLE_SIDE_ATTACKER];
+            for (SGeneralData* g : TakeList(record.prisoners))
+                AppendToList(keeper.prisoners, g, IsRuler(game, g));
+            record.influence = nullptr;
+            record.country = nullptr;
+        }
+    }
+}
+
 void MakeWandering(CRunningGame& game, SInfluenceData* loser, SGeneralData* ruler) {
-    // PARTIAL: the loser's allied sides in other countries' carried-over battles stay where they are until
-    // the battle layer lets the campaign edit a carried-over record.
+    DissolveAlliedSides(game, loser);
     for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i) {
         SInfluenceData* other = game.Influence(i);
         if (other != nullptr && other != loser && other->jointFrontPartner == game.IndexOf(loser))
@@ -204,14 +332,15 @@ void MakeWandering(CRunningGame& game, SInfluenceData* loser, SGeneralData* rule
 
 void ExecuteRuler(CRunningGame& game, SGeneralData* ruler, SInfluenceData* loser, SInfluenceData* captor) {
     KillRuler(game, ruler);
+    if (loser != nullptr && loser->ruler == nullptr)
+        DissolveAlliedSides(game, loser);
     if (loser != nullptr && loser->ruler != nullptr && loser->ruler != ruler && captor != nullptr) {
         loser->hostility[game.IndexOf(captor)] = 100;
         loser->mainEnemy = game.IndexOf(captor);
     }
 }
 
-// A captured ruler's fate.
-// PARTIAL: a human captor's choice comes with the prisoner dialog; until then a human captor spares him.
+// A captured ruler's fate: a human captor decides in the prisoner prompt, a computer captor by the roll.
 void DecideCapturedRulerFate(CRunningGame& game, const SSettlement& s, SGeneralData* ruler, uint8_t side) {
     SInfluenceData* loser = game.InfluenceOf(ruler);
     SBattleSide& captorSide = game.battle.sides[side];
@@ -219,10 +348,10 @@ void DecideCapturedRulerFate(CRunningGame& game, const SSettlement& s, SGeneralD
     bool spare = false;
     if (loser == nullptr || (loser->flags & INFLUENCE_FLAG_RULER_STRUCK_DOWN) != 0)
         spare = false;
-    else if (!IsHumanInfluence(game, captor) || captorSide.computerControl != 0)
+    else if (!IsHumanCaptor(game, captor, captorSide))
         spare = ComputerSparesRuler(game, ruler, captor, loser);
     else
-        spare = true;
+        spare = AskHumanCaptor(game, ruler, 1) == CAPTIVE_RELEASE;
     if (spare && captor != nullptr && loser != nullptr)
         loser->hostility[game.IndexOf(captor)] = static_cast<uint8_t>(loser->hostility[game.IndexOf(captor)] -
                                                                        std::min<uint8_t>(50, loser->hostility[game.IndexOf(captor)]));
@@ -253,8 +382,30 @@ void DecideCapturedRulerFate(CRunningGame& game, const SSettlement& s, SGeneralD
     MakeWandering(game, loser, ruler);
 }
 
-// One captive: his own side's men rejoin; a computer captor executes the weak and employs the rest.
-// PARTIAL: a human captor's choice comes with the prisoner dialog; until then he employs every captive.
+// The country a released captive goes back to: his own side's country (the loser side's or its ally's),
+// else the winner's ally's; when another owns it a neighbour of his influence, else its first country.
+SCountryData* ReleaseHome(CRunningGame& game, const SSettlement& s, SGeneralData* g) {
+    SInfluenceData* own = game.InfluenceOf(g);
+    if (own == nullptr)
+        return nullptr;
+    const uint8_t loserAllySide = static_cast<uint8_t>(s.loserSide + 1);
+    const uint8_t winnerAllySide = static_cast<uint8_t>(s.winnerSide + 1);
+    uint8_t homeSide = winnerAllySide;
+    if (game.battle.sides[s.loserSide].influence == own)
+        homeSide = s.loserSide;
+    else if (game.battle.sides[loserAllySide].influence == own)
+        homeSide = loserAllySide;
+    SCountryData* home = game.battle.sides[homeSide].country;
+    if (home == nullptr || (!IsCountryUnowned(home) && home->owner != game.IndexOf(own))) {
+        home = FindHomeNeighbour(game, own);
+        if (home == nullptr)
+            home = FirstCountryOf(own);
+    }
+    return home;
+}
+
+// One captive: his own side's men rejoin; a computer captor executes the weak and employs the rest, a human
+// captor chooses.
 void DealWithCaptive(CRunningGame& game, const SSettlement& s, uint8_t side, SGeneralData* g) {
     SBattleSide& captorSide = game.battle.sides[side];
     SInfluenceData* captor = side == s.winnerSide ? s.winner : captorSide.influence;
@@ -268,9 +419,17 @@ void DealWithCaptive(CRunningGame& game, const SSettlement& s, uint8_t side, SGe
         AttachOrFree(game, s, destination, g);
         return;
     }
-    const bool computer = !IsHumanInfluence(game, captor) || captorSide.computerControl != 0;
-    if (computer && g->power + g->intellect < 70) {
+    ECaptiveFate fate = CAPTIVE_EMPLOY;
+    if (!IsHumanCaptor(game, captor, captorSide))
+        fate = g->power + g->intellect < 70 ? CAPTIVE_EXECUTE : CAPTIVE_EMPLOY;
+    else
+        fate = AskHumanCaptor(game, g, 0);
+    if (fate == CAPTIVE_EXECUTE) {
         Execute(game, g);
+        return;
+    }
+    if (fate == CAPTIVE_RELEASE) {
+        AttachOrFree(game, s, ReleaseHome(game, s, g), g);
         return;
     }
     if (captor == nullptr) {

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 namespace {
 
 class WarRulesTest : public ::testing::Test {
@@ -38,6 +42,22 @@ protected:
         order.servingCount = static_cast<uint16_t>(CountGeneralsInList(home->governor));
         ASSERT_EQ(GetBattleReinforcementRoom(game), 5);
         StartAttack(game, order);
+    }
+
+    // An influence (number 2) in an ownerless neighbour of the target other than home, with a 5,000-soldier
+    // officer there.
+    SInfluenceData* AddNeighbourInfluence(SCountryData*& country, SGeneralData*& helper) {
+        country = nullptr;
+        for (uint8_t n : target->neighbours) {
+            SCountryData* candidate = game.Country(n);
+            if (candidate != nullptr && candidate != home && IsCountryUnowned(candidate) && country == nullptr)
+                country = candidate;
+        }
+        EXPECT_NE(country, nullptr);
+        SInfluenceData* influence = kvtest::NewInfluence(game, 2, kvtest::NewGeneral(game, 10), country);
+        helper = kvtest::AddServing(game, 11, influence, country);
+        helper->soldiers = 5000;
+        return influence;
     }
 
     CRunningGame game;
@@ -91,6 +111,111 @@ TEST_F(WarRulesTest, AWonWarHandsTheCountryToTheAttackerAndDealsWithTheCaptives)
     EXPECT_EQ(defender->influence, 0);  // employed
     EXPECT_TRUE(IsGeneralInList(target->governor, defender));
     EXPECT_EQ(kvtest::CheckListConsistency(game), "");
+}
+
+// The loser's ruler is executed and his influence is gone: his allied side in a battle carried over at
+// another country is dissolved there. His men there lose their influence and go free in that country, off
+// the map (the burning hex keeps only its fire); the side's captives pass to the leader of the coalition the
+// side had changed to.
+TEST_F(WarRulesTest, ADestroyedInfluenceLeavesTheBattlesItHelpedIn) {
+    SCountryData* other = nullptr;
+    for (uint8_t i = 1; i < COUNTRY_COUNT && other == nullptr; ++i)
+        if (game.Country(i) != target && IsCountryUnowned(game.Country(i)))
+            other = game.Country(i);
+    ASSERT_NE(other, nullptr);
+    SInfluenceData* third = kvtest::NewInfluence(game, 2, kvtest::NewGeneral(game, 10), other);
+    other->attacker = 0;
+    SCarriedBattleData& carried = *game.CarriedBattle(game.IndexOf(other));
+    carried.sides[BATTLE_SIDE_DEFENDER] = {third, other, nullptr, nullptr, 1};
+    carried.sides[BATTLE_SIDE_ATTACKER] = {us, home, nullptr, nullptr, 1};
+    SGeneralData* onMap = kvtest::NewGeneral(game, 20);
+    onMap->influence = 1;
+    onMap->hexPosition = 0x34;  // column 3, row 4
+    onMap->movePoints = 9;
+    SGeneralData* pending = kvtest::NewGeneral(game, 21);
+    pending->influence = 1;
+    SGeneralData* captive = kvtest::NewGeneral(game, 22);
+    captive->influence = 2;
+    carried.sides[BATTLE_SIDE_ATTACKER_ALLY] = {them, target, onMap, captive, 1};
+    carried.supplies.allyUnits[1] = pending;
+    carried.supplies.allianceFlags = 0x08;  // side 3 went over to the defender's coalition
+    const int cell = 4 * BATTLE_MAP_COLUMNS + 3;
+    carried.occupancy[cell] = 0x20 | 0x01;
+
+    March({officer});
+    DetachGeneralFromCountry(game, target, them->ruler);
+    game.battle.sides[BATTLE_SIDE_ATTACKER].prisoners = them->ruler;
+    them->ruler->next = nullptr;
+    game.battle.outcome = 3;
+    game.battle.winner = 1;
+    game.calendar.year = 200;  // the computer captor executes the ruler
+    RunPostWarSequence(game);
+    ASSERT_EQ(them->ruler, nullptr);
+    EXPECT_EQ(carried.sides[BATTLE_SIDE_ATTACKER_ALLY].influence, nullptr);
+    EXPECT_EQ(carried.sides[BATTLE_SIDE_ATTACKER_ALLY].units, nullptr);
+    EXPECT_EQ(carried.supplies.allyUnits[1], nullptr);
+    EXPECT_EQ(carried.sides[BATTLE_SIDE_DEFENDER].prisoners, captive);
+    EXPECT_EQ(carried.supplies.allianceFlags & 0x08, 0);
+    EXPECT_EQ(carried.occupancy[cell], 0x20);
+    for (SGeneralData* g : {onMap, pending}) {
+        EXPECT_EQ(g->influence, NO_INFLUENCE);
+        EXPECT_EQ(g->hexPosition, 255);
+        EXPECT_TRUE(IsGeneralInList(other->freeGenerals, g));
+    }
+    EXPECT_EQ(onMap->movePoints, 0);
+}
+
+// The attacker wins while the loser holds a man of each ally. By turncoat code: a loyal ally of the winner
+// gets its man back and takes him home, a turncoat one loses him to the winner (who employs him); a loser's
+// ally that went over gets its man back and takes him home, a loyal one loses him to the winner.
+TEST_F(WarRulesTest, TurncoatCodesDecideWhoGetsTheCaptives) {
+    struct SCase {
+        uint8_t allianceFlags;  // attacker won: 0x08 the winner's ally went over, 0x02 the loser's ally did
+        bool winnerAllyKeepsHisMan;
+        bool loserAllyKeepsHisMan;
+    };
+    for (const SCase& c : {SCase{0x00, true, false}, SCase{0x08, false, false}, SCase{0x02, true, true},
+                           SCase{0x0A, false, true}}) {
+        SetUp();
+        std::vector<SCountryData*> free;
+        for (uint8_t n : target->neighbours) {
+            SCountryData* candidate = game.Country(n);
+            if (candidate != nullptr && candidate != home && IsCountryUnowned(candidate))
+                free.push_back(candidate);
+        }
+        ASSERT_GE(free.size(), 2u);
+        SInfluenceData* winnerAlly = kvtest::NewInfluence(game, 2, kvtest::NewGeneral(game, 10), free[0]);
+        SInfluenceData* loserAlly = kvtest::NewInfluence(game, 3, kvtest::NewGeneral(game, 11), free[1]);
+        March({officer});
+        game.battle.sides[BATTLE_SIDE_ATTACKER_ALLY] = {winnerAlly, free[0], nullptr, nullptr, 1};
+        game.battle.sides[BATTLE_SIDE_DEFENDER_ALLY] = {loserAlly, free[1], nullptr, nullptr, 1};
+        SGeneralData* winnerAllyMan = kvtest::NewGeneral(game, 20);
+        winnerAllyMan->influence = 2;
+        SGeneralData* loserAllyMan = kvtest::NewGeneral(game, 21);
+        loserAllyMan->influence = 3;
+        winnerAllyMan->next = loserAllyMan;
+        game.battle.sides[BATTLE_SIDE_DEFENDER].prisoners = winnerAllyMan;
+        game.battle.supplies.allianceFlags = c.allianceFlags;
+        game.battle.outcome = 3;
+        game.battle.winner = 1;
+        RunPostWarSequence(game);
+        const int code = c.allianceFlags;
+        if (c.winnerAllyKeepsHisMan) {
+            EXPECT_EQ(winnerAllyMan->influence, 2) << code;
+            EXPECT_TRUE(IsGeneralInList(free[0]->governor, winnerAllyMan)) << code;
+        } else {
+            EXPECT_EQ(winnerAllyMan->influence, 0) << code;
+            EXPECT_TRUE(IsGeneralInList(target->governor, winnerAllyMan)) << code;
+        }
+        if (c.loserAllyKeepsHisMan) {
+            EXPECT_EQ(loserAllyMan->influence, 3) << code;
+            EXPECT_TRUE(IsGeneralInList(free[1]->governor, loserAllyMan)) << code;
+        } else {
+            EXPECT_EQ(loserAllyMan->influence, 0) << code;
+            EXPECT_TRUE(IsGeneralInList(target->governor, loserAllyMan)) << code;
+        }
+        EXPECT_EQ(kvtest::CheckListConsistency(game), "") << code;
+    }
 }
 
 TEST_F(WarRulesTest, ComputerCaptorNeverSparesARulerFromYear200) {
@@ -155,6 +280,11 @@ TEST_F(WarRulesTest, AWeakDefenderAsksAnAllyThatCanHelp) {
             EXPECT_EQ(game.battle.supplies.allyUnits[0], helper);
             EXPECT_EQ(game.battle.sides[BATTLE_SIDE_DEFENDER_ALLY].influence, ally);
             EXPECT_FALSE(IsGeneralInList(allyCountry->governor, helper));
+            // The envoy left the defender's country for good and comes back with the help.
+            EXPECT_EQ(game.battle.supplies.waitingGeneral, envoy);
+            EXPECT_FALSE(IsGeneralInList(target->governor, envoy));
+            EXPECT_EQ(envoy->next, nullptr);
+            EXPECT_EQ(game.battle.sides[BATTLE_SIDE_DEFENDER_ALLY].country, allyCountry);
         }
         EXPECT_EQ(target->gold, 0);
         EXPECT_EQ(target->rice, 0);
@@ -187,6 +317,215 @@ TEST_F(WarRulesTest, AHumanDefenderIsAskedWhetherToSeekHelp) {
     EXPECT_EQ(game.battle.supplies.allyUnits[0], nullptr);
 }
 
+// The ally's own ruler catches the envoy who asks for help (no help chance, no polite refusal): an envoy who
+// escapes still waits with the ally, one who is caught no longer does and the ally's side has no entry.
+TEST_F(WarRulesTest, AnEnvoyCaughtOnHisHelpRequestCancelsTheHelp) {
+    bool sawEscape = false;
+    bool sawCapture = false;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        SetUp();
+        SCountryData* allyCountry = nullptr;
+        SGeneralData* helper = nullptr;
+        SInfluenceData* ally = AddNeighbourInfluence(allyCountry, helper);
+        ally->SetAllied(1, true);
+        them->SetAllied(2, true);
+        ally->trust = 0;
+        ally->hostility[1] = 100;
+        ally->ruler->duty = 0;
+        ally->ruler->virtue = 0;
+        SGeneralData* envoy = kvtest::AddServing(game, 12, them, target, 5);
+        envoy->soldiers = 0;
+        them->ruler->soldiers = 0;
+        defender->soldiers = 100;  // the envoy is the one with the fewest soldiers
+        target->rice = 100000;
+        officer->soldiers = 20000;
+        game.SeedRulesRandom(seed);
+        March({officer});
+        AfterAttackStarted(game);
+        EXPECT_EQ(game.battle.supplies.allyUnits[0], nullptr);
+        EXPECT_FALSE(IsGeneralInList(target->governor, envoy));
+        if (game.mission.answer > 4) {
+            sawCapture = true;
+            EXPECT_EQ(game.battle.supplies.waitingGeneral, nullptr) << seed;
+            EXPECT_EQ(game.battle.sides[BATTLE_SIDE_DEFENDER_ALLY].country, nullptr) << seed;
+        } else {
+            sawEscape = true;
+            EXPECT_EQ(game.battle.supplies.waitingGeneral, envoy) << seed;
+            EXPECT_EQ(game.battle.sides[BATTLE_SIDE_DEFENDER_ALLY].country, allyCountry) << seed;
+        }
+        EXPECT_EQ(kvtest::CheckListConsistency(game), "") << seed;
+    }
+    EXPECT_TRUE(sawEscape);
+    EXPECT_TRUE(sawCapture);
+}
+
+// A human ally who accepts the request sends help from the country he picks; picking none costs him 5 trust
+// and raises the defender's hostility toward him.
+TEST_F(WarRulesTest, AHumanAllyPicksTheCountryHisHelpComesFrom) {
+    for (bool sends : {true, false}) {
+        SetUp();
+        SCountryData* allyCountry = nullptr;
+        SGeneralData* helper = nullptr;
+        SInfluenceData* ally = AddNeighbourInfluence(allyCountry, helper);
+        game.turn.humanFlags[2] = 1;
+        ally->SetAllied(1, true);
+        them->SetAllied(2, true);
+        ally->trust = 50;
+        them->hostility[2] = 20;
+        kvtest::AddServing(game, 12, them, target)->soldiers = 0;
+        them->ruler->soldiers = defender->soldiers = 0;
+        target->rice = 100000;
+        officer->soldiers = 20000;
+        CHeadlessDecisions decisions;
+        decisions.letter = [](const SEnvoyMission& m) {
+            return m.kind == ENVOY_HELP_REQUEST ? LETTER_ACCEPT : LETTER_REFUSE;
+        };
+        std::vector<SCountryData*> offered;
+        decisions.helpCountry = [&](const SInfluenceData*, std::span<SCountryData* const> countries) {
+            offered.assign(countries.begin(), countries.end());
+            return sends ? countries.front() : nullptr;
+        };
+        game.SetPorts({.decisions = &decisions});
+        March({officer});
+        AfterAttackStarted(game);
+        EXPECT_EQ(offered, std::vector<SCountryData*>{allyCountry});
+        if (sends) {
+            EXPECT_EQ(game.battle.supplies.allyUnits[0], helper);
+            EXPECT_EQ(ally->trust, 51);  // one more for the general sent
+        } else {
+            EXPECT_EQ(game.battle.supplies.allyUnits[0], nullptr);
+            EXPECT_EQ(ally->trust, 45);
+            EXPECT_EQ(them->hostility[2], 25);
+        }
+    }
+}
+
+// A human joint-front partner is asked (kind 31) and joins the attack from the country he picks; declining
+// costs him 5 trust.
+TEST_F(WarRulesTest, AHumanJointFrontPartnerIsAskedToJoin) {
+    for (bool joins : {true, false}) {
+        SetUp();
+        SCountryData* partnerCountry = nullptr;
+        SGeneralData* helper = nullptr;
+        SInfluenceData* partner = AddNeighbourInfluence(partnerCountry, helper);
+        game.turn.humanFlags[2] = 1;
+        partner->trust = 50;
+        us->jointFrontPartner = 2;
+        us->jointFrontTarget = game.IndexOf(target);
+        CHeadlessDecisions decisions;
+        std::vector<int> kinds;
+        decisions.askYesNo = [&](int kind, const char*) {
+            kinds.push_back(kind);
+            return kind == 31 && joins;
+        };
+        game.SetPorts({.decisions = &decisions});
+        March({officer});
+        AfterAttackStarted(game);
+        EXPECT_EQ(kinds.front(), 31);
+        EXPECT_EQ(us->jointFrontPartner, NO_INFLUENCE);
+        if (joins) {
+            EXPECT_EQ(game.battle.supplies.allyUnits[1], helper);
+            EXPECT_EQ(game.battle.sides[BATTLE_SIDE_ATTACKER_ALLY].influence, partner);
+            EXPECT_EQ(them->hostility[2], 55);  // the partner's attack strains relations with the target's owner
+        } else {
+            EXPECT_EQ(game.battle.supplies.allyUnits[1], nullptr);
+            EXPECT_EQ(partner->trust, 45);
+        }
+    }
+}
+
+// A human conqueror chooses each captive's fate; a captured ruler is spared only by the release choice.
+TEST_F(WarRulesTest, AHumanCaptorChoosesTheCaptivesFates) {
+    struct SCase {
+        ECaptiveFate fate;
+        uint8_t influence;      // the captive officer's influence afterwards
+        bool officerAlive;
+        bool rulerAlive;
+    };
+    for (const SCase& c : {SCase{CAPTIVE_EMPLOY, 0, true, false}, SCase{CAPTIVE_RELEASE, 1, true, true},
+                           SCase{CAPTIVE_EXECUTE, 1, false, false}}) {
+        SetUp();
+        game.turn.humanFlags[0] = 1;
+        // The loser keeps a second country next to the battle: the released go there.
+        SCountryData* refuge = nullptr;
+        for (uint8_t n : target->neighbours) {
+            SCountryData* candidate = game.Country(n);
+            if (candidate != nullptr && candidate != home && IsCountryUnowned(candidate) && refuge == nullptr)
+                refuge = candidate;
+        }
+        ASSERT_NE(refuge, nullptr);
+        kvtest::AddServing(game, 20, them, refuge);
+        AttachCountryToInfluence(game, them, refuge);
+        CHeadlessDecisions decisions;
+        std::vector<int> modes;
+        decisions.captiveFate = [&](const SGeneralData*, uint8_t mode) {
+            modes.push_back(mode);
+            return c.fate;
+        };
+        game.SetPorts({.decisions = &decisions});
+        March({officer});
+        DetachGeneralFromCountry(game, target, them->ruler);
+        game.battle.sides[BATTLE_SIDE_ATTACKER].prisoners = them->ruler;
+        them->ruler->next = nullptr;
+        SGeneralData* ruler = them->ruler;
+        game.battle.outcome = 3;
+        game.battle.winner = 1;
+        RunPostWarSequence(game);
+        EXPECT_EQ(modes, (std::vector<int>{0, 1})) << int(c.fate);
+        EXPECT_EQ(defender->status == GENERAL_STATUS_DEAD, !c.officerAlive) << int(c.fate);
+        if (c.officerAlive) {
+            EXPECT_EQ(defender->influence, c.influence) << int(c.fate);
+        }
+        if (c.fate == CAPTIVE_RELEASE) {
+            EXPECT_TRUE(IsGeneralInList(refuge->governor, defender));
+        }
+        EXPECT_EQ(ruler->status != GENERAL_STATUS_DEAD, c.rulerAlive) << int(c.fate);
+        if (c.rulerAlive) {
+            EXPECT_EQ(refuge->governor, ruler);
+        }
+        EXPECT_EQ(kvtest::CheckListConsistency(game), "") << int(c.fate);
+    }
+}
+
+// A human defender who seeks help picks the ally and the envoy; cancelling either sends nobody.
+TEST_F(WarRulesTest, AHumanDefenderPicksTheAllyAndTheEnvoy) {
+    for (int cancel = 0; cancel < 3; ++cancel) {  // 0 none, 1 the ally list, 2 the envoy list
+        SetUp();
+        game.turn.humanFlags[1] = 1;
+        SCountryData* allyCountry = nullptr;
+        SGeneralData* helper = nullptr;
+        SInfluenceData* ally = AddNeighbourInfluence(allyCountry, helper);
+        ally->SetAllied(1, true);
+        them->SetAllied(2, true);
+        SGeneralData* chosen = kvtest::AddServing(game, 12, them, target);
+        chosen->soldiers = 9000;  // not the envoy the computer would send
+        defender->soldiers = 10;
+        CHeadlessDecisions decisions;
+        decisions.askYesNo = [](int kind, const char*) { return kind == 30; };
+        std::vector<SInfluenceData*> alliesOffered;
+        decisions.helpAlly = [&](const SInfluenceData*, std::span<SInfluenceData* const> allies) {
+            alliesOffered.assign(allies.begin(), allies.end());
+            return cancel == 1 ? nullptr : allies.front();
+        };
+        decisions.helpEnvoy = [&](std::span<SGeneralData* const> generals, SGeneralData* computerChoice) {
+            EXPECT_EQ(computerChoice, defender);
+            EXPECT_NE(std::find(generals.begin(), generals.end(), chosen), generals.end());
+            return cancel == 2 ? nullptr : chosen;
+        };
+        game.SetPorts({.decisions = &decisions});
+        March({officer});
+        AfterAttackStarted(game);
+        EXPECT_EQ(alliesOffered, std::vector<SInfluenceData*>{ally}) << cancel;
+        if (cancel == 0) {
+            EXPECT_EQ(game.battle.supplies.waitingGeneral, chosen);
+            EXPECT_FALSE(IsGeneralInList(target->governor, chosen));
+        } else {
+            EXPECT_EQ(game.battle.supplies.waitingGeneral, nullptr) << cancel;
+            EXPECT_TRUE(IsGeneralInList(target->governor, chosen)) << cancel;
+        }
+    }
+}
+
 TEST_F(WarRulesTest, FoundItemsGiveTheirBonus) {
     SItemData* items = game.Tables().items;
     items[0] = SItemData{2, 10, 0, 1, "I0", "", 0};
@@ -212,6 +551,40 @@ TEST_F(WarRulesTest, FoundItemsGiveTheirBonus) {
     EXPECT_EQ(DrawFoundItem(game), 1);
     game.turn.itemAvailability[1] = 0;
     EXPECT_EQ(DrawFoundItem(game), 255);
+}
+
+// A human finder picks the general who receives the item; answers that are not one of his serving generals
+// are asked again, and a prompt that never answers leaves the item to the ruler instead of holding the game.
+TEST_F(WarRulesTest, AHumanFinderPicksTheItemsRecipient) {
+    struct SCase {
+        bool answers;
+        int asks;
+    };
+    for (const SCase& c : {SCase{true, 3}, SCase{false, 8}}) {
+        SetUp();
+        game.turn.humanFlags[0] = 1;
+        game.Tables().items[0] = SItemData{1, 10, 0, 1, "I0", "", 0};
+        game.options.lastFoundItem = 0;
+        game.turn.itemAvailability[0] = 1;
+        officer->power = 60;
+        us->ruler->power = 60;
+        CHeadlessDecisions decisions;
+        int asks = 0;
+        decisions.itemRecipient = [&](const SInfluenceData*, uint8_t item) -> SGeneralData* {
+            EXPECT_EQ(item, 0);
+            ++asks;
+            if (!c.answers || asks == 1)
+                return nullptr;
+            return asks == 2 ? defender : officer;  // another influence's general is refused
+        };
+        game.SetPorts({.decisions = &decisions});
+        RunItemFound(game, us, target);
+        EXPECT_EQ(asks, c.asks);
+        EXPECT_EQ(officer->power, c.answers ? 70 : 60);
+        EXPECT_EQ(us->ruler->power, c.answers ? 60 : 70);
+        EXPECT_EQ(defender->power, 50);
+        EXPECT_EQ(game.turn.itemAvailability[0], 0);
+    }
 }
 
 TEST_F(WarRulesTest, ItemChanceFollowsTheScenarioRule) {

@@ -38,8 +38,9 @@ protected:
         std::memcpy(m_image->bytes, bytes.data(), bytes.size());
     }
 
-    // A new all-computer game on the demo world played to its end (at most yearsLimit years).
-    SCampaignResult Play(uint32_t seed, uint16_t yearsLimit) {
+    // A new all-computer game on the demo world played to its end (at most yearsLimit years); with
+    // watchBattles as the demo image has it (computer battles on the hex map), else battles without the map.
+    SCampaignResult Play(uint32_t seed, uint16_t yearsLimit, bool watchBattles = true) {
         SCampaignResult result;
         CRunningGame game;
         CBattleStage battles;
@@ -49,6 +50,8 @@ protected:
         std::memcpy(game.BattleFields(), m_world.battleFields.data(), COUNTRY_COUNT * sizeof(SBattleFieldData));
         BuildPendingGeneralList(game);
         game.options.options = static_cast<uint8_t>((game.options.options | OPTION_SKIP_GROWTH) & ~0x10);
+        if (!watchBattles)
+            game.options.options &= static_cast<uint8_t>(~OPTION_WATCH_BATTLES);
         game.SeedRulesRandom(seed);
         const uint16_t start = game.calendar.year;
         game.calendar.yearLimit = static_cast<uint16_t>(start + yearsLimit);
@@ -96,6 +99,18 @@ TEST_F(WholeCampaignTest, EveryCampaignEndsAndTheSameSeedPlaysTheSameGame) {
     EXPECT_TRUE(other.ended);
     EXPECT_LE(first.years, 100);
     // Wars were fought and won: countries changed hands.
+    EXPECT_GT(first.countriesChangedHands, 0);
+    EXPECT_EQ(first.state, again.state);
+    EXPECT_NE(first.state, other.state);
+}
+
+TEST_F(WholeCampaignTest, CampaignsWithBattlesWithoutTheMapEndAndRepeat) {
+    const SCampaignResult first = Play(1214, 100, false);
+    const SCampaignResult again = Play(1214, 100, false);
+    const SCampaignResult other = Play(77, 100, false);
+    EXPECT_TRUE(first.ended);
+    EXPECT_TRUE(other.ended);
+    EXPECT_LE(first.years, 100);
     EXPECT_GT(first.countriesChangedHands, 0);
     EXPECT_EQ(first.state, again.state);
     EXPECT_NE(first.state, other.state);

@@ -1,0 +1,152 @@
+// The computer ruler's war step on small fixtures: the march toward the frontier, the joint front's weight
+// and the strength measures.
+#include "ListConsistency.h"
+#include "SyntheticCampaign.h"
+
+#include "game/AiDiplomacy.h"
+#include "game/AiWar.h"
+#include "game/EnvoyMission.h"
+#include "game/GameDataOps.h"
+#include "game/RuleFormulas.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AiWarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kvtest::InitEmptyCampaign(game);
+        home = game.Country(0);
+        us = kvtest::NewInfluence(game, 0, kvtest::NewGeneral(game, 0), home);
+        them = kvtest::NewInfluence(game, 1, kvtest::NewGeneral(game, 1), nullptr);
+        game.turn.currentInfluence = us;
+        game.turn.currentRuler = us->ruler;
+        game.turn.currentCountry = home;
+    }
+
+    uint8_t Distance(const SCountryData* from, const SCountryData* to) {
+        uint8_t grid[COUNTRY_GRID_CELLS];
+        ComputeCountryDistances(nullptr, to, false, grid);
+        return grid[from->gridRow * COUNTRY_GRID_COLUMNS + from->gridColumn];
+    }
+
+    // The country farthest from home on the grid (the first of equals).
+    SCountryData* Farthest() {
+        SCountryData* far = nullptr;
+        for (uint8_t i = 1; i < COUNTRY_COUNT; ++i) {
+            SCountryData* c = game.Country(i);
+            const uint8_t d = Distance(c, home);
+            if (d != GRID_UNVISITED && (far == nullptr || d > Distance(far, home)))
+                far = c;
+        }
+        return far;
+    }
+
+    void Own(SInfluenceData* influence, SCountryData* country, uint16_t general) {
+        kvtest::AddServing(game, general, influence, country);
+        AttachCountryToInfluence(game, influence, country);
+    }
+
+    CRunningGame game;
+    SCountryData* home = nullptr;
+    SInfluenceData* us = nullptr;
+    SInfluenceData* them = nullptr;
+};
+
+// Every country is ours but the farthest one, ownerless or foreign: the step from home goes one grid step
+// nearer to it. When only that far country and home are ours, the step would enter a foreign country and
+// no step is taken.
+TEST_F(AiWarTest, TheFrontierStepLeadsTowardTheNearestFrontierOfOurs) {
+    for (int layout = 0; layout < 3; ++layout) {
+        SetUp();
+        SCountryData* far = Farthest();
+        ASSERT_NE(far, nullptr);
+        ASSERT_GE(Distance(home, far), 2);
+        for (uint8_t i = 1; i < COUNTRY_COUNT; ++i) {
+            SCountryData* c = game.Country(i);
+            if (layout < 2 && c != far)
+                Own(us, c, static_cast<uint16_t>(100 + i));
+            else if (layout == 1 && c == far)
+                Own(them, c, static_cast<uint16_t>(100 + i));
+            else if (layout == 2)
+                Own(c == far ? us : them, c, static_cast<uint16_t>(100 + i));
+        }
+        SCountryData* step = FindAiFrontierStep(game);
+        if (layout == 2) {
+            EXPECT_EQ(step, nullptr);
+            continue;
+        }
+        ASSERT_NE(step, nullptr) << layout;
+        EXPECT_EQ(step->owner, 0) << layout;
+        EXPECT_EQ(Distance(step, far), Distance(home, far) - 1) << layout;
+    }
+}
+
+// A running joint front against the target doubles the attack and the rice taken along: an attack too
+// weak against a well-fed target goes ahead only with it.
+TEST_F(AiWarTest, ARunningJointFrontDoublesTheAttack) {
+    struct SCase {
+        bool jointFront;
+        bool attacks;
+    };
+    for (const SCase& c : {SCase{false, false}, SCase{true, true}}) {
+        SetUp();
+        SCountryData* target = nullptr;
+        for (uint8_t n : home->neighbours)
+            if (n != NO_COUNTRY && target == nullptr)
+                target = game.Country(n);
+        Own(them, target, 2);
+        them->ruler->soldiers = 0;
+        target->governor->soldiers = 6000;  // defence 85 x guard
+        target->rice = 1000000;
+        SGeneralData* marcher = kvtest::AddServing(game, 3, us, home);
+        marcher->soldiers = 6500;
+        marcher->armedSoldiers = 6500;
+        marcher->training = 100;
+        kvtest::AddServing(game, 4, us, home);  // stays at home
+        us->ruler->soldiers = 0;
+        home->rice = 1000000;
+        home->warTarget = game.IndexOf(target);
+        us->hostility[1] = 100;
+        if (c.jointFront) {
+            us->jointFrontPartner = 2;
+            us->jointFrontTarget = game.IndexOf(target);
+            us->jointFrontTargetOwner = 1;
+            us->flags |= INFLUENCE_FLAG_JOINT_FRONT_STARTED;
+        }
+        game.SeedRulesRandom(3);
+        EXPECT_EQ(AttemptAiAttack(game), c.attacks) << c.jointFront;
+        if (c.attacks) {
+            EXPECT_GE(game.battle.supplies.rice[1], 6500 * 5 / 2);
+            EXPECT_EQ(game.battle.sides[BATTLE_SIDE_ATTACKER].units, marcher);
+        }
+        EXPECT_EQ(kvtest::CheckListConsistency(game), "");
+    }
+}
+
+// The attack strength counts unit values: the governor's / 7, a reliable officer's / 9, less an unreliable
+// one's / 15, never below 0.
+TEST_F(AiWarTest, AttackStrengthWeighsReliableAndUnreliableOfficers) {
+    SGeneralData* governor = us->ruler;
+    governor->soldiers = 4900;
+    governor->armedSoldiers = 4900;
+    governor->training = 99;
+    governor->intellect = 100;
+    governor->power = 100;
+    const uint32_t governorValue = CalcUnitAttackValue(governor);
+    ASSERT_GT(governorValue / 7, 0u);
+    EXPECT_EQ(CalcAttackStrength(game, home), governorValue / 7);
+    SGeneralData* loyal = kvtest::AddServing(game, 5, us, home);
+    loyal->soldiers = 3000;
+    loyal->loyalty = 100;
+    loyal->duty = 100;
+    EXPECT_EQ(CalcAttackStrength(game, home), governorValue / 7 + CalcUnitAttackValue(loyal) / 9);
+    SGeneralData* doubtful = kvtest::AddServing(game, 6, us, home);
+    doubtful->soldiers = 30000;
+    doubtful->loyalty = 10;
+    doubtful->duty = 10;
+    EXPECT_EQ(CalcAttackStrength(game, home), 0u);  // floors at 0
+}
+
+}  // namespace
