@@ -13,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+class CBaseView;
 class CMainWindow;
 namespace plume {
 struct S_DX9_TEX_BINDING;
@@ -64,7 +65,7 @@ public:
     void Shutdown() override;
     bool ToggleFullScreen() override;
     void RecoverDevice() override;
-    void ReacquireInput() override {}
+    void ReacquireInput() override;
     void TakeKeyboardSnapshot() override { m_input.UpdateKeyboardSnapshot(); }
     bool WaitForPresentedFrame() override;
     bool GetRulerColour(int32_t, int32_t, uint32_t*) override { return false; }
@@ -157,9 +158,65 @@ public:
     plume::CDX9Texture* GetRootTarget() const { return m_rootTarget; }
     plume::scl::CLayoutSystem* GetLayoutSystem() const { return m_layoutSystem; }
 
+
+    // --- Show rules, slot hooks, frame steps, the view's frame, device loss on activation, dialog-box mode.
+    // What the show rules ask of the running game. An empty query answers false.
+    struct SShowRules {
+        // The command screens' menu is active: the command menus may be shown without force.
+        std::function<bool()> isCommandMenuActive;
+        // No present influence is played by a human: the city panel shows its second form.
+        std::function<bool()> isAllComputerGame;
+    };
+    void SetShowRules(SShowRules rules) { m_showRules = std::move(rules); }
+    // Run on the main thread after each slot has loaded (the slot's text-colour hook).
+    void SetSlotHook(std::function<void(int32_t slot)> hook) { m_slotHook = std::move(hook); }
+    // The render thread's steps before each frame is drawn, in this order. An empty step is skipped.
+    struct SFrameSteps {
+        std::function<void()> mapHighlight;
+        std::function<void()> mapFlares;
+        std::function<void()> imageCache;
+        std::function<void()> sound;
+        std::function<void()> paneAnimations;
+        std::function<void()> mapClouds;
+        std::function<void()> messengerHorse;
+        std::function<void()> screenshotKeys;
+        std::function<void()> fades;
+    };
+    void SetFrameSteps(SFrameSteps steps);
+    // The view whose OnRenderFrame runs after each drawn frame (the main frame's current view).
+    void SetViewSource(std::function<CBaseView*()> source);
+    // Returns once a frame that may still use a view taken before this call has finished with it: a view
+    // that is no longer current may be deleted after this.
+    void WaitForFrameView();
+    // On activation: a device that waits for a reset is marked lost, so that its next Present resets it.
+    void MarkDeviceLost();
+    // In full screen only: asks the render thread to switch the device's dialog-box mode on or off.
+    void RequestDialogBoxMode(bool on);
+    bool IsDialogBoxModeActive() const { return m_dialogBoxActive.load(); }
+    // The row of the button skin table whose skin name equals name (case-sensitive), -1 when none does.
+    static int32_t FindButtonSkin(const char* name);
+    // A row of the button skin table: the skin name (also the name of a layout texture), whether a texture
+    // change copies the texture's size to the pane, the hover-text switch, and the textures normal, hover,
+    // pressed, disabled and a fifth (the first current texture).
+    struct SButtonSkin {
+        char name[32];
+        uint8_t copySize;
+        uint8_t hoverText;
+        uint16_t textures[5];
+    };
+    static constexpr int32_t kButtonSkinCount = 54;
+    // Row 0-53, null otherwise.
+    static const SButtonSkin* GetButtonSkin(int32_t row);
+    // --- end of the block
+
 private:
     static int RenderThreadMain(plume::CDX9SimpleThread* thread, void* self);
     void RenderLoop();
+    void RunFrameSteps();
+    void RunViewFrame();
+    void ApplyDialogBoxMode();
+    bool BindButtonSkinTextures(int32_t slot, plume::scl::CLayout& layout, int32_t row);
+    const char* ResourceTextureName(uint32_t id) const;
     bool StartRenderThread();
     void ReturnQueuedSlotsToIdle();
     void DrawRootTarget();
@@ -228,4 +285,13 @@ private:
     mutable std::mutex m_frameLock;
     std::condition_variable m_frameSignal;
     uint64_t m_presentedFrames = 0;
+
+    SShowRules m_showRules;
+    std::function<void(int32_t)> m_slotHook;
+    // Set and read under m_hookLock.
+    SFrameSteps m_frameSteps;
+    std::function<CBaseView*()> m_viewSource;
+    std::atomic<bool> m_dialogBoxOn{false};
+    std::atomic<bool> m_dialogBoxOff{false};
+    std::atomic<bool> m_dialogBoxActive{false};
 };

@@ -2,6 +2,7 @@
 // window and full screen.
 #include "app/CMainWindow.h"
 #include "app/CScreenManager.h"
+#include "orvik_plume/CBaseView.h"
 
 #include "engine/font/CFontset.h"
 #include "engine/font/CFontsetCacheMapper.h"
@@ -227,16 +228,9 @@ void CScreenManager::RenderLoop() {
             continue;
         }
         m_input.UpdateMouseSnapshot();
-        // Partial: the map highlight, flares and clouds, the image cache, sound, pane animations, the
-        // messenger horse, the screenshot keys and the timed fades step here once their screens land.
+        RunFrameSteps();
         if (RenderFrame()) {
-            {
-                // Partial: the current view's OnRenderFrame runs here once replacing a view waits for the
-                // frame that may still be using it.
-                std::lock_guard<std::mutex> lock(m_hookLock);
-                if (m_frameHook)
-                    m_frameHook();
-            }
+            RunViewFrame();
             const int32_t delay = m_frameDelay.load();
             if (delay != 0)
                 pause(delay);
@@ -253,6 +247,70 @@ void CScreenManager::RenderLoop() {
         }
     }
     m_drawingThread.store(false);
+}
+
+void CScreenManager::SetFrameSteps(SFrameSteps steps) {
+    std::lock_guard<std::mutex> lock(m_hookLock);
+    m_frameSteps = std::move(steps);
+}
+
+void CScreenManager::SetViewSource(std::function<CBaseView*()> source) {
+    std::lock_guard<std::mutex> lock(m_hookLock);
+    m_viewSource = std::move(source);
+}
+
+void CScreenManager::WaitForFrameView() {
+    // The render thread holds the lock while it runs a view's frame and takes the view anew each frame.
+    std::lock_guard<std::mutex> lock(m_hookLock);
+}
+
+void CScreenManager::RunFrameSteps() {
+    std::lock_guard<std::mutex> lock(m_hookLock);
+    const SFrameSteps& s = m_frameSteps;
+    for (const std::function<void()>* step : {&s.mapHighlight, &s.mapFlares, &s.imageCache, &s.sound, &s.paneAnimations,
+                                              &s.mapClouds, &s.messengerHorse, &s.screenshotKeys, &s.fades})
+        if (*step)
+            (*step)();
+}
+
+void CScreenManager::RunViewFrame() {
+    std::lock_guard<std::mutex> lock(m_hookLock);
+    if (m_viewSource) {
+        if (CBaseView* view = m_viewSource())
+            view->OnRenderFrame();
+    }
+    if (m_frameHook)
+        m_frameHook();
+}
+
+void CScreenManager::ReacquireInput() {
+    // The program was activated: a device lost meanwhile is reset by its next Present.
+    MarkDeviceLost();
+}
+
+void CScreenManager::MarkDeviceLost() {
+    if (m_device == nullptr || m_device->GetD3DDevice() == nullptr)
+        return;
+    if (m_device->GetD3DDevice()->TestCooperativeLevel() == platform::gfx::D3DERR_DEVICENOTRESET)
+        m_device->MarkLost();
+}
+
+void CScreenManager::RequestDialogBoxMode(bool on) {
+    if (m_windowed)
+        return;
+    (on ? m_dialogBoxOn : m_dialogBoxOff).store(true);
+}
+
+void CScreenManager::ApplyDialogBoxMode() {
+    if (m_windowed || m_device->GetD3DDevice() == nullptr)
+        return;
+    if (m_dialogBoxOn.exchange(false)) {
+        m_device->GetD3DDevice()->SetDialogBoxMode(true);
+        m_dialogBoxActive.store(true);
+    } else if (m_dialogBoxOff.exchange(false)) {
+        m_device->GetD3DDevice()->SetDialogBoxMode(false);
+        m_dialogBoxActive.store(false);
+    }
 }
 
 void CScreenManager::NotePresented() {
@@ -277,8 +335,7 @@ bool CScreenManager::WaitForPresentedFrame() {
 
 bool CScreenManager::RenderFrame() {
     m_device->SetDebugOverlay(nullptr, 2);
-    // Partial: the dialog-box mode of a full-screen device is not needed while the file dialog leaves full
-    // screen first.
+    ApplyDialogBoxMode();
     if (m_failNextFrame.exchange(false))
         return false;
     if (!m_device->BeginScene(kClearAll, kOpaqueBlack, 1.0f, 0))
