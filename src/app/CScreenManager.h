@@ -4,6 +4,7 @@
 #include "app/ISlotDrawer.h"
 #include "app/LayoutSlots.h"
 #include "app/SLayoutSlot.h"
+#include "engine/gfx/CDebugTextConsole.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -19,6 +20,7 @@ namespace plume {
 struct S_DX9_TEX_BINDING;
 class CDX9GraphicsDevice;
 class CDX9SimpleThread;
+class CDX9TexContext;
 class CDX9Texture;
 class CFontset;
 class CFontsetCacheMapper;
@@ -207,6 +209,11 @@ public:
     static constexpr int32_t kButtonSkinCount = 54;
     // Row 0-53, null otherwise.
     static const SButtonSkin* GetButtonSkin(int32_t row);
+    // The debug text console (made with the graphics, never switched on by the program) and the bitmap of
+    // its font: 128 x 128 bytes, a non-zero byte a lit texel, code c in the 7 x 14 cell at column c & 15,
+    // row c >> 4.
+    plume::CDebugTextConsole& GetDebugConsole() { return m_console; }
+    static void BuildConsoleFontBitmap(uint8_t* bitmap);
     // --- end of the block
 
 private:
@@ -217,6 +224,8 @@ private:
     void ApplyDialogBoxMode();
     bool BindButtonSkinTextures(int32_t slot, plume::scl::CLayout& layout, int32_t row);
     const char* ResourceTextureName(uint32_t id) const;
+    bool CreateDebugConsole();
+    void ReleaseDebugConsole();
     bool StartRenderThread();
     void ReturnQueuedSlotsToIdle();
     void DrawRootTarget();
@@ -294,4 +303,7 @@ private:
     std::atomic<bool> m_dialogBoxOn{false};
     std::atomic<bool> m_dialogBoxOff{false};
     std::atomic<bool> m_dialogBoxActive{false};
+    plume::CDebugTextConsole m_console;
+    plume::CDX9Texture* m_consoleFont = nullptr;
+    plume::CDX9TexContext* m_consoleContext = nullptr;
 };

@@ -87,9 +87,10 @@ bool CScreenManager::InitGraphics(const SGraphicsStartup& startup) {
     if (m_rootTarget == nullptr)
         return false;
     m_rootTarget->Binding().filters &= 0xF000;
-    // Partial: the image cache's heap and face textures come with the pictures on panes; the debug console
-    // is never switched on and is not made.
+    // Partial: the image cache's heap and face textures come with the pictures on panes.
     if (!m_input.Create(m_window->Input(), 0, startup.inputCooperativeLevel))
+        return false;
+    if (!CreateDebugConsole())
         return false;
     return StartRenderThread();
 }
@@ -146,6 +147,7 @@ void CScreenManager::ShutdownGraphics() {
     if (m_rootTarget != nullptr)
         m_rootTarget->Release();
     m_rootTarget = nullptr;
+    ReleaseDebugConsole();
     m_input.Release();
     if (m_device != nullptr)
         m_device->Release();

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdlib>
@@ -601,6 +602,31 @@ TEST_F(NestedSlotTest, ANestedSlotDrawsIntoTheTopLeftOfItsParentsTargetWithinIts
     const plume::CDX9Surface* surface = menu.renderTarget->GetLevelDesc(0);
     EXPECT_EQ(surface->ViewportWidth(), 1280) << "the target's viewport is whole again after the frame";
     EXPECT_EQ(surface->ViewportHeight(), 720);
+}
+
+TEST(DebugConsoleFont, EveryPrintableCodeLightsOnlyItsOwnCell) {
+    std::vector<uint8_t> bitmap(128 * 128, 0xEE);
+    CScreenManager::BuildConsoleFontBitmap(bitmap.data());
+    const auto cellOf = [&](int code) {
+        std::vector<uint8_t> cell;
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 7; ++x)
+                cell.push_back(bitmap[((code >> 4) * 14 + y) * 128 + (code & 15) * 7 + x]);
+        return cell;
+    };
+    int lit = 0;
+    for (uint8_t texel : bitmap)
+        lit += texel != 0;
+    int litInCells = 0;
+    for (int code = 0x20; code <= 0x7F; ++code) {
+        const std::vector<uint8_t> cell = cellOf(code);
+        const int count = static_cast<int>(std::count(cell.begin(), cell.end(), 1));
+        litInCells += count;
+        EXPECT_EQ(count == 0, code == ' ') << "code " << code;
+    }
+    EXPECT_EQ(lit, litInCells) << "nothing lit outside the printable cells, every texel written";
+    EXPECT_EQ(cellOf('q'), cellOf('Q'));
+    EXPECT_NE(cellOf('0'), cellOf('8'));
 }
 
 }  // namespace
