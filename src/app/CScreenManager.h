@@ -186,10 +186,10 @@ public:
     };
     void SetFrameSteps(SFrameSteps steps);
     // The view whose OnRenderFrame runs after each drawn frame (the main frame's current view).
-    void SetViewSource(std::function<CBaseView*()> source);
+    void SetViewSource(std::function<CBaseView*()> source) override;
     // Returns once a frame that may still use a view taken before this call has finished with it: a view
     // that is no longer current may be deleted after this.
-    void WaitForFrameView();
+    void WaitForFrameView() override;
     // On activation: a device that waits for a reset is marked lost, so that its next Present resets it.
     void MarkDeviceLost();
     // In full screen only: asks the render thread to switch the device's dialog-box mode on or off.
