@@ -185,6 +185,20 @@ public:
         std::function<void()> fades;
     };
     void SetFrameSteps(SFrameSteps steps);
+    // One step alone, so that each part of the program sets its own.
+    enum class EFrameStep {
+        MapHighlight,
+        MapFlares,
+        ImageCache,
+        Sound,
+        PaneAnimations,
+        MapClouds,
+        MessengerHorse,
+        ScreenshotKeys,
+        Fades,
+        Count
+    };
+    void SetFrameStep(EFrameStep step, std::function<void()> run);
     // The view whose OnRenderFrame runs after each drawn frame (the main frame's current view).
     void SetViewSource(std::function<CBaseView*()> source) override;
     // Returns once a frame that may still use a view taken before this call has finished with it: a view
@@ -298,7 +312,7 @@ private:
     SShowRules m_showRules;
     std::function<void(int32_t)> m_slotHook;
     // Set and read under m_hookLock.
-    SFrameSteps m_frameSteps;
+    std::function<void()> m_frameSteps[static_cast<int>(EFrameStep::Count)];
     std::function<CBaseView*()> m_viewSource;
     std::atomic<bool> m_dialogBoxOn{false};
     std::atomic<bool> m_dialogBoxOff{false};

@@ -25,6 +25,7 @@
 #include "platform/window/Window.h"
 
 #include <chrono>
+#include <iterator>
 
 namespace {
 
@@ -253,7 +254,19 @@ void CScreenManager::RenderLoop() {
 
 void CScreenManager::SetFrameSteps(SFrameSteps steps) {
     std::lock_guard<std::mutex> lock(m_hookLock);
-    m_frameSteps = std::move(steps);
+    std::function<void()>* in[] = {&steps.mapHighlight,   &steps.mapFlares, &steps.imageCache,
+                                   &steps.sound,          &steps.paneAnimations, &steps.mapClouds,
+                                   &steps.messengerHorse, &steps.screenshotKeys, &steps.fades};
+    for (size_t i = 0; i < std::size(in); ++i)
+        m_frameSteps[i] = std::move(*in[i]);
+}
+
+void CScreenManager::SetFrameStep(EFrameStep step, std::function<void()> run) {
+    const auto index = static_cast<size_t>(step);
+    if (index >= std::size(m_frameSteps))
+        return;
+    std::lock_guard<std::mutex> lock(m_hookLock);
+    m_frameSteps[index] = std::move(run);
 }
 
 void CScreenManager::SetViewSource(std::function<CBaseView*()> source) {
@@ -268,11 +281,9 @@ void CScreenManager::WaitForFrameView() {
 
 void CScreenManager::RunFrameSteps() {
     std::lock_guard<std::mutex> lock(m_hookLock);
-    const SFrameSteps& s = m_frameSteps;
-    for (const std::function<void()>* step : {&s.mapHighlight, &s.mapFlares, &s.imageCache, &s.sound, &s.paneAnimations,
-                                              &s.mapClouds, &s.messengerHorse, &s.screenshotKeys, &s.fades})
-        if (*step)
-            (*step)();
+    for (const std::function<void()>& step : m_frameSteps)
+        if (step)
+            step();
 }
 
 void CScreenManager::RunViewFrame() {

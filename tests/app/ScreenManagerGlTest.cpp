@@ -341,9 +341,15 @@ TEST_F(ScreenManagerGlTest, EachFrameRunsTheStepsInOrderThenTheCurrentViewsFrame
     steps.paneAnimations = step(5);
     steps.mapClouds = step(6);
     steps.messengerHorse = step(7);
-    steps.screenshotKeys = step(8);
+    steps.screenshotKeys = step(80);
     steps.fades = step(9);
     screens->SetFrameSteps(std::move(steps));
+    // A step set alone replaces the one set with the others.
+    screens->SetFrameStep(CScreenManager::EFrameStep::ScreenshotKeys, step(8));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        order.clear();
+    }
     auto first = std::make_unique<FrameCountingView>();
     std::atomic<CBaseView*> current{first.get()};
     screens->SetViewSource([&] { return current.load(); });
