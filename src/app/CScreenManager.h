@@ -239,6 +239,7 @@ private:
     bool BindButtonSkinTextures(int32_t slot, plume::scl::CLayout& layout, int32_t row);
     const char* ResourceTextureName(uint32_t id) const;
     bool CreateDebugConsole();
+    void MarkLostWhenNotReset();
     void ReleaseDebugConsole();
     bool StartRenderThread();
     void ReturnQueuedSlotsToIdle();
@@ -317,6 +318,7 @@ private:
     std::atomic<bool> m_dialogBoxOn{false};
     std::atomic<bool> m_dialogBoxOff{false};
     std::atomic<bool> m_dialogBoxActive{false};
+    std::atomic<bool> m_markLost{false};
     plume::CDebugTextConsole m_console;
     plume::CDX9Texture* m_consoleFont = nullptr;
     plume::CDX9TexContext* m_consoleContext = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/gfx/CDX9Texture.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -71,9 +72,8 @@ bool CScreenManager::CreateDebugConsole() {
     m_consoleFont = m_device->CreateTexture(kFontSize, kFontSize, 1, 1, 0);
     if (m_consoleFont == nullptr)
         return false;
-    static uint8_t bitmap[kFontSize * kFontSize];
-    static const bool built = (BuildConsoleFontBitmap(bitmap), true);
-    (void)built;
+    std::vector<uint8_t> bitmap(kFontSize * kFontSize);
+    BuildConsoleFontBitmap(bitmap.data());
     void* bits = nullptr;
     const int32_t pitch = m_consoleFont->Lock(&bits, 0, 1);
     if (pitch <= 0 || bits == nullptr)

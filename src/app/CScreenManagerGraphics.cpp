@@ -237,6 +237,8 @@ void CScreenManager::RenderLoop() {
             const int32_t delay = m_frameDelay.load();
             if (delay != 0)
                 pause(delay);
+            if (m_markLost.exchange(false))
+                MarkLostWhenNotReset();
             m_device->Present(nullptr);
             NotePresented();
         } else {
@@ -302,6 +304,14 @@ void CScreenManager::ReacquireInput() {
 }
 
 void CScreenManager::MarkDeviceLost() {
+    // The render thread owns the device while it runs: it marks the device before its next Present.
+    if (m_renderThread != nullptr)
+        m_markLost.store(true);
+    else
+        MarkLostWhenNotReset();
+}
+
+void CScreenManager::MarkLostWhenNotReset() {
     if (m_device == nullptr || m_device->GetD3DDevice() == nullptr)
         return;
     if (m_device->GetD3DDevice()->TestCooperativeLevel() == platform::gfx::D3DERR_DEVICENOTRESET)
