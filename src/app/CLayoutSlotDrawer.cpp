@@ -17,10 +17,11 @@ CLayoutSlotDrawer::~CLayoutSlotDrawer() {
 bool CLayoutSlotDrawer::DrawSlot(int32_t, const SLayoutSlot& record, plume::scl::CLayoutDisplayListMaster& buffer) {
     if (m_renderer == nullptr || record.renderTarget == nullptr)
         return false;
-    // Partial: the device has no viewport rectangle yet, so a nested slot (drawing into its parent's target)
-    // is drawn pixel for pixel centred on that target rather than inside its own viewport.
+    // The slot's viewport: the whole target, or for a nested slot the part of its parent's target it covers.
     const plume::S_DX9_TEX_BINDING& target = record.renderTarget->Binding();
-    m_renderer->SetTargetSize(static_cast<uint32_t>(target.width), static_cast<uint32_t>(target.height));
+    const int32_t width = record.viewportWidth > 0 ? record.viewportWidth : target.width;
+    const int32_t height = record.viewportHeight > 0 ? record.viewportHeight : target.height;
+    m_renderer->SetTargetSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
     m_renderer->UpdateView();
     return m_renderer->Render(&buffer);
 }

@@ -32,6 +32,8 @@ CMainFrame::~CMainFrame() { ReleaseViews(); }
 void CMainFrame::ReleaseViews() {
     m_currentView.store(nullptr, std::memory_order_release);
     m_currentType = VIEW_NONE;
+    if (IScreenManager* screen = m_app.Services().screen)
+        screen->WaitForFrameView();
     for (const SViewEntry& entry : m_views)
         delete entry.view;
     m_views.clear();
@@ -67,6 +69,8 @@ bool CMainFrame::SwitchView(int32_t type) {
     if (existing != m_views.end()) {
         CBaseView* const stale = existing->view;
         m_views.erase(existing);
+        // The render thread may still be running the frame of a view it took before.
+        screen.WaitForFrameView();
         delete stale;
     }
     CBaseView* const view = CreateView(type);

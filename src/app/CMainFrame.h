@@ -67,8 +67,8 @@ private:
     COrvikApp& m_app;
     CMainWindow* m_window;
     COrvikDoc* m_document;
-    // Read by the render thread's frame hook. Partial: once the render thread calls that hook, deleting a
-    // replaced view must wait for its frame to end (a handshake that comes with the render thread).
+    // Read by the render thread each frame; a replaced view is deleted only after the screen manager's
+    // WaitForFrameView.
     std::atomic<CBaseView*> m_currentView{nullptr};
     std::vector<SViewEntry> m_views;
     int32_t m_currentType = VIEW_NONE;

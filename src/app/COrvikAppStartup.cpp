@@ -185,6 +185,8 @@ bool COrvikApp::InitInstance() {
         return WindowProcedure(message, wParam, lParam);
     });
     m_frame = std::make_unique<CMainFrame>(*this, m_window.get(), m_document.get());
+    // Each drawn frame runs the current view's frame; the frame outlives the render thread.
+    m_services.screen->SetViewSource([frame = m_frame.get()] { return frame->GetCurrentView(); });
     GetMainRandom15().Seed(static_cast<uint32_t>(GetTickMilliseconds()));
     m_window->Show();
 

@@ -2,11 +2,14 @@
 #include "app/CScreenManager.h"
 
 #include "engine/gfx/CDX9GraphicsDevice.h"
+#include "engine/gfx/CDX9Surface.h"
 #include "engine/gfx/CDX9Texture.h"
 #include "engine/scl/CLayout.h"
 #include "engine/scl/CLayoutDisplayList.h"
 #include "engine/scl/CLayoutDisplayListMaster.h"
 #include "engine/scl/CPaneBase.h"
+
+#include "orvik_plume/SlotHooks.h"
 
 #include <cmath>
 #include <cstring>
@@ -31,6 +34,7 @@ bool KeepsRebuildFlag(int32_t slot) { return slot == LAYOUT_EDIT_TEXT_INPUT || s
 
 CScreenManager::CScreenManager(ResourceReader reader) : m_reader(std::move(reader)) {
     m_input.SetKeyboardCheck([this](const plume::CDX9StandardKeyboard& keyboard) { CheckScreenshotKeys(keyboard); });
+    m_slotHook = orvik_plume::RunSlotHook;
     for (auto& row : m_textureIndex)
         std::fill(std::begin(row), std::end(row), kNoTexture);
     g_screenManager = this;
@@ -227,11 +231,14 @@ void CScreenManager::ShowLayout(int32_t slot, bool show, bool force) {
         if (show && (IsLayoutVisible(LAYOUT_TALK) || IsLayoutVisible(LAYOUT_TALK_03)))
             return;
         break;
+    case LAYOUT_MAININFO_CITY_01:
+        // A game without human players shows the city panel's second form.
+        if (show && m_showRules.isAllComputerGame && m_showRules.isAllComputerGame())
+            slot = LAYOUT_MAININFO_CITY_02;
+        break;
     case LAYOUT_MAINCOMMAND_NEW:
     case LAYOUT_WANDER_COMMAND:
-        // Partial: the command screens' menu-active byte is not reachable yet; outside a forced show the
-        // menu counts as inactive.
-        if (show && !force)
+        if (show && !force && !(m_showRules.isCommandMenuActive && m_showRules.isCommandMenuActive()))
             return;
         break;
     default: break;
@@ -415,17 +422,28 @@ void CScreenManager::DrawQueuedSlots() {
         const bool visible = slot == LAYOUT_ROOT_LAYOUT || record.shown.load() != 0;
         if (visible && record.renderTarget != nullptr && record.displayList != nullptr) {
             plume::CDX9Surface* surface = record.renderTarget->GetLevelDesc(0);
-            const bool whole = record.viewportX == 0 && record.viewportY == 0 &&
-                               record.viewportWidth >= static_cast<int32_t>(record.renderTarget->Binding().width) &&
-                               record.viewportHeight >= static_cast<int32_t>(record.renderTarget->Binding().height);
-            if (surface != nullptr &&
-                m_device->PushRenderTargetsAndClear(&surface, 1, true, whole ? kClearTarget : 0u, kOpaqueBlackClear)) {
-                if (plume::scl::CLayoutDisplayListMaster* buffer = record.displayList->AcquireRenderBuffer()) {
-                    if (drawer != nullptr)
-                        drawer->DrawSlot(slot, record, *buffer);
-                    record.displayList->ReleaseRenderBuffer();
+            const int32_t targetWidth = static_cast<int32_t>(record.renderTarget->Binding().width);
+            const int32_t targetHeight = static_cast<int32_t>(record.renderTarget->Binding().height);
+            const bool whole = record.viewportX == 0 && record.viewportY == 0 && record.viewportWidth >= targetWidth &&
+                               record.viewportHeight >= targetHeight;
+            if (surface != nullptr) {
+                // A nested slot draws into the top-left part of its parent's target, without clearing it.
+                const plume::S_DX9_VIEWPORT_RECT viewport{whole ? targetWidth : record.viewportWidth,
+                                                          whole ? targetHeight : record.viewportHeight,
+                                                          whole ? 0 : record.viewportX, whole ? 0 : record.viewportY};
+                surface->SetViewport(&viewport);
+                if (m_device->PushRenderTargetsAndClear(&surface, 1, false, whole ? kClearTarget : 0u,
+                                                        kOpaqueBlackClear)) {
+                    m_device->SetViewportDepthRange(record.minDepth, record.maxDepth);
+                    if (plume::scl::CLayoutDisplayListMaster* buffer = record.displayList->AcquireRenderBuffer()) {
+                        if (drawer != nullptr)
+                            drawer->DrawSlot(slot, record, *buffer);
+                        record.displayList->ReleaseRenderBuffer();
+                    }
+                    m_device->PopRenderTargets();
                 }
-                m_device->PopRenderTargets();
+                const plume::S_DX9_VIEWPORT_RECT full{targetWidth, targetHeight, 0, 0};
+                surface->SetViewport(&full);
             }
         }
         record.state.store(SLOT_IDLE);

@@ -8,6 +8,7 @@
 #include "app/ISlotDrawer.h"
 #include "app/LayoutSlots.h"
 #include "app/SLayoutSlot.h"
+#include "engine/gfx/CDebugTextConsole.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -20,12 +21,14 @@
 
 class CMainMapHost;
 class CMainMapLayer;
+class CBaseView;
 class CMainWindow;
 namespace plume {
 struct S_DX9_TEX_BINDING;
 class CDX9GraphicsDevice;
 class CDX9SimpleThread;
 class CDX9StandardKeyboard;
+class CDX9TexContext;
 class CDX9Texture;
 class CFontset;
 class CFontsetCacheMapper;
@@ -79,7 +82,7 @@ public:
     void Shutdown() override;
     bool ToggleFullScreen() override;
     void RecoverDevice() override;
-    void ReacquireInput() override {}
+    void ReacquireInput() override;
     void TakeKeyboardSnapshot() override { m_input.UpdateKeyboardSnapshot(); }
     bool WaitForPresentedFrame() override;
     bool GetRulerColour(int32_t palette, int32_t index, uint32_t* colour) override;
@@ -251,12 +254,90 @@ public:
     // Render thread: the map's highlight, flares and clouds and the horse's step.
     void StepMainMap();
 
+    // --- Show rules, slot hooks, frame steps, the view's frame, device loss on activation, dialog-box mode.
+    // What the show rules ask of the running game. An empty query answers false.
+    struct SShowRules {
+        // The command screens' menu is active: the command menus may be shown without force.
+        std::function<bool()> isCommandMenuActive;
+        // No present influence is played by a human: the city panel shows its second form.
+        std::function<bool()> isAllComputerGame;
+    };
+    void SetShowRules(SShowRules rules) { m_showRules = std::move(rules); }
+    // Run on the main thread after each slot has loaded (the slot's text-colour hook).
+    void SetSlotHook(std::function<void(int32_t slot)> hook) { m_slotHook = std::move(hook); }
+    // The render thread's steps before each frame is drawn, in this order, after the screen manager's own
+    // (the main map and the horse, the image cache) and before the timed fades. An empty step is skipped.
+    struct SFrameSteps {
+        std::function<void()> mapHighlight;
+        std::function<void()> mapFlares;
+        std::function<void()> imageCache;
+        std::function<void()> sound;
+        std::function<void()> paneAnimations;
+        std::function<void()> mapClouds;
+        std::function<void()> messengerHorse;
+        std::function<void()> screenshotKeys;
+        std::function<void()> fades;
+    };
+    void SetFrameSteps(SFrameSteps steps);
+    // One step alone, so that each part of the program sets its own.
+    enum class EFrameStep {
+        MapHighlight,
+        MapFlares,
+        ImageCache,
+        Sound,
+        PaneAnimations,
+        MapClouds,
+        MessengerHorse,
+        ScreenshotKeys,
+        Fades,
+        Count
+    };
+    void SetFrameStep(EFrameStep step, std::function<void()> run);
+    // The view whose OnRenderFrame runs after each drawn frame (the main frame's current view).
+    void SetViewSource(std::function<CBaseView*()> source) override;
+    // Returns once a frame that may still use a view taken before this call has finished with it: a view
+    // that is no longer current may be deleted after this.
+    void WaitForFrameView() override;
+    // On activation: a device that waits for a reset is marked lost, so that its next Present resets it.
+    void MarkDeviceLost();
+    // In full screen only: asks the render thread to switch the device's dialog-box mode on or off.
+    void RequestDialogBoxMode(bool on);
+    bool IsDialogBoxModeActive() const { return m_dialogBoxActive.load(); }
+    // The row of the button skin table whose skin name equals name (case-sensitive), -1 when none does.
+    static int32_t FindButtonSkin(const char* name);
+    // A row of the button skin table: the skin name (also the name of a layout texture), whether a texture
+    // change copies the texture's size to the pane, the hover-text switch, and the textures normal, hover,
+    // pressed, disabled and a fifth (the first current texture).
+    struct SButtonSkin {
+        char name[32];
+        uint8_t copySize;
+        uint8_t hoverText;
+        uint16_t textures[5];
+    };
+    static constexpr int32_t kButtonSkinCount = 54;
+    // Row 0-53, null otherwise.
+    static const SButtonSkin* GetButtonSkin(int32_t row);
+    // The debug text console (made with the graphics, never switched on by the program) and the bitmap of
+    // its font: 128 x 128 bytes, a non-zero byte a lit texel, code c in the 7 x 14 cell at column c & 15,
+    // row c >> 4.
+    plume::CDebugTextConsole& GetDebugConsole() { return m_console; }
+    static void BuildConsoleFontBitmap(uint8_t* bitmap);
+    // --- end of the block
+
 private:
     // Binds the map's panes and the horse when MAINMAP or MAINMAP_CLOUD has loaded (false when MAINMAP lacks
     // the horse's panes); forgets them when the slot has no layout.
     bool BindMainMapSlot(int32_t slot);
     static int RenderThreadMain(plume::CDX9SimpleThread* thread, void* self);
     void RenderLoop();
+    void RunFrameSteps();
+    void RunViewFrame();
+    void ApplyDialogBoxMode();
+    bool BindButtonSkinTextures(int32_t slot, plume::scl::CLayout& layout, int32_t row);
+    const char* ResourceTextureName(uint32_t id) const;
+    bool CreateDebugConsole();
+    void MarkLostWhenNotReset();
+    void ReleaseDebugConsole();
     bool StartRenderThread();
     void ReturnQueuedSlotsToIdle();
     void DrawRootTarget();
@@ -341,4 +422,16 @@ private:
     ScreenshotSaver m_screenshotSaver;
     std::function<bool()> m_tweetButtonShown;
     std::atomic<bool> m_lastScreenshotSaved{false};
+    SShowRules m_showRules;
+    std::function<void(int32_t)> m_slotHook;
+    // Set and read under m_hookLock.
+    std::function<void()> m_frameSteps[static_cast<int>(EFrameStep::Count)];
+    std::function<CBaseView*()> m_viewSource;
+    std::atomic<bool> m_dialogBoxOn{false};
+    std::atomic<bool> m_dialogBoxOff{false};
+    std::atomic<bool> m_dialogBoxActive{false};
+    std::atomic<bool> m_markLost{false};
+    plume::CDebugTextConsole m_console;
+    plume::CDX9Texture* m_consoleFont = nullptr;
+    plume::CDX9TexContext* m_consoleContext = nullptr;
 };

@@ -2,6 +2,7 @@
 // window and full screen.
 #include "app/CMainWindow.h"
 #include "app/CScreenManager.h"
+#include "orvik_plume/CBaseView.h"
 
 #include "engine/font/CFontset.h"
 #include "engine/font/CFontsetCacheMapper.h"
@@ -24,6 +25,7 @@
 #include "platform/window/Window.h"
 
 #include <chrono>
+#include <iterator>
 
 namespace {
 
@@ -91,8 +93,9 @@ bool CScreenManager::InitGraphics(const SGraphicsStartup& startup) {
         if (m_imageCache != nullptr && !m_imageCache->StartForDevice())
             return false;
     }
-    // The debug console is never switched on and is not made.
     if (!m_input.Create(m_window->Input(), 0, startup.inputCooperativeLevel))
+        return false;
+    if (!CreateDebugConsole())
         return false;
     return StartRenderThread();
 }
@@ -154,6 +157,7 @@ void CScreenManager::ShutdownGraphics() {
     if (m_rootTarget != nullptr)
         m_rootTarget->Release();
     m_rootTarget = nullptr;
+    ReleaseDebugConsole();
     m_input.Release();
     if (m_device != nullptr)
         m_device->Release();
@@ -239,24 +243,20 @@ void CScreenManager::RenderLoop() {
         }
         m_input.UpdateMouseSnapshot();
         StepMainMap();
-        // Partial: sound and pane animations step here once their screens land.
-        StepTimedFades();
         {
             std::lock_guard<std::mutex> lock(m_hookLock);
             if (m_imageCache != nullptr)
                 m_imageCache->ServeOneRequest();
         }
+        RunFrameSteps();
+        StepTimedFades();
         if (RenderFrame()) {
-            {
-                // Partial: the current view's OnRenderFrame runs here once replacing a view waits for the
-                // frame that may still be using it.
-                std::lock_guard<std::mutex> lock(m_hookLock);
-                if (m_frameHook)
-                    m_frameHook();
-            }
+            RunViewFrame();
             const int32_t delay = m_frameDelay.load();
             if (delay != 0)
                 pause(delay);
+            if (m_markLost.exchange(false))
+                MarkLostWhenNotReset();
             m_device->Present(nullptr);
             NotePresented();
         } else {
@@ -270,6 +270,88 @@ void CScreenManager::RenderLoop() {
         }
     }
     m_drawingThread.store(false);
+}
+
+void CScreenManager::SetFrameSteps(SFrameSteps steps) {
+    std::lock_guard<std::mutex> lock(m_hookLock);
+    std::function<void()>* in[] = {&steps.mapHighlight,   &steps.mapFlares, &steps.imageCache,
+                                   &steps.sound,          &steps.paneAnimations, &steps.mapClouds,
+                                   &steps.messengerHorse, &steps.screenshotKeys, &steps.fades};
+    for (size_t i = 0; i < std::size(in); ++i)
+        m_frameSteps[i] = std::move(*in[i]);
+}
+
+void CScreenManager::SetFrameStep(EFrameStep step, std::function<void()> run) {
+    const auto index = static_cast<size_t>(step);
+    if (index >= std::size(m_frameSteps))
+        return;
+    std::lock_guard<std::mutex> lock(m_hookLock);
+    m_frameSteps[index] = std::move(run);
+}
+
+void CScreenManager::SetViewSource(std::function<CBaseView*()> source) {
+    std::lock_guard<std::mutex> lock(m_hookLock);
+    m_viewSource = std::move(source);
+}
+
+void CScreenManager::WaitForFrameView() {
+    // The render thread holds the lock while it runs a view's frame and takes the view anew each frame.
+    std::lock_guard<std::mutex> lock(m_hookLock);
+}
+
+void CScreenManager::RunFrameSteps() {
+    std::lock_guard<std::mutex> lock(m_hookLock);
+    for (const std::function<void()>& step : m_frameSteps)
+        if (step)
+            step();
+}
+
+void CScreenManager::RunViewFrame() {
+    std::lock_guard<std::mutex> lock(m_hookLock);
+    if (m_viewSource) {
+        if (CBaseView* view = m_viewSource())
+            view->OnRenderFrame();
+    }
+    if (m_frameHook)
+        m_frameHook();
+}
+
+void CScreenManager::ReacquireInput() {
+    // The program was activated: a device lost meanwhile is reset by its next Present.
+    MarkDeviceLost();
+}
+
+void CScreenManager::MarkDeviceLost() {
+    // The render thread owns the device while it runs: it marks the device before its next Present.
+    if (m_renderThread != nullptr)
+        m_markLost.store(true);
+    else
+        MarkLostWhenNotReset();
+}
+
+void CScreenManager::MarkLostWhenNotReset() {
+    if (m_device == nullptr || m_device->GetD3DDevice() == nullptr)
+        return;
+    if (m_device->GetD3DDevice()->TestCooperativeLevel() == platform::gfx::D3DERR_DEVICENOTRESET)
+        m_device->MarkLost();
+}
+
+void CScreenManager::RequestDialogBoxMode(bool on) {
+    if (m_windowed)
+        return;
+    (on ? m_dialogBoxOn : m_dialogBoxOff).store(true);
+}
+
+void CScreenManager::ApplyDialogBoxMode() {
+    if (m_windowed || m_device->GetD3DDevice() == nullptr)
+        return;
+    if (m_dialogBoxOn.exchange(false)) {
+        m_device->GetD3DDevice()->SetDialogBoxMode(true);
+        m_dialogBoxActive.store(true);
+    } else if (m_dialogBoxOff.exchange(false)) {
+        m_device->GetD3DDevice()->SetDialogBoxMode(false);
+        m_dialogBoxActive.store(false);
+    }
 }
 
 void CScreenManager::NotePresented() {
@@ -294,8 +376,7 @@ bool CScreenManager::WaitForPresentedFrame() {
 
 bool CScreenManager::RenderFrame() {
     m_device->SetDebugOverlay(nullptr, 2);
-    // Partial: the dialog-box mode of a full-screen device is not needed while the file dialog leaves full
-    // screen first.
+    ApplyDialogBoxMode();
     if (m_failNextFrame.exchange(false))
         return false;
     if (!m_device->BeginScene(kClearAll, kOpaqueBlack, 1.0f, 0))

@@ -16,6 +16,7 @@
 #include "engine/scl/CLayoutShader.h"
 #include "engine/scl/CLayoutSystem.h"
 #include "engine/scl/CPaneBase.h"
+#include "engine/scl/TextStyle.h"
 #include "engine/shader/CShaderFile.h"
 #include "engine/system/CDX9System.h"
 #include "orvik_plume/SlotHooks.h"
@@ -274,8 +275,9 @@ bool CScreenManager::LoadSlot(int32_t slot) {
     record.minDepth = 0.0f;
     record.maxDepth = 1.0f;
     record.state.store(SLOT_IDLE);
-    // The slot's colouring and adjustments, once per load.
-    orvik_plume::RunSlotHook(slot);
+    // The slot's colouring and adjustments, once per load (the text-colour hooks unless a test sets its own).
+    if (m_slotHook)
+        m_slotHook(slot);
     return true;
 }
 
@@ -425,13 +427,22 @@ bool CScreenManager::BuildWindowFrame(SLayoutSlot& record, plume::scl::CPaneBase
             nullptr)
             return false;
         if (titleText) {
-            // Partial: the title's text box alignment and font follow with the pane-text screens.
             title->SetSize(title->GetWidth(), static_cast<int16_t>(m_lineHeight));
             title->SetOrigin(0x00);
-            title->SetTranslate(10.0f, -3.0f, 0.1f);
+            // A title that was aligned other than left starts at the bar's edge, a left-aligned one 10 pixels in;
+            // every title is centred in the second style of the font set (one with a single style keeps it).
+            float x = 10.0f;
+            if (plume::scl::S_TEXT_STYLE* style = title->GetTextStyle()) {
+                if ((style->alignment & 0xF0) != 0)
+                    x = 0.0f;
+                style->alignment = static_cast<uint8_t>(0x10 | (style->alignment & 0x0F));
+                if (m_fontset != nullptr && m_fontset->GetStyleCount() > 1)
+                    style->styleIndex = 1;
+            }
             if (title->GetParent() == nullptr)
-                title->SetTranslate(10.0f - static_cast<float>(width) / 2.0f, -3.0f + static_cast<float>(height) / 2.0f,
-                                    0.1f);
+                title->SetTranslate(x - static_cast<float>(width) / 2.0f, -3.0f + static_cast<float>(height) / 2.0f, 0.1f);
+            else
+                title->SetTranslate(x, -3.0f, 0.1f);
         }
         layout.flags |= 1u;
     }
@@ -503,8 +514,36 @@ bool CScreenManager::BindLayoutTextures(int32_t slot, SLayoutSlot& record) {
         if (index == plume::scl::CLayout::kNoSlot)
             return false;
         m_textureIndex[slot][id] = index;
+        const int32_t skin = FindButtonSkin(name);
+        if (skin >= 0 && !BindButtonSkinTextures(slot, layout, skin))
+            return false;
     }
     return true;
+}
+
+bool CScreenManager::BindButtonSkinTextures(int32_t slot, plume::scl::CLayout& layout, int32_t row) {
+    // A button's other state textures come with its skin texture, each once per slot.
+    const SButtonSkin* skin = GetButtonSkin(row);
+    for (int i = 1; i < 5; ++i) {
+        const uint16_t id = skin->textures[i];
+        if (id >= kResourceTextureCount || m_textureIndex[slot][id] != kNoTexture)
+            continue;
+        const char* name = ResourceTextureName(id);
+        plume::CDX9Texture* texture = m_resourceTextures[id];
+        if (name == nullptr || texture == nullptr)
+            return false;
+        const uint16_t index = layout.SetTextureByName(name, &texture->Binding(), false);
+        if (index == plume::scl::CLayout::kNoSlot)
+            return false;
+        m_textureIndex[slot][id] = index;
+    }
+    return true;
+}
+
+const char* CScreenManager::ResourceTextureName(uint32_t id) const {
+    // Partial: resource textures get their names from the texture packs once they are read.
+    (void)id;
+    return nullptr;
 }
 
 bool CScreenManager::CreateSlotTarget(int32_t slot, SLayoutSlot& record) {

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+
+class CBaseView;
 
 // The graphics start-up record: what the device, the presentation and the two input devices are made with.
 struct SGraphicsStartup {
@@ -83,6 +86,11 @@ public:
     // 0 idle, 1 fading.
     virtual int32_t GetFadeState() = 0;
     virtual void StepFade() = 0;
+
+    // The view whose frame the render thread runs after each drawn frame (the main frame's current view),
+    // and the wait after which a view that is no longer current may be deleted.
+    virtual void SetViewSource(std::function<CBaseView*()> source) { (void)source; }
+    virtual void WaitForFrameView() {}
 };
 
 class CUnavailableScreenManager : public IScreenManager {

@@ -67,5 +67,8 @@ int main() {
     services.screen = &screens;
     services.dialogs = &dialogs;
     services.sound = &sound;
+    // The city panel's form follows whether anyone plays. Partial: the command screens' menu-active byte is
+    // asked here once those screens come.
+    screens.SetShowRules({nullptr, [&services] { return services.campaign->IsAllComputerGame(); }});
     return RunProgram(services, SProgramPlatform(), settings);
 }

@@ -7,6 +7,7 @@
 #include "engine/gfx/CDX9GraphicsDevice.h"
 #include "engine/gfx/CDX9Surface.h"
 #include "engine/gfx/CDX9Texture.h"
+#include "orvik_plume/CBaseView.h"
 #include "platform/gfx/IDevice.h"
 #include "platform/window/VideoSubsystem.h"
 #include "platform/window/Window.h"
@@ -18,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -377,6 +378,84 @@ TEST_F(ScreenManagerGlTest, ImageCacheIsMadeWithTheDeviceServedBeforeEachFrameAn
     screens->Shutdown();
     screens->SetImageCacheService(nullptr);
     EXPECT_NE(failing.Steps().find('c'), std::string::npos);
+}
+
+// Counts its frames on the render thread.
+class FrameCountingView final : public CBaseView {
+public:
+    void OnRenderFrame() override { frames.fetch_add(1); }
+    std::atomic<int> frames{0};
+};
+
+TEST_F(ScreenManagerGlTest, EachFrameRunsTheStepsInOrderThenTheCurrentViewsFrame) {
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    std::mutex mutex;
+    std::vector<int> order;
+    const auto step = [&](int n) {
+        return [&, n] {
+            std::lock_guard<std::mutex> lock(mutex);
+            order.push_back(n);
+        };
+    };
+    CScreenManager::SFrameSteps steps;
+    steps.mapHighlight = step(1);
+    steps.mapFlares = step(2);
+    steps.imageCache = step(3);
+    steps.sound = step(4);
+    steps.paneAnimations = step(5);
+    steps.mapClouds = step(6);
+    steps.messengerHorse = step(7);
+    steps.screenshotKeys = step(80);
+    steps.fades = step(9);
+    screens->SetFrameSteps(std::move(steps));
+    // A step set alone replaces the one set with the others.
+    screens->SetFrameStep(CScreenManager::EFrameStep::ScreenshotKeys, step(8));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        order.clear();
+    }
+    auto first = std::make_unique<FrameCountingView>();
+    std::atomic<CBaseView*> current{first.get()};
+    screens->SetViewSource([&] { return current.load(); });
+    screens->SetFrameHook(step(10));
+    ASSERT_TRUE(WaitFor([&] { return first->frames.load() >= 3; }));
+
+    // The view is replaced, and the old one may go once the frame that might use it has ended.
+    auto second = std::make_unique<FrameCountingView>();
+    current.store(second.get());
+    screens->WaitForFrameView();
+    const int firstFrames = first->frames.load();
+    first.reset();
+    ASSERT_TRUE(WaitFor([&] { return second->frames.load() >= 2; }));
+    screens->SetFrameHook(nullptr);
+    screens->SetViewSource(nullptr);
+    screens->SetFrameSteps({});
+    EXPECT_GE(firstFrames, 3);
+
+    std::lock_guard<std::mutex> lock(mutex);
+    // Whole frames only: from the first step 1 to the last hook.
+    const auto begin = std::find(order.begin(), order.end(), 1);
+    const auto end = std::find(order.rbegin(), order.rend(), 10).base();
+    ASSERT_LT(begin, end);
+    const std::vector<int> frames(begin, end);
+    ASSERT_EQ(frames.size() % 10, 0u);
+    for (size_t i = 0; i < frames.size(); ++i)
+        ASSERT_EQ(frames[i], static_cast<int>(i % 10) + 1) << "at " << i;
+}
+
+TEST_F(ScreenManagerGlTest, DialogBoxModeIsTakenUpByTheRenderThreadInFullScreenOnly) {
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    screens->RequestDialogBoxMode(true);
+    const uint64_t frames = screens->GetPresentedFrames();
+    ASSERT_TRUE(WaitFor([&] { return screens->GetPresentedFrames() >= frames + 3; }));
+    EXPECT_FALSE(screens->IsDialogBoxModeActive()) << "a window needs no dialog-box mode";
+
+    ASSERT_TRUE(screens->ToggleFullScreen());
+    screens->RequestDialogBoxMode(true);
+    EXPECT_TRUE(WaitFor([&] { return screens->IsDialogBoxModeActive(); }));
+    screens->RequestDialogBoxMode(false);
+    EXPECT_TRUE(WaitFor([&] { return !screens->IsDialogBoxModeActive(); }));
+    ASSERT_TRUE(screens->ToggleFullScreen());
 }
 
 }  // namespace

@@ -7,16 +7,24 @@
 #include "engine/gfx/CDX9RecordingDirect3D.h"
 #include "engine/scl/CLayout.h"
 #include "engine/scl/CLayoutDisplayListMaster.h"
+#include "engine/gfx/CDX9Surface.h"
+#include "engine/gfx/CDX9Texture.h"
 #include "engine/scl/CPaneBase.h"
+#include "engine/scl/TextStyle.h"
+#include "platform/gfx/IDevice.h"
 #include "engine/system/CDX9System.h"
 #include "tools/lib/LayoutDescription.h"
 #include "tools/lib/LcspWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <mutex>
 #include <thread>
 
@@ -99,8 +107,11 @@ protected:
         drawer = std::make_unique<RecordingDrawer>(*screens);
         screens->SetSlotDrawer(drawer.get());
         ASSERT_TRUE(screens->AttachDevice(device, 1280, 720));
+        PrepareLayouts();
         ASSERT_TRUE(screens->LoadLayouts());
     }
+    // Layouts of this test that replace the demo archive's before the start-up slots load.
+    virtual void PrepareLayouts() {}
     void TearDown() override {
         screens.reset();
         data.ShutdownResourceArchive();
@@ -425,6 +436,197 @@ TEST_F(ScreenManagerSlotsTest, SlotStatesHoldWhileTheMainThreadChangesAndAThread
             EXPECT_LE(colours[i - 1] & 0xFFFFFF, colours[i] & 0xFFFFFF) << "never an older frame after a newer one";
         EXPECT_EQ(screens->GetSlotState(slot), SLOT_IDLE);
     }
+}
+
+TEST_F(ScreenManagerSlotsTest, ShowRulesAskTheRunningGame) {
+    bool menuActive = false, allComputer = false;
+    screens->SetShowRules({[&] { return menuActive; }, [&] { return allComputer; }});
+    const struct {
+        bool menuActive, allComputer;
+        int32_t shown;
+        bool command, city1, city2;
+    } cases[] = {
+        {false, false, LAYOUT_MAINCOMMAND_NEW, false, false, false},
+        {true, false, LAYOUT_MAINCOMMAND_NEW, true, false, false},
+        {true, false, LAYOUT_WANDER_COMMAND, true, false, false},
+        {false, false, LAYOUT_MAININFO_CITY_01, false, true, false},
+        {false, true, LAYOUT_MAININFO_CITY_01, false, false, true},
+    };
+    for (const auto& c : cases) {
+        screens->HideAllLayouts();
+        menuActive = c.menuActive;
+        allComputer = c.allComputer;
+        screens->ShowLayout(c.shown, true, false);
+        const std::string what = std::string(GetLayoutSlotName(c.shown)) + (c.menuActive ? " menu" : "") +
+                                 (c.allComputer ? " all computer" : "");
+        EXPECT_EQ(screens->IsLayoutVisible(c.shown) && c.shown != LAYOUT_MAININFO_CITY_01, c.command) << what;
+        EXPECT_EQ(screens->IsLayoutVisible(LAYOUT_MAININFO_CITY_01), c.city1) << what;
+        EXPECT_EQ(screens->IsLayoutVisible(LAYOUT_MAININFO_CITY_02), c.city2) << what;
+    }
+    // Hiding the first city panel in an all-computer game hides that panel, not the second.
+    screens->ShowLayout(LAYOUT_MAININFO_CITY_01, false, false);
+    EXPECT_TRUE(screens->IsLayoutVisible(LAYOUT_MAININFO_CITY_02));
+}
+
+TEST_F(ScreenManagerSlotsTest, TheSlotHookRunsOnceAfterEachLoadThatSucceeds) {
+    std::vector<std::pair<int32_t, int32_t>> calls;  // slot, its state in the hook
+    screens->SetSlotHook([&](int32_t slot) { calls.emplace_back(slot, screens->GetSlotState(slot)); });
+    layouts[GetLayoutResourceId(LAYOUT_TITLE_MENU)] = Compile("layout settings=400,200\npane picture P size=400x200\n");
+    screens->InvalidateSlot(LAYOUT_TITLE_MENU);
+    screens->InvalidateSlot(LAYOUT_TITLE_MENU);
+    EXPECT_EQ(screens->GetLayout(LAYOUT_COMMON_YESNO_SAFE), nullptr) << "names textures no pack gives";
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].first, LAYOUT_TITLE_MENU);
+    EXPECT_EQ(calls[0].second, SLOT_IDLE);
+}
+
+TEST_F(ScreenManagerSlotsTest, TitlesAreCentredInTheFontSetsSecondStyleAndPlacedByTheirOldAlignment) {
+    const struct {
+        int32_t slot;
+        const char* align;
+        float x;
+    } cases[] = {{LAYOUT_SETTING, "0x01", 10.0f}, {LAYOUT_DELEGATION, "0x21", 0.0f}, {LAYOUT_PRISONER, "0x12", 0.0f}};
+    for (const auto& c : cases) {
+        layouts[GetLayoutResourceId(c.slot)] = Compile(std::string("layout settings=480,240\n"
+                                                                   "pane null WndBase size=480x240\n"
+                                                                   "  pane text TITLE size=400x24 pos=0,96,0 align=") +
+                                                       c.align + " style=0 text=\"T\"\n");
+        plume::scl::CPaneBase* title = screens->FindPane(c.slot, "TITLE");
+        ASSERT_NE(title, nullptr) << GetLayoutSlotName(c.slot);
+        const plume::scl::S_TEXT_STYLE* style = title->GetTextStyle();
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(style->alignment >> 4, 1) << GetLayoutSlotName(c.slot);
+        EXPECT_EQ(style->alignment & 0x0F, std::stoi(c.align, nullptr, 16) & 0x0F) << "the vertical part stays";
+        EXPECT_EQ(style->styleIndex, 1);
+        EXPECT_EQ(title->GetTranslation()[0], c.x) << GetLayoutSlotName(c.slot);
+        EXPECT_EQ(title->GetTranslation()[1], -3.0f);
+    }
+}
+
+TEST_F(ScreenManagerSlotsTest, ButtonSkinsAreFoundByTheirExactNames) {
+    const struct {
+        const char* name;
+        int32_t row;
+        uint16_t normal, hover, pressed, disabled, fifth;
+    } cases[] = {
+        {"cmn_base_com_00", 0, 5, 6, 7, 8, 492},
+        {"title_com_tex_new00_00", 11, 153, 154, 155, 492, 492},
+        {"edit_menu_com_font_00_00", 25, 669, 670, 671, 672, 492},
+        {"edit_menu_com_font_07_00", 32, 697, 698, 699, 700, 492},
+        {"edit_menu_com_font_10_00", 33, 701, 702, 703, 704, 492},
+        {"edit_menu_com_font_18_00", 41, 733, 734, 735, 736, 492},
+        {"edit_base_sp_00", 46, 499, 500, 501, 502, 499},
+        {"cmn_base_icon_06", 53, 48, 49, 50, 51, 492},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(CScreenManager::FindButtonSkin(c.name), c.row) << c.name;
+        const CScreenManager::SButtonSkin* skin = CScreenManager::GetButtonSkin(c.row);
+        const uint16_t want[5] = {c.normal, c.hover, c.pressed, c.disabled, c.fifth};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(skin->textures[i], want[i]) << c.name << " texture " << i;
+    }
+    for (const char* name : {"CMN_BASE_COM_00", "cmn_base_com", "edit_menu_com_font_08_00", ""})
+        EXPECT_EQ(CScreenManager::FindButtonSkin(name), -1) << name;
+    EXPECT_EQ(CScreenManager::GetButtonSkin(54), nullptr);
+}
+
+TEST_F(ScreenManagerSlotsTest, ActivationMarksADeviceThatWaitsForAResetLost) {
+    screens->ReacquireInput();
+    EXPECT_FALSE(device->IsLost()) << "a working device is left alone";
+    device->GetD3DDevice()->SimulateDeviceLoss();
+    screens->ReacquireInput();
+    EXPECT_TRUE(device->IsLost());
+}
+
+TEST_F(ScreenManagerSlotsTest, DialogBoxModeIsNotAskedForInAWindow) {
+    screens->RequestDialogBoxMode(true);
+    ASSERT_TRUE(device->BeginScene(15, 0, 1.0f, 0));
+    device->EndScene();
+    EXPECT_FALSE(screens->IsDialogBoxModeActive());
+}
+
+// MAINBG's pane in ROOT_LAYOUT holds TITLE_MENU's: the nested slot draws into MAINBG's target.
+class NestedSlotTest : public ScreenManagerSlotsTest {
+protected:
+    void PrepareLayouts() override {
+        std::ifstream file(KV_SOURCE_DIR "/assets/layouts/root_layout.layout");
+        std::stringstream text;
+        text << file.rdbuf();
+        std::string root = text.str();
+        const std::string menu = "pane picture TITLE_MENU size=1280x720 origin=0x11 hidden pair=00000000,ffffffff\n"
+                                 "  layer tex=TITLE_MENU\n";
+        const std::string background = "  layer tex=MAINBG\n";
+        const size_t menuAt = root.find(menu);
+        ASSERT_NE(menuAt, std::string::npos);
+        root.erase(menuAt, menu.size());
+        const size_t backgroundAt = root.find(background);
+        ASSERT_NE(backgroundAt, std::string::npos);
+        root.insert(backgroundAt + background.size(),
+                    "  pane picture TITLE_MENU size=1280x720 origin=0x11 hidden pair=00000000,ffffffff\n"
+                    "    layer tex=TITLE_MENU\n");
+        layouts[GetLayoutResourceId(LAYOUT_ROOT_LAYOUT)] = Compile(root);
+        layouts[GetLayoutResourceId(LAYOUT_TITLE_MENU)] =
+            Compile("layout settings=400,200\npane picture P size=400x200\n");
+    }
+};
+
+// Notes the viewport of the target each slot is drawn into, while it is drawn.
+class ViewportDrawer final : public ISlotDrawer {
+public:
+    bool DrawSlot(int32_t slot, const SLayoutSlot& record, plume::scl::CLayoutDisplayListMaster&) override {
+        const plume::CDX9Surface* surface = record.renderTarget->GetLevelDesc(0);
+        seen[slot] = {surface->ViewportX(), surface->ViewportY(), surface->ViewportWidth(), surface->ViewportHeight()};
+        return true;
+    }
+    std::map<int32_t, std::array<int32_t, 4>> seen;
+};
+
+TEST_F(NestedSlotTest, ANestedSlotDrawsIntoTheTopLeftOfItsParentsTargetWithinItsOwnViewport) {
+    ViewportDrawer viewports;
+    screens->SetSlotDrawer(&viewports);
+    screens->ShowLayout(LAYOUT_MAINBG, true, false);
+    screens->ShowLayout(LAYOUT_TITLE_MENU, true, false);
+    const SLayoutSlot& menu = screens->GetSlot(LAYOUT_TITLE_MENU);
+    ASSERT_EQ(menu.renderTarget, screens->GetSlot(LAYOUT_MAINBG).renderTarget) << "shares its parent's target";
+    screens->Redraw();
+    // A change of the parent redraws the nested slot with it.
+    DrawFrame();
+    screens->InvalidateSlot(LAYOUT_MAINBG);
+    EXPECT_EQ(screens->GetSlot(LAYOUT_TITLE_MENU).redraw.load(), 1);
+    screens->Redraw();
+    DrawFrame();
+    screens->SetSlotDrawer(drawer.get());
+    const std::array<int32_t, 4> whole{0, 0, 1280, 720}, nested{0, 0, 400, 200};
+    EXPECT_EQ(viewports.seen[LAYOUT_MAINBG], whole);
+    EXPECT_EQ(viewports.seen[LAYOUT_TITLE_MENU], nested);
+    const plume::CDX9Surface* surface = menu.renderTarget->GetLevelDesc(0);
+    EXPECT_EQ(surface->ViewportWidth(), 1280) << "the target's viewport is whole again after the frame";
+    EXPECT_EQ(surface->ViewportHeight(), 720);
+}
+
+TEST(DebugConsoleFont, EveryPrintableCodeLightsOnlyItsOwnCell) {
+    std::vector<uint8_t> bitmap(128 * 128, 0xEE);
+    CScreenManager::BuildConsoleFontBitmap(bitmap.data());
+    const auto cellOf = [&](int code) {
+        std::vector<uint8_t> cell;
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 7; ++x)
+                cell.push_back(bitmap[((code >> 4) * 14 + y) * 128 + (code & 15) * 7 + x]);
+        return cell;
+    };
+    int lit = 0;
+    for (uint8_t texel : bitmap)
+        lit += texel != 0;
+    int litInCells = 0;
+    for (int code = 0x20; code <= 0x7F; ++code) {
+        const std::vector<uint8_t> cell = cellOf(code);
+        const int count = static_cast<int>(std::count(cell.begin(), cell.end(), 1));
+        litInCells += count;
+        EXPECT_EQ(count == 0, code == ' ') << "code " << code;
+    }
+    EXPECT_EQ(lit, litInCells) << "nothing lit outside the printable cells, every texel written";
+    EXPECT_EQ(cellOf('q'), cellOf('Q'));
+    EXPECT_NE(cellOf('0'), cellOf('8'));
 }
 
 }  // namespace

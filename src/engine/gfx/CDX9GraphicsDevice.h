@@ -165,6 +165,8 @@ public:
     S_DX9_WINDOW_SETTINGS& CurrentWindowSettings() { return m_currentWindow; }
     uint32_t GetAdapter() const { return m_adapterInUse; }
     bool IsLost() const { return m_deviceLost != 0; }
+    // Marks the device lost, so that its next Present tries a reset.
+    void MarkLost() { m_deviceLost = 1; }
     bool IsInScene() const { return m_inScene != 0; }
     bool IsIn2D() const { return m_in2D != 0; }
     bool IsExMode() const { return m_exMode != 0; }
