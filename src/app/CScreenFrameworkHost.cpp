@@ -204,6 +204,31 @@ void CScreenFrameworkHost::MovePaneTranslation(int32_t slot, const char* pane, f
     found->SetTranslate(t[0] + dx, t[1] + dy, t[2], t[3]);
 }
 
+bool CScreenFrameworkHost::GetPaneScreenRect(int32_t slot, const char* pane, orvik_plume::SSlotRect* rect) {
+    SPaneRect found;
+    if (rect == nullptr || !m_screens.GetPaneRect(slot, pane, &found))
+        return false;
+    *rect = {found.left, found.top, found.right, found.bottom};
+    return true;
+}
+
+int32_t CScreenFrameworkHost::MeasureTextHeight(int32_t slot, const char* pane) {
+    return m_screens.MeasureTextByName(slot, pane);
+}
+
+void CScreenFrameworkHost::SetPaneSize(int32_t slot, const char* pane, uint16_t width, uint16_t height) {
+    m_screens.SetPaneSize(slot, pane, width, height);
+}
+
+void CScreenFrameworkHost::SetPaneLocalPosition(int32_t slot, const char* pane, int32_t x, int32_t y) {
+    plume::scl::CPaneBase* found = m_screens.FindPane(slot, pane);
+    if (found == nullptr)
+        return;
+    const float* t = found->GetTranslation();
+    m_screens.InvalidateSlot(slot);
+    found->SetTranslate(static_cast<float>(x), static_cast<float>(y), t[2], t[3]);
+}
+
 void CScreenFrameworkHost::SetPaneShadow(int32_t slot, const char* pane, bool shadow) {
     plume::scl::CPaneBase* found = m_screens.FindPane(slot, pane);
     if (found == nullptr)
