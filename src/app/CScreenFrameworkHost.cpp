@@ -26,7 +26,7 @@ uint32_t OwnTexture(plume::scl::CPaneBase& pane) {
 
 }  // namespace
 
-CScreenFrameworkHost::CScreenFrameworkHost(CScreenManager& screens, Pump pumpFrame, Pump pumpMessage,
+CScreenFrameworkHost::CScreenFrameworkHost(CScreenManager& screens, Pump pumpFrame, MessagePump pumpMessage,
                                            sonel::IGameSoundService* sound, MessageLookup messages)
     : m_screens(screens),
       m_pumpFrame(std::move(pumpFrame)),
@@ -40,10 +40,7 @@ void CScreenFrameworkHost::PumpFrame() {
 }
 
 bool CScreenFrameworkHost::PumpOneMessage() {
-    if (!m_pumpMessage)
-        return false;
-    m_pumpMessage();
-    return true;
+    return m_pumpMessage && m_pumpMessage();
 }
 
 void CScreenFrameworkHost::PlaySe(int id) {

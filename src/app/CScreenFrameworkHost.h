@@ -22,6 +22,8 @@ class CScreenFrameworkHost : public orvik_plume::IFrameworkHost,
                              public orvik_plume::IMessageBoxServices {
 public:
     using Pump = std::function<void()>;
+    // Dispatches at most one waiting message; false when none was waiting.
+    using MessagePump = std::function<bool()>;
     using MessageLookup = std::function<std::string(int32_t)>;
 
     // What the message boxes ask of the running game: the message wait in milliseconds, the music option
@@ -32,7 +34,7 @@ public:
         std::function<bool()> fastMode;
     };
 
-    CScreenFrameworkHost(CScreenManager& screens, Pump pumpFrame, Pump pumpMessage, sonel::IGameSoundService* sound,
+    CScreenFrameworkHost(CScreenManager& screens, Pump pumpFrame, MessagePump pumpMessage, sonel::IGameSoundService* sound,
                          MessageLookup messages);
 
     void PumpFrame() override;
@@ -85,7 +87,7 @@ public:
 private:
     CScreenManager& m_screens;
     Pump m_pumpFrame;
-    Pump m_pumpMessage;
+    MessagePump m_pumpMessage;
     sonel::IGameSoundService* m_sound;
     MessageLookup m_messages;
     SGameQueries m_queries;

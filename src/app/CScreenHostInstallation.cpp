@@ -15,12 +15,15 @@ namespace {
 
 constexpr uint8_t kMusicOptionBit = 0x02;
 
-// One pending message of the main window, dispatched (the blocking fades pump this way).
-void DispatchOneMessage() {
+// One waiting message of the main window, dispatched (the blocking fades pump this way); false when none
+// was waiting.
+bool DispatchOneMessage() {
     CMainWindow* window = GetMainWindowHandle();
     platform::window::Message message;
-    if (window != nullptr && window->PeekMessage(&message, true))
-        window->Dispatch(message);
+    if (window == nullptr || !window->PeekMessage(&message, true))
+        return false;
+    window->Dispatch(message);
+    return true;
 }
 
 }  // namespace
@@ -29,7 +32,7 @@ CScreenHostInstallation::CScreenHostInstallation(CScreenManager& screens, sonel:
                                                  IGameDataServices* data, CScreenManager::ScreenshotSaver saver)
     : m_screens(screens) {
     m_host = std::make_unique<CScreenFrameworkHost>(
-        screens, [] { ::PumpFrame(); }, [] { DispatchOneMessage(); }, sound,
+        screens, [] { ::PumpFrame(); }, [] { return DispatchOneMessage(); }, sound,
         [](int32_t line) { return line < 0 ? std::string() : std::string(GetMessageText(static_cast<uint32_t>(line))); });
     CScreenFrameworkHost::SGameQueries queries;
     queries.messageWaitMs = [] { return GetApp() != nullptr ? GetApp()->GetMessageWaitTime() : 0u; };

@@ -71,6 +71,8 @@ TEST(ScreenHostInstallationTest, InstallsTheScreenServicesForItsLifeAndPutsBackW
         // Message lines come from the message table, which holds nothing here; a negative line is none.
         EXPECT_EQ(installation.Host().GetMessageText(-1), "");
         EXPECT_EQ(installation.Host().GetMessageText(5), "");
+        // No main window, so no message was waiting.
+        EXPECT_FALSE(installation.Host().PumpOneMessage());
     }
     EXPECT_EQ(&orvik_plume::GetFrameworkHost(), &earlier);
     EXPECT_EQ(orvik_plume::GetPaneScreen(), nullptr);
