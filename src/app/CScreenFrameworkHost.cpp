@@ -26,7 +26,7 @@ uint32_t OwnTexture(plume::scl::CPaneBase& pane) {
 
 }  // namespace
 
-CScreenFrameworkHost::CScreenFrameworkHost(CScreenManager& screens, Pump pumpFrame, Pump pumpMessage,
+CScreenFrameworkHost::CScreenFrameworkHost(CScreenManager& screens, Pump pumpFrame, MessagePump pumpMessage,
                                            sonel::IGameSoundService* sound, MessageLookup messages)
     : m_screens(screens),
       m_pumpFrame(std::move(pumpFrame)),
@@ -40,10 +40,7 @@ void CScreenFrameworkHost::PumpFrame() {
 }
 
 bool CScreenFrameworkHost::PumpOneMessage() {
-    if (!m_pumpMessage)
-        return false;
-    m_pumpMessage();
-    return true;
+    return m_pumpMessage && m_pumpMessage();
 }
 
 void CScreenFrameworkHost::PlaySe(int id) {
@@ -202,6 +199,31 @@ void CScreenFrameworkHost::MovePaneTranslation(int32_t slot, const char* pane, f
     const float* t = found->GetTranslation();
     m_screens.InvalidateSlot(slot);
     found->SetTranslate(t[0] + dx, t[1] + dy, t[2], t[3]);
+}
+
+bool CScreenFrameworkHost::GetPaneScreenRect(int32_t slot, const char* pane, orvik_plume::SSlotRect* rect) {
+    SPaneRect found;
+    if (rect == nullptr || !m_screens.GetPaneRect(slot, pane, &found))
+        return false;
+    *rect = {found.left, found.top, found.right, found.bottom};
+    return true;
+}
+
+int32_t CScreenFrameworkHost::MeasureTextHeight(int32_t slot, const char* pane) {
+    return m_screens.MeasureTextByName(slot, pane);
+}
+
+void CScreenFrameworkHost::SetPaneSize(int32_t slot, const char* pane, uint16_t width, uint16_t height) {
+    m_screens.SetPaneSize(slot, pane, width, height);
+}
+
+void CScreenFrameworkHost::SetPaneLocalPosition(int32_t slot, const char* pane, int32_t x, int32_t y) {
+    plume::scl::CPaneBase* found = m_screens.FindPane(slot, pane);
+    if (found == nullptr)
+        return;
+    const float* t = found->GetTranslation();
+    m_screens.InvalidateSlot(slot);
+    found->SetTranslate(static_cast<float>(x), static_cast<float>(y), t[2], t[3]);
 }
 
 void CScreenFrameworkHost::SetPaneShadow(int32_t slot, const char* pane, bool shadow) {

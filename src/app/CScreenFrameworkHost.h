@@ -1,5 +1,7 @@
 #pragma once
 #include "orvik_plume/IFrameworkHost.h"
+#include "orvik_plume/IListPaneRects.h"
+#include "orvik_plume/IMessageBoxServices.h"
 
 #include <functional>
 #include <map>
@@ -13,13 +15,26 @@ class IGameSoundService;
 
 // The UI framework's host over the screen manager: the dialogs' slot and pane operations, the mouse
 // snapshot, the frame pump and the sound effects. The frame pump and the message lookup are handed in
-// (the main loop's PumpFrame and the message table in the program, a test's own in tests).
-class CScreenFrameworkHost : public orvik_plume::IFrameworkHost {
+// (the main loop's PumpFrame and the message table in the program, a test's own in tests). It also gives
+// the lists their pane rectangles and the message boxes their measuring, sizing and timing.
+class CScreenFrameworkHost : public orvik_plume::IFrameworkHost,
+                             public orvik_plume::IListPaneRects,
+                             public orvik_plume::IMessageBoxServices {
 public:
     using Pump = std::function<void()>;
+    // Dispatches at most one waiting message; false when none was waiting.
+    using MessagePump = std::function<bool()>;
     using MessageLookup = std::function<std::string(int32_t)>;
 
-    CScreenFrameworkHost(CScreenManager& screens, Pump pumpFrame, Pump pumpMessage, sonel::IGameSoundService* sound,
+    // What the message boxes ask of the running game: the message wait in milliseconds, the music option
+    // and fast mode. An empty query answers 0 / off.
+    struct SGameQueries {
+        std::function<uint32_t()> messageWaitMs;
+        std::function<bool()> musicOn;
+        std::function<bool()> fastMode;
+    };
+
+    CScreenFrameworkHost(CScreenManager& screens, Pump pumpFrame, MessagePump pumpMessage, sonel::IGameSoundService* sound,
                          MessageLookup messages);
 
     void PumpFrame() override;
@@ -50,6 +65,21 @@ public:
     void MovePaneTranslation(int32_t slot, const char* pane, float dx, float dy) override;
     void SetPaneShadow(int32_t slot, const char* pane, bool shadow) override;
 
+    // IListPaneRects.
+    bool GetPaneScreenRect(int32_t slot, const char* pane, orvik_plume::SSlotRect* rect) override;
+
+    // IMessageBoxServices.
+    void SetGameQueries(SGameQueries queries) { m_queries = std::move(queries); }
+    int32_t MeasureTextHeight(int32_t slot, const char* pane) override;
+    void SetPaneSize(int32_t slot, const char* pane, uint16_t width, uint16_t height) override;
+    void SetPaneLocalPosition(int32_t slot, const char* pane, int32_t x, int32_t y) override;
+    // Partial: the hex-battle view is not one of the program's screens yet, so it is never current.
+    bool IsBattleViewCurrent() override { return false; }
+    uint32_t GetMessageWaitMs() override { return m_queries.messageWaitMs ? m_queries.messageWaitMs() : 0; }
+    sonel::IGameSoundService* GetSound() override { return m_sound; }
+    bool IsMusicOptionOn() override { return m_queries.musicOn && m_queries.musicOn(); }
+    bool IsFastMode() override { return m_queries.fastMode && m_queries.fastMode(); }
+
     // What the dialogs last put on panes, for the screens' tests: the texture id and the text by pane.
     uint32_t GetPaneTexture(int32_t slot, const char* pane) const;
     uint8_t GetPaneAlpha(int32_t slot, const char* pane) const;
@@ -57,9 +87,10 @@ public:
 private:
     CScreenManager& m_screens;
     Pump m_pumpFrame;
-    Pump m_pumpMessage;
+    MessagePump m_pumpMessage;
     sonel::IGameSoundService* m_sound;
     MessageLookup m_messages;
+    SGameQueries m_queries;
     // Partial: the screen manager keeps no texts, texture ids or pane alphas it can give back yet, so the
     // host remembers what went through it.
     std::map<std::pair<int32_t, std::string>, std::string> m_texts;

@@ -1,5 +1,6 @@
 // The game program: the shell with the subsystems that are built so far.
 #include "app/CDesktopQuestionDialogs.h"
+#include "app/CScreenHostInstallation.h"
 #include "app/CScreenManager.h"
 #include "app/ProgramMain.h"
 #include "app/ShellSound.h"
@@ -8,6 +9,7 @@
 #include "data/CImageCache.h"
 #include "data/CSaveDataManager.h"
 #include "data/GameTables.h"
+#include "data/ScreenshotFiles.h"
 #include "game/CRunningGame.h"
 #include "game/CRunningGameSaveSide.h"
 #include "platform/audio/FAudioSystem.h"
@@ -62,6 +64,9 @@ int main() {
     // which content faces exist.
     GetImageCache().SetContentPresence(&GetContentRegistry());
     screens.SetImageCacheService(&GetImageCache());
+    // The UI framework's host, pane screen and text input, and the screen manager's effect sound and
+    // screenshots; all uninstalled when this goes, before the screens, sound and data do.
+    CScreenHostInstallation screenHost(screens, &sound, &data, &SaveScreenshotToFolder);
     CShellServices services;
     services.data = &data;
     services.screen = &screens;

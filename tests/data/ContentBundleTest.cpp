@@ -1,7 +1,10 @@
+#include "app/AppTypes.h"
+#include "app/CStartupDLCFrame.h"
 #include "data/ArchiveMemory.h"
 #include "data/CBgmTitleTable.h"
 #include "data/CContentRegistry.h"
 #include "data/CFaceCatalog.h"
+#include "data/CProgramContentScan.h"
 #include "data/ResourceArchive.h"
 #include "platform/base/DebugOutput.h"
 #include "support/ScopedEngineSystem.h"
@@ -299,6 +302,47 @@ TEST(ContentScanTest, WorkerScansWhenWokenAndStops) {
     StopContentScan();
     EXPECT_FALSE(GetContentRegistry().HasSourceTable());
     EXPECT_FALSE(GetContentRegistry().GetContentFilePath(200 + 1347, path));
+}
+
+TEST(ContentScanTest, StartupFrameWaitsForTheProgramScanAndRunsItsLayoutReloadOnTheMainThread) {
+    test_support::ScopedEngineSystem system;
+    ASSERT_NE(system.get(), nullptr);
+    test_support::TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "RES");
+    ContentPackSpec layouts;
+    layouts.contentId = CONTENT_LAYOUT_ARCHIVE;
+    layouts.archiveIndices = {1603};
+    ASSERT_TRUE(kvtools::WriteWholeFile((folder.Path() / "RES" / kvtools::BundleFileName(1)).string(),
+                                        kvtools::BuildContentBundle({BuildContentPack(layouts)})));
+    int reloads = 0;
+    std::thread::id reloadThread;
+    GetContentRegistry().SetLayoutReloadHandler([&] {
+        ++reloads;
+        reloadThread = std::this_thread::get_id();
+    });
+    CProgramContentScan scan;
+    EXPECT_FALSE(scan.HasRegistry()) << "not before the scan starts";
+    ASSERT_TRUE(StartContentScan(folder.Path().string()));
+    EXPECT_TRUE(scan.HasRegistry());
+
+    std::vector<uint32_t> posted;
+    CStartupDLCFrame frame(&scan, [&](uint32_t id, int32_t) { posted.push_back(id); }, nullptr);
+    frame.OnActivateView(true);
+    frame.OnRenderFrame();  // wakes the scan
+    while (!scan.IsIdle())
+        std::this_thread::yield();
+    for (int i = 0; i < 5; ++i)
+        frame.OnRenderFrame();
+    ASSERT_EQ(posted, std::vector<uint32_t>{static_cast<uint32_t>(ID_CMD_OPENING)});
+    EXPECT_EQ(reloads, 0) << "the reload waits for the main thread";
+    frame.OnFrame();
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(reloadThread, std::this_thread::get_id());
+    EXPECT_FALSE(scan.RunMainThreadWork()) << "once";
+
+    StopContentScan();
+    GetContentRegistry().SetLayoutReloadHandler(nullptr);
+    EXPECT_FALSE(scan.HasRegistry());
 }
 
 }  // namespace

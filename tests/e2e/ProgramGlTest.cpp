@@ -3,20 +3,31 @@
 #include "app/AppTypes.h"
 #include "app/CMainFrame.h"
 #include "app/CMainWindow.h"
+#include "app/CScreenHostInstallation.h"
+#include "app/CScreenManager.h"
+#include "app/LayoutSlots.h"
 #include "app/ProgramMain.h"
 #include "app/ShellSound.h"
 #include "data/CContentRegistry.h"
 #include "data/CGameDataServices.h"
+#include "data/ScreenshotFiles.h"
+#include "data/UserDocuments.h"
 #include "tools/lib/TextEncoding.h"
+#include "orvik_plume/IPaneScreen.h"
 #include "platform/audio/FAudioSystem.h"
+#include "platform/ime/ITextInputService.h"
 #include "platform/window/Window.h"
 #include "support/TempFolder.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -106,6 +117,114 @@ TEST(Program, StartsOnTheDemoDataAndClosesThroughTheWindowWritingItsSettings) {
     EXPECT_NE(text.str().find("MainWndPos="), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("FixWaitValue=15"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("MessageWaitValue=1000"), std::string::npos) << text.str();
+}
+
+// The program's screen services as the program installs them: when the start-up screen is made, whether
+// the framework host, pane screen and text input are the installation's, then a screenshot of the shown
+// background (as Print Screen asks for one), then a close.
+class ScreenshotShellScreens : public CPlaceholderShellScreens {
+public:
+    ScreenshotShellScreens(CScreenManager& screens, CScreenHostInstallation& installation)
+        : m_screens(screens), m_installation(installation) {}
+    CBaseView* CreateShellView(int viewType) override {
+        CBaseView* view = CPlaceholderShellScreens::CreateShellView(viewType);
+        if (viewType == VIEW_STARTUP && !pushed) {
+            hostInstalled = &orvik_plume::GetFrameworkHost() == &m_installation.Host();
+            paneScreenInstalled = orvik_plume::GetPaneScreen() != nullptr;
+            textInputInstalled = platform::ime::GetTextInputService() != nullptr;
+            m_screens.ShowLayout(LAYOUT_MAINBG, true, false);
+            m_screens.RebuildDisplayLists();
+            m_screens.WaitRootLayoutIdle();
+            m_screens.RequestScreenshot();
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!saverDone.load() && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            screenshotSaved = saverDone.load() && m_screens.WasLastScreenshotSaved();
+            folder = GetScreenshotFolderPath();
+            SDL_Event event{};
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = SDL_WINDOWEVENT_CLOSE;
+            event.window.windowID = GetMainWindowHandle()->PlatformWindow()->Id();
+            pushed = SDL_PushEvent(&event) == 1;
+        }
+        return view;
+    }
+    bool pushed = false;
+    bool hostInstalled = false;
+    bool paneScreenInstalled = false;
+    bool textInputInstalled = false;
+    bool screenshotSaved = false;
+    std::filesystem::path folder;
+    // Set by the saver (render thread) once it has returned.
+    std::atomic<bool> saverDone{false};
+
+private:
+    CScreenManager& m_screens;
+    CScreenHostInstallation& m_installation;
+};
+
+TEST(Program, InstallsItsScreenServicesWhileItRunsAndSavesAScreenshotUnderTheUsersDocuments) {
+    test_support::TempFolder home;
+    test_support::ScopedEnvironment homeVariable("HOME", home.Path().string());
+    test_support::ScopedEnvironment config("XDG_CONFIG_HOME", (home.Path() / "config").string());
+    test_support::ScopedEnvironment runtime("XDG_RUNTIME_DIR", home.Path().string());
+
+    CGameDataServices data;
+    AnsweringDialogs dialogs;
+    CScreenManager screens(
+        [&data](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); });
+    std::filesystem::path folder;
+    {
+        // The program's saver, noting when it has run.
+        ScreenshotShellScreens* shell = nullptr;
+        std::string lastPath;
+        CScreenHostInstallation installation(screens, nullptr, &data, [&](platform::gfx::IDevice* device, std::string* path) {
+            const bool saved = SaveScreenshotToFolder(device, path);
+            lastPath = *path;
+            shell->saverDone.store(true);
+            return saved;
+        });
+        ScreenshotShellScreens shellScreens(screens, installation);
+        shell = &shellScreens;
+        CShellServices services;
+        services.data = &data;
+        services.dialogs = &dialogs;
+        services.screen = &screens;
+        services.shellScreens = &shellScreens;
+        SProgramPlatform platform;
+        platform.getDesktopSize = [](int32_t* width, int32_t* height) {
+            *width = 1920;
+            *height = 1080;
+            return true;
+        };
+        std::vector<std::string> warnings;
+        platform.showWarning = [&](const std::string& text, const std::string&) { warnings.push_back(text); };
+
+        EXPECT_EQ(RunProgram(services, platform), 0);
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        EXPECT_TRUE(shellScreens.pushed);
+        EXPECT_TRUE(shellScreens.hostInstalled);
+        EXPECT_TRUE(shellScreens.paneScreenInstalled);
+        EXPECT_TRUE(shellScreens.textInputInstalled);
+        EXPECT_TRUE(shellScreens.screenshotSaved) << lastPath;
+        folder = shellScreens.folder;
+    }
+    // Gone with the installation.
+    EXPECT_EQ(orvik_plume::GetPaneScreen(), nullptr);
+    EXPECT_EQ(platform::ime::GetTextInputService(), nullptr);
+
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.string().rfind(home.Path().string(), 0), 0u) << folder;
+    std::vector<std::filesystem::path> shots;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        shots.push_back(entry.path());
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].extension(), ".jpg");
+    std::ifstream shot(shots[0], std::ios::binary);
+    unsigned char start[2] = {};
+    shot.read(reinterpret_cast<char*>(start), 2);
+    EXPECT_EQ(start[0], 0xFF);
+    EXPECT_EQ(start[1], 0xD8) << "a JPEG";
 }
 
 }  // namespace

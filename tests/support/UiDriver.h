@@ -66,7 +66,7 @@ public:
             return;
         }
         m_host = std::make_unique<CScreenFrameworkHost>(
-            *m_screens, [this] { Frame(); }, [this] { PumpMessages(); }, &sound,
+            *m_screens, [this] { Frame(); }, [this] { return PumpMessages(); }, &sound,
             [this](int32_t line) {
                 auto it = messages.find(line);
                 return it != messages.end() ? it->second : std::string();
@@ -182,14 +182,18 @@ public:
         }
     }
 
-    void PumpMessages() {
+    // True when any message was waiting.
+    bool PumpMessages() {
+        bool any = false;
         platform::window::Message message{};
         while (m_window->PeekMessage(&message, true)) {
+            any = true;
             if (message.message == CScreenManager::WM_APP)
                 m_screens->RecoverDevice();
             if (message.message == platform::window::WM_KEYDOWN)
                 keysDown.push_back(static_cast<uint32_t>(message.wParam));
         }
+        return any;
     }
 
 private:

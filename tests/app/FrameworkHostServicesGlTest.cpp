@@ -1,0 +1,85 @@
+// The shell's framework host as the lists and message boxes reach it on the real screen stack: pane
+// rectangles on the screen, text measuring, pane size and local position, and the game's answers.
+#include "app/LayoutSlots.h"
+#include "engine/scl/CPaneBase.h"
+#include "orvik_plume/IListPaneRects.h"
+#include "orvik_plume/IMessageBoxServices.h"
+#include "support/UiDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t kSlot = LAYOUT_STRATEGIST_HELP;
+
+TEST(FrameworkHostServicesGlTest, ListsAndMessageBoxesFindTheHostAndItsPaneGeometry) {
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    ASSERT_EQ(orvik_plume::GetListPaneRects(), &ui.Host());
+    ASSERT_EQ(orvik_plume::GetMessageBoxServices(), &ui.Host());
+
+    // The list's rectangle is the screen manager's, moved with the layout.
+    ui.Screens().SetLayoutPosition(kSlot, 100, 50);
+    SPaneRect expected;
+    ASSERT_TRUE(ui.Screens().GetPaneRect(kSlot, "TEXT_MESSAGE", &expected));
+    orvik_plume::SSlotRect rect;
+    ASSERT_TRUE(orvik_plume::GetListPaneRects()->GetPaneScreenRect(kSlot, "TEXT_MESSAGE", &rect));
+    EXPECT_EQ(rect.left, expected.left);
+    EXPECT_EQ(rect.top, expected.top);
+    EXPECT_EQ(rect.right, expected.right);
+    EXPECT_EQ(rect.bottom, expected.bottom);
+    EXPECT_GT(rect.right, rect.left);
+    EXPECT_FALSE(orvik_plume::GetListPaneRects()->GetPaneScreenRect(kSlot, "NO_SUCH_PANE", &rect));
+    EXPECT_FALSE(orvik_plume::GetListPaneRects()->GetPaneScreenRect(kSlot, "TEXT_MESSAGE", nullptr));
+
+    // A box grows with its text: three lines measure taller than one, an unknown pane measures nothing.
+    orvik_plume::IMessageBoxServices& box = *orvik_plume::GetMessageBoxServices();
+    ui.Host().SetPaneText(kSlot, "TEXT_MESSAGE", "one");
+    const int32_t oneLine = box.MeasureTextHeight(kSlot, "TEXT_MESSAGE");
+    ui.Host().SetPaneText(kSlot, "TEXT_MESSAGE", "one\ntwo\nthree");
+    const int32_t threeLines = box.MeasureTextHeight(kSlot, "TEXT_MESSAGE");
+    EXPECT_GT(oneLine, 0);
+    EXPECT_GT(threeLines, oneLine);
+    EXPECT_EQ(box.MeasureTextHeight(kSlot, "NO_SUCH_PANE"), 0);
+
+    box.SetPaneSize(kSlot, "TEXT_MESSAGE", 300, 120);
+    box.SetPaneLocalPosition(kSlot, "TEXT_MESSAGE", -20, 35);
+    plume::scl::CPaneBase* pane = ui.Screens().FindPane(kSlot, "TEXT_MESSAGE");
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetWidth(), 300);
+    EXPECT_EQ(pane->GetHeight(), 120);
+    EXPECT_FLOAT_EQ(pane->GetTranslation()[0], -20.0f);
+    EXPECT_FLOAT_EQ(pane->GetTranslation()[1], 35.0f);
+    // Unknown panes are left alone rather than failing.
+    box.SetPaneSize(kSlot, "NO_SUCH_PANE", 1, 1);
+    box.SetPaneLocalPosition(kSlot, "NO_SUCH_PANE", 1, 1);
+}
+
+TEST(FrameworkHostServicesGlTest, MessageBoxesGetTheGameAnswersTheHostIsGiven) {
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    orvik_plume::IMessageBoxServices& box = ui.Host();
+    // Without queries: no wait, music off, not fast; the sound is the host's; no battle view is current.
+    EXPECT_EQ(box.GetMessageWaitMs(), 0u);
+    EXPECT_FALSE(box.IsMusicOptionOn());
+    EXPECT_FALSE(box.IsFastMode());
+    EXPECT_FALSE(box.IsBattleViewCurrent());
+    EXPECT_EQ(box.GetSound(), &ui.sound);
+
+    uint32_t wait = 1750;
+    bool music = true;
+    bool fast = false;
+    ui.Host().SetGameQueries({[&] { return wait; }, [&] { return music; }, [&] { return fast; }});
+    EXPECT_EQ(box.GetMessageWaitMs(), 1750u);
+    EXPECT_TRUE(box.IsMusicOptionOn());
+    EXPECT_FALSE(box.IsFastMode());
+    // Asked each time, so a changed option is seen at once.
+    wait = 250;
+    music = false;
+    fast = true;
+    EXPECT_EQ(box.GetMessageWaitMs(), 250u);
+    EXPECT_FALSE(box.IsMusicOptionOn());
+    EXPECT_TRUE(box.IsFastMode());
+}
+
+}  // namespace
