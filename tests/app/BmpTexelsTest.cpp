@@ -11,8 +11,9 @@ namespace {
 
 // Converts a copy of exactly the given bytes, so a read past them is caught by the address sanitizer.
 EBmpTexels ConvertCopy(const std::vector<uint8_t>& bytes, SBmpTexels* out) {
-    auto copy = std::make_unique<uint8_t[]>(bytes.size() + 1);
-    std::memcpy(copy.get(), bytes.data(), bytes.size());
+    auto copy = std::make_unique<uint8_t[]>(bytes.size());
+    if (!bytes.empty())
+        std::memcpy(copy.get(), bytes.data(), bytes.size());
     return ConvertBmpToTexels(copy.get(), bytes.size(), out);
 }
 
