@@ -1,6 +1,7 @@
 #include "orvik_plume/CDlgItemNListCtrl.h"
 
 #include "orvik_plume/CDialog.h"
+#include "orvik_plume/CListItemEvents.h"
 #include "orvik_plume/CNListCtrl.h"
 #include "orvik_plume/CSlotPaneTree.h"
 #include "orvik_plume/IListPaneRects.h"
@@ -12,41 +13,14 @@ namespace orvik_plume {
 
 namespace {
 
-// Routes the list's events: the wrapper first, then the dialog with the item's id.
-class CItemEvents : public INListEvents {
+// The N-list's extra events go to the dialog too.
+class CItemEvents : public CListItemEvents<CDlgItemNListCtrl, INListEvents> {
 public:
-    CItemEvents(CDlgItemNListCtrl& item, CDialog* dialog, SMouseSnapshot* mouse)
-        : m_item(item), m_dialog(dialog), m_mouse(mouse) {}
-    bool HasWrapper() override { return m_item.GetWrapper() != nullptr; }
-    bool WrapperSelChange() override { return m_item.GetWrapper() != nullptr && m_item.GetWrapper()->OnSelChange(); }
-    bool WrapperHeaderClick(int32_t column) override {
-        return m_item.GetWrapper() != nullptr && m_item.GetWrapper()->OnHeaderClick(column);
-    }
-    void NotifySelChange() override { m_item.NotifySelChange(m_dialog); }
-    void NotifyHeaderClick(int32_t column) override { m_item.NotifyHeaderClick(m_dialog, column); }
+    using CListItemEvents::CListItemEvents;
     void NotifyListHover(int32_t row) override { m_item.NotifyListHover(m_dialog, row); }
     void NotifyListFocus() override { m_item.NotifyListFocus(m_dialog); }
     void NotifyPosChange(int32_t top) override { m_item.NotifyPosChange(m_dialog, top); }
-    void PlaySound(int32_t id) override { GetFrameworkHost().PlaySe(id); }
-    void MakeDialogSilent() override {
-        if (m_dialog != nullptr)
-            m_dialog->SetSilent(true);
-    }
-    // The wheel of this pass is spent, whether or not the list used it.
-    void ResetWheelDelta() override {
-        if (m_mouse != nullptr)
-            m_mouse->wheel = 0;
-    }
-
-private:
-    CDlgItemNListCtrl& m_item;
-    CDialog* m_dialog;
-    SMouseSnapshot* m_mouse;
 };
-
-SListRect ToListRect(const SSlotRect& rect) {
-    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-}
 
 }  // namespace
 
