@@ -2,6 +2,7 @@
 
 #include "orvik_plume/CDialog.h"
 #include "orvik_plume/CListItemEvents.h"
+#include "orvik_plume/CListPaneReader.h"
 #include "orvik_plume/CNListCtrl.h"
 #include "orvik_plume/CSlotPaneTree.h"
 #include "orvik_plume/IListPaneRects.h"
@@ -98,29 +99,17 @@ bool CDlgItemNListCtrl::BuildGeometry(SNListGeometry* g) const {
     IListPaneRects* rects = GetListPaneRects();
     if (rects == nullptr)
         return false;
-    SSlotRect rect;
-    auto get = [&](const std::string& name, SListRect* out) {
-        if (!name.empty() && rects->GetPaneScreenRect(m_slot, name.c_str(), &rect))
-            *out = ToListRect(rect);
-    };
-    get(m_pane, &g->item);
+    const CListPaneReader panes(*rects, m_slot);
+    panes.Get(m_pane, &g->item);
     for (size_t r = 0; r < m_rows.size() && r < CNListModel::kMaxVisibleRows; ++r)
-        get(m_rows[r].row, &g->rows[r]);
-    get(m_up, &g->up);
-    get(m_down, &g->down);
-    get(m_pageArea, &g->pageArea);
+        panes.Get(m_rows[r].row, &g->rows[r]);
+    panes.Get(m_up, &g->up);
+    panes.Get(m_down, &g->down);
+    panes.Get(m_pageArea, &g->pageArea);
     SListRect thumb;
-    get(m_thumb, &thumb);
+    panes.Get(m_thumb, &thumb);
     g->thumbPaneHeight = thumb.height;
-    const auto headers = static_cast<int32_t>(std::min<size_t>(m_headers.size(), SListHeaderGeometry::kMaxHeaders));
-    g->header.headerCount = headers;
-    for (int32_t h = 0; h < headers; ++h) {
-        get(m_headers[h], &g->header.headers[h]);
-        const bool last = h == headers - 1;
-        g->header.headerColumns[h] = (last && !m_convention.lastHeaderClickable) ? -1 : h;
-    }
-    g->header.hasCheckAll = !m_checkAll.empty();
-    get(m_checkAll, &g->header.checkAll);
+    panes.GetHeaders(m_headers, m_checkAll, m_convention.lastHeaderClickable, &g->header);
     return true;
 }
 

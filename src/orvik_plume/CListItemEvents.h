@@ -36,9 +36,4 @@ protected:
     SMouseSnapshot* m_mouse;
 };
 
-// A pane's screen rectangle as a list rectangle.
-inline SListRect ToListRect(const SSlotRect& rect) {
-    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-}
-
 }  // namespace orvik_plume
