@@ -1,7 +1,5 @@
 #include "orvik_plume/CAutoDeleteDialog.h"
 
-#include "orvik_plume/IMessageBoxServices.h"
-#include "orvik_plume/MessageBoxLayout.h"
 #include "orvik_plume/MessageBoxPanes.h"
 
 CAutoDeleteDialog::CAutoDeleteDialog(uint32_t dialogKey, orvik_plume::CDialog* parent) : CDialog(dialogKey, parent, 0) {}
@@ -16,9 +14,7 @@ bool CAutoDeleteDialog::OnInitDialog() {
 void CAutoDeleteDialog::OnFrame(SMouseSnapshot* /*mouse*/) {
     if (!m_autoClose)
         return;
-    orvik_plume::IMessageBoxServices* services = orvik_plume::GetMessageBoxServices();
-    const uint32_t waitMs = services != nullptr ? services->GetMessageWaitMs() : 0;
-    if (MessageWaitPassed(m_startTicks, MessageBoxTicks(), MessageBoxTicksPerSecond(), waitMs))
+    if (MessageWaitPassedSince(m_startTicks))
         EndDialog(orvik_plume::IDOK);
 }
 

@@ -41,9 +41,7 @@ bool CCommonNotifyMessageDialog::OnInitDialog() {
 void CCommonNotifyMessageDialog::OnFrame(SMouseSnapshot* /*mouse*/) {
     if (!m_autoClose)
         return;
-    orvik_plume::IMessageBoxServices* services = orvik_plume::GetMessageBoxServices();
-    const uint32_t waitMs = services != nullptr ? services->GetMessageWaitMs() : 0;
-    if (MessageWaitPassed(m_startTicks, MessageBoxTicks(), MessageBoxTicksPerSecond(), waitMs))
+    if (MessageWaitPassedSince(m_startTicks))
         EndDialog(orvik_plume::IDOK);
 }
 

@@ -2,6 +2,8 @@
 
 #include "orvik_plume/CCGNListCtrl.h"
 #include "orvik_plume/CDialog.h"
+#include "orvik_plume/CListItemEvents.h"
+#include "orvik_plume/CListPaneReader.h"
 #include "orvik_plume/CSlotPaneTree.h"
 #include "orvik_plume/IListPaneRects.h"
 
@@ -13,32 +15,7 @@ namespace orvik_plume {
 
 namespace {
 
-class CTileEvents : public IListEvents {
-public:
-    CTileEvents(CDlgItemCGNListCtrl& item, CDialog* dialog, SMouseSnapshot* mouse)
-        : m_item(item), m_dialog(dialog), m_mouse(mouse) {}
-    bool HasWrapper() override { return m_item.GetWrapper() != nullptr; }
-    bool WrapperSelChange() override { return m_item.GetWrapper() != nullptr && m_item.GetWrapper()->OnSelChange(); }
-    bool WrapperHeaderClick(int32_t column) override {
-        return m_item.GetWrapper() != nullptr && m_item.GetWrapper()->OnHeaderClick(column);
-    }
-    void NotifySelChange() override { m_item.NotifySelChange(m_dialog); }
-    void NotifyHeaderClick(int32_t column) override { m_item.NotifyHeaderClick(m_dialog, column); }
-    void PlaySound(int32_t id) override { GetFrameworkHost().PlaySe(id); }
-    void MakeDialogSilent() override {
-        if (m_dialog != nullptr)
-            m_dialog->SetSilent(true);
-    }
-    void ResetWheelDelta() override {
-        if (m_mouse != nullptr)
-            m_mouse->wheel = 0;
-    }
-
-private:
-    CDlgItemCGNListCtrl& m_item;
-    CDialog* m_dialog;
-    SMouseSnapshot* m_mouse;
-};
+using CTileEvents = CListItemEvents<CDlgItemCGNListCtrl>;
 
 bool NameStarts(const std::string& name, const char* prefix12) { return std::strncmp(name.c_str(), prefix12, 12) == 0; }
 
@@ -150,28 +127,18 @@ bool CDlgItemCGNListCtrl::BuildGeometry(STileGridGeometry* g) const {
     IListPaneRects* rects = GetListPaneRects();
     if (rects == nullptr)
         return false;
-    SSlotRect rect;
-    auto get = [&](const std::string& name, SListRect* out) {
-        if (!name.empty() && rects->GetPaneScreenRect(m_slot, name.c_str(), &rect))
-            *out = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-    };
-    get(m_pane, &g->item);
+    const CListPaneReader panes(*rects, m_slot);
+    panes.Get(m_pane, &g->item);
     for (size_t k = 0; k < m_tiles.size(); ++k)
-        get(m_tiles[k].tile, &g->tiles[k]);
-    get(m_up, &g->up);
-    get(m_down, &g->down);
-    get(m_bar, &g->bar);
+        panes.Get(m_tiles[k].tile, &g->tiles[k]);
+    panes.Get(m_up, &g->up);
+    panes.Get(m_down, &g->down);
+    panes.Get(m_bar, &g->bar);
     SListRect thumb;
-    get(m_thumb, &thumb);
+    panes.Get(m_thumb, &thumb);
     g->thumbPaneHeight = thumb.height;
-    const auto headers = static_cast<int32_t>(std::min<size_t>(m_headers.size(), SListHeaderGeometry::kMaxHeaders));
-    g->header.headerCount = headers;
-    for (int32_t h = 0; h < headers; ++h) {
-        get(m_headers[h], &g->header.headers[h]);
-        g->header.headerColumns[h] = h;
-    }
-    g->header.hasCheckAll = !m_checkAll.empty();
-    get(m_checkAll, &g->header.checkAll);
+    // Every header of the grid takes clicks.
+    panes.GetHeaders(m_headers, m_checkAll, true, &g->header);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "orvik_plume/CDlgItemNListCtrl.h"
 
 #include "orvik_plume/CDialog.h"
+#include "orvik_plume/CListItemEvents.h"
+#include "orvik_plume/CListPaneReader.h"
 #include "orvik_plume/CNListCtrl.h"
 #include "orvik_plume/CSlotPaneTree.h"
 #include "orvik_plume/IListPaneRects.h"
@@ -12,41 +14,14 @@ namespace orvik_plume {
 
 namespace {
 
-// Routes the list's events: the wrapper first, then the dialog with the item's id.
-class CItemEvents : public INListEvents {
+// The N-list's extra events go to the dialog too.
+class CItemEvents : public CListItemEvents<CDlgItemNListCtrl, INListEvents> {
 public:
-    CItemEvents(CDlgItemNListCtrl& item, CDialog* dialog, SMouseSnapshot* mouse)
-        : m_item(item), m_dialog(dialog), m_mouse(mouse) {}
-    bool HasWrapper() override { return m_item.GetWrapper() != nullptr; }
-    bool WrapperSelChange() override { return m_item.GetWrapper() != nullptr && m_item.GetWrapper()->OnSelChange(); }
-    bool WrapperHeaderClick(int32_t column) override {
-        return m_item.GetWrapper() != nullptr && m_item.GetWrapper()->OnHeaderClick(column);
-    }
-    void NotifySelChange() override { m_item.NotifySelChange(m_dialog); }
-    void NotifyHeaderClick(int32_t column) override { m_item.NotifyHeaderClick(m_dialog, column); }
+    using CListItemEvents::CListItemEvents;
     void NotifyListHover(int32_t row) override { m_item.NotifyListHover(m_dialog, row); }
     void NotifyListFocus() override { m_item.NotifyListFocus(m_dialog); }
     void NotifyPosChange(int32_t top) override { m_item.NotifyPosChange(m_dialog, top); }
-    void PlaySound(int32_t id) override { GetFrameworkHost().PlaySe(id); }
-    void MakeDialogSilent() override {
-        if (m_dialog != nullptr)
-            m_dialog->SetSilent(true);
-    }
-    // The wheel of this pass is spent, whether or not the list used it.
-    void ResetWheelDelta() override {
-        if (m_mouse != nullptr)
-            m_mouse->wheel = 0;
-    }
-
-private:
-    CDlgItemNListCtrl& m_item;
-    CDialog* m_dialog;
-    SMouseSnapshot* m_mouse;
 };
-
-SListRect ToListRect(const SSlotRect& rect) {
-    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-}
 
 }  // namespace
 
@@ -124,29 +99,17 @@ bool CDlgItemNListCtrl::BuildGeometry(SNListGeometry* g) const {
     IListPaneRects* rects = GetListPaneRects();
     if (rects == nullptr)
         return false;
-    SSlotRect rect;
-    auto get = [&](const std::string& name, SListRect* out) {
-        if (!name.empty() && rects->GetPaneScreenRect(m_slot, name.c_str(), &rect))
-            *out = ToListRect(rect);
-    };
-    get(m_pane, &g->item);
+    const CListPaneReader panes(*rects, m_slot);
+    panes.Get(m_pane, &g->item);
     for (size_t r = 0; r < m_rows.size() && r < CNListModel::kMaxVisibleRows; ++r)
-        get(m_rows[r].row, &g->rows[r]);
-    get(m_up, &g->up);
-    get(m_down, &g->down);
-    get(m_pageArea, &g->pageArea);
+        panes.Get(m_rows[r].row, &g->rows[r]);
+    panes.Get(m_up, &g->up);
+    panes.Get(m_down, &g->down);
+    panes.Get(m_pageArea, &g->pageArea);
     SListRect thumb;
-    get(m_thumb, &thumb);
+    panes.Get(m_thumb, &thumb);
     g->thumbPaneHeight = thumb.height;
-    const auto headers = static_cast<int32_t>(std::min<size_t>(m_headers.size(), SListHeaderGeometry::kMaxHeaders));
-    g->header.headerCount = headers;
-    for (int32_t h = 0; h < headers; ++h) {
-        get(m_headers[h], &g->header.headers[h]);
-        const bool last = h == headers - 1;
-        g->header.headerColumns[h] = (last && !m_convention.lastHeaderClickable) ? -1 : h;
-    }
-    g->header.hasCheckAll = !m_checkAll.empty();
-    get(m_checkAll, &g->header.checkAll);
+    panes.GetHeaders(m_headers, m_checkAll, m_convention.lastHeaderClickable, &g->header);
     return true;
 }
 

@@ -39,11 +39,6 @@ SListRect CNListInput::ThumbRect(const SNListGeometry& g) const {
     return thumb;
 }
 
-void CNListInput::SelChanged(INListEvents& events) {
-    if (!events.WrapperSelChange())
-        events.NotifySelChange();
-}
-
 void CNListInput::CancelPressedRow() {
     if (m_pressedRow >= 0 && m_pressedRow < CNListModel::kMaxVisibleRows)
         m_rowPressed[m_pressedRow] = false;
@@ -99,7 +94,7 @@ CNListInput::EStep CNListInput::Rows(const SNListGeometry& g, const SNListPass& 
                 m_pressedRow = -1;
                 m_model.ClickSelect(row);
                 m_rowLooks[r] = m_model.IsSelected(row) ? EListLook::Selected : EListLook::Normal;
-                SelChanged(events);
+                RaiseSelChange(events);
                 return EStep::Stop;
             }
         } else if (pass.left == EButtonEdge::Pressed) {
@@ -134,7 +129,7 @@ void CNListInput::ApplyDragMode(int32_t row, INListEvents& events) {
         m_model.SetItemState(row, 0, kListStateSelected);
     else
         return;
-    SelChanged(events);
+    RaiseSelChange(events);
 }
 
 void CNListInput::DragSelect(const SNListGeometry& g, const SNListPass& pass, INListEvents& events) {
@@ -238,10 +233,7 @@ void CNListInput::Scroller(const SNListGeometry& g, const SNListPass& pass, INLi
         return;
     }
     if (g.item.Contains(pass.x, pass.y) && pass.wheelDelta != 0) {
-        int32_t steps = pass.wheelDelta / 120;
-        if (steps == 0)
-            steps = pass.wheelDelta > 0 ? 1 : -1;
-        m_model.ScrollBy(-steps);
+        m_model.ScrollBy(-WheelSteps(pass.wheelDelta));
     }
     Arrow(true, g.up, pass, events);
     Arrow(false, g.down, pass, events);
@@ -252,10 +244,7 @@ void CNListInput::Scroller(const SNListGeometry& g, const SNListPass& pass, INLi
         if (IsButtonUp(pass.left)) {
             m_thumbDragging = false;
         } else if (range > 0 && area.height > 0) {
-            const float unit = static_cast<float>(area.height) / static_cast<float>(range);
-            const int32_t y = std::clamp(pass.y, area.y, area.Bottom());
-            const auto top = static_cast<int32_t>((static_cast<float>(y - area.y) + unit * 0.6f) / unit);
-            if (m_model.SetTopIndex(top))
+            if (m_model.SetTopIndex(ThumbDragLine(area, range, pass.y)))
                 events.NotifyPosChange(m_model.GetTopIndex());
         }
         return;

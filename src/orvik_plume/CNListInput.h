@@ -1,6 +1,7 @@
 #pragma once
 #include "orvik_plume/CListHeaderInput.h"
 #include "orvik_plume/CNListModel.h"
+#include "orvik_plume/ListPass.h"
 #include "orvik_plume/SListItem.h"
 
 #include <cstdint>
@@ -18,12 +19,8 @@ struct SNListGeometry {
     SListHeaderGeometry header;
 };
 
-// One input pass: the pointer, the left button's edge, the wheel accumulator and the counter time in ms.
-struct SNListPass {
-    int32_t x = 0;
-    int32_t y = 0;
-    EButtonEdge left = EButtonEdge::Up;
-    int32_t wheelDelta = 0;
+// One input pass, with the counter time in ms (drag selection scrolls by it).
+struct SNListPass : SListPass {
     uint64_t nowMs = 0;
 };
 
@@ -66,7 +63,6 @@ private:
     void ApplyDragMode(int32_t row, INListEvents& events);
     void Scroller(const SNListGeometry& g, const SNListPass& pass, INListEvents& events);
     void Arrow(bool up, const SListRect& rect, const SNListPass& pass, INListEvents& events);
-    void SelChanged(INListEvents& events);
     void CancelPressedRow();
     int32_t VisibleRows() const;
     int32_t RowAt(const SNListGeometry& g, int32_t x, int32_t y) const;

@@ -15,14 +15,9 @@ EListLook CTileGridInput::GetTileLook(int32_t pane) const {
     return m_looks[pane];
 }
 
-void CTileGridInput::SelChanged(IListEvents& events) {
-    if (!events.WrapperSelChange())
-        events.NotifySelChange();
-}
-
 void CTileGridInput::PaintToggle(int32_t index, IListEvents& events) {
     if (m_model.IsMultiple() && m_model.Toggle(index))
-        SelChanged(events);
+        RaiseSelChange(events);
 }
 
 SListRect CTileGridInput::ThumbRect(const STileGridGeometry& g) const {
@@ -88,7 +83,7 @@ CTileGridInput::EStep CTileGridInput::Tiles(const STileGridGeometry& g, const ST
             else
                 m_model.SetItemState(index, kListStateSelected, 0xFF);
             m_looks[k] = m_model.IsSelected(index) ? EListLook::Selected : EListLook::Normal;
-            SelChanged(events);
+            RaiseSelChange(events);
             return EStep::Stop;
         }
         const bool painting = m_paint && selected != m_paintTarget;
@@ -136,10 +131,7 @@ void CTileGridInput::Scrolling(const STileGridGeometry& g, const STileGridPass& 
         }
     }
     if (g.item.Contains(pass.x, pass.y) && pass.wheelDelta != 0) {
-        int32_t lines = pass.wheelDelta / 120;
-        if (lines == 0)
-            lines = pass.wheelDelta > 0 ? 1 : -1;
-        m_model.ScrollLines(-lines);
+        m_model.ScrollLines(-WheelSteps(pass.wheelDelta));
     }
     Button(true, g.up, pass, events);
     Button(false, g.down, pass, events);
@@ -197,11 +189,7 @@ void CTileGridInput::ThumbAndBar(const STileGridGeometry& g, const STileGridPass
         if (IsButtonUp(pass.left)) {
             m_thumbDragging = false;
         } else if (range > 0 && bar.height > 0) {
-            const float unit = static_cast<float>(bar.height) / static_cast<float>(range);
-            const int32_t y = std::clamp(pass.y, bar.y, bar.Bottom());
-            const int32_t line =
-                std::clamp(static_cast<int32_t>((static_cast<float>(y - bar.y) + unit * 0.6f) / unit), 0, range);
-            m_model.SetTopIndex(line * perLine);
+            m_model.SetTopIndex(std::clamp(ThumbDragLine(bar, range, pass.y), 0, range) * perLine);
         }
         return;
     }

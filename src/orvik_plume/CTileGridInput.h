@@ -1,6 +1,7 @@
 #pragma once
 #include "orvik_plume/CListHeaderInput.h"
 #include "orvik_plume/CTileGridModel.h"
+#include "orvik_plume/ListPass.h"
 
 #include <cstdint>
 
@@ -17,12 +18,7 @@ struct STileGridGeometry {
     SListHeaderGeometry header;
 };
 
-struct STileGridPass {
-    int32_t x = 0;
-    int32_t y = 0;
-    EButtonEdge left = EButtonEdge::Up;
-    int32_t wheelDelta = 0;
-};
+using STileGridPass = SListPass;
 
 // The tile grid's per-frame pointer rules: tile clicks, paint selection over tiles (with scrolling past the
 // edges), wheel, up and down buttons with repeat, thumb and bar paging, headers and check-all.
@@ -51,7 +47,6 @@ private:
     void Button(bool up, const SListRect& rect, const STileGridPass& pass, IListEvents& events);
     void ThumbAndBar(const STileGridGeometry& g, const STileGridPass& pass);
     void PaintToggle(int32_t index, IListEvents& events);
-    void SelChanged(IListEvents& events);
 
     CTileGridModel& m_model;
     EListLook m_looks[CTileGridModel::kMaxPageSize] = {};

@@ -33,3 +33,9 @@ uint64_t MessageBoxTicksPerSecond() {
         return static_cast<uint64_t>(frequency);
     return 1000;
 }
+
+bool MessageWaitPassedSince(uint64_t startTicks) {
+    orvik_plume::IMessageBoxServices* services = orvik_plume::GetMessageBoxServices();
+    const uint32_t waitMs = services != nullptr ? services->GetMessageWaitMs() : 0;
+    return MessageWaitPassed(startTicks, MessageBoxTicks(), MessageBoxTicksPerSecond(), waitMs);
+}

@@ -14,3 +14,6 @@ int32_t LayoutMessageBox(orvik_plume::CDialog& dialog, const char* textPane, con
 // The counter now, in ticks, and its frequency (1000 when there is no high-resolution counter).
 uint64_t MessageBoxTicks();
 uint64_t MessageBoxTicksPerSecond();
+// Whether the message wait (the services' setting, none without services) has passed since `startTicks`:
+// the auto-closing boxes close then.
+bool MessageWaitPassedSince(uint64_t startTicks);

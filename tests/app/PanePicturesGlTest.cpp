@@ -7,7 +7,7 @@
 #include "data/LittleEndian.h"
 #include "engine/gfx/CDX9Texture.h"
 #include "platform/window/VideoSubsystem.h"
-#include "support/ScopedEngineSystem.h"
+#include "ScreensGlFixture.h"
 #include "tools/lib/PictureFileWriter.h"
 #include "tools/lib/TexturePackWriter.h"
 
@@ -17,30 +17,9 @@
 
 namespace {
 
-class PanePicturesGlTest : public ::testing::Test {
+class PanePicturesGlTest : public test_support::ScreensGlFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(data.StartResourceArchive()) << "the demo archive beside the test program";
-        video = platform::window::VideoSubsystem::Start();
-        ASSERT_TRUE(video) << platform::window::VideoSubsystem::Error();
-        CMainWindow::Options options;
-        options.title = "pictures";
-        window = CMainWindow::Create(options);
-        ASSERT_NE(window, nullptr);
-        screens = std::make_unique<CScreenManager>(
-            [this](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); });
-        SGraphicsStartup startup;
-        startup.window = window.get();
-        ASSERT_EQ(screens->StartGraphics(startup, "", ""), IScreenManager::EStart::Started);
-    }
-    void TearDown() override {
-        if (screens != nullptr)
-            screens->Shutdown();
-        screens.reset();
-        window.reset();
-        video.reset();
-        data.ShutdownResourceArchive();
-    }
+    PanePicturesGlTest() : ScreensGlFixture("pictures", false) {}
 
     // The texture's texels, 4 bytes each, rows from the top.
     static std::vector<uint8_t> Texels(plume::CDX9Texture* texture, int32_t width, int32_t height) {
@@ -57,11 +36,6 @@ protected:
         return out;
     }
 
-    test_support::ScopedEngineSystem system{64u << 20};
-    CArchiveGameDataServices data;
-    std::unique_ptr<platform::window::VideoSubsystem> video;
-    std::unique_ptr<CMainWindow> window;
-    std::unique_ptr<CScreenManager> screens;
 };
 
 TEST_F(PanePicturesGlTest, BmpPicturesBecomeTexturesTopRowFirst) {

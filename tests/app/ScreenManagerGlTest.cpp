@@ -11,9 +11,9 @@
 #include "platform/gfx/IDevice.h"
 #include "platform/window/VideoSubsystem.h"
 #include "platform/window/Window.h"
-#include "support/ScopedEngineSystem.h"
 
 #include "PresentedFrame.h"
+#include "ScreensGlFixture.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -70,53 +70,13 @@ private:
     CScreenManager& m_screens;
 };
 
-class ScreenManagerGlTest : public ::testing::Test {
+class ScreenManagerGlTest : public test_support::ScreensGlFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(data.StartResourceArchive()) << "the demo archive beside the test program";
-        video = platform::window::VideoSubsystem::Start();
-        ASSERT_TRUE(video) << platform::window::VideoSubsystem::Error();
-        CMainWindow::Options options;
-        options.title = "screens";
-        window = CMainWindow::Create(options);
-        ASSERT_NE(window, nullptr);
-        screens = std::make_unique<CScreenManager>(
-            [this](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); });
+    ScreenManagerGlTest() : ScreensGlFixture("screens", false) {}
+
+    void BeforeGraphics() override {
         drawer = std::make_unique<PaintingDrawer>(*screens);
         screens->SetSlotDrawer(drawer.get());
-        startup.window = window.get();
-        ASSERT_EQ(screens->StartGraphics(startup, "", ""), IScreenManager::EStart::Started);
-    }
-    void TearDown() override {
-        if (screens != nullptr)
-            screens->Shutdown();
-        screens.reset();
-        window.reset();
-        video.reset();
-        data.ShutdownResourceArchive();
-    }
-
-    // Waits (real time: the render thread draws on its own) until the condition holds, answering the
-    // window's messages as the program's window procedure does meanwhile.
-    template <class Condition>
-    bool WaitFor(Condition condition, int milliseconds = 10000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (condition())
-                return true;
-            Pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return condition();
-    }
-    void Pump() {
-        platform::window::Message message{};
-        while (window->PeekMessage(&message, true)) {
-            if (message.message == CScreenManager::WM_APP) {
-                ++recoveries;
-                screens->RecoverDevice();
-            }
-        }
     }
     // The next presented frame's pixel at (x, y), as 0xAARRGGBB, read back just before the present.
     uint32_t PresentedPixel(int x, int y) { return test_support::ReadPresentedPixel(*screens, x, y, [this] { Pump(); }); }
@@ -131,14 +91,7 @@ protected:
         });
     }
 
-    test_support::ScopedEngineSystem system{64u << 20};
-    CArchiveGameDataServices data;
-    std::unique_ptr<platform::window::VideoSubsystem> video;
-    std::unique_ptr<CMainWindow> window;
-    std::unique_ptr<CScreenManager> screens;
     std::unique_ptr<PaintingDrawer> drawer;
-    SGraphicsStartup startup;
-    int recoveries = 0;
 };
 
 TEST_F(ScreenManagerGlTest, LoadsRootAndEveryStartupSlotAndComposesAShownSlotIntoThePresentedFrame) {

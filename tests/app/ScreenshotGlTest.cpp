@@ -9,10 +9,10 @@
 #include "data/UserDocuments.h"
 #include "platform/window/VideoSubsystem.h"
 #include "platform/window/Window.h"
-#include "support/ScopedEngineSystem.h"
 #include "support/TempFolder.h"
 
 #include "PresentedFrame.h"
+#include "ScreensGlFixture.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -68,22 +68,18 @@ std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) 
     return files;
 }
 
-class ScreenshotGlTest : public ::testing::Test {
+class ScreenshotGlTest : public test_support::ScreensGlFixture {
 protected:
     ScreenshotGlTest()
-        : home("HOME", temp.Path().string()), config("XDG_CONFIG_HOME", (temp.Path() / ".config").string()) {}
+        : ScreensGlFixture("screenshots", true),
+          home("HOME", temp.Path().string()),
+          config("XDG_CONFIG_HOME", (temp.Path() / ".config").string()) {}
 
     void SetUp() override {
         ASSERT_TRUE(LoadAppStrings());
-        ASSERT_TRUE(data.StartResourceArchive()) << "the demo archive beside the test program";
-        video = platform::window::VideoSubsystem::Start();
-        ASSERT_TRUE(video) << platform::window::VideoSubsystem::Error();
-        CMainWindow::Options options;
-        options.title = "screenshots";
-        window = CMainWindow::Create(options);
-        ASSERT_NE(window, nullptr);
-        screens = std::make_unique<CScreenManager>(
-            [this](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); });
+        ScreensGlFixture::SetUp();
+    }
+    void BeforeGraphics() override {
         screens->SetScreenshotSaver([this](platform::gfx::IDevice* device, std::string* path) {
             const bool saved = SaveScreenshotToFolder(device, path);
             std::lock_guard<std::mutex> lock(mutex);
@@ -91,38 +87,10 @@ protected:
             lastPath = *path;
             return saved;
         });
-        SGraphicsStartup startup;
-        startup.window = window.get();
-        ASSERT_EQ(screens->StartGraphics(startup, "", ""), IScreenManager::EStart::Started);
-        ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
-    }
-    void TearDown() override {
-        if (screens != nullptr)
-            screens->Shutdown();
-        screens.reset();
-        window.reset();
-        video.reset();
-        data.ShutdownResourceArchive();
-    }
-
-    template <class Condition>
-    bool WaitFor(Condition condition, int milliseconds = 10000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (condition())
-                return true;
-            Pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return condition();
     }
     // The window's messages, then the keyboard poll of the main loop's frame pump.
-    void Pump() {
-        platform::window::Message message{};
-        while (window->PeekMessage(&message, true)) {
-            if (message.message == CScreenManager::WM_APP)
-                screens->RecoverDevice();
-        }
+    void Pump() override {
+        ScreensGlFixture::Pump();
         screens->TakeKeyboardSnapshot();
     }
     void PushKey(uint32_t type) {
@@ -152,11 +120,6 @@ protected:
     test_support::TempFolder temp;
     test_support::ScopedEnvironment home;
     test_support::ScopedEnvironment config;
-    test_support::ScopedEngineSystem system{64u << 20};
-    CArchiveGameDataServices data;
-    std::unique_ptr<platform::window::VideoSubsystem> video;
-    std::unique_ptr<CMainWindow> window;
-    std::unique_ptr<CScreenManager> screens;
     std::mutex mutex;
     int attempts = 0;
     std::string lastPath;

@@ -9,9 +9,9 @@
 #include "engine/scl/CPaneBase.h"
 #include "data/CArchiveGameDataServices.h"
 #include "platform/window/VideoSubsystem.h"
-#include "support/ScopedEngineSystem.h"
 
 #include "PresentedFrame.h"
+#include "ScreensGlFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,37 +21,10 @@
 
 namespace {
 
-class ShellScreensGlTest : public ::testing::Test {
+class ShellScreensGlTest : public test_support::ScreensGlFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(data.StartResourceArchive()) << "the demo archive beside the test program";
-        video = platform::window::VideoSubsystem::Start();
-        ASSERT_TRUE(video) << platform::window::VideoSubsystem::Error();
-        CMainWindow::Options options;
-        options.title = "map";
-        window = CMainWindow::Create(options);
-        ASSERT_NE(window, nullptr);
-        screens = std::make_unique<CScreenManager>(
-            [this](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); });
-        startup.window = window.get();
-        ASSERT_EQ(screens->StartGraphics(startup, "", ""), IScreenManager::EStart::Started);
-        ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
-    }
-    void TearDown() override {
-        if (screens != nullptr)
-            screens->Shutdown();
-        screens.reset();
-        window.reset();
-        video.reset();
-        data.ShutdownResourceArchive();
-    }
-    void Pump() {
-        platform::window::Message message{};
-        while (window->PeekMessage(&message, true)) {
-            if (message.message == CScreenManager::WM_APP)
-                screens->RecoverDevice();
-        }
-    }
+    ShellScreensGlTest() : ScreensGlFixture("map", true) {}
+
     // The composition of the next frames is done and the one after it is read back.
     uint32_t SettledPixel(int x, int y) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -73,12 +46,6 @@ protected:
         return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
     }
 
-    test_support::ScopedEngineSystem system{64u << 20};
-    CArchiveGameDataServices data;
-    std::unique_ptr<platform::window::VideoSubsystem> video;
-    std::unique_ptr<CMainWindow> window;
-    std::unique_ptr<CScreenManager> screens;
-    SGraphicsStartup startup;
 };
 
 TEST_F(ShellScreensGlTest, TheDemoMapBindsItsPanesAndShowsARulersColourAtTheStateCentre) {

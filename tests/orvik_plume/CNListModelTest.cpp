@@ -76,13 +76,7 @@ protected:
         }
     }
     void Pass(int x, int y, EButtonEdge left, int wheel = 0) {
-        SNListPass pass;
-        pass.x = x;
-        pass.y = y;
-        pass.left = left;
-        pass.wheelDelta = wheel;
-        pass.nowMs = nowMs;
-        input.OnInput(geometry, pass, events);
+        input.OnInput(geometry, SNListPass{{x, y, left, wheel}, nowMs}, events);
     }
     // A full click (press, release) on a visible row.
     void ClickRow(int visibleRow) {

@@ -48,12 +48,7 @@ protected:
         }
     }
     void Pass(int x, int y, EButtonEdge left, int wheel = 0) {
-        STileGridPass pass;
-        pass.x = x;
-        pass.y = y;
-        pass.left = left;
-        pass.wheelDelta = wheel;
-        input.OnInput(geometry, pass, events);
+        input.OnInput(geometry, STileGridPass{x, y, left, wheel}, events);
     }
     int TileX(int pane) const { return geometry.tiles[pane].x + 5; }
     int TileY(int pane) const { return geometry.tiles[pane].y + 5; }

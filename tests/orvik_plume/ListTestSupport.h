@@ -1,5 +1,7 @@
 #pragma once
 #include "orvik_plume/AppMemory.h"
+#include "orvik_plume/IListPaneRects.h"
+#include "support/FakeFrameworkHost.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,21 @@ protected:
         orvik_plume::SetAppMemoryHooks({&Allocate, &Release});
     }
     void TearDown() override { orvik_plume::SetAppMemoryHooks({}); }
+};
+
+// The headless host with pane rectangles, which the lists need for their pointer input.
+class ListHost : public test_support::FakeFrameworkHost, public orvik_plume::IListPaneRects {
+public:
+    using FakeFrameworkHost::FakeFrameworkHost;
+    bool GetPaneScreenRect(int32_t slot, const char* pane, orvik_plume::SSlotRect* rect) override {
+        test_support::FakeLayout& layout = layouts[slot];
+        const test_support::FakePane* found = layout.Find(pane);
+        if (found == nullptr)
+            return false;
+        *rect = {layout.x + found->rect.left, layout.y + found->rect.top, layout.x + found->rect.right,
+                 layout.y + found->rect.bottom};
+        return true;
+    }
 };
 
 }  // namespace list_test

@@ -10,6 +10,7 @@
 #include "platform/window/VideoSubsystem.h"
 #include "platform/window/Window.h"
 #include "support/FakeFrameworkHost.h"
+#include "support/HiddenWindowPump.h"
 
 #include <SDL2/SDL.h>
 
@@ -32,20 +33,12 @@ public:
     void OnEditChange(int32_t) override { EndDialog(IDOK); }
 };
 
-class TextEntryTest : public PaneScreenTest {
+class TextEntryTest : public PaneScreenTest, protected test_support::HiddenWindowPump {
 protected:
     void SetUp() override {
         PaneScreenTest::SetUp();
-        video = platform::window::VideoSubsystem::Start();
-        ASSERT_TRUE(video) << platform::window::VideoSubsystem::Error();
-        platform::window::Window::Options options;
-        options.clientWidth = 64;
-        options.clientHeight = 64;
-        options.visible = false;
-        win = platform::window::Window::Create(options);
-        ASSERT_TRUE(win);
-        pump = std::make_unique<platform::window::EventPump>(*win, queue, state);
-        pump->Pump();
+        Open(false);
+        ASSERT_FALSE(HasFatalFailure());
         SetUpPool();
         platform::ime::SetTextInputService(&service);
     }
@@ -70,11 +63,6 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&event), 1);
     }
 
-    std::unique_ptr<platform::window::VideoSubsystem> video;
-    std::unique_ptr<platform::window::Window> win;
-    platform::window::MessageQueue queue;
-    platform::input::InputState state;
-    std::unique_ptr<platform::window::EventPump> pump;
     platform::ime::SdlTextInputService service;
     platform::testing::ScopedTestClock clock;
     test_support::FakeFrameworkHost host{&clock};

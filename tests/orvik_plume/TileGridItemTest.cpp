@@ -15,20 +15,7 @@ namespace {
 using namespace orvik_plume;
 using test_support::FakeFrameworkHost;
 using test_support::FakeLayout;
-
-class ListHost : public FakeFrameworkHost, public IListPaneRects {
-public:
-    using FakeFrameworkHost::FakeFrameworkHost;
-    bool GetPaneScreenRect(int32_t slot, const char* pane, SSlotRect* rect) override {
-        FakeLayout& layout = layouts[slot];
-        const test_support::FakePane* found = layout.Find(pane);
-        if (found == nullptr)
-            return false;
-        *rect = {layout.x + found->rect.left, layout.y + found->rect.top, layout.x + found->rect.right,
-                 layout.y + found->rect.bottom};
-        return true;
-    }
-};
+using list_test::ListHost;
 
 constexpr int32_t kSlot = 103;
 constexpr int32_t kGridId = 1629;

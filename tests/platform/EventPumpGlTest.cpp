@@ -4,6 +4,8 @@
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/Window.h"
 
+#include "support/HiddenWindowPump.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -18,22 +20,11 @@ using input::DirectInput;
 using input::IInputDevice;
 using input::MouseState2;
 
-class EventPumpTest : public ::testing::Test {
+class EventPumpTest : public ::testing::Test, protected test_support::HiddenWindowPump {
 protected:
     void SetUp() override {
-        video = VideoSubsystem::Start();
-        ASSERT_TRUE(video) << VideoSubsystem::Error();
-        Window::Options options;
-        options.clientWidth = 64;
-        options.clientHeight = 64;
-        options.visible = false;
-        win = Window::Create(options);
-        ASSERT_TRUE(win);
-        pump = std::make_unique<EventPump>(*win, queue, state);
-        pump->Pump();
-        Message message;
-        while (queue.Peek(&message, true)) {
-        }
+        Open();
+        ASSERT_FALSE(HasFatalFailure());
         state.SetActive(true);
     }
 
@@ -75,11 +66,6 @@ protected:
         return messages;
     }
 
-    std::unique_ptr<VideoSubsystem> video;
-    std::unique_ptr<Window> win;
-    MessageQueue queue;
-    input::InputState state;
-    std::unique_ptr<EventPump> pump;
 };
 
 TEST_F(EventPumpTest, KeyEdgesWithoutRepeatsReachTheKeyboard) {

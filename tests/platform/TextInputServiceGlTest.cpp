@@ -8,6 +8,8 @@
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/Window.h"
 
+#include "support/HiddenWindowPump.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -38,22 +40,11 @@ private:
     const ITextInputService& m_service;
 };
 
-class TextInputServiceTest : public ::testing::Test {
+class TextInputServiceTest : public ::testing::Test, protected test_support::HiddenWindowPump {
 protected:
     void SetUp() override {
-        video = VideoSubsystem::Start();
-        ASSERT_TRUE(video) << VideoSubsystem::Error();
-        Window::Options options;
-        options.clientWidth = 64;
-        options.clientHeight = 64;
-        options.visible = false;
-        win = Window::Create(options);
-        ASSERT_TRUE(win);
-        pump = std::make_unique<EventPump>(*win, queue, state);
-        pump->Pump();
-        Message message;
-        while (queue.Peek(&message, true)) {
-        }
+        Open();
+        ASSERT_FALSE(HasFatalFailure());
         SetTextInputService(&service);
         service.SetTarget(&sink);
     }
@@ -95,11 +86,6 @@ protected:
         return count;
     }
 
-    std::unique_ptr<VideoSubsystem> video;
-    std::unique_ptr<Window> win;
-    MessageQueue queue;
-    input::InputState state;
-    std::unique_ptr<EventPump> pump;
     SdlTextInputService service;
     RecordingSink sink{service};
 };

@@ -1,0 +1,39 @@
+#pragma once
+#include "app/SMouseSnapshot.h"
+#include "orvik_plume/CDialog.h"
+#include "orvik_plume/CListHeaderInput.h"
+#include "orvik_plume/IFrameworkHost.h"
+
+namespace orvik_plume {
+
+// Routes a list item's events: the bound wrapper first, then the dialog with the item's id. Item is the
+// dialog item (GetWrapper(), Notify...), Events the list's event interface.
+template <class Item, class Events = IListEvents>
+class CListItemEvents : public Events {
+public:
+    CListItemEvents(Item& item, CDialog* dialog, SMouseSnapshot* mouse) : m_item(item), m_dialog(dialog), m_mouse(mouse) {}
+    bool HasWrapper() override { return m_item.GetWrapper() != nullptr; }
+    bool WrapperSelChange() override { return m_item.GetWrapper() != nullptr && m_item.GetWrapper()->OnSelChange(); }
+    bool WrapperHeaderClick(int32_t column) override {
+        return m_item.GetWrapper() != nullptr && m_item.GetWrapper()->OnHeaderClick(column);
+    }
+    void NotifySelChange() override { m_item.NotifySelChange(m_dialog); }
+    void NotifyHeaderClick(int32_t column) override { m_item.NotifyHeaderClick(m_dialog, column); }
+    void PlaySound(int32_t id) override { GetFrameworkHost().PlaySe(id); }
+    void MakeDialogSilent() override {
+        if (m_dialog != nullptr)
+            m_dialog->SetSilent(true);
+    }
+    // The wheel of this pass is spent, whether or not the list used it.
+    void ResetWheelDelta() override {
+        if (m_mouse != nullptr)
+            m_mouse->wheel = 0;
+    }
+
+protected:
+    Item& m_item;
+    CDialog* m_dialog;
+    SMouseSnapshot* m_mouse;
+};
+
+}  // namespace orvik_plume
