@@ -13,8 +13,8 @@ public:
 
 // The title screen between the opening and the title menu (layout slot 168 "TITLE"): a blinking "press a
 // button" line until the user clicks anywhere on the screen.
-// Partial: it runs as a plain step object until the dialog base and its modal loop land; then it becomes
-// a dialog of that base with the same steps.
+// Partial: it runs as a plain step object, not yet as a dialog on the framework's dialog base with the same
+// steps.
 class CDlgTitle {
 public:
     static constexpr int32_t kBackgroundItem = 1620;

@@ -33,7 +33,7 @@ bool CMainMapHost::IsStateUnowned(int32_t state) { return GetStateRuler(state) <
 // Partial: the current event and its country come with the event screens.
 bool CMainMapHost::GetEventFlagPlace(int32_t*, int32_t*, int32_t*) { return false; }
 
-// Partial: the pane animations that move the clouds come with the framework's animation manager; until
+// Partial: the clouds' pane animations are not handed to the framework's animation manager yet; until
 // then every cloud is refused and stays hidden.
 bool CMainMapHost::StartCloud(plume::scl::CPaneBase*, const SCloudAnimation&) { return false; }
 

@@ -1,5 +1,6 @@
 #include "app/CScreenPaneScreen.h"
 
+#include "app/CMainMapLayer.h"
 #include "app/CScreenManager.h"
 #include "engine/scl/CPaneBase.h"
 #include "orvik_plume/IFrameworkHost.h"
@@ -57,3 +58,7 @@ int32_t CScreenPaneScreen::GetWheelDelta() { return m_screens.Input().GetWheelDe
 void CScreenPaneScreen::ResetWheelDelta() { m_screens.Input().ResetWheelDelta(); }
 
 void CScreenPaneScreen::PlaySe(int32_t sound) { orvik_plume::GetFrameworkHost().PlaySe(sound); }
+
+void CScreenPaneScreen::SetMapBattleMarkerFrame(uint8_t frame) {
+    m_screens.GetMainMap().SetMapBattleMarkerFrame(frame);
+}

@@ -25,8 +25,8 @@ public:
     int32_t GetWheelDelta() override;
     void ResetWheelDelta() override;
     void PlaySe(int32_t sound) override;
-    // Partial: the battle marker of the main map comes with the main map layer.
-    void SetMapBattleMarkerFrame(uint8_t) override {}
+    // The main map's battle marker (the crossed swords) shows this frame of its animation.
+    void SetMapBattleMarkerFrame(uint8_t frame) override;
 
 private:
     CScreenManager& m_screens;
