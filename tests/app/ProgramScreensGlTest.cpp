@@ -8,6 +8,7 @@
 #include "app/ProgramMain.h"
 #include "data/CArchiveGameDataServices.h"
 #include "platform/window/Window.h"
+#include "support/HeadlessProgramPlatform.h"
 #include "support/TempFolder.h"
 
 #include "PresentedFrame.h"
@@ -80,17 +81,10 @@ TEST(ProgramScreens, StartsOnTheDemoLayoutsPresentsFramesAndShutsTheRenderThread
     services.dialogs = &dialogs;
     services.screen = &screens;
     services.shellScreens = &shellScreens;
-    SProgramPlatform platform;
-    platform.getDesktopSize = [](int32_t* width, int32_t* height) {
-        *width = 1920;
-        *height = 1080;
-        return true;
-    };
-    std::vector<std::string> warnings;
-    platform.showWarning = [&](const std::string& text, const std::string&) { warnings.push_back(text); };
+    test_support::HeadlessProgramPlatform headless;
 
-    EXPECT_EQ(RunProgram(services, platform), 0);
-    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_EQ(RunProgram(services, headless.platform), 0);
+    EXPECT_TRUE(headless.warnings.empty()) << headless.warnings.front();
     EXPECT_TRUE(shellScreens.pushed);
     EXPECT_TRUE(shellScreens.readyAtStartup) << "the start-up slots were loaded before the first screen";
     EXPECT_TRUE(shellScreens.startupSlotsIdle);

@@ -17,6 +17,7 @@
 #include "platform/audio/FAudioSystem.h"
 #include "platform/ime/ITextInputService.h"
 #include "platform/window/Window.h"
+#include "support/HeadlessProgramPlatform.h"
 #include "support/TempFolder.h"
 
 #include <SDL2/SDL.h>
@@ -88,17 +89,10 @@ TEST(Program, StartsOnTheDemoDataAndClosesThroughTheWindowWritingItsSettings) {
     services.sound = &sound;
     screens.sound = &sound;
     screens.data = &data;
-    SProgramPlatform platform;
-    platform.getDesktopSize = [](int32_t* width, int32_t* height) {
-        *width = 1920;
-        *height = 1080;
-        return true;
-    };
-    std::vector<std::string> warnings;
-    platform.showWarning = [&](const std::string& text, const std::string&) { warnings.push_back(text); };
+    test_support::HeadlessProgramPlatform headless;
 
-    EXPECT_EQ(RunProgram(services, platform), 0);
-    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_EQ(RunProgram(services, headless.platform), 0);
+    EXPECT_TRUE(headless.warnings.empty()) << headless.warnings.front();
     EXPECT_TRUE(screens.pushed);
     EXPECT_TRUE(soundSetUpFound) << "the demo archive holds the sound bank";
     EXPECT_TRUE(screens.soundReadyAtStartup) << "the device, the bank and the music were there";
@@ -191,17 +185,10 @@ TEST(Program, InstallsItsScreenServicesWhileItRunsAndSavesAScreenshotUnderTheUse
         services.dialogs = &dialogs;
         services.screen = &screens;
         services.shellScreens = &shellScreens;
-        SProgramPlatform platform;
-        platform.getDesktopSize = [](int32_t* width, int32_t* height) {
-            *width = 1920;
-            *height = 1080;
-            return true;
-        };
-        std::vector<std::string> warnings;
-        platform.showWarning = [&](const std::string& text, const std::string&) { warnings.push_back(text); };
+        test_support::HeadlessProgramPlatform headless;
 
-        EXPECT_EQ(RunProgram(services, platform), 0);
-        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        EXPECT_EQ(RunProgram(services, headless.platform), 0);
+        EXPECT_TRUE(headless.warnings.empty()) << headless.warnings.front();
         EXPECT_TRUE(shellScreens.pushed);
         EXPECT_TRUE(shellScreens.hostInstalled);
         EXPECT_TRUE(shellScreens.paneScreenInstalled);
