@@ -177,11 +177,14 @@ void CScreenFrameworkHost::SetPaneAlpha(int32_t slot, const char* pane, uint8_t 
     plume::scl::CPaneBase* found = m_screens.FindPane(slot, pane);
     if (found == nullptr)
         return;
-    auto key = std::make_pair(slot, std::string(pane));
-    auto it = m_alphas.find(key);
-    if (onlyIfChanged && it != m_alphas.end() && it->second == alpha)
-        return;
-    m_alphas[key] = alpha;
+    {
+        auto key = std::make_pair(slot, std::string(pane));
+        std::lock_guard<std::mutex> lock(m_alphaLock);
+        auto it = m_alphas.find(key);
+        if (onlyIfChanged && it != m_alphas.end() && it->second == alpha)
+            return;
+        m_alphas[key] = alpha;
+    }
     if (plume::scl::S_PANE_MATERIAL* material = found->GetMaterial(0)) {
         m_screens.InvalidateSlot(slot);
         material->alpha = alpha;
@@ -240,6 +243,7 @@ uint32_t CScreenFrameworkHost::GetPaneTexture(int32_t slot, const char* pane) co
 }
 
 uint8_t CScreenFrameworkHost::GetPaneAlpha(int32_t slot, const char* pane) const {
+    std::lock_guard<std::mutex> lock(m_alphaLock);
     auto it = m_alphas.find({slot, pane != nullptr ? pane : ""});
     return it != m_alphas.end() ? it->second : 255;
 }

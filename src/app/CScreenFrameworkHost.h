@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -95,5 +96,7 @@ private:
     // host remembers what went through it.
     std::map<std::pair<int32_t, std::string>, std::string> m_texts;
     std::map<std::pair<int32_t, std::string>, uint32_t> m_textures;
+    // Alphas are also set from the render thread (the pane animations), so they are kept under a lock.
+    mutable std::mutex m_alphaLock;
     std::map<std::pair<int32_t, std::string>, uint8_t> m_alphas;
 };

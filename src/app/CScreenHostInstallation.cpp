@@ -7,6 +7,7 @@
 #include "app/MainLoop.h"
 #include "app/MessageTable.h"
 #include "data/IGameDataServices.h"
+#include "orvik_plume/CAnimationManager.h"
 #include "orvik_plume/IPaneScreen.h"
 #include "platform/ime/SdlTextInputService.h"
 #include "platform/window/Message.h"
@@ -49,9 +50,16 @@ CScreenHostInstallation::CScreenHostInstallation(CScreenManager& screens, sonel:
     screens.SetScreenshotSaver(std::move(saver));
     // No tweet overlay is wired yet, so it never shows its button.
     screens.SetTweetButtonQuery([] { return false; });
+    // The pane animations (the map's clouds) advance once per drawn frame on the render thread.
+    screens.SetFrameStep(CScreenManager::EFrameStep::PaneAnimations,
+                         [] { orvik_plume::CAnimationManager::GetInstance().Update(); });
 }
 
 CScreenHostInstallation::~CScreenHostInstallation() {
+    // Once the step is gone the render thread no longer touches the animations, which point at the
+    // screens' panes: they go before the screens do.
+    m_screens.SetFrameStep(CScreenManager::EFrameStep::PaneAnimations, nullptr);
+    orvik_plume::CAnimationManager::GetInstance().Shutdown();
     m_screens.SetTweetButtonQuery(nullptr);
     m_screens.SetScreenshotSaver(nullptr);
     m_screens.SetEffectSound(nullptr);

@@ -15,8 +15,8 @@ class IGameSoundService;
 
 // The program's screen services for the UI framework and the screen manager, owned and installed for the
 // life of this object: the framework host (the main loop's frame pump, the message table, the game's sound
-// and option answers), the pane screen, the desktop's text input, and the screen manager's effect sound and
-// screenshot saver. Make it once the screen manager, sound and data services exist; it uninstalls all of
+// and option answers), the pane screen, the desktop's text input, the screen manager's effect sound and
+// screenshot saver, and the pane animations' frame step (the animations are deleted when this goes). Make it once the screen manager, sound and data services exist; it uninstalls all of
 // them before it goes, so it must go before they do.
 class CScreenHostInstallation {
 public:
