@@ -4,6 +4,11 @@
 #include "app/CScreenManager.h"
 #include "app/Clock.h"
 #include "app/LayoutSlots.h"
+#include "orvik_plume/CAnimationManager.h"
+#include "orvik_plume/CAnimationObject.h"
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -11,6 +16,44 @@ sonel::IGameSoundService* Sound() {
     COrvikApp* app = GetApp();
     return app != nullptr ? app->Services().sound : nullptr;
 }
+
+// A cloud's pane animation with its own keys: the render thread reads them while the animation is listed,
+// so they live exactly as long as the animation does, whatever the map starts meanwhile.
+class CCloudAnimation final : public orvik_plume::CAnimationObject {
+public:
+    CCloudAnimation(plume::scl::CPaneBase* pane, const SCloudAnimation& cloud) {
+        m_keys.reserve(cloud.keys.size());
+        for (const SCloudAnimation::SKey& key : cloud.keys) {
+            orvik_plume::SAnimationKey converted;
+            converted.property = Property(key.property);
+            converted.startFrame = static_cast<float>(key.startFrame);
+            converted.endFrame = static_cast<float>(key.endFrame);
+            converted.startValue = key.startValue;
+            converted.endValue = key.endValue;
+            m_keys.push_back(converted);
+        }
+        // The storage is final now: the animation keeps pointers into it.
+        for (const orvik_plume::SAnimationKey& key : m_keys)
+            AddKey(&key);
+        m_ready = Init(LAYOUT_MAINMAP_CLOUD, pane, static_cast<float>(cloud.length), false);
+    }
+    bool IsReady() const { return m_ready; }
+
+private:
+    static int32_t Property(SCloudAnimation::EProperty property) {
+        switch (property) {
+        case SCloudAnimation::ALPHA: return orvik_plume::ANIMATION_ALPHA;
+        case SCloudAnimation::TRANSLATE_X: return orvik_plume::ANIMATION_X;
+        case SCloudAnimation::TRANSLATE_Y: return orvik_plume::ANIMATION_Y;
+        case SCloudAnimation::SCALE_X: return orvik_plume::ANIMATION_SCALE_X;
+        case SCloudAnimation::SCALE_Y: return orvik_plume::ANIMATION_SCALE_Y;
+        }
+        return -1;
+    }
+
+    std::vector<orvik_plume::SAnimationKey> m_keys;
+    bool m_ready = false;
+};
 
 }  // namespace
 
@@ -33,9 +76,15 @@ bool CMainMapHost::IsStateUnowned(int32_t state) { return GetStateRuler(state) <
 // Partial: the current event and its country come with the event screens.
 bool CMainMapHost::GetEventFlagPlace(int32_t*, int32_t*, int32_t*) { return false; }
 
-// Partial: the clouds' pane animations are not handed to the framework's animation manager yet; until
-// then every cloud is refused and stays hidden.
-bool CMainMapHost::StartCloud(plume::scl::CPaneBase*, const SCloudAnimation&) { return false; }
+// The cloud drifts as one of the framework's pane animations; refused (and dropped) while its pane is still
+// animated.
+bool CMainMapHost::StartCloud(plume::scl::CPaneBase* pane, const SCloudAnimation& animation) {
+    auto cloud = std::make_unique<CCloudAnimation>(pane, animation);
+    if (!cloud->IsReady() || !orvik_plume::CAnimationManager::GetInstance().Add(cloud.get()))
+        return false;
+    cloud.release();
+    return true;
+}
 
 uint64_t CMainMapHost::NowMilliseconds() { return GetTickMilliseconds(); }
 
