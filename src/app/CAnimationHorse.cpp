@@ -18,6 +18,7 @@ CAnimationHorse* GetAnimationHorse() {
 }
 
 bool CAnimationHorse::BindPanes(plume::scl::CLayout& mainMap) {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_rider = mainMap.FindPane(kRiderPane);
     m_marker = mainMap.FindPane(kMarkerPane);
     if (m_rider == nullptr || m_marker == nullptr) {
@@ -30,6 +31,7 @@ bool CAnimationHorse::BindPanes(plume::scl::CLayout& mainMap) {
 }
 
 void CAnimationHorse::Reset() {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_running = false;
     m_arrived = true;
     m_rider = nullptr;
@@ -38,6 +40,7 @@ void CAnimationHorse::Reset() {
 
 void CAnimationHorse::SetRoute(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, bool altTexture,
                                bool resetFrame, int32_t keepShown, uint8_t option) {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_fromX = fromX;
     m_fromY = fromY;
     m_toX = toX;
@@ -56,6 +59,7 @@ void CAnimationHorse::SetRoute(int32_t fromX, int32_t fromY, int32_t toX, int32_
 }
 
 void CAnimationHorse::SetDuration(uint64_t totalMs, uint32_t frames) {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_duration = totalMs;
     // No frame count would divide by zero: the whole ride is then one gallop frame.
     m_frameTime = frames == 0 ? totalMs : totalMs / frames;
@@ -79,6 +83,7 @@ void CAnimationHorse::StopHoofSound() {
 }
 
 void CAnimationHorse::Show(bool show) {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_shown = show;
     if (m_host == nullptr)
         return;
@@ -102,6 +107,7 @@ void CAnimationHorse::Show(bool show) {
 }
 
 bool CAnimationHorse::Start() {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (m_host != nullptr)
         m_lastTick = m_host->TickMilliseconds();
     m_elapsed = 0;
@@ -113,6 +119,7 @@ bool CAnimationHorse::Start() {
 }
 
 bool CAnimationHorse::Pause() {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (m_arrived)
         return false;
     if (m_shown)
@@ -122,6 +129,7 @@ bool CAnimationHorse::Pause() {
 }
 
 bool CAnimationHorse::Resume() {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (m_arrived)
         return false;
     if (m_shown)
@@ -131,6 +139,7 @@ bool CAnimationHorse::Resume() {
 }
 
 bool CAnimationHorse::Cancel() {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_elapsed = 0;
     m_arrived = true;
     if (m_shown)
@@ -140,6 +149,7 @@ bool CAnimationHorse::Cancel() {
 }
 
 bool CAnimationHorse::Tick() {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (m_host == nullptr)
         return true;
     if (m_cancelled) {

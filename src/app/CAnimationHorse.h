@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <mutex>
 
 namespace plume::scl {
 class CLayout;
@@ -24,7 +25,8 @@ public:
 
 // The messenger riding across the main map from one point to another in a given time: an eight-frame
 // gallop from a sprite sheet, an optional marker and a looping hoof sound. The main thread sets the route
-// and the duration before Start; the render thread calls Tick every frame.
+// and the duration, starts, pauses and cancels it while the render thread calls Tick every frame, so every
+// operation holds the horse's lock.
 class CAnimationHorse {
 public:
     static constexpr int32_t kSheetTexture = 304;
@@ -40,7 +42,10 @@ public:
     CAnimationHorse& operator=(const CAnimationHorse&) = delete;
 
     // The host stays with the horse until the next SetHost; null leaves it inert.
-    void SetHost(IAnimationHorseHost* host) { m_host = host; }
+    void SetHost(IAnimationHorseHost* host) {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        m_host = host;
+    }
     // Finds the rider and marker panes (both needed) and hides them.
     bool BindPanes(plume::scl::CLayout& mainMap);
     // Not running, arrived, panes forgotten.
@@ -48,26 +53,54 @@ public:
     void SetRoute(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, bool altTexture, bool resetFrame,
                   int32_t keepShown, uint8_t option);
     void SetDuration(uint64_t totalMs, uint32_t frames);
-    uint64_t GetDuration() const { return m_duration; }
+    uint64_t GetDuration() const {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        return m_duration;
+    }
     void Show(bool show);
     bool Start();
     bool Pause();
     bool Resume();
     bool Cancel();
     bool ClearCancelled() {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
         m_cancelled = false;
         return true;
     }
-    bool HasArrived() const { return m_arrived; }
+    bool HasArrived() const {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        return m_arrived;
+    }
     bool Tick();
 
-    bool IsShown() const { return m_shown; }
-    bool IsRunning() const { return m_running; }
-    bool IsForward() const { return m_forward; }
-    int32_t GetFrame() const { return m_frame; }
-    int32_t GetTexture() const { return m_texture; }
-    uint64_t GetElapsed() const { return m_elapsed; }
-    int32_t GetHoofSe() const { return m_hoofSe; }
+    bool IsShown() const {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        return m_shown;
+    }
+    bool IsRunning() const {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        return m_running;
+    }
+    bool IsForward() const {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        return m_forward;
+    }
+    int32_t GetFrame() const {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        return m_frame;
+    }
+    int32_t GetTexture() const {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        return m_texture;
+    }
+    uint64_t GetElapsed() const {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        return m_elapsed;
+    }
+    int32_t GetHoofSe() const {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        return m_hoofSe;
+    }
     plume::scl::CPaneBase* GetRiderPane() const { return m_rider; }
     plume::scl::CPaneBase* GetMarkerPane() const { return m_marker; }
 
@@ -77,6 +110,8 @@ private:
     void StopHoofSound();
     void HidePanes();
 
+    // Recursive: Tick resumes a paused ride through Resume.
+    mutable std::recursive_mutex m_lock;
     IAnimationHorseHost* m_host = nullptr;
     plume::scl::CPaneBase* m_rider = nullptr;
     plume::scl::CPaneBase* m_marker = nullptr;
