@@ -88,8 +88,10 @@ uint32_t CProgramTitleHost::TakeMenuChoice() {
     return 0;
 }
 
-bool CProgramTitleHost::AskYesNo(int32_t messageLine, int32_t placement) {
-    CCommonYesNoSafeDialog question(GetMessageText(static_cast<uint32_t>(messageLine)), placement, false, false);
+bool CProgramTitleHost::AskYesNo(int32_t messageLine, int32_t) {
+    // The centred application question: the placed question's own layout is not in the data yet.
+    // Partial: the placement is not applied.
+    CCommonYesNoAppDialog question(GetMessageText(static_cast<uint32_t>(messageLine)));
     return question.DoModal() == ICommonDialogs::IDYES;
 }
 
