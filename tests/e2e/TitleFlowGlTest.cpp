@@ -1,6 +1,6 @@
 // The whole program, in-process and headless, through its own shell screens: the start-up frame, the
-// opening stills and the title screen skipped with clicks, the title menu's Exit, Yes to the question, the
-// closing still and the end of the program.
+// opening stills and the title screen skipped with clicks, the title menu's Load (a notice, then the menu
+// again), Exit, Yes to the question, the closing still and the end of the program.
 #include "app/AppTypes.h"
 #include "app/CMainFrame.h"
 #include "app/CMainWindow.h"
@@ -11,6 +11,7 @@
 #include "app/ProgramMain.h"
 #include "data/CGameDataServices.h"
 #include "data/CProgramContentScan.h"
+#include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "platform/window/Window.h"
 #include "sound/IGameSoundService.h"
@@ -108,7 +109,7 @@ bool PaneCentre(CScreenManager& screens, int32_t slot, const char* pane, int32_t
     return true;
 }
 
-TEST(ProgramTitle, RunsTheOpeningAndTitleThenExitsFromTheMenuThroughTheClosingStill) {
+TEST(ProgramTitle, RunsTheOpeningAndTitleTellsOfLoadThenExitsThroughTheClosingStill) {
     test_support::TempFolder home;
     test_support::ScopedEnvironment homeVariable("HOME", home.Path().string());
     test_support::ScopedEnvironment config("XDG_CONFIG_HOME", (home.Path() / "config").string());
@@ -128,9 +129,11 @@ TEST(ProgramTitle, RunsTheOpeningAndTitleThenExitsFromTheMenuThroughTheClosingSt
     services.shellScreens = &shellScreens;
     test_support::HeadlessProgramPlatform headless;
 
-    // The user: clicks in a corner through the stills and the title screen; on the title, Exit in the
-    // menu, then Yes in the question.
+    // The user: clicks in a corner through the stills and the title screen; on the title, Load in the menu,
+    // a click on the notice, Exit in the menu, then Yes in the question.
     std::atomic<bool> done{false};
+    std::atomic<bool> loadClicked{false};
+    std::atomic<bool> noticeSeen{false};
     std::atomic<bool> exitClicked{false};
     std::atomic<bool> yesClicked{false};
     std::thread user([&] {
@@ -144,10 +147,17 @@ TEST(ProgramTitle, RunsTheOpeningAndTitleThenExitsFromTheMenuThroughTheClosingSt
             int32_t y = 0;
             if (!shellScreens.titleMade.load()) {
                 PushClick(id, 8, 8);
+            } else if (screens.IsLayoutVisible(CCommonNotifyMessageDialog::kSlot)) {
+                noticeSeen.store(true);
+                PushClick(id, 8, 8);
             } else if (PaneCentre(screens, CCommonYesNoAppDialog::kAppSlot, "BTN_YES", &x, &y)) {
                 yesClicked.store(true);
                 PushClick(id, x, y);
-            } else if (!yesClicked.load() && PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_03", &x, &y)) {
+            } else if (!noticeSeen.load() && PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_00", &x, &y)) {
+                loadClicked.store(true);
+                PushClick(id, x, y);
+            } else if (noticeSeen.load() && !yesClicked.load() &&
+                       PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_03", &x, &y)) {
                 exitClicked.store(true);
                 PushClick(id, x, y);
             }
@@ -159,7 +169,9 @@ TEST(ProgramTitle, RunsTheOpeningAndTitleThenExitsFromTheMenuThroughTheClosingSt
 
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(headless.warnings.empty()) << headless.warnings.front();
-    EXPECT_TRUE(exitClicked.load());
+    EXPECT_TRUE(loadClicked.load());
+    EXPECT_TRUE(noticeSeen.load()) << "Load is not in the program: a notice says so";
+    EXPECT_TRUE(exitClicked.load()) << "the menu came back after the notice";
     EXPECT_TRUE(yesClicked.load()) << "the question came up";
     // Start-up frame, the start/end view with the opening, the title, the start/end view with the closing.
     const std::vector<int> views{VIEW_STARTUP, VIEW_START_END, VIEW_TITLE, VIEW_START_END};
