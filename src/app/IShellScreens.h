@@ -3,7 +3,8 @@
 class CBaseView;
 
 // The shell's own screens that come with the start-up and title flow: the start/end view, the title view,
-// the start-up frame and the messenger horse. CPlaceholderShellScreens stands in until they land.
+// the start-up frame and the messenger horse. The program's are CProgramShellScreens; CPlaceholderShellScreens
+// keeps the window open without them (tests of the shell).
 class IShellScreens {
 public:
     virtual ~IShellScreens() = default;
@@ -12,8 +13,8 @@ public:
     virtual void ResetHorse() = 0;
 };
 
-// Until the start-up and title screens land: the start-up frame and the start/end view are placeholders
-// that keep the window open and let the user close it; there is no title view.
+// Placeholders for the start-up frame and the start/end view that keep the window open and let the user
+// close it; there is no title view.
 class CPlaceholderShellScreens : public IShellScreens {
 public:
     CBaseView* CreateShellView(int viewType) override;

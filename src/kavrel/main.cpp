@@ -1,5 +1,6 @@
 // The game program: the shell with the subsystems that are built so far.
 #include "app/CDesktopQuestionDialogs.h"
+#include "app/CProgramShellScreens.h"
 #include "app/CScreenHostInstallation.h"
 #include "app/CScreenManager.h"
 #include "app/ProgramMain.h"
@@ -7,6 +8,7 @@
 #include "data/CContentRegistry.h"
 #include "data/CGameDataServices.h"
 #include "data/CImageCache.h"
+#include "data/CProgramContentScan.h"
 #include "data/CSaveDataManager.h"
 #include "data/GameTables.h"
 #include "data/ScreenshotFiles.h"
@@ -72,6 +74,10 @@ int main() {
     services.screen = &screens;
     services.dialogs = &dialogs;
     services.sound = &sound;
+    // The start-up frame waits for the content scan, then the opening stills, the title and its menu.
+    CProgramContentScan contentScan;
+    CProgramShellScreens shellScreens(contentScan, screens, sound);
+    services.shellScreens = &shellScreens;
     // The city panel's form follows whether anyone plays. Partial: the command screens' menu-active byte is
     // asked here once those screens come.
     screens.SetShowRules({nullptr, [&services] { return services.campaign->IsAllComputerGame(); }});

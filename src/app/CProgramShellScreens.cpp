@@ -1,0 +1,61 @@
+#include "app/CProgramShellScreens.h"
+
+#include "app/AppTypes.h"
+#include "app/CAnimationHorse.h"
+#include "app/COrvikApp.h"
+#include "app/COrvikDoc.h"
+#include "app/CStartEndView.h"
+#include "app/CStartupDLCFrame.h"
+#include "app/CTitleView.h"
+#include "app/MainLoop.h"
+
+namespace {
+
+// The title view with the framework's mouse step, whose released clicks choose in the title menu.
+class CProgramTitleView : public CTitleView {
+public:
+    explicit CProgramTitleView(CProgramTitleHost& host) : CTitleView(host), m_host(host) {}
+
+    void OnFrame() override {
+        CBaseView::OnFrame();
+        CTitleView::OnFrame();
+    }
+    void OnLButtonUp(int32_t x, int32_t y) override {
+        CBaseView::OnLButtonUp(x, y);
+        m_host.OnClick(x, y);
+    }
+
+private:
+    CProgramTitleHost& m_host;
+};
+
+}  // namespace
+
+CProgramShellScreens::CProgramShellScreens(IContentScan& scan, CScreenManager& screens,
+                                           sonel::IGameSoundService& sound)
+    : m_scan(scan), m_startEndHost(screens, sound), m_titleHost(screens, sound) {}
+
+CBaseView* CProgramShellScreens::CreateShellView(int viewType) {
+    switch (viewType) {
+    case VIEW_STARTUP:
+        return new CStartupDLCFrame(
+            &m_scan, [](uint32_t id, int32_t parameter) { PostCommand(id, parameter); },
+            [] {
+                COrvikApp* app = GetApp();
+                return app == nullptr || app->GetDocument() == nullptr || app->GetDocument()->RequestQuit(true);
+            });
+    case VIEW_START_END: {
+        auto* view = new CStartEndView(m_startEndHost);
+        m_startEndHost.SetView(view);
+        return view;
+    }
+    case VIEW_TITLE: {
+        auto* view = new CProgramTitleView(m_titleHost);
+        m_titleHost.SetView(view);
+        return view;
+    }
+    default: return nullptr;
+    }
+}
+
+void CProgramShellScreens::ResetHorse() { GetAnimationHorse()->Reset(); }

@@ -1,0 +1,25 @@
+#pragma once
+#include "app/CProgramStartEndHost.h"
+#include "app/CProgramTitleHost.h"
+#include "app/IShellScreens.h"
+
+class CScreenManager;
+class IContentScan;
+namespace sonel {
+class IGameSoundService;
+}
+
+// The program's own shell screens: the start-up frame over the content scan, the start/end view with the
+// opening and closing stills and the press-a-button title screen, and the title view with its menu.
+class CProgramShellScreens : public IShellScreens {
+public:
+    CProgramShellScreens(IContentScan& scan, CScreenManager& screens, sonel::IGameSoundService& sound);
+
+    CBaseView* CreateShellView(int viewType) override;
+    void ResetHorse() override;
+
+private:
+    IContentScan& m_scan;
+    CProgramStartEndHost m_startEndHost;
+    CProgramTitleHost m_titleHost;
+};

@@ -1,0 +1,152 @@
+#include "app/CProgramStartEndHost.h"
+
+#include "app/CMainWindow.h"
+#include "app/COrvikApp.h"
+#include "app/COrvikDoc.h"
+#include "app/CScreenManager.h"
+#include "app/Clock.h"
+#include "app/LayoutSlots.h"
+#include "app/MainLoop.h"
+#include "orvik_plume/CBaseView.h"
+#include "sound/IGameSoundService.h"
+
+namespace {
+
+constexpr const char* kStillPane = "IMG";
+constexpr uint32_t kClosingPicture = 148;
+constexpr uint32_t kEmptyPicture = 491;
+
+CMainWindow* MainWindow() { return GetApp() != nullptr ? GetApp()->GetMainWindow() : nullptr; }
+
+}  // namespace
+
+void CProgramStartEndHost::ShowStillPicture(int32_t picture) {
+    m_screens.SetPaneTextureById(LAYOUT_STARTEND, kStillPane, static_cast<uint32_t>(picture));
+    m_screens.ShowLayout(LAYOUT_STARTEND, true, false);
+}
+
+void CProgramStartEndHost::ShowClosingPicture() {
+    m_screens.SetPaneTextureById(LAYOUT_STARTEND, kStillPane, kClosingPicture);
+    m_screens.ShowLayout(LAYOUT_STARTEND, true, false);
+}
+
+void CProgramStartEndHost::HideSlotsExcept(int32_t keep1, int32_t keep2) {
+    for (int32_t slot = 0; slot < LAYOUT_COUNT; ++slot) {
+        if (slot != keep1 && slot != keep2 && m_screens.IsLayoutVisible(slot))
+            m_screens.ShowLayout(slot, false, false);
+    }
+}
+
+void CProgramStartEndHost::ClearStill() {
+    m_screens.SetPaneTextureById(LAYOUT_STARTEND, kStillPane, kEmptyPicture);
+    m_screens.ShowLayout(LAYOUT_STARTEND, false, false);
+}
+
+void CProgramStartEndHost::BeginFade(bool in, int32_t stepMs, int32_t steps) {
+    if (m_view != nullptr)
+        m_view->BeginFade(in, static_cast<uint32_t>(stepMs), static_cast<uint32_t>(steps));
+}
+
+bool CProgramStartEndHost::StepFade() { return m_view != nullptr && m_view->StepFade(); }
+
+IStartEndHost::EMessage CProgramStartEndHost::TakeMessage(bool dispatch) {
+    CMainWindow* window = MainWindow();
+    platform::window::Message message;
+    if (window == nullptr || window->IsDestroyed() || !window->PeekMessage(&message, true)) {
+        // Nothing waiting: one drawn frame passes before the next look.
+        m_screens.WaitForPresentedFrame();
+        return MSG_NONE;
+    }
+    if (dispatch)
+        window->Dispatch(message);
+    switch (message.message) {
+    case platform::window::WM_LBUTTONDOWN:
+    case platform::window::WM_LBUTTONUP:
+        m_mouseX = static_cast<int16_t>(message.lParam & 0xFFFF);
+        m_mouseY = static_cast<int16_t>((message.lParam >> 16) & 0xFFFF);
+        if (message.message == platform::window::WM_LBUTTONDOWN) {
+            m_leftDown = true;
+            return MSG_LBUTTONDOWN;
+        }
+        m_leftUp = true;
+        return MSG_LBUTTONUP;
+    default: return MSG_OTHER;
+    }
+}
+
+uint64_t CProgramStartEndHost::NowMilliseconds() { return GetTickMilliseconds(); }
+
+bool CProgramStartEndHost::IsMinimised() {
+    CMainWindow* window = MainWindow();
+    return window != nullptr && window->IsMinimized();
+}
+
+void CProgramStartEndHost::RestoreWindow() {
+    if (CMainWindow* window = MainWindow())
+        window->RestoreAndRaise();
+}
+
+void CProgramStartEndHost::EnableCloseBox(bool enable) {
+    if (CMainWindow* window = MainWindow())
+        window->EnableClose(enable);
+}
+
+void CProgramStartEndHost::PostClose() {
+    if (CMainWindow* window = MainWindow())
+        window->Post(platform::window::WM_CLOSE);
+}
+
+void CProgramStartEndHost::StopSe(int32_t id, int32_t fadeMs) { m_sound.StopSe(id, fadeMs); }
+void CProgramStartEndHost::PlayBgm(int32_t music, bool loop) { m_sound.PlayBgm(music, loop, false); }
+void CProgramStartEndHost::StopBgm(int32_t fadeMs) { m_sound.StopBgm(fadeMs); }
+
+int CProgramStartEndHost::RunTitleScreen() {
+    m_screens.ShowLayout(LAYOUT_TITLE, true, false);
+    CDlgTitle title(*this);
+    title.OnInitDialog(NowMilliseconds());
+    // The screen waits for its click while the window's messages are answered; a closed window ends it.
+    for (;;) {
+        m_leftDown = false;
+        m_leftUp = false;
+        EMessage message;
+        do {
+            message = TakeMessage(true);
+        } while (message != MSG_NONE && !m_leftUp);
+        if (title.Step(NowMilliseconds(), m_mouseX, m_mouseY, m_leftDown, m_leftUp))
+            return title.GetResult();
+        CMainWindow* window = MainWindow();
+        if (window == nullptr || window->IsDestroyed() || (GetApp() != nullptr && GetApp()->IsQuitSeen()))
+            return 0;
+    }
+}
+
+void CProgramStartEndHost::CloseTitleScreen() { m_screens.ShowLayout(LAYOUT_TITLE, false, false); }
+
+void CProgramStartEndHost::FadeViewOut(int32_t ms, int32_t steps) {
+    if (m_view != nullptr)
+        m_view->FadeOut(static_cast<uint32_t>(ms), static_cast<uint32_t>(steps));
+}
+
+void CProgramStartEndHost::PostCommand(uint32_t id) { ::PostCommand(id, 0); }
+
+void CProgramStartEndHost::SetTitleRunning(bool running) {
+    if (GetApp() != nullptr)
+        GetApp()->SetTitleRunning(running);
+}
+
+void CProgramStartEndHost::RequestQuit() {
+    if (GetApp() != nullptr && GetApp()->GetDocument() != nullptr)
+        GetApp()->GetDocument()->RequestQuit(true);
+}
+
+void CProgramStartEndHost::SetPanePicture(const char* pane, int32_t picture) {
+    m_screens.SetPaneTextureById(LAYOUT_TITLE, pane, static_cast<uint32_t>(picture));
+}
+
+void CProgramStartEndHost::ShowPane(const char* pane, bool show) { m_screens.ShowPaneByName(LAYOUT_TITLE, pane, show); }
+
+void CProgramStartEndHost::SetPaneAlpha(const char* pane, uint8_t alpha) {
+    m_screens.SetPaneMaterialAlpha(LAYOUT_TITLE, pane, alpha);
+}
+
+void CProgramStartEndHost::PlaySe(int32_t id) { m_sound.PlaySe(id); }

@@ -1,0 +1,186 @@
+// The whole program, in-process and headless, through its own shell screens: the start-up frame, the
+// opening stills and the title screen skipped with clicks, the title menu's Load (a notice, then the menu
+// again), Exit, Yes to the question, the closing still and the end of the program.
+#include "app/AppTypes.h"
+#include "app/CMainFrame.h"
+#include "app/CMainWindow.h"
+#include "app/CProgramShellScreens.h"
+#include "app/CScreenHostInstallation.h"
+#include "app/CScreenManager.h"
+#include "app/LayoutSlots.h"
+#include "app/ProgramMain.h"
+#include "data/CGameDataServices.h"
+#include "data/CProgramContentScan.h"
+#include "orvik_plume/CCommonNotifyMessageDialog.h"
+#include "orvik_plume/CCommonYesNoSafeDialog.h"
+#include "platform/window/Window.h"
+#include "sound/IGameSoundService.h"
+#include "support/HeadlessProgramPlatform.h"
+#include "support/TempFolder.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The game's sound with no device, keeping what the screens asked of it.
+class RecordingSound : public sonel::CUnavailableGameSoundService {
+public:
+    bool PlaySe(int id) override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        effects.push_back(id);
+        return true;
+    }
+    bool PlayBgm(int index, bool, bool) override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        music.push_back(index);
+        m_current = index;
+        return true;
+    }
+    bool StopBgm(int) override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        ++stops;
+        m_current = -1;
+        return true;
+    }
+    int GetCurrentBgm() override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_current;
+    }
+    std::vector<int> effects;
+    std::vector<int> music;
+    int stops = 0;
+
+private:
+    std::mutex m_lock;
+    int m_current = -1;
+};
+
+// The program's shell screens, noting which views the frame made and the main window's id.
+class WatchedShellScreens : public CProgramShellScreens {
+public:
+    using CProgramShellScreens::CProgramShellScreens;
+    CBaseView* CreateShellView(int viewType) override {
+        views.push_back(viewType);
+        if (viewType == VIEW_TITLE)
+            titleMade.store(true);
+        if (CMainWindow* window = GetMainWindowHandle(); window != nullptr && window->PlatformWindow() != nullptr)
+            windowId.store(window->PlatformWindow()->Id());
+        return CProgramShellScreens::CreateShellView(viewType);
+    }
+    std::vector<int> views;
+    std::atomic<bool> titleMade{false};
+    std::atomic<uint32_t> windowId{0};
+};
+
+void PushClick(uint32_t windowId, int32_t x, int32_t y) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = windowId;
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_PushEvent(&motion);
+    for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event button{};
+        button.type = type;
+        button.button.windowID = windowId;
+        button.button.button = SDL_BUTTON_LEFT;
+        button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        button.button.x = x;
+        button.button.y = y;
+        SDL_PushEvent(&button);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+}
+
+bool PaneCentre(CScreenManager& screens, int32_t slot, const char* pane, int32_t* x, int32_t* y) {
+    SPaneRect rect;
+    if (!screens.IsLayoutVisible(slot) || !screens.GetPaneRect(slot, pane, &rect) || rect.right <= rect.left)
+        return false;
+    *x = (rect.left + rect.right) / 2;
+    *y = (rect.top + rect.bottom) / 2;
+    return true;
+}
+
+TEST(ProgramTitle, RunsTheOpeningAndTitleTellsOfLoadThenExitsThroughTheClosingStill) {
+    test_support::TempFolder home;
+    test_support::ScopedEnvironment homeVariable("HOME", home.Path().string());
+    test_support::ScopedEnvironment config("XDG_CONFIG_HOME", (home.Path() / "config").string());
+    test_support::ScopedEnvironment runtime("XDG_RUNTIME_DIR", home.Path().string());
+
+    CGameDataServices data;
+    RecordingSound sound;
+    CScreenManager screens(
+        [&data](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); });
+    CScreenHostInstallation installation(screens, &sound, &data, nullptr);
+    CProgramContentScan scan;
+    WatchedShellScreens shellScreens(scan, screens, sound);
+    CShellServices services;
+    services.data = &data;
+    services.screen = &screens;
+    services.sound = &sound;
+    services.shellScreens = &shellScreens;
+    test_support::HeadlessProgramPlatform headless;
+
+    // The user: clicks in a corner through the stills and the title screen; on the title, Load in the menu,
+    // a click on the notice, Exit in the menu, then Yes in the question.
+    std::atomic<bool> done{false};
+    std::atomic<bool> loadClicked{false};
+    std::atomic<bool> noticeSeen{false};
+    std::atomic<bool> exitClicked{false};
+    std::atomic<bool> yesClicked{false};
+    std::thread user([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (!done.load() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            const uint32_t id = shellScreens.windowId.load();
+            if (id == 0)
+                continue;
+            int32_t x = 0;
+            int32_t y = 0;
+            if (!shellScreens.titleMade.load()) {
+                PushClick(id, 8, 8);
+            } else if (screens.IsLayoutVisible(CCommonNotifyMessageDialog::kSlot)) {
+                noticeSeen.store(true);
+                PushClick(id, 8, 8);
+            } else if (PaneCentre(screens, CCommonYesNoAppDialog::kAppSlot, "BTN_YES", &x, &y)) {
+                yesClicked.store(true);
+                PushClick(id, x, y);
+            } else if (!noticeSeen.load() && PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_00", &x, &y)) {
+                loadClicked.store(true);
+                PushClick(id, x, y);
+            } else if (noticeSeen.load() && !yesClicked.load() &&
+                       PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_03", &x, &y)) {
+                exitClicked.store(true);
+                PushClick(id, x, y);
+            }
+        }
+    });
+    const int exitCode = RunProgram(services, headless.platform);
+    done.store(true);
+    user.join();
+
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(headless.warnings.empty()) << headless.warnings.front();
+    EXPECT_TRUE(loadClicked.load());
+    EXPECT_TRUE(noticeSeen.load()) << "Load is not in the program: a notice says so";
+    EXPECT_TRUE(exitClicked.load()) << "the menu came back after the notice";
+    EXPECT_TRUE(yesClicked.load()) << "the question came up";
+    // Start-up frame, the start/end view with the opening, the title, the start/end view with the closing.
+    const std::vector<int> views{VIEW_STARTUP, VIEW_START_END, VIEW_TITLE, VIEW_START_END};
+    EXPECT_EQ(shellScreens.views, views);
+    // The title screen's press sound, and the title music asked of the game's sound.
+    EXPECT_NE(std::find(sound.effects.begin(), sound.effects.end(), 4), sound.effects.end());
+    ASSERT_FALSE(sound.music.empty());
+    EXPECT_EQ(sound.music.front(), 0);
+    EXPECT_GE(sound.stops, 1) << "the closing stopped the music";
+}
+
+}  // namespace
