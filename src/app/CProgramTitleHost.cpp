@@ -7,6 +7,7 @@
 #include "app/MainLoop.h"
 #include "app/CTitleView.h"
 #include "app/MessageTable.h"
+#include "editor/IScenarioEditorViews.h"
 #include "orvik_plume/CBaseView.h"
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
@@ -93,6 +94,10 @@ bool CProgramTitleHost::AskYesNo(int32_t messageLine, int32_t) {
     // Partial: the placement is not applied.
     CCommonYesNoAppDialog question(GetMessageText(static_cast<uint32_t>(messageLine)));
     return question.DoModal() == ICommonDialogs::IDYES;
+}
+
+bool CProgramTitleHost::IsEditorAvailable() {
+    return GetApp() != nullptr && GetApp()->Services().editor != nullptr && GetApp()->Services().editor->IsAvailable();
 }
 
 void CProgramTitleHost::ShowNotAvailable() {

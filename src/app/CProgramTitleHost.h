@@ -65,6 +65,7 @@ public:
     void CloseConfirm() override {}
     bool AskYesNo(int32_t messageLine, int32_t placement) override;
     void ShowNotAvailable() override;
+    bool IsEditorAvailable() override;
 
     void LoadScenarioList() override {}
     void FreeScenarioList() override {}

@@ -157,6 +157,10 @@ void CTitleView::StepMenu() {
     }
     case kMenuNewGame: m_step = STEP_SCENARIO; break;
     case kMenuEditor:
+        if (!m_host.IsEditorAvailable()) {
+            m_host.ShowNotAvailable();
+            break;
+        }
         m_host.FadeOut(25, 5);
         m_host.ShowLayout(LAYOUT_TITLE_MENU, false);
         PlayBgmUnlessCurrent(kTitleBgm);

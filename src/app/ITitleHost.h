@@ -60,6 +60,8 @@ public:
     virtual bool AskYesNo(int32_t messageLine, int32_t placement) = 0;
     // Tells the user that the chosen screen is not in the program yet.
     virtual void ShowNotAvailable() = 0;
+    // Whether the scenario editor is in the program; when it is not, the editor entry is told as not available.
+    virtual bool IsEditorAvailable() { return true; }
 
     // The scenario list and the new game.
     virtual void LoadScenarioList() = 0;

@@ -70,6 +70,7 @@ public:
         return answerYes;
     }
     void ShowNotAvailable() override { Log("not available"); }
+    bool IsEditorAvailable() override { return editorAvailable; }
     void LoadScenarioList() override { Log("list"); }
     void FreeScenarioList() override { Log("free list"); }
     void ScanUserFaceFiles() override { Log("faces"); }
@@ -116,6 +117,7 @@ public:
     bool titleRunning = true;
     bool gameRunning = false;
     bool editorRunning = false;
+    bool editorAvailable = true;
 };
 
 class TitleViewTest : public ::testing::Test {
@@ -161,6 +163,16 @@ TEST_F(TitleViewTest, EditorEntryStartsTheEditor) {
     EXPECT_TRUE(host.editorRunning);
     EXPECT_TRUE(host.Logged("faces"));
     EXPECT_FALSE(host.shown[LAYOUT_TITLE_MENU]);
+}
+
+TEST_F(TitleViewTest, WithoutTheEditorItsEntryIsToldAndTheMenuStays) {
+    host.editorAvailable = false;
+    host.choices = {CTitleView::kMenuEditor};
+    Frames(1);
+    EXPECT_TRUE(host.Logged("not available"));
+    EXPECT_TRUE(host.posts.empty());
+    EXPECT_FALSE(host.editorRunning);
+    EXPECT_TRUE(host.shown[LAYOUT_TITLE_MENU]);
 }
 
 TEST_F(TitleViewTest, NewGameGoesThroughScenarioRulersAndConfirmationToTheCampaign) {
