@@ -1,6 +1,8 @@
 #include "orvik_plume/CImeInput.h"
 
+#include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CFepCandidateSprite.h"
+#include "orvik_plume/CPaneScrollBar.h"
 #include "orvik_plume/CTextSprite.h"
 #include "orvik_plume/CVertexSprite.h"
 #include "orvik_plume/PanePool.h"
@@ -10,12 +12,22 @@
 
 namespace orvik_plume {
 
+namespace {
+
+// Layout slots of the name-editing dialogs whose edits hook into the input, and of those among them whose
+// scroll bar scrolls it.
+bool IsHookedSlot(int32_t slot) { return (slot >= 143 && slot <= 145) || slot == 162; }
+bool IsScrolledSlot(int32_t slot) { return slot == 145 || slot == 162; }
+
+}  // namespace
+
 CImeInput::CImeInput(int32_t x, int32_t y, int32_t width, int32_t height, int32_t maxLength, int32_t lines,
                      const char* initialText, int32_t mode, EEditFilter filter)
     : CDialog(kSlot, 0), m_editor(x, y, width, height, maxLength, lines, initialText, filter), m_mode(mode), m_x(x),
       m_y(y), m_width(width), m_height(height) {
     m_editor.SetEndHandler([this](int32_t result) { EndDialog(result); });
     m_editor.SetShiftSource([this] { return m_service != nullptr && m_service->IsShiftHeld(); });
+    Host().ShowTweetButton(false);
     InitPanePool();
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
     m_candidates = std::make_unique<CFepCandidateSprite>(fx, fy, 384, 240, GetSpriteColour(4));
@@ -41,11 +53,20 @@ CImeInput::CImeInput(int32_t x, int32_t y, int32_t width, int32_t height, int32_
 
 CImeInput::~CImeInput() {
     if (m_taken) Cleanup();
+    Host().ShowTweetButton(true);
 }
 
 void CImeInput::SetOwner(CDlgItemBase* edit, CDialog* owner) {
     m_edit = edit;
     m_owner = owner;
+    m_hooks = nullptr;
+    if (edit != nullptr && IsHookedSlot(edit->GetSlot())) m_hooks = dynamic_cast<IImeInputOwner*>(owner);
+    if (m_hooks != nullptr) m_hooks->AttachIme(*this);
+}
+
+void CImeInput::SetScrollBar(CPaneScrollBar* bar) {
+    m_scrollBar = bar;
+    m_editor.SetScrollBar(bar);
 }
 
 void CImeInput::GetText(char (&out)[CImeTextEditor::kTextSize], bool wrapped) const {
@@ -94,9 +115,40 @@ void CImeInput::Cleanup() {
 }
 
 void CImeInput::OnLButtonDown(uint32_t flags, SPoint point) {
-    m_editor.OnLeftPress(point.x, point.y);
-    if (IsRunning()) UpdateDisplay();
+    const bool taken = m_hooks != nullptr && m_hooks->OnImeMouseDown(*this, m_edit, point);
+    if (!taken && !m_commandHandled) {
+        m_editor.OnLeftPress(point.x, point.y);
+        if (IsRunning()) UpdateDisplay();
+    }
     CDialog::OnLButtonDown(flags, point);
+}
+
+void CImeInput::OnFrame(SMouseSnapshot* mouse) {
+    m_commandHandled = false;
+    if (m_hooks == nullptr || m_edit == nullptr) return;
+    m_hooks->OnImeFrame(*this, m_edit, mouse);
+    if (m_scrollBar == nullptr || !IsScrolledSlot(m_edit->GetSlot())) return;
+    if (mouse != nullptr) m_scrollBar->OnInput(*mouse);
+    // A bar the player moved scrolls the text.
+    if (static_cast<int32_t>(m_scrollBar->GetPos()) != m_editor.GetFirstVisibleLine()) {
+        m_editor.SyncFromScrollBar();
+        UpdateDisplay();
+    }
+}
+
+void CImeInput::OnCommand(int32_t id) {
+    if (m_hooks == nullptr) return;
+    if (id == kCommandToggleExFont) {
+        m_hooks->ShowExFont(!m_hooks->IsExFontShown());
+        m_commandHandled = true;
+    } else if (id == kCommandHideExFont) {
+        m_hooks->ShowExFont(false);
+    } else if (id >= kCommandExtCharFirst && id < kCommandExtCharFirst + kExtCharCount) {
+        const std::string character = m_hooks->GetExtCharText(id);
+        if (character.size() != 2) return;
+        m_editor.InsertExtendedCharacter(character.c_str());
+        UpdateDisplay();
+    }
 }
 
 void CImeInput::OnTextKey(uint32_t virtualKey) {

@@ -86,6 +86,9 @@ public:
     // Moves the pane's translation by (dx, dy) in layout units (y up).
     virtual void MovePaneTranslation(int32_t slot, const char* pane, float dx, float dy) = 0;
     virtual void SetPaneShadow(int32_t slot, const char* pane, bool shadow) = 0;
+
+    // The tweet overlay, hidden while text is entered; a shell without one ignores it.
+    virtual void ShowTweetButton(bool /*show*/) {}
 };
 
 // The host every dialog and view reaches; a host that does nothing until the shell installs its own.

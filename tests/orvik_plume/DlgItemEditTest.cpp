@@ -3,6 +3,7 @@
 #include "orvik_plume/CDialog.h"
 #include "orvik_plume/CDlgItemEdit.h"
 #include "orvik_plume/CImeInput.h"
+#include "orvik_plume/CPaneScrollBar.h"
 #include "PaneScreenFixture.h"
 #include "platform/ime/FakeTextInputService.h"
 #include "support/FakeFrameworkHost.h"
@@ -33,6 +34,14 @@ public:
     std::vector<int32_t> changes;
 };
 
+// The host, recording what the input does to the tweet overlay.
+class EditHost : public FakeFrameworkHost {
+public:
+    using FakeFrameworkHost::FakeFrameworkHost;
+    void ShowTweetButton(bool show) override { tweetShown.push_back(show); }
+    std::vector<bool> tweetShown;
+};
+
 class DlgItemEditTest : public PaneScreenTest {
 protected:
     void SetUp() override {
@@ -44,27 +53,27 @@ protected:
         platform::ime::SetTextInputService(nullptr);
         PaneScreenTest::TearDown();
     }
-    void AddEdit(int16_t height, const char* text) {
-        host.layouts[kSlot]
+    void AddEdit(int16_t height, const char* text, int32_t slot = kSlot) {
+        host.layouts[slot]
             .Add("WndBase", nullptr, PANE_KIND_WINDOW, {0, 0, 600, 600})
             .Add("ED_NAME", "WndBase", PANE_KIND_PICTURE, {110, 130, 370, 140 + height})
             .Add("ED_NAME_TXT", "ED_NAME", PANE_KIND_TEXT, {120, 140, 360, 140 + height});
-        host.layouts[kSlot].Find("ED_NAME_TXT")->text = text;
-        screen.AddLayout(kSlot, {"ED_NAME_TXT"}, 240, height);
-        screen.places[screen.FindPane(kSlot, "ED_NAME_TXT")] = {120, 140, 0.0f};
+        host.layouts[slot].Find("ED_NAME_TXT")->text = text;
+        screen.AddLayout(slot, {"ED_NAME_TXT"}, 240, height);
+        screen.places[screen.FindPane(slot, "ED_NAME_TXT")] = {120, 140, 0.0f};
     }
     // Runs the dialog, clicking the edit, with the script run on the given frames of the text input.
-    std::string RunEdit(const std::function<void(int)>& script, EditDialog& dialog) {
-        host.ClickPane(kSlot, "ED_NAME");
+    std::string RunEdit(const std::function<void(int)>& script, CDialog& dialog, int32_t slot = kSlot) {
+        host.ClickPane(slot, "ED_NAME");
         host.onPump = [&](int pump) {
             if (ime.GetTarget() != nullptr) script(pump);
         };
         dialog.DoModal();
-        return host.layouts[kSlot].Find("ED_NAME_TXT")->text;
+        return host.layouts[slot].Find("ED_NAME_TXT")->text;
     }
 
     platform::testing::ScopedTestClock clock;
-    FakeFrameworkHost host{&clock};
+    EditHost host{&clock};
     platform::ime::FakeTextInputService ime;
 };
 
@@ -170,6 +179,145 @@ TEST_F(DlgItemEditTest, CandidatesPageAndClauseIsHighlighted) {
     EXPECT_TRUE(candidatesVisible);
     EXPECT_EQ(text, "12");
     EXPECT_EQ(ime.candidateY, 140) << "the input method's window goes to the clause";
+}
+
+// A name-editing dialog with one edit: it hands its scroll bar to the input, takes presses left of the edit
+// (its own buttons), and runs a script in its per-frame step.
+class NameEditor : public CDialog, public IImeInputOwner {
+public:
+    explicit NameEditor(int32_t slot) : CDialog(slot, 0) { bar.Init(slot, 8.0f, 3); }
+    bool OnInitDialog() override {
+        if (!CDialog::OnInitDialog()) return false;
+        edit = static_cast<CDlgItemEdit*>(GetItemByPaneName("ED_NAME"));
+        if (configure) configure(edit);
+        return true;
+    }
+    void OnEditChange(int32_t) override { EndDialog(IDOK); }
+
+    void AttachIme(CImeInput& input) override {
+        ++attached;
+        input.SetScrollBar(&bar);
+    }
+    bool OnImeMouseDown(CImeInput&, CDlgItemBase* item, SPoint point) override {
+        EXPECT_EQ(item, edit);
+        ++presses;
+        return point.x < 110;
+    }
+    void OnImeFrame(CImeInput& input, CDlgItemBase* item, SMouseSnapshot* mouse) override {
+        EXPECT_EQ(item, edit);
+        EXPECT_NE(mouse, nullptr);
+        if (script) script(input, frames);
+        ++frames;
+    }
+    void ShowExFont(bool show) override {
+        exFont = show;
+        panel.push_back(show);
+    }
+    bool IsExFontShown() const override { return exFont; }
+    std::string GetExtCharText(int32_t command) const override {
+        const int32_t n = command - CImeInput::kCommandExtCharFirst;
+        // Circled digits one to ten, then nothing.
+        if (n < 0 || n >= 10) return "";
+        return std::string{'\x87', static_cast<char>(0x40 + n)};
+    }
+
+    CPaneScrollBar bar;
+    CDlgItemEdit* edit = nullptr;
+    std::function<void(CDlgItemEdit*)> configure;
+    std::function<void(CImeInput&, int)> script;
+    int attached = 0;
+    int presses = 0;
+    int frames = 0;
+    bool exFont = false;
+    std::vector<bool> panel;
+};
+
+TEST_F(DlgItemEditTest, NameEditorsHookTheInputAndTheirScrollBarScrollsIt) {
+    struct Case {
+        int32_t slot;
+        bool hooked, scrolled;
+    } cases[] = {{143, true, false}, {144, true, false}, {145, true, true}, {162, true, true}, {146, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        host.layouts.clear();
+        // Seven lines in a box that shows three.
+        AddEdit(96, "a\nb\nc\nd\ne\nf\ng", c.slot);
+        NameEditor dialog(c.slot);
+        int32_t firstLine = -1;
+        int pumpsSeen = 0;
+        dialog.script = [&](CImeInput& input, int frame) {
+            if (frame == 0) {
+                EXPECT_EQ(input.Editor().GetLineCount(), 7);
+                EXPECT_EQ(dialog.bar.GetCount(), 7u) << "the input keeps the owner's bar in step";
+                dialog.bar.SetPos(3);  // the player drags the bar
+            }
+            if (frame == 1) firstLine = input.Editor().GetFirstVisibleLine();
+        };
+        const std::string text = RunEdit(
+            [&](int) {
+                if (++pumpsSeen == 3) host.RightClick(5, 5);
+            },
+            dialog, c.slot);
+        EXPECT_EQ(text, "a\nb\nc\nd\ne\nf\ng");
+        EXPECT_EQ(dialog.attached, c.hooked ? 1 : 0);
+        EXPECT_EQ(dialog.frames > 0, c.hooked);
+        if (c.hooked) {
+            EXPECT_EQ(firstLine, c.scrolled ? 3 : 0);
+        }
+    }
+}
+
+TEST_F(DlgItemEditTest, OwnersPressesAndPanelCommandsGoToTheOwner) {
+    const std::string circledOne = "\x87\x40", circledThree = "\x87\x42";
+    struct Case {
+        bool reading;
+        std::string kept;
+    } cases[] = {{false, "ab" + circledThree + circledOne}, {true, "ab"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reading);
+        host.layouts.clear();
+        host.tweetShown.clear();
+        AddEdit(24, "ab", 143);
+        NameEditor dialog(143);
+        dialog.configure = [&](CDlgItemEdit* edit) {
+            edit->SetInputModeName(!c.reading);
+            edit->SetInputModeReading(c.reading);
+        };
+        bool tweetHiddenWhileRunning = false;
+        dialog.script = [&](CImeInput& input, int frame) {
+            switch (frame) {
+            case 0:
+                tweetHiddenWhileRunning = host.tweetShown == std::vector<bool>{false};
+                ime.Key(0x23);  // End
+                input.OnCommand(CImeInput::kCommandExtCharFirst + 2);
+                input.OnCommand(CImeInput::kCommandExtCharFirst);
+                input.OnCommand(CImeInput::kCommandExtCharFirst + 50);  // no such character
+                input.OnCommand(CImeInput::kCommandExtCharFirst + CImeInput::kExtCharCount);
+                // The owner's own button: the press left of the box does not end the input.
+                host.Click(20, 150);
+                break;
+            case 4:
+                input.OnCommand(CImeInput::kCommandToggleExFont);
+                // The press of the next frame is the toggle's own; it does not end the input.
+                host.Click(500, 500);
+                break;
+            case 8:
+                input.OnCommand(CImeInput::kCommandToggleExFont);
+                input.OnCommand(CImeInput::kCommandToggleExFont);
+                input.OnCommand(CImeInput::kCommandHideExFont);
+                break;
+            case 10: host.Click(500, 500); break;  // outside the box: ends the input
+            case 40: ADD_FAILURE() << "the click outside did not end the input"; ime.Key(0x09); break;
+            default: break;
+            }
+        };
+        const std::string text = RunEdit([](int) {}, dialog, 143);
+        EXPECT_EQ(text, c.kept);
+        EXPECT_EQ(dialog.panel, (std::vector<bool>{true, false, true, false}));
+        EXPECT_GE(dialog.presses, 3);
+        EXPECT_TRUE(tweetHiddenWhileRunning);
+        EXPECT_EQ(host.tweetShown, (std::vector<bool>{false, true}));
+    }
 }
 
 }  // namespace
