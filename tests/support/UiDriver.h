@@ -99,6 +99,8 @@ public:
     CScreenManager& Screens() { return *m_screens; }
     CScreenFrameworkHost& Host() { return *m_host; }
     platform::testing::ScopedTestClock& Clock() { return m_clock; }
+    // The SDL id of the window, for events a test pushes itself.
+    uint32_t WindowId() const { return m_window->PlatformWindow()->Id(); }
 
     // Message lines the dialogs read (wizard button texts and the like), by line number.
     std::map<int32_t, std::string> messages;
