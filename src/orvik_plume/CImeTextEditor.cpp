@@ -152,7 +152,8 @@ void CImeTextEditor::OnKey(uint32_t key, const std::string& composition) {
         }
         break;
     case VK_TAB:
-        Commit(composition);
+        // Without a composition there is nothing to commit, and the selected text stays.
+        if (!composition.empty()) Commit(composition);
         End();
         return;
     case VK_END: MoveCaret(static_cast<uint32_t>(m_text.size())); break;

@@ -151,6 +151,12 @@ TEST(ImeTextEditor, TabTakesTheCompositionAsTheResultAndEnds) {
     e.editor.OnKey(kTab, kOda);
     EXPECT_EQ(e.editor.GetText(false), kOda) << "the selection is replaced";
     EXPECT_EQ(e.ends, std::vector<int32_t>({IDOK}));
+
+    // Tab with nothing composed ends the input and keeps the whole text, selected as it opened.
+    Editor kept(240, 24, 1, "ab");
+    kept.editor.OnKey(kTab, "");
+    EXPECT_EQ(kept.editor.GetText(false), "ab");
+    EXPECT_EQ(kept.ends, std::vector<int32_t>({IDOK}));
 }
 
 TEST(ImeTextEditor, WrapsAtTheColumnCountAndMovesTwoByteCharactersDown) {
