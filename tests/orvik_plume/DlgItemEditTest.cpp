@@ -45,6 +45,8 @@ protected:
         PaneScreenTest::TearDown();
     }
     void AddEdit(int16_t height, const char* text) {
+        // The text input's own layout is loaded and has no panes.
+        host.layouts[CImeInput::kSlot];
         host.layouts[kSlot]
             .Add("WndBase", nullptr, PANE_KIND_WINDOW, {0, 0, 600, 600})
             .Add("ED_NAME", "WndBase", PANE_KIND_PICTURE, {110, 130, 370, 140 + height})
