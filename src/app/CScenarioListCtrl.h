@@ -7,6 +7,7 @@
 #include <vector>
 
 // The title's scenario list: start year, the year word and the name of each scenario of one tab.
+// Partial: a header click does not sort the rows yet; they stay in list order.
 class CScenarioListCtrl : public orvik_plume::CNListCtrl {
 public:
     // Which entries a fill shows: all, the built-in and content scenarios (list index 0-255), the others.

@@ -22,6 +22,9 @@ CTitleScenarioSelectDialog::CTitleScenarioSelectDialog(ITitleScenarios& data, SN
     : CDialog(kDialogKey, nullptr, 0), m_data(data), m_choice(choice), m_colourMap(std::move(colourMap)),
       m_notice(std::move(notice)), m_cameBack(cameBack) {
     SetDlgItemIdList(kScenarioIds, static_cast<int32_t>(std::size(kScenarioIds)));
+    // The title map behind the list comes in and goes out with the dialog.
+    m_fadeMainMap = true;
+    m_slowFadeIn = true;
     m_list.onSelChange = [this] { OnListSelChange(); };
 }
 
