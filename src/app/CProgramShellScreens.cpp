@@ -11,22 +11,15 @@
 
 namespace {
 
-// The title view with the framework's mouse step, whose released clicks choose in the title menu.
+// The title view with the framework's mouse step; the title menu reads its own input.
 class CProgramTitleView : public CTitleView {
 public:
-    explicit CProgramTitleView(CProgramTitleHost& host) : CTitleView(host), m_host(host) {}
+    explicit CProgramTitleView(CProgramTitleHost& host) : CTitleView(host) {}
 
     void OnFrame() override {
         CBaseView::OnFrame();
         CTitleView::OnFrame();
     }
-    void OnLButtonUp(int32_t x, int32_t y) override {
-        CBaseView::OnLButtonUp(x, y);
-        m_host.OnClick(x, y);
-    }
-
-private:
-    CProgramTitleHost& m_host;
 };
 
 }  // namespace

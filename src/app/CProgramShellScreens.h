@@ -17,6 +17,9 @@ public:
 
     CBaseView* CreateShellView(int viewType) override;
     void ResetHorse() override;
+    // The scenario data the title's new-game dialogs choose from (null: a new game is not offered).
+    void SetTitleScenarios(ITitleScenarios* scenarios) { m_titleHost.SetScenarios(scenarios); }
+    const CProgramTitleHost& TitleHost() const { return m_titleHost; }
 
 private:
     IContentScan& m_scan;

@@ -5,6 +5,9 @@
 #include "app/CScreenManager.h"
 #include "app/LayoutSlots.h"
 #include "app/MainLoop.h"
+#include "app/CTitleConfirmDialog.h"
+#include "app/CTitleKunshuSelectDialog.h"
+#include "app/CTitleScenarioSelectDialog.h"
 #include "app/CTitleView.h"
 #include "app/MessageTable.h"
 #include "editor/IScenarioEditorViews.h"
@@ -14,19 +17,19 @@
 #include "orvik_plume/ICommonDialogs.h"
 #include "sound/IGameSoundService.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
-constexpr int32_t kMenuButtons = 4;
+// The palette the title map's state colours are set in.
+constexpr int32_t kTitleMapPalette = 1;
+// Bit 3 of the option flags: watch the computer's battles.
+constexpr uint8_t kWatchBattlesFlag = 0x08;
+// The OK box of the yes/no question.
+constexpr int32_t kOkBoxPlacement = 34;
 
 }  // namespace
-
-void CProgramTitleHost::OnClick(int32_t x, int32_t y) {
-    m_click = true;
-    m_clickX = x;
-    m_clickY = y;
-}
 
 void CProgramTitleHost::ShowLayout(int32_t slot, bool show) { m_screens.ShowLayout(slot, show, false); }
 void CProgramTitleHost::SetLayoutAlpha(int32_t slot, uint8_t alpha) { m_screens.SetLayoutAlpha(slot, alpha); }
@@ -72,32 +75,99 @@ void CProgramTitleHost::SetEditorRunning(bool running) {
 
 void CProgramTitleHost::ClearFastMode() { ::ClearFastMode(); }
 
-uint32_t CProgramTitleHost::TakeMenuChoice() {
-    if (!m_click)
-        return 0;
-    m_click = false;
-    if (!m_screens.IsLayoutVisible(LAYOUT_TITLE_MENU))
-        return 0;
-    for (int32_t button = 0; button < kMenuButtons; ++button) {
-        char pane[32];
-        std::snprintf(pane, sizeof(pane), "BTN_TITLE_MENU_%02d", static_cast<int>(button));
-        SPaneRect rect;
-        if (m_screens.GetPaneRect(LAYOUT_TITLE_MENU, pane, &rect) && m_clickX >= rect.left &&
-            m_clickX < rect.right && m_clickY >= rect.top && m_clickY < rect.bottom)
-            return CTitleView::kMenuLoad + static_cast<uint32_t>(button);
+void CProgramTitleHost::OpenTitleDialogs(bool open) {
+    if (!open) {
+        m_menu.Close();
+        return;
     }
-    return 0;
+    m_menu.SetHasSavedGame(m_scenarios != nullptr && m_scenarios->HasSavedGame());
+    m_menu.Open();
 }
 
-bool CProgramTitleHost::AskYesNo(int32_t messageLine, int32_t) {
-    // The centred application question: the placed question's own layout is not in the data yet.
-    // Partial: the placement is not applied.
-    CCommonYesNoAppDialog question(GetMessageText(static_cast<uint32_t>(messageLine)));
+void CProgramTitleHost::PrepareTitleMenu() {
+    if (m_menu.IsOpen())
+        m_menu.Prepare();
+}
+
+void CProgramTitleHost::FadeMenuOut(int32_t ms) {
+    if (m_menu.IsOpen())
+        m_menu.FadeOutBlocking(static_cast<uint32_t>(ms));
+}
+
+uint32_t CProgramTitleHost::TakeMenuChoice() {
+    if (!m_menu.IsOpen() || !m_screens.IsLayoutVisible(LAYOUT_TITLE_MENU))
+        return 0;
+    const int32_t chosen = m_menu.Poll(true);
+    return chosen < 0 ? 0 : static_cast<uint32_t>(chosen);
+}
+
+void CProgramTitleHost::SetStateRulerColour(int32_t state, int32_t ruler) {
+    m_screens.SetStateRulerColour(kTitleMapPalette, state, ruler);
+}
+
+void CProgramTitleHost::ColourMapFromScenario() {
+    if (!m_ownersKnown)
+        return;
+    for (int32_t state = 0; state < 41; ++state)
+        SetStateRulerColour(state, m_owners[state]);
+}
+
+int CProgramTitleHost::RunScenarioSelect(bool cameBack) {
+    if (m_scenarios == nullptr)
+        return kNotAvailable;
+    CTitleScenarioSelectDialog dialog(
+        *m_scenarios, m_choice,
+        [this](const uint8_t(&owners)[41]) {
+            std::copy(std::begin(owners), std::end(owners), m_owners);
+            m_ownersKnown = true;
+            ColourMapFromScenario();
+        },
+        [](uint32_t line) {
+            CCommonYesNoSafeDialog box(GetMessageText(line), kOkBoxPlacement, false, false);
+            box.DoModal();
+        },
+        cameBack);
+    const int result = dialog.DoModal();
+    return result == orvik_plume::IDOK ? 1 : 2;
+}
+
+int CProgramTitleHost::RunRulerSelect(bool cameBack) {
+    if (m_scenarios == nullptr)
+        return kNotAvailable;
+    CTitleKunshuSelectDialog dialog(*m_scenarios, m_choice, cameBack);
+    return dialog.DoModal() == orvik_plume::IDOK ? 1 : 2;
+}
+
+int CProgramTitleHost::RunConfirm(int32_t* choice) {
+    if (m_scenarios == nullptr)
+        return kNotAvailable;
+    CTitleConfirmDialog dialog(
+        m_choice, [this](uint32_t line, int32_t placement) { return AskYesNo(static_cast<int32_t>(line), placement); },
+        [](bool watch) {
+            if (GetApp() == nullptr || GetApp()->Services().data == nullptr)
+                return;
+            IGameDataServices& data = *GetApp()->Services().data;
+            const uint8_t flags = data.GetOptionFlags();
+            data.SetOptionFlags(watch ? flags | kWatchBattlesFlag : flags & ~kWatchBattlesFlag);
+        });
+    const int result = dialog.DoModal();
+    if (choice != nullptr)
+        *choice = dialog.GetChoice();
+    return result == orvik_plume::IDOK ? 1 : 2;
+}
+
+bool CProgramTitleHost::AskYesNo(int32_t messageLine, int32_t placement) {
+    CCommonYesNoSafeDialog question(GetMessageText(static_cast<uint32_t>(messageLine)), placement, false, false);
     return question.DoModal() == ICommonDialogs::IDYES;
 }
 
 bool CProgramTitleHost::IsEditorAvailable() {
     return GetApp() != nullptr && GetApp()->Services().editor != nullptr && GetApp()->Services().editor->IsAvailable();
+}
+
+void CProgramTitleHost::ShowGameNotAvailable() {
+    CCommonNotifyMessageDialog notice(GetMessageText(kGameNotAvailableLine), false, true, 0, 0, false);
+    notice.DoModal();
 }
 
 void CProgramTitleHost::ShowNotAvailable() {

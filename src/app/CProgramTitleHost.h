@@ -1,5 +1,8 @@
 #pragma once
+#include "app/CTitleMainDialog.h"
 #include "app/ITitleHost.h"
+#include "app/ITitleScenarios.h"
+#include "app/SNewGameChoice.h"
 
 class CBaseView;
 class CScreenManager;
@@ -9,27 +12,28 @@ class IGameSoundService;
 }
 
 // The title view's outside in the running program: the screen manager's slots, the game's sound, the main
-// loop and the application's flags. The load, scenario, ruler and confirmation dialogs are not in the
-// program: choosing them tells the user so (a notice) and the title menu comes back.
-// Partial: the title menu is read from clicks on its four buttons (slot TITLE_MENU); the menu dialog with
-// its sliding buttons is not built, and the new-game set-up and the title display do nothing.
+// loop and the application's flags, the title menu and the new-game dialogs over the scenario data. The
+// load dialog, the title display and the campaign itself are not in the program: choosing them tells the
+// user so (a notice) and the title menu comes back.
 class CProgramTitleHost : public ITitleHost {
 public:
-    // The notice's message line.
+    // The notices' message lines: a screen not in the program, and a new game that cannot begin yet.
     static constexpr uint32_t kNotAvailableLine = 3100;
+    static constexpr uint32_t kGameNotAvailableLine = 3101;
 
     CProgramTitleHost(CScreenManager& screens, sonel::IGameSoundService& sound) : m_screens(screens), m_sound(sound) {}
 
     void SetView(CBaseView* view) { m_view = view; }
-    // A left click released at (x, y) on the title (screen coordinates); the next TakeMenuChoice reads it.
-    void OnClick(int32_t x, int32_t y);
+    // The scenario data of the new-game dialogs; without it a new game is told as not available.
+    void SetScenarios(ITitleScenarios* scenarios) { m_scenarios = scenarios; }
+    const SNewGameChoice& GetChoice() const { return m_choice; }
 
     void ShowLayout(int32_t slot, bool show) override;
     void SetLayoutAlpha(int32_t slot, uint8_t alpha) override;
     void HideAllLayouts() override;
     void InvalidateSlot(int32_t) override {}
-    void SetStateRulerColour(int32_t, int32_t) override {}
-    void ColourMapFromScenario() override {}
+    void SetStateRulerColour(int32_t state, int32_t ruler) override;
+    void ColourMapFromScenario() override;
     void RequestMapRefresh() override {}
     void ReleaseFaceTextures() override {}
 
@@ -41,7 +45,7 @@ public:
 
     void FadeIn(int32_t ms, int32_t steps) override;
     void FadeOut(int32_t ms, int32_t steps) override;
-    void FadeMenuOut(int32_t) override {}
+    void FadeMenuOut(int32_t ms) override;
 
     void PostCommand(uint32_t id) override;
     void RequestQuit() override;
@@ -52,20 +56,23 @@ public:
     void ChangeOptionFlags(uint8_t, uint8_t) override {}
     void ShowTweetButton(bool) override {}
 
-    void OpenTitleDialogs(bool) override {}
-    void PrepareTitleMenu() override { m_click = false; }
-    void RestartMenuAnimation() override {}
+    void OpenTitleDialogs(bool open) override;
+    void PrepareTitleMenu() override;
+    void RestartMenuAnimation() override { m_menu.RestartAnimation(); }
     uint32_t TakeMenuChoice() override;
     int RunLoadGame() override { return kNotAvailable; }
     void CloseLoadGame() override {}
-    int RunScenarioSelect(bool) override { return kNotAvailable; }
+    int RunScenarioSelect(bool cameBack) override;
     void CloseScenarioSelect() override {}
-    int RunRulerSelect(bool) override { return kNotAvailable; }
-    int RunConfirm(int32_t*) override { return kNotAvailable; }
+    int RunRulerSelect(bool cameBack) override;
+    int RunConfirm(int32_t* choice) override;
     void CloseConfirm() override {}
     bool AskYesNo(int32_t messageLine, int32_t placement) override;
     void ShowNotAvailable() override;
     bool IsEditorAvailable() override;
+    // Partial: the campaign's screens are not in the program, so a chosen new game never begins.
+    bool CanBeginGame() override { return false; }
+    void ShowGameNotAvailable() override;
 
     void LoadScenarioList() override {}
     void FreeScenarioList() override {}
@@ -85,7 +92,9 @@ private:
     CScreenManager& m_screens;
     sonel::IGameSoundService& m_sound;
     CBaseView* m_view = nullptr;
-    bool m_click = false;
-    int32_t m_clickX = 0;
-    int32_t m_clickY = 0;
+    ITitleScenarios* m_scenarios = nullptr;
+    CTitleMainDialog m_menu;
+    SNewGameChoice m_choice;
+    uint8_t m_owners[41]{};
+    bool m_ownersKnown = false;
 };

@@ -257,6 +257,17 @@ void CTitleView::StepNewGame() {
         break;
     }
     case STEP_SETUP:
+        if (!m_host.CanBeginGame()) {
+            // Everything is chosen, but the campaign cannot run: say so and go back to the title.
+            m_host.ShowGameNotAvailable();
+            m_step = STEP_NONE;
+            m_cameBack = false;
+            m_host.ShowLayout(LAYOUT_MAINMAP, false);
+            m_host.ShowLayout(LAYOUT_MAINMAP_FRAME, false);
+            PlayBgmUnlessCurrent(kTitleBgm);
+            ShowTitleMenu(true);
+            break;
+        }
         m_host.ChangeOptionFlags(kNewGameClearFlag, kNewGameSetFlag);
         m_host.RunNewGameSetup();
         if (HasTitleDisplay(m_host.GetScenarioKind()) && m_host.StartTitleDisplay()) {

@@ -62,6 +62,10 @@ public:
     virtual void ShowNotAvailable() = 0;
     // Whether the scenario editor is in the program; when it is not, the editor entry is told as not available.
     virtual bool IsEditorAvailable() { return true; }
+    // Whether a new game can begin once everything is chosen; when it cannot, the user is told so
+    // (ShowGameNotAvailable) and the title menu comes back.
+    virtual bool CanBeginGame() { return true; }
+    virtual void ShowGameNotAvailable() { ShowNotAvailable(); }
 
     // The scenario list and the new game.
     virtual void LoadScenarioList() = 0;

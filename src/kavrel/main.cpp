@@ -14,6 +14,7 @@
 #include "data/ScreenshotFiles.h"
 #include "game/CRunningGame.h"
 #include "game/CRunningGameSaveSide.h"
+#include "game/CTitleScenarioChoice.h"
 #include "platform/audio/FAudioSystem.h"
 #include "platform/settings/SettingsStore.h"
 
@@ -77,6 +78,9 @@ int main() {
     // The start-up frame waits for the content scan, then the opening stills, the title and its menu.
     CProgramContentScan contentScan;
     CProgramShellScreens shellScreens(contentScan, screens, sound);
+    // The title's new game chooses among the playable scenarios and loads the choice into the running game.
+    CTitleScenarioChoice titleScenarios(game, &GetContentRegistry());
+    shellScreens.SetTitleScenarios(&titleScenarios);
     services.shellScreens = &shellScreens;
     // The city panel's form follows whether anyone plays. Partial: the command screens' menu-active byte is
     // asked here once those screens come.

@@ -49,7 +49,10 @@ bool CDialog::BuildItems() {
     // A dialog created again (a tip box shown anew) starts from no items instead of piling up a second set.
     DeleteItems();
     std::vector<SPaneInfo> panes;
-    Host().GetPanes(m_slot, panes);
+    // A slot whose layout did not load has nothing to show or to read input from: the dialog must not
+    // open (its modal loop would wait for ever). A layout without panes still opens.
+    if (!Host().GetPanes(m_slot, panes))
+        return false;
     for (const SPaneInfo& pane : panes) {
         if (pane.kind == PANE_KIND_TEXT)
             Host().SetPaneShadow(m_slot, pane.name.c_str(), false);

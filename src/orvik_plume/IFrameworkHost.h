@@ -55,6 +55,8 @@ public:
     virtual std::string GetMessageText(int32_t line) = 0;
 
     // Layout slots.
+    // The slot's panes in layout order; false when its layout is not loaded (or cannot be), true with an
+    // empty list for a loaded layout without panes.
     virtual bool GetPanes(int32_t slot, std::vector<SPaneInfo>& panes) = 0;
     virtual bool GetPaneGroups(int32_t slot, std::vector<SPaneGroupInfo>& groups) = 0;
     virtual void ShowLayout(int32_t slot, bool show, bool force) = 0;

@@ -31,6 +31,11 @@
 namespace {
 
 // Writes a layout from its description.
+// A picture that names a texture no texture pack gives.
+constexpr const char* kUnpackedTextureLayout =
+    "layout version=31\ntexture WND_FRAME.tex\npane null WndBase size=480x240 inherit\n"
+    "  pane picture FRAME size=480x240\n    layer tex=WND_FRAME\n";
+
 std::vector<uint8_t> Compile(const std::string& text) {
     tools::LayoutDesc desc;
     std::string error;
@@ -212,7 +217,8 @@ TEST_F(ScreenManagerSlotsTest, SlotsLoadOnFirstUseAndAFailedLoadIsTriedAgain) {
     EXPECT_EQ(menu.viewportWidth, 400);
     EXPECT_EQ(menu.depth, 2.0f * static_cast<float>(LAYOUT_TITLE_MENU)) << "twice its pane's index in ROOT_LAYOUT";
 
-    // The sample dialog names textures that no texture pack gives: it does not load, and stays unloaded.
+    // A layout that names textures no texture pack gives does not load, and stays unloaded.
+    layouts[GetLayoutResourceId(LAYOUT_COMMON_YESNO_SAFE)] = Compile(kUnpackedTextureLayout);
     EXPECT_EQ(screens->GetLayout(LAYOUT_COMMON_YESNO_SAFE), nullptr);
     EXPECT_EQ(screens->GetSlotState(LAYOUT_COMMON_YESNO_SAFE), SLOT_NOT_LOADED);
     const int before = reads[GetLayoutResourceId(LAYOUT_COMMON_YESNO_SAFE)];
@@ -474,6 +480,7 @@ TEST_F(ScreenManagerSlotsTest, TheSlotHookRunsOnceAfterEachLoadThatSucceeds) {
     layouts[GetLayoutResourceId(LAYOUT_TITLE_MENU)] = Compile("layout settings=400,200\npane picture P size=400x200\n");
     screens->InvalidateSlot(LAYOUT_TITLE_MENU);
     screens->InvalidateSlot(LAYOUT_TITLE_MENU);
+    layouts[GetLayoutResourceId(LAYOUT_COMMON_YESNO_SAFE)] = Compile(kUnpackedTextureLayout);
     EXPECT_EQ(screens->GetLayout(LAYOUT_COMMON_YESNO_SAFE), nullptr) << "names textures no pack gives";
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].first, LAYOUT_TITLE_MENU);

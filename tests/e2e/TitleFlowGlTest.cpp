@@ -1,6 +1,8 @@
 // The whole program, in-process and headless, through its own shell screens: the start-up frame, the
-// opening stills and the title screen skipped with clicks, the title menu's Load (a notice, then the menu
-// again), Exit, Yes to the question, the closing still and the end of the program.
+// opening stills and the title screen skipped with clicks; on the title a new game through the scenario,
+// ruler and confirmation dialogs on the demo scenario up to where the game would begin (a notice, then the
+// menu again), the editor entry (a notice), Exit, Yes to the placed question, the closing still and the
+// end of the program.
 #include "app/AppTypes.h"
 #include "app/CMainFrame.h"
 #include "app/CMainWindow.h"
@@ -11,6 +13,8 @@
 #include "app/ProgramMain.h"
 #include "data/CGameDataServices.h"
 #include "data/CProgramContentScan.h"
+#include "game/CRunningGame.h"
+#include "game/CTitleScenarioChoice.h"
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "platform/window/Window.h"
@@ -109,7 +113,7 @@ bool PaneCentre(CScreenManager& screens, int32_t slot, const char* pane, int32_t
     return true;
 }
 
-TEST(ProgramTitle, RunsTheOpeningAndTitleTellsOfLoadThenExitsThroughTheClosingStill) {
+TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClosingStill) {
     test_support::TempFolder home;
     test_support::ScopedEnvironment homeVariable("HOME", home.Path().string());
     test_support::ScopedEnvironment config("XDG_CONFIG_HOME", (home.Path() / "config").string());
@@ -122,6 +126,9 @@ TEST(ProgramTitle, RunsTheOpeningAndTitleTellsOfLoadThenExitsThroughTheClosingSt
     CScreenHostInstallation installation(screens, &sound, &data, nullptr);
     CProgramContentScan scan;
     WatchedShellScreens shellScreens(scan, screens, sound);
+    CRunningGame game;
+    CTitleScenarioChoice scenarios(game);
+    shellScreens.SetTitleScenarios(&scenarios);
     CShellServices services;
     services.data = &data;
     services.screen = &screens;
@@ -129,15 +136,22 @@ TEST(ProgramTitle, RunsTheOpeningAndTitleTellsOfLoadThenExitsThroughTheClosingSt
     services.shellScreens = &shellScreens;
     test_support::HeadlessProgramPlatform headless;
 
-    // The user: clicks in a corner through the stills and the title screen; on the title, Load in the menu,
-    // a click on the notice, Exit in the menu, then Yes in the question.
+    // The user: clicks in a corner through the stills and the title screen; on the title, New game; the
+    // demo scenario's row and OK, the first ruler's row and OK, OK in the confirmation; a click on the
+    // notice; then Editor and a click on its notice; Exit, then Yes in the question.
+    enum EStage { NEW_GAME, EDITOR, EXIT };
+    std::atomic<int> stage{NEW_GAME};
     std::atomic<bool> done{false};
-    std::atomic<bool> loadClicked{false};
-    std::atomic<bool> noticeSeen{false};
-    std::atomic<bool> exitClicked{false};
+    std::atomic<bool> scenarioShown{false};
+    std::atomic<bool> rulersShown{false};
+    std::atomic<bool> confirmShown{false};
+    std::atomic<int> notices{0};
     std::atomic<bool> yesClicked{false};
+    std::atomic<bool> placedQuestion{false};
     std::thread user([&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        bool onRow = true;
+        bool onNotice = false;
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
             const uint32_t id = shellScreens.windowId.load();
@@ -147,19 +161,42 @@ TEST(ProgramTitle, RunsTheOpeningAndTitleTellsOfLoadThenExitsThroughTheClosingSt
             int32_t y = 0;
             if (!shellScreens.titleMade.load()) {
                 PushClick(id, 8, 8);
-            } else if (screens.IsLayoutVisible(CCommonNotifyMessageDialog::kSlot)) {
-                noticeSeen.store(true);
+                continue;
+            }
+            if (screens.IsLayoutVisible(CCommonNotifyMessageDialog::kSlot)) {
+                // One notice is one step on, however many clicks it takes to close it.
+                if (!onNotice && stage.load() != EXIT) {
+                    stage.store(stage.load() + 1);
+                    ++notices;
+                }
+                onNotice = true;
                 PushClick(id, 8, 8);
-            } else if (PaneCentre(screens, CCommonYesNoAppDialog::kAppSlot, "BTN_YES", &x, &y)) {
+                continue;
+            }
+            onNotice = false;
+            if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
+                placedQuestion.store(true);
                 yesClicked.store(true);
                 PushClick(id, x, y);
-            } else if (!noticeSeen.load() && PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_00", &x, &y)) {
-                loadClicked.store(true);
+            } else if (PaneCentre(screens, LAYOUT_SCENARIO_CONFIRM, "BTN_OK", &x, &y)) {
+                confirmShown.store(true);
                 PushClick(id, x, y);
-            } else if (noticeSeen.load() && !yesClicked.load() &&
-                       PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_03", &x, &y)) {
-                exitClicked.store(true);
-                PushClick(id, x, y);
+            } else if (screens.IsLayoutVisible(LAYOUT_SCENARIO_KUNSYU)) {
+                rulersShown.store(true);
+                if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, onRow ? "NLIST_ROW_00_CELLS" : "BTN_OK", &x, &y))
+                    PushClick(id, x, y);
+                onRow = !onRow;
+            } else if (screens.IsLayoutVisible(LAYOUT_SCENARIO_SELECT)) {
+                scenarioShown.store(true);
+                if (PaneCentre(screens, LAYOUT_SCENARIO_SELECT, onRow ? "NLIST_ROW_00_CELLS" : "BTN_OK", &x, &y))
+                    PushClick(id, x, y);
+                onRow = !onRow;
+            } else {
+                const char* entry = stage.load() == NEW_GAME ? "BTN_TITLE_MENU_01"
+                                    : stage.load() == EDITOR ? "BTN_TITLE_MENU_02"
+                                                             : "BTN_TITLE_MENU_03";
+                if (!yesClicked.load() && PaneCentre(screens, LAYOUT_TITLE_MENU, entry, &x, &y))
+                    PushClick(id, x, y);
             }
         }
     });
@@ -169,17 +206,24 @@ TEST(ProgramTitle, RunsTheOpeningAndTitleTellsOfLoadThenExitsThroughTheClosingSt
 
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(headless.warnings.empty()) << headless.warnings.front();
-    EXPECT_TRUE(loadClicked.load());
-    EXPECT_TRUE(noticeSeen.load()) << "Load is not in the program: a notice says so";
-    EXPECT_TRUE(exitClicked.load()) << "the menu came back after the notice";
-    EXPECT_TRUE(yesClicked.load()) << "the question came up";
+    EXPECT_TRUE(scenarioShown.load());
+    EXPECT_TRUE(rulersShown.load());
+    EXPECT_TRUE(confirmShown.load());
+    EXPECT_EQ(notices.load(), 2) << "the new game that cannot begin yet, then the editor";
+    EXPECT_TRUE(placedQuestion.load()) << "Exit asks the placed question";
+    // The demo scenario was chosen and loaded into the game.
+    const SNewGameChoice& choice = shellScreens.TitleHost().GetChoice();
+    EXPECT_EQ(choice.listIndex, 1);
+    EXPECT_FALSE(choice.scenarioName.empty());
+    EXPECT_NE(game.Influence(0)->ruler, nullptr);
     // Start-up frame, the start/end view with the opening, the title, the start/end view with the closing.
     const std::vector<int> views{VIEW_STARTUP, VIEW_START_END, VIEW_TITLE, VIEW_START_END};
     EXPECT_EQ(shellScreens.views, views);
-    // The title screen's press sound, and the title music asked of the game's sound.
+    // The title screen's press sound, the title music, the menu music of the new-game dialogs.
     EXPECT_NE(std::find(sound.effects.begin(), sound.effects.end(), 4), sound.effects.end());
     ASSERT_FALSE(sound.music.empty());
     EXPECT_EQ(sound.music.front(), 0);
+    EXPECT_NE(std::find(sound.music.begin(), sound.music.end(), 1), sound.music.end());
     EXPECT_GE(sound.stops, 1) << "the closing stopped the music";
 }
 

@@ -180,6 +180,28 @@ TEST(DialogTest, FailedInitReturnsCancelWithoutShowingOrDestroying) {
     EXPECT_EQ(host.pumps, 0);
 }
 
+TEST(DialogTest, LayoutThatDidNotLoadFailsAtOnceWhileAnEmptyLayoutOpens) {
+    platform::testing::ScopedTestClock clock;
+    FakeFrameworkHost host(&clock);
+    // Slot 41 has no layout at all: both ways of running return cancel at once, without a frame.
+    {
+        RecordingDialog dialog;
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(dialog.RunUntilStopped(), IDCANCEL);
+        EXPECT_EQ(dialog.log, std::vector<std::string>{"before"});
+        EXPECT_EQ(host.pumps, 0);
+        EXPECT_EQ(GetOpenModalCount(), 0);
+    }
+    // A loaded layout without a single pane still opens and runs until it ends itself.
+    host.layouts[kSlot];
+    struct SelfEnding : RecordingDialog {
+        void OnFrame(SMouseSnapshot*) override { EndDialog(IDOK); }
+    } empty;
+    EXPECT_EQ(empty.DoModal(), IDOK);
+    EXPECT_TRUE(host.layouts[kSlot].visible == false);
+    EXPECT_EQ(empty.log.back(), "after");
+}
+
 TEST(DialogTest, UnwindDuringDoModalKeepsTheOpenModalCountBalanced) {
     platform::testing::ScopedTestClock clock;
     FakeFrameworkHost host(&clock);

@@ -54,6 +54,8 @@ protected:
         PaneScreenTest::TearDown();
     }
     void AddEdit(int16_t height, const char* text, int32_t slot = kSlot) {
+        // The text input's own layout is loaded and has no panes.
+        host.layouts[CImeInput::kSlot];
         host.layouts[slot]
             .Add("WndBase", nullptr, PANE_KIND_WINDOW, {0, 0, 600, 600})
             .Add("ED_NAME", "WndBase", PANE_KIND_PICTURE, {110, 130, 370, 140 + height})

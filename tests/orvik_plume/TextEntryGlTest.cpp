@@ -1,6 +1,7 @@
 // A Japanese name typed into an edit through real SDL text events: the composition and the result are
 // pushed into SDL's queue and reach the text input through the window's event pump.
 #include "orvik_plume/CDialog.h"
+#include "orvik_plume/CImeInput.h"
 #include "orvik_plume/CDlgItemEdit.h"
 #include "PaneScreenFixture.h"
 #include "platform/ime/SdlTextInputService.h"
@@ -69,6 +70,7 @@ protected:
 };
 
 TEST_F(TextEntryTest, JapaneseNameTypedThroughSdlTextEvents) {
+    host.layouts[CImeInput::kSlot];  // the text input's own layout, without panes
     host.layouts[kSlot]
         .Add("WndBase", nullptr, PANE_KIND_WINDOW, {0, 0, 600, 600})
         .Add("ED_NAME", "WndBase", PANE_KIND_PICTURE, {110, 130, 370, 164})

@@ -1,0 +1,54 @@
+#pragma once
+#include "app/SNewGameChoice.h"
+#include "orvik_plume/CDialog.h"
+
+#include <functional>
+
+// The confirmation before a new game (slot 103 SCENARIO_CONFIRM): the chosen scenario and rulers, the game
+// level and whether to watch battles. OK ends with 1; Scenario and Rulers end with 2 and choice 1 or 2;
+// Cancel asks whether to go back to the title and, on Yes, ends with 2 and choice 0.
+// Partial: the chosen rulers are listed by name in one text box; the face tiles come with the face
+// pictures on panes. The game level is kept with the choice; the option data has no level field the shell
+// reaches yet.
+class CTitleConfirmDialog : public orvik_plume::CDialog {
+public:
+    static constexpr uint32_t kDialogKey = 314;
+    static constexpr int32_t kOkId = 1627;
+    static constexpr int32_t kCancelId = 101;
+    static constexpr int32_t kScenarioId = 1628;
+    static constexpr int32_t kRulersId = 1618;
+    static constexpr int32_t kLevelId = 1614;
+    static constexpr int32_t kWatchId = 1592;
+    static constexpr int32_t kModeId = 1462;
+    static constexpr int32_t kKingsId = 1629;
+    static constexpr uint32_t kBackToTitleLine = 2502;
+    static constexpr int32_t kBackToTitlePlacement = 38;
+    static constexpr uint32_t kWatchLine = 808;
+    static constexpr uint32_t kNoWatchLine = 546;
+    static constexpr uint32_t kFirstLevelLine = 809;
+
+    enum EChoice : int32_t { CHOICE_TITLE = 0, CHOICE_SCENARIO = 1, CHOICE_RULERS = 2 };
+
+    // Asks a yes/no question (message line, placement); true for Yes.
+    using Ask = std::function<bool(uint32_t line, int32_t placement)>;
+    // Watch battles in the option flags.
+    using SetWatch = std::function<void(bool watch)>;
+
+    CTitleConfirmDialog(SNewGameChoice& choice, Ask ask, SetWatch setWatch);
+
+    bool OnInitDialog() override;
+    void OnCommand(int32_t id) override;
+
+    int32_t GetChoice() const { return m_choice; }
+    // The level after level: 1 -> 2 -> 3 -> 1.
+    static int32_t NextLevel(int32_t level) { return level >= 3 || level < 1 ? 1 : level + 1; }
+
+private:
+    void ShowLevelAndWatch();
+    void ShowCancelGroup(bool show);
+
+    SNewGameChoice& m_game;
+    Ask m_ask;
+    SetWatch m_setWatch;
+    int32_t m_choice = CHOICE_TITLE;
+};

@@ -1,0 +1,64 @@
+#pragma once
+#include "app/ITitleScenarios.h"
+#include "app/SNewGameChoice.h"
+#include "orvik_plume/CDialog.h"
+#include "orvik_plume/CNListCtrl.h"
+
+#include <functional>
+#include <vector>
+
+// The choice of the human rulers (slot 101 SCENARIO_KUNSYU, with the info panel of slot 102): the chosen
+// scenario's rulers, ticked up to its maximum; the ruler last selected is shown in the panel. OK stores
+// the ticked rulers and ends with 1; Cancel ends with 2. The ticks are the list's selection with check
+// selection on.
+// Partial: a header click does not sort the rulers yet.
+class CTitleKunshuSelectDialog : public orvik_plume::CDialog {
+public:
+    static constexpr uint32_t kDialogKey = 316;
+    static constexpr int32_t kInfoSlot = 102;
+    static constexpr int32_t kListId = 316;
+    static constexpr int32_t kOkId = 12324;
+    static constexpr uint32_t kOkLine = 1771;
+    static constexpr uint32_t kCancelLine = 1772;
+    static constexpr uint32_t kHintLine = 1972;
+    static constexpr uint32_t kNoFacePicture = 52;
+    static constexpr int32_t kColumns = 4;
+
+    CTitleKunshuSelectDialog(ITitleScenarios& data, SNewGameChoice& choice, bool cameBack);
+
+    bool OnInitDialog() override;
+    void DoDataExchange(orvik_plume::CDataExchange* pDX) override;
+    void OnCommand(int32_t id) override;
+    void OnOK() override;
+    void OnCancel() override;
+
+    // The "ticked/maximum" line, e.g. "2/4".
+    static std::string CountText(int32_t ticked, int32_t maximum);
+    const std::vector<STitleRulerRow>& Rulers() const { return m_rulers; }
+    orvik_plume::CNListCtrl& List() { return m_list; }
+    // The influence shown in the info panel, -1 when none.
+    int32_t GetShownRuler() const { return m_shown; }
+
+private:
+    struct CRulerList : orvik_plume::CNListCtrl {
+        std::function<void()> onSelChange;
+        bool OnSelChange() override {
+            if (onSelChange)
+                onSelChange();
+            return true;
+        }
+    };
+
+    void Fill();
+    void ShowRulerInfo(int32_t rulerIndex);
+    void OnTicksChanged();
+    void SetInfoText(const char* pane, const char* text);
+
+    ITitleScenarios& m_data;
+    SNewGameChoice& m_choice;
+    bool m_cameBack;
+    CRulerList m_list;
+    std::vector<STitleRulerRow> m_rulers;
+    int32_t m_maximum = 0;
+    int32_t m_shown = -1;
+};

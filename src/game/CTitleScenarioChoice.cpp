@@ -1,0 +1,80 @@
+#include "game/CTitleScenarioChoice.h"
+
+#include "data/BattleFieldSets.h"
+#include "data/ScenarioList.h"
+#include "data/ScenarioResources.h"
+#include "game/CRunningGame.h"
+#include "game/GameDataOps.h"
+#include "game/NewGameSetup.h"
+#include "game/WorkingLists.h"
+
+#include <algorithm>
+#include <cstring>
+
+std::vector<STitleScenarioRow> CTitleScenarioChoice::ListScenarios() {
+    // Partial: the user scenario files (listed by a file job) are not added yet.
+    std::vector<SScenarioListEntry> entries(CountPlayableScenarios(m_content));
+    BuildBuiltinScenarioList(entries, static_cast<uint32_t>(entries.size()), m_content);
+    std::vector<STitleScenarioRow> rows;
+    for (const SScenarioListEntry& entry : entries) {
+        if (entry.builtInIndex < 0)
+            continue;  // a scenario that could not be read
+        STitleScenarioRow row;
+        row.listIndex = entry.builtInIndex;
+        row.startYear = entry.firstYear;
+        row.name.assign(entry.name, strnlen(entry.name, sizeof(entry.name)));
+        row.fileName.assign(entry.fileName, strnlen(entry.fileName, sizeof(entry.fileName)));
+        std::copy(std::begin(entry.countries), std::end(entry.countries), row.owners);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+bool CTitleScenarioChoice::ChooseScenario(const STitleScenarioRow& row) {
+    // Only the built-in and content scenarios load from here; a user file has no loader yet.
+    if (row.listIndex < 0 || row.listIndex > 255)
+        return false;
+    m_loaded = LoadBuiltInScenarioForNewGame(m_game, static_cast<uint32_t>(row.listIndex),
+                                             GetBattleFieldOfSet(GetDefaultBattleFields(), 0));
+    return m_loaded;
+}
+
+std::string CTitleScenarioChoice::GetChosenName() {
+    if (!m_loaded)
+        return {};
+    return std::string(m_game.header.name, strnlen(m_game.header.name, sizeof(m_game.header.name)));
+}
+
+std::vector<STitleRulerRow> CTitleScenarioChoice::ListRulers() {
+    std::vector<STitleRulerRow> rows;
+    if (!m_loaded)
+        return rows;
+    const int count = CollectInfluences(m_game, true, false);
+    for (int i = 0; i < count; ++i) {
+        const SInfluenceData* influence = m_game.lists.influences[i];
+        if (influence == nullptr || influence->ruler == nullptr)
+            continue;
+        const SGeneralData* ruler = influence->ruler;
+        STitleRulerRow row;
+        row.influence = m_game.IndexOf(influence);
+        row.colour = influence->colour;
+        row.name.assign(ruler->name, strnlen(ruler->name, sizeof(ruler->name)));
+        row.reading.assign(ruler->reading, strnlen(ruler->reading, sizeof(ruler->reading)));
+        if (influence->firstCountry != nullptr)
+            row.country.assign(influence->firstCountry->name,
+                               strnlen(influence->firstCountry->name, sizeof(influence->firstCountry->name)));
+        if (ruler->birthYear != 0)
+            row.age = std::clamp(static_cast<int32_t>(m_game.calendar.year) - ruler->birthYear + 1, 0, 99);
+        row.generals = CountInfluenceGenerals(influence);
+        row.countries = CountCountriesOfInfluence(influence);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+int32_t CTitleScenarioChoice::GetMaxHumanRulers() {
+    return m_loaded ? static_cast<int32_t>(ListRulers().size()) : 0;
+}
+
+// Partial: the slot headers of the game slots are not read from here yet, so no saved game is offered.
+bool CTitleScenarioChoice::HasSavedGame() { return false; }

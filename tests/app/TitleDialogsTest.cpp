@@ -1,0 +1,192 @@
+// The title menu and the new-game confirmation over the fake framework host, and the scenario list's tabs.
+#include "app/CScenarioListCtrl.h"
+#include "app/CTitleConfirmDialog.h"
+#include "app/CTitleKunshuSelectDialog.h"
+#include "app/CTitleMainDialog.h"
+#include "orvik_plume/CDlgItemBase.h"
+#include "support/FakeFrameworkHost.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace orvik_plume;
+using test_support::FakeFrameworkHost;
+using test_support::FakeLayout;
+
+void AddMenuLayout(FakeFrameworkHost& host) {
+    FakeLayout& layout = host.layouts[CTitleMainDialog::kSlot];
+    layout.Add("MENU_BASE", nullptr, PANE_KIND_NULL, {0, 0, 1280, 720});
+    for (int i = 0; i < 4; ++i) {
+        const std::string button = "BTN_TITLE_MENU_0" + std::to_string(i);
+        const int top = 300 + i * 64;
+        layout.Add(button.c_str(), nullptr, PANE_KIND_PICTURE, {480, top, 800, top + 52})
+            .Add((button + "_TXT").c_str(), button.c_str(), PANE_KIND_TEXT, {490, top + 6, 790, top + 46});
+    }
+    for (uint32_t line : {1980u, 1981u, 1982u, 1983u, 1984u})
+        host.messages[static_cast<int32_t>(line)] = "line " + std::to_string(line);
+}
+
+TEST(TitleMainDialogTest, ButtonsAppearOneAfterAnotherAndRestAtFrame33) {
+    struct Case {
+        int32_t button, frame, alpha;
+    } cases[] = {{0, 0, 0},   {0, 7, 127},  {0, 13, 236}, {0, 14, 255}, {1, 5, -1},
+                 {1, 6, 0},   {2, 11, -1},  {3, 17, -1},  {3, 18, 0},   {3, 31, 236}, {3, 32, 255}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CTitleMainDialog::ButtonAlpha(c.button, c.frame), c.alpha) << c.button << " at " << c.frame;
+
+    platform::testing::ScopedTestClock clock;
+    FakeFrameworkHost host(&clock);
+    AddMenuLayout(host);
+    CTitleMainDialog menu(false);
+    ASSERT_TRUE(menu.Open());
+    FakeLayout& layout = host.layouts[CTitleMainDialog::kSlot];
+    EXPECT_FALSE(layout.Find("BTN_TITLE_MENU_00")->visible) << "prepared: hidden until the animation runs";
+    menu.RestartAnimation();
+    int frames = 0;
+    while (!menu.StepAnimation())
+        ++frames;
+    EXPECT_EQ(frames, 32);
+    EXPECT_EQ(menu.GetFrame(), CTitleMainDialog::kRestFrame);
+    for (const char* pane : {"BTN_TITLE_MENU_00", "BTN_TITLE_MENU_03"}) {
+        EXPECT_TRUE(layout.Find(pane)->visible) << pane;
+        EXPECT_EQ(layout.Find(pane)->alpha, 255) << pane;
+    }
+}
+
+TEST(TitleMainDialogTest, AClickIsHandedOutOnceAndLoadNeedsASavedGame) {
+    platform::testing::ScopedTestClock clock;
+    FakeFrameworkHost host(&clock);
+    AddMenuLayout(host);
+    for (bool saved : {false, true}) {
+        CTitleMainDialog menu(saved);
+        ASSERT_TRUE(menu.Open());
+        menu.RestartAnimation();
+        for (int i = 0; i < 40; ++i)
+            EXPECT_EQ(menu.Poll(true), -1);
+        FakeLayout& layout = host.layouts[CTitleMainDialog::kSlot];
+        EXPECT_EQ(layout.Find("BTN_TITLE_MENU_00_TXT")->text, saved ? "line 1980" : "line 1981");
+        EXPECT_EQ(layout.Find("BTN_TITLE_MENU_03_TXT")->text, "line 1984");
+        EXPECT_EQ(menu.GetDlgItem(CTitleMainDialog::kCommandLoad)->IsWindowEnabled(), saved);
+
+        host.ClickPane(CTitleMainDialog::kSlot, "BTN_TITLE_MENU_01");
+        int32_t chosen = -1;
+        for (int i = 0; i < 4 && chosen == -1; ++i)
+            chosen = menu.Poll(true);
+        EXPECT_EQ(chosen, CTitleMainDialog::kCommandNewGame);
+        EXPECT_EQ(menu.Poll(true), -1) << "handed out once";
+
+        // A right click leaves the menu open; with the menu disabled a click chooses nothing.
+        host.RightClick(600, 330);
+        for (int i = 0; i < 4; ++i)
+            menu.Poll(true);
+        EXPECT_TRUE(menu.IsOpen());
+        host.ClickPane(CTitleMainDialog::kSlot, "BTN_TITLE_MENU_03");
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(menu.Poll(false), -1);
+        menu.Close();
+        EXPECT_FALSE(layout.visible);
+    }
+}
+
+TEST(TitleMainDialogTest, AMenuWhoseLayoutDidNotLoadDoesNotOpen) {
+    platform::testing::ScopedTestClock clock;
+    FakeFrameworkHost host(&clock);
+    CTitleMainDialog menu(false);
+    EXPECT_FALSE(menu.Open());
+    EXPECT_FALSE(menu.IsOpen());
+    EXPECT_EQ(menu.Poll(true), -1);
+}
+
+void AddConfirmLayout(FakeFrameworkHost& host) {
+    FakeLayout& layout = host.layouts[103];
+    layout.Add("WndBase", nullptr, PANE_KIND_WINDOW, {0, 0, 640, 480});
+    const char* buttons[] = {"BTN_OK", "BTN_CANCEL", "BTN_SCENARIO", "BTN_KUNSHOU", "BTN_LEVEL", "BTN_VIEW_WAR", "BTN_MODE"};
+    int left = 0;
+    for (const char* button : buttons) {
+        layout.Add(button, "WndBase", PANE_KIND_PICTURE, {left, 400, left + 80, 430})
+            .Add((std::string(button) + "_TXT").c_str(), button, PANE_KIND_TEXT, {left, 400, left + 80, 430});
+        left += 90;
+    }
+    for (const char* text : {"LABEL_TXT_000", "LABEL_TXT_001", "LABEL_TXT_003", "LABEL_BASE_000", "LABEL_TXT_002",
+                             "MSG_BOX_BASE", "MSG_BOX_TXT", "KING_NAMES_TXT"})
+        layout.Add(text, "WndBase", PANE_KIND_TEXT, {0, 0, 100, 20});
+    for (uint32_t line : {546u, 808u, 809u, 810u, 811u})
+        host.messages[static_cast<int32_t>(line)] = "line " + std::to_string(line);
+}
+
+TEST(TitleConfirmDialogTest, LevelCyclesWatchTogglesAndTheButtonsChooseWhereToGo) {
+    for (int32_t level : {0, 1, 2, 3, 4})
+        EXPECT_EQ(CTitleConfirmDialog::NextLevel(level), level >= 1 && level < 3 ? level + 1 : 1) << level;
+
+    struct Case {
+        const char* button;
+        bool answerYes;
+        int result;
+        int32_t choice;
+    } cases[] = {
+        {"BTN_OK", false, IDOK, CTitleConfirmDialog::CHOICE_TITLE},
+        {"BTN_SCENARIO", false, IDCANCEL, CTitleConfirmDialog::CHOICE_SCENARIO},
+        {"BTN_KUNSHOU", false, IDCANCEL, CTitleConfirmDialog::CHOICE_RULERS},
+        {"BTN_CANCEL", true, IDCANCEL, CTitleConfirmDialog::CHOICE_TITLE},
+    };
+    for (const Case& c : cases) {
+        platform::testing::ScopedTestClock clock;
+        FakeFrameworkHost host(&clock);
+        AddConfirmLayout(host);
+        SNewGameChoice choice;
+        choice.scenarioName = "Demo";
+        choice.rulerNames = {"Aldric", "Ivo"};
+        std::vector<uint32_t> asked;
+        std::vector<bool> watched;
+        CTitleConfirmDialog dialog(
+            choice,
+            [&](uint32_t line, int32_t placement) {
+                asked.push_back(line);
+                EXPECT_EQ(placement, CTitleConfirmDialog::kBackToTitlePlacement);
+                // While asked, the buttons and labels of the box are hidden.
+                EXPECT_FALSE(host.layouts[103].Find("BTN_OK")->visible);
+                return c.answerYes;
+            },
+            [&](bool watch) { watched.push_back(watch); });
+        host.ClickPane(103, "BTN_LEVEL");
+        host.ClickPane(103, "BTN_LEVEL");
+        host.ClickPane(103, "BTN_VIEW_WAR");
+        host.ClickPane(103, c.button);
+        EXPECT_EQ(dialog.DoModal(), c.result) << c.button;
+        EXPECT_EQ(dialog.GetChoice(), c.choice) << c.button;
+        EXPECT_EQ(choice.level, 3);
+        EXPECT_TRUE(choice.watchBattles);
+        EXPECT_EQ(watched, std::vector<bool>{true});
+        FakeLayout& layout = host.layouts[103];
+        EXPECT_EQ(layout.Find("LABEL_TXT_000")->text, "line 811");
+        EXPECT_EQ(layout.Find("LABEL_TXT_001")->text, "line 808");
+        EXPECT_EQ(layout.Find("LABEL_TXT_003")->text, "Demo");
+        EXPECT_EQ(layout.Find("KING_NAMES_TXT")->text, "Aldric  Ivo");
+        EXPECT_FALSE(layout.Find("LABEL_TXT_002")->visible);
+        EXPECT_FALSE(layout.Find("BTN_MODE")->visible);
+        EXPECT_EQ(asked, c.answerYes ? std::vector<uint32_t>{CTitleConfirmDialog::kBackToTitleLine}
+                                     : std::vector<uint32_t>{});
+    }
+}
+
+TEST(TitleListsTest, TabsSplitBuiltInFromUserScenariosAndTheCountReadsTickedOverMaximum) {
+    struct Case {
+        int32_t listIndex;
+        bool builtIn;
+    } cases[] = {{0, true}, {1, true}, {255, true}, {256, false}, {-1, false}, {1000, false}};
+    for (const Case& c : cases) {
+        STitleScenarioRow row;
+        row.listIndex = c.listIndex;
+        EXPECT_EQ(CScenarioListCtrl::IsInMode(row, CScenarioListCtrl::MODE_BUILT_IN), c.builtIn) << c.listIndex;
+        EXPECT_EQ(CScenarioListCtrl::IsInMode(row, CScenarioListCtrl::MODE_USER), !c.builtIn) << c.listIndex;
+        EXPECT_TRUE(CScenarioListCtrl::IsInMode(row, CScenarioListCtrl::MODE_ALL));
+    }
+    EXPECT_EQ(CTitleKunshuSelectDialog::CountText(2, 4), "2/4");
+    EXPECT_EQ(CTitleKunshuSelectDialog::CountText(0, 8), "0/8");
+}
+
+}  // namespace
