@@ -174,6 +174,14 @@ public:
     static uint32_t WeatherIconTexture(int32_t weather);
     static uint32_t WindIconTexture(int32_t wind);
     plume::CDX9Texture* CreateTextureFromBmp(const uint8_t* bmp, size_t size);
+    // Resource textures (ids 0-745) from the texture packs: packs 140-146 at start, pack 1603 with the
+    // content. A damaged pack is refused whole (its range stays empty) and the reason kept.
+    bool LoadTexturePacks();
+    bool LoadContentTexturePack();
+    const char* GetTextureName(uint32_t id) const;  // "" for an id without a name or above 745
+    const plume::S_DX9_TEX_BINDING* GetTexture(uint32_t id) const;
+    const plume::S_DX9_TEX_BINDING* FindTextureByName(const char* name, uint32_t* id) const;
+    const std::string& GetTexturePackError() const { return m_texturePackError; }
     void SetPaneTexture(int32_t slot, const char* paneName, plume::CDX9Texture* texture, const char* textureName,
                         bool byTexture);
     void SetPaneTextureById(int32_t slot, const char* paneName, uint32_t id);
@@ -335,6 +343,7 @@ private:
     void ApplyDialogBoxMode();
     bool BindButtonSkinTextures(int32_t slot, plume::scl::CLayout& layout, int32_t row);
     const char* ResourceTextureName(uint32_t id) const;
+    uint16_t BindFrameTexture(int32_t slot, plume::scl::CLayout& layout);
     bool CreateDebugConsole();
     void MarkLostWhenNotReset();
     void ReleaseDebugConsole();
@@ -385,9 +394,12 @@ private:
     // The size of the first "AlphaCtrl" pane made, which every later one takes.
     int16_t m_alphaControlWidth = 0;
     int16_t m_alphaControlHeight = 0;
-    // Partial: the resource textures of the texture packs come with the pictures on panes; until then the
-    // placeholder (492) and the window-frame texture (493) are made here as flat pictures.
+    // The resource textures and their names, filled from the texture packs.
     plume::CDX9Texture* m_resourceTextures[kResourceTextureCount] = {};
+    std::string m_textureNames[kResourceTextureCount];
+    std::string m_texturePackError;
+    bool LoadTexturePack(uint32_t resource, uint32_t firstId, uint32_t lastId);
+    void ReleaseResourceTextures();
 
     SLayoutSlot m_slots[LAYOUT_COUNT];
     uint16_t m_textureIndex[LAYOUT_COUNT][kResourceTextureCount];

@@ -148,11 +148,7 @@ void CScreenManager::ShutdownGraphics() {
     if (m_device == nullptr && m_layoutSystem == nullptr)
         return;
     ReleaseSlots();
-    for (auto*& texture : m_resourceTextures) {
-        if (texture != nullptr)
-            texture->Release();
-        texture = nullptr;
-    }
+    ReleaseResourceTextures();
     ReleaseLayoutSystem();
     if (m_rootTarget != nullptr)
         m_rootTarget->Release();

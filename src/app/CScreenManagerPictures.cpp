@@ -1,7 +1,6 @@
 // Pictures on picture panes: resource textures by id, weather and wind icons, BMP pictures made into
 // textures, and the ruler-colour palette.
-// Partial: the texture packs are not loaded into the resource textures yet (so ids have no names), and the
-// caches of faces, still pictures and item pictures with their pane operations follow.
+// Partial: the caches of faces, still pictures and item pictures with their pane operations follow.
 #include "app/BmpTexels.h"
 #include "app/CScreenManager.h"
 #include "engine/gfx/CDX9GraphicsDevice.h"
@@ -97,11 +96,11 @@ void CScreenManager::SetPaneTexture(int32_t slot, const char* paneName, plume::C
 }
 
 void CScreenManager::SetPaneTextureById(int32_t slot, const char* paneName, uint32_t id) {
-    if (id >= kResourceTextureCount)
+    // An id without a texture (or without a name to bind it by) leaves the pane as it was.
+    const char* name = ResourceTextureName(id);
+    if (id >= kResourceTextureCount || name == nullptr)
         return;
-    // Partial: the names of resource textures come with the texture packs; until then the pane's own name
-    // stands for the texture's.
-    SetPaneTexture(slot, paneName, m_resourceTextures[id], paneName, false);
+    SetPaneTexture(slot, paneName, m_resourceTextures[id], name, false);
 }
 
 void CScreenManager::SetPaneWeatherIcon(int32_t slot, const char* paneName, int32_t weather) {
