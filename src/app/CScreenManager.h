@@ -187,6 +187,12 @@ public:
     void SetPaneTextureById(int32_t slot, const char* paneName, uint32_t id);
     void SetPaneWeatherIcon(int32_t slot, const char* paneName, int32_t weather);
     void SetPaneWindIcon(int32_t slot, const char* paneName, int32_t wind);
+    // Still pictures 0-12 (resource 138) and item pictures 0-366 (resource 137), made once and kept; false
+    // when the picture is not in the resource or cannot be made (the pane keeps its picture).
+    static constexpr uint32_t kStillCount = 13;
+    static constexpr uint32_t kItemCount = 367;
+    bool SetPaneStillImage(int32_t slot, const char* paneName, int32_t index);
+    bool SetPaneItemImage(int32_t slot, const char* paneName, int32_t index);
 
     // Fades of the whole screen (FADE), the battle-layer fade, the masks and the timed fade.
     void BeginFadeFromBlack(uint32_t duration);
@@ -398,6 +404,10 @@ private:
     plume::CDX9Texture* m_resourceTextures[kResourceTextureCount] = {};
     std::string m_textureNames[kResourceTextureCount];
     std::string m_texturePackError;
+    plume::CDX9Texture* m_stillTextures[kStillCount] = {};
+    plume::CDX9Texture* m_itemTextures[kItemCount] = {};
+    plume::CDX9Texture* CachedPicture(plume::CDX9Texture** cache, uint32_t count, int32_t index, uint32_t resource,
+                                      size_t recordSize);
     bool LoadTexturePack(uint32_t resource, uint32_t firstId, uint32_t lastId);
     void ReleaseResourceTextures();
 

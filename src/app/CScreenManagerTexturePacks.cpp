@@ -78,6 +78,16 @@ void CScreenManager::ReleaseResourceTextures() {
         m_resourceTextures[id] = nullptr;
         m_textureNames[id].clear();
     }
+    for (plume::CDX9Texture*& texture : m_stillTextures) {
+        if (texture != nullptr)
+            texture->Release();
+        texture = nullptr;
+    }
+    for (plume::CDX9Texture*& texture : m_itemTextures) {
+        if (texture != nullptr)
+            texture->Release();
+        texture = nullptr;
+    }
 }
 
 const char* CScreenManager::GetTextureName(uint32_t id) const {

@@ -405,6 +405,48 @@ TEST_F(ScreenManagerSlotsTest, TheDemoTexturePacksGiveNamedResourceTexturesThatL
     EXPECT_EQ(MapBinding(screens->FindPane(LAYOUT_COMMON_YESNO_SAFE, "WndEdgeL"), 0), screens->GetTexture(493));
 }
 
+TEST_F(ScreenManagerSlotsTest, StillAndItemPicturesAreMadeOnceFromTheirPacksAndOnlyWhenThere) {
+    layouts[GetLayoutResourceId(LAYOUT_TITLE_MENU)] =
+        Compile("layout settings=400,200\ntexture kv_blank.tex\npane picture P size=400x200\n  layer tex=kv_blank\n");
+    ASSERT_NE(screens->GetLayout(LAYOUT_TITLE_MENU), nullptr);
+    plume::scl::CPaneBase* pane = screens->FindPane(LAYOUT_TITLE_MENU, "P");
+    const struct {
+        const char* what;
+        bool still;
+        int32_t index;
+        bool shown;
+        int32_t width;
+    } cases[] = {
+        {"still 0", true, 0, true, 464},     {"still 12", true, 12, true, 464}, {"still 13", true, 13, false, 0},
+        {"still -1", true, -1, false, 0},    {"item 7", false, 7, true, 120},   {"item 8 (past the pack)", false, 8, false, 0},
+        {"item 367", false, 367, false, 0},
+    };
+    for (const auto& c : cases) {
+        const plume::S_DX9_TEX_BINDING* before = MapBinding(pane, 0);
+        const bool shown = c.still ? screens->SetPaneStillImage(LAYOUT_TITLE_MENU, "P", c.index)
+                                   : screens->SetPaneItemImage(LAYOUT_TITLE_MENU, "P", c.index);
+        EXPECT_EQ(shown, c.shown) << c.what;
+        const plume::S_DX9_TEX_BINDING* after = MapBinding(pane, 0);
+        ASSERT_NE(after, nullptr) << c.what;
+        if (c.shown) {
+            EXPECT_EQ(after->width, c.width) << c.what;
+        } else {
+            EXPECT_EQ(after, before) << c.what << ": the pane keeps its picture";
+        }
+    }
+    // Made once: showing a still again reads no pack.
+    const int reads138 = reads[138];
+    EXPECT_TRUE(screens->SetPaneStillImage(LAYOUT_TITLE_MENU, "P", 0));
+    EXPECT_EQ(reads[138], reads138);
+    // A pack cut inside a picture gives no picture.
+    std::vector<uint8_t> items;
+    ASSERT_TRUE(data.LoadArchiveResource(137, items));
+    items.resize(43254 * 3 - 1);
+    layouts[137] = items;
+    EXPECT_FALSE(screens->SetPaneItemImage(LAYOUT_TITLE_MENU, "P", 2));
+    EXPECT_TRUE(screens->SetPaneItemImage(LAYOUT_TITLE_MENU, "P", 1));
+}
+
 // A pack that cannot be used is refused whole, with its reason kept; what the Parts say of the later packs
 // holds: a missing or damaged pack ends the loading, one that is no texture pack at all is skipped.
 TEST_F(ScreenManagerSlotsTest, ATexturePackThatCannotBeUsedIsRefusedWholeAndNothingOfItLoads) {
