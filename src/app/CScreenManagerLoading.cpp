@@ -238,9 +238,11 @@ bool CScreenManager::LoadSlot(int32_t slot) {
             record.displayList->Release();
         if (record.renderTarget != nullptr)
             record.renderTarget->Release();
-        record.layout->ReleaseRef();
+        // The map's bindings and animations let go of the layout's panes before it goes.
+        plume::scl::CLayout* made = record.layout;
         record.layout = nullptr;
         BindMainMapSlot(slot);
+        made->ReleaseRef();
         record.displayList = nullptr;
         record.renderTarget = nullptr;
         record.rootPane = nullptr;

@@ -15,6 +15,8 @@
 #include "engine/scl/TextStyle.h"
 #include "platform/gfx/IDevice.h"
 #include "engine/system/CDX9System.h"
+#include "orvik_plume/CAnimationManager.h"
+#include "orvik_plume/CAnimationObject.h"
 #include "tools/lib/LayoutDescription.h"
 #include "tools/lib/LcspWriter.h"
 
@@ -445,6 +447,25 @@ TEST_F(ScreenManagerSlotsTest, StillAndItemPicturesAreMadeOnceFromTheirPacksAndO
     layouts[137] = items;
     EXPECT_FALSE(screens->SetPaneItemImage(LAYOUT_TITLE_MENU, "P", 2));
     EXPECT_TRUE(screens->SetPaneItemImage(LAYOUT_TITLE_MENU, "P", 1));
+}
+
+// The clouds' pane animations go with the cloud slot's layout; another slot's animations stay.
+TEST_F(ScreenManagerSlotsTest, TheCloudsAnimationsAreDroppedBeforeTheirLayoutGoes) {
+    orvik_plume::CAnimationManager& animations = orvik_plume::CAnimationManager::GetInstance();
+    animations.DeleteAll();
+    const auto add = [&](int32_t slot) {
+        auto animation = std::make_unique<orvik_plume::CAnimationObject>();
+        plume::scl::CLayout* layout = screens->GetLayout(slot);
+        ASSERT_NE(layout, nullptr);
+        ASSERT_TRUE(animation->Init(slot, layout->GetPanes().First()->element, 10.0f, true));
+        ASSERT_TRUE(animations.Add(animation.get()));
+        animation.release();
+    };
+    add(LAYOUT_MAINMAP_CLOUD);
+    add(LAYOUT_MAINBG);
+    screens->Shutdown();
+    EXPECT_EQ(animations.GetCount(), 1u) << "only the other slot's animation is left";
+    EXPECT_EQ(animations.DeleteForSlot(LAYOUT_MAINBG), 1u);
 }
 
 // A pack that cannot be used is refused whole, with its reason kept; what the Parts say of the later packs
