@@ -1,6 +1,7 @@
 #include "app/CScreenFrameworkHost.h"
 
 #include "app/CScreenManager.h"
+#include "engine/gfx/S_DX9_TEX_BINDING.h"
 #include "engine/scl/CLayout.h"
 #include "engine/scl/CPaneBase.h"
 #include "engine/scl/CPaneGroup.h"
@@ -162,11 +163,16 @@ std::string CScreenFrameworkHost::GetPaneText(int32_t slot, const char* pane) {
     return it != m_texts.end() ? it->second : std::string();
 }
 
-void CScreenFrameworkHost::SetPaneTextureById(int32_t slot, const char* pane, uint32_t texture, bool /*copySize*/) {
-    // Partial: pictures on panes by resource texture id come with the screen manager's texture work; the
-    // id is kept so that the screens' tests can read what a dialog put on a pane.
-    if (pane != nullptr && m_screens.FindPane(slot, pane) != nullptr)
-        m_textures[{slot, pane}] = texture;
+void CScreenFrameworkHost::SetPaneTextureById(int32_t slot, const char* pane, uint32_t texture, bool copySize) {
+    // The id is kept too, so that the screens' tests can read what a dialog put on a pane.
+    plume::scl::CPaneBase* found = pane != nullptr ? m_screens.FindPane(slot, pane) : nullptr;
+    if (found == nullptr)
+        return;
+    m_textures[{slot, pane}] = texture;
+    m_screens.SetPaneTextureById(slot, pane, texture);
+    // Skins whose states differ in size give the pane the size of the texture it now shows.
+    if (const plume::S_DX9_TEX_BINDING* binding = copySize ? m_screens.GetTexture(texture) : nullptr)
+        found->SetSize(static_cast<int16_t>(binding->width), static_cast<int16_t>(binding->height));
 }
 
 int32_t CScreenFrameworkHost::FindLayoutTextureIndex(int32_t slot, uint32_t layoutTexture) {

@@ -427,6 +427,9 @@ void CScreenManager::DrawQueuedSlots() {
             const bool whole = record.viewportX == 0 && record.viewportY == 0 && record.viewportWidth >= targetWidth &&
                                record.viewportHeight >= targetHeight;
             if (surface != nullptr) {
+                // Partial: a full-screen slot that leaves part of its target undrawn (MAINMAP_CLOUD with its
+                // clouds hidden, over MAINBG) still composes as black there instead of letting the slots below
+                // show; the cause lies between this clear and ROOT_LAYOUT's blend and is not found yet.
                 // A nested slot draws into the top-left part of its parent's target, without clearing it.
                 const plume::S_DX9_VIEWPORT_RECT viewport{whole ? targetWidth : record.viewportWidth,
                                                           whole ? targetHeight : record.viewportHeight,

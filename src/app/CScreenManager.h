@@ -174,11 +174,25 @@ public:
     static uint32_t WeatherIconTexture(int32_t weather);
     static uint32_t WindIconTexture(int32_t wind);
     plume::CDX9Texture* CreateTextureFromBmp(const uint8_t* bmp, size_t size);
+    // Resource textures (ids 0-745) from the texture packs: packs 140-146 at start, pack 1603 with the
+    // content. A damaged pack is refused whole (its range stays empty) and the reason kept.
+    bool LoadTexturePacks();
+    bool LoadContentTexturePack();
+    const char* GetTextureName(uint32_t id) const;  // "" for an id without a name or above 745
+    const plume::S_DX9_TEX_BINDING* GetTexture(uint32_t id) const;
+    const plume::S_DX9_TEX_BINDING* FindTextureByName(const char* name, uint32_t* id) const;
+    const std::string& GetTexturePackError() const { return m_texturePackError; }
     void SetPaneTexture(int32_t slot, const char* paneName, plume::CDX9Texture* texture, const char* textureName,
                         bool byTexture);
     void SetPaneTextureById(int32_t slot, const char* paneName, uint32_t id);
     void SetPaneWeatherIcon(int32_t slot, const char* paneName, int32_t weather);
     void SetPaneWindIcon(int32_t slot, const char* paneName, int32_t wind);
+    // Still pictures 0-12 (resource 138) and item pictures 0-366 (resource 137), made once and kept; false
+    // when the picture is not in the resource or cannot be made (the pane keeps its picture).
+    static constexpr uint32_t kStillCount = 13;
+    static constexpr uint32_t kItemCount = 367;
+    bool SetPaneStillImage(int32_t slot, const char* paneName, int32_t index);
+    bool SetPaneItemImage(int32_t slot, const char* paneName, int32_t index);
 
     // Fades of the whole screen (FADE), the battle-layer fade, the masks and the timed fade.
     void BeginFadeFromBlack(uint32_t duration);
@@ -335,6 +349,7 @@ private:
     void ApplyDialogBoxMode();
     bool BindButtonSkinTextures(int32_t slot, plume::scl::CLayout& layout, int32_t row);
     const char* ResourceTextureName(uint32_t id) const;
+    uint16_t BindFrameTexture(int32_t slot, plume::scl::CLayout& layout);
     bool CreateDebugConsole();
     void MarkLostWhenNotReset();
     void ReleaseDebugConsole();
@@ -385,9 +400,16 @@ private:
     // The size of the first "AlphaCtrl" pane made, which every later one takes.
     int16_t m_alphaControlWidth = 0;
     int16_t m_alphaControlHeight = 0;
-    // Partial: the resource textures of the texture packs come with the pictures on panes; until then the
-    // placeholder (492) and the window-frame texture (493) are made here as flat pictures.
+    // The resource textures and their names, filled from the texture packs.
     plume::CDX9Texture* m_resourceTextures[kResourceTextureCount] = {};
+    std::string m_textureNames[kResourceTextureCount];
+    std::string m_texturePackError;
+    plume::CDX9Texture* m_stillTextures[kStillCount] = {};
+    plume::CDX9Texture* m_itemTextures[kItemCount] = {};
+    plume::CDX9Texture* CachedPicture(plume::CDX9Texture** cache, uint32_t count, int32_t index, uint32_t resource,
+                                      size_t recordSize);
+    bool LoadTexturePack(uint32_t resource, uint32_t firstId, uint32_t lastId);
+    void ReleaseResourceTextures();
 
     SLayoutSlot m_slots[LAYOUT_COUNT];
     uint16_t m_textureIndex[LAYOUT_COUNT][kResourceTextureCount];

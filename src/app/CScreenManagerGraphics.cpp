@@ -148,11 +148,7 @@ void CScreenManager::ShutdownGraphics() {
     if (m_device == nullptr && m_layoutSystem == nullptr)
         return;
     ReleaseSlots();
-    for (auto*& texture : m_resourceTextures) {
-        if (texture != nullptr)
-            texture->Release();
-        texture = nullptr;
-    }
+    ReleaseResourceTextures();
     ReleaseLayoutSystem();
     if (m_rootTarget != nullptr)
         m_rootTarget->Release();
@@ -166,7 +162,14 @@ void CScreenManager::ShutdownGraphics() {
 }
 
 void CScreenManager::ReleaseSlots() {
-    // Display lists first: their jobs live in the layout system's pool.
+    // The map's bindings and the clouds' animations let go of their panes before the layouts go.
+    for (int32_t slot : {LAYOUT_MAINMAP, LAYOUT_MAINMAP_CLOUD}) {
+        plume::scl::CLayout* layout = m_slots[slot].layout;
+        m_slots[slot].layout = nullptr;
+        BindMainMapSlot(slot);
+        m_slots[slot].layout = layout;
+    }
+    // Display lists next: their jobs live in the layout system's pool.
     for (auto& record : m_slots) {
         if (record.displayList != nullptr)
             record.displayList->Release();
@@ -187,8 +190,6 @@ void CScreenManager::ReleaseSlots() {
     }
     for (auto& row : m_textureIndex)
         std::fill(std::begin(row), std::end(row), kNoTexture);
-    BindMainMapSlot(LAYOUT_MAINMAP);
-    BindMainMapSlot(LAYOUT_MAINMAP_CLOUD);
 }
 
 void CScreenManager::ReleaseLayoutSystem() {

@@ -72,6 +72,15 @@ void ShowVertexColours(plume::scl::CPaneBase& pane) {
     }
 }
 
+// Points a picture pane made here at one layout texture (its only map).
+void ShowLayoutTexture(plume::scl::CPaneBase& pane, uint16_t index) {
+    if (index == plume::scl::CLayout::kNoSlot)
+        return;
+    pane.SetLayerCount(1, 0);
+    if (plume::scl::S_TEXTURE_LAYER* layer = pane.GetTextureList(0, 0))
+        layer->currentSlot = index;
+}
+
 bool StartsWith(const char* name, const char* prefix) {
     return name != nullptr && std::strncmp(name, prefix, std::strlen(prefix)) == 0;
 }
@@ -97,6 +106,8 @@ IScreenManager::EStart CScreenManager::LoadStartupLayouts() {
 bool CScreenManager::LoadLayouts() {
     if (!CreateLayoutSystem())
         return false;
+    // A pack that fails leaves its range empty; the layouts that name its textures fail on their own.
+    LoadTexturePacks();
     MakeResourceTextures();
     if (!LoadSlot(LAYOUT_ROOT_LAYOUT))
         return false;
@@ -171,14 +182,17 @@ bool CScreenManager::CreateLayoutSystem() {
 }
 
 bool CScreenManager::MakeResourceTextures() {
-    // Partial: these two come from the texture packs once they are read; flat pictures stand in.
+    // The placeholder and the window-frame texture are put on panes by the program itself; without the
+    // pack that gives them, flat pictures stand in, so that ROOT_LAYOUT, the frames and the Cover still load.
     const struct {
         uint32_t id;
         uint32_t colour;
-    } made[] = {{kPlaceholderTexture, 0xFF000000u}, {kFrameTexture, 0xFFFFFFFFu}};
+        const char* name;
+    } made[] = {{kPlaceholderTexture, 0xFF000000u, "kv_placeholder"}, {kFrameTexture, 0xFFFFFFFFu, "kv_frame"}};
     for (const auto& m : made) {
         if (m_resourceTextures[m.id] != nullptr)
             continue;
+        m_textureNames[m.id] = m.name;
         plume::CDX9Texture* texture = m_device->CreateTexture(4, 4, 1, 1, 0);
         if (texture == nullptr)
             return false;
@@ -198,11 +212,7 @@ bool CScreenManager::MakeResourceTextures() {
 }
 
 const plume::S_DX9_TEX_BINDING* CScreenManager::FindResourceTexture(const char* name, uint32_t* id) {
-    // Partial: resource textures are found by their pack names once the texture packs are read; until then
-    // no name is known, and a layout that names a texture does not load.
-    (void)name;
-    (void)id;
-    return nullptr;
+    return FindTextureByName(name, id);
 }
 
 bool CScreenManager::LoadSlot(int32_t slot) {
@@ -228,9 +238,11 @@ bool CScreenManager::LoadSlot(int32_t slot) {
             record.displayList->Release();
         if (record.renderTarget != nullptr)
             record.renderTarget->Release();
-        record.layout->ReleaseRef();
+        // The map's bindings and animations let go of the layout's panes before it goes.
+        plume::scl::CLayout* made = record.layout;
         record.layout = nullptr;
         BindMainMapSlot(slot);
+        made->ReleaseRef();
         record.displayList = nullptr;
         record.renderTarget = nullptr;
         record.rootPane = nullptr;
@@ -312,7 +324,7 @@ bool CScreenManager::LoadRootLayout(SLayoutSlot& record) {
         return false;
     cover->ReleaseRef();
     cover->SetOrigin(0x11);
-    // Partial: the Cover shows resource texture 493 once pictures can be put on panes by id.
+    ShowLayoutTexture(*cover, BindFrameTexture(LAYOUT_ROOT_LAYOUT, layout));
     if (plume::scl::S_PANE_MATERIAL* material = cover->GetMaterial(0))
         material->alpha = 216;
     for (uint32_t corner = 0; corner < 4; ++corner)
@@ -386,8 +398,8 @@ bool CScreenManager::BuildWindowFrame(SLayoutSlot& record, plume::scl::CPaneBase
     const plume::scl::CPaneBase* parent = record.rootPane != nullptr ? record.rootPane->GetParent() : nullptr;
     const bool rightEdge = parent == nullptr || record.rootPane->GetWidth() >= parent->GetWidth();
     const bool bottomEdge = parent == nullptr || record.rootPane->GetHeight() >= parent->GetHeight();
-    // Partial: the edges and the title bar show resource texture 493 once the texture packs are read; until
-    // then they are flat panes of their colours.
+    // The edges and the title bar show the window-frame texture in their vertex colours.
+    const uint16_t frame = BindFrameTexture(-1, layout);
     const auto makePane = [&](const char* name, int32_t w, int32_t h, uint8_t place, uint32_t colour, float x,
                               float y) -> plume::scl::CPaneBase* {
         const uint32_t sizeWord = static_cast<uint16_t>(w) | (static_cast<uint32_t>(static_cast<uint16_t>(h)) << 16);
@@ -404,6 +416,7 @@ bool CScreenManager::BuildWindowFrame(SLayoutSlot& record, plume::scl::CPaneBase
         for (uint32_t corner = 0; corner < 4; ++corner)
             pane->SetVertexColorTree(corner, colour);
         ShowVertexColours(*pane);
+        ShowLayoutTexture(*pane, frame);
         pane->SetVisible(true);
         return pane;
     };
@@ -540,10 +553,20 @@ bool CScreenManager::BindButtonSkinTextures(int32_t slot, plume::scl::CLayout& l
     return true;
 }
 
+uint16_t CScreenManager::BindFrameTexture(int32_t slot, plume::scl::CLayout& layout) {
+    const char* name = ResourceTextureName(kFrameTexture);
+    const plume::S_DX9_TEX_BINDING* binding = GetTexture(kFrameTexture);
+    if (name == nullptr || binding == nullptr)
+        return plume::scl::CLayout::kNoSlot;
+    const uint16_t index = layout.SetTextureByName(name, binding, true);
+    if (slot >= 0 && index != plume::scl::CLayout::kNoSlot)
+        m_textureIndex[slot][kFrameTexture] = index;
+    return index;
+}
+
 const char* CScreenManager::ResourceTextureName(uint32_t id) const {
-    // Partial: resource textures get their names from the texture packs once they are read.
-    (void)id;
-    return nullptr;
+    const char* name = GetTextureName(id);
+    return name[0] != '\0' ? name : nullptr;
 }
 
 bool CScreenManager::CreateSlotTarget(int32_t slot, SLayoutSlot& record) {

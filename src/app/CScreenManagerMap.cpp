@@ -2,6 +2,7 @@
 #include "app/CMainMapHost.h"
 #include "app/CScreenManager.h"
 #include "engine/scl/CLayout.h"
+#include "orvik_plume/CAnimationManager.h"
 
 std::shared_ptr<CMainMapHost> CScreenManager::MakeMainMapHost(CScreenManager& screen) {
     return std::make_shared<CMainMapHost>(screen);
@@ -23,10 +24,13 @@ bool CScreenManager::BindMainMapSlot(int32_t slot) {
         // The map cannot load without the messenger's panes.
         return horse->BindPanes(*layout);
     } else if (slot == LAYOUT_MAINMAP_CLOUD) {
-        if (layout != nullptr)
+        if (layout != nullptr) {
             m_mainMap->Layer().BindClouds(*layout);
-        else
+        } else {
+            // The drifting clouds animate panes of the layout that is going.
             m_mainMap->Layer().UnbindClouds();
+            orvik_plume::CAnimationManager::GetInstance().DeleteForSlot(LAYOUT_MAINMAP_CLOUD);
+        }
     }
     return true;
 }

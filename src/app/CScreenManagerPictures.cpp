@@ -1,7 +1,6 @@
 // Pictures on picture panes: resource textures by id, weather and wind icons, BMP pictures made into
 // textures, and the ruler-colour palette.
-// Partial: the texture packs are not loaded into the resource textures yet (so ids have no names), and the
-// caches of faces, still pictures and item pictures with their pane operations follow.
+// Partial: the cache of general faces with its pane operation follows.
 #include "app/BmpTexels.h"
 #include "app/CScreenManager.h"
 #include "engine/gfx/CDX9GraphicsDevice.h"
@@ -12,6 +11,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -27,6 +27,12 @@ constexpr uint32_t kRulerColours[] = {
 static_assert(std::size(kRulerColours) == 60);
 
 constexpr uint32_t kWeatherIcons[] = {440, 437, 438, 439};
+
+// The still and item pictures: packs of BMPs in records of a fixed size.
+constexpr uint32_t kStillResource = 138;
+constexpr size_t kStillBytes = 534584;
+constexpr uint32_t kItemResource = 137;
+constexpr size_t kItemBytes = 43254;
 constexpr uint32_t kWindIcons[] = {446, 447, 443, 445, 441, 442, 444};
 
 }  // namespace
@@ -97,11 +103,11 @@ void CScreenManager::SetPaneTexture(int32_t slot, const char* paneName, plume::C
 }
 
 void CScreenManager::SetPaneTextureById(int32_t slot, const char* paneName, uint32_t id) {
-    if (id >= kResourceTextureCount)
+    // An id without a texture (or without a name to bind it by) leaves the pane as it was.
+    const char* name = ResourceTextureName(id);
+    if (id >= kResourceTextureCount || name == nullptr)
         return;
-    // Partial: the names of resource textures come with the texture packs; until then the pane's own name
-    // stands for the texture's.
-    SetPaneTexture(slot, paneName, m_resourceTextures[id], paneName, false);
+    SetPaneTexture(slot, paneName, m_resourceTextures[id], name, false);
 }
 
 void CScreenManager::SetPaneWeatherIcon(int32_t slot, const char* paneName, int32_t weather) {
@@ -110,4 +116,34 @@ void CScreenManager::SetPaneWeatherIcon(int32_t slot, const char* paneName, int3
 
 void CScreenManager::SetPaneWindIcon(int32_t slot, const char* paneName, int32_t wind) {
     SetPaneTextureById(slot, paneName, WindIconTexture(wind));
+}
+
+plume::CDX9Texture* CScreenManager::CachedPicture(plume::CDX9Texture** cache, uint32_t count, int32_t index,
+                                                  uint32_t resource, size_t recordSize) {
+    if (index < 0 || static_cast<uint32_t>(index) >= count)
+        return nullptr;
+    plume::CDX9Texture*& entry = cache[index];
+    if (entry == nullptr) {
+        std::vector<uint8_t> pack;
+        const size_t offset = static_cast<size_t>(index) * recordSize;
+        if (m_reader(resource, pack) && pack.size() >= offset + recordSize)
+            entry = CreateTextureFromBmp(pack.data() + offset, recordSize);
+    }
+    return entry;
+}
+
+bool CScreenManager::SetPaneStillImage(int32_t slot, const char* paneName, int32_t index) {
+    plume::CDX9Texture* texture = CachedPicture(m_stillTextures, kStillCount, index, kStillResource, kStillBytes);
+    if (texture == nullptr)
+        return false;
+    SetPaneTexture(slot, paneName, texture, paneName, false);
+    return true;
+}
+
+bool CScreenManager::SetPaneItemImage(int32_t slot, const char* paneName, int32_t index) {
+    plume::CDX9Texture* texture = CachedPicture(m_itemTextures, kItemCount, index, kItemResource, kItemBytes);
+    if (texture == nullptr)
+        return false;
+    SetPaneTexture(slot, paneName, texture, paneName, false);
+    return true;
 }

@@ -36,6 +36,13 @@ void CAnimationManager::DeleteAll() {
     m_animations.shrink_to_fit();
 }
 
+size_t CAnimationManager::DeleteForSlot(int32_t slot) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    const size_t before = m_animations.size();
+    std::erase_if(m_animations, [slot](const std::unique_ptr<CAnimationObject>& a) { return a->GetSlot() == slot; });
+    return before - m_animations.size();
+}
+
 size_t CAnimationManager::GetCount() const {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_animations.size();

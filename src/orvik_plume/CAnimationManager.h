@@ -20,6 +20,8 @@ public:
     // Steps every animation in order, then deletes the finished ones.
     bool Update();
     void DeleteAll();
+    // Deletes the animations of one slot's panes (before its layout goes); how many went.
+    size_t DeleteForSlot(int32_t slot);
     void Shutdown() { DeleteAll(); }
     size_t GetCount() const;
 

@@ -27,6 +27,7 @@ public:
     // without a pane).
     float Step();
     plume::scl::CPaneBase* GetPane() const { return m_pane; }
+    int32_t GetSlot() const { return m_slot; }
     float GetCurrentFrame() const { return m_currentFrame; }
 
 private:

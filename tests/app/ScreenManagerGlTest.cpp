@@ -178,6 +178,27 @@ TEST_F(ScreenManagerGlTest, TheLayoutRendererDrawsShownSlotsInTheirLayoutColours
     EXPECT_TRUE(near(PresentedPixel(640, 360), kMainBg));
 }
 
+// A resource texture put on a pane by id lands on the presented frame: the first opening still (its sky
+// at the top left, a dark blue-violet) over the blank picture STARTEND shows until then.
+TEST_F(ScreenManagerGlTest, APicturePutOnAPaneByIdIsDrawnIntoThePresentedFrame) {
+    screens->SetSlotDrawer(nullptr);
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    const auto near = [](uint32_t got, uint32_t want) {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > 8)
+                return ::testing::AssertionFailure() << std::hex << "got " << got << ", expected " << want;
+        return ::testing::AssertionSuccess();
+    };
+    screens->ShowLayout(LAYOUT_STARTEND, true, false);
+    screens->Redraw();
+    ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
+    EXPECT_TRUE(near(PresentedPixel(4, 4), 0x000000u)) << "blank";
+    screens->SetPaneTextureById(LAYOUT_STARTEND, "IMG", 133);
+    screens->Redraw();
+    ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
+    EXPECT_TRUE(near(PresentedPixel(4, 4), 0x2F1B37u));
+}
+
 TEST_F(ScreenManagerGlTest, AFailedFrameGoesThroughTheWindowsRecoveryMessageAndDrawingResumes) {
     ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
     drawer->paintedSlot = LAYOUT_MAINBG;

@@ -3,6 +3,7 @@
 // slot states between the main thread and a drawing thread (also run under ThreadSanitizer).
 #include "app/CScreenManager.h"
 #include "data/CArchiveGameDataServices.h"
+#include "data/LittleEndian.h"
 #include "engine/gfx/CDX9GraphicsDevice.h"
 #include "engine/gfx/CDX9RecordingDirect3D.h"
 #include "engine/scl/CLayout.h"
@@ -10,9 +11,12 @@
 #include "engine/gfx/CDX9Surface.h"
 #include "engine/gfx/CDX9Texture.h"
 #include "engine/scl/CPaneBase.h"
+#include "engine/scl/PaneRecords.h"
 #include "engine/scl/TextStyle.h"
 #include "platform/gfx/IDevice.h"
 #include "engine/system/CDX9System.h"
+#include "orvik_plume/CAnimationManager.h"
+#include "orvik_plume/CAnimationObject.h"
 #include "tools/lib/LayoutDescription.h"
 #include "tools/lib/LcspWriter.h"
 
@@ -32,10 +36,6 @@ namespace {
 
 // Writes a layout from its description.
 // A picture that names a texture no texture pack gives.
-constexpr const char* kUnpackedTextureLayout =
-    "layout version=31\ntexture WND_FRAME.tex\npane null WndBase size=480x240 inherit\n"
-    "  pane picture FRAME size=480x240\n    layer tex=WND_FRAME\n";
-
 std::vector<uint8_t> Compile(const std::string& text) {
     tools::LayoutDesc desc;
     std::string error;
@@ -217,8 +217,10 @@ TEST_F(ScreenManagerSlotsTest, SlotsLoadOnFirstUseAndAFailedLoadIsTriedAgain) {
     EXPECT_EQ(menu.viewportWidth, 400);
     EXPECT_EQ(menu.depth, 2.0f * static_cast<float>(LAYOUT_TITLE_MENU)) << "twice its pane's index in ROOT_LAYOUT";
 
-    // A layout that names textures no texture pack gives does not load, and stays unloaded.
-    layouts[GetLayoutResourceId(LAYOUT_COMMON_YESNO_SAFE)] = Compile(kUnpackedTextureLayout);
+    // A layout that names a texture no texture pack gives does not load, and stays unloaded.
+    layouts[GetLayoutResourceId(LAYOUT_COMMON_YESNO_SAFE)] =
+        Compile("layout settings=400,200\ntexture NO_SUCH_PICTURE.tex\npane picture P size=400x200\n"
+                "  layer tex=NO_SUCH_PICTURE\n");
     EXPECT_EQ(screens->GetLayout(LAYOUT_COMMON_YESNO_SAFE), nullptr);
     EXPECT_EQ(screens->GetSlotState(LAYOUT_COMMON_YESNO_SAFE), SLOT_NOT_LOADED);
     const int before = reads[GetLayoutResourceId(LAYOUT_COMMON_YESNO_SAFE)];
@@ -344,6 +346,174 @@ TEST_F(ScreenManagerSlotsTest, TheCoverGoesUnderTheRequestedSlotAndAway) {
     EXPECT_EQ(screens->GetSlot(LAYOUT_ROOT_LAYOUT).redraw.load(), 1);
     screens->HideCover();
     EXPECT_FALSE(cover->IsVisible());
+}
+
+// The binding a pane's map shows.
+const plume::S_DX9_TEX_BINDING* MapBinding(plume::scl::CPaneBase* pane, uint32_t map) {
+    const plume::S_DX9_TEX_BINDING* binding = nullptr;
+    const plume::scl::S_TEXTURE_LAYER* layer = pane != nullptr ? pane->GetTextureList(map, 0) : nullptr;
+    if (layer == nullptr || !pane->GetLayout()->FindTextureBinding(&binding, layer->currentSlot))
+        return nullptr;
+    return binding;
+}
+
+TEST_F(ScreenManagerSlotsTest, TheDemoTexturePacksGiveNamedResourceTexturesThatLayoutsAndPanesUse) {
+    EXPECT_TRUE(screens->GetTexturePackError().empty()) << screens->GetTexturePackError();
+    const struct {
+        uint32_t id;
+        const char* name;
+    } named[] = {{0, "MSG_BOX_BASE"}, {5, "cmn_base_com_00"}, {133, "kv_still_opening_0"}, {164, "title_logo"},
+                 {401, "kv_tex_401"}, {493, "kv_frame"}};
+    for (const auto& n : named) {
+        EXPECT_STREQ(screens->GetTextureName(n.id), n.name) << n.id;
+        ASSERT_NE(screens->GetTexture(n.id), nullptr) << n.id;
+        std::string other = n.name;
+        for (char& c : other)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        uint32_t id = 0;
+        EXPECT_EQ(screens->FindTextureByName(other.c_str(), &id), screens->GetTexture(n.id)) << "ignoring case";
+        EXPECT_EQ(id, n.id);
+    }
+    EXPECT_STREQ(screens->GetTextureName(494), "") << "the content pack is not loaded at start";
+    EXPECT_STREQ(screens->GetTextureName(746), "");
+    EXPECT_EQ(screens->GetTexture(746), nullptr);
+    EXPECT_EQ(screens->FindTextureByName("no such texture", nullptr), nullptr);
+
+    // A layout that names textures now loads; a skin's texture brings the skin's other states along.
+    ASSERT_NE(screens->GetLayout(LAYOUT_COMMON_YESNO_SAFE), nullptr) << "the sample dialog's textures are packed";
+    EXPECT_NE(screens->GetTextureIndexEntry(LAYOUT_COMMON_YESNO_SAFE, 123), CScreenManager::kNoTexture);
+    layouts[GetLayoutResourceId(LAYOUT_TITLE_MENU)] =
+        Compile("layout settings=400,200\ntexture cmn_base_com_00.tex\npane picture P size=400x200\n"
+                "  layer tex=cmn_base_com_00\npane picture Q size=40x20\n  layer tex=cmn_base_com_00\n"
+                "  layer tex=cmn_base_com_00\n");
+    ASSERT_NE(screens->GetLayout(LAYOUT_TITLE_MENU), nullptr);
+    for (uint32_t id : {5u, 6u, 7u, 8u})
+        EXPECT_NE(screens->GetTextureIndexEntry(LAYOUT_TITLE_MENU, id), CScreenManager::kNoTexture) << id;
+
+    // Pictures by id: one map shows it; of two maps the first stays and the second shows it.
+    screens->SetPaneTextureById(LAYOUT_TITLE_MENU, "P", 133);
+    EXPECT_EQ(MapBinding(screens->FindPane(LAYOUT_TITLE_MENU, "P"), 0), screens->GetTexture(133));
+    screens->SetPaneTextureById(LAYOUT_TITLE_MENU, "Q", 134);
+    EXPECT_EQ(MapBinding(screens->FindPane(LAYOUT_TITLE_MENU, "Q"), 0), screens->GetTexture(5));
+    EXPECT_EQ(MapBinding(screens->FindPane(LAYOUT_TITLE_MENU, "Q"), 1), screens->GetTexture(134));
+    screens->SetPaneWeatherIcon(LAYOUT_TITLE_MENU, "P", 4);
+    EXPECT_EQ(MapBinding(screens->FindPane(LAYOUT_TITLE_MENU, "P"), 0), screens->GetTexture(492))
+        << "an unknown weather shows the placeholder";
+    screens->SetPaneTextureById(LAYOUT_TITLE_MENU, "P", 600);
+    EXPECT_EQ(MapBinding(screens->FindPane(LAYOUT_TITLE_MENU, "P"), 0), screens->GetTexture(492))
+        << "an id without a texture leaves the pane as it was";
+
+    // The Cover and the window frames show the frame texture.
+    EXPECT_EQ(MapBinding(screens->FindPane(LAYOUT_ROOT_LAYOUT, "Cover"), 0), screens->GetTexture(493));
+    EXPECT_EQ(MapBinding(screens->FindPane(LAYOUT_COMMON_YESNO_SAFE, "WndEdgeL"), 0), screens->GetTexture(493));
+}
+
+TEST_F(ScreenManagerSlotsTest, StillAndItemPicturesAreMadeOnceFromTheirPacksAndOnlyWhenThere) {
+    layouts[GetLayoutResourceId(LAYOUT_TITLE_MENU)] =
+        Compile("layout settings=400,200\ntexture kv_blank.tex\npane picture P size=400x200\n  layer tex=kv_blank\n");
+    ASSERT_NE(screens->GetLayout(LAYOUT_TITLE_MENU), nullptr);
+    plume::scl::CPaneBase* pane = screens->FindPane(LAYOUT_TITLE_MENU, "P");
+    const struct {
+        const char* what;
+        bool still;
+        int32_t index;
+        bool shown;
+        int32_t width;
+    } cases[] = {
+        {"still 0", true, 0, true, 464},     {"still 12", true, 12, true, 464}, {"still 13", true, 13, false, 0},
+        {"still -1", true, -1, false, 0},    {"item 7", false, 7, true, 120},   {"item 8 (past the pack)", false, 8, false, 0},
+        {"item 367", false, 367, false, 0},
+    };
+    for (const auto& c : cases) {
+        const plume::S_DX9_TEX_BINDING* before = MapBinding(pane, 0);
+        const bool shown = c.still ? screens->SetPaneStillImage(LAYOUT_TITLE_MENU, "P", c.index)
+                                   : screens->SetPaneItemImage(LAYOUT_TITLE_MENU, "P", c.index);
+        EXPECT_EQ(shown, c.shown) << c.what;
+        const plume::S_DX9_TEX_BINDING* after = MapBinding(pane, 0);
+        ASSERT_NE(after, nullptr) << c.what;
+        if (c.shown) {
+            EXPECT_EQ(after->width, c.width) << c.what;
+        } else {
+            EXPECT_EQ(after, before) << c.what << ": the pane keeps its picture";
+        }
+    }
+    // Made once: showing a still again reads no pack.
+    const int reads138 = reads[138];
+    EXPECT_TRUE(screens->SetPaneStillImage(LAYOUT_TITLE_MENU, "P", 0));
+    EXPECT_EQ(reads[138], reads138);
+    // A pack cut inside a picture gives no picture.
+    std::vector<uint8_t> items;
+    ASSERT_TRUE(data.LoadArchiveResource(137, items));
+    items.resize(43254 * 3 - 1);
+    layouts[137] = items;
+    EXPECT_FALSE(screens->SetPaneItemImage(LAYOUT_TITLE_MENU, "P", 2));
+    EXPECT_TRUE(screens->SetPaneItemImage(LAYOUT_TITLE_MENU, "P", 1));
+}
+
+// The clouds' pane animations go with the cloud slot's layout; another slot's animations stay.
+TEST_F(ScreenManagerSlotsTest, TheCloudsAnimationsAreDroppedBeforeTheirLayoutGoes) {
+    orvik_plume::CAnimationManager& animations = orvik_plume::CAnimationManager::GetInstance();
+    animations.DeleteAll();
+    const auto add = [&](int32_t slot) {
+        auto animation = std::make_unique<orvik_plume::CAnimationObject>();
+        plume::scl::CLayout* layout = screens->GetLayout(slot);
+        ASSERT_NE(layout, nullptr);
+        ASSERT_TRUE(animation->Init(slot, layout->GetPanes().First()->element, 10.0f, true));
+        ASSERT_TRUE(animations.Add(animation.get()));
+        animation.release();
+    };
+    add(LAYOUT_MAINMAP_CLOUD);
+    add(LAYOUT_MAINBG);
+    screens->Shutdown();
+    EXPECT_EQ(animations.GetCount(), 1u) << "only the other slot's animation is left";
+    EXPECT_EQ(animations.DeleteForSlot(LAYOUT_MAINBG), 1u);
+}
+
+// A pack that cannot be used is refused whole, with its reason kept; what the Parts say of the later packs
+// holds: a missing or damaged pack ends the loading, one that is no texture pack at all is skipped.
+TEST_F(ScreenManagerSlotsTest, ATexturePackThatCannotBeUsedIsRefusedWholeAndNothingOfItLoads) {
+    std::vector<uint8_t> pack141;
+    ASSERT_TRUE(data.LoadArchiveResource(141, pack141));
+    std::vector<uint8_t> cut(pack141.begin(), pack141.end() - 100);
+    std::vector<uint8_t> notAPack = pack141;
+    notAPack[0] = 'X';
+    std::vector<uint8_t> tooMany = pack141;
+    tooMany[8] = 34;  // one texture more than ids 133-165 hold
+    std::vector<uint8_t> badType = pack141;
+    badType[LoadLe32(&pack141[64 + 4])] = 9;  // the first record's type
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool present;
+        bool result;
+        bool laterLoaded;
+        const char* error;
+    } cases[] = {
+        {"missing", {}, false, false, false, "texture pack 141: missing"},
+        {"cut short", cut, true, false, false, "texture pack 141: damaged"},
+        {"more textures than its ids", tooMany, true, false, false, "texture pack 141: damaged"},
+        {"a record of no known type", badType, true, false, false, "texture pack 141: damaged"},
+        {"no texture pack", notAPack, true, true, true, ""},
+    };
+    for (const auto& c : cases) {
+        CScreenManager other([&](uint32_t resource, std::vector<uint8_t>& out) {
+            if (resource == 141) {
+                out = c.bytes;
+                return c.present;
+            }
+            return data.LoadArchiveResource(resource, out);
+        });
+        ASSERT_TRUE(other.AttachDevice(device, 1280, 720)) << c.what;
+        EXPECT_EQ(other.LoadTexturePacks(), c.result) << c.what;
+        EXPECT_STREQ(other.GetTextureName(0), "MSG_BOX_BASE") << c.what << ": the pack before it stays";
+        for (uint32_t id : {133u, 150u, 165u}) {
+            EXPECT_EQ(other.GetTexture(id), nullptr) << c.what << " " << id;
+            EXPECT_STREQ(other.GetTextureName(id), "") << c.what << " " << id;
+        }
+        EXPECT_EQ(other.GetTexture(200) != nullptr, c.laterLoaded) << c.what;
+        EXPECT_EQ(other.GetTexturePackError().rfind(c.error, 0), 0u) << c.what << ": " << other.GetTexturePackError();
+        other.Shutdown();
+    }
 }
 
 // Start-up fails, without a crash, when a resource it needs is missing or damaged.
@@ -480,8 +650,9 @@ TEST_F(ScreenManagerSlotsTest, TheSlotHookRunsOnceAfterEachLoadThatSucceeds) {
     layouts[GetLayoutResourceId(LAYOUT_TITLE_MENU)] = Compile("layout settings=400,200\npane picture P size=400x200\n");
     screens->InvalidateSlot(LAYOUT_TITLE_MENU);
     screens->InvalidateSlot(LAYOUT_TITLE_MENU);
-    layouts[GetLayoutResourceId(LAYOUT_COMMON_YESNO_SAFE)] = Compile(kUnpackedTextureLayout);
-    EXPECT_EQ(screens->GetLayout(LAYOUT_COMMON_YESNO_SAFE), nullptr) << "names textures no pack gives";
+    layouts[GetLayoutResourceId(LAYOUT_COMMON_YESNO_SAFE)] =
+        Compile("layout settings=400,200\ntexture NO_SUCH_PICTURE.tex\npane picture P size=400x200\n");
+    EXPECT_EQ(screens->GetLayout(LAYOUT_COMMON_YESNO_SAFE), nullptr) << "names a texture no pack gives";
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].first, LAYOUT_TITLE_MENU);
     EXPECT_EQ(calls[0].second, SLOT_IDLE);

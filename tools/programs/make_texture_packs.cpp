@@ -1,0 +1,189 @@
+// Writes the demo data set's texture packs (resources 140-146), one file per pack, from a list of the
+// textures the screens put on panes by id or name:
+//
+//   make_texture_packs LIST OUT_FOLDER
+//
+// LIST: one texture a line, `<id> <name> <width>x<height> <art> [values]`, '#' starting a comment:
+//   flat AARRGGBB                 one colour
+//   gradient AARRGGBB AARRGGBB    top colour to bottom colour
+//   button AARRGGBB               a raised button face: lighter at the top, a dark border
+//   still SEED                    a landscape: sky, hills and a sun, its colours from the seed
+// Every id of a pack's range gets a texture: a skin row's ids are named after the skin (the normal id by the
+// skin's own name, the others with "#hover", "#pressed", "#disabled"; 320 x 52 for the rows that give their
+// size to the button, the title menu's), any other id not listed is a small
+// grey texture "kv_tex_<id>". Writes OUT_FOLDER/texture_pack_<resource>.bin.
+#include "app/CScreenManager.h"
+#include "data/LittleEndian.h"
+#include "tools/lib/ReadWholeFile.h"
+#include "tools/lib/TexturePackWriter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SRange {
+    uint32_t resource, first, last;
+};
+constexpr SRange kRanges[] = {{140, 0, 132},   {141, 133, 165}, {142, 166, 401}, {143, 402, 469},
+                              {144, 470, 474}, {145, 475, 490}, {146, 491, 493}};
+
+uint8_t Channel(uint32_t argb, int shift) { return static_cast<uint8_t>((argb >> shift) & 0xFF); }
+
+void Put(std::vector<uint8_t>& bgra, size_t i, uint32_t argb) { StoreLe32(&bgra[i * 4], argb); }
+
+uint32_t Mix(uint32_t a, uint32_t b, double t) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const double v = Channel(a, shift) + (Channel(b, shift) - Channel(a, shift)) * t;
+        out |= static_cast<uint32_t>(std::lround(v)) << shift;
+    }
+    return out;
+}
+
+kvtools::PackTexture Gradient(const std::string& name, int16_t w, int16_t h, uint32_t top, uint32_t bottom) {
+    std::vector<uint8_t> bgra(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            Put(bgra, static_cast<size_t>(y) * w + x, Mix(top, bottom, h > 1 ? double(y) / (h - 1) : 0.0));
+    return kvtools::MakeTexelTexture(name, w, h, std::move(bgra));
+}
+
+kvtools::PackTexture Button(const std::string& name, int16_t w, int16_t h, uint32_t face) {
+    kvtools::PackTexture t = Gradient(name, w, h, Mix(face, 0xFFFFFFFF, 0.35), Mix(face, 0xFF000000, 0.25));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
+                Put(t.data, static_cast<size_t>(y) * w + x, Mix(face, 0xFF000000, 0.6));
+    return t;
+}
+
+kvtools::PackTexture Still(const std::string& name, int16_t w, int16_t h, uint32_t seed) {
+    const uint32_t skyTop = 0xFF000000 | ((seed * 0x2F1B37u) & 0x3F3F7F);
+    const uint32_t skyLow = Mix(skyTop, 0xFFE0C090, 0.7);
+    const uint32_t hill = 0xFF000000 | ((seed * 0x1D3B11u + 0x204010u) & 0x3F7F3F);
+    std::vector<uint8_t> bgra(static_cast<size_t>(w) * h * 4);
+    const double sunX = w * (0.2 + 0.6 * ((seed * 37) % 100) / 100.0), sunY = h * 0.3, sunR = h * 0.08;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const double ridge = h * (0.62 + 0.08 * std::sin(x * 0.03 + seed) + 0.04 * std::sin(x * 0.11 + 2 * seed));
+            uint32_t c = Mix(skyTop, skyLow, double(y) / h);
+            if (std::hypot(x - sunX, y - sunY) < sunR)
+                c = 0xFFF8E8A0;
+            if (y > ridge)
+                c = Mix(hill, 0xFF000000, (y - ridge) / h);
+            Put(bgra, static_cast<size_t>(y) * w + x, c);
+        }
+    }
+    return kvtools::MakeTexelTexture(name, w, h, std::move(bgra));
+}
+
+bool ParseTexture(const std::string& line, uint32_t* id, kvtools::PackTexture* out, std::string* error) {
+    std::istringstream in(line);
+    std::string name, size, art;
+    int w = 0, h = 0;
+    if (!(in >> *id >> name >> size >> art) || std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 ||
+        h <= 0 || w > 2048 || h > 2048) {
+        *error = "expected <id> <name> <width>x<height> <art>";
+        return false;
+    }
+    std::vector<uint32_t> values;
+    for (std::string v; in >> v;)
+        values.push_back(static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 16)));
+    const auto need = [&](size_t n) {
+        if (values.size() == n)
+            return true;
+        *error = art + " takes " + std::to_string(n) + " value(s)";
+        return false;
+    };
+    const auto sw = static_cast<int16_t>(w), sh = static_cast<int16_t>(h);
+    if (art == "flat" && need(1))
+        *out = kvtools::MakeFlatTexture(name, sw, sh, values[0]);
+    else if (art == "gradient" && need(2))
+        *out = Gradient(name, sw, sh, values[0], values[1]);
+    else if (art == "button" && need(1))
+        *out = Button(name, sw, sh, values[0]);
+    else if (art == "still" && need(1))
+        *out = Still(name, sw, sh, values[0]);
+    else {
+        if (error->empty())
+            *error = "unknown art " + art;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_texture_packs LIST OUT_FOLDER\n");
+        return 2;
+    }
+    std::vector<uint8_t> list;
+    if (!kvtools::ReadWholeFile(argv[1], list)) {
+        std::fprintf(stderr, "make_texture_packs: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    std::map<uint32_t, kvtools::PackTexture> textures;
+    std::istringstream lines(std::string(list.begin(), list.end()));
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        line = line.substr(0, line.find('#'));
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        uint32_t id = 0;
+        kvtools::PackTexture texture;
+        std::string error;
+        if (!ParseTexture(line, &id, &texture, &error) || id > kRanges[6].last || textures.count(id) != 0) {
+            std::fprintf(stderr, "%s:%d: %s\n", argv[1], number, error.empty() ? "bad or repeated id" : error.c_str());
+            return 1;
+        }
+        textures[id] = std::move(texture);
+    }
+    // The skin rows name their textures unless the list did.
+    static const char* const kStates[] = {"", "#hover", "#pressed", "#disabled"};
+    for (int32_t row = 0; row < CScreenManager::kButtonSkinCount; ++row) {
+        const CScreenManager::SButtonSkin* skin = CScreenManager::GetButtonSkin(row);
+        for (int i = 0; i < 4; ++i) {
+            const uint32_t id = skin->textures[i];
+            if (id <= kRanges[6].last && textures.count(id) == 0)
+                textures[id] = Button(std::string(skin->name) + kStates[i], skin->copySize ? 320 : 64,
+                                      skin->copySize ? 52 : 32, 0xFF40586C + 0x101010u * i);
+        }
+    }
+    std::set<std::string> names;
+    for (const SRange& range : kRanges) {
+        std::vector<kvtools::PackTexture> pack;
+        for (uint32_t id = range.first; id <= range.last; ++id) {
+            auto found = textures.find(id);
+            pack.push_back(found != textures.end() ? found->second
+                                                   : kvtools::MakeFlatTexture("kv_tex_" + std::to_string(id), 4, 4,
+                                                                              0xFF808080));
+            std::string lower = pack.back().name;
+            for (char& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (!names.insert(lower).second) {
+                std::fprintf(stderr, "make_texture_packs: the name %s is given twice\n", pack.back().name.c_str());
+                return 1;
+            }
+        }
+        const std::string path = std::string(argv[2]) + "/texture_pack_" + std::to_string(range.resource) + ".bin";
+        const std::vector<uint8_t> bytes = kvtools::WriteTexturePack(pack);
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            std::fprintf(stderr, "make_texture_packs: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
