@@ -16,6 +16,9 @@ pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 # xWMA music: the audio engine in Debian has no WMA decoder, so those tracks are decoded to PCM here.
 pkg_check_modules(AVCODEC REQUIRED IMPORTED_TARGET libavcodec libavutil)
 
+# The desktop portal's file chooser is asked over the session bus.
+pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
+
 pkg_check_modules(MOJOSHADER REQUIRED IMPORTED_TARGET mojoshader)
 add_library(kv_mojoshader INTERFACE)
 target_link_libraries(kv_mojoshader INTERFACE PkgConfig::MOJOSHADER)

@@ -14,6 +14,8 @@ packages=(
   zlib1g-dev libjpeg62-turbo-dev libvorbis-dev libogg-dev libcurl4-openssl-dev libssl-dev
   # xWMA music tracks: decoded to PCM with libavcodec (Debian's FAudio has no WMA decoder)
   libavcodec-dev
+  # the desktop portal's file chooser over D-Bus (libdbus-1), and a private bus for its tests (dbus-daemon)
+  libdbus-1-dev dbus-daemon
   # the tools that render our font sets
   libfreetype-dev fonts-ipafont-gothic
 )

@@ -85,6 +85,9 @@ HRESULT CSonelWmaStrReader::Open(CSonelStrFile* file, uint64_t offset, uint64_t 
     m_sampleCount = m_table.back() / m_sourceFrameSize;
     if (m_sampleCount == 0)
         return E_UNEXPECTED;
+    m_packetSamples = 0;
+    for (size_t i = 0; i < m_table.size(); ++i)
+        m_packetSamples = std::max<uint64_t>(m_packetSamples, (m_table[i] - (i > 0 ? m_table[i - 1] : 0)) / m_sourceFrameSize);
     m_dataPosition = data.body;
     m_packetSize = f.nBlockAlign;
 
@@ -261,8 +264,14 @@ int64_t CSonelWmaStrReader::Decode(uint8_t* out, uint32_t frames) {
             const int64_t r = DecodeNextPacket();
             if (r < 0)
                 return r;
-            if (r == 0)
+            if (r == 0) {
+                // Packets the decoder dropped without an error (damaged, or not of the format the header
+                // names) leave the track short: that is a failed decode, not a track that ends early. The
+                // decoder's own priming may take up to one packet.
+                if (m_pcmPosition + m_packetSamples < m_sampleCount)
+                    return E_FAIL;
                 break;
+            }
             continue;
         }
         if (m_pcmPosition < m_wanted) {

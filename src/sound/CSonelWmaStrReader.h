@@ -42,6 +42,7 @@ private:
     uint32_t m_packetSize = 0;
     uint32_t m_sourceFrameSize = 0;  // bytes of one decoded frame as the table counts them
     uint32_t m_nextPacket = 0;
+    uint64_t m_packetSamples = 0;    // the most samples one packet decodes to, as the table counts them
     bool m_drained = false;
 
     AVCodecContext* m_codec = nullptr;

@@ -11,13 +11,16 @@
 #include "app/CScreenManager.h"
 #include "app/LayoutSlots.h"
 #include "app/ProgramMain.h"
+#include "app/ShellSound.h"
 #include "data/CGameDataServices.h"
 #include "data/CProgramContentScan.h"
 #include "game/CRunningGame.h"
 #include "game/CTitleScenarioChoice.h"
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
+#include "platform/audio/FAudioSystem.h"
 #include "platform/window/Window.h"
+#include "sound/CGameSoundService.h"
 #include "sound/IGameSoundService.h"
 #include "support/HeadlessProgramPlatform.h"
 #include "support/TempFolder.h"
@@ -28,6 +31,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -225,6 +233,120 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
     EXPECT_EQ(sound.music.front(), 0);
     EXPECT_NE(std::find(sound.music.begin(), sound.music.end(), 1), sound.music.end());
     EXPECT_GE(sound.stops, 1) << "the closing stopped the music";
+}
+
+// The share of a block's energy at one frequency (Goertzel), 0..1.
+double ShareAt(const float* samples, size_t count, double frequency, double rate) {
+    const double coefficient = 2.0 * std::cos(2.0 * std::numbers::pi * frequency / rate);
+    double previous = 0.0;
+    double earlier = 0.0;
+    double energy = 0.0;
+    for (size_t i = 0; i < count; ++i) {
+        const double current = samples[i] + coefficient * previous - earlier;
+        earlier = previous;
+        previous = current;
+        energy += double(samples[i]) * samples[i];
+    }
+    const double power = previous * previous + earlier * earlier - coefficient * previous * earlier;
+    return energy > 0.0 ? 2.0 * power / (double(count) * energy) : 0.0;
+}
+
+// The program with its real sound through SDL's disk output (the audio path a desktop uses, written to a
+// file): the opening skipped, the title music heard for a moment, Exit and Yes. The written output holds
+// the title track's notes.
+TEST(ProgramTitle, PlaysTheTitleMusicOfTheDemoDataThroughTheAudioOutput) {
+    test_support::TempFolder home;
+    test_support::ScopedEnvironment homeVariable("HOME", home.Path().string());
+    test_support::ScopedEnvironment config("XDG_CONFIG_HOME", (home.Path() / "config").string());
+    test_support::ScopedEnvironment runtime("XDG_RUNTIME_DIR", home.Path().string());
+    // FAudio opens SDL's audio output, which takes its driver from SDL_AUDIODRIVER; mono at 48,000 Hz.
+    const std::filesystem::path output = home.Path() / "output.raw";
+    test_support::ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
+    test_support::ScopedEnvironment file("SDL_DISKAUDIOFILE", output.string());
+    test_support::ScopedEnvironment channels("SDL_AUDIO_CHANNELS", "1");
+    test_support::ScopedEnvironment frequency("SDL_AUDIO_FREQUENCY", "48000");
+
+    CGameDataServices data;
+    sonel::CGameSoundService sound([&data] {
+        return MakeShellSoundSetUp(data, ExecutableFolder(), std::make_shared<platform::audio::FAudioSystem>());
+    });
+    CScreenManager screens(
+        [&data](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); });
+    CScreenHostInstallation installation(screens, &sound, &data, nullptr);
+    CProgramContentScan scan;
+    WatchedShellScreens shellScreens(scan, screens, sound);
+    CShellServices services;
+    services.data = &data;
+    services.screen = &screens;
+    services.sound = &sound;
+    services.shellScreens = &shellScreens;
+    test_support::HeadlessProgramPlatform headless;
+
+    std::atomic<bool> done{false};
+    std::atomic<int> bgmAtExit{-2};
+    std::atomic<bool> readyAtExit{false};
+    std::atomic<bool> yesClicked{false};
+    std::thread user([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        std::chrono::steady_clock::time_point menuSeen{};
+        while (!done.load() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            const uint32_t id = shellScreens.windowId.load();
+            if (id == 0)
+                continue;
+            int32_t x = 0;
+            int32_t y = 0;
+            if (!shellScreens.titleMade.load()) {
+                PushClick(id, 8, 8);
+            } else if (PaneCentre(screens, CCommonYesNoAppDialog::kAppSlot, "BTN_YES", &x, &y)) {
+                yesClicked.store(true);
+                PushClick(id, x, y);
+            } else if (PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_03", &x, &y)) {
+                // Two seconds of the title music (the output plays in real time), then Exit.
+                if (menuSeen == std::chrono::steady_clock::time_point{})
+                    menuSeen = std::chrono::steady_clock::now();
+                if (std::chrono::steady_clock::now() - menuSeen > std::chrono::seconds(2) && !yesClicked.load()) {
+                    bgmAtExit.store(sound.GetCurrentBgm());
+                    readyAtExit.store(sound.IsReady());
+                    PushClick(id, x, y);
+                }
+            }
+        }
+    });
+    const int exitCode = RunProgram(services, headless.platform);
+    done.store(true);
+    user.join();
+
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(headless.warnings.empty()) << headless.warnings.front();
+    EXPECT_TRUE(readyAtExit.load()) << "the device, the bank and the music were there";
+    EXPECT_EQ(bgmAtExit.load(), 0) << "the title music was on when Exit was chosen";
+    EXPECT_TRUE(yesClicked.load());
+
+    // What the output wrote: 32-bit floats, one channel at 48,000 Hz.
+    std::ifstream in(output, std::ios::binary);
+    ASSERT_TRUE(in.good()) << "the disk output wrote nothing";
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    ASSERT_GT(samples.size(), 48000u) << "at least a second of output";
+    double energy = 0.0;
+    for (float s : samples) {
+        ASSERT_TRUE(std::isfinite(s));
+        energy += double(s) * s;
+    }
+    EXPECT_GT(std::sqrt(energy / samples.size()), 0.01) << "not silence";
+    // The title track (music 0) opens on 220 Hz, then 329.6 Hz, each a quarter second, and comes back to
+    // 220 Hz on its sixth note; the effects are tones from 440 Hz up. Count the 1/40 s blocks each tone leads.
+    constexpr size_t kBlock = 1200;
+    int blocksAt220 = 0;
+    int blocksAt330 = 0;
+    for (size_t at = 0; at + kBlock <= samples.size(); at += kBlock) {
+        blocksAt220 += ShareAt(samples.data() + at, kBlock, 220.0, 48000.0) > 0.5;
+        blocksAt330 += ShareAt(samples.data() + at, kBlock, 329.63, 48000.0) > 0.5;
+    }
+    EXPECT_GE(blocksAt220, 8) << "a fifth of a second of the title track's 220 Hz in " << samples.size() << " samples";
+    EXPECT_GE(blocksAt330, 4) << "a tenth of a second of its second note";
 }
 
 }  // namespace

@@ -174,5 +174,44 @@ TEST(WmaStrReader, ADamagedTrackFailsInsteadOfPlayingSilence) {
     }
 }
 
+// No encoder makes WMA Pro packets, so these are WMA Pro headers over packets that are not WMA Pro, or with
+// damaged codec settings: the decoder refuses them when the track is opened or the decode fails, and the
+// track is never taken as played silence.
+TEST(WmaStrReader, ADamagedWmaProTrackIsRefusedOrFailsNeverSilence) {
+    struct Case {
+        const char* what;
+        std::function<void(test::SXwmaTrack&)> change;
+    };
+    const auto settings = [](test::SXwmaTrack& t, uint8_t fill) {
+        t.fmt.resize(18);
+        t.fmt.resize(36, fill);
+        t.fmt[0] = 0x62;  // tag 0x162
+        t.fmt[1] = 0x01;
+        t.fmt[16] = 18;
+        t.fmt[17] = 0;
+    };
+    const Case cases[] = {
+        {"WMA Pro tag over WMA 2 packets", [](test::SXwmaTrack& t) { t.fmt[0] = 0x62; }},
+        {"WMA Pro settings of zeros", [&](test::SXwmaTrack& t) { settings(t, 0x00); }},
+        {"WMA Pro settings of ones", [&](test::SXwmaTrack& t) { settings(t, 0xFF); }},
+        {"WMA Pro in 24 bits with the packets all ones",
+         [](test::SXwmaTrack& t) {
+             t.fmt[0] = 0x62;
+             t.fmt[14] = 24;
+             std::fill(t.data.begin(), t.data.end(), 0xFF);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::SXwmaTrack track = Tone();
+        c.change(track);
+        SOpened o(track.Bytes());
+        if (o.result < 0)
+            continue;  // refused when opened: the player's error state
+        std::vector<int16_t> pcm;
+        EXPECT_LT(Drain(*o.reader, 0, &pcm), 0) << "decoded " << pcm.size() << " samples";
+    }
+}
+
 }  // namespace
 }  // namespace sonel

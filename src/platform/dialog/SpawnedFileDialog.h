@@ -11,7 +11,7 @@ namespace platform::dialog {
 // program is started with an argument vector (posix_spawn), never through a shell, so no title, pattern or
 // path is ever read as a command. Cancelling, a program that is missing or fails, or an answer that is
 // not an existing regular file all give nothing.
-// Partial: the desktop portal's file chooser (over D-Bus) is not used yet; the dialog programs stand in.
+// The fallback of the portal's file chooser (PortalFileDialog) when no portal answers.
 class SpawnedFileDialog final : public IFileDialog {
 public:
     // A dialog program and how to make its arguments (argv[0] included) from the title and the filter.

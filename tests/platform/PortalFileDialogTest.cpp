@@ -1,0 +1,391 @@
+#include "platform/dialog/FakeFileDialog.h"
+#include "platform/dialog/PortalFileDialog.h"
+#include "support/TempFolder.h"
+
+#include <dbus/dbus.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using platform::dialog::FakeFileDialog;
+using platform::dialog::FileFilter;
+using platform::dialog::PortalFileDialog;
+
+// A message bus of the test's own (dbus-daemon with a configuration that activates nothing), stopped at the
+// end.
+class PrivateBus {
+public:
+    explicit PrivateBus(const std::filesystem::path& folder) {
+        const std::filesystem::path config = folder / "bus.conf";
+        std::ofstream(config) << "<busconfig><type>session</type><listen>unix:path=" << (folder / "bus").string()
+                              << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                              << "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                              << "<allow own=\"*\"/></policy></busconfig>\n";
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const std::string configArgument = "--config-file=" + config.string();
+        std::vector<std::string> arguments{"dbus-daemon", configArgument, "--nofork", "--print-address=1"};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        const bool started = posix_spawnp(&m_pid, "dbus-daemon", &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        if (!started) {
+            m_pid = -1;
+            ::close(out[0]);
+            return;
+        }
+        // The bus prints its address once it listens.
+        char c = 0;
+        while (::read(out[0], &c, 1) == 1 && c != '\n')
+            m_address += c;
+        ::close(out[0]);
+    }
+    ~PrivateBus() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            int status = 0;
+            while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    const std::string& Address() const { return m_address; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_address;
+};
+
+// What the fake portal was asked, and how it answers.
+struct PortalAnswer {
+    dbus_uint32_t response = 0;
+    std::vector<std::string> uris;
+    bool ownRequestPath = false;  // answer on a path of its own making, as older portals do
+    bool silent = false;          // drop its name instead of answering
+};
+
+struct PortalCall {
+    std::string parent;
+    std::string title;
+    std::string token;
+    std::string filterName;
+    std::vector<std::string> patterns;
+    std::string currentFilterName;
+};
+
+// The desktop portal's file chooser on the private bus, answering OpenFile from a thread of its own.
+class FakePortal {
+public:
+    FakePortal(const std::string& address, PortalAnswer answer) : m_answer(std::move(answer)) {
+        DBusError error;
+        dbus_error_init(&error);
+        m_bus = dbus_connection_open_private(address.c_str(), &error);
+        if (m_bus == nullptr || !dbus_bus_register(m_bus, &error) ||
+            dbus_bus_request_name(m_bus, "org.freedesktop.portal.Desktop", DBUS_NAME_FLAG_DO_NOT_QUEUE, &error) !=
+                DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER) {
+            dbus_error_free(&error);
+            return;
+        }
+        ready = true;
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~FakePortal() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_bus != nullptr) {
+            dbus_connection_close(m_bus);
+            dbus_connection_unref(m_bus);
+        }
+    }
+    std::vector<PortalCall> Calls() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_calls;
+    }
+    bool ready = false;
+
+private:
+    static void ReadFilter(DBusMessageIter* filter, std::string& name, std::vector<std::string>* patterns) {
+        DBusMessageIter fields;
+        dbus_message_iter_recurse(filter, &fields);
+        const char* text = nullptr;
+        dbus_message_iter_get_basic(&fields, &text);
+        name = text;
+        if (patterns == nullptr)
+            return;
+        dbus_message_iter_next(&fields);
+        DBusMessageIter list;
+        dbus_message_iter_recurse(&fields, &list);
+        for (; dbus_message_iter_get_arg_type(&list) == DBUS_TYPE_STRUCT; dbus_message_iter_next(&list)) {
+            DBusMessageIter item;
+            dbus_message_iter_recurse(&list, &item);
+            dbus_message_iter_next(&item);  // the kind: 0, a glob
+            dbus_message_iter_get_basic(&item, &text);
+            patterns->push_back(text);
+        }
+    }
+
+    PortalCall Read(DBusMessage* message) {
+        PortalCall call;
+        DBusMessageIter args;
+        dbus_message_iter_init(message, &args);
+        const char* text = nullptr;
+        dbus_message_iter_get_basic(&args, &text);
+        call.parent = text;
+        dbus_message_iter_next(&args);
+        dbus_message_iter_get_basic(&args, &text);
+        call.title = text;
+        dbus_message_iter_next(&args);
+        DBusMessageIter options;
+        dbus_message_iter_recurse(&args, &options);
+        for (; dbus_message_iter_get_arg_type(&options) == DBUS_TYPE_DICT_ENTRY; dbus_message_iter_next(&options)) {
+            DBusMessageIter entry;
+            DBusMessageIter value;
+            dbus_message_iter_recurse(&options, &entry);
+            const char* key = nullptr;
+            dbus_message_iter_get_basic(&entry, &key);
+            dbus_message_iter_next(&entry);
+            dbus_message_iter_recurse(&entry, &value);
+            const std::string name = key;
+            if (name == "handle_token") {
+                dbus_message_iter_get_basic(&value, &text);
+                call.token = text;
+            } else if (name == "filters") {
+                DBusMessageIter filters;
+                dbus_message_iter_recurse(&value, &filters);
+                ReadFilter(&filters, call.filterName, &call.patterns);
+            } else if (name == "current_filter") {
+                ReadFilter(&value, call.currentFilterName, nullptr);
+            }
+        }
+        return call;
+    }
+
+    void Answer(DBusMessage* message) {
+        PortalCall call = Read(message);
+        std::string sender = dbus_message_get_sender(message) + 1;
+        for (char& c : sender)
+            if (c == '.')
+                c = '_';
+        const std::string path = m_answer.ownRequestPath ? "/org/freedesktop/portal/desktop/request/portal/other"
+                                                          : "/org/freedesktop/portal/desktop/request/" + sender + "/" + call.token;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_calls.push_back(call);
+        }
+        DBusMessage* reply = dbus_message_new_method_return(message);
+        const char* handle = path.c_str();
+        dbus_message_append_args(reply, DBUS_TYPE_OBJECT_PATH, &handle, DBUS_TYPE_INVALID);
+        dbus_connection_send(m_bus, reply, nullptr);
+        dbus_message_unref(reply);
+        if (m_answer.silent) {
+            DBusError error;
+            dbus_error_init(&error);
+            dbus_bus_release_name(m_bus, "org.freedesktop.portal.Desktop", &error);
+            dbus_error_free(&error);
+            return;
+        }
+        DBusMessage* response = dbus_message_new_signal(path.c_str(), "org.freedesktop.portal.Request", "Response");
+        DBusMessageIter args;
+        DBusMessageIter results;
+        DBusMessageIter entry;
+        DBusMessageIter variant;
+        DBusMessageIter uris;
+        dbus_message_iter_init_append(response, &args);
+        dbus_message_iter_append_basic(&args, DBUS_TYPE_UINT32, &m_answer.response);
+        dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "{sv}", &results);
+        dbus_message_iter_open_container(&results, DBUS_TYPE_DICT_ENTRY, nullptr, &entry);
+        const char* key = "uris";
+        dbus_message_iter_append_basic(&entry, DBUS_TYPE_STRING, &key);
+        dbus_message_iter_open_container(&entry, DBUS_TYPE_VARIANT, "as", &variant);
+        dbus_message_iter_open_container(&variant, DBUS_TYPE_ARRAY, "s", &uris);
+        for (const std::string& uri : m_answer.uris) {
+            const char* text = uri.c_str();
+            dbus_message_iter_append_basic(&uris, DBUS_TYPE_STRING, &text);
+        }
+        dbus_message_iter_close_container(&variant, &uris);
+        dbus_message_iter_close_container(&entry, &variant);
+        dbus_message_iter_close_container(&results, &entry);
+        dbus_message_iter_close_container(&args, &results);
+        dbus_connection_send(m_bus, response, nullptr);
+        dbus_connection_flush(m_bus);
+        dbus_message_unref(response);
+    }
+
+    void Serve() {
+        while (!m_stop && dbus_connection_read_write(m_bus, 20)) {
+            while (DBusMessage* message = dbus_connection_pop_message(m_bus)) {
+                if (dbus_message_is_method_call(message, "org.freedesktop.portal.FileChooser", "OpenFile"))
+                    Answer(message);
+                dbus_message_unref(message);
+            }
+        }
+    }
+
+    PortalAnswer m_answer;
+    DBusConnection* m_bus = nullptr;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_lock;
+    std::vector<PortalCall> m_calls;
+};
+
+class PortalFileDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        chosen = folder.Path() / "my face #1.jpg";
+        std::ofstream(chosen) << "x";
+        ASSERT_FALSE(bus.Address().empty()) << "dbus-daemon did not start";
+    }
+    // A dialog on the private bus whose fallback answers with fallbackAnswer.
+    PortalFileDialog Dialog(const std::string& address) {
+        auto fake = std::make_unique<FakeFileDialog>();
+        fallback = fake.get();
+        fallback->SetAnswer(fallbackAnswer);
+        return PortalFileDialog(address, std::move(fake));
+    }
+    std::string ChosenUri() const {
+        // The space and '#' escaped, as portals give them.
+        std::string uri = "file://" + folder.Path().string() + "/my%20face%20%231.jpg";
+        return uri;
+    }
+
+    test_support::TempFolder folder;
+    PrivateBus bus{folder.Path()};
+    std::filesystem::path chosen;
+    FakeFileDialog* fallback = nullptr;
+    std::string fallbackAnswer = "/from/the/fallback.jpg";
+    const FileFilter filter{"pictures", {"*.jpg", "*.bmp"}};
+};
+
+TEST_F(PortalFileDialogTest, ThePortalsChoiceIsTheAnswerAndTheCallCarriesTitleAndFilter) {
+    FakePortal portal(bus.Address(), {0, {ChosenUri(), "file:///second/choice.jpg"}});
+    ASSERT_TRUE(portal.ready);
+    PortalFileDialog dialog = Dialog(bus.Address());
+    // Words a shell would act on arrive as plain text.
+    const std::string title = "a; touch pwned $(id) 'q\" *";
+    EXPECT_EQ(dialog.ChooseFile(title, filter), chosen.string());
+    EXPECT_TRUE(fallback->titles.empty()) << "the portal answered: no fallback";
+
+    const std::vector<PortalCall> calls = portal.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].parent, "");
+    EXPECT_EQ(calls[0].title, title);
+    EXPECT_FALSE(calls[0].token.empty());
+    EXPECT_EQ(calls[0].filterName, "pictures");
+    EXPECT_EQ(calls[0].patterns, filter.patterns);
+    EXPECT_EQ(calls[0].currentFilterName, "pictures");
+    // A second question is a new request with a token of its own.
+    EXPECT_EQ(dialog.ChooseFile(title, filter), chosen.string());
+    ASSERT_EQ(portal.Calls().size(), 2u);
+    EXPECT_NE(portal.Calls()[1].token, calls[0].token);
+}
+
+TEST_F(PortalFileDialogTest, CancelOtherEndsAndBadChoicesGiveNothingWithoutTheFallback) {
+    struct Case {
+        const char* what;
+        PortalAnswer answer;
+        bool chosen;
+    };
+    const std::string missing = "file://" + folder.Path().string() + "/gone.jpg";
+    const std::string folderUri = "file://" + folder.Path().string();
+    const std::vector<Case> cases{
+        {"older portal: its own request path", {0, {ChosenUri()}, true}, true},
+        {"cancelled", {1, {ChosenUri()}}, false},
+        {"ended otherwise", {2, {}}, false},
+        {"no URI", {0, {}}, false},
+        {"a file that is not there", {0, {missing}}, false},
+        {"a folder", {0, {folderUri}}, false},
+        {"not a local file", {0, {"https://example.org/face.jpg"}}, false},
+        {"another host's file", {0, {"file://elsewhere" + chosen.string()}}, false},
+        {"the portal went away with its dialog", {0, {ChosenUri()}, false, true}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePortal portal(bus.Address(), c.answer);
+        ASSERT_TRUE(portal.ready);
+        PortalFileDialog dialog = Dialog(bus.Address());
+        const auto answer = dialog.ChooseFile("t", filter);
+        if (c.chosen)
+            EXPECT_EQ(answer, chosen.string());
+        else
+            EXPECT_FALSE(answer.has_value()) << *answer;
+        EXPECT_EQ(portal.Calls().size(), 1u);
+        EXPECT_TRUE(fallback->titles.empty());
+    }
+}
+
+TEST_F(PortalFileDialogTest, WithNoPortalOrNoBusTheDialogProgramsAnswer) {
+    // A bus without a portal on it.
+    {
+        PortalFileDialog dialog = Dialog(bus.Address());
+        EXPECT_EQ(dialog.ChooseFile("t", filter), fallbackAnswer);
+        ASSERT_EQ(fallback->titles.size(), 1u);
+        EXPECT_EQ(fallback->filters[0].patterns, filter.patterns);
+    }
+    // No bus at that address.
+    {
+        PortalFileDialog dialog = Dialog("unix:path=" + (folder.Path() / "no-bus").string());
+        EXPECT_EQ(dialog.ChooseFile("t", filter), fallbackAnswer);
+        EXPECT_EQ(fallback->titles.size(), 1u);
+    }
+    // The session bus of the user's runtime folder when the environment names none.
+    {
+        test_support::ScopedEnvironment address("DBUS_SESSION_BUS_ADDRESS", "");
+        test_support::ScopedEnvironment runtime("XDG_RUNTIME_DIR", folder.Path().string());
+        EXPECT_EQ(PortalFileDialog::SessionBusAddress(), "unix:path=" + (folder.Path() / "bus").string());
+    }
+    // No session bus at all: nothing is started to find one.
+    {
+        std::filesystem::create_directory(folder.Path() / "runtime");
+        test_support::ScopedEnvironment address("DBUS_SESSION_BUS_ADDRESS", "");
+        test_support::ScopedEnvironment runtime("XDG_RUNTIME_DIR", (folder.Path() / "runtime").string());
+        EXPECT_EQ(PortalFileDialog::SessionBusAddress(), "");
+        PortalFileDialog dialog = Dialog("");
+        EXPECT_EQ(dialog.ChooseFile("t", filter), fallbackAnswer);
+    }
+}
+
+TEST(PortalFileUri, LocalFileUrisBecomePathsAndOthersNothing) {
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
+        {"file:///home/u/face.jpg", "/home/u/face.jpg"},
+        {"file:///home/u/my%20face%20%231.jpg", "/home/u/my face #1.jpg"},
+        {"file://localhost/tmp/a.bmp", "/tmp/a.bmp"},
+        {"file:///%E9%A1%94.jpg", "/\xE9\xA1\x94.jpg"},
+        {"file://host/tmp/a.bmp", std::nullopt},
+        {"file:///a%2", std::nullopt},
+        {"file:///a%zz", std::nullopt},
+        {"file:///a%00b", std::nullopt},
+        {"file:///a?b", std::nullopt},
+        {"file://", std::nullopt},
+        {"https://example.org/a.jpg", std::nullopt},
+        {"/tmp/a.jpg", std::nullopt},
+    };
+    for (const auto& [uri, path] : cases)
+        EXPECT_EQ(PortalFileDialog::PathFromFileUri(uri), path) << uri;
+}
+
+}  // namespace
