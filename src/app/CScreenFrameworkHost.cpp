@@ -216,6 +216,17 @@ int32_t CScreenFrameworkHost::MeasureTextHeight(int32_t slot, const char* pane) 
     return m_screens.MeasureTextByName(slot, pane);
 }
 
+int32_t CScreenFrameworkHost::MeasureTextWidth(int32_t slot, const char* pane, const char* text) {
+    int32_t width = 0;
+    int32_t height = 0;
+    m_screens.MeasureTextByName(slot, pane, text, &width, &height);
+    return width;
+}
+
+bool CScreenFrameworkHost::GetRulerColour(int32_t paletteIndex, uint32_t* colour) {
+    return m_screens.GetRulerColour(0, paletteIndex, colour);
+}
+
 void CScreenFrameworkHost::SetPaneSize(int32_t slot, const char* pane, uint16_t width, uint16_t height) {
     m_screens.SetPaneSize(slot, pane, width, height);
 }

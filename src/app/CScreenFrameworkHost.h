@@ -1,6 +1,7 @@
 #pragma once
 #include "orvik_plume/IFrameworkHost.h"
 #include "orvik_plume/IListPaneRects.h"
+#include "orvik_plume/IListTextServices.h"
 #include "orvik_plume/IMessageBoxServices.h"
 
 #include <functional>
@@ -20,7 +21,8 @@ class IGameSoundService;
 // the lists their pane rectangles and the message boxes their measuring, sizing and timing.
 class CScreenFrameworkHost : public orvik_plume::IFrameworkHost,
                              public orvik_plume::IListPaneRects,
-                             public orvik_plume::IMessageBoxServices {
+                             public orvik_plume::IMessageBoxServices,
+                             public orvik_plume::IListTextServices {
 public:
     using Pump = std::function<void()>;
     // Dispatches at most one waiting message; false when none was waiting.
@@ -33,6 +35,8 @@ public:
         std::function<uint32_t()> messageWaitMs;
         std::function<bool()> musicOn;
         std::function<bool()> fastMode;
+        // The ruler-colour palette index of an influence number (the text lists' colour cells).
+        std::function<int32_t(int32_t)> influencePalette;
     };
 
     CScreenFrameworkHost(CScreenManager& screens, Pump pumpFrame, MessagePump pumpMessage, sonel::IGameSoundService* sound,
@@ -80,6 +84,13 @@ public:
     sonel::IGameSoundService* GetSound() override { return m_sound; }
     bool IsMusicOptionOn() override { return m_queries.musicOn && m_queries.musicOn(); }
     bool IsFastMode() override { return m_queries.fastMode && m_queries.fastMode(); }
+
+    // IListTextServices.
+    int32_t MeasureTextWidth(int32_t slot, const char* pane, const char* text) override;
+    bool GetRulerColour(int32_t paletteIndex, uint32_t* colour) override;
+    int32_t GetInfluencePalette(int32_t influence) override {
+        return m_queries.influencePalette ? m_queries.influencePalette(influence) : kNoPalette;
+    }
 
     // What the dialogs last put on panes, for the screens' tests: the texture id and the text by pane.
     uint32_t GetPaneTexture(int32_t slot, const char* pane) const;
