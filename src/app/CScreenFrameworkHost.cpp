@@ -216,6 +216,14 @@ int32_t CScreenFrameworkHost::MeasureTextHeight(int32_t slot, const char* pane) 
     return m_screens.MeasureTextByName(slot, pane);
 }
 
+void CScreenFrameworkHost::SetPaneTextPosition(int32_t slot, const char* pane, uint8_t position) {
+    plume::scl::CPaneBase* found = m_screens.FindPane(slot, pane);
+    if (found == nullptr || found->GetTextStyle() == nullptr)
+        return;
+    found->GetTextStyle()->alignment = position;
+    m_screens.InvalidateSlot(slot);
+}
+
 int32_t CScreenFrameworkHost::MeasureTextWidth(int32_t slot, const char* pane, const char* text) {
     int32_t width = 0;
     int32_t height = 0;

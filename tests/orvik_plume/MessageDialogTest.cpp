@@ -24,9 +24,11 @@ public:
     uint32_t waitMs = 0;
     std::map<std::string, std::pair<int, int>> sizes;
     std::map<std::string, std::pair<int, int>> positions;
+    std::map<std::string, int> textPositions;
     int32_t MeasureTextHeight(int32_t, const char*) override { return textHeight; }
     void SetPaneSize(int32_t, const char* pane, uint16_t w, uint16_t h) override { sizes[pane] = {w, h}; }
     void SetPaneLocalPosition(int32_t, const char* pane, int32_t x, int32_t y) override { positions[pane] = {x, y}; }
+    void SetPaneTextPosition(int32_t, const char* pane, uint8_t position) override { textPositions[pane] = position; }
     bool IsBattleViewCurrent() override { return battle; }
     uint32_t GetMessageWaitMs() override { return waitMs; }
 };
@@ -85,6 +87,15 @@ TEST_F(MessageDialogTest, OkOnlyKindShowsOneButtonAndReturnsOk) {
     EXPECT_EQ(layout.x, (1280 - 624) / 2);
     EXPECT_EQ(layout.y, (720 - 165) / 2);
     EXPECT_EQ(host.positions["BTN_OK"], (std::pair<int, int>{0, 43 - 60}));
+    EXPECT_EQ(host.textPositions, (std::map<std::string, int>{{"TEXT_BATTLE", 0}, {"TEXT_COMMON", 0}}))
+        << "top-aligned text starts at the top left";
+}
+
+TEST_F(MessageDialogTest, TextCentredAcrossTheTopUnlessTopAligned) {
+    CCommonYesNoSafeDialog question("Proceed?", 33, false, false);
+    ClickOnFirstFrame(CCommonYesNoSafeDialog::kSlot, "BTN_NO");
+    EXPECT_EQ(question.DoModal(), IDNO);
+    EXPECT_EQ(host.textPositions, (std::map<std::string, int>{{"TEXT_BATTLE", 0x10}, {"TEXT_COMMON", 0x10}}));
 }
 
 TEST_F(MessageDialogTest, BattleKindUsesTheNarrowBoxAndItsButtons) {
@@ -107,6 +118,7 @@ TEST_F(MessageDialogTest, CloseQuestionIsCentredOnItsOwnLayout) {
     ClickOnFirstFrame(CCommonYesNoAppDialog::kAppSlot, "BTN_NO");
     EXPECT_EQ(dialog.DoModal(), IDNO);
     EXPECT_EQ(host.layouts[CCommonYesNoAppDialog::kAppSlot].x, (1280 - 624) / 2);
+    EXPECT_TRUE(host.textPositions.empty()) << "the close question keeps its layout's text position";
 }
 
 TEST_F(MessageDialogTest, NoticeClosesItselfAtTheMessageWait) {
