@@ -24,6 +24,8 @@ public:
     // The text-position byte of a text pane's style (high nibble horizontal, low nibble vertical: 0 left or
     // top, 1 centre, 2 right or bottom); the pane draws its next text with it.
     virtual void SetPaneTextPosition(int32_t /*slot*/, const char* /*pane*/, uint8_t /*position*/) {}
+    // A face picture (by its face id, through the face cache slot) on a picture pane; nothing without faces.
+    virtual void ShowFace(int32_t /*slot*/, const char* /*pane*/, uint16_t /*faceCacheSlot*/, uint16_t /*faceId*/) {}
     virtual bool IsBattleViewCurrent() = 0;
     virtual uint32_t GetMessageWaitMs() = 0;
     // The game's sound (music and effects), null when there is none; the music option (game option bit
