@@ -297,4 +297,35 @@ TEST_F(NListExtraCellsTest, ExtraColourCellAndColumnRange) {
     EXPECT_TRUE(layout.Find("NLIST_ROW_00_CELLS_1")->visible);
 }
 
+TEST_F(NListExtraCellsTest, InfluenceRowsShowTheirRulerColour) {
+    FakeLayout& layout = host.layouts[kSlot];
+    layout.Add("WndBase", nullptr, PANE_KIND_WINDOW, {0, 0, 400, 300})
+        .Add("NLIST_INFLUENCE_LIST", "WndBase", PANE_KIND_NULL, {0, 0, 300, 220})
+        .Add("NLIST_HEAD_00", "NLIST_INFLUENCE_LIST", PANE_KIND_PICTURE, {0, 0, 280, 20})
+        .Add("NLIST_HEAD_00_UP", "NLIST_HEAD_00", PANE_KIND_PICTURE, {0, 0, 8, 8})
+        .Add("NLIST_HEAD_00_DN", "NLIST_HEAD_00", PANE_KIND_PICTURE, {0, 0, 8, 8});
+    for (int r = 0; r < 2; ++r) {
+        const std::string row = "NLIST_ROW_00" + std::to_string(r);
+        const int top = 20 + r * 50;
+        layout.Add(row.c_str(), "NLIST_INFLUENCE_LIST", PANE_KIND_NULL, {0, top, 280, top + 50})
+            .Add((row + "_CELLS").c_str(), row.c_str(), PANE_KIND_PICTURE, {0, top, 280, top + 50})
+            .Add((row + "_NAME").c_str(), (row + "_CELLS").c_str(), PANE_KIND_TEXT, {0, top, 280, top + 50})
+            .Add((row + "_COLOUR").c_str(), (row + "_NAME").c_str(), PANE_KIND_PICTURE, {0, top, 20, top + 20});
+    }
+    layout.Add("NLIST_SCROLL", "NLIST_INFLUENCE_LIST", PANE_KIND_NULL, {280, 20, 300, 220});
+    for (const char* part : {"NLIST_UP", "NLIST_DOWN", "NLIST_BLOCK", "NLIST_BLOCK_BASE"})
+        layout.Add(part, "NLIST_SCROLL", PANE_KIND_PICTURE, {280, 20, 300, 40});
+    NamedListDialog dialog("NLIST_INFLUENCE_LIST");
+    ASSERT_TRUE(dialog.BuildItems());
+    ASSERT_TRUE(dialog.UpdateData(false));
+    ASSERT_TRUE(dialog.list.IsBound());
+    dialog.Fill(1);
+    EXPECT_EQ(layout.Find("NLIST_ROW_000_COLOUR")->colour, 0u) << "a row starts without a colour";
+    dialog.list.SetItemColorIndex(0, 12);
+    EXPECT_EQ(layout.Find("NLIST_ROW_000_COLOUR")->colour, 0xFF00000Cu);
+    dialog.list.SetItemColorIndex(0, CNListModel::kNoColour);
+    EXPECT_EQ(layout.Find("NLIST_ROW_000_COLOUR")->colour, 0u) << "no colour: transparent";
+    EXPECT_EQ(layout.Find("NLIST_ROW_001_COLOUR")->colour, 0u) << "a row pane without a row";
+}
+
 }  // namespace
