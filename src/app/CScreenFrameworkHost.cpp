@@ -225,10 +225,8 @@ void CScreenFrameworkHost::SetPaneTextPosition(int32_t slot, const char* pane, u
 }
 
 int32_t CScreenFrameworkHost::MeasureTextWidth(int32_t slot, const char* pane, const char* text) {
-    int32_t width = 0;
-    int32_t height = 0;
-    m_screens.MeasureTextByName(slot, pane, text, &width, &height);
-    return width;
+    // One line as drawn, not the wrapped box width.
+    return m_screens.MeasureLineWidth(slot, m_screens.FindPane(slot, pane), text);
 }
 
 bool CScreenFrameworkHost::GetRulerColour(int32_t paletteIndex, uint32_t* colour) {

@@ -35,8 +35,6 @@ public:
         std::function<uint32_t()> messageWaitMs;
         std::function<bool()> musicOn;
         std::function<bool()> fastMode;
-        // The ruler-colour palette index of an influence number (the text lists' colour cells).
-        std::function<int32_t(int32_t)> influencePalette;
     };
 
     CScreenFrameworkHost(CScreenManager& screens, Pump pumpFrame, MessagePump pumpMessage, sonel::IGameSoundService* sound,
@@ -89,8 +87,11 @@ public:
     // IListTextServices.
     int32_t MeasureTextWidth(int32_t slot, const char* pane, const char* text) override;
     bool GetRulerColour(int32_t paletteIndex, uint32_t* colour) override;
+    // The running game's ruler-colour palette index of an influence number (the text lists' colour cells);
+    // without it no influence has a colour.
+    void SetInfluencePalette(std::function<int32_t(int32_t)> palette) { m_influencePalette = std::move(palette); }
     int32_t GetInfluencePalette(int32_t influence) override {
-        return m_queries.influencePalette ? m_queries.influencePalette(influence) : kNoPalette;
+        return m_influencePalette ? m_influencePalette(influence) : kNoPalette;
     }
 
     // What the dialogs last put on panes, for the screens' tests: the texture id and the text by pane.
@@ -104,6 +105,7 @@ private:
     sonel::IGameSoundService* m_sound;
     MessageLookup m_messages;
     SGameQueries m_queries;
+    std::function<int32_t(int32_t)> m_influencePalette;
     // Partial: the screen manager keeps no texts, texture ids or pane alphas it can give back yet, so the
     // host remembers what went through it.
     std::map<std::pair<int32_t, std::string>, std::string> m_texts;
