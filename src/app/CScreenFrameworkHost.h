@@ -89,6 +89,7 @@ public:
     bool GetRulerColour(int32_t paletteIndex, uint32_t* colour) override;
     // The running game's ruler-colour palette index of an influence number (the text lists' colour cells);
     // without it no influence has a colour.
+    // Partial: the program does not hand in the running game's palette table yet.
     void SetInfluencePalette(std::function<int32_t(int32_t)> palette) { m_influencePalette = std::move(palette); }
     int32_t GetInfluencePalette(int32_t influence) override {
         return m_influencePalette ? m_influencePalette(influence) : kNoPalette;
