@@ -222,6 +222,23 @@ int32_t CScreenFrameworkHost::MeasureTextHeight(int32_t slot, const char* pane) 
     return m_screens.MeasureTextByName(slot, pane);
 }
 
+void CScreenFrameworkHost::SetPaneTextPosition(int32_t slot, const char* pane, uint8_t position) {
+    plume::scl::CPaneBase* found = m_screens.FindPane(slot, pane);
+    if (found == nullptr || found->GetTextStyle() == nullptr)
+        return;
+    found->GetTextStyle()->alignment = position;
+    m_screens.InvalidateSlot(slot);
+}
+
+int32_t CScreenFrameworkHost::MeasureTextWidth(int32_t slot, const char* pane, const char* text) {
+    // One line as drawn, not the wrapped box width.
+    return m_screens.MeasureLineWidth(slot, m_screens.FindPane(slot, pane), text);
+}
+
+bool CScreenFrameworkHost::GetRulerColour(int32_t paletteIndex, uint32_t* colour) {
+    return m_screens.GetRulerColour(0, paletteIndex, colour);
+}
+
 void CScreenFrameworkHost::SetPaneSize(int32_t slot, const char* pane, uint16_t width, uint16_t height) {
     m_screens.SetPaneSize(slot, pane, width, height);
 }

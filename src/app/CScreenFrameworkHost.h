@@ -1,6 +1,7 @@
 #pragma once
 #include "orvik_plume/IFrameworkHost.h"
 #include "orvik_plume/IListPaneRects.h"
+#include "orvik_plume/IListTextServices.h"
 #include "orvik_plume/IMessageBoxServices.h"
 
 #include <functional>
@@ -20,7 +21,8 @@ class IGameSoundService;
 // the lists their pane rectangles and the message boxes their measuring, sizing and timing.
 class CScreenFrameworkHost : public orvik_plume::IFrameworkHost,
                              public orvik_plume::IListPaneRects,
-                             public orvik_plume::IMessageBoxServices {
+                             public orvik_plume::IMessageBoxServices,
+                             public orvik_plume::IListTextServices {
 public:
     using Pump = std::function<void()>;
     // Dispatches at most one waiting message; false when none was waiting.
@@ -74,12 +76,24 @@ public:
     int32_t MeasureTextHeight(int32_t slot, const char* pane) override;
     void SetPaneSize(int32_t slot, const char* pane, uint16_t width, uint16_t height) override;
     void SetPaneLocalPosition(int32_t slot, const char* pane, int32_t x, int32_t y) override;
+    void SetPaneTextPosition(int32_t slot, const char* pane, uint8_t position) override;
     // Partial: the hex-battle view is not one of the program's screens yet, so it is never current.
     bool IsBattleViewCurrent() override { return false; }
     uint32_t GetMessageWaitMs() override { return m_queries.messageWaitMs ? m_queries.messageWaitMs() : 0; }
     sonel::IGameSoundService* GetSound() override { return m_sound; }
     bool IsMusicOptionOn() override { return m_queries.musicOn && m_queries.musicOn(); }
     bool IsFastMode() override { return m_queries.fastMode && m_queries.fastMode(); }
+
+    // IListTextServices.
+    int32_t MeasureTextWidth(int32_t slot, const char* pane, const char* text) override;
+    bool GetRulerColour(int32_t paletteIndex, uint32_t* colour) override;
+    // The running game's ruler-colour palette index of an influence number (the text lists' colour cells);
+    // without it no influence has a colour.
+    // Partial: the program does not hand in the running game's palette table yet.
+    void SetInfluencePalette(std::function<int32_t(int32_t)> palette) { m_influencePalette = std::move(palette); }
+    int32_t GetInfluencePalette(int32_t influence) override {
+        return m_influencePalette ? m_influencePalette(influence) : kNoPalette;
+    }
 
     // What the dialogs last put on panes, for the screens' tests: the texture id and the text by pane.
     uint32_t GetPaneTexture(int32_t slot, const char* pane) const;
@@ -92,6 +106,7 @@ private:
     sonel::IGameSoundService* m_sound;
     MessageLookup m_messages;
     SGameQueries m_queries;
+    std::function<int32_t(int32_t)> m_influencePalette;
     // Partial: the screen manager keeps no texts, texture ids or pane alphas it can give back yet, so the
     // host remembers what went through it.
     std::map<std::pair<int32_t, std::string>, std::string> m_texts;

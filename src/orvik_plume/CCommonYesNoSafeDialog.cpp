@@ -43,6 +43,11 @@ bool CCommonYesNoSafeDialog::OnInitDialog() {
             button->ShowWindow(false, false);
             button->EnableWindow(false);
         }
+    if (orvik_plume::IMessageBoxServices* services = orvik_plume::GetMessageBoxServices(); services != nullptr && !m_appQuestion) {
+        const uint8_t position = m_topAligned ? orvik_plume::kTextPositionTopLeft : orvik_plume::kTextPositionTopCentre;
+        services->SetPaneTextPosition(GetLayoutSlot(), "TEXT_COMMON", position);
+        services->SetPaneTextPosition(GetLayoutSlot(), "TEXT_BATTLE", position);
+    }
     Place();
     return true;
 }

@@ -31,8 +31,7 @@ protected:
     int32_t m_width = 0;
     int32_t m_height = 0;
     int32_t m_extraLines = 0;
-    // Partial: the text-position byte of the text panes' style (top-aligned or centred) is not applied; the
-    // framework host has no operation for it yet.
+    // Top-aligned text starts at the top left; otherwise each line is centred across the top.
     bool m_topAligned;
     bool m_appQuestion;
 };

@@ -6,6 +6,7 @@
 #include "orvik_plume/CNListCtrl.h"
 #include "orvik_plume/CSlotPaneTree.h"
 #include "orvik_plume/IListPaneRects.h"
+#include "orvik_plume/TextListPanes.h"
 #include "platform/base/Clock.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@ public:
     void NotifyListHover(int32_t row) override { m_item.NotifyListHover(m_dialog, row); }
     void NotifyListFocus() override { m_item.NotifyListFocus(m_dialog); }
     void NotifyPosChange(int32_t top) override { m_item.NotifyPosChange(m_dialog, top); }
+    void NotifyMarkClick() override { m_item.NotifyMarkClick(m_dialog); }
 };
 
 }  // namespace
@@ -62,6 +64,15 @@ bool CDlgItemNListCtrl::Create(int32_t slot, const SPaneInfo& pane, int32_t id) 
         }
         for (int32_t k = 0; k < tree.ChildCount(panes.cellGroups[r]); ++k)
             row.cells.push_back(tree.Name(tree.Child(panes.cellGroups[r], k)));
+        const int32_t extra = (panes.checkColumn ? 2 : 0) + 1;
+        if (m_convention.extraCells > 0 && m_convention.markMode) {
+            row.markButton = tree.Name(tree.Child(panes.rows[r], extra));
+            row.markCell = tree.Name(tree.Child(panes.rows[r], extra + 1));
+        } else if (m_convention.extraCells > 0) {
+            row.extraColour = tree.Name(tree.Child(panes.rows[r], extra + m_convention.extraCells - 1));
+        }
+        if (m_convention.colourCells > 0 && tree.ChildCount(panes.cellGroups[r]) > 0)
+            row.colourCell = tree.Name(tree.Child(tree.Child(panes.cellGroups[r], 0), 0));
         m_rows.push_back(std::move(row));
     }
     m_checkAll = panes.checkColumn ? tree.Name(panes.checkAll) : std::string();
@@ -101,8 +112,10 @@ bool CDlgItemNListCtrl::BuildGeometry(SNListGeometry* g) const {
         return false;
     const CListPaneReader panes(*rects, m_slot);
     panes.Get(m_pane, &g->item);
-    for (size_t r = 0; r < m_rows.size() && r < CNListModel::kMaxVisibleRows; ++r)
+    for (size_t r = 0; r < m_rows.size() && r < CNListModel::kMaxVisibleRows; ++r) {
         panes.Get(m_rows[r].row, &g->rows[r]);
+        panes.Get(m_rows[r].markButton, &g->marks[r]);
+    }
     panes.Get(m_up, &g->up);
     panes.Get(m_down, &g->down);
     panes.Get(m_pageArea, &g->pageArea);
@@ -165,6 +178,41 @@ void CDlgItemNListCtrl::DrawRow(int32_t visibleRow) {
         host.SetPaneTextureById(m_slot, panes.frame.c_str(), static_cast<uint32_t>(m_skin.checkBox.For(shown)), false);
         host.ShowPane(m_slot, panes.mark.c_str(), selected, true);
     }
+    DrawExtraCells(visibleRow, row);
+}
+
+void CDlgItemNListCtrl::DrawExtraCells(int32_t visibleRow, const CNListModel::S_ITEM* row) {
+    IFrameworkHost& host = Host();
+    const SRowPanes& panes = m_rows[visibleRow];
+    for (const std::string* cell : {&panes.markButton, &panes.markCell, &panes.extraColour})
+        if (!cell->empty())
+            host.ShowPane(m_slot, cell->c_str(), row != nullptr, true);
+    if (!panes.markButton.empty() && row != nullptr)
+        host.SetPaneTextureById(m_slot, panes.markButton.c_str(),
+                                static_cast<uint32_t>(m_skin.mark.For(m_input.GetMarkLook(visibleRow))), false);
+    if (!panes.markCell.empty() && row != nullptr) {
+        const bool on = (row->markBits & m_model.GetMarkMask()) != 0;
+        host.SetPaneTextureById(m_slot, panes.markCell.c_str(),
+                                static_cast<uint32_t>(on ? m_skin.markCellOn : m_skin.markCellOff), false);
+    }
+    if (!panes.extraColour.empty() && row != nullptr)
+        host.SetPaneColour(m_slot, panes.extraColour.c_str(), STextListPanes::CellColour(row->secondColourIndex));
+    if (!panes.colourCell.empty()) {
+        const bool coloured = row != nullptr && row->colourIndex != CNListModel::kNoColour;
+        host.SetPaneColour(m_slot, panes.colourCell.c_str(), coloured ? STextListPanes::CellColour(row->colourIndex) : 0);
+        host.ShowPane(m_slot, panes.colourCell.c_str(), true, true);
+    }
+}
+
+void CDlgItemNListCtrl::ShowColumnRange(int32_t first, int32_t last) {
+    IFrameworkHost& host = Host();
+    auto inRange = [first, last](int32_t column) { return column <= 0 || (column >= first && column <= last); };
+    for (size_t h = 1; h < m_headers.size(); ++h)
+        host.ShowPane(m_slot, m_headers[h].c_str(), inRange(static_cast<int32_t>(h)), true);
+    for (const SRowPanes& panes : m_rows)
+        for (size_t k = 1; k < panes.cells.size(); ++k)
+            host.ShowPane(m_slot, panes.cells[k].c_str(),
+                          inRange(static_cast<int32_t>(k) - m_convention.fixedCells), true);
 }
 
 void CDlgItemNListCtrl::DrawScroller() {

@@ -40,6 +40,9 @@ public:
 
     // Every row, the scroller and the headers drawn again from the model.
     void RedrawAll();
+    // Headers 1 and up, and the row cells of those columns, are shown only within first-last; header 0 and
+    // each row's first cell stay shown.
+    void ShowColumnRange(int32_t first, int32_t last);
 
 private:
     struct SRowPanes {
@@ -48,8 +51,15 @@ private:
         std::string frame;
         std::string mark;
         std::vector<std::string> cells;
+        // Mark mode: the mark button and the mark cell; otherwise the extra cell of the second colour index.
+        std::string markButton;
+        std::string markCell;
+        std::string extraColour;
+        // The colour pane of the influence lists (the first child of the row's first cell).
+        std::string colourCell;
     };
     void DrawRow(int32_t visibleRow);
+    void DrawExtraCells(int32_t visibleRow, const CNListModel::S_ITEM* row);
     void DrawScroller();
     void DrawHeaders();
     bool BuildGeometry(SNListGeometry* geometry) const;

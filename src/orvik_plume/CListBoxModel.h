@@ -36,6 +36,7 @@ public:
         return IsSelected(entry) ? CListCtrlModel::kSelectedTint : CListCtrlModel::kRowTint;
     }
     const char* GetText(int32_t entry) const { return (entry >= 0 && entry < m_count) ? m_entries[entry].text : ""; }
+    int32_t GetValue(int32_t entry) const { return (entry >= 0 && entry < m_count) ? m_entries[entry].value : 0; }
     SListArrows GetArrows() const { return ComputeListArrows(m_top, m_visibleRows, m_count); }
     int32_t GetCount() const { return m_count; }
     int32_t GetTop() const { return m_top; }

@@ -64,6 +64,7 @@ public:
     void SetItemState(int32_t entry, int32_t state, int32_t mask);
     int32_t GetItemState(int32_t entry) const;
     uint32_t GetRowTint(int32_t entry) const;
+    int32_t ColourIndex(int32_t entry) const { return (entry >= 0 && entry < m_count) ? m_entries[entry].colourIndex : 0; }
 
     // A left press: on visible row (or -1), on an arrow, or on the header at local x (or -1).
     SResult OnPress(int32_t visibleRow, bool onUp, bool onDown, int32_t headerX, uint64_t nowTicks,

@@ -172,6 +172,13 @@ void CNListCtrl::SetMarkMask(int32_t mask) {
     });
 }
 
+void CNListCtrl::ShowColumnRange(int32_t first, int32_t last) {
+    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+        list.ShowColumnRange(first, last);
+        return 0;
+    });
+}
+
 void CNListCtrl::ClearMarks() {
     Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
         list.Model().ClearMarks();

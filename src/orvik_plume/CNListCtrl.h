@@ -55,6 +55,8 @@ public:
     void ClearMarks();
     int32_t GetMarkedRow() const;
     void SetSortMark(int32_t column, bool descending);
+    // Only the columns first-last (with column 0) are shown; nothing when unbound.
+    void ShowColumnRange(int32_t first, int32_t last);
     bool SortItems(CNListModel::CompareFunc compare, intptr_t context);
     void RedrawItems();
     void Refresh() { RedrawItems(); }

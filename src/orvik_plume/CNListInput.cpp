@@ -39,6 +39,15 @@ SListRect CNListInput::ThumbRect(const SNListGeometry& g) const {
     return thumb;
 }
 
+EListLook CNListInput::GetMarkLook(int32_t visibleRow) const {
+    if (visibleRow < 0 || visibleRow >= CNListModel::kMaxVisibleRows)
+        return EListLook::Normal;
+    const EListLook look = m_markLooks[visibleRow];
+    if (look == EListLook::Pressed || look == EListLook::Hover)
+        return look;
+    return m_model.IsSelected(m_model.GetTopIndex() + visibleRow) ? EListLook::Selected : EListLook::Normal;
+}
+
 void CNListInput::CancelPressedRow() {
     if (m_pressedRow >= 0 && m_pressedRow < CNListModel::kMaxVisibleRows)
         m_rowPressed[m_pressedRow] = false;
@@ -46,6 +55,9 @@ void CNListInput::CancelPressedRow() {
 }
 
 void CNListInput::OnInput(const SNListGeometry& g, const SNListPass& pass, INListEvents& events) {
+    // A mark button is hovered or pressed only while the pointer is on it in this pass.
+    for (EListLook& look : m_markLooks)
+        look = EListLook::Normal;
     const bool onItem = g.item.Contains(pass.x, pass.y);
     if (m_model.IsCheckSelect())
         DragSelect(g, pass, events);
@@ -74,6 +86,14 @@ CNListInput::EStep CNListInput::Rows(const SNListGeometry& g, const SNListPass& 
         if (!m_model.CanPick(row))
             continue;
         const EListLook byState = m_model.IsSelected(row) ? EListLook::Selected : EListLook::Normal;
+        // The mark button lies on its row; a pointer on it works the mark, not the row.
+        if (g.marks[r].Contains(pass.x, pass.y)) {
+            hovered = true;
+            m_rowLooks[r] = byState;
+            if (Mark(r, pass, events) == EStep::Stop)
+                return EStep::Stop;
+            continue;
+        }
         if (!g.rows[r].Contains(pass.x, pass.y)) {
             m_rowLooks[r] = byState;
             events.NotifyListFocus();
@@ -116,6 +136,37 @@ CNListInput::EStep CNListInput::Rows(const SNListGeometry& g, const SNListPass& 
     }
     if (!hovered)
         m_model.SetCurSel(-1);
+    return EStep::Continue;
+}
+
+CNListInput::EStep CNListInput::Mark(int32_t r, const SNListPass& pass, INListEvents& events) {
+    const int32_t row = m_model.GetTopIndex() + r;
+    if (m_markPressed[r]) {
+        m_markLooks[r] = EListLook::Pressed;
+        if (IsButtonUp(pass.left) && (m_pressedMark == -1 || m_pressedMark == r)) {
+            m_markPressed[r] = false;
+            m_pressedMark = -1;
+            m_model.ToggleMark(row);
+            m_markLooks[r] = EListLook::Hover;
+            events.NotifyMarkClick();
+            return EStep::Stop;
+        }
+    } else if (pass.left == EButtonEdge::Pressed) {
+        m_markLooks[r] = EListLook::Pressed;
+        m_markPressed[r] = true;
+        m_pressedMark = r;
+        events.PlaySound(kSoundPress);
+        events.MakeDialogSilent();
+    } else {
+        m_markLooks[r] = EListLook::Hover;
+        if (row != m_model.GetCurSel())
+            events.PlaySound(kSoundHover);
+        m_model.SetCurSel(row);
+        if (m_pressedMark != -1 && m_pressedMark != r) {
+            m_markPressed[m_pressedMark] = false;
+            m_pressedMark = -1;
+        }
+    }
     return EStep::Continue;
 }
 

@@ -12,6 +12,8 @@ namespace orvik_plume {
 struct SNListGeometry {
     SListRect item;
     SListRect rows[CNListModel::kMaxVisibleRows];
+    // The rows' mark buttons (mark mode only); an empty rectangle where a row has none.
+    SListRect marks[CNListModel::kMaxVisibleRows];
     SListRect up;
     SListRect down;
     SListRect pageArea;
@@ -30,6 +32,7 @@ public:
     virtual void NotifyListHover(int32_t /*visibleRow*/) {}
     virtual void NotifyListFocus() {}
     virtual void NotifyPosChange(int32_t /*top*/) {}
+    virtual void NotifyMarkClick() {}
 };
 
 // The N-list's per-pass pointer rules: row clicks, drag selection with auto-scroll, the scroller (wheel,
@@ -47,6 +50,8 @@ public:
     void OnInput(const SNListGeometry& geometry, const SNListPass& pass, INListEvents& events);
 
     EListLook GetRowLook(int32_t visibleRow) const;
+    // The look of a visible row's mark button: normal, pressed, hover, or selected for a selected row.
+    EListLook GetMarkLook(int32_t visibleRow) const;
     EListLook GetUpLook() const { return m_upLook; }
     EListLook GetDownLook() const { return m_downLook; }
     CListHeaderInput& Headers() { return m_headers; }
@@ -59,6 +64,8 @@ public:
 private:
     enum class EStep { Continue, Stop };
     EStep Rows(const SNListGeometry& g, const SNListPass& pass, INListEvents& events);
+    // The mark button of visible row r under the pointer; Stop when a click toggled its mark.
+    EStep Mark(int32_t r, const SNListPass& pass, INListEvents& events);
     void DragSelect(const SNListGeometry& g, const SNListPass& pass, INListEvents& events);
     void ApplyDragMode(int32_t row, INListEvents& events);
     void Scroller(const SNListGeometry& g, const SNListPass& pass, INListEvents& events);
@@ -71,6 +78,9 @@ private:
     EListLook m_rowLooks[CNListModel::kMaxVisibleRows] = {};
     bool m_rowPressed[CNListModel::kMaxVisibleRows] = {};
     int32_t m_pressedRow = -1;
+    EListLook m_markLooks[CNListModel::kMaxVisibleRows] = {};
+    bool m_markPressed[CNListModel::kMaxVisibleRows] = {};
+    int32_t m_pressedMark = -1;
     EListLook m_upLook = EListLook::Disabled;
     EListLook m_downLook = EListLook::Disabled;
     bool m_upPressed = false;

@@ -2,6 +2,8 @@
 #include "orvik_plume/CDlgItemButton.h"
 #include "orvik_plume/CDlgItemCGNListCtrl.h"
 #include "orvik_plume/CDlgItemHinttext.h"
+#include "orvik_plume/CDlgItemListBox.h"
+#include "orvik_plume/CDlgItemListCtrl.h"
 #include "orvik_plume/CDlgItemNListCtrl.h"
 #include "orvik_plume/CDlgItemCheckBox.h"
 #include "orvik_plume/CDlgItemComboBox.h"
@@ -16,8 +18,6 @@
 namespace orvik_plume {
 
 // One case per item kind that has its own class.
-// Partial: the text list and list box ("LIST_", "LB_") have no item class yet; they are made as plain items
-// that keep their kind, so their dialogs open and their panes show.
 CDlgItemBase* CreateDlgItem(int32_t kind) {
     switch (kind) {
     case DLGITEM_BUTTON:
@@ -27,6 +27,10 @@ CDlgItemBase* CreateDlgItem(int32_t kind) {
         return new (std::nothrow) CDlgItemNListCtrl();
     case DLGITEM_CGNLIST:
         return new (std::nothrow) CDlgItemCGNListCtrl();
+    case DLGITEM_LISTCTRL:
+        return new (std::nothrow) CDlgItemListCtrl();
+    case DLGITEM_LISTBOX:
+        return new (std::nothrow) CDlgItemListBox();
     case DLGITEM_HINTTEXT:
         return new (std::nothrow) CDlgItemHinttext();
     case DLGITEM_EDIT:

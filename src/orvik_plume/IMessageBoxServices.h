@@ -21,6 +21,11 @@ public:
     virtual void SetPaneSize(int32_t slot, const char* pane, uint16_t width, uint16_t height) = 0;
     // The pane's translation within its layout (y grows upwards).
     virtual void SetPaneLocalPosition(int32_t slot, const char* pane, int32_t x, int32_t y) = 0;
+    // The text-position byte of a text pane's style (high nibble horizontal, low nibble vertical: 0 left or
+    // top, 1 centre, 2 right or bottom); the pane draws its next text with it.
+    virtual void SetPaneTextPosition(int32_t /*slot*/, const char* /*pane*/, uint8_t /*position*/) {}
+    // A face picture (by its face id, through the face cache slot) on a picture pane; nothing without faces.
+    virtual void ShowFace(int32_t /*slot*/, const char* /*pane*/, uint16_t /*faceCacheSlot*/, uint16_t /*faceId*/) {}
     virtual bool IsBattleViewCurrent() = 0;
     virtual uint32_t GetMessageWaitMs() = 0;
     // The game's sound (music and effects), null when there is none; the music option (game option bit
@@ -29,6 +34,10 @@ public:
     virtual bool IsMusicOptionOn() { return false; }
     virtual bool IsFastMode() { return false; }
 };
+
+// The text positions of the boxes' text panes: top-left, or centred across the top.
+constexpr uint8_t kTextPositionTopLeft = 0x00;
+constexpr uint8_t kTextPositionTopCentre = 0x10;
 
 inline IMessageBoxServices* GetMessageBoxServices() {
     return dynamic_cast<IMessageBoxServices*>(&GetFrameworkHost());

@@ -2,7 +2,9 @@
 // rectangles on the screen, text measuring, pane size and local position, and the game's answers.
 #include "app/LayoutSlots.h"
 #include "engine/scl/CPaneBase.h"
+#include "engine/scl/TextStyle.h"
 #include "orvik_plume/IListPaneRects.h"
+#include "orvik_plume/IListTextServices.h"
 #include "orvik_plume/IMessageBoxServices.h"
 #include "support/UiDriver.h"
 
@@ -53,6 +55,26 @@ TEST(FrameworkHostServicesGlTest, ListsAndMessageBoxesFindTheHostAndItsPaneGeome
     // Unknown panes are left alone rather than failing.
     box.SetPaneSize(kSlot, "NO_SUCH_PANE", 1, 1);
     box.SetPaneLocalPosition(kSlot, "NO_SUCH_PANE", 1, 1);
+
+    // The text position goes into the pane's text style.
+    box.SetPaneTextPosition(kSlot, "TEXT_MESSAGE", orvik_plume::kTextPositionTopCentre);
+    ASSERT_NE(pane->GetTextStyle(), nullptr);
+    EXPECT_EQ(pane->GetTextStyle()->alignment, orvik_plume::kTextPositionTopCentre);
+    box.SetPaneTextPosition(kSlot, "NO_SUCH_PANE", 0);
+
+    // The text lists measure in the pane's font and colour by the ruler palette.
+    ASSERT_EQ(orvik_plume::GetListTextServices(), &ui.Host());
+    orvik_plume::IListTextServices& lists = *orvik_plume::GetListTextServices();
+    const int32_t one = lists.MeasureTextWidth(kSlot, "TEXT_MESSAGE", "X");
+    EXPECT_GT(one, 0);
+    EXPECT_GT(lists.MeasureTextWidth(kSlot, "TEXT_MESSAGE", "XXXX"), one);
+    EXPECT_EQ(lists.MeasureTextWidth(kSlot, "NO_SUCH_PANE", "X"), 0);
+    uint32_t colour = 0;
+    EXPECT_TRUE(lists.GetRulerColour(3, &colour));
+    EXPECT_NE(colour, 0u);
+    EXPECT_EQ(lists.GetInfluencePalette(2), orvik_plume::IListTextServices::kNoPalette);
+    ui.Host().SetInfluencePalette([](int32_t influence) { return influence + 5; });
+    EXPECT_EQ(lists.GetInfluencePalette(2), 7);
 }
 
 TEST(FrameworkHostServicesGlTest, MessageBoxesGetTheGameAnswersTheHostIsGiven) {

@@ -1,5 +1,6 @@
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
+#include "orvik_plume/CMessengerNotifyMessageDialog.h"
 #include "orvik_plume/IMessageBoxServices.h"
 #include "support/FakeFrameworkHost.h"
 
@@ -24,9 +25,15 @@ public:
     uint32_t waitMs = 0;
     std::map<std::string, std::pair<int, int>> sizes;
     std::map<std::string, std::pair<int, int>> positions;
+    std::map<std::string, int> textPositions;
+    std::map<std::string, std::pair<int, int>> faces;  // pane -> (cache slot, face id)
     int32_t MeasureTextHeight(int32_t, const char*) override { return textHeight; }
     void SetPaneSize(int32_t, const char* pane, uint16_t w, uint16_t h) override { sizes[pane] = {w, h}; }
     void SetPaneLocalPosition(int32_t, const char* pane, int32_t x, int32_t y) override { positions[pane] = {x, y}; }
+    void SetPaneTextPosition(int32_t, const char* pane, uint8_t position) override { textPositions[pane] = position; }
+    void ShowFace(int32_t, const char* pane, uint16_t cacheSlot, uint16_t faceId) override {
+        faces[pane] = {cacheSlot, faceId};
+    }
     bool IsBattleViewCurrent() override { return battle; }
     uint32_t GetMessageWaitMs() override { return waitMs; }
 };
@@ -85,6 +92,15 @@ TEST_F(MessageDialogTest, OkOnlyKindShowsOneButtonAndReturnsOk) {
     EXPECT_EQ(layout.x, (1280 - 624) / 2);
     EXPECT_EQ(layout.y, (720 - 165) / 2);
     EXPECT_EQ(host.positions["BTN_OK"], (std::pair<int, int>{0, 43 - 60}));
+    EXPECT_EQ(host.textPositions, (std::map<std::string, int>{{"TEXT_BATTLE", 0}, {"TEXT_COMMON", 0}}))
+        << "top-aligned text starts at the top left";
+}
+
+TEST_F(MessageDialogTest, TextCentredAcrossTheTopUnlessTopAligned) {
+    CCommonYesNoSafeDialog question("Proceed?", 33, false, false);
+    ClickOnFirstFrame(CCommonYesNoSafeDialog::kSlot, "BTN_NO");
+    EXPECT_EQ(question.DoModal(), IDNO);
+    EXPECT_EQ(host.textPositions, (std::map<std::string, int>{{"TEXT_BATTLE", 0x10}, {"TEXT_COMMON", 0x10}}));
 }
 
 TEST_F(MessageDialogTest, BattleKindUsesTheNarrowBoxAndItsButtons) {
@@ -107,6 +123,7 @@ TEST_F(MessageDialogTest, CloseQuestionIsCentredOnItsOwnLayout) {
     ClickOnFirstFrame(CCommonYesNoAppDialog::kAppSlot, "BTN_NO");
     EXPECT_EQ(dialog.DoModal(), IDNO);
     EXPECT_EQ(host.layouts[CCommonYesNoAppDialog::kAppSlot].x, (1280 - 624) / 2);
+    EXPECT_TRUE(host.textPositions.empty()) << "the close question keeps its layout's text position";
 }
 
 TEST_F(MessageDialogTest, NoticeClosesItselfAtTheMessageWait) {
@@ -139,6 +156,59 @@ TEST_F(MessageDialogTest, NoticeWithoutAutoCloseWaitsForAClick) {
     EXPECT_TRUE(notice.IsBattleStyle());
     EXPECT_EQ(host.layouts[CCommonNotifyMessageDialog::kSlot].x, 766);
     EXPECT_EQ(host.layouts[CCommonNotifyMessageDialog::kSlot].y, 589);
+}
+
+// The messenger's layout (dialog key 294 is slot 91) and the message line it may hide.
+void AddMessengerLayouts(test_support::FakeFrameworkHost& host) {
+    host.layouts[91]
+        .Add("WndBase", nullptr, PANE_KIND_WINDOW, {0, 0, 500, 160})
+        .Add("FACE_STILL", "WndBase", PANE_KIND_PICTURE, {10, 10, 110, 150})
+        .Add("TALKER_NAME", "WndBase", PANE_KIND_TEXT, {120, 10, 490, 40})
+        .Add("TALK_CONTENT", "WndBase", PANE_KIND_TEXT, {120, 40, 490, 150});
+    host.layouts[91].x = 300;
+    host.layouts[91].y = 100;
+    host.layouts[CMessengerNotifyMessageDialog::kMessageLineSlot].visible = true;
+}
+
+TEST_F(MessageDialogTest, MessengerShowsItsTalkerAndClosesAtTheMessageWait) {
+    AddMessengerLayouts(host);
+    host.waitMs = 2000;
+    CMessengerNotifyMessageDialog report(true, 20, -10);
+    ASSERT_EQ(report.GetLayoutSlot(), 91);
+    report.SetFace(412, 3);
+    report.SetTalkerName("Messenger");
+    report.SetTalkContent("The envoy was received.");
+    bool lineHiddenWhileOpen = false;
+    host.onPump = [this, &lineHiddenWhileOpen](int frame) {
+        if (frame == 1)
+            lineHiddenWhileOpen = !host.layouts[CMessengerNotifyMessageDialog::kMessageLineSlot].visible;
+        if (frame == 1000)
+            host.RightClick(1, 1);
+    };
+    const uint64_t before = clock.Elapsed();
+    EXPECT_EQ(report.DoModal(), IDOK);
+    const uint64_t tookMs = (clock.Elapsed() - before) / 1000000u;
+    EXPECT_GE(tookMs, 2000u);
+    EXPECT_LT(tookMs, 2100u);
+    FakeLayout& layout = host.layouts[91];
+    EXPECT_EQ(layout.Find("TALKER_NAME")->text, "Messenger");
+    EXPECT_EQ(layout.Find("TALK_CONTENT")->text, "The envoy was received.");
+    EXPECT_EQ(host.faces["FACE_STILL"], (std::pair<int, int>{3, 412}));
+    EXPECT_EQ(layout.x, 320);
+    EXPECT_EQ(layout.y, 90);
+    EXPECT_TRUE(lineHiddenWhileOpen);
+    EXPECT_TRUE(host.layouts[CMessengerNotifyMessageDialog::kMessageLineSlot].visible) << "the message line is back";
+}
+
+TEST_F(MessageDialogTest, MessengerClosedByAClickGivesTheMessageLineBack) {
+    AddMessengerLayouts(host);
+    host.waitMs = 60000;
+    CMessengerNotifyMessageDialog report(true, 0, 0);
+    host.Click(400, 150);
+    const uint64_t before = clock.Elapsed();
+    EXPECT_EQ(report.DoModal(), IDOK);
+    EXPECT_LT((clock.Elapsed() - before) / 1000000u, 1000u);
+    EXPECT_TRUE(host.layouts[CMessengerNotifyMessageDialog::kMessageLineSlot].visible);
 }
 
 }  // namespace

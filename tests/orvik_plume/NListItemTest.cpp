@@ -3,6 +3,7 @@
 #include "orvik_plume/CDlgItemNListCtrl.h"
 #include "orvik_plume/CNListCtrl.h"
 #include "orvik_plume/IListPaneRects.h"
+#include "orvik_plume/IListTextServices.h"
 #include "support/FakeFrameworkHost.h"
 
 #include "ListTestSupport.h"
@@ -22,13 +23,14 @@ using list_test::ListHost;
 constexpr int32_t kSlot = 47;
 constexpr int32_t kListId = 900;
 
-// A save-slot list: two headers with their sort arrows, four rows of two cells, the scroller.
-void AddSaveList(FakeLayout& layout, bool damaged = false) {
+// A save-slot list: two headers with their sort arrows, four rows of two cells, the scroller. With extra
+// cells (another list name), each row also has two 20-pixel extra cells at its right end (x 240-280).
+void AddSaveList(FakeLayout& layout, bool damaged = false, const char* name = "NLIST_SAVE", bool extraCells = false) {
     layout.Add("WndBase", nullptr, PANE_KIND_WINDOW, {0, 0, 400, 300})
-        .Add("NLIST_SAVE", "WndBase", PANE_KIND_NULL, {0, 0, 300, 220});
+        .Add(name, "WndBase", PANE_KIND_NULL, {0, 0, 300, 220});
     for (int h = 0; h < 2; ++h) {
         const std::string head = "NLIST_HEAD_0" + std::to_string(h);
-        layout.Add(head.c_str(), "NLIST_SAVE", PANE_KIND_PICTURE, {h * 140, 0, h * 140 + 140, 20})
+        layout.Add(head.c_str(), name, PANE_KIND_PICTURE, {h * 140, 0, h * 140 + 140, 20})
             .Add((head + "_UP").c_str(), head.c_str(), PANE_KIND_PICTURE, {0, 0, 8, 8})
             .Add((head + "_DN").c_str(), head.c_str(), PANE_KIND_PICTURE, {0, 0, 8, 8});
     }
@@ -36,17 +38,20 @@ void AddSaveList(FakeLayout& layout, bool damaged = false) {
         const std::string row = "NLIST_ROW_0" + std::to_string(r);
         const std::string group = row + "_CELLS";
         const int top = 20 + r * 50;
-        layout.Add(row.c_str(), "NLIST_SAVE", PANE_KIND_NULL, {0, top, 280, top + 50})
+        layout.Add(row.c_str(), name, PANE_KIND_NULL, {0, top, 280, top + 50})
             .Add(group.c_str(), row.c_str(), PANE_KIND_PICTURE, {0, top, 280, top + 50});
+        if (extraCells)
+            layout.Add((row + "_X1").c_str(), row.c_str(), PANE_KIND_PICTURE, {240, top, 260, top + 20})
+                .Add((row + "_X2").c_str(), row.c_str(), PANE_KIND_PICTURE, {260, top, 280, top + 20});
         const int cells = (damaged && r == 2) ? 1 : 2;
         for (int c = 0; c < cells; ++c)
             layout.Add((group + "_" + std::to_string(c)).c_str(), group.c_str(), PANE_KIND_TEXT,
                        {c * 140, top, c * 140 + 140, top + 50});
     }
-    layout.Add("NLIST_UP", "NLIST_SAVE", PANE_KIND_PICTURE, {280, 20, 300, 40})
-        .Add("NLIST_DOWN", "NLIST_SAVE", PANE_KIND_PICTURE, {280, 200, 300, 220})
-        .Add("NLIST_BLOCK_BASE", "NLIST_SAVE", PANE_KIND_PICTURE, {280, 40, 300, 200})
-        .Add("NLIST_BLOCK", "NLIST_SAVE", PANE_KIND_PICTURE, {280, 40, 300, 80})
+    layout.Add("NLIST_UP", name, PANE_KIND_PICTURE, {280, 20, 300, 40})
+        .Add("NLIST_DOWN", name, PANE_KIND_PICTURE, {280, 200, 300, 220})
+        .Add("NLIST_BLOCK_BASE", name, PANE_KIND_PICTURE, {280, 40, 300, 200})
+        .Add("NLIST_BLOCK", name, PANE_KIND_PICTURE, {280, 40, 300, 80})
         .Add("HINTTEXT_SAVE", "WndBase", PANE_KIND_PICTURE, {320, 0, 400, 40});
 }
 
@@ -172,6 +177,155 @@ TEST_F(NListItemTest, DestroyingTheListTellsTheWrapperAndUnbindsIt) {
     EXPECT_EQ(wrapper.destroyed, 1);
     EXPECT_FALSE(wrapper.IsBound());
     EXPECT_EQ(wrapper.GetItemCount(), 0);
+}
+
+// The host with ruler colours 0xFF0000nn for palette index n.
+class ColourHost : public ListHost, public IListTextServices {
+public:
+    using ListHost::ListHost;
+    int32_t MeasureTextWidth(int32_t, const char*, const char*) override { return 0; }
+    bool GetRulerColour(int32_t index, uint32_t* colour) override {
+        *colour = 0xFF000000u | static_cast<uint32_t>(index);
+        return true;
+    }
+    int32_t GetInfluencePalette(int32_t) override { return kNoPalette; }
+};
+
+// A dialog with one N-list of the given pane name and the mark clicks it hears.
+class NamedListDialog : public CDialog {
+public:
+    explicit NamedListDialog(const char* pane) : CDialog(kSlot, 0) {
+        m_ids[0] = {pane, kListId};
+        SetDlgItemIdList(m_ids, 1);
+    }
+    struct Wrapper : CNListCtrl {
+    } list;
+    int markClicks = 0;
+    int selChanges = 0;
+    void DoDataExchange(CDataExchange* pDX) override { DDX_NListCtrl(pDX, kListId, &list, 32); }
+    void OnListMarkClick(int32_t) override { ++markClicks; }
+    void OnSelChange(int32_t) override { ++selChanges; }
+    void Input(int32_t x, int32_t y, int32_t left) {
+        SMouseSnapshot mouse;
+        mouse.x = x;
+        mouse.y = y;
+        mouse.left = left;
+        for (int i = 0; i < GetItemCount(); ++i)
+            GetItem(i)->OnInput(this, &mouse);
+    }
+    void Fill(int rows) {
+        for (int i = 0; i < rows; ++i) {
+            SListItem row;
+            row.mask = SListItem::kText | SListItem::kData | SListItem::kImage;
+            row.row = i;
+            row.text = "tune";
+            row.data = static_cast<uint32_t>(i);
+            row.image = 10 + i;
+            ASSERT_EQ(list.InsertItem(row, false, true, false), i);
+        }
+    }
+
+private:
+    SDlgItemId m_ids[1];
+};
+
+class NListExtraCellsTest : public list_test::HeapFixture {
+protected:
+    platform::testing::ScopedTestClock clock;
+    ColourHost host{&clock};
+    uint32_t Texture(const std::string& pane) { return host.layouts[kSlot].Find(pane.c_str())->texture; }
+};
+
+TEST_F(NListExtraCellsTest, MarkButtonsToggleOneMarkedRowWithoutSelecting) {
+    AddSaveList(host.layouts[kSlot], false, "NLIST_EDIT_BGM_PLAY", true);
+    NamedListDialog dialog("NLIST_EDIT_BGM_PLAY");
+    ASSERT_TRUE(dialog.BuildItems());
+    ASSERT_TRUE(dialog.UpdateData(false));
+    ASSERT_TRUE(dialog.list.IsBound());
+    dialog.Fill(3);
+    EXPECT_EQ(Texture("NLIST_ROW_00_X1"), 95u) << "mark button, normal";
+    EXPECT_EQ(Texture("NLIST_ROW_00_X2"), 596u) << "mark cell, off";
+    EXPECT_FALSE(host.layouts[kSlot].Find("NLIST_ROW_03_X1")->visible) << "a row pane without a row";
+
+    const int markX = 250;
+    const int markY = [](int r) { return 25 + 50 * r; }(1);
+    dialog.Input(markX, markY, MOUSE_UP);
+    EXPECT_EQ(Texture("NLIST_ROW_01_X1"), 96u) << "hovered";
+    dialog.Input(markX, markY, MOUSE_PRESSED);
+    EXPECT_EQ(Texture("NLIST_ROW_01_X1"), 97u) << "pressed";
+    EXPECT_TRUE(dialog.IsSilent());
+    dialog.Input(markX, markY, MOUSE_RELEASED);
+    EXPECT_EQ(dialog.markClicks, 1);
+    EXPECT_EQ(dialog.list.GetMarkedRow(), 1);
+    EXPECT_EQ(Texture("NLIST_ROW_01_X2"), 597u) << "mark cell, on";
+    EXPECT_EQ(dialog.selChanges, 0) << "a mark click selects nothing";
+    EXPECT_EQ(dialog.list.GetSelectedCount(), 0);
+
+    dialog.Input(markX, 25, MOUSE_PRESSED);
+    dialog.Input(markX, 25, MOUSE_RELEASED);
+    EXPECT_EQ(dialog.list.GetMarkedRow(), 0);
+    EXPECT_EQ(Texture("NLIST_ROW_00_X2"), 597u);
+    EXPECT_EQ(Texture("NLIST_ROW_01_X2"), 596u) << "one marked row at a time";
+
+    dialog.Input(100, 125, MOUSE_PRESSED);  // row 2 itself
+    dialog.Input(100, 125, MOUSE_RELEASED);
+    dialog.Input(350, 290, MOUSE_UP);
+    EXPECT_EQ(dialog.selChanges, 1);
+    EXPECT_EQ(Texture("NLIST_ROW_02_X1"), 99u) << "the mark button of a selected row";
+    EXPECT_EQ(Texture("NLIST_ROW_00_X1"), 95u) << "no longer hovered";
+}
+
+TEST_F(NListExtraCellsTest, ExtraColourCellAndColumnRange) {
+    AddSaveList(host.layouts[kSlot], false, "NLIST_KUNSYU_SINGLE", true);
+    NamedListDialog dialog("NLIST_KUNSYU_SINGLE");
+    ASSERT_TRUE(dialog.BuildItems());
+    ASSERT_TRUE(dialog.UpdateData(false));
+    ASSERT_TRUE(dialog.list.IsBound());
+    dialog.Fill(2);
+    FakeLayout& layout = host.layouts[kSlot];
+    EXPECT_EQ(layout.Find("NLIST_ROW_01_X2")->colour, 0xFF00000Bu) << "the second colour index 11";
+    EXPECT_TRUE(layout.Find("NLIST_ROW_01_X2")->visible);
+    EXPECT_FALSE(layout.Find("NLIST_ROW_02_X2")->visible);
+
+    dialog.list.ShowColumnRange(2, 5);
+    EXPECT_TRUE(layout.Find("NLIST_HEAD_00")->visible) << "header 0 stays";
+    EXPECT_FALSE(layout.Find("NLIST_HEAD_01")->visible);
+    EXPECT_TRUE(layout.Find("NLIST_ROW_03_CELLS_0")->visible);
+    EXPECT_FALSE(layout.Find("NLIST_ROW_03_CELLS_1")->visible);
+    dialog.list.ShowColumnRange(1, 1);
+    EXPECT_TRUE(layout.Find("NLIST_HEAD_01")->visible);
+    EXPECT_TRUE(layout.Find("NLIST_ROW_00_CELLS_1")->visible);
+}
+
+TEST_F(NListExtraCellsTest, InfluenceRowsShowTheirRulerColour) {
+    FakeLayout& layout = host.layouts[kSlot];
+    layout.Add("WndBase", nullptr, PANE_KIND_WINDOW, {0, 0, 400, 300})
+        .Add("NLIST_INFLUENCE_LIST", "WndBase", PANE_KIND_NULL, {0, 0, 300, 220})
+        .Add("NLIST_HEAD_00", "NLIST_INFLUENCE_LIST", PANE_KIND_PICTURE, {0, 0, 280, 20})
+        .Add("NLIST_HEAD_00_UP", "NLIST_HEAD_00", PANE_KIND_PICTURE, {0, 0, 8, 8})
+        .Add("NLIST_HEAD_00_DN", "NLIST_HEAD_00", PANE_KIND_PICTURE, {0, 0, 8, 8});
+    for (int r = 0; r < 2; ++r) {
+        const std::string row = "NLIST_ROW_00" + std::to_string(r);
+        const int top = 20 + r * 50;
+        layout.Add(row.c_str(), "NLIST_INFLUENCE_LIST", PANE_KIND_NULL, {0, top, 280, top + 50})
+            .Add((row + "_CELLS").c_str(), row.c_str(), PANE_KIND_PICTURE, {0, top, 280, top + 50})
+            .Add((row + "_NAME").c_str(), (row + "_CELLS").c_str(), PANE_KIND_TEXT, {0, top, 280, top + 50})
+            .Add((row + "_COLOUR").c_str(), (row + "_NAME").c_str(), PANE_KIND_PICTURE, {0, top, 20, top + 20});
+    }
+    layout.Add("NLIST_SCROLL", "NLIST_INFLUENCE_LIST", PANE_KIND_NULL, {280, 20, 300, 220});
+    for (const char* part : {"NLIST_UP", "NLIST_DOWN", "NLIST_BLOCK", "NLIST_BLOCK_BASE"})
+        layout.Add(part, "NLIST_SCROLL", PANE_KIND_PICTURE, {280, 20, 300, 40});
+    NamedListDialog dialog("NLIST_INFLUENCE_LIST");
+    ASSERT_TRUE(dialog.BuildItems());
+    ASSERT_TRUE(dialog.UpdateData(false));
+    ASSERT_TRUE(dialog.list.IsBound());
+    dialog.Fill(1);
+    EXPECT_EQ(layout.Find("NLIST_ROW_000_COLOUR")->colour, 0u) << "a row starts without a colour";
+    dialog.list.SetItemColorIndex(0, 12);
+    EXPECT_EQ(layout.Find("NLIST_ROW_000_COLOUR")->colour, 0xFF00000Cu);
+    dialog.list.SetItemColorIndex(0, CNListModel::kNoColour);
+    EXPECT_EQ(layout.Find("NLIST_ROW_000_COLOUR")->colour, 0u) << "no colour: transparent";
+    EXPECT_EQ(layout.Find("NLIST_ROW_001_COLOUR")->colour, 0u) << "a row pane without a row";
 }
 
 }  // namespace
