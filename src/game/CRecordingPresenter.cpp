@@ -1,5 +1,7 @@
 #include "game/CRecordingPresenter.h"
 
+#include "game/WarEndScreen.h"
+
 namespace {
 
 std::string Text(const char* text) { return text != nullptr ? text : ""; }
@@ -72,4 +74,11 @@ size_t CRecordingPresenter::Count(const std::string& prefix) const {
         if (e.compare(0, prefix.size(), prefix) == 0)
             ++n;
     return n;
+}
+
+void CRecordingPresenter::ShowWarEndScreen(const SWarEndScreen& screen) {
+    events.push_back(std::string("warend:") + (screen.reportedSideWon ? "won" : "lost") + ":" +
+                     std::to_string(screen.picture) + ":" + std::to_string(screen.music) + ":" +
+                     (screen.fullScreen ? "full" : "short") + ":" + screen.outcomeText.c_str() + "|" +
+                     screen.sidesText.c_str());
 }

@@ -1,9 +1,12 @@
 // The start of an attack and the settlement of the war on small fixtures.
 #include "ListConsistency.h"
+#include "ScopedMessageTable.h"
 #include "SyntheticCampaign.h"
 
 #include "game/AttackStart.h"
 #include "game/CHeadlessDecisions.h"
+#include "game/CHeadlessGameFlow.h"
+#include "game/CRecordingPresenter.h"
 #include "game/ItemFound.h"
 #include "game/GameDataOps.h"
 #include "game/PostWarSequence.h"
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -182,6 +186,65 @@ TEST_F(WarRulesTest, AnArmySentToABattleUnderWayJoinsThroughItsReinforcementSlot
     const int inField = CountGeneralsInList(record.sides[BATTLE_SIDE_DEFENDER].units);
     EXPECT_EQ(GetBattleReinforcementRoom(game), std::min(10 - inField, 5));
     EXPECT_EQ(game.battle.joinSide, BATTLE_SIDE_DEFENDER);
+}
+
+// The war-end screen reports on the human's side (else the attacker): won or lost, the victory or defeat
+// music, the outcome text by how the war ended and the sides text; the short screen has no outcome text, and
+// texts longer than the screen's fields are cut.
+TEST_F(WarRulesTest, TheWarEndScreenReportsHowTheWarEnded) {
+    struct SCase {
+        uint8_t outcome;
+        bool humanDefender;
+        bool rulerTaken;
+        bool longWord;
+        const char* expected;
+    };
+    const SCase cases[] = {
+        {3, false, false, false, "warend:won:10:7:full:G1/CF.|G0/W"},
+        {1, true, true, false, "warend:lost:11:9:full:G1/KRm.|G1/L"},
+        {5, false, false, false, "warend:lost:11:9:full:G0/Kdm.|G0/L"},
+        {0x83, false, false, false, "warend:won:10:7:short:|G0/W"},
+        {3, false, false, true, nullptr},
+    };
+    for (const SCase& c : cases) {
+        SetUp();
+        const std::string longWord(80, 'w');
+        kvtest::ScopedMessageTable messages{{{648, "/"}, {828, "C"}, {829, "F"}, {764, "."}, {818, c.longWord ? longWord : "W"},
+                                             {819, "L"}, {827, "H"}, {821, "K"}, {27, "R"}, {219, "c"}, {822, "d"}, {823, "h"},
+                                             {824, "m"}, {816, "+"}, {817, "&"}}};
+        ASSERT_TRUE(messages.Loaded());
+        CRecordingPresenter presenter;
+        CHeadlessDecisions decisions;
+        game.SetPorts({.presenter = &presenter, .decisions = &decisions});
+        game.header.sceneMusic[3] = 7;
+        game.header.sceneMusic[4] = 9;
+        game.turn.humanFlags[1] = c.humanDefender ? 1 : 0;
+        March({officer});
+        if (c.rulerTaken) {
+            DetachGeneralFromCountry(game, target, them->ruler);
+            them->ruler->next = nullptr;
+            game.battle.sides[BATTLE_SIDE_ATTACKER].prisoners = them->ruler;
+        }
+        game.battle.outcome = c.outcome;
+        game.battle.winner = (c.outcome & 0x7F) < 4 ? 1 : 0;
+        try {
+            RunPostWarSequence(game);
+        } catch (const CHeadlessGameFlow::CGameEnded&) {
+            EXPECT_TRUE(c.humanDefender);  // the human's captured ruler was executed after the screen
+        }
+        std::vector<std::string> screens;
+        for (const std::string& e : presenter.events)
+            if (e.rfind("warend:", 0) == 0)
+                screens.push_back(e);
+        ASSERT_EQ(screens.size(), 1u) << int{c.outcome};
+        if (c.expected != nullptr) {
+            EXPECT_EQ(screens.front(), c.expected);
+        } else {
+            const std::string sides = screens.front().substr(screens.front().find('|') + 1);
+            EXPECT_EQ(sides, ("G0/" + longWord).substr(0, 63));
+        }
+        EXPECT_EQ(presenter.Has("view:"), (c.outcome & 0x80) == 0) << int{c.outcome};
+    }
 }
 
 // The loser's ruler is executed and his influence is gone: his allied side in a battle carried over at
