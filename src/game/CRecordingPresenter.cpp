@@ -1,5 +1,6 @@
 #include "game/CRecordingPresenter.h"
 
+#include "game/ItemFound.h"
 #include "game/WarEndScreen.h"
 
 namespace {
@@ -82,3 +83,11 @@ void CRecordingPresenter::ShowWarEndScreen(const SWarEndScreen& screen) {
                      (screen.fullScreen ? "full" : "short") + ":" + screen.outcomeText.c_str() + "|" +
                      screen.sidesText.c_str());
 }
+
+void CRecordingPresenter::ShowFoundItemScreen(const SFoundItemScreen& screen) {
+    events.push_back("spoils:" + std::to_string(screen.picture) + ":" + screen.name.c_str() + ":" +
+                     screen.reading.c_str() + ":" + screen.message.c_str() + ":" + screen.value.c_str() + ":" +
+                     (screen.plusShown ? "plus" : "noplus"));
+}
+
+void CRecordingPresenter::HideFoundItemScreen() { events.push_back("spoils-hide"); }

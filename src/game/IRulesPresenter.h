@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+struct SFoundItemScreen;
 struct SWarEndScreen;
 
 enum class EMapView : uint8_t {
@@ -69,6 +70,9 @@ public:
     virtual void HideHorse() {}
     // The war-end screen of a settled battle (modal), with its own music.
     virtual void ShowWarEndScreen(const SWarEndScreen& /*screen*/) {}
+    // The spoils screen of a found item, shown until the item is given.
+    virtual void ShowFoundItemScreen(const SFoundItemScreen& /*screen*/) {}
+    virtual void HideFoundItemScreen() {}
     // The ending screen (modal); the influence is the ruler's.
     virtual void ShowEnding(EEndingKind kind, uint8_t influence, uint16_t year) = 0;
 };

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -756,6 +757,41 @@ TEST_F(WarRulesTest, FoundItemsGiveTheirBonus) {
     EXPECT_EQ(DrawFoundItem(game), 1);
     game.turn.itemAvailability[1] = 0;
     EXPECT_EQ(DrawFoundItem(game), 255);
+}
+
+// The spoils screen shows the item's picture, name, reading, what its kind does and its value ("+effect", or
+// a word for the safe conduct and the influence's mark, without the plus mark for kinds 4 and 5); it is up
+// before the finder's notice and taken down once the item is given. A name filling its whole field is read
+// no further than the field.
+TEST_F(WarRulesTest, TheSpoilsScreenShowsTheFoundItem) {
+    kvtest::ScopedMessageTable messages{{{1893, "wiser"}, {1896, "safe"}, {1898, "trusted"}, {1763, "-"}, {287, "found"}}};
+    ASSERT_TRUE(messages.Loaded());
+    struct SCase {
+        SItemData item;
+        const char* expected;
+    };
+    const SCase cases[] = {
+        {SItemData{0, 7, 12, 1, "Book", "bukku", 0}, "spoils:12:Book:bukku:wiser:+7:plus"},
+        {SItemData{3, 0, 5, 1, "Seal", "", 0}, "spoils:5:Seal::safe:-:plus"},
+        {SItemData{4, 9, 3, 1, "Jade", "j", 0}, "spoils:3:Jade:j:trusted:+9:noplus"},
+        {SItemData{9, 1, 4, 1, "Odd", "", 0}, "spoils:4:Odd::-:+1:plus"},
+    };
+    for (const SCase& c : cases) {
+        CRecordingPresenter presenter;
+        game.SetPorts({.presenter = &presenter});
+        game.Tables().items[0] = c.item;
+        game.options.lastFoundItem = 0;
+        RunItemFound(game, us, target);
+        ASSERT_FALSE(presenter.events.empty());
+        EXPECT_EQ(presenter.events.front(), c.expected);
+        EXPECT_EQ(presenter.events.back(), "spoils-hide");
+    }
+    SItemData full{0, 1, 0, 1, "", "", 0};
+    std::memset(full.name, 'n', sizeof(full.name));
+    std::memset(full.reading, 'r', sizeof(full.reading));
+    const SFoundItemScreen screen = BuildFoundItemScreen(full);
+    EXPECT_EQ(std::string(screen.name.c_str()), std::string(sizeof(full.name), 'n'));
+    EXPECT_EQ(std::string(screen.reading.c_str()), std::string(sizeof(full.reading), 'r'));
 }
 
 // A human finder picks the general who receives the item; answers that are not one of his serving generals
