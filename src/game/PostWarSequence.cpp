@@ -226,7 +226,8 @@ int SettleWar(CRunningGame& game, SSettlement& s) {
     }
     // The battle music fades out; the war-end screen brings the victory or defeat music. A full screen
     // returns to the command view.
-    // PARTIAL: the layer fades around the full screen belong to the screen's presenter.
+    // PARTIAL: the layer fades around the full screen and the battle country kept for the map view are left
+    // to the screen's presenter.
     game.Presenter().StopBgm(MUSIC_FADE_MS);
     game.Presenter().ClearBattleMapLayer();
     SWarEndFacts facts;
