@@ -109,8 +109,11 @@ bool RunAiMilitaryGroup(CRunningGame& game, SAiTurn& turn) {
 // The war step: an attack when the country is fed for it, else perhaps a move of an army.
 bool DecideAiWar(CRunningGame& game, SAiTurn& turn) {
     SCountryData* c = Here(game);
-    if (SumCountrySoldiers(c) < static_cast<uint32_t>(std::max(c->rice, 0)) / 3 && AttemptAiAttack(game))
+    bool joined = false;
+    if (SumCountrySoldiers(c) < static_cast<uint32_t>(std::max(c->rice, 0)) / 3 && AttemptAiAttack(game, &joined))
         return true;
+    if (joined)
+        return AdvanceAiActorFromStart(game, turn);
     return AiMoveArmy(game, turn);
 }
 

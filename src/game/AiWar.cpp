@@ -28,13 +28,16 @@ constexpr uint8_t COUNTRY_TRADE_NO_NEW_ATTACK = COUNTRY_TRADE_BATTLE_FOUGHT;
 std::vector<SGeneralData*> SelectAiAttackers(CRunningGame& game, SCountryData* home, const SCountryData* target,
                                              int room) {
     const std::vector<SGeneralData*> serving = ServingOf(home);
-    const bool withGovernor = !RollPercent(game, 80);
+    // Joining a battle under way, the governor stays at home; a new war takes him with 20 %.
+    const bool joining = game.battle.joining;
+    const bool withGovernor = !joining && !RollPercent(game, 80);
     const uint32_t troops = GetCountryTroopsInHundreds(home);
     const uint32_t targetTroops = GetCountryTroopsInHundreds(target);
     std::vector<SGeneralData*> chosen;
     uint32_t total = 0;
     for (size_t i = withGovernor ? 0 : 1; i < serving.size(); ++i) {
-        if (static_cast<int>(chosen.size()) >= room || total > troops * 2 / 3 || total / 300 > targetTroops)
+        const uint32_t enough = joining ? troops * 2 / 3 / 3 : targetTroops;
+        if (static_cast<int>(chosen.size()) >= room || total > troops * 2 / 3 || total / 300 > enough)
             break;
         SGeneralData* g = serving[i];
         const uint16_t needed = g == home->governor ? 8000 : 1500;
@@ -172,7 +175,7 @@ SCountryData* ChooseAiAttackTarget(CRunningGame& game) {
     return RollPercent(game, refrain) ? nullptr : best;
 }
 
-bool AttemptAiAttack(CRunningGame& game) {
+bool AttemptAiAttack(CRunningGame& game, bool* joined) {
     SCountryData* home = game.turn.currentCountry;
     SCountryData* target = nullptr;
     if (home->warTarget == NO_COUNTRY) {
@@ -194,8 +197,10 @@ bool AttemptAiAttack(CRunningGame& game) {
     if (attackers.empty())
         return false;
     ValidateJointFront(game);
-    const bool doubled = JointFrontDoublesAttack(game, target);
-    if (!AttackIsWorthIt(game, home, target, attackers, doubled))
+    // The weighing of attack and defence is for a new war only.
+    const bool joining = game.battle.joining;
+    const bool doubled = !joining && JointFrontDoublesAttack(game, target);
+    if (!joining && !AttackIsWorthIt(game, home, target, attackers, doubled))
         return false;
     SAttackOrder order;
     uint32_t total = 0;
@@ -211,6 +216,11 @@ bool AttemptAiAttack(CRunningGame& game) {
     order.rice = static_cast<int32_t>(std::min<int64_t>(RandBelow(game, sum16 / 2) + riceBase, std::max(home->rice, 0)));
     const uint8_t homeNumber = game.IndexOf(home);
     StartAttack(game, order);
+    if (joining) {
+        if (joined != nullptr)
+            *joined = true;
+        return false;
+    }
     game.turn.turnFlags |= TURN_FLAG_BATTLE_PENDING;
     orvik_plume::CFixedSizeString<256> text;
     FormatText(text, GetMessageText(MSG_ATTACK_LAUNCHED), uint32_t{homeNumber} + 1,

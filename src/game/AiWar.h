@@ -13,8 +13,9 @@ bool RollRulerAmbition(CRunningGame& game);
 // neighbours by attack strength and refrains less when its capital or all its countries are safe.
 SCountryData* ChooseAiAttackTarget(CRunningGame& game);
 // Chooses a target, selects the attackers and launches the attack; true when a new war started (the
-// battle-pending bit is set and the turn of the country ends).
-bool AttemptAiAttack(CRunningGame& game);
+// battle-pending bit is set and the turn of the country ends). Sending the army into a battle under way at
+// the war target returns false and sets *joined.
+bool AttemptAiAttack(CRunningGame& game, bool* joined = nullptr);
 // A neighbour the army may move to: ownerless, or ours, not under attack, governed by our ruler and holding
 // fewer than 5 generals; null when none.
 SCountryData* FindAiMoveTarget(CRunningGame& game);

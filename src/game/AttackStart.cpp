@@ -61,6 +61,77 @@ void LowerTrust(SInfluenceData* influence, uint32_t amount) {
         influence->trust = static_cast<uint8_t>(influence->trust - std::min<uint32_t>(amount, influence->trust));
 }
 
+// The rules' pick of helping generals; with markActed the picked ones are marked as having acted.
+int PickHelpingGenerals(CRunningGame& game, SCountryData* country, int atMost, bool markActed) {
+    SWorkingLists& lists = game.lists;
+    lists.candidates[0] = nullptr;
+    if (country == nullptr || country->governor == nullptr)
+        return 0;
+    int n = 0;
+    for (SGeneralData* g = country->governor->next; g != nullptr && n < CANDIDATE_LIST_SIZE; g = g->next) {
+        lists.candidateMarks[n] = 0;
+        lists.candidates[n++] = g;
+    }
+    lists.candidates[n] = nullptr;
+    const uint32_t wanted = std::min({AttackSoldiers(game) / 50, GetCountryTroopsInHundreds(country), 1000u});
+    const uint32_t threshold = 50 * wanted;
+    int chosen = 0;
+    uint32_t sum = 0;
+    for (int i = 0; i < n && chosen < atMost && sum <= threshold; ++i) {
+        SGeneralData* g = lists.candidates[i];
+        if (g->soldiers < 3000 || !IsGeneralIdle(g))
+            continue;
+        if (markActed)
+            MarkGeneralActed(g);
+        lists.candidateMarks[i] = 1;
+        sum += g->soldiers;
+        ++chosen;
+    }
+    return chosen;
+}
+
+
+constexpr int HELP_PROMPT_ROUNDS = 32;
+
+// A human helper picks the country and then the generals (the rules' pick offered first); Back returns to the
+// country. Returns the number of generals marked in the candidate list and the country in chosen; 0 when
+// nothing is sent. A prompt that keeps going back is taken as a refusal after a bounded number of rounds.
+int ChooseHumanHelp(CRunningGame& game, const SInfluenceData* helper, SCountryData* const* countries, int count,
+                    int atMost, SCountryData*& chosen) {
+    SWorkingLists& lists = game.lists;
+    for (int round = 0; round < HELP_PROMPT_ROUNDS && count > 0; ++round) {
+        chosen = game.Decisions().ChooseHelpCountry(helper, std::span<SCountryData* const>(countries, count));
+        if (std::find(countries, countries + count, chosen) == countries + count)
+            break;
+        PickHelpingGenerals(game, chosen, atMost, false);
+        int n = 0;
+        while (n < CANDIDATE_LIST_SIZE && lists.candidates[n] != nullptr)
+            ++n;
+        const EHelpGeneralsAnswer answer = game.Decisions().ChooseHelpGenerals(
+            helper, chosen, std::span<SGeneralData* const>(lists.candidates, n),
+            std::span<uint8_t>(lists.candidateMarks, n), atMost);
+        if (answer == HELP_GENERALS_BACK)
+            continue;
+        if (answer != HELP_GENERALS_SEND)
+            break;
+        int picked = 0;
+        for (int i = 0; i < n; ++i) {
+            const bool keep = lists.candidateMarks[i] != 0 && picked < atMost && IsGeneralIdle(lists.candidates[i]);
+            lists.candidateMarks[i] = keep ? 1 : 0;
+            if (keep) {
+                MarkGeneralActed(lists.candidates[i]);
+                ++picked;
+            }
+        }
+        return picked;
+    }
+    for (int i = 0; i < CANDIDATE_LIST_SIZE; ++i)
+        lists.candidateMarks[i] = 0;
+    chosen = nullptr;
+    return 0;
+}
+
+
 bool IsComputerRun(CRunningGame& game, const SCountryData* country) {
     return !IsHumanInfluence(game, game.OwnerOf(country)) || IsCountryDelegated(country);
 }
@@ -105,11 +176,8 @@ void TriggerJointFront(CRunningGame& game) {
         FormatText(text, GetMessageText(MSG_ASK_PARTNER), RulerName(partner), RulerName(us),
                    uint32_t{game.IndexOf(target)} + 1, target->name);
         if (game.Decisions().AskYesNo(YES_NO_JOIN_PARTNER, text)) {
-            SCountryData* chosen =
-                game.Decisions().ChooseHelpCountry(partner, std::span<SCountryData* const>(countries, helpers));
-            if (std::find(countries, countries + helpers, chosen) == countries + helpers)
-                chosen = nullptr;
-            const int count = ChooseHelpingGenerals(game, chosen, 5);
+            SCountryData* chosen = nullptr;
+            const int count = ChooseHumanHelp(game, partner, countries, helpers, 5, chosen);
             if (count > 0) {
                 SendHelpToBattle(game, chosen, 1, count);
                 joined = true;
@@ -265,20 +333,46 @@ uint32_t AttackSoldiers(CRunningGame& game) {
 }
 
 int GetBattleReinforcementRoom(CRunningGame& game) {
-    const SCountryData* target = game.battle.country;
+    SBattleSetup& battle = game.battle;
+    const SCountryData* target = battle.country;
+    battle.joinSide = BATTLE_SIDE_ATTACKER;
+    battle.joining = false;
     if (target == nullptr)
         return 0;
     if (!IsCountryUnderAttack(target)) {
-        std::memset(game.battle.sides, 0, sizeof(game.battle.sides));
-        std::memset(&game.battle.supplies, 0, sizeof(game.battle.supplies));
-        game.battle.outcome = BATTLE_UNDECIDED;
-        game.battle.winner = BATTLE_UNDECIDED;
+        std::memset(battle.sides, 0, sizeof(battle.sides));
+        std::memset(&battle.supplies, 0, sizeof(battle.supplies));
+        battle.outcome = BATTLE_UNDECIDED;
+        battle.winner = BATTLE_UNDECIDED;
         return 5;
     }
-    // PARTIAL: joining a battle already under way (loading it from the target's carried-over record and
-    // adding the army through the reinforcement slot of its direction) needs the battle layer's record
-    // loading; until then no army joins a battle under way.
-    return 0;
+    // The battle under way waits in the target's carried-over record.
+    battle.joining = true;
+    LoadCarriedBattleState(game, game.IndexOf(target));
+    int limit = 5;
+    if (game.turn.currentCountry != nullptr && target->owner == game.turn.currentCountry->owner) {
+        battle.joinSide = BATTLE_SIDE_DEFENDER;
+        limit = 10;
+    }
+    const int coalition = battle.joinSide == BATTLE_SIDE_DEFENDER ? 0 : 1;
+    int present = CountGeneralsInList(battle.sides[battle.joinSide].units);
+    for (SGeneralData* slot : battle.supplies.supportUnits[coalition])
+        present += CountGeneralsInList(slot);
+    return present >= limit ? 0 : std::min(limit - present, 5);
+}
+
+void LoadCarriedBattleState(CRunningGame& game, uint8_t country) {
+    if (const SCarriedBattleData* record = game.CarriedBattle(country)) {
+        std::copy(std::begin(record->sides), std::end(record->sides), game.battle.sides);
+        game.battle.supplies = record->supplies;
+    }
+}
+
+void StoreCarriedBattleState(CRunningGame& game, uint8_t country) {
+    if (SCarriedBattleData* record = game.CarriedBattle(country)) {
+        std::copy(std::begin(game.battle.sides), std::end(game.battle.sides), record->sides);
+        record->supplies = game.battle.supplies;
+    }
 }
 
 void StartAttack(CRunningGame& game, const SAttackOrder& order) {
@@ -292,12 +386,22 @@ void StartAttack(CRunningGame& game, const SAttackOrder& order) {
     const bool governorMarches = order.marching[0] == home->governor;
     SBattleSide& attacker = game.battle.sides[BATTLE_SIDE_ATTACKER];
     SBattleSide& defender = game.battle.sides[BATTLE_SIDE_DEFENDER];
-    // The commander heads the attacking side's unit list; the others follow in list order.
+    // The commander heads the attacking side's unit list, or, joining a battle under way, the army waits in
+    // the joined side's reinforcement slot of the direction it comes from (a ruler ahead of the slot's
+    // units). The others follow him in list order.
+    const bool joining = game.battle.joining;
+    const int coalition = game.battle.joinSide == BATTLE_SIDE_DEFENDER ? 0 : 1;
+    int direction = 0;
+    for (int slot = 0; slot < 6; ++slot) {
+        if (target->neighbours[slot] == game.IndexOf(home)) {
+            direction = slot;
+            break;
+        }
+    }
     SGeneralData* commander = order.marching[order.commander];
     MarkGeneralActed(commander);
     DetachGeneralFromCountry(game, home, commander);
     commander->next = nullptr;
-    attacker.units = commander;
     SGeneralData* tail = commander;
     for (int i = 0; i < order.marchingCount; ++i) {
         SGeneralData* g = order.marching[i];
@@ -308,6 +412,19 @@ void StartAttack(CRunningGame& game, const SAttackOrder& order) {
         g->next = nullptr;
         tail->next = g;
         tail = g;
+    }
+    if (!joining) {
+        attacker.units = commander;
+    } else {
+        SGeneralData*& slot = game.battle.supplies.supportUnits[coalition][direction];
+        if (slot == nullptr) {
+            slot = commander;
+        } else if (IsRuler(game, commander)) {
+            tail->next = slot;
+            slot = commander;
+        } else {
+            LastGeneralInList(slot)->next = commander;
+        }
     }
     // PARTIAL: the horse ride from the country to the target is drawn by the map view once it exists.
     if (order.marchingCount >= order.servingCount) {
@@ -323,6 +440,19 @@ void StartAttack(CRunningGame& game, const SAttackOrder& order) {
     }
     home->gold = static_cast<uint16_t>(home->gold - std::min<uint32_t>(std::max<int16_t>(order.gold, 0), home->gold));
     home->rice -= std::min(std::max(order.rice, 0), std::max(home->rice, 0));
+    if (joining) {
+        SBattleSupplies& supplies = game.battle.supplies;
+        supplies.supportCountries[coalition][direction] = home;
+        // The stocks rise up to their caps; a stock already above a cap is not cut down to it.
+        const uint32_t gold = uint32_t{supplies.gold[coalition]} + static_cast<uint32_t>(std::max<int16_t>(order.gold, 0));
+        const int64_t rice = int64_t{supplies.rice[coalition]} + std::max(order.rice, 0);
+        supplies.gold[coalition] = std::max(supplies.gold[coalition], static_cast<uint16_t>(std::min<uint32_t>(gold, GOLD_CAP)));
+        supplies.rice[coalition] = std::max(supplies.rice[coalition], static_cast<int32_t>(std::min<int64_t>(rice, RICE_CAP)));
+        if (!computerRun)
+            game.battle.sides[game.battle.joinSide].computerControl = 0;
+        StoreCarriedBattleState(game, game.IndexOf(target));
+        return;
+    }
     attacker.influence = us;
     attacker.country = home;
     game.battle.supplies.gold[1] = static_cast<uint16_t>(std::clamp<int32_t>(order.gold, 0, GOLD_CAP));
@@ -405,30 +535,7 @@ int CollectHelpingCountries(CRunningGame& game, const SInfluenceData* influence,
 }
 
 int ChooseHelpingGenerals(CRunningGame& game, SCountryData* country, int atMost) {
-    SWorkingLists& lists = game.lists;
-    lists.candidates[0] = nullptr;
-    if (country == nullptr || country->governor == nullptr)
-        return 0;
-    int n = 0;
-    for (SGeneralData* g = country->governor->next; g != nullptr && n < CANDIDATE_LIST_SIZE; g = g->next) {
-        lists.candidateMarks[n] = 0;
-        lists.candidates[n++] = g;
-    }
-    lists.candidates[n] = nullptr;
-    const uint32_t wanted = std::min({AttackSoldiers(game) / 50, GetCountryTroopsInHundreds(country), 1000u});
-    const uint32_t threshold = 50 * wanted;
-    int chosen = 0;
-    uint32_t sum = 0;
-    for (int i = 0; i < n && chosen < atMost && sum <= threshold; ++i) {
-        SGeneralData* g = lists.candidates[i];
-        if (g->soldiers < 3000 || !IsGeneralIdle(g))
-            continue;
-        MarkGeneralActed(g);
-        lists.candidateMarks[i] = 1;
-        sum += g->soldiers;
-        ++chosen;
-    }
-    return chosen;
+    return PickHelpingGenerals(game, country, atMost, true);
 }
 
 void SendHelpToBattle(CRunningGame& game, SCountryData* country, int allySide, int count) {
@@ -478,13 +585,9 @@ void SendRequestedHelp(CRunningGame& game, SInfluenceData* ally) {
     std::copy(game.lists.countries, game.lists.countries + COUNTRY_COUNT + 1, countries);
     bool sent = false;
     if (human) {
-        // The human ally picks the country the help comes from (none: he sends nothing).
-        SCountryData* chosen = helpers > 0 ? game.Decisions().ChooseHelpCountry(
-                                                 ally, std::span<SCountryData* const>(countries, helpers))
-                                           : nullptr;
-        if (std::find(countries, countries + helpers, chosen) == countries + helpers)
-            chosen = nullptr;
-        const int count = ChooseHelpingGenerals(game, chosen, 4);
+        // The human ally picks the country the help comes from and the generals (none: he sends nothing).
+        SCountryData* chosen = nullptr;
+        const int count = ChooseHumanHelp(game, ally, countries, helpers, 4, chosen);
         if (count > 0) {
             SendHelpToBattle(game, chosen, 0, count);
             sent = true;

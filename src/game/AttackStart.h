@@ -17,10 +17,17 @@ struct SAttackOrder {
 };
 
 // How many more generals (0-5) the current country may send to the war target. A new war zeroes the
-// battle's side records and stocks and gives 5.
+// battle's side records and stocks and gives 5. A battle under way there is loaded from the target's
+// carried-over record (game.battle.joining): the defender side when the target is ours (up to 10 generals
+// with its reinforcement slots), else the attacker side (up to 5).
 int GetBattleReinforcementRoom(CRunningGame& game);
+// The side table and stocks of the country's carried-over battle, into game.battle and back.
+void LoadCarriedBattleState(CRunningGame& game, uint8_t country);
+void StoreCarriedBattleState(CRunningGame& game, uint8_t country);
 // The march of the order's generals out of the current country and the set-up of a new battle at the war
-// target (sides, stocks, weather and wind, relations, the target's attacker).
+// target (sides, stocks, weather and wind, relations, the target's attacker); joining a battle under way,
+// the army and its stocks go into the joined side's reinforcement slot of its direction and the battle is
+// stored back into the target's record.
 void StartAttack(CRunningGame& game, const SAttackOrder& order);
 // The follow-up of a started attack: the joint-front partner is called in, the defender may ask an ally for
 // help, and the defender's stocks go into the battle.

@@ -5,7 +5,7 @@
 
 // Prompts answered without a screen: the prompt's default, or a test's answer. Unscripted envoy prompts let
 // the envoy pass, refuse the letter and spare the prisoner; help is asked of the first ally that can help; help comes from the first country that can send
-// it; a found item goes to the ruler; a prisoner of war is employed, a captured ruler spared.
+// it, with the generals the rules pick; a found item goes to the ruler; a prisoner of war is employed, a captured ruler spared.
 class CHeadlessDecisions : public IHumanDecisions {
 public:
     SGeneralData* ChooseGovernor(uint8_t country, std::span<SGeneralData* const> candidates,
@@ -38,6 +38,11 @@ public:
     SCountryData* ChooseHelpCountry(const SInfluenceData* helper, std::span<SCountryData* const> countries) override {
         return helpCountry ? helpCountry(helper, countries) : (countries.empty() ? nullptr : countries.front());
     }
+    EHelpGeneralsAnswer ChooseHelpGenerals(const SInfluenceData* helper, const SCountryData* country,
+                                           std::span<SGeneralData* const> candidates, std::span<uint8_t> marks,
+                                           int atMost) override {
+        return helpGenerals ? helpGenerals(helper, country, candidates, marks, atMost) : HELP_GENERALS_SEND;
+    }
     SGeneralData* ChooseItemRecipient(const SInfluenceData* influence, uint8_t item) override {
         return itemRecipient ? itemRecipient(influence, item) : (influence != nullptr ? influence->ruler : nullptr);
     }
@@ -55,6 +60,9 @@ public:
     std::function<SInfluenceData*(const SInfluenceData*, std::span<SInfluenceData* const>)> helpAlly;
     std::function<SGeneralData*(std::span<SGeneralData* const>, SGeneralData*)> helpEnvoy;
     std::function<SCountryData*(const SInfluenceData*, std::span<SCountryData* const>)> helpCountry;
+    std::function<EHelpGeneralsAnswer(const SInfluenceData*, const SCountryData*, std::span<SGeneralData* const>,
+                                      std::span<uint8_t>, int)>
+        helpGenerals;
     std::function<ECaptiveFate(const SGeneralData*, uint8_t)> captiveFate;
     std::function<SGeneralData*(const SInfluenceData*, uint8_t)> itemRecipient;
 };

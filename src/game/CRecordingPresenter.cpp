@@ -1,5 +1,8 @@
 #include "game/CRecordingPresenter.h"
 
+#include "game/ItemFound.h"
+#include "game/WarEndScreen.h"
+
 namespace {
 
 std::string Text(const char* text) { return text != nullptr ? text : ""; }
@@ -73,3 +76,18 @@ size_t CRecordingPresenter::Count(const std::string& prefix) const {
             ++n;
     return n;
 }
+
+void CRecordingPresenter::ShowWarEndScreen(const SWarEndScreen& screen) {
+    events.push_back(std::string("warend:") + (screen.reportedSideWon ? "won" : "lost") + ":" +
+                     std::to_string(screen.picture) + ":" + std::to_string(screen.music) + ":" +
+                     (screen.fullScreen ? "full" : "short") + ":" + screen.outcomeText.c_str() + "|" +
+                     screen.sidesText.c_str());
+}
+
+void CRecordingPresenter::ShowFoundItemScreen(const SFoundItemScreen& screen) {
+    events.push_back("spoils:" + std::to_string(screen.picture) + ":" + screen.name.c_str() + ":" +
+                     screen.reading.c_str() + ":" + screen.message.c_str() + ":" + screen.value.c_str() + ":" +
+                     (screen.plusShown ? "plus" : "noplus"));
+}
+
+void CRecordingPresenter::HideFoundItemScreen() { events.push_back("spoils-hide"); }

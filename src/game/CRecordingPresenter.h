@@ -39,6 +39,11 @@ public:
     void ReloadLayouts() override;
     void ShowEnding(EEndingKind kind, uint8_t influence, uint16_t year) override;
     void RideHorse(uint8_t from, uint8_t to, bool firstLeg, bool marker, uint32_t ms) override;
+    // "warend:<won|lost>:<picture>:<music>:<full|short>:<outcome text>|<sides text>"
+    void ShowWarEndScreen(const SWarEndScreen& screen) override;
+    // "spoils:<picture>:<name>:<reading>:<message>:<value>:<plus|noplus>", "spoils-hide"
+    void ShowFoundItemScreen(const SFoundItemScreen& screen) override;
+    void HideFoundItemScreen() override;
 
     std::vector<std::string> events;
 

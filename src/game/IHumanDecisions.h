@@ -33,6 +33,14 @@ enum EPrisonerAnswer : uint8_t {
     PRISONER_KILL = 2,
 };
 
+// Answers of the help generals prompt: send the marked generals, go back to the choice of the country, or
+// refuse to send help.
+enum EHelpGeneralsAnswer : uint8_t {
+    HELP_GENERALS_SEND = 1,
+    HELP_GENERALS_BACK = 2,
+    HELP_GENERALS_REFUSE = 3,
+};
+
 // A human captor's choices for a prisoner of war (a ruler is spared by CAPTIVE_RELEASE).
 enum ECaptiveFate : uint8_t {
     CAPTIVE_EMPLOY = 1,
@@ -67,10 +75,15 @@ public:
     virtual SInfluenceData* ChooseHelpAlly(const SInfluenceData* defender, std::span<SInfluenceData* const> allies) = 0;
     virtual SGeneralData* ChooseHelpEnvoy(std::span<SGeneralData* const> generals, SGeneralData* defaultChoice) = 0;
     // A human ruler sends help to a battle (protecting an ally, or joining a partner's attack): the country
-    // the help comes from, among those that can help (never empty); null sends nothing. The rules pick the
-    // generals.
-    // PARTIAL: the help dialogs' own choice of the generals comes with the screens.
+    // the help comes from, among those that can help (never empty); null sends nothing.
     virtual SCountryData* ChooseHelpCountry(const SInfluenceData* helper, std::span<SCountryData* const> countries) = 0;
+    // Then the generals he sends from that country: candidates are its serving generals after the governor in
+    // list order, marks (one per candidate) come set to the rules' own pick and the prompt leaves its pick
+    // in them (1 to atMost marks; a busy general cannot be marked: the rules drop such marks). Back asks for
+    // the country again.
+    virtual EHelpGeneralsAnswer ChooseHelpGenerals(const SInfluenceData* helper, const SCountryData* country,
+                                                   std::span<SGeneralData* const> candidates,
+                                                   std::span<uint8_t> marks, int atMost) = 0;
     // The general of the influence who receives a found item (a serving general of one of its countries);
     // the prompt cannot be declined: the rules ask again when the answer is none of them.
     virtual SGeneralData* ChooseItemRecipient(const SInfluenceData* influence, uint8_t item) = 0;

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+struct SFoundItemScreen;
+struct SWarEndScreen;
+
 enum class EMapView : uint8_t {
     Command,  // the command view (ID_CMD_VIEW_COMMAND)
     Wander,   // the wander view (ID_CMD_VIEW_WANDER)
@@ -65,6 +68,11 @@ public:
     // marker shows that a ruler read the letter on the way. The rules pump frames while it rides.
     virtual void RideHorse(uint8_t /*from*/, uint8_t /*to*/, bool /*firstLeg*/, bool /*marker*/, uint32_t /*ms*/) {}
     virtual void HideHorse() {}
+    // The war-end screen of a settled battle (modal), with its own music.
+    virtual void ShowWarEndScreen(const SWarEndScreen& /*screen*/) {}
+    // The spoils screen of a found item, shown until the item is given.
+    virtual void ShowFoundItemScreen(const SFoundItemScreen& /*screen*/) {}
+    virtual void HideFoundItemScreen() {}
     // The ending screen (modal); the influence is the ruler's.
     virtual void ShowEnding(EEndingKind kind, uint8_t influence, uint16_t year) = 0;
 };

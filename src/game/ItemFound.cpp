@@ -9,10 +9,17 @@
 #include "game/RulesRandom.h"
 #include "orvik_plume/CFixedSizeString.h"
 
+#include <cstring>
+#include <string>
+
 namespace {
 
 constexpr uint32_t kChanceByCase[4] = {25, 50, 100, 0};
 constexpr uint32_t MSG_ITEM_FOUND = 287;
+constexpr uint32_t MSG_ITEM_KIND_FIRST = 1893;  // 1893-1896 for kinds 0-3
+constexpr uint32_t MSG_ITEM_KIND_TRUST = 1898;
+constexpr uint32_t MSG_ITEM_KIND_MARK = 1897;
+constexpr uint32_t MSG_ITEM_NO_VALUE = 1763;
 constexpr uint32_t MSG_GENERAL_GETS = 5;
 constexpr uint32_t MSG_KIND_PHRASE = 281;  // 281-284 for kinds 0-3
 constexpr uint32_t MSG_BONUS = 285;
@@ -148,13 +155,31 @@ SGeneralData* ChooseRecipient(CRunningGame& game, SInfluenceData* influence, uin
 
 }  // namespace
 
-// PARTIAL: the spoils screen (the item's picture, name, reading and value) is drawn by the command screens;
-// the rules show the notices and ask for the recipient through the human decisions.
+SFoundItemScreen BuildFoundItemScreen(const SItemData& item) {
+    SFoundItemScreen screen;
+    screen.picture = item.picture;
+    screen.name.Assign(std::string(item.name, strnlen(item.name, sizeof(item.name))).c_str());
+    screen.reading.Assign(std::string(item.reading, strnlen(item.reading, sizeof(item.reading))).c_str());
+    const uint32_t message = item.itemType <= 3   ? MSG_ITEM_KIND_FIRST + item.itemType
+                             : item.itemType == 4 ? MSG_ITEM_KIND_TRUST
+                             : item.itemType == 5 ? MSG_ITEM_KIND_MARK
+                                                  : MSG_ITEM_NO_VALUE;
+    screen.message.Assign(GetMessageText(message));
+    if (item.itemType == 3 || item.itemType == 5)
+        screen.value.Assign(GetMessageText(MSG_ITEM_NO_VALUE));
+    else
+        screen.value.Format("+%u", uint32_t{item.effect});
+    screen.plusShown = item.itemType != 4 && item.itemType != 5;
+    return screen;
+}
+
+// The spoils screen stays up while the notices show and the recipient is chosen.
 void RunItemFound(CRunningGame& game, SInfluenceData* influence, SCountryData* country) {
     const uint8_t number = game.options.lastFoundItem;
     if (number >= ITEM_COUNT || influence == nullptr)
         return;
     const SItemData& item = game.Tables().items[number];
+    game.Presenter().ShowFoundItemScreen(BuildFoundItemScreen(item));
     CText text;
     FormatText(text, GetMessageText(MSG_ITEM_FOUND), influence->ruler != nullptr ? influence->ruler->name : "", item.name);
     game.Presenter().ShowNotice(text);
@@ -162,4 +187,5 @@ void RunItemFound(CRunningGame& game, SInfluenceData* influence, SCountryData* c
         game.Presenter().SelectCountryOnMap(game.IndexOf(country));
     SGeneralData* recipient = item.itemType <= 3 ? ChooseRecipient(game, influence, number) : nullptr;
     AssignFoundItem(game, influence, recipient);
+    game.Presenter().HideFoundItemScreen();
 }

@@ -9,6 +9,7 @@
 #include "game/RuleSounds.h"
 #include "game/RulesRandom.h"
 #include "game/Succession.h"
+#include "game/WarEndScreen.h"
 #include "orvik_plume/CFixedSizeString.h"
 
 #include <algorithm>
@@ -24,6 +25,7 @@ constexpr uint8_t ALLY_1_CHANGED = 0x02;  // alliance flags: side 1 fights for t
 constexpr uint8_t ALLY_3_CHANGED = 0x08;  // side 3 fights for the defender's coalition now
 constexpr uint8_t OFF_THE_MAP = 255;
 constexpr uint8_t HEX_FIRE = 0x20;        // the burning bit of an occupancy cell
+constexpr int MUSIC_FADE_MS = 1000;
 constexpr uint32_t MSG_SPOILS_HUMAN = 833;
 constexpr uint32_t MSG_SPOILS_ALLY = 834;
 constexpr uint32_t MSG_SPOILS_WINNER = 835;
@@ -222,9 +224,21 @@ int SettleWar(CRunningGame& game, SSettlement& s) {
         SendUnitsHome(game, record, record.units);
         record.units = nullptr;
     }
-    // PARTIAL: the war-end screen (its outcome and sides texts, victory or defeat music, the switch back to
-    // the command view) comes with the command screens; the rules only clear the battle map layer.
+    // The battle music fades out; the war-end screen brings the victory or defeat music. A full screen
+    // returns to the command view.
+    // PARTIAL: the layer fades around the full screen and the battle country kept for the map view are left
+    // to the screen's presenter.
+    game.Presenter().StopBgm(MUSIC_FADE_MS);
     game.Presenter().ClearBattleMapLayer();
+    SWarEndFacts facts;
+    facts.outcome = game.battle.outcome;
+    facts.shortForm = s.shortForm;
+    facts.winnerSide = s.winnerSide;
+    facts.loserSide = s.loserSide;
+    facts.turncoats = s.turncoats;
+    game.Presenter().ShowWarEndScreen(BuildWarEndScreen(game, facts));
+    if (!s.shortForm)
+        game.SwitchMapView(EMapView::Command);
     return sentHome;
 }
 

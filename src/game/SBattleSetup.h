@@ -46,4 +46,8 @@ struct SBattleSetup {
     SBattleSupplies supplies = {};
     uint8_t outcome = BATTLE_UNDECIDED;          // EBattleOutcome, 255 undecided
     uint8_t winner = BATTLE_UNDECIDED;           // 0 defender's coalition, 1 attacker's
+    // An army sent to the war target joins its battle under way (loaded from the target's carried-over
+    // record) through a reinforcement slot of joinSide (defender or attacker) instead of starting a war.
+    bool joining = false;
+    uint8_t joinSide = BATTLE_SIDE_ATTACKER;
 };

@@ -83,6 +83,46 @@ TEST_F(AiWarTest, TheFrontierStepLeadsTowardTheNearestFrontierOfOurs) {
     }
 }
 
+// The war target's battle is under way (kept at the target): the computer sends its army into it without
+// weighing the attack against the defence and without its governor; no new war starts.
+TEST_F(AiWarTest, AnArmyJoinsTheBattleUnderWayAtTheWarTarget) {
+    SCountryData* target = nullptr;
+    for (uint8_t n : home->neighbours)
+        if (n != NO_COUNTRY && target == nullptr)
+            target = game.Country(n);
+    Own(them, target, 2);
+    them->ruler->soldiers = 0;
+    target->governor->soldiers = 6000;
+    target->rice = 1000000;  // too strong and well fed for a new war of this army
+    SGeneralData* marcher = kvtest::AddServing(game, 3, us, home);
+    marcher->soldiers = 6500;
+    kvtest::AddServing(game, 4, us, home);
+    us->ruler->soldiers = 9000;
+    home->rice = 1000000;
+    home->warTarget = game.IndexOf(target);
+    // Another influence's attack on the target was carried over.
+    SInfluenceData* besieger = kvtest::NewInfluence(game, 2, kvtest::NewGeneral(game, 10), nullptr);
+    target->attacker = 2;
+    SCarriedBattleData& record = *game.CarriedBattle(game.IndexOf(target));
+    record.sides[BATTLE_SIDE_ATTACKER].influence = besieger;
+    record.sides[BATTLE_SIDE_ATTACKER].units = besieger->ruler;
+    record.sides[BATTLE_SIDE_DEFENDER].influence = them;
+    int direction = 0;
+    for (int slot = 0; slot < 6; ++slot)
+        direction = target->neighbours[slot] == game.IndexOf(home) ? slot : direction;
+    game.SeedRulesRandom(3);
+    bool joined = false;
+    EXPECT_FALSE(AttemptAiAttack(game, &joined));
+    EXPECT_TRUE(joined);
+    EXPECT_EQ(game.turn.turnFlags & TURN_FLAG_BATTLE_PENDING, 0);
+    EXPECT_EQ(record.supplies.supportUnits[1][direction], marcher);
+    EXPECT_EQ(record.supplies.supportCountries[1][direction], home);
+    EXPECT_GT(record.supplies.rice[1], 0);
+    EXPECT_EQ(home->governor, us->ruler);
+    EXPECT_EQ(target->attacker, 2);
+    EXPECT_EQ(kvtest::CheckListConsistency(game), "");
+}
+
 // A running joint front against the target doubles the attack and the rice taken along: an attack too
 // weak against a well-fed target goes ahead only with it.
 TEST_F(AiWarTest, ARunningJointFrontDoublesTheAttack) {

@@ -1,9 +1,12 @@
 // The start of an attack and the settlement of the war on small fixtures.
 #include "ListConsistency.h"
+#include "ScopedMessageTable.h"
 #include "SyntheticCampaign.h"
 
 #include "game/AttackStart.h"
 #include "game/CHeadlessDecisions.h"
+#include "game/CHeadlessGameFlow.h"
+#include "game/CRecordingPresenter.h"
 #include "game/ItemFound.h"
 #include "game/GameDataOps.h"
 #include "game/PostWarSequence.h"
@@ -11,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -111,6 +116,136 @@ TEST_F(WarRulesTest, AWonWarHandsTheCountryToTheAttackerAndDealsWithTheCaptives)
     EXPECT_EQ(defender->influence, 0);  // employed
     EXPECT_TRUE(IsGeneralInList(target->governor, defender));
     EXPECT_EQ(kvtest::CheckListConsistency(game), "");
+}
+
+// A second army sent to a battle under way (kept at the target) waits in the reinforcement slot of the
+// direction it comes from, brings its stocks and changes no relations; the target's record holds it. A ruler
+// goes ahead of the slot's units; the owner of the target reinforces its defender side, with a larger room.
+TEST_F(WarRulesTest, AnArmySentToABattleUnderWayJoinsThroughItsReinforcementSlot) {
+    SGeneralData* second = kvtest::AddServing(game, 20, us, home);
+    SGeneralData* third = kvtest::AddServing(game, 21, us, home);
+    kvtest::AddServing(game, 22, us, home);
+    March({officer});
+    StoreCarriedBattleState(game, game.IndexOf(target));  // the battle was carried over
+    const uint8_t hostility = them->hostility[0];
+    const uint16_t gold = game.battle.supplies.gold[1];
+    int direction = -1;
+    for (int slot = 0; slot < 6; ++slot)
+        direction = direction < 0 && target->neighbours[slot] == game.IndexOf(home) ? slot : direction;
+    ASSERT_GE(direction, 0);
+    game.battle = SBattleSetup{};
+    game.battle.country = target;
+    home->gold = 500;
+    ASSERT_EQ(GetBattleReinforcementRoom(game), 4);  // one attacker in the field of at most five
+    EXPECT_TRUE(game.battle.joining);
+    EXPECT_EQ(game.battle.sides[BATTLE_SIDE_ATTACKER].units, officer);
+    SAttackOrder order;
+    order.marching[order.marchingCount++] = second;
+    order.servingCount = static_cast<uint16_t>(CountGeneralsInList(home->governor));
+    order.gold = 200;
+    StartAttack(game, order);
+    const SCarriedBattleData& record = *game.CarriedBattle(game.IndexOf(target));
+    EXPECT_EQ(record.supplies.supportUnits[1][direction], second);
+    EXPECT_EQ(record.supplies.supportCountries[1][direction], home);
+    EXPECT_EQ(record.supplies.gold[1], gold + 200);
+    EXPECT_EQ(record.sides[BATTLE_SIDE_ATTACKER].units, officer);
+    EXPECT_EQ(officer->next, nullptr);
+    EXPECT_EQ(home->gold, 300);
+    EXPECT_EQ(them->hostility[0], hostility);
+    EXPECT_EQ(target->attacker, 0);
+    EXPECT_FALSE(IsGeneralInList(home->governor, second));
+
+    // The ruler and an officer join next: the ruler heads the slot, his officer follows him.
+    ASSERT_EQ(GetBattleReinforcementRoom(game), 3);
+    order = SAttackOrder{};
+    order.marching[order.marchingCount++] = third;
+    order.marching[order.marchingCount++] = us->ruler;
+    order.commander = 1;
+    order.servingCount = static_cast<uint16_t>(CountGeneralsInList(home->governor));
+    StartAttack(game, order);
+    const SGeneralData* slot = record.supplies.supportUnits[1][direction];
+    ASSERT_EQ(slot, us->ruler);
+    ASSERT_EQ(slot->next, third);
+    EXPECT_EQ(third->next, second);
+    EXPECT_EQ(GetBattleReinforcementRoom(game), 1);
+    EXPECT_EQ(kvtest::CheckListConsistency(game), "");
+
+    // The target's owner sends help from a neighbouring country of his: the defender side, room up to 10.
+    SCountryData* other = nullptr;
+    for (uint8_t n : target->neighbours) {
+        SCountryData* candidate = game.Country(n);
+        if (candidate != nullptr && candidate != home && IsCountryUnowned(candidate) && other == nullptr)
+            other = candidate;
+    }
+    ASSERT_NE(other, nullptr);
+    AttachCountryToInfluence(game, them, other);
+    for (uint16_t number = 30; number < 33; ++number)
+        kvtest::AddServing(game, number, them, other);
+    game.turn.currentInfluence = them;
+    game.turn.currentRuler = them->ruler;
+    game.turn.currentCountry = other;
+    const int inField = CountGeneralsInList(record.sides[BATTLE_SIDE_DEFENDER].units);
+    EXPECT_EQ(GetBattleReinforcementRoom(game), std::min(10 - inField, 5));
+    EXPECT_EQ(game.battle.joinSide, BATTLE_SIDE_DEFENDER);
+}
+
+// The war-end screen reports on the human's side (else the attacker): won or lost, the victory or defeat
+// music, the outcome text by how the war ended and the sides text; the short screen has no outcome text, and
+// texts longer than the screen's fields are cut.
+TEST_F(WarRulesTest, TheWarEndScreenReportsHowTheWarEnded) {
+    struct SCase {
+        uint8_t outcome;
+        bool humanDefender;
+        bool rulerTaken;
+        bool longWord;
+        const char* expected;
+    };
+    const SCase cases[] = {
+        {3, false, false, false, "warend:won:10:7:full:G1/CF.|G0/W"},
+        {1, true, true, false, "warend:lost:11:9:full:G1/KRm.|G1/L"},
+        {5, false, false, false, "warend:lost:11:9:full:G0/Kdm.|G0/L"},
+        {0x83, false, false, false, "warend:won:10:7:short:|G0/W"},
+        {3, false, false, true, nullptr},
+    };
+    for (const SCase& c : cases) {
+        SetUp();
+        const std::string longWord(80, 'w');
+        kvtest::ScopedMessageTable messages{{{648, "/"}, {828, "C"}, {829, "F"}, {764, "."}, {818, c.longWord ? longWord : "W"},
+                                             {819, "L"}, {827, "H"}, {821, "K"}, {27, "R"}, {219, "c"}, {822, "d"}, {823, "h"},
+                                             {824, "m"}, {816, "+"}, {817, "&"}}};
+        ASSERT_TRUE(messages.Loaded());
+        CRecordingPresenter presenter;
+        CHeadlessDecisions decisions;
+        game.SetPorts({.presenter = &presenter, .decisions = &decisions});
+        game.header.sceneMusic[3] = 7;
+        game.header.sceneMusic[4] = 9;
+        game.turn.humanFlags[1] = c.humanDefender ? 1 : 0;
+        March({officer});
+        if (c.rulerTaken) {
+            DetachGeneralFromCountry(game, target, them->ruler);
+            them->ruler->next = nullptr;
+            game.battle.sides[BATTLE_SIDE_ATTACKER].prisoners = them->ruler;
+        }
+        game.battle.outcome = c.outcome;
+        game.battle.winner = (c.outcome & 0x7F) < 4 ? 1 : 0;
+        try {
+            RunPostWarSequence(game);
+        } catch (const CHeadlessGameFlow::CGameEnded&) {
+            EXPECT_TRUE(c.humanDefender);  // the human's captured ruler was executed after the screen
+        }
+        std::vector<std::string> screens;
+        for (const std::string& e : presenter.events)
+            if (e.rfind("warend:", 0) == 0)
+                screens.push_back(e);
+        ASSERT_EQ(screens.size(), 1u) << int{c.outcome};
+        if (c.expected != nullptr) {
+            EXPECT_EQ(screens.front(), c.expected);
+        } else {
+            const std::string sides = screens.front().substr(screens.front().find('|') + 1);
+            EXPECT_EQ(sides, ("G0/" + longWord).substr(0, 63));
+        }
+        EXPECT_EQ(presenter.Has("view:"), (c.outcome & 0x80) == 0) << int{c.outcome};
+    }
 }
 
 // The loser's ruler is executed and his influence is gone: his allied side in a battle carried over at
@@ -400,6 +535,77 @@ TEST_F(WarRulesTest, AHumanAllyPicksTheCountryHisHelpComesFrom) {
     }
 }
 
+// The human ally then picks the generals: the rules' own pick is offered, his marks are sent (a weak general
+// too), a busy general's mark is dropped, Back asks for the country again and refusing sends nothing.
+TEST_F(WarRulesTest, AHumanAllyPicksTheGeneralsHeSends) {
+    enum EPick { OFFERED, WEAK_ONE, BUSY_ONE, BACK_THEN_OFFERED, REFUSE };
+    for (EPick pick : {OFFERED, WEAK_ONE, BUSY_ONE, BACK_THEN_OFFERED, REFUSE}) {
+        SetUp();
+        SCountryData* allyCountry = nullptr;
+        SGeneralData* helper = nullptr;
+        SInfluenceData* ally = AddNeighbourInfluence(allyCountry, helper);
+        SGeneralData* weak = kvtest::AddServing(game, 14, ally, allyCountry);
+        weak->soldiers = 500;
+        SGeneralData* busy = kvtest::AddServing(game, 15, ally, allyCountry);
+        busy->soldiers = 8000;
+        busy->busy = 1;  // away on a task
+        game.turn.humanFlags[2] = 1;
+        ally->SetAllied(1, true);
+        them->SetAllied(2, true);
+        ally->trust = 50;
+        kvtest::AddServing(game, 12, them, target)->soldiers = 0;
+        them->ruler->soldiers = defender->soldiers = 0;
+        target->rice = 100000;
+        officer->soldiers = 20000;
+        CHeadlessDecisions decisions;
+        decisions.letter = [](const SEnvoyMission& m) {
+            return m.kind == ENVOY_HELP_REQUEST ? LETTER_ACCEPT : LETTER_REFUSE;
+        };
+        int countryPrompts = 0;
+        decisions.helpCountry = [&](const SInfluenceData*, std::span<SCountryData* const> countries) {
+            ++countryPrompts;
+            return countries.front();
+        };
+        std::vector<uint8_t> offered;
+        int maximum = 0;
+        decisions.helpGenerals = [&](const SInfluenceData*, const SCountryData* country,
+                                     std::span<SGeneralData* const> candidates, std::span<uint8_t> marks, int atMost) {
+            EXPECT_EQ(country, allyCountry);
+            EXPECT_EQ(std::vector<SGeneralData*>(candidates.begin(), candidates.end()),
+                      (std::vector<SGeneralData*>{helper, weak, busy}));
+            offered.assign(marks.begin(), marks.end());
+            maximum = atMost;
+            if (pick == REFUSE)
+                return HELP_GENERALS_REFUSE;
+            if (pick == BACK_THEN_OFFERED && countryPrompts == 1)
+                return HELP_GENERALS_BACK;
+            if (pick == WEAK_ONE || pick == BUSY_ONE) {
+                std::fill(marks.begin(), marks.end(), uint8_t{0});
+                marks[pick == WEAK_ONE ? 1 : 2] = 1;
+            }
+            return HELP_GENERALS_SEND;
+        };
+        game.SetPorts({.decisions = &decisions});
+        March({officer});
+        AfterAttackStarted(game);
+        EXPECT_EQ(offered, (std::vector<uint8_t>{1, 0, 0})) << pick;
+        EXPECT_EQ(maximum, 4);
+        EXPECT_EQ(countryPrompts, pick == BACK_THEN_OFFERED ? 2 : 1);
+        SGeneralData* const sent[] = {helper, weak, nullptr, helper, nullptr};
+        EXPECT_EQ(game.battle.supplies.allyUnits[0], sent[pick]) << pick;
+        if (sent[pick] != nullptr) {
+            EXPECT_EQ(sent[pick]->next, nullptr);
+            EXPECT_FALSE(IsGeneralInList(allyCountry->governor, sent[pick]));
+        } else {
+            EXPECT_EQ(ally->trust, 45) << pick;
+        }
+        // Only the generals sent have acted: the offered pick of a refused or changed answer has not.
+        EXPECT_EQ((helper->flags & GENERAL_FLAG_ACTED) != 0, sent[pick] == helper) << pick;
+        EXPECT_TRUE(IsGeneralInList(allyCountry->governor, busy));
+        EXPECT_EQ(kvtest::CheckListConsistency(game), "");
+    }
+}
+
 // A human joint-front partner is asked (kind 31) and joins the attack from the country he picks; declining
 // costs him 5 trust.
 TEST_F(WarRulesTest, AHumanJointFrontPartnerIsAskedToJoin) {
@@ -551,6 +757,41 @@ TEST_F(WarRulesTest, FoundItemsGiveTheirBonus) {
     EXPECT_EQ(DrawFoundItem(game), 1);
     game.turn.itemAvailability[1] = 0;
     EXPECT_EQ(DrawFoundItem(game), 255);
+}
+
+// The spoils screen shows the item's picture, name, reading, what its kind does and its value ("+effect", or
+// a word for the safe conduct and the influence's mark, without the plus mark for kinds 4 and 5); it is up
+// before the finder's notice and taken down once the item is given. A name filling its whole field is read
+// no further than the field.
+TEST_F(WarRulesTest, TheSpoilsScreenShowsTheFoundItem) {
+    kvtest::ScopedMessageTable messages{{{1893, "wiser"}, {1896, "safe"}, {1898, "trusted"}, {1763, "-"}, {287, "found"}}};
+    ASSERT_TRUE(messages.Loaded());
+    struct SCase {
+        SItemData item;
+        const char* expected;
+    };
+    const SCase cases[] = {
+        {SItemData{0, 7, 12, 1, "Book", "bukku", 0}, "spoils:12:Book:bukku:wiser:+7:plus"},
+        {SItemData{3, 0, 5, 1, "Seal", "", 0}, "spoils:5:Seal::safe:-:plus"},
+        {SItemData{4, 9, 3, 1, "Jade", "j", 0}, "spoils:3:Jade:j:trusted:+9:noplus"},
+        {SItemData{9, 1, 4, 1, "Odd", "", 0}, "spoils:4:Odd::-:+1:plus"},
+    };
+    for (const SCase& c : cases) {
+        CRecordingPresenter presenter;
+        game.SetPorts({.presenter = &presenter});
+        game.Tables().items[0] = c.item;
+        game.options.lastFoundItem = 0;
+        RunItemFound(game, us, target);
+        ASSERT_FALSE(presenter.events.empty());
+        EXPECT_EQ(presenter.events.front(), c.expected);
+        EXPECT_EQ(presenter.events.back(), "spoils-hide");
+    }
+    SItemData full{0, 1, 0, 1, "", "", 0};
+    std::memset(full.name, 'n', sizeof(full.name));
+    std::memset(full.reading, 'r', sizeof(full.reading));
+    const SFoundItemScreen screen = BuildFoundItemScreen(full);
+    EXPECT_EQ(std::string(screen.name.c_str()), std::string(sizeof(full.name), 'n'));
+    EXPECT_EQ(std::string(screen.reading.c_str()), std::string(sizeof(full.reading), 'r'));
 }
 
 // A human finder picks the general who receives the item; answers that are not one of his serving generals
