@@ -189,6 +189,7 @@ void CScreenManager::ReleaseSlots() {
         std::fill(std::begin(row), std::end(row), kNoTexture);
     BindMainMapSlot(LAYOUT_MAINMAP);
     BindMainMapSlot(LAYOUT_MAINMAP_CLOUD);
+    ResetBattleMapState();
 }
 
 void CScreenManager::ReleaseLayoutSystem() {
