@@ -337,7 +337,8 @@ bool CDlgDisplayEnding::RunWonSteps(uint64_t now) {
         break;
     case 4:
         if (d >= 834)
-            m_host.SetPaneAlpha(kNarrationWindow, Clamp(static_cast<double>(1000 - static_cast<int64_t>(d)) * 1.5269461));
+            m_host.SetPaneAlpha(kNarrationWindow,
+                                Clamp(static_cast<double>(1000 - static_cast<int64_t>(d)) * 1.5269461));
         if (d >= 1000)
             m_nextStep = 5;
         break;
@@ -357,7 +358,8 @@ bool CDlgDisplayEnding::RunWonSteps(uint64_t now) {
         if (d <= 500)
             m_host.SetPaneAlpha(kMessageWindow, static_cast<uint8_t>(d * 255 / 501));
         else if (d >= 6767 - 1536)
-            m_host.SetPaneAlpha(kMessageWindow, Clamp(static_cast<double>(6767 - static_cast<int64_t>(d)) * 0.16601563));
+            m_host.SetPaneAlpha(kMessageWindow,
+                                Clamp(static_cast<double>(6767 - static_cast<int64_t>(d)) * 0.16601563));
         else
             m_host.SetPaneAlpha(kMessageWindow, 255);
         if (d > 6766) {

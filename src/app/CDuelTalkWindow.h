@@ -38,7 +38,9 @@ public:
 
     static constexpr const char* kWindowSuffixes[4] = {"00", "01", "10", "11"};
     // The window a talk record goes to (0-3).
-    static int32_t WindowOf(const SDuelTalk& talk) { return (talk.secondPair != 0 ? 2 : 0) + (talk.secondWindow != 0 ? 1 : 0); }
+    static int32_t WindowOf(const SDuelTalk& talk) {
+        return (talk.secondPair != 0 ? 2 : 0) + (talk.secondWindow != 0 ? 1 : 0);
+    }
 
     // Binds the four windows, hides them and shows the slot.
     void OpenDuelTalk();

@@ -10,6 +10,8 @@
 #include "engine/scl/CPaneBase.h"
 #include "sound/IGameSoundService.h"
 
+#include <utility>
+
 namespace {
 
 sonel::IGameSoundService* Sound() {
@@ -30,7 +32,9 @@ void InvalidateEnding() {
 }  // namespace
 
 CEndingDialog::CEndingDialog(SceneBgm sceneBgm)
-    : CDialog(static_cast<int32_t>(LAYOUT_ENDING), 0), m_sceneBgm(std::move(sceneBgm)), m_ending(*this, GetTickMilliseconds()) {}
+    : CDialog(static_cast<int32_t>(LAYOUT_ENDING), 0),
+      m_sceneBgm(std::move(sceneBgm)),
+      m_ending(*this, GetTickMilliseconds()) {}
 
 int CEndingDialog::Run(int32_t kind, const SEndingRuler& ruler, int32_t number) {
     m_ending.Prepare(kind, ruler, number, GetTickMilliseconds());

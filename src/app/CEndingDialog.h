@@ -19,6 +19,8 @@ public:
 
     bool OnInitDialog() override;
     void OnFrame(SMouseSnapshot* mouse) override;
+    // The ending ends only by its own steps (which stop the music): a right click does not cancel it.
+    void OnRButtonUp(uint32_t, orvik_plume::SPoint) override {}
 
     // IEndingHost
     void ShowPane(const char* pane, bool show) override;

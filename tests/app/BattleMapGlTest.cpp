@@ -22,7 +22,8 @@ protected:
 
     uint32_t SettledPixel(int x, int y) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while ((screens->GetSlotState(LAYOUT_ROOT_LAYOUT) != SLOT_IDLE || screens->GetSlotState(LAYOUT_BTLMAP) != SLOT_IDLE) &&
+        while ((screens->GetSlotState(LAYOUT_ROOT_LAYOUT) != SLOT_IDLE ||
+                screens->GetSlotState(LAYOUT_BTLMAP) != SLOT_IDLE) &&
                std::chrono::steady_clock::now() < end) {
             Pump();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -32,7 +32,8 @@ TEST(BattleMapGeometryTest, ChipTranslationsAndScreenPointsToHexes) {
     const struct {
         int column, row;
         float x, y;
-    } chips[] = {{0, 0, -274.0f, 254.0f}, {1, 0, -226.0f, 230.0f}, {2, 1, -178.0f, 206.0f}, {12, 11, 302.0f, -274.0f}};
+    } chips[] = {
+        {0, 0, -274.0f, 254.0f}, {1, 0, -226.0f, 230.0f}, {2, 1, -178.0f, 206.0f}, {12, 11, 302.0f, -274.0f}};
     for (const auto& c : chips) {
         float x = 0.0f;
         float y = 0.0f;

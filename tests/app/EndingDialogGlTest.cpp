@@ -38,6 +38,7 @@ TEST(EndingDialogGlTest, LostEndingsPlayToTheirEndAndTheWonEndingPassesItsNarrat
         std::vector<int32_t> bgm;
         CEndingDialog dialog([&bgm](int32_t entry) { bgm.push_back(entry); });
         bool waitedForClick = false;
+        int stepFrames = 0;
         bool finaleSeen = false;
         int lastStageFrame = -1;
         ui.onFrame = [&](int frame) {
@@ -47,7 +48,11 @@ TEST(EndingDialogGlTest, LostEndingsPlayToTheirEndAndTheWonEndingPassesItsNarrat
             }
             const CDlgDisplayEnding& ending = dialog.Ending();
             const int32_t step = ending.GetCurrentStep();
-            if (step == 15 && !waitedForClick && ui.IsPaneVisible(LAYOUT_ENDING, "MASSAGE_END_MRK")) {
+            // A right click does not cancel the ending; the left click passes the message.
+            if (step == 15 && !waitedForClick && ui.IsPaneVisible(LAYOUT_ENDING, "MASSAGE_END_MRK") &&
+                ++stepFrames == 1)
+                ui.RightClickAt(640, 360);
+            if (step == 15 && stepFrames == 4) {
                 waitedForClick = true;
                 ui.ClickAt(640, 360);
             }
@@ -79,6 +84,10 @@ TEST(EndingDialogGlTest, LostEndingsPlayToTheirEndAndTheWonEndingPassesItsNarrat
             EXPECT_GE(framesInLastStage, 19);
         EXPECT_LE(framesInLastStage, 21);
         ui.onFrame = nullptr;
+        // The last click's release passes before the next ending starts.
+        while (ui.InputPending())
+            ui.Frame();
+        ui.Frame();
     }
 
     // The won ending waits at its narration until the click, then its messages follow; the test leaves it
@@ -88,7 +97,8 @@ TEST(EndingDialogGlTest, LostEndingsPlayToTheirEndAndTheWonEndingPassesItsNarrat
     bool clicked = false;
     ui.onFrame = [&](int) {
         const CDlgDisplayEnding& ending = won.Ending();
-        if (ending.GetCurrentStep() == 3 && ui.IsPaneVisible(LAYOUT_ENDING, "NARATION_END_MRK") && ++waitingFrames == 4) {
+        if (ending.GetCurrentStep() == 3 && ui.IsPaneVisible(LAYOUT_ENDING, "NARATION_END_MRK") &&
+            ++waitingFrames == 4) {
             EXPECT_EQ(ui.PaneAlpha(LAYOUT_ENDING, "NARATION_WIN"), 255);
             clicked = true;
             ui.ClickAt(640, 360);
