@@ -20,6 +20,12 @@
 #include <vector>
 
 class CMainMapHost;
+class CBattleMapHost;
+class CBattleMapLayer;
+class CBattleEffects;
+class CDuelTalkWindow;
+class IHexBattleMapQuery;
+struct SDuelTalk;
 class CMainMapLayer;
 class CBaseView;
 class CMainWindow;
@@ -337,6 +343,34 @@ public:
     plume::CDebugTextConsole& GetDebugConsole() { return m_console; }
     static void BuildConsoleFontBitmap(uint8_t* bitmap);
     // --- end of the block
+
+    // --- The hex battle map, its effects and the duel's talk windows (CScreenManagerBattle.cpp). The rest of
+    // their operations are on the objects these give.
+    CBattleMapLayer& GetBattleMap();
+    CBattleEffects& GetBattleEffects();
+    CDuelTalkWindow& GetDuelTalk();
+    // The battle whose map is shown (null: none; kept by the caller) and the battle view's marker flag.
+    void SetBattleMapQuery(const IHexBattleMapQuery* query);
+    void SetBattleMarkerFlag(bool on);
+    // Loads BTLMAP when needed and binds its panes; false when it cannot be loaded.
+    bool SetUpBattleMapLayer();
+    bool RefreshBattleMapLayer() { return SetUpBattleMapLayer(); }
+    void ResetBattleMapState();
+    void ClearBattleMapState() { ResetBattleMapState(); }
+    void ClearBattleMap();
+    bool HexFromScreenPoint(int32_t x, int32_t y, int32_t* column, int32_t* row);
+    void SetBattleMapChip(int32_t column, int32_t row, int32_t chip, bool burning);
+    void StartRain();
+    void OpenDuelTalk();
+    void ShowDuelTalk(const SDuelTalk& talk);
+    void HideDuelTalk();
+
+private:
+    std::shared_ptr<CBattleMapHost> m_battleMap = MakeBattleMapHost(*this);
+    static std::shared_ptr<CBattleMapHost> MakeBattleMapHost(CScreenManager& screen);
+
+public:
+    // --- end of the battle map block
 
 private:
     // Binds the map's panes and the horse when MAINMAP or MAINMAP_CLOUD has loaded (false when MAINMAP lacks

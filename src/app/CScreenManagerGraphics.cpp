@@ -190,6 +190,7 @@ void CScreenManager::ReleaseSlots() {
     }
     for (auto& row : m_textureIndex)
         std::fill(std::begin(row), std::end(row), kNoTexture);
+    ResetBattleMapState();
 }
 
 void CScreenManager::ReleaseLayoutSystem() {

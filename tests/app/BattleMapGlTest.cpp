@@ -1,0 +1,104 @@
+// The battle map on the demo data set, headless on Mesa: BTLMAP binds its chips and markers, and units placed
+// on the map show their markers on the presented frame at their hexes, which the screen point maps back to.
+#include "app/CBattleEffects.h"
+#include "app/CBattleMapLayer.h"
+#include "app/CScreenManager.h"
+#include "engine/scl/CPaneBase.h"
+
+#include "PresentedFrame.h"
+#include "ScreensGlFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+class BattleMapGlTest : public test_support::ScreensGlFixture {
+protected:
+    BattleMapGlTest() : ScreensGlFixture("battle map", true) {}
+
+    uint32_t SettledPixel(int x, int y) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while ((screens->GetSlotState(LAYOUT_ROOT_LAYOUT) != SLOT_IDLE ||
+                screens->GetSlotState(LAYOUT_BTLMAP) != SLOT_IDLE) &&
+               std::chrono::steady_clock::now() < end) {
+            Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return test_support::ReadPresentedPixel(*screens, x, y, [this] { Pump(); });
+    }
+    static bool Near(uint32_t got, uint32_t want) {
+        for (int shift = 0; shift < 24; shift += 8) {
+            if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > 2)
+                return false;
+        }
+        return true;
+    }
+    // The screen point at the middle of a unit marker on the hex.
+    void MarkerPoint(int column, int row, int* x, int* y) {
+        const SLayoutSlot& slot = screens->GetSlot(LAYOUT_BTLMAP);
+        float chipX = 0.0f;
+        float chipY = 0.0f;
+        CBattleMapLayer::GetChipTranslation(column, row, slot.width, slot.height, &chipX, &chipY);
+        *x = slot.originX + slot.width / 2 + static_cast<int>(chipX);
+        *y = slot.originY + slot.height / 2 - static_cast<int>(chipY) - 4;
+    }
+};
+
+TEST_F(BattleMapGlTest, UnitMarkersShowAtTheirHexes) {
+    ASSERT_TRUE(screens->SetUpBattleMapLayer());
+    CBattleMapLayer& map = screens->GetBattleMap();
+    for (int hex = 0; hex < CBattleMapLayer::kHexCount; ++hex)
+        ASSERT_NE(map.GetChip(hex % 13, hex / 13), nullptr) << hex;
+    ASSERT_NE(map.GetCursor(), nullptr);
+    ASSERT_NE(screens->GetBattleEffects().GetAttackPane(2), nullptr);
+    ASSERT_NE(map.GetInvPane(5), nullptr);
+
+    static const char kUnits[3] = {};
+    const auto* first = reinterpret_cast<const SGeneralData*>(&kUnits[0]);
+    const auto* second = reinterpret_cast<const SGeneralData*>(&kUnits[1]);
+    map.PlaceUnitMarker(first, 2, 3, 0, 120, true);
+    map.PlaceUnitMarker(second, 7, 5, 2, 8, true);
+    map.StepUnitMarkers();
+    screens->ShowLayout(LAYOUT_BTLMAP, true, false);
+    screens->Redraw();
+
+    int emptyX = 0;
+    int emptyY = 0;
+    MarkerPoint(5, 8, &emptyX, &emptyY);
+    const uint32_t ground = SettledPixel(emptyX, emptyY);
+    const struct {
+        int column, row;
+    } units[] = {{2, 3}, {7, 5}};
+    uint32_t markerColour = 0;
+    for (const auto& unit : units) {
+        int x = 0;
+        int y = 0;
+        MarkerPoint(unit.column, unit.row, &x, &y);
+        const uint32_t pixel = SettledPixel(x, y);
+        EXPECT_FALSE(Near(pixel, ground)) << std::hex << pixel << " at " << unit.column << "," << unit.row;
+        if (markerColour == 0)
+            markerColour = pixel;
+        EXPECT_TRUE(Near(pixel, markerColour)) << std::hex << pixel << " " << markerColour;
+        int column = -1;
+        int row = -1;
+        ASSERT_TRUE(screens->HexFromScreenPoint(x, y, &column, &row));
+        EXPECT_EQ(column, unit.column);
+        EXPECT_EQ(row, unit.row);
+    }
+
+    // A hidden marker shows its hex's chip again ((2, 3) has the same shade as the empty hex read first).
+    map.HideUnitMarkersAt(2, 3);
+    screens->Redraw();
+    int x = 0;
+    int y = 0;
+    MarkerPoint(2, 3, &x, &y);
+    EXPECT_TRUE(Near(SettledPixel(x, y), ground)) << std::hex << SettledPixel(x, y) << " " << ground;
+    screens->ClearBattleMap();
+    EXPECT_FALSE(map.IsMarkerAnimationOn());
+}
+
+}  // namespace
