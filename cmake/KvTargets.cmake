@@ -1,6 +1,11 @@
 # kv_add_library(<name> DIR <folder> [EXCLUDE <subfolder>...] [DEPS <targets>...])
 # One static library per source folder. Sources are picked up from the folder so that a new class is one
 # new file pair and nothing else; a folder without sources yet gives an interface library.
+# KV_UNITY_BUILD: each library is compiled as one source that includes all of its own (the CI presets use it:
+# the headers every file of a library includes are parsed once instead of once a file, which was most of
+# the libraries' compile time). Names at file scope must then differ across a library's files, also inside
+# anonymous namespaces: shared helpers live in a header, file-local ones get names of their own.
+option(KV_UNITY_BUILD "Compile each library as one source" OFF)
 function(kv_add_library name)
   cmake_parse_arguments(ARG "" "DIR" "EXCLUDE;DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.c)
@@ -9,6 +14,7 @@ function(kv_add_library name)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${KV_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 0)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()

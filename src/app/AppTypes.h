@@ -1,6 +1,10 @@
 #pragma once
 #include <cstdint>
 
+// The screen the layouts are made for.
+inline constexpr int32_t kScreenWidth = 1280;
+inline constexpr int32_t kScreenHeight = 720;
+
 // The application's state: how the running flow is to be unwound.
 enum EAppState : int32_t {
     APP_STATE_TO_TITLE = 0,

@@ -1,12 +1,11 @@
 #include "app/CDlgTitle.h"
+#include "app/AppTypes.h"
 
 namespace {
 
 constexpr const char* kLogoPane = "title_logo";
 constexpr const char* kBackgroundPane = "titile_bg";
 constexpr const char* kPressPane = "title_anybtn";
-constexpr int32_t kScreenWidth = 1280;
-constexpr int32_t kScreenHeight = 720;
 
 bool OnScreen(int32_t x, int32_t y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
 

@@ -30,7 +30,7 @@
 namespace {
 
 constexpr uint32_t kClearAll = 15;
-constexpr uint32_t kOpaqueBlack = 0xff000000;
+constexpr uint32_t kClearBlack = 0xff000000;
 
 }  // namespace
 
@@ -381,7 +381,7 @@ bool CScreenManager::RenderFrame() {
     ApplyDialogBoxMode();
     if (m_failNextFrame.exchange(false))
         return false;
-    if (!m_device->BeginScene(kClearAll, kOpaqueBlack, 1.0f, 0))
+    if (!m_device->BeginScene(kClearAll, kClearBlack, 1.0f, 0))
         return false;
     if (m_slots[LAYOUT_ROOT_LAYOUT].state.load() == SLOT_QUEUED)
         DrawQueuedSlots();

@@ -1,6 +1,7 @@
 // Loading layout slots: the layout system at start, ROOT_LAYOUT and the start-up slots, any other slot on
 // its first use.
 #include "app/CLayoutSlotDrawer.h"
+#include "app/AppTypes.h"
 #include "app/CScreenManager.h"
 
 #include "engine/font/CFontset.h"
@@ -29,8 +30,6 @@ namespace {
 constexpr uint32_t kBlendOrdinary = 0x550400;
 constexpr uint32_t kBlendRoot = 0x441100;
 constexpr uint32_t kBlendAdditive = 0x114400;
-constexpr int32_t kScreenWidth = 1280;
-constexpr int32_t kScreenHeight = 720;
 
 plume::IMemoryAllocator* EngineAllocator() {
     plume::CDX9System* system = plume::CDX9System::GetInstance();

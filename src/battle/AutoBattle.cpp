@@ -49,7 +49,7 @@ bool UseRice(int32_t& rice, uint32_t use) {
     return before <= static_cast<int64_t>(use);
 }
 
-void LoseSoldiers(SGeneralData* g, uint32_t loss) {
+void LoseSoldiersAndArms(SGeneralData* g, uint32_t loss) {
     const uint32_t armedPercent = GetGeneralArmsPercent(g);
     const uint32_t armedLoss = loss * armedPercent / 100;
     g->armedSoldiers = static_cast<uint16_t>(g->armedSoldiers - std::min<uint32_t>(g->armedSoldiers, armedLoss));
@@ -175,7 +175,7 @@ void ApplyAutoBattleLosses(CHexBattle& battle, uint32_t a, uint32_t b) {
             uint32_t loss = g->soldiers;
             if (g->soldiers >= l + RandMod(game, 100))
                 loss = l + RandMod(game, 100);
-            LoseSoldiers(g, loss);
+            LoseSoldiersAndArms(g, loss);
         });
     }
 }

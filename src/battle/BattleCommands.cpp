@@ -1,4 +1,5 @@
 #include "battle/BattleCommands.h"
+#include "battle/BattleCues.h"
 
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
@@ -30,18 +31,9 @@ constexpr int MSG_NO_ENEMY_NEAR = 425;
 constexpr int MSG_PICK_LURED = 426;
 constexpr int MSG_BETRAY_ALLY = 456;
 constexpr int MSG_TOO_LITTLE_GOLD = 489;
-constexpr int MSG_DEFENDER_WORD = 2521;
-constexpr int MSG_ATTACKER_WORD = 2522;
-constexpr int SE_REFUSED = 6;
-constexpr int SE_ESCAPE = 54;
 constexpr int INFO_COST = 10;
 constexpr int MAX_SIDE0_UNITS = 10;
 constexpr int MAX_PICKS = 64;  // a script that never answers ends the command as a cancel
-
-bool IsSideCommander(CHexBattle& battle, const SGeneralData* unit) {
-    const uint8_t side = GetUnitSide(battle, unit);
-    return side != NO_BATTLE_SIDE && battle.Side(side).units == unit;
-}
 
 uint8_t Pick(CHexBattle& battle, SGeneralData* unit, uint8_t mode) {
     return battle.player->PickDirection(battle, unit, HexColumn(unit->hexPosition), HexRow(unit->hexPosition), mode);

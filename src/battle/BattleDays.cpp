@@ -1,4 +1,5 @@
 #include "battle/BattleDays.h"
+#include "battle/BattleCues.h"
 
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
@@ -14,9 +15,7 @@
 
 namespace {
 
-constexpr int MSG_DEFECTED = 393;
 constexpr int MSG_OUT_OF_RICE = 400;
-constexpr int SE_DEFECTION = 23;
 
 // Spread directions by wind 0-5.
 constexpr uint8_t kSpreadDirections[HEX_DIRECTIONS][4] = {

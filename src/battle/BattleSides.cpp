@@ -1,4 +1,5 @@
 #include "battle/BattleSides.h"
+#include "battle/BattleCues.h"
 
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
@@ -20,7 +21,6 @@ constexpr uint8_t kCoalitions[4][2][4] = {
 };
 
 constexpr int MSG_COALITION_CHANGED = 394;
-constexpr int SE_UNIT_FALLS = 23;
 
 bool IsListedIn(const uint8_t* members, uint8_t side) {
     for (int i = 0; members[i] != 255; ++i) {
@@ -289,4 +289,9 @@ void LoadCarriedOverBattle(CHexBattle& battle, uint8_t country, bool withOccupan
     battle.Supplies() = record->supplies;
     if (withOccupancy)
         std::memcpy(battle.map.occupancy, record->occupancy, sizeof(record->occupancy));
+}
+
+bool IsSideCommander(CHexBattle& battle, const SGeneralData* unit) {
+    const uint8_t side = GetUnitSide(battle, unit);
+    return side != NO_BATTLE_SIDE && battle.Side(side).units == unit;
 }

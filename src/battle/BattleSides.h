@@ -15,6 +15,8 @@ uint8_t GetSideCoalition(uint8_t allianceState, uint8_t side);
 
 // 0-3: the side whose unit list holds the unit; 4 when none.
 uint8_t GetUnitSide(CHexBattle& battle, const SGeneralData* unit);
+// True when the unit leads its side (it heads the side's unit list).
+bool IsSideCommander(CHexBattle& battle, const SGeneralData* unit);
 bool AreSidesAllied(CHexBattle& battle, const SGeneralData* a, const SGeneralData* b);
 // Whether the unit's side could turn on the other's (and a player's attack is allowed).
 bool MayTurnOn(CHexBattle& battle, const SGeneralData* unit, const SGeneralData* other);

@@ -1,4 +1,5 @@
 #include "battle/Betrayal.h"
+#include "battle/BattleCues.h"
 
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
@@ -14,9 +15,7 @@
 namespace {
 
 constexpr int MSG_SECRET_BETRAYAL = 392;
-constexpr int MSG_DEFECTED = 393;
 constexpr int MSG_BETRAYAL_FAILED = 424;
-constexpr int SE_DEFECTION = 23;
 constexpr int SE_FAILURE = 64;
 
 }  // namespace

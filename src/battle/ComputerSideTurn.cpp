@@ -1,4 +1,5 @@
 #include "battle/ComputerSideTurn.h"
+#include "battle/BattleCues.h"
 
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int MSG_DEFENDER_WORD = 2521;
-constexpr int MSG_ATTACKER_WORD = 2522;
 constexpr int MSG_RULER_FORCES = 224;
 constexpr int MSG_UNIT_ACTS = 379;
 constexpr uint32_t ACTION_PAUSE_MS = 300;
@@ -35,11 +34,6 @@ struct SHex {
 
 SHex HexOf(const SGeneralData* unit) { return {HexColumn(unit->hexPosition), HexRow(unit->hexPosition)}; }
 bool OnMap(const SGeneralData* unit) { return unit != nullptr && unit->hexPosition != HEX_OFF_MAP; }
-
-bool IsSideCommander(CHexBattle& battle, const SGeneralData* unit) {
-    const uint8_t side = GetUnitSide(battle, unit);
-    return side != NO_BATTLE_SIDE && battle.Side(side).units == unit;
-}
 
 bool AreNeighbours(const SGeneralData* a, const SGeneralData* b) {
     if (!OnMap(a) || !OnMap(b))

@@ -1,4 +1,5 @@
 #include "battle/HexAttacks.h"
+#include "battle/BattleDays.h"
 
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
@@ -25,7 +26,6 @@ constexpr int SE_CHARGE = 39;
 constexpr int SE_FIRE_SUCCESS = 58;
 constexpr int SE_BURNT_OUT = 59;
 constexpr int SE_FIRE_FAILURE = 64;
-constexpr uint8_t WEATHER_RAIN = 3;
 
 // The three directions ahead of each direction.
 constexpr uint8_t kAheadDirections[HEX_DIRECTIONS][3] = {

@@ -1,4 +1,5 @@
 #include "battle/HexMovement.h"
+#include "battle/BattleCues.h"
 
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
@@ -20,7 +21,6 @@ constexpr int MSG_MOVE_POINTS = 415;
 constexpr int MSG_CANNOT_ENTER = 451;
 constexpr int MSG_TOO_FEW_POINTS = 452;
 constexpr int SE_CANNOT_ENTER = 53;
-constexpr int SE_REFUSED = 6;
 constexpr uint32_t MOVE_PAUSE_MS = 300;
 
 uint8_t TerrainKind(const CHexBattle& battle, uint8_t column, uint8_t row) {

@@ -1,4 +1,5 @@
 #include "battle/PreBattleDuel.h"
+#include "battle/BattleCues.h"
 
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
@@ -29,11 +30,9 @@ constexpr int MSG_COMPUTER_ANSWERS = 475;
 constexpr int MSG_COMPUTER_CHALLENGES = 476;
 constexpr int MSG_COMPUTER_REFUSES = 477;
 constexpr int MSG_POWER_GAIN = 482;
-constexpr int MSG_DEFENDER_WORD = 2521;
-constexpr int MSG_ATTACKER_WORD = 2522;
 constexpr int MSG_DEFENDER_QUESTION = 2426;
 constexpr int SE_ACCEPTED = 61;
-constexpr int SE_REFUSED = 62;
+constexpr int SE_DUEL_REFUSED = 62;
 
 struct SDuel {
     SGeneralData* duellists[2] = {};
@@ -261,7 +260,7 @@ void OfferPreBattleDuel(CHexBattle& battle) {
         }
         return;
     }
-    game.Presenter().PlaySe(SE_REFUSED);
+    game.Presenter().PlaySe(SE_DUEL_REFUSED);
     const uint8_t challengerSide = SideOf(challenger);
     if (IsPlayedByHuman(battle, challengerSide)) {
         const bool attackerCoalition = challengerSide == BATTLE_SIDE_ATTACKER;

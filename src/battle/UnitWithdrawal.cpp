@@ -1,4 +1,5 @@
 #include "battle/UnitWithdrawal.h"
+#include "battle/BattleCues.h"
 
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
@@ -13,11 +14,7 @@
 namespace {
 
 constexpr int MSG_CAPTURE_JOIN = 2520;
-constexpr int MSG_DEFENDER_WORD = 2521;
-constexpr int MSG_ATTACKER_WORD = 2522;
 constexpr int MSG_CAPTURED_BASE = 395;
-constexpr int SE_UNIT_FALLS = 23;
-constexpr int SE_ESCAPE = 54;
 
 uint8_t MainSideOfCoalition(uint8_t coalition) { return coalition == 0 ? BATTLE_SIDE_DEFENDER : BATTLE_SIDE_ATTACKER; }
 

@@ -1,4 +1,5 @@
 #include "data/CBgmTitleTable.h"
+#include "data/CopyCut.h"
 
 #include "data/ArchiveMemory.h"
 #include "data/CXLSBinary.h"
@@ -8,11 +9,6 @@
 
 namespace {
 
-void CopyCut(char* field, size_t size, const char* text) {
-    std::memset(field, 0, size);
-    if (text != nullptr)
-        std::memcpy(field, text, strnlen(text, size - 1));
-}
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "data/CChunkInflater.h"
+#include "data/LittleEndian.h"
 
 #include "data/ArchiveMemory.h"
 #include "data/CFileReader.h"
@@ -10,10 +11,6 @@
 
 namespace {
 
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
 
 uint64_t AlignUp(uint64_t value) {
     return (value + SBlockLayout::ALIGNMENT - 1) & ~uint64_t{SBlockLayout::ALIGNMENT - 1};
@@ -31,9 +28,9 @@ uint32_t SBlockLayout::UncompressedSize(uint32_t block) const {
 bool SBlockLayout::Parse(const uint8_t* header, uint32_t headerBytes, const SArchiveEntry& entry) {
     if (headerBytes < 12)
         return false;
-    blockSize = ReadU32(header);
-    blockCount = ReadU32(header + 4);
-    totalSize = ReadU32(header + 8);
+    blockSize = LoadLe32(header);
+    blockCount = LoadLe32(header + 4);
+    totalSize = LoadLe32(header + 8);
     if (blockSize == 0 || blockSize > MAX_BLOCK_SIZE || blockCount == 0 || blockCount > MAX_BLOCKS)
         return false;
     if (totalSize != entry.size || (uint64_t{totalSize} + blockSize - 1) / blockSize != blockCount)
@@ -46,7 +43,7 @@ bool SBlockLayout::Parse(const uint8_t* header, uint32_t headerBytes, const SArc
     blockOffsets.resize(blockCount);
     uint64_t offset = dataStart;
     for (uint32_t b = 0; b < blockCount; ++b) {
-        storedSizes[b] = ReadU32(header + 12 + 4 * b);
+        storedSizes[b] = LoadLe32(header + 12 + 4 * b);
         blockOffsets[b] = offset;
         // The block's bytes must lie inside the entry; the padding after the last one need not.
         if (offset + storedSizes[b] > entry.storedSize)

@@ -1,4 +1,5 @@
 #include "data/CXLSBinary.h"
+#include "data/LittleEndian.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -6,10 +7,6 @@
 namespace {
 
 uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
 
 }  // namespace
 
@@ -45,7 +42,7 @@ bool CXLSBinary::Attach(const void* blob, size_t blobSize) {
     const uint32_t columns = ReadU16(m_blob + 6);
     const uint32_t rows = ReadU16(m_blob + 8);
     const uint32_t rowSize = ReadU16(m_blob + 10);
-    const uint32_t rowsOffset = ReadU32(m_blob + 12);
+    const uint32_t rowsOffset = LoadLe32(m_blob + 12);
     uint64_t rowWidth = 0;
     bool sound = total <= blobSize && total >= HEADER_SIZE && HEADER_SIZE + uint64_t{columns} <= rowsOffset &&
                  uint64_t{rowsOffset} + uint64_t{rows} * rowSize <= total;
@@ -98,7 +95,7 @@ const char* CXLSBinary::GetString(uint32_t row, uint32_t column) const {
     const uint8_t* cell = GetCellAddress(row, column);
     if (cell == nullptr)
         return "";
-    const uint64_t start = uint64_t{m_rowsOffset} + ReadU32(cell);
+    const uint64_t start = uint64_t{m_rowsOffset} + LoadLe32(cell);
     if (start >= m_total)
         return "";
     // The text must end inside the table.
@@ -111,7 +108,7 @@ const char* CXLSBinary::GetString(uint32_t row, uint32_t column) const {
 uint32_t CXLSBinary::ReadCell(const uint8_t* cell, uint8_t type) const {
     switch (CellWidth(type)) {
     case 4:
-        return ReadU32(cell);
+        return LoadLe32(cell);
     case 2:
         return ReadU16(cell);
     case 1:
@@ -123,12 +120,12 @@ uint32_t CXLSBinary::ReadCell(const uint8_t* cell, uint8_t type) const {
 
 uint32_t CXLSBinary::GetInt(uint32_t row, uint32_t column) const {
     const uint8_t* cell = GetColumnType(column) == COLUMN_INT ? GetCellAddress(row, column) : nullptr;
-    return cell != nullptr ? ReadU32(cell) : 0;
+    return cell != nullptr ? LoadLe32(cell) : 0;
 }
 
 uint32_t CXLSBinary::GetInt4(uint32_t row, uint32_t column) const {
     const uint8_t* cell = GetColumnType(column) == COLUMN_INT4 ? GetCellAddress(row, column) : nullptr;
-    return cell != nullptr ? ReadU32(cell) : 0;
+    return cell != nullptr ? LoadLe32(cell) : 0;
 }
 
 uint32_t CXLSBinary::GetValue(uint32_t row, uint32_t column) const {

@@ -13,11 +13,6 @@ constexpr uint32_t kY = 362436069;
 constexpr uint32_t kZ = 521288629;
 constexpr uint32_t kW = 88675123;
 
-enum class EMixer { A, B, Hue };
-
-// Which averages feed the mixer: indices into (B0, B1, B2), or a pick of the largest or smallest.
-enum class EPick { Triple, Largest, Smallest };
-
 int Mod16(int value) { return value & 15; }
 
 // HSV hue in degrees (0 <= h < 360) of (r, g, b); 0 for grey.

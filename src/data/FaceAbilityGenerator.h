@@ -36,6 +36,9 @@ public:
     uint32_t Step();
 
 private:
+    enum class EMixer { A, B, Hue };
+    // Which averages feed the mixer: indices into (B0, B1, B2), or a pick of the largest or smallest.
+    enum class EPick { Triple, Largest, Smallest };
     struct SRegion;
     uint32_t RegionValue(const SRegion& region, uint32_t n);
     bool Chance(const SRegion& region);

@@ -9,11 +9,11 @@
 
 namespace {
 
-uint16_t GeneralNumber(const SGeneralData* general, const SGameRecordTables& tables) {
+uint16_t PackedGeneralNumber(const SGeneralData* general, const SGameRecordTables& tables) {
     return GetGeneralIndexInTable(general, tables.generals);
 }
 
-uint8_t CountryNumber(const SCountryData* country, const SGameRecordTables& tables) {
+uint8_t PackedCountryNumber(const SCountryData* country, const SGameRecordTables& tables) {
     size_t index = 0;
     return IndexInTable(country, tables.countries, index) ? static_cast<uint8_t>(index) : NO_COUNTRY;
 }
@@ -59,7 +59,7 @@ bool SerializeUnits(CArchive& archive, uint8_t* record, uint32_t size, std::init
 void PackGeneral(const SGeneralData& g, const SGameRecordTables& tables, uint8_t* out) {
     std::memset(out, 0, PACKED_GENERAL_SIZE);
     StoreLe16(out + 0, g.faceId);
-    StoreLe16(out + 2, GeneralNumber(g.next, tables));
+    StoreLe16(out + 2, PackedGeneralNumber(g.next, tables));
     const uint8_t bytes[] = {g.flags, g.busy,    g.intellect, g.power,        g.charm,       g.duty,
                              g.virtue, g.ambition, g.influence, g.loyalty, g.serviceYears, g.sleeperFor,
                              g.savedServiceYears, g.compatibility};
@@ -133,9 +133,9 @@ static void UnpackGeneralInto(const uint8_t* in, SGameRecordTables* tables, SGen
 void PackInfluence(const SInfluenceData& f, const SGameRecordTables& tables, uint8_t* out) {
     std::memset(out, 0, PACKED_INFLUENCE_SIZE);
     out[0] = f.colour;
-    StoreLe16(out + 2, GeneralNumber(f.ruler, tables));
-    StoreLe16(out + 4, GeneralNumber(f.strategist, tables));
-    out[6] = CountryNumber(f.firstCountry, tables);
+    StoreLe16(out + 2, PackedGeneralNumber(f.ruler, tables));
+    StoreLe16(out + 4, PackedGeneralNumber(f.strategist, tables));
+    out[6] = PackedCountryNumber(f.firstCountry, tables);
     out[7] = f.trust;
     out[8] = f.flags;
     out[9] = f.courtedAlly;
@@ -178,10 +178,10 @@ void UnpackInfluence(const uint8_t* in, SGameRecordTables& tables, SInfluenceDat
 
 void PackCountry(const SCountryData& c, const SGameRecordTables& tables, uint8_t* out) {
     std::memset(out, 0, PACKED_COUNTRY_SIZE);
-    out[0] = CountryNumber(c.nextCountry, tables);
-    StoreLe16(out + 2, GeneralNumber(c.governor, tables));
-    StoreLe16(out + 4, GeneralNumber(c.freeGenerals, tables));
-    StoreLe16(out + 6, GeneralNumber(c.hiddenGenerals, tables));
+    out[0] = PackedCountryNumber(c.nextCountry, tables);
+    StoreLe16(out + 2, PackedGeneralNumber(c.governor, tables));
+    StoreLe16(out + 4, PackedGeneralNumber(c.freeGenerals, tables));
+    StoreLe16(out + 6, PackedGeneralNumber(c.hiddenGenerals, tables));
     StoreLe16(out + 8, c.gold);
     StoreLe32(out + 12, static_cast<uint32_t>(c.rice));
     StoreLe16(out + 16, c.population);

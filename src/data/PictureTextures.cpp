@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uint32_t kFormatA8R8G8B8 = 1;
+constexpr uint32_t kPictureFormatA8R8G8B8 = 1;
 
 bool HasSize(const plume::CDX9Texture* texture, int32_t width, int32_t height) {
     return width > 0 && height > 0 && texture->Binding().width == static_cast<uint32_t>(width) &&
@@ -21,7 +21,7 @@ plume::CDX9Texture* CreateTextureFromPixels(const uint8_t* pixels, int32_t& widt
     if (pixels == nullptr || width <= 0 || height <= 0 || device == nullptr)
         return nullptr;
     plume::CDX9Texture* texture = device->CreateTexture(static_cast<uint32_t>(width), static_cast<uint32_t>(height),
-                                                        1, kFormatA8R8G8B8, 0);
+                                                        1, kPictureFormatA8R8G8B8, 0);
     if (texture == nullptr)
         return nullptr;
     texture->Binding().address = 0;

@@ -1,4 +1,5 @@
 #include "data/ScenarioCopy.h"
+#include "data/CopyCut.h"
 
 #include "data/GameTables.h"
 #include "data/ListRebuild.h"
@@ -10,11 +11,6 @@ namespace {
 
 SScenarioCopy g_scenarioCopy;
 
-void CopyCut(char* field, size_t size, const char* text) {
-    std::memset(field, 0, size);
-    if (text != nullptr)
-        std::memcpy(field, text, strnlen(text, size - 1));
-}
 
 }  // namespace
 

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr uint8_t kNone8 = 255;
-constexpr uint16_t kNone16 = 0xFFFF;
+constexpr uint8_t kNoNumber8 = 255;
+constexpr uint16_t kNoNumber16 = 0xFFFF;
 
 CEditWorkingData& Working() { return GetEditWorkingData(); }
 
@@ -21,7 +21,7 @@ template <typename General>
 void ClearServiceValues(General& general) {
     general.soldiers = 0;
     general.training = 100;
-    general.influence = kNone8;
+    general.influence = kNoNumber8;
     general.loyalty = 0;
 }
 
@@ -34,13 +34,13 @@ void GiveUpPosts(uint16_t number) {
         return;
     if (SWorkingInfluence* influence = data.FindInfluence(general->influence);
         influence != nullptr && influence->strategist == number)
-        influence->strategist = kNone16;
+        influence->strategist = kNoNumber16;
     if (data.IsGovernor(number) && !data.IsRuler(number)) {
         const uint8_t countryNumber = general->country;
         data.MoveOwnerGeneralsToRulerCountry(countryNumber);
         if (SWorkingCountry* country = data.FindCountry(countryNumber)) {
-            country->governor = kNone16;
-            country->owner = kNone8;
+            country->governor = kNoNumber16;
+            country->owner = kNoNumber8;
         }
     }
 }
@@ -51,14 +51,14 @@ void SetNewGeneralDefaults(SGeneralData& record, CRandom15& random) {
     std::memset(static_cast<void*>(&record), 0, sizeof(record));
     record.faceId = NO_FACE;
     record.intellect = record.power = record.charm = record.duty = record.virtue = record.ambition = 50;
-    record.influence = kNone8;
-    record.sleeperFor = kNone8;
+    record.influence = kNoNumber8;
+    record.sleeperFor = kNoNumber8;
     record.serviceYears = 1;
     record.compatibility = 50;
-    record.family = kNone16;
+    record.family = kNoNumber16;
     record.lifespan = 65;
     record.status = GENERAL_STATUS_FREE;
-    record.appearWith = kNone16;
+    record.appearWith = kNoNumber16;
     record.country = static_cast<uint8_t>(random.Next() % COUNTRY_COUNT);
 }
 
@@ -110,17 +110,17 @@ void DeleteInfluence(SWorkingInfluence& influence) {
         detachAndFree(n);
     for (SWorkingCountry& country : data.Parts().countries)
         if (country.owner == own) {
-            country.governor = kNone16;
-            country.owner = kNone8;
+            country.governor = kNoNumber16;
+            country.owner = kNoNumber8;
         }
-    influence.colour = kNone8;
-    influence.ruler = kNone16;
-    influence.strategist = kNone16;
-    influence.firstCountry = kNone8;
+    influence.colour = kNoNumber8;
+    influence.ruler = kNoNumber16;
+    influence.strategist = kNoNumber16;
+    influence.firstCountry = kNoNumber8;
     influence.influenceByte1 = 0;
     for (SWorkingInfluence& other : data.Parts().influences)
         if (other.mainEnemy == own)
-            other.mainEnemy = kNone8;
+            other.mainEnemy = kNoNumber8;
 }
 
 void MergeInfluence(SWorkingInfluence& target, SWorkingInfluence& source) {
@@ -139,16 +139,16 @@ void MergeInfluence(SWorkingInfluence& target, SWorkingInfluence& source) {
 void RemoveCountryFromInfluence(uint8_t countryNumber, uint8_t target) {
     CEditWorkingData& data = Working();
     SWorkingCountry* country = data.FindCountry(countryNumber);
-    if (country == nullptr || country->owner == kNone8)
+    if (country == nullptr || country->owner == kNoNumber8)
         return;
     const uint8_t owner = country->owner;
     const SWorkingInfluence* influence = data.FindInfluence(owner);
     const SWorkingGeneral* ruler = influence != nullptr ? data.FindGeneral(influence->ruler) : nullptr;
-    if (target == kNone8) {
+    if (target == kNoNumber8) {
         if (ruler == nullptr)
             return;
         if (country->governor == ruler->number) {
-            for (uint8_t n = 0; n < COUNTRY_COUNT && target == kNone8; ++n) {
+            for (uint8_t n = 0; n < COUNTRY_COUNT && target == kNoNumber8; ++n) {
                 const SWorkingCountry* other = data.FindCountry(n);
                 if (n != countryNumber && other->number == n && other->owner == owner)
                     target = n;
@@ -156,7 +156,7 @@ void RemoveCountryFromInfluence(uint8_t countryNumber, uint8_t target) {
         } else {
             target = ruler->country;
         }
-        if (target == kNone8 || target == countryNumber)
+        if (target == kNoNumber8 || target == countryNumber)
             return;
     }
     if (ruler != nullptr)
@@ -164,8 +164,8 @@ void RemoveCountryFromInfluence(uint8_t countryNumber, uint8_t target) {
     for (SWorkingGeneral& g : data.Parts().generals)
         if (g.country == countryNumber && g.influence == owner && g.status == GENERAL_STATUS_SERVING)
             g.country = target;
-    country->governor = kNone16;
-    country->owner = kNone8;
+    country->governor = kNoNumber16;
+    country->owner = kNoNumber8;
 }
 
 void AssignGovernor(uint16_t general, uint8_t countryNumber) {
@@ -187,23 +187,23 @@ void SetInfluenceOfCountryGenerals(uint8_t country, uint8_t influence) {
 void ClearFamilyOfGenerals(uint16_t family) {
     for (SWorkingGeneral& g : Working().Parts().generals)
         if (g.family == family)
-            g.family = kNone16;
+            g.family = kNoNumber16;
 }
 
 void ResetInfluenceRecord(SInfluenceData& influence) {
     if (influence.ruler != nullptr)
-        influence.ruler->influence = kNone8;
+        influence.ruler->influence = kNoNumber8;
     if (influence.strategist != nullptr)
-        influence.strategist->influence = kNone8;
+        influence.strategist->influence = kNoNumber8;
     std::memset(static_cast<void*>(&influence), 0, sizeof(influence));
-    influence.colour = kNone8;
+    influence.colour = kNoNumber8;
     influence.trust = 50;
-    influence.courtedAlly = kNone8;
-    influence.mainEnemy = kNone8;
+    influence.courtedAlly = kNoNumber8;
+    influence.mainEnemy = kNoNumber8;
     std::memset(influence.hostility, 50, sizeof(influence.hostility));
-    influence.jointFrontPartner = kNone8;
-    influence.jointFrontTargetOwner = kNone8;
-    influence.location = kNone8;
+    influence.jointFrontPartner = kNoNumber8;
+    influence.jointFrontTargetOwner = kNoNumber8;
+    influence.location = kNoNumber8;
 }
 
 uint32_t CountScenarioGenerals() {
@@ -236,7 +236,7 @@ uint32_t CountActiveInfluences() {
 
 bool AnyGeneralHasFamily() {
     for (const SWorkingGeneral& g : Working().Parts().generals)
-        if (g.family != kNone16)
+        if (g.family != kNoNumber16)
             return true;
     return false;
 }
@@ -252,12 +252,12 @@ bool IsGeneralServingInfluence(uint16_t general, uint8_t influence) {
 
 bool IsCountryFreeOrOwned(uint8_t countryNumber) {
     const SWorkingCountry* country = Working().FindCountry(countryNumber);
-    return country != nullptr && (country->governor == kNone16 || country->owner != kNone8);
+    return country != nullptr && (country->governor == kNoNumber16 || country->owner != kNoNumber8);
 }
 
 bool IsCountryUnownedOrGoverned(uint8_t countryNumber) {
     const SWorkingCountry* country = Working().FindCountry(countryNumber);
-    return country != nullptr && (country->owner == kNone8 || country->governor != kNone16);
+    return country != nullptr && (country->owner == kNoNumber8 || country->governor != kNoNumber16);
 }
 
 bool IsInfluenceRuler(const SGeneralData& general) {
@@ -271,7 +271,7 @@ bool HasGeneralName(const SGeneralData& general) { return general.name[0] != '\0
 bool ListInfluenceGenerals(uint8_t influence, uint32_t& count, uint16_t* numbers) {
     count = 0;
     for (uint32_t i = 0; i < GENERAL_COUNT; ++i)
-        numbers[i] = kNone16;
+        numbers[i] = kNoNumber16;
     const int start = GetScenarioStartYearBase() + 1;
     for (const SWorkingGeneral& g : Working().Parts().generals) {
         if (!IsGeneralServingInfluence(g.number, influence))
@@ -312,15 +312,15 @@ bool AddScenarioGeneral(const SGeneralData& record, uint16_t& number) {
 void ClearGeneralRecord(SGeneralData& record) {
     std::memset(static_cast<void*>(&record), 0, sizeof(record));
     record.faceId = NO_FACE;
-    record.influence = kNone8;
-    record.sleeperFor = kNone8;
-    record.family = kNone16;
+    record.influence = kNoNumber8;
+    record.sleeperFor = kNoNumber8;
+    record.family = kNoNumber16;
     record.birthYear = 0xFFFF;
     record.lifespan = 255;
     record.status = GENERAL_STATUS_DEAD;
     record.appearYear = 0xFFFF;
-    record.appearWith = kNone16;
-    record.country = kNone8;
+    record.appearWith = kNoNumber16;
+    record.country = kNoNumber8;
 }
 
 void InitScenarioGeneral(SGeneralData& record, CRandom15& random) {
@@ -426,13 +426,13 @@ bool HasUserFaceFile(uint32_t slot) { return GetRegisteredGeneralStore().HasFace
 uint32_t CountCustomBattleFields() {
     uint32_t count = 0;
     for (uint32_t slot = 0; slot < CUSTOM_BATTLE_FIELD_SLOTS; ++slot)
-        count += GetRegisteredGeneralStore().GetCustomBattleField(slot)->country != kNone8 ? 1 : 0;
+        count += GetRegisteredGeneralStore().GetCustomBattleField(slot)->country != kNoNumber8 ? 1 : 0;
     return count;
 }
 
 bool FindFreeCustomBattleField(uint32_t& slot) {
     for (uint32_t s = 0; s < CUSTOM_BATTLE_FIELD_SLOTS; ++s)
-        if (GetRegisteredGeneralStore().GetCustomBattleField(s)->country == kNone8) {
+        if (GetRegisteredGeneralStore().GetCustomBattleField(s)->country == kNoNumber8) {
             slot = s;
             return true;
         }
@@ -440,7 +440,7 @@ bool FindFreeCustomBattleField(uint32_t& slot) {
 }
 
 bool HasCustomBattleFieldForCountry(uint8_t country) {
-    if (country == kNone8)
+    if (country == kNoNumber8)
         return false;
     for (uint32_t s = 0; s < CUSTOM_BATTLE_FIELD_SLOTS; ++s)
         if (GetRegisteredGeneralStore().GetCustomBattleField(s)->country == country)
@@ -471,7 +471,7 @@ void ClearBattleFieldRecord(SBattleFieldData& field) {
     const uint8_t map = field.mapNumber;
     std::memset(&field, 0, sizeof(field));
     field.mapNumber = map;
-    field.country = kNone8;
+    field.country = kNoNumber8;
 }
 
 bool SetScenarioBattleField(uint32_t number, const SBattleFieldData& field) {

@@ -1,4 +1,6 @@
 #include "game/AiDiplomacy.h"
+#include "game/GameLimits.h"
+#include "game/TurnShortcuts.h"
 
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
@@ -28,24 +30,13 @@ using DiplomacyEntry = bool (*)(CRunningGame&, SAiTurn&);
 constexpr std::array<DiplomacyEntry, 5> kAiDiplomacyActions = {AiSeekAlly, AiProposeJointFront,
                                                                AiRecruitForeignGeneral, AiScheme, AiContactSleeper};
 
-constexpr int32_t RICE_CAP = 3000000;
-constexpr uint16_t SOLDIER_CAP = 10000;
 constexpr uint32_t MSG_RECRUITED_FROM_HUMAN = 35;
 constexpr uint32_t MSG_RECRUITED = 36;
 constexpr uint32_t MSG_GAVE_UP_REALM = 37;
 constexpr uint16_t WANDER_GOLD = 50;
 constexpr uint32_t WANDER_RICE = 5000;
 
-uint32_t Level(CRunningGame& game) { return game.options.level; }
-SCountryData* Here(CRunningGame& game) { return game.turn.currentCountry; }
-SInfluenceData* Us(CRunningGame& game) { return game.turn.currentInfluence; }
 uint8_t UsNumber(CRunningGame& game) { return game.IndexOf(Us(game)); }
-SGeneralData* Actor(CRunningGame& game) { return game.actingGeneral; }
-
-int32_t HostilityToward(CRunningGame& game, const SInfluenceData* from, const SInfluenceData* toward) {
-    const uint8_t n = game.IndexOf(toward);
-    return from != nullptr && n != NO_INFLUENCE ? from->hostility[n] : 0;
-}
 
 bool IsOurCountry(CRunningGame& game, const SCountryData* country) {
     return country != nullptr && country->owner != NO_INFLUENCE && country->owner == UsNumber(game);

@@ -1,4 +1,6 @@
 #include "game/AiTurns.h"
+#include "game/GameLimits.h"
+#include "game/TurnShortcuts.h"
 
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
@@ -28,13 +30,6 @@
 
 namespace {
 
-constexpr uint16_t GOLD_CAP = 30000;
-constexpr int32_t RICE_CAP = 3000000;
-constexpr uint16_t SOLDIER_CAP = 10000;
-constexpr int SORT_INTELLECT = 1;
-constexpr int SORT_POWER = 2;
-constexpr int SORT_CHARM = 3;
-constexpr int SORT_LOYALTY = 5;
 
 enum class EAiGroup : uint8_t { Domestic, Personnel, Military, War };
 
@@ -51,12 +46,6 @@ constexpr std::array<AiEntry, 4> kAiPersonnelActions = {AiRewardGeneral, AiHireF
 constexpr std::array<AiEntry, 5> kAiDomesticActions = {AiGiveCharity, AiDevelopLand, AiFloodControl, AiSellRice,
                                                        AiBuyHorses};
 
-uint32_t Level(CRunningGame& game) { return game.options.level; }
-uint32_t Rand(CRunningGame& game, uint32_t n) { return RandBelow(game, n); }
-bool Roll(CRunningGame& game, int32_t p) { return RollPercent(game, p); }
-uint32_t Sqrt(uint32_t n) { return static_cast<uint32_t>(IntSqrt(static_cast<int32_t>(std::min<uint32_t>(n, INT32_MAX)))); }
-SCountryData* Here(CRunningGame& game) { return game.turn.currentCountry; }
-SGeneralData* Actor(CRunningGame& game) { return game.actingGeneral; }
 
 SGeneralData* FirstAvailableFrom(SGeneralData* first) {
     int steps = 0;
@@ -492,7 +481,6 @@ constexpr uint32_t MSG_SETTLED = 40;
 constexpr uint32_t MSG_FOLLOWER_DEFECTS = 39;
 constexpr int SETTLE_PICTURE_KIND = 2;
 constexpr int SETTLE_PICTURE = 21;
-constexpr uint8_t UNREST_SHIELD_FULL = 3;
 
 using CText = orvik_plume::CFixedSizeString<256>;
 

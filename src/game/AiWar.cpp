@@ -20,8 +20,6 @@
 namespace {
 
 constexpr uint32_t MSG_ATTACK_LAUNCHED = 38;
-constexpr int SORT_POWER = 2;
-constexpr int SORT_SOLDIERS = 4;
 constexpr uint8_t COUNTRY_TRADE_NO_NEW_ATTACK = COUNTRY_TRADE_BATTLE_FOUGHT;
 
 // Selects up to room attackers; empty when the attack would leave nobody at home.

@@ -1,4 +1,6 @@
 #include "game/AttackStart.h"
+#include "game/GameLimits.h"
+#include "game/TurnShortcuts.h"
 
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
@@ -19,8 +21,6 @@
 
 namespace {
 
-constexpr uint16_t GOLD_CAP = 30000;
-constexpr int32_t RICE_CAP = 3000000;
 constexpr uint32_t MSG_ASK_FOR_HELP = 328;
 constexpr int YES_NO_ASK_FOR_HELP = 30;
 constexpr uint32_t MSG_ALLY_SENDS_HELP = 329;
@@ -31,8 +31,6 @@ constexpr int YES_NO_JOIN_PARTNER = 31;
 constexpr uint32_t MSG_ENVOY_SENT = 334;
 constexpr uint32_t MSG_ALLY_CANNOT_HELP = 337;
 constexpr uint32_t MSG_NO_ENVOY = 338;
-constexpr int SORT_CHARM = 3;
-constexpr int SORT_SOLDIERS = 4;
 
 using CText = orvik_plume::CFixedSizeString<256>;
 
@@ -42,10 +40,6 @@ uint32_t MarkedSoldiers(CRunningGame& game) {
     for (int i = 0; i < CANDIDATE_LIST_SIZE && game.lists.candidates[i] != nullptr; ++i)
         sum += game.lists.candidateMarks[i] != 0 ? game.lists.candidates[i]->soldiers : 0u;
     return sum;
-}
-
-const char* RulerName(const SInfluenceData* influence) {
-    return influence != nullptr && influence->ruler != nullptr ? influence->ruler->name : "";
 }
 
 void RaiseHostility(SInfluenceData* from, uint8_t toward, uint32_t amount) {

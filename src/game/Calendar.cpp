@@ -1,4 +1,6 @@
 #include "game/Calendar.h"
+#include "game/GameLimits.h"
+#include "game/TurnShortcuts.h"
 
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
@@ -17,11 +19,8 @@
 
 namespace {
 
-constexpr uint16_t GOLD_CAP = 30000;
-constexpr int32_t RICE_CAP = 3000000;
 constexpr uint16_t POPULATION_CAP = 30000;
 constexpr uint16_t NO_LIMIT_ABOVE = 9999;
-constexpr uint8_t UNREST_SHIELD_FULL = 3;
 constexpr int SE_SEASON_FIRST = 30;
 constexpr int SE_WINTER = 33;
 constexpr uint32_t SEASON_WAIT_TICKS = 60;
@@ -44,28 +43,12 @@ constexpr uint32_t MSG_GENERAL_JOINED = 525;
 
 using CText = orvik_plume::CFixedSizeString<256>;
 
-uint32_t Rand(CRunningGame& game, uint32_t n) { return RandBelow(game, n); }
-bool Roll(CRunningGame& game, int32_t p) { return RollPercent(game, p); }
-uint32_t Sqrt(uint32_t n) { return static_cast<uint32_t>(IntSqrt(static_cast<int32_t>(std::min<uint32_t>(n, INT32_MAX)))); }
-int32_t Level(CRunningGame& game) { return game.options.level; }
 uint8_t PctByte(uint8_t value, uint32_t p) { return static_cast<uint8_t>(std::min<uint32_t>(PercentOf(value, p), 255)); }
 uint16_t PctWord(uint16_t value, uint32_t p) { return static_cast<uint16_t>(std::min<uint32_t>(PercentOf(value, p), 0xFFFF)); }
 
 uint8_t UnrestShield(const SCountryData* country) { return (country->trade & COUNTRY_TRADE_SHIELD_MASK) >> 4; }
 void SetUnrestShield(SCountryData* country, uint8_t value) {
     country->trade = static_cast<uint8_t>((country->trade & ~COUNTRY_TRADE_SHIELD_MASK) | ((value & 3) << 4));
-}
-
-const char* RulerName(const SInfluenceData* influence) {
-    return influence != nullptr && influence->ruler != nullptr ? influence->ruler->name : "";
-}
-
-// A general list copied out, so that the walk survives the general's leaving it.
-std::vector<SGeneralData*> ListOf(SGeneralData* first) {
-    std::vector<SGeneralData*> list;
-    for (SGeneralData* g = first; g != nullptr && list.size() < GENERAL_COUNT; g = g->next)
-        list.push_back(g);
-    return list;
 }
 
 // A random one of the country's real neighbours; 255 when it has none.
@@ -203,12 +186,6 @@ void TakeAgeTest(CRunningGame& game, SGeneralData* general) {
 }
 
 bool IsDoomed(const SGeneralData* general) { return (general->flags & GENERAL_FLAG_DOOMED) != 0; }
-
-void StopBeingStrategist(CRunningGame& game, SGeneralData* general) {
-    SInfluenceData* influence = game.InfluenceOf(general);
-    if (influence != nullptr && influence->strategist == general)
-        influence->strategist = nullptr;
-}
 
 void ServingGeneralDies(CRunningGame& game, SCountryData* country, SGeneralData* general) {
     SInfluenceData* influence = game.InfluenceOf(general);
@@ -596,7 +573,7 @@ void RunDisasterList(CRunningGame& game, int kind) {
 }
 
 void RunSeasonEvent(CRunningGame& game, int season) {
-    if (season > 1 || !Roll(game, 20 + 5 * Level(game)))
+    if (season > 1 || !Roll(game, 20 + 5 * SignedLevel(game)))
         return;
     int event = 0;
     if (season == 0) {
@@ -720,7 +697,7 @@ void ApplyDisasterEffect(CRunningGame& game, SCountryData* country, int kind) {
 }
 
 void RunRiotCheck(CRunningGame& game) {
-    const int32_t threshold = 45 + 5 * Level(game);
+    const int32_t threshold = 45 + 5 * SignedLevel(game);
     std::vector<SCountryData*> rioting;
     for (uint8_t i = 0; i < COUNTRY_COUNT; ++i) {
         SCountryData* country = game.Country(i);
@@ -802,7 +779,7 @@ void ResetCountriesForMonth(CRunningGame& game) {
         const SInfluenceData* owner = game.OwnerOf(country);
         bool merchant = false;
         if (owner != nullptr)
-            merchant = Roll(game, owner->trust / 4 + 10 * (6 - Level(game)));
+            merchant = Roll(game, owner->trust / 4 + 10 * (6 - SignedLevel(game)));
         if (merchant)
             country->trade |= COUNTRY_TRADE_MERCHANT_VISITS;
         else
@@ -816,7 +793,7 @@ void ResetCountriesForMonth(CRunningGame& game) {
         SGeneralData* governor = country->governor;
         if (governor == nullptr || IsRuler(game, governor) || (governor->flags & GENERAL_FLAG_SLEEPER) != 0)
             continue;
-        const int32_t chance = 10 * Level(game) + 5 + governor->ambition - (governor->loyalty + governor->duty);
+        const int32_t chance = 10 * SignedLevel(game) + 5 + governor->ambition - (governor->loyalty + governor->duty);
         const bool rebels = (governor->flags & GENERAL_FLAG_STIRRED) != 0 || Roll(game, std::max(chance, 0));
         if (rebels)
             FoundRebelInfluence(game, country, governor);
@@ -888,7 +865,7 @@ void DriftLoyaltyOfCountry(CRunningGame& game, SInfluenceData* influence, SCount
 }  // namespace
 
 void UpdateLoyaltyForMonth(CRunningGame& game) {
-    const uint32_t leaveBelow = Rand(game, 10) + 5 * static_cast<uint32_t>(Level(game)) + 10;
+    const uint32_t leaveBelow = Rand(game, 10) + 5 * static_cast<uint32_t>(SignedLevel(game)) + 10;
     for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i) {
         SInfluenceData* influence = game.Influence(i);
         if (influence->ruler == nullptr || influence->firstCountry == nullptr)

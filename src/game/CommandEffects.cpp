@@ -1,4 +1,6 @@
 #include "game/CommandEffects.h"
+#include "game/GameLimits.h"
+#include "game/TurnShortcuts.h"
 
 #include "app/TextRoutines.h"
 #include "game/CRunningGame.h"
@@ -13,12 +15,9 @@
 
 namespace {
 
-constexpr uint16_t GOLD_CAP = 30000;
-constexpr int32_t RICE_CAP = 3000000;
 constexpr uint16_t FULL_UNIT = 10000;
 
-uint32_t Level(CRunningGame& game) { return game.options.level; }
-uint32_t Sqrt(uint64_t n) {
+uint32_t Sqrt64(uint64_t n) {
     return static_cast<uint32_t>(IntSqrt(static_cast<int32_t>(std::min<uint64_t>(n, INT32_MAX))));
 }
 uint8_t SaturateByte(uint64_t value) { return static_cast<uint8_t>(std::min<uint64_t>(value, 255)); }
@@ -131,8 +130,8 @@ uint8_t CalcCharityGain(CRunningGame& game, const SGeneralData* general, int32_t
     if (country == nullptr || general == nullptr || country->peopleLoyalty >= 100)
         return 0;
     const uint32_t governorCharm = country->governor != nullptr ? country->governor->charm : 0;
-    const uint32_t gain = MulDivChecked((governorCharm + general->charm) / 2, Sqrt(static_cast<uint64_t>(std::max(rice, 0))),
-                                        Sqrt(country->population) * (Level(game) + 6));
+    const uint32_t gain = MulDivChecked((governorCharm + general->charm) / 2, Sqrt64(static_cast<uint64_t>(std::max(rice, 0))),
+                                        Sqrt64(country->population) * (Level(game) + 6));
     return SaturateByte(gain);
 }
 
@@ -141,9 +140,9 @@ uint8_t CalcDevelopmentFormula(CRunningGame& game, const SGeneralData* general, 
         return 0;
     const uint32_t s = SaturateByte(uint32_t{general->charm} / 2 + general->intellect);
     const uint32_t p = PercentOf(gold, 100 - value / 2);
-    uint32_t x = Sqrt(uint64_t{s} * p);
+    uint32_t x = Sqrt64(uint64_t{s} * p);
     const uint32_t divisor = std::max<uint32_t>((Level(game) + 1) / 2, 1);
-    x = SaturateByte(Sqrt(x / divisor));
+    x = SaturateByte(Sqrt64(x / divisor));
     return static_cast<uint8_t>(x - std::min(x, Level(game)));
 }
 
@@ -224,7 +223,7 @@ uint32_t CalcTrainingGain(CRunningGame& game, const SGeneralData* trainer) {
         if (g->training != 100)
             n += g->soldiers / 100;
     }
-    return 2 * uint32_t{trainer->power} / Sqrt(uint64_t{n} + 1);
+    return 2 * uint32_t{trainer->power} / Sqrt64(uint64_t{n} + 1);
 }
 
 bool ApplyTraining(CRunningGame& game, const SGeneralData* trainer) {

@@ -27,6 +27,12 @@ bool CurrentCountryHasMerchant(CRunningGame& game);
 void ValidateJointFront(CRunningGame& game);
 // Reorders the serving list behind the governor, descending by key: 1 intellect, 2 power, 3 charm,
 // 4 soldiers, 5 loyalty, 6 armed soldiers. Fewer than 3 serving generals: unchanged.
+// The orders ReorderCountryGenerals sorts a country's generals by.
+inline constexpr int SORT_INTELLECT = 1;
+inline constexpr int SORT_POWER = 2;
+inline constexpr int SORT_CHARM = 3;
+inline constexpr int SORT_SOLDIERS = 4;
+inline constexpr int SORT_LOYALTY = 5;
 void ReorderCountryGenerals(SCountryData* country, int key);
 uint16_t GetMaxGoldTransfer(CRunningGame& game, const SCountryData* target);
 int32_t GetMaxRiceTransfer(CRunningGame& game, const SCountryData* target);

@@ -1,4 +1,6 @@
 #include "game/DiplomaticEffects.h"
+#include "game/GameLimits.h"
+#include "game/TurnShortcuts.h"
 
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
@@ -21,16 +23,11 @@ namespace {
 
 using CText = orvik_plume::CFixedSizeString<256>;
 
-constexpr uint16_t GOLD_CAP = 30000;
 constexpr uint32_t MSG_ALLIANCE_ENDED = 63;
 constexpr uint32_t MSG_STRATAGEM_SEEN_A = 42;
 constexpr uint32_t MSG_STRATAGEM_SEEN_B = 43;
 constexpr uint32_t MSG_FORGED_LETTER_FAILED = 67;
 constexpr uint32_t MSG_TRANSPORT_ARRIVED = 66;
-
-const char* RulerName(const SInfluenceData* influence) {
-    return influence != nullptr && influence->ruler != nullptr ? influence->ruler->name : "";
-}
 
 // The exposure roll of a stratagem: the target hears of it when it succeeds.
 void ExposureRoll(CRunningGame& game) {

@@ -1,4 +1,6 @@
 #include "game/EnvoyMission.h"
+#include "game/GameLimits.h"
+#include "game/TurnShortcuts.h"
 
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
@@ -23,8 +25,6 @@ namespace {
 
 using CText = orvik_plume::CFixedSizeString<256>;
 
-constexpr uint16_t GOLD_CAP = 30000;
-constexpr uint32_t RICE_CAP = 3000000;
 constexpr uint8_t HORSE_CAP = 100;
 constexpr int SE_ENVOY_KILLED = 24;
 constexpr uint32_t MSG_ENVOY_FREED = 64;
@@ -45,8 +45,6 @@ int StepCell(int cell, uint8_t direction) {
 
 int32_t Clamp8(int32_t value) { return std::clamp(value, 0, 255); }
 
-uint32_t Level(CRunningGame& game) { return game.options.level; }
-SInfluenceData* Us(CRunningGame& game) { return game.turn.currentInfluence; }
 SEnvoyMission& Mission(CRunningGame& game) { return game.mission; }
 
 int32_t HostilityOf(CRunningGame& game, const SInfluenceData* from, const SInfluenceData* toward) {

@@ -1,4 +1,6 @@
 #include "game/GameDataOps.h"
+#include "game/TurnShortcuts.h"
+#include "game/GameLimits.h"
 
 #include "app/TextRoutines.h"
 #include "game/CRunningGame.h"
@@ -14,7 +16,6 @@
 
 namespace {
 
-constexpr uint8_t UNREST_SHIELD_FULL = 0x30;
 constexpr uint8_t SECRET_FLAGS = GENERAL_FLAG_SLEEPER | GENERAL_FLAG_SLEEPER_CONTACTED | GENERAL_FLAG_STIRRED |
                                  GENERAL_FLAG_EXPOSED_SLEEPER;
 
@@ -46,12 +47,6 @@ SInfluenceData* SleeperMaster(CRunningGame& game, const SGeneralData* general) {
         return nullptr;
     SInfluenceData* master = game.Influence(general->sleeperFor);
     return master != nullptr && master->ruler != nullptr ? master : nullptr;
-}
-
-void StopBeingStrategist(CRunningGame& game, const SGeneralData* general) {
-    SInfluenceData* influence = game.InfluenceOf(general);
-    if (influence != nullptr && influence->strategist == general)
-        influence->strategist = nullptr;
 }
 
 void NotifyHumanMaster(CRunningGame& game, SInfluenceData* master, const SGeneralData* general) {
@@ -97,7 +92,7 @@ void AttachGeneralToCountry(CRunningGame& game, SCountryData* country, SGeneralD
     if (underAttack || influence == nullptr)
         return;
     if (hadNoGeneral) {
-        country->trade = static_cast<uint8_t>((country->trade & ~COUNTRY_TRADE_SHIELD_MASK) | UNREST_SHIELD_FULL);
+        country->trade = static_cast<uint8_t>((country->trade & ~COUNTRY_TRADE_SHIELD_MASK) | (UNREST_SHIELD_FULL << 4));
         AttachCountryToInfluence(game, influence, country);
     }
     if (ruler && country->owner == game.IndexOf(influence) && influence->firstCountry != country) {

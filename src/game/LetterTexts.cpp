@@ -1,4 +1,5 @@
 #include "game/LetterTexts.h"
+#include "game/TurnShortcuts.h"
 
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
@@ -18,10 +19,6 @@ constexpr uint32_t MSG_TIGER_WOLF = 303;
 constexpr uint32_t MSG_SLEEPER = 306;
 constexpr uint32_t MSG_DISCORD = 302;
 constexpr uint32_t MSG_RECRUIT_FIRST = 312;  // 312-315 by bribe kind
-
-const char* RulerName(const SInfluenceData* influence) {
-    return influence != nullptr && influence->ruler != nullptr ? influence->ruler->name : "";
-}
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "game/PostWarSequence.h"
+#include "game/GameLimits.h"
 
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr uint16_t GOLD_CAP = 30000;
-constexpr int32_t RICE_CAP = 3000000;
 constexpr uint8_t OUTCOME_SHORT = 0x80;
 constexpr uint8_t FIRST_DEFENDER_WIN = 4;
 constexpr uint8_t ALLY_1_CHANGED = 0x02;  // alliance flags: side 1 fights for the attacker's coalition now

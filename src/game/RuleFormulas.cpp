@@ -1,4 +1,5 @@
 #include "game/RuleFormulas.h"
+#include "game/TurnShortcuts.h"
 
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
@@ -14,16 +15,10 @@ namespace {
 int32_t FloorZero(int32_t value) { return value < 0 ? 0 : value; }
 int32_t Chance(int64_t value) { return value < 0 ? 0 : (value > 255 ? 255 : static_cast<int32_t>(value)); }
 
-int32_t Level(CRunningGame& game) { return game.options.level; }
 
 SInfluenceData* Our(CRunningGame& game) { return game.turn.currentInfluence; }
 
 int32_t OurTrust(CRunningGame& game) { return Our(game) != nullptr ? Our(game)->trust : 0; }
-
-int32_t HostilityToward(CRunningGame& game, const SInfluenceData* from, const SInfluenceData* toward) {
-    const uint8_t number = game.IndexOf(toward);
-    return from != nullptr && number != NO_INFLUENCE ? from->hostility[number] : 0;
-}
 
 int32_t Stat(const SGeneralData* general, uint8_t SGeneralData::*field) {
     return general != nullptr ? general->*field : 0;
@@ -85,7 +80,7 @@ int32_t CalcAllianceChance(CRunningGame& game, const SInfluenceData* target, con
     const SInfluenceData* our = Our(game);
     const uint8_t ourNumber = game.IndexOf(our);
     int32_t x = (OurTrust(game) + Stat(envoy, &SGeneralData::charm)) / 2 -
-                (HostilityToward(game, target, our) / 3 + 5 * Level(game));
+                (HostilityToward(game, target, our) / 3 + 5 * SignedLevel(game));
     x = FloorZero(x);
     if (ourNumber != NO_INFLUENCE && target->courtedAlly == ourNumber)
         x *= 2;
@@ -103,7 +98,7 @@ int32_t CalcProposalChance(CRunningGame& game, const SInfluenceData* target, con
     const int32_t personal = kind == 1 ? target->ruler->virtue : target->ruler->ambition;
     const int32_t x = (personal + 2 * HostilityToward(game, target, third) + OurTrust(game) +
                        Stat(envoy, &SGeneralData::charm)) / 3 -
-                      3 * Level(game) + 12 - HostilityToward(game, target, Our(game));
+                      3 * SignedLevel(game) + 12 - HostilityToward(game, target, Our(game));
     return Chance(x);
 }
 
@@ -124,7 +119,7 @@ int32_t CalcForgedLetterChance(CRunningGame& game, const SInfluenceData* target,
         (OurTrust(game) / 2 + Stat(envoy, &SGeneralData::intellect) / 2 + static_cast<int32_t>(GetInsight(Our(game)))) / 2;
     const int32_t theirs = ((target != nullptr ? target->trust : 0) / 2 + Stat(general, &SGeneralData::intellect) / 2 +
                             Stat(general, &SGeneralData::loyalty) / 2 + static_cast<int32_t>(GetInsight(target))) / 3 +
-                           3 * Level(game);
+                           3 * SignedLevel(game);
     return Chance(roll + ours - theirs);
 }
 
@@ -134,7 +129,7 @@ int32_t CalcTigerWolfChance(CRunningGame& game, const SInfluenceData*, const SGe
         (governor->flags & GENERAL_FLAG_SLEEPER) != 0)
         return 0;
     const int32_t x = Stat(envoy, &SGeneralData::charm) / 5 + governor->ambition + 100 -
-                      (5 * Level(game) + governor->loyalty + governor->duty);
+                      (5 * SignedLevel(game) + governor->loyalty + governor->duty);
     return Chance(x);
 }
 
@@ -142,7 +137,7 @@ int32_t CalcTigerStratagemChance(CRunningGame& game, const SInfluenceData* targe
     const int32_t roll = static_cast<int32_t>(RandBelow(game, 30));
     const int32_t x = roll + (OurTrust(game) + Stat(envoy, &SGeneralData::intellect)) / 2 +
                       static_cast<int32_t>(GetInsight(Our(game))) + 25 -
-                      (3 * Level(game) + 2 * static_cast<int32_t>(GetInsight(target)));
+                      (3 * SignedLevel(game) + 2 * static_cast<int32_t>(GetInsight(target)));
     return Chance(x);
 }
 
@@ -156,7 +151,7 @@ int32_t CalcDoubleCrossChance(CRunningGame& game, const SInfluenceData* target, 
                           static_cast<int32_t>(GetInsight(Our(game)))) / 4;
     const int32_t theirs = (Stat(general, &SGeneralData::duty) / 2 + (target != nullptr ? target->trust : 0) +
                             Stat(general, &SGeneralData::loyalty)) / 3 +
-                           3 * Level(game);
+                           3 * SignedLevel(game);
     return Chance(roll + ours - theirs);
 }
 
@@ -216,7 +211,7 @@ int32_t CalcPersuasion(CRunningGame& game, const SGeneralData* general, const SG
         c = Stat(recruiter, &SGeneralData::charm) + 2 * trust;
         break;
     }
-    const int64_t x = int64_t{base} * (c + trust) / (50 * Level(game) + 150);
+    const int64_t x = int64_t{base} * (c + trust) / (50 * SignedLevel(game) + 150);
     return Chance(x);
 }
 

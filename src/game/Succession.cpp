@@ -1,4 +1,5 @@
 #include "game/Succession.h"
+#include "game/TurnShortcuts.h"
 
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
@@ -34,16 +35,9 @@ constexpr uint8_t SLEEPER_MARKS = GENERAL_FLAG_SLEEPER | GENERAL_FLAG_SLEEPER_CO
 
 using CText = orvik_plume::CFixedSizeString<256>;
 
-std::vector<SGeneralData*> ListOf(SGeneralData* first) {
-    std::vector<SGeneralData*> list;
-    for (SGeneralData* g = first; g != nullptr && list.size() < GENERAL_COUNT; g = g->next)
-        list.push_back(g);
-    return list;
-}
+void Tell(CRunningGame& game, const CText& text) { game.Presenter().ShowNotice(text); }
 
-void Notify(CRunningGame& game, const CText& text) { game.Presenter().ShowNotice(text); }
-
-bool AnyHumanPlays(CRunningGame& game) {
+bool AnyLivingHumanPlays(CRunningGame& game) {
     for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i) {
         if (game.turn.humanFlags[i] != 0 && game.Influence(i)->ruler != nullptr)
             return true;
@@ -89,7 +83,7 @@ void EndInfluence(CRunningGame& game, SInfluenceData* influence, SGeneralData* r
     PlayFailureSe(game);
     CText text;
     FormatText(text, GetMessageText(MSG_INFLUENCE_GONE), ruler->name);
-    Notify(game, text);
+    Tell(game, text);
     if (game.calendar.presentInfluences > 0)
         --game.calendar.presentInfluences;
     for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i) {
@@ -99,7 +93,7 @@ void EndInfluence(CRunningGame& game, SInfluenceData* influence, SGeneralData* r
         if (other->mainEnemy == number)
             other->mainEnemy = NO_INFLUENCE;
     }
-    if (!AnyInfluenceWithCountries(game) || (human && !AnyHumanPlays(game))) {
+    if (!AnyInfluenceWithCountries(game) || (human && !AnyLivingHumanPlays(game))) {
         game.WaitFixTicks(DEATH_WAIT_TICKS);
         ShowDefeatEnding(game, number);
         game.Flow().ReturnToTitle();
@@ -226,7 +220,7 @@ void InstallSuccessor(CRunningGame& game, SInfluenceData* influence, SGeneralDat
     PlaySuccessSe(game);
     CText text;
     FormatText(text, GetMessageText(MSG_SUCCESSOR), heir->name);
-    Notify(game, text);
+    Tell(game, text);
     heir->flags &= static_cast<uint8_t>(~(SLEEPER_MARKS));
     heir->busy &= 0x0F;
     heir->sleeperFor = NO_INFLUENCE;
@@ -296,7 +290,7 @@ void ReconfirmLoyaltyAfterSuccession(CRunningGame& game, SInfluenceData* influen
                 CText text;
                 FormatText(text, GetMessageText(MSG_GENERAL_LEFT_NEW_LORD), influence->ruler->name,
                            uint32_t{game.IndexOf(country)} + 1, general->name);
-                Notify(game, text);
+                Tell(game, text);
             }
             uint8_t real[6];
             uint32_t n = 0;
@@ -432,7 +426,7 @@ bool FoundRebelInfluence(CRunningGame& game, SCountryData* country, SGeneralData
     game.Presenter().RedrawCountryOnMap(game.IndexOf(country));
     PlaySuccessSe(game);
     FormatText(text, GetMessageText(MSG_NEW_INFLUENCE), governor->name);
-    Notify(game, text);
+    Tell(game, text);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "game/TurnMachine.h"
+#include "game/TurnShortcuts.h"
 
 #include "app/FormatText.h"
 #include "app/MessageTable.h"
@@ -37,10 +38,6 @@ constexpr uint32_t MSG_BATTLE_AT = 586;
 constexpr uint32_t CODE_RULER_TURN = 2000;
 
 using CText = orvik_plume::CFixedSizeString<256>;
-
-const char* RulerName(const SInfluenceData* influence) {
-    return influence != nullptr && influence->ruler != nullptr ? influence->ruler->name : "";
-}
 
 // The command view accepts commands while this is held; cleared on every way out, unwinds included.
 class CCommandPhaseScope {

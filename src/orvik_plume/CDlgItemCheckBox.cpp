@@ -1,9 +1,8 @@
 #include "orvik_plume/CDlgItemCheckBox.h"
+#include "orvik_plume/ItemColours.h"
 
 namespace orvik_plume {
 namespace {
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kGrey = 0xFFC8C8C8;
 }  // namespace
 
 bool CDlgItemCheckBox::Create(int32_t slot, const SPaneInfo& pane, int32_t id) {

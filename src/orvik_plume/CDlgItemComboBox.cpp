@@ -1,9 +1,8 @@
 #include "orvik_plume/CDlgItemComboBox.h"
+#include "orvik_plume/ItemColours.h"
 
 namespace orvik_plume {
 namespace {
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kGrey = 0xFFC8C8C8;
 constexpr uint32_t kDisabledCombo = 0xFFF5F5F5;
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "orvik_plume/CDlgItemEdit.h"
+#include "orvik_plume/ItemColours.h"
 
 #include "engine/scl/CPaneBase.h"
 #include "orvik_plume/CImeInput.h"
@@ -8,7 +9,6 @@
 
 namespace orvik_plume {
 namespace {
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kDisabledEdit = 0xFFFAFAFA;
 }  // namespace
 

@@ -1,10 +1,10 @@
 #include "orvik_plume/CDlgItemRadioButton.h"
+#include "orvik_plume/ItemColours.h"
 
 #include "orvik_plume/CDialog.h"
 
 namespace orvik_plume {
 namespace {
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kDisabled = 0x80FFFFFF;
 enum { TEX_NORMAL = 0, TEX_HOVER = 1, TEX_PRESSED = 2, TEX_DISABLED = 3 };
 }  // namespace

@@ -1,4 +1,5 @@
 #include "orvik_plume/CDlgItemSlider.h"
+#include "orvik_plume/ItemColours.h"
 
 #include "engine/scl/CPaneBase.h"
 #include "orvik_plume/CDialog.h"
@@ -9,10 +10,7 @@
 
 namespace orvik_plume {
 namespace {
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kGrey = 0xFFC8C8C8;
 constexpr uint32_t kDragging = 0xFFF0F0F0;
-constexpr float kTolerance = 0.0011920929f;
 }  // namespace
 
 bool CDlgItemSlider::Create(int32_t slot, const SPaneInfo& pane, int32_t id) {

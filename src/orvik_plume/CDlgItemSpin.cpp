@@ -1,12 +1,11 @@
 #include "orvik_plume/CDlgItemSpin.h"
+#include "orvik_plume/ItemColours.h"
 
 #include "orvik_plume/CheckedPrintf.h"
 #include "orvik_plume/CounterTime.h"
 
 namespace orvik_plume {
 namespace {
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kGrey = 0xFFC8C8C8;
 constexpr uint32_t kDisabledSpin = 0xFFF5F5F5;
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "orvik_plume/CPaneScrollBar.h"
+#include "orvik_plume/ItemColours.h"
 
 #include "engine/scl/CPaneBase.h"
 #include "orvik_plume/IPaneScreen.h"
@@ -8,7 +9,6 @@
 
 namespace orvik_plume {
 namespace {
-constexpr float kTolerance = 0.0011920929f;
 enum { IMAGE_NORMAL = 0, IMAGE_PRESSED = 1, IMAGE_HOVER = 2, IMAGE_DISABLED = 3 };
 }  // namespace
 

@@ -12,7 +12,7 @@
 namespace orvik_plume {
 namespace {
 
-constexpr uint32_t kGrey = 0xFF696969;
+constexpr uint32_t kCaptionGrey = 0xFF696969;
 constexpr uint32_t kOlive = 0xFF6B5F1F;
 constexpr uint32_t kBlue = 0xFF305A79;
 constexpr uint32_t kPlum = 0xFF863561;
@@ -71,46 +71,46 @@ void RunHook(int32_t slot) {
                                 "ICON_BG_FORTRESS"}}});
         break;
     case 12:
-        Colour(slot, {{kGrey, {"CAPTION_BASE_01", "CAPTION_BASE_02", "CAPTION_BASE_03", "CAPTION_BASE_04",
+        Colour(slot, {{kCaptionGrey, {"CAPTION_BASE_01", "CAPTION_BASE_02", "CAPTION_BASE_03", "CAPTION_BASE_04",
                                "CAPTION_BASE_05", "CAPTION_BASE_06", "CAPTION_BASE_07"}},
                       {kOlive, {"CAPTION_BASE_08"}},
                       {kBlue, {"CAPTION_BASE_09", "CAPTION_BASE_10"}}});
         break;
     case 13:
-        Colour(slot, {{kGrey, {"CAPTION_BASE_01", "CAPTION_BASE_06"}},
+        Colour(slot, {{kCaptionGrey, {"CAPTION_BASE_01", "CAPTION_BASE_06"}},
                       {kOlive, {"CAPTION_BASE_03", "CAPTION_BASE_08"}},
                       {kBlue, {"CAPTION_BASE_04", "CAPTION_BASE_05", "CAPTION_BASE_09", "CAPTION_BASE_10"}},
                       {kPlum, {"CAPTION_BASE_02", "CAPTION_BASE_07"}}});
         break;
     case 14:
         // CAPTION_BASE_08 keeps the colour its layout gives it.
-        Colour(slot, {{kGrey, {"CAPTION_BASE_01", "CAPTION_BASE_06"}},
+        Colour(slot, {{kCaptionGrey, {"CAPTION_BASE_01", "CAPTION_BASE_06"}},
                       {kBlue, {"CAPTION_BASE_04", "CAPTION_BASE_05", "CAPTION_BASE_09", "CAPTION_BASE_10"}},
                       {kPlum, {"CAPTION_BASE_02", "CAPTION_BASE_07"}},
                       {kGreen, {"CAPTION_BASE_03"}}});
         break;
     case 15:
     case 80:
-        Colour(slot, {{kGrey, {"ICON_BG_TRAINING", "ICON_BG_TRAINING_000", "ICON_BG_TRAINING_001",
+        Colour(slot, {{kCaptionGrey, {"ICON_BG_TRAINING", "ICON_BG_TRAINING_000", "ICON_BG_TRAINING_001",
                                "ICON_BG_TRAINING_002", "ICON_BG_TRAINING_003", "ICON_BG_TRAINING_004",
                                "ICON_BG_TRAINING_005", "ICON_BG_TRAINING_006", "ICON_BG_TRAINING_009",
                                "ICON_BG_TRAINING_010"}},
                       {kOlive, {"ICON_BG_TRAINING_007", "ICON_BG_TRAINING_008"}}});
         break;
     case 16:
-        Colour(slot, {{kGrey, {"CAPTION_BASE_01", "CAPTION_BASE_02"}}, {kBlue, {"CAPTION_BASE_03", "CAPTION_BASE_04"}}});
+        Colour(slot, {{kCaptionGrey, {"CAPTION_BASE_01", "CAPTION_BASE_02"}}, {kBlue, {"CAPTION_BASE_03", "CAPTION_BASE_04"}}});
         break;
     case 17:
-        Colour(slot, {{kGrey, {"IMG_LINE_BG1", "IMG_LINE_BG2", "IMG_LINE_BG3"}}, {kBlue, {"IMG_LINE_BG4", "IMG_LINE_BG5"}}});
+        Colour(slot, {{kCaptionGrey, {"IMG_LINE_BG1", "IMG_LINE_BG2", "IMG_LINE_BG3"}}, {kBlue, {"IMG_LINE_BG4", "IMG_LINE_BG5"}}});
         break;
-    case 18: Colour(slot, {{kGrey, {"WndBaseLine"}}}); break;
+    case 18: Colour(slot, {{kCaptionGrey, {"WndBaseLine"}}}); break;
     case 19:
-        Colour(slot, {{kGrey, {"IMG_GUN", "IMG_KUNREN_BG", "IMG_BUSOU_BG", "IMG_NENREI_BG", "IMG_TIRYOKU_BG",
+        Colour(slot, {{kCaptionGrey, {"IMG_GUN", "IMG_KUNREN_BG", "IMG_BUSOU_BG", "IMG_NENREI_BG", "IMG_TIRYOKU_BG",
                                "IMG_BURYOKU_BG", "IMG_MIRYOKU_BG"}},
                       {kOlive, {"IMG_TYUSEI_BG", "IMG_HEISHI_BG"}}});
         break;
     case 20:
-        Colour(slot, {{kGrey, {"IMG_BUSHOU", "IMG_NENREI_BG", "IMG_BURYOKU_BG", "IMG_TIRYOKU_BG", "IMG_MIRYOKU_BG"}},
+        Colour(slot, {{kCaptionGrey, {"IMG_BUSHOU", "IMG_NENREI_BG", "IMG_BURYOKU_BG", "IMG_TIRYOKU_BG", "IMG_MIRYOKU_BG"}},
                       {kOlive, {"IMG_HEISHI_BG"}}});
         break;
     case 38:
@@ -118,19 +118,19 @@ void RunHook(int32_t slot) {
         break;
     case 102: Colour(slot, {{kPlum, {"BG_02"}}, {kGreen, {"BG_03", "BG_04"}}}); break;
     case 103:
-        Colour(slot, {{kGrey, {"LABEL_TXT_BASE_000", "LABEL_TXT_BASE_001", "LABEL_TXT_BASE_002", "LABEL_TXT_BASE_003"}}});
+        Colour(slot, {{kCaptionGrey, {"LABEL_TXT_BASE_000", "LABEL_TXT_BASE_001", "LABEL_TXT_BASE_002", "LABEL_TXT_BASE_003"}}});
         break;
     case 109:
         FitNumbered(slot, "face_txt_%03d", 18);
         FitText(slot, "CTG_TXT");
         break;
     case 117:
-        Colour(slot, {{kGrey, {"_STATUS", "_KUNI", "_FORCE", "_SEINEN", "_JUMYOU", "_TOUJOUNEN", "_TOUJOUSAKI",
+        Colour(slot, {{kCaptionGrey, {"_STATUS", "_KUNI", "_FORCE", "_SEINEN", "_JUMYOU", "_TOUJOUNEN", "_TOUJOUSAKI",
                                "_FAMILY", "_EXFLAG1", "_EXFLAG2", "_EXFLAG3", "_SCENARIO"}}});
         break;
-    case 123: Colour(slot, {{kGrey, {"MONEY", "POWER", "ENEMY_RULER"}}}); break;
+    case 123: Colour(slot, {{kCaptionGrey, {"MONEY", "POWER", "ENEMY_RULER"}}}); break;
     case 125:
-        Colour(slot, {{kGrey, {"WND_EDIT_START", "WND_EDIT_END", "WND_EDIT_STORY", "WND_EDIT_COUNTRY",
+        Colour(slot, {{kCaptionGrey, {"WND_EDIT_START", "WND_EDIT_END", "WND_EDIT_STORY", "WND_EDIT_COUNTRY",
                                "WND_EDIT_REWARD_ITEM", "WND_EDIT_OTHER_EDIT"}}});
         break;
     case 126:
@@ -140,10 +140,10 @@ void RunHook(int32_t slot) {
     case 127:
     case 128: HideFace(slot); break;
     case 133:
-        Colour(slot, {{kGrey, {"IMG_BASE_C_003", "IMG_BASE_C_007", "IMG_BASE_C_008", "IMG_BASE_C_009",
+        Colour(slot, {{kCaptionGrey, {"IMG_BASE_C_003", "IMG_BASE_C_007", "IMG_BASE_C_008", "IMG_BASE_C_009",
                                "IMG_BASE_C_010", "IMG_BASE_C_012"}}});
         break;
-    case 136: Colour(slot, {{kGrey, {"BG_EDIT_EFFECT"}}}); break;
+    case 136: Colour(slot, {{kCaptionGrey, {"BG_EDIT_EFFECT"}}}); break;
     case kSpriteSlot:
         // Root panes sorted by depth on every update, so pool panes draw in their sprites' order.
         if (IPaneScreen* screen = GetPaneScreen())

@@ -1,4 +1,5 @@
 #include "sound/CSonelFXBase.h"
+#include "sound/WaveFormatTags.h"
 
 #include <algorithm>
 #include <bit>
@@ -15,8 +16,6 @@ namespace {
 constexpr uint16_t kTagPcm = 1;
 constexpr uint16_t kTagAdpcm = 2;
 constexpr uint16_t kTagFloat = 3;
-constexpr uint16_t kTagWma2 = 0x161;
-constexpr uint16_t kTagWmaPro = 0x162;
 constexpr uint16_t kTagXma2 = 0x165;
 constexpr uint16_t kTagExtensible = 0xFFFE;
 constexpr uint16_t kExtensibleExtra = 22;

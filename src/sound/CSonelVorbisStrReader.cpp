@@ -1,4 +1,5 @@
 #include "sound/CSonelVorbisStrReader.h"
+#include "engine/system/ByteMath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,11 +11,6 @@ using namespace platform::audio;
 
 namespace {
 
-uint32_t U32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
 
 uint32_t MaskFor(uint32_t channels) {
     switch (channels) {
@@ -118,12 +114,12 @@ HRESULT CSonelVorbisStrReader::Open(CSonelStrFile* file, uint64_t offset, uint64
             return E_FAIL;
         m_scrambled = true;
         m_dataOffset = 32;
-        m_dataSize = U32(head + 4);
+        m_dataSize = plume::LoadU32(head + 4);
         if (m_dataSize > m_size - 32)
             return E_FAIL;
-        m_loopStart = U32(head + 8);
-        headerMask = U32(head + 12);
-        flags = U32(head + 16);
+        m_loopStart = plume::LoadU32(head + 8);
+        headerMask = plume::LoadU32(head + 12);
+        flags = plume::LoadU32(head + 16);
         noLoop = (flags & 1) != 0;
         m_vorbisOrder = (flags & 0x10) != 0;
         if (flags & 0x100)

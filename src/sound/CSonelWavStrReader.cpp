@@ -1,4 +1,6 @@
 #include "sound/CSonelWavStrReader.h"
+#include "engine/system/ByteMath.h"
+#include "sound/WaveFormatTags.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,14 +11,8 @@ using namespace platform::audio;
 
 namespace {
 
-const uint8_t kSubtypePcm[16] = {1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
 const uint8_t kSubtypeFloat[16] = {3, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
 
-uint32_t U32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
 
 }  // namespace
 
@@ -71,9 +67,9 @@ HRESULT CSonelWavStrReader::Open(CSonelStrFile* file, uint64_t offset, uint64_t 
 
     m_sampleCount = m_dataSize / frameSize;
     m_loopStart = m_loopLength = 0;
-    if (haveSampler && samplerSize >= 60 && U32(sampler + 28) >= 1 && U32(sampler + 32) == 0 && U32(sampler + 40) == 0) {
-        const uint32_t start = U32(sampler + 44);
-        uint64_t last = U32(sampler + 48);
+    if (haveSampler && samplerSize >= 60 && plume::LoadU32(sampler + 28) >= 1 && plume::LoadU32(sampler + 32) == 0 && plume::LoadU32(sampler + 40) == 0) {
+        const uint32_t start = plume::LoadU32(sampler + 44);
+        uint64_t last = plume::LoadU32(sampler + 48);
         if (start >= m_sampleCount)
             return E_UNEXPECTED;
         if (last == m_sampleCount)

@@ -1,4 +1,5 @@
 #include "sound/CSonelWmaStrReader.h"
+#include "sound/WaveFormatTags.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -17,9 +18,6 @@ using namespace platform::audio;
 
 namespace {
 
-constexpr uint16_t kTagWma2 = 0x161;
-constexpr uint16_t kTagWmaPro = 0x162;
-const uint8_t kSubtypePcm[16] = {1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
 
 int16_t ToPcm16(float v) {
     const float scaled = std::nearbyint(v * 32768.0f);

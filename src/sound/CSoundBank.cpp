@@ -1,4 +1,5 @@
 #include "sound/CSoundBank.h"
+#include "sound/FailWithReason.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,11 +14,6 @@ T ReadAt(std::span<const uint8_t> bytes, uint64_t offset) {
     return value;
 }
 
-bool Fail(std::string* why, const char* text) {
-    if (why != nullptr)
-        *why = text;
-    return false;
-}
 
 // The body of a bank blob after its id, or an empty span when the id is damaged.
 std::span<const uint8_t> BlobBody(std::span<const uint8_t> blob, const char* magic) {

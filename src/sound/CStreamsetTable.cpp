@@ -1,4 +1,5 @@
 #include "sound/CStreamsetTable.h"
+#include "sound/FailWithReason.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,11 +7,6 @@
 namespace sonel {
 namespace {
 
-bool Fail(std::string* why, const char* text) {
-    if (why != nullptr)
-        *why = text;
-    return false;
-}
 
 const char* CheckHeader(const SSoundStreamsetHeader& header, uint64_t fileSize) {
     if (std::memcmp(header.magic, "_L1G", 4) != 0 || std::memcmp(header.zeros, "0000", 4) != 0)

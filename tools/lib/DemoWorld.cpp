@@ -24,7 +24,7 @@ constexpr uint32_t kMusicRows = 66;
 constexpr int kGridColumns = 8;
 constexpr int kGridRows = 9;
 
-[[noreturn]] void Fail(uint32_t line, const std::string& what) {
+[[noreturn]] void FailOnLine(uint32_t line, const std::string& what) {
     throw std::invalid_argument(line == 0 ? what : "line " + std::to_string(line) + ": " + what);
 }
 
@@ -39,25 +39,25 @@ struct SRecord {
     const std::string& Field(const std::string& key) const {
         const auto it = fields.find(key);
         if (it == fields.end())
-            Fail(line, "missing " + key + "=");
+            FailOnLine(line, "missing " + key + "=");
         return it->second;
     }
 };
 
 int64_t ParseNumber(uint32_t line, const std::string& text, int64_t low, int64_t high) {
     if (text.empty())
-        Fail(line, "empty number");
+        FailOnLine(line, "empty number");
     size_t used = 0;
     int64_t value = 0;
     try {
         value = std::stoll(text, &used, 10);
     } catch (const std::exception&) {
-        Fail(line, "not a number: " + text);
+        FailOnLine(line, "not a number: " + text);
     }
     if (used != text.size())
-        Fail(line, "not a number: " + text);
+        FailOnLine(line, "not a number: " + text);
     if (value < low || value > high)
-        Fail(line, text + " is outside " + std::to_string(low) + ".." + std::to_string(high));
+        FailOnLine(line, text + " is outside " + std::to_string(low) + ".." + std::to_string(high));
     return value;
 }
 
@@ -84,10 +84,10 @@ std::string Text(uint32_t line, const std::string& utf8, size_t fieldSize) {
     try {
         text = Utf8ToCp932(utf8);
     } catch (const std::exception& error) {
-        Fail(line, error.what());
+        FailOnLine(line, error.what());
     }
     if (text.size() >= fieldSize)
-        Fail(line, "\"" + utf8 + "\" is longer than " + std::to_string(fieldSize - 1) + " bytes");
+        FailOnLine(line, "\"" + utf8 + "\" is longer than " + std::to_string(fieldSize - 1) + " bytes");
     return text;
 }
 
@@ -120,9 +120,9 @@ std::vector<SRecord> SplitRecords(std::string_view text) {
             const size_t equals = word.find('=');
             if (!freeText && equals != std::string::npos && equals > 0) {
                 if (!record.fields.emplace(word.substr(0, equals), word.substr(equals + 1)).second)
-                    Fail(lineNumber, "field given twice: " + word);
+                    FailOnLine(lineNumber, "field given twice: " + word);
             } else if (!freeText && !record.fields.empty()) {
-                Fail(lineNumber, "a word after the fields: " + word);
+                FailOnLine(lineNumber, "a word after the fields: " + word);
             } else {
                 record.words.push_back(word);
             }
@@ -144,10 +144,10 @@ std::vector<SRecord> SplitRecords(std::string_view text) {
 std::string RestAfterNumber(const SRecord& r) {
     const size_t blank = r.rest.find_first_of(" \t");
     if (blank == std::string::npos)
-        Fail(r.line, "text missing");
+        FailOnLine(r.line, "text missing");
     const size_t start = r.rest.find_first_not_of(" \t", blank);
     if (start == std::string::npos)
-        Fail(r.line, "text missing");
+        FailOnLine(r.line, "text missing");
     return r.rest.substr(start);
 }
 
@@ -187,7 +187,7 @@ uint8_t StatusOf(const SRecord& r) {
         return GENERAL_STATUS_HIDDEN;
     if (s == "pending")
         return GENERAL_STATUS_PENDING;
-    Fail(r.line, "unknown status " + s);
+    FailOnLine(r.line, "unknown status " + s);
 }
 
 uint8_t OptionalNumber(const SRecord& r, const std::string& key, uint8_t none, int64_t high) {
@@ -297,7 +297,7 @@ DemoWorld ParseDemoWorld(std::string_view text) {
             world.header.toggleSetting = static_cast<uint8_t>(Number(r, "toggle", 1, 2));
             const auto music = ParseList(r.line, r.Field("music"), 0, kMusicRows - 1);
             if (music.size() != 7)
-                Fail(r.line, "music= takes 7 numbers");
+                FailOnLine(r.line, "music= takes 7 numbers");
             for (size_t i = 0; i < 7; ++i)
                 world.header.sceneMusic[i] = static_cast<uint8_t>(music[i]);
         } else if (kind == "name") {
@@ -306,18 +306,18 @@ DemoWorld ParseDemoWorld(std::string_view text) {
             story += (story.empty() ? "" : "\n") + r.rest;
         } else if (kind == "country") {
             if (r.words.size() != 3)
-                Fail(r.line, "country <number> <name> fields...");
+                FailOnLine(r.line, "country <number> <name> fields...");
             const auto n = static_cast<uint8_t>(ParseNumber(r.line, r.words[1], 0, COUNTRY_COUNT - 1));
             if (countryGiven[n])
-                Fail(r.line, "country " + std::to_string(n) + " given twice");
+                FailOnLine(r.line, "country " + std::to_string(n) + " given twice");
             countryGiven[n] = true;
             SCountryData& c = t.countries[n];
             Put(c.name, Text(r.line, r.words[2], sizeof(c.name)));
             const auto cell = ParseList(r.line, r.Field("cell"), 0, 8);
             if (cell.size() != 2 || cell[0] >= kGridColumns || cell[1] >= kGridRows)
-                Fail(r.line, "cell= takes a column 0..7 and a row 0..8");
+                FailOnLine(r.line, "cell= takes a column 0..7 and a row 0..8");
             if (cellTaken[cell[1]][cell[0]])
-                Fail(r.line, "cell " + r.Field("cell") + " is taken twice");
+                FailOnLine(r.line, "cell " + r.Field("cell") + " is taken twice");
             cellTaken[cell[1]][cell[0]] = true;
             c.gridColumn = static_cast<uint8_t>(cell[0]);
             c.gridRow = static_cast<uint8_t>(cell[1]);
@@ -329,12 +329,12 @@ DemoWorld ParseDemoWorld(std::string_view text) {
             size_t count = 0;
             while (std::getline(slots, slot, ',')) {
                 if (count == 6)
-                    Fail(r.line, "neighbours= takes 6 slots");
+                    FailOnLine(r.line, "neighbours= takes 6 slots");
                 c.neighbours[count++] = slot == "-" ? NO_COUNTRY
                                                     : static_cast<uint8_t>(ParseNumber(r.line, slot, 0, COUNTRY_COUNT - 1));
             }
             if (count != 6)
-                Fail(r.line, "neighbours= takes 6 slots");
+                FailOnLine(r.line, "neighbours= takes 6 slots");
             c.river = static_cast<uint8_t>(Number(r, "river", 0, 1));
             c.gold = static_cast<uint16_t>(Number(r, "gold", 0, 30000));
             c.rice = static_cast<int32_t>(Number(r, "rice", 0, 3000000));
@@ -351,13 +351,13 @@ DemoWorld ParseDemoWorld(std::string_view text) {
             if (c.owner != NO_INFLUENCE)
                 governorOf[n] = static_cast<uint16_t>(Number(r, "governor", 0, GENERAL_COUNT - 1));
             else if (r.Has("governor"))
-                Fail(r.line, "a country without owner has no governor");
+                FailOnLine(r.line, "a country without owner has no governor");
         } else if (kind == "influence") {
             if (r.words.size() != 2)
-                Fail(r.line, "influence <number> fields...");
+                FailOnLine(r.line, "influence <number> fields...");
             const auto n = static_cast<uint8_t>(ParseNumber(r.line, r.words[1], 0, INFLUENCE_COUNT - 1));
             if (influenceGiven[n])
-                Fail(r.line, "influence " + std::to_string(n) + " given twice");
+                FailOnLine(r.line, "influence " + std::to_string(n) + " given twice");
             influenceGiven[n] = true;
             SInfluenceData& f = t.influences[n];
             f.colour = static_cast<uint8_t>(Number(r, "colour", 0, 254));
@@ -368,19 +368,19 @@ DemoWorld ParseDemoWorld(std::string_view text) {
             f.influenceByte1 = static_cast<uint8_t>(NumberOr(r, "rich", 0, 1, 0));
         } else if (kind == "general") {
             if (r.words.size() != 3)
-                Fail(r.line, "general <number> <name> fields...");
+                FailOnLine(r.line, "general <number> <name> fields...");
             const auto n = static_cast<uint16_t>(ParseNumber(r.line, r.words[1], 0, GENERAL_COUNT - 1));
             if (generalGiven[n])
-                Fail(r.line, "general " + std::to_string(n) + " given twice");
+                FailOnLine(r.line, "general " + std::to_string(n) + " given twice");
             generalGiven[n] = true;
             SGeneralData& g = t.generals[n];
             const std::string name = Text(r.line, r.words[2], 13);
             if (!IsValidGeneralName(name))
-                Fail(r.line, "not a valid general name: " + r.words[2]);
+                FailOnLine(r.line, "not a valid general name: " + r.words[2]);
             Put(g.name, name);
             const std::string reading = Text(r.line, r.Field("reading"), sizeof(g.reading));
             if (!IsSingleByteNameText(reading))
-                Fail(r.line, "a reading takes half-width characters only");
+                FailOnLine(r.line, "a reading takes half-width characters only");
             Put(g.reading, reading);
             g.faceId = static_cast<uint16_t>(Number(r, "face", 1, 7999));
             faceCategory[g.faceId] = static_cast<uint8_t>(NumberOr(r, "category", 0, 254, 0));
@@ -388,7 +388,7 @@ DemoWorld ParseDemoWorld(std::string_view text) {
             g.lifespan = static_cast<uint8_t>(Number(r, "life", 35, 99));
             const auto stats = ParseList(r.line, r.Field("stats"), 1, 100);
             if (stats.size() != 6)
-                Fail(r.line, "stats= takes 6 numbers");
+                FailOnLine(r.line, "stats= takes 6 numbers");
             g.intellect = static_cast<uint8_t>(stats[0]);
             g.power = static_cast<uint8_t>(stats[1]);
             g.charm = static_cast<uint8_t>(stats[2]);
@@ -407,20 +407,20 @@ DemoWorld ParseDemoWorld(std::string_view text) {
             g.family = static_cast<uint16_t>(NumberOr(r, "family", 0, GENERAL_COUNT - 1, NO_GENERAL));
             g.appearYear = static_cast<uint16_t>(NumberOr(r, "appear", 1, 9999, 0xFFFF));
             if ((g.status == GENERAL_STATUS_SERVING) != (g.influence != NO_INFLUENCE))
-                Fail(r.line, "a serving general, and only he, has an influence");
+                FailOnLine(r.line, "a serving general, and only he, has an influence");
             if (g.status == GENERAL_STATUS_SERVING && g.country == NO_COUNTRY)
-                Fail(r.line, "a serving general stands in a country");
+                FailOnLine(r.line, "a serving general stands in a country");
             if ((g.status == GENERAL_STATUS_PENDING) != (g.appearYear != 0xFFFF))
-                Fail(r.line, "a pending general, and only he, has an appear= year");
+                FailOnLine(r.line, "a pending general, and only he, has an appear= year");
             if (g.status != GENERAL_STATUS_SERVING && g.soldiers != 0)
-                Fail(r.line, "only serving generals lead soldiers");
+                FailOnLine(r.line, "only serving generals lead soldiers");
         } else if (kind == "item") {
             if (r.words.size() != 3)
-                Fail(r.line, "item <number> <name> fields...");
+                FailOnLine(r.line, "item <number> <name> fields...");
             const auto n = static_cast<uint8_t>(ParseNumber(r.line, r.words[1], 0, ITEM_COUNT - 1));
             SItemData& item = t.items[n];
             if (item.itemType != ITEM_TYPE_EMPTY)
-                Fail(r.line, "item " + std::to_string(n) + " given twice");
+                FailOnLine(r.line, "item " + std::to_string(n) + " given twice");
             item = SItemData{};
             Put(item.name, Text(r.line, r.words[2], sizeof(item.name)));
             Put(item.reading, Text(r.line, r.Field("reading"), sizeof(item.reading)));
@@ -431,7 +431,7 @@ DemoWorld ParseDemoWorld(std::string_view text) {
             world.startState.itemAvailability[n] = item.inGame;
         } else if (kind == "music") {
             if (r.words.size() < 2)
-                Fail(r.line, "music <row> <title>|<subtitle>");
+                FailOnLine(r.line, "music <row> <title>|<subtitle>");
             const auto row = static_cast<uint32_t>(ParseNumber(r.line, r.words[1], 0, kMusicRows - 1));
             const std::string both = RestAfterNumber(r);
             const size_t bar = both.find('|');
@@ -439,26 +439,26 @@ DemoWorld ParseDemoWorld(std::string_view text) {
                                 bar == std::string::npos ? std::string() : Text(r.line, both.substr(bar + 1), 15)};
         } else if (kind == "category") {
             if (r.words.size() < 2)
-                Fail(r.line, "category <number> <name>");
+                FailOnLine(r.line, "category <number> <name>");
             const auto n = static_cast<uint32_t>(ParseNumber(r.line, r.words[1], 0, 254));
             Text(r.line, RestAfterNumber(r), 18);
             world.messages.emplace_back(kFaceCategoryFirstMessage + n, RestAfterNumber(r));
         } else if (kind == "message") {
             if (r.words.size() < 2)
-                Fail(r.line, "message <id> <text>");
+                FailOnLine(r.line, "message <id> <text>");
             const auto id = static_cast<uint32_t>(ParseNumber(r.line, r.words[1], 0, 3108));
             world.messages.emplace_back(id, RestAfterNumber(r));
         } else {
-            Fail(r.line, "unknown record \"" + kind + "\"");
+            FailOnLine(r.line, "unknown record \"" + kind + "\"");
         }
     }
 
     if (!scenarioGiven)
-        Fail(0, "no scenario record");
+        FailOnLine(0, "no scenario record");
     Put(world.header.story, Text(0, story, sizeof(world.header.story)));
     for (uint8_t n = 0; n < COUNTRY_COUNT; ++n)
         if (!countryGiven[n])
-            Fail(0, "country " + std::to_string(n) + " is missing");
+            FailOnLine(0, "country " + std::to_string(n) + " is missing");
 
     // Neighbours are mutual and the map holds together.
     for (uint8_t n = 0; n < COUNTRY_COUNT; ++n)
@@ -467,7 +467,7 @@ DemoWorld ParseDemoWorld(std::string_view text) {
                 continue;
             const uint8_t* back = t.countries[other].neighbours;
             if (other == n || std::find(back, back + 6, n) == back + 6)
-                Fail(0, "countries " + std::to_string(n) + " and " + std::to_string(other) + " are not mutual neighbours");
+                FailOnLine(0, "countries " + std::to_string(n) + " and " + std::to_string(other) + " are not mutual neighbours");
         }
     std::vector<bool> reached(COUNTRY_COUNT, false);
     std::vector<uint8_t> open{0};
@@ -483,7 +483,7 @@ DemoWorld ParseDemoWorld(std::string_view text) {
     }
     for (uint8_t n = 0; n < COUNTRY_COUNT; ++n)
         if (!reached[n])
-            Fail(0, "country " + std::to_string(n) + " cannot be reached from country 0");
+            FailOnLine(0, "country " + std::to_string(n) + " cannot be reached from country 0");
 
     // Governors, rulers and strategists.
     for (uint8_t n = 0; n < COUNTRY_COUNT; ++n) {
@@ -491,11 +491,11 @@ DemoWorld ParseDemoWorld(std::string_view text) {
         if (c.owner == NO_INFLUENCE)
             continue;
         if (!influenceGiven[c.owner])
-            Fail(0, "country " + std::to_string(n) + " is owned by a missing influence");
+            FailOnLine(0, "country " + std::to_string(n) + " is owned by a missing influence");
         const SGeneralData& governor = t.generals[governorOf[n]];
         if (!generalGiven[governorOf[n]] || governor.status != GENERAL_STATUS_SERVING || governor.country != n ||
             governor.influence != c.owner)
-            Fail(0, "the governor of country " + std::to_string(n) + " does not serve its owner there");
+            FailOnLine(0, "the governor of country " + std::to_string(n) + " does not serve its owner there");
         c.governor = &t.generals[governorOf[n]];
     }
     for (uint8_t n = 0; n < INFLUENCE_COUNT; ++n) {
@@ -504,15 +504,15 @@ DemoWorld ParseDemoWorld(std::string_view text) {
         SInfluenceData& f = t.influences[n];
         SGeneralData* ruler = &t.generals[rulerOf[n]];
         if (!generalGiven[rulerOf[n]] || ruler->influence != n)
-            Fail(0, "the ruler of influence " + std::to_string(n) + " does not serve it");
+            FailOnLine(0, "the ruler of influence " + std::to_string(n) + " does not serve it");
         f.ruler = ruler;
         f.firstCountry = ruler->country != NO_COUNTRY ? &t.countries[ruler->country] : nullptr;
         if (f.firstCountry == nullptr || f.firstCountry->governor != ruler)
-            Fail(0, "the ruler of influence " + std::to_string(n) + " does not govern his first country");
+            FailOnLine(0, "the ruler of influence " + std::to_string(n) + " does not govern his first country");
         ruler->loyalty = 100;
         if (strategistOf[n] != NO_GENERAL) {
             if (!generalGiven[strategistOf[n]] || t.generals[strategistOf[n]].influence != n)
-                Fail(0, "the strategist of influence " + std::to_string(n) + " does not serve it");
+                FailOnLine(0, "the strategist of influence " + std::to_string(n) + " does not serve it");
             f.strategist = &t.generals[strategistOf[n]];
         }
     }
@@ -521,7 +521,7 @@ DemoWorld ParseDemoWorld(std::string_view text) {
         if (!generalGiven[n] || g.status != GENERAL_STATUS_SERVING)
             continue;
         if (!influenceGiven[g.influence] || t.countries[g.country].owner != g.influence)
-            Fail(0, "general " + std::to_string(n) + " serves in a country that his influence does not own");
+            FailOnLine(0, "general " + std::to_string(n) + " serves in a country that his influence does not own");
     }
     RebuildRecordLists(t);
 

@@ -2,11 +2,15 @@
 // A readable description of a layout: what the layout compiler turns into layout files of any version and
 // what the dumper prints back from a loaded layout.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace tools {
+
+// Angles as the description text gives them: four decimals.
+inline float RoundDegrees(float degrees) { return static_cast<float>(std::round(double(degrees) * 1e4) / 1e4); }
 
 struct MaterialDesc {
     uint32_t blend = 0x00554400;

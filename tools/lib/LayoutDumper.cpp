@@ -17,7 +17,6 @@ using namespace plume::scl;
 
 namespace {
 
-float RoundDegrees(float degrees) { return static_cast<float>(std::round(double(degrees) * 1e4) / 1e4); }
 
 std::string SlotReference(const CLayout& layout, uint16_t slot) {
     if (slot == 0xFFFF)

@@ -47,7 +47,6 @@ std::string TextureReference(const LayoutDesc& layout, int32_t slot) {
     return "#" + std::to_string(slot);
 }
 
-float RoundDegrees(float degrees) { return static_cast<float>(std::round(double(degrees) * 1e4) / 1e4); }
 
 // Child capacity after the children were added to an array reserved for `reserved` (it grows by 10).
 int32_t GrownCapacity(int32_t reserved, int32_t children) {

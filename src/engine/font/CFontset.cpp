@@ -1,4 +1,5 @@
 #include "engine/font/CFontset.h"
+#include "engine/system/ByteMath.h"
 
 #include "engine/system/CDX9System.h"
 #include "engine/fs/IInputStream.h"
@@ -11,18 +12,6 @@
 
 namespace plume {
 namespace {
-
-uint32_t ReadU32(const uint8_t* at) {
-    uint32_t value;
-    std::memcpy(&value, at, sizeof(value));
-    return value;
-}
-
-uint16_t ReadU16(const uint8_t* at) {
-    uint16_t value;
-    std::memcpy(&value, at, sizeof(value));
-    return value;
-}
 
 // The object's share of the block, rounded so that the file behind it starts 16-byte aligned.
 constexpr uint32_t kObjectBytes = (sizeof(CFontset) + 15) & ~uint32_t{15};
@@ -57,7 +46,7 @@ bool StyleBlockFits(const uint8_t* file, uint64_t fileSize, uint64_t blockOffset
     const uint8_t* block = file + blockOffset;
     uint32_t glyphCount = 0;
     for (uint32_t code = 0; code < 65536; ++code)
-        glyphCount = std::max<uint32_t>(glyphCount, ReadU16(block + 2 * code) + 1u);
+        glyphCount = std::max<uint32_t>(glyphCount, LoadU16(block + 2 * code) + 1u);
     if (blockOffset + FONTSET_CODE_INDEX_BYTES + uint64_t{glyphCount} * sizeof(S_FONTSET_GLYPH) > fileSize)
         return false;
     for (uint32_t g = 0; g < glyphCount; ++g) {
@@ -72,7 +61,7 @@ bool StyleBlockFits(const uint8_t* file, uint64_t fileSize, uint64_t blockOffset
 }  // namespace
 
 S_FONTSET_GLYPH ReadFontsetGlyph(const uint8_t* styleBlock, uint16_t code) {
-    const uint16_t index = ReadU16(styleBlock + 2 * uint32_t{code});
+    const uint16_t index = LoadU16(styleBlock + 2 * uint32_t{code});
     S_FONTSET_GLYPH glyph;
     std::memcpy(&glyph, styleBlock + FONTSET_CODE_INDEX_BYTES + index * sizeof(S_FONTSET_GLYPH), sizeof(glyph));
     return glyph;
@@ -95,7 +84,7 @@ bool CFontset::Validate(const uint8_t* file, uint32_t size) {
     uint32_t checked[kMaxStyles];
     uint32_t checkedCount = 0;
     for (uint32_t s = 0; s < styles; ++s) {
-        const uint32_t offset = ReadU32(file + sizeof(S_FONTSET_HEADER) + 4 * s);
+        const uint32_t offset = LoadU32(file + sizeof(S_FONTSET_HEADER) + 4 * s);
         if (std::find(checked, checked + checkedCount, offset) != checked + checkedCount)
             continue;
         if (!StyleBlockFits(file, total, offset, header.bitmapOffset))
@@ -118,7 +107,7 @@ CFontset::CFontset(IMemoryAllocator* allocator, const uint8_t* file, uint32_t si
     if (header.bitmapOffset >= paletteStart)
         paletteEnd = std::min<uint64_t>(paletteEnd, header.bitmapOffset);
     for (uint32_t s = 0; s < m_styleCount; ++s) {
-        const uint32_t offset = ReadU32(file + sizeof(S_FONTSET_HEADER) + 4 * s);
+        const uint32_t offset = LoadU32(file + sizeof(S_FONTSET_HEADER) + 4 * s);
         if (offset >= paletteStart)
             paletteEnd = std::min<uint64_t>(paletteEnd, offset);
     }
@@ -142,7 +131,7 @@ CFontset* CFontset::LoadFromMemory(const void* bytes, uint32_t size, IMemoryAllo
     const uint8_t* source = static_cast<const uint8_t*>(bytes);
     if (!Validate(source, size))
         return nullptr;
-    const uint32_t total = ReadU32(source + 8);
+    const uint32_t total = LoadU32(source + 8);
     uint8_t* block = AllocateBlock(total, &allocator);
     if (block == nullptr)
         return nullptr;
@@ -194,7 +183,7 @@ int32_t CFontset::Release() {
 const uint8_t* CFontset::GetStyleBlock(uint32_t style) const {
     if (style >= m_styleCount)
         return nullptr;
-    return m_file + ReadU32(m_file + sizeof(S_FONTSET_HEADER) + 4 * style);
+    return m_file + LoadU32(m_file + sizeof(S_FONTSET_HEADER) + 4 * style);
 }
 
 const uint8_t* CFontset::GetPalette(uint32_t palette) const {

@@ -15,7 +15,7 @@
 namespace plume {
 namespace {
 
-constexpr uint32_t kObjectBytes = (sizeof(CFontsetCacheMapper) + 15) & ~uint32_t{15};
+constexpr uint32_t kMapperObjectBytes = (sizeof(CFontsetCacheMapper) + 15) & ~uint32_t{15};
 constexpr uint32_t kCodeIndexBytes = 65536 * sizeof(uint16_t);
 
 void Hold(IFontsetCacheTexture* texture) {
@@ -48,13 +48,13 @@ CFontsetCacheMapper* CFontsetCacheMapper::Create(CFontset* fontset, uint32_t max
             return nullptr;
         allocator = system->GetAllocator();
     }
-    const uint32_t bytes = kObjectBytes + kCodeIndexBytes + (maxGlyphs + 1) * sizeof(S_FONTSET_CACHE_GLYPH);
+    const uint32_t bytes = kMapperObjectBytes + kCodeIndexBytes + (maxGlyphs + 1) * sizeof(S_FONTSET_CACHE_GLYPH);
     const S_ALLOC_ATTR attr(USAGE_TAG_FONT);
     uint8_t* block = static_cast<uint8_t*>(allocator->AllocateZeroed(bytes, &attr));
     if (block == nullptr)
         return nullptr;
-    auto* codeIndex = reinterpret_cast<uint16_t*>(block + kObjectBytes);
-    auto* records = reinterpret_cast<S_FONTSET_CACHE_GLYPH*>(block + kObjectBytes + kCodeIndexBytes);
+    auto* codeIndex = reinterpret_cast<uint16_t*>(block + kMapperObjectBytes);
+    auto* records = reinterpret_cast<S_FONTSET_CACHE_GLYPH*>(block + kMapperObjectBytes + kCodeIndexBytes);
     return new (block) CFontsetCacheMapper(fontset, allocator, codeIndex, records, maxGlyphs);
 }
 

@@ -15,7 +15,7 @@
 namespace plume {
 namespace {
 
-constexpr uint32_t kObjectBytes = (sizeof(CFontsetWriter) + 15) & ~uint32_t{15};
+constexpr uint32_t kWriterObjectBytes = (sizeof(CFontsetWriter) + 15) & ~uint32_t{15};
 
 // Positions come from layout data (origin, line sizes, scale), so the arithmetic saturates instead of
 // overflowing: int(value x scale) truncated toward zero, and sums clamped to the 32-bit range.
@@ -48,14 +48,14 @@ CFontsetWriter* CFontsetWriter::Create(uint32_t capacity, IMemoryAllocator* allo
             return nullptr;
         allocator = system->GetAllocator();
     }
-    const uint64_t bytes = kObjectBytes + uint64_t{capacity} * sizeof(S_FONTSET_QUAD);
+    const uint64_t bytes = kWriterObjectBytes + uint64_t{capacity} * sizeof(S_FONTSET_QUAD);
     if (bytes > UINT32_MAX)
         return nullptr;
     const S_ALLOC_ATTR attr(USAGE_TAG_FONT);
     uint8_t* block = static_cast<uint8_t*>(allocator->AllocateZeroed(static_cast<uint32_t>(bytes), &attr));
     if (block == nullptr)
         return nullptr;
-    auto* quads = reinterpret_cast<S_FONTSET_QUAD*>(block + kObjectBytes);
+    auto* quads = reinterpret_cast<S_FONTSET_QUAD*>(block + kWriterObjectBytes);
     return new (block) CFontsetWriter(allocator, quads, capacity);
 }
 

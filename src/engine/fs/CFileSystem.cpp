@@ -1,4 +1,5 @@
 #include "engine/fs/CFileSystem.h"
+#include "engine/system/ByteMath.h"
 
 #include "engine/system/CDX9System.h"
 #include "engine/fs/CFsMountPoint.h"
@@ -24,8 +25,6 @@ namespace {
 
 constexpr uint32_t WORKER_BITS = FS_CONFIG_DISC_WORKER | FS_CONFIG_HARD_DISK_WORKER | FS_CONFIG_NETWORK_WORKER;
 constexpr uint32_t WORKER_STACK_SIZE = 0x20000;
-
-uint64_t RoundUp64(uint64_t value) { return (value + 63) & ~uint64_t{63}; }
 
 template <class T>
 uint64_t ArrayBytes(uint64_t count) { return RoundUp64(count * sizeof(T)); }

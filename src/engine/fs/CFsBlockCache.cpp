@@ -1,4 +1,5 @@
 #include "engine/fs/CFsBlockCache.h"
+#include "engine/system/ByteMath.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,8 +7,6 @@
 
 namespace plume {
 namespace {
-
-uint64_t RoundUp64(uint64_t value) { return (value + 63) & ~uint64_t{63}; }
 
 bool SameName(const CFsBlockCache::Entry& entry, std::u16string_view name, uint32_t hash) {
     return entry.nameHash == hash && entry.nameLength == name.size() &&

@@ -1,4 +1,6 @@
 #include "engine/gfx/CDX9GraphicsDevice.h"
+#include "engine/gfx/ReleaseInterface.h"
+#include "engine/system/ByteMath.h"
 
 #include "engine/system/CDX9CriticalSection.h"
 #include "engine/gfx/CDX9GraphicsDeviceTables.h"
@@ -25,20 +27,6 @@ namespace gfx = platform::gfx;
 namespace {
 
 CDX9GraphicsDevice* g_device = nullptr;
-
-template <class T>
-void ReleaseInterface(T*& object) {
-    if (object != nullptr) {
-        object->Release();
-        object = nullptr;
-    }
-}
-
-uint32_t FloatBits(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    return bits;
-}
 
 }  // namespace
 

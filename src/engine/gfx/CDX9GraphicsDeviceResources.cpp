@@ -1,5 +1,6 @@
 // The graphics device's creators and the destruction of what they made.
 #include "engine/system/CDX9CriticalSection.h"
+#include "engine/gfx/ReleaseInterface.h"
 #include "engine/gfx/CDX9GraphicsDevice.h"
 #include "engine/gfx/CDX9GraphicsDeviceTables.h"
 #include "engine/gfx/CDX9HLShader.h"
@@ -21,14 +22,6 @@ namespace plume {
 namespace gfx = platform::gfx;
 
 namespace {
-
-template <class T>
-void ReleaseInterface(T*& object) {
-    if (object != nullptr) {
-        object->Release();
-        object = nullptr;
-    }
-}
 
 // Unlinks `object` from a singly linked list threaded through member `next`.
 template <class T>

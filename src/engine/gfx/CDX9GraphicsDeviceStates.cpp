@@ -1,6 +1,7 @@
 // The graphics device's state cache: every setter compares with the cache, sends nothing when the value
 // is unchanged and flushes queued quads before a change.
 #include "engine/gfx/CDX9GraphicsDevice.h"
+#include "engine/system/ByteMath.h"
 #include "engine/gfx/CDX9GraphicsDeviceTables.h"
 #include "engine/gfx/CDX9HLShader.h"
 #include "engine/gfx/CDX9Surface.h"
@@ -14,12 +15,6 @@ namespace plume {
 namespace gfx = platform::gfx;
 
 namespace {
-
-uint32_t FloatBits(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    return bits;
-}
 
 uint32_t Nibble(uint32_t word, uint32_t index) { return (word >> (4 * index)) & 0xF; }
 

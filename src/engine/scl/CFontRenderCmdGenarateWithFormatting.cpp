@@ -7,8 +7,6 @@
 namespace plume::scl {
 namespace {
 
-constexpr char16_t kCR = u'\r';
-constexpr char16_t kLF = u'\n';
 
 bool IsUpperHex(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'); }
 int HexValue(char16_t c) { return c <= u'9' ? c - u'0' : c - u'A' + 10; }

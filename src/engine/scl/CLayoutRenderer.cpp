@@ -1,4 +1,5 @@
 #include "engine/scl/CLayoutRenderer.h"
+#include "engine/scl/SclMath.h"
 
 #include "engine/font/CFontsetCacheMapper.h"
 #include "engine/gfx/CDX9GraphicsDevice.h"
@@ -17,7 +18,6 @@
 namespace plume::scl {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kGamma = 0.454545f;
 constexpr uint32_t kTriangleStrip = 4;
 constexpr uint16_t kNoSlot = 0xFFFF;

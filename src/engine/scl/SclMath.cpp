@@ -6,7 +6,6 @@
 namespace plume::scl {
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kSmall = 1.1920929e-5f;

@@ -3,6 +3,8 @@
 
 namespace plume::scl {
 
+inline constexpr float kPi = 3.14159265358979f;
+
 // Tolerance of every comparison of a float attribute with a new value (ten thousand single-precision epsilons).
 inline constexpr float kFloatTolerance = 0.0011920929f;
 

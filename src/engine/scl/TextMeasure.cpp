@@ -5,8 +5,6 @@
 namespace plume::scl {
 namespace {
 
-constexpr char16_t kCR = u'\r';
-constexpr char16_t kLF = u'\n';
 constexpr char16_t kIdeographicSpace = u'\u3000';
 
 // Moves past a line break at p; the char after a CR is skipped unless it is the terminator.

@@ -5,6 +5,9 @@
 
 namespace plume::scl {
 
+inline constexpr char16_t kCR = u'\r';
+inline constexpr char16_t kLF = u'\n';
+
 // Text measuring over zero-terminated UTF-16 texts. A CR is a line break and the char after it is skipped;
 // a LF alone is a line break.
 

@@ -1,4 +1,6 @@
 #include "engine/shader/CShaderDecoration.h"
+#include "engine/shader/ShaderNameHash.h"
+#include "engine/system/ByteMath.h"
 
 #include "engine/shader/CShaderFile.h"
 #include "engine/shader/CShaderParameterTableDecoration.h"
@@ -10,15 +12,6 @@ namespace {
 
 // The registry, sorted by type key.
 const S_SHADER_DECORATION_TYPE* const REGISTRY[] = {&CShaderParameterTableDecoration::TYPE};
-
-uint32_t Align16(uint32_t value) { return (value + 15u) & ~15u; }
-
-uint32_t HashOf(const char* name) {
-    uint32_t hash = 0;
-    for (const char* p = name; *p != '\0'; ++p)
-        hash = hash * 27 + static_cast<uint8_t>(*p);
-    return hash;
-}
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "engine/shader/CShaderFile.h"
+#include "engine/system/ByteMath.h"
 
 #include "engine/system/CDX9System.h"
 #include "engine/fs/CFileSystem.h"
@@ -18,12 +19,6 @@ namespace {
 constexpr uint64_t MAX_FIRST_PART_SIZE = 0x7FFFFFFFull + SHADER_FILE_HEADER_SIZE;
 constexpr uint32_t SELECTOR_RECORD_SIZES[SHADER_SELECTOR_COUNT] = {48, 4, 16, 8, 40, 4};
 constexpr uint32_t TARGET_KIND_REFUSED_WITH_BIT_35 = 1;
-
-uint32_t ReadU32(const uint8_t* p) {
-    uint32_t value;
-    std::memcpy(&value, p, sizeof(value));
-    return value;
-}
 
 uint32_t CountOf(uint32_t count) { return count == 0 ? 1u : count; }
 
@@ -155,7 +150,7 @@ bool CShaderFile::ValidateFirstPart(const uint8_t* data, uint32_t size) {
         return false;
     for (uint32_t i = 0; i < header.declarationCount; ++i) {
         const uint64_t at = uint64_t{header.declarationTableOffset} +
-                            ReadU32(data + header.declarationTableOffset + i * sizeof(uint32_t));
+                            LoadU32(data + header.declarationTableOffset + i * sizeof(uint32_t));
         if (!check.Fits(at, sizeof(S_SHADER_DECLARATION_HEADER)))
             return false;
         S_SHADER_DECLARATION_HEADER declaration;
@@ -338,7 +333,7 @@ const S_SHADER_SELECTOR_A& CShaderFile::SelectorA(uint32_t index) const {
     return At<S_SHADER_SELECTOR_A>(Header().selectorOffsets[SHADER_SELECTOR_A] + index * 48);
 }
 uint32_t CShaderFile::SelectorB(uint32_t index) const {
-    return ReadU32(FirstPart() + Header().selectorOffsets[SHADER_SELECTOR_B] + index * 4);
+    return LoadU32(FirstPart() + Header().selectorOffsets[SHADER_SELECTOR_B] + index * 4);
 }
 const S_SHADER_SELECTOR_C& CShaderFile::SelectorC(uint32_t index) const {
     return At<S_SHADER_SELECTOR_C>(Header().selectorOffsets[SHADER_SELECTOR_C] + index * 16);
@@ -350,7 +345,7 @@ const S_SHADER_SELECTOR_E& CShaderFile::SelectorE(uint32_t index) const {
     return At<S_SHADER_SELECTOR_E>(Header().selectorOffsets[SHADER_SELECTOR_E] + index * 40);
 }
 uint32_t CShaderFile::SelectorF(uint32_t index) const {
-    return ReadU32(FirstPart() + Header().selectorOffsets[SHADER_SELECTOR_F] + index * 4);
+    return LoadU32(FirstPart() + Header().selectorOffsets[SHADER_SELECTOR_F] + index * 4);
 }
 const uint8_t* CShaderFile::Variation(uint32_t index) const {
     return FirstPart() + Header().variationOffset + index * Header().variationSize;
@@ -412,12 +407,12 @@ const char* CShaderFile::NameAt(uint32_t offset) const {
 
 const S_SHADER_DECLARATION_HEADER& CShaderFile::Declaration(uint32_t index) const {
     const uint32_t table = Header().declarationTableOffset;
-    return At<S_SHADER_DECLARATION_HEADER>(table + ReadU32(FirstPart() + table + index * 4));
+    return At<S_SHADER_DECLARATION_HEADER>(table + LoadU32(FirstPart() + table + index * 4));
 }
 
 const char* CShaderFile::DeclarationTypeName(uint32_t index) const {
     const uint32_t table = Header().declarationTableOffset;
-    const uint32_t at = table + ReadU32(FirstPart() + table + index * 4);
+    const uint32_t at = table + LoadU32(FirstPart() + table + index * 4);
     return reinterpret_cast<const char*>(FirstPart() + at + 12 + 8 * Declaration(index).n);
 }
 

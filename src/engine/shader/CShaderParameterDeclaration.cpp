@@ -1,4 +1,5 @@
 #include "engine/shader/CShaderParameterDeclaration.h"
+#include "engine/system/ByteMath.h"
 
 #include "engine/shader/CShaderFile.h"
 
@@ -15,8 +16,6 @@ struct Item {
     uint32_t nameOffset;
 };
 static_assert(sizeof(Item) == 8);
-
-uint32_t Align16(uint32_t value) { return (value + 15u) & ~15u; }
 
 // The item's name inside the first part, or null.
 const char* NameOf(const CShaderFile& file, uint32_t index, const Item& item) {

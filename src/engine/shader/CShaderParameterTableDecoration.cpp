@@ -1,4 +1,5 @@
 #include "engine/shader/CShaderParameterTableDecoration.h"
+#include "engine/shader/ShaderNameHash.h"
 
 #include "engine/shader/CShaderFile.h"
 #include "engine/shader/CShaderParameterDeclaration.h"
@@ -10,13 +11,6 @@ namespace plume {
 namespace {
 
 constexpr uint32_t OBJECT_BYTES = (sizeof(CShaderDecoration) + 64 + 15) & ~15u;
-
-uint32_t HashOf(const char* name) {
-    uint32_t hash = 0;
-    for (const char* p = name; *p != '\0'; ++p)
-        hash = hash * 27 + static_cast<uint8_t>(*p);
-    return hash;
-}
 
 }  // namespace
 

@@ -1,4 +1,3 @@
-#define GL_GLEXT_PROTOTYPES 1
 #include "platform/gfx/GlProgramCache.h"
 
 #include "platform/base/DebugOutput.h"

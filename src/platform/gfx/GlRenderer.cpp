@@ -1,4 +1,3 @@
-#define GL_GLEXT_PROTOTYPES 1
 #include "platform/gfx/GlRenderer.h"
 
 #include "platform/base/DebugOutput.h"
