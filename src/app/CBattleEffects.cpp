@@ -1,4 +1,5 @@
 #include "app/CBattleEffects.h"
+#include "app/PaneVisibility.h"
 
 #include "engine/scl/CLayout.h"
 #include "engine/scl/CPaneBase.h"
@@ -9,11 +10,6 @@
 using plume::scl::CPaneBase;
 
 namespace {
-
-void Show(CPaneBase* pane, bool show) {
-    if (pane != nullptr)
-        pane->SetVisible(show);
-}
 
 void Place(CPaneBase* pane, float x, float y, float z) {
     if (pane != nullptr)

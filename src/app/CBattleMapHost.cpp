@@ -1,4 +1,5 @@
 #include "app/CBattleMapHost.h"
+#include "app/AppSoundService.h"
 
 #include "app/COrvikApp.h"
 #include "app/CScreenManager.h"
@@ -9,10 +10,6 @@
 
 namespace {
 
-sonel::IGameSoundService* Sound() {
-    COrvikApp* app = GetApp();
-    return app != nullptr ? app->Services().sound : nullptr;
-}
 
 }  // namespace
 

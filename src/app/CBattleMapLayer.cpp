@@ -1,4 +1,5 @@
 #include "app/CBattleMapLayer.h"
+#include "app/PaneVisibility.h"
 
 #include "battle/IHexBattleMapQuery.h"
 #include "engine/scl/CLayout.h"
@@ -15,11 +16,6 @@ constexpr uint8_t kHighMountain = 3;
 constexpr int32_t kDirections = 6;
 // Sheet row within a rank's four rows, by unit kind 0-3.
 constexpr int32_t kKindOrder[4] = {2, 3, 0, 1};
-
-void Show(CPaneBase* pane, bool show) {
-    if (pane != nullptr)
-        pane->SetVisible(show);
-}
 
 // Shows digit d (0-9) of the ten-digit strip on a digit pane at (x, 1).
 void ShowDigit(CPaneBase* pane, int32_t digit, float x) {

@@ -1,4 +1,5 @@
 #include "app/CEndingDialog.h"
+#include "app/AppSoundService.h"
 
 #include "app/CBattleMapLayer.h"
 #include "app/COrvikApp.h"
@@ -14,10 +15,6 @@
 
 namespace {
 
-sonel::IGameSoundService* Sound() {
-    COrvikApp* app = GetApp();
-    return app != nullptr ? app->Services().sound : nullptr;
-}
 
 plume::scl::CPaneBase* EndingPane(const char* name) {
     CScreenManager* screens = CScreenManager::GetInstance();

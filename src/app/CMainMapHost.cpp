@@ -1,4 +1,5 @@
 #include "app/CMainMapHost.h"
+#include "app/AppSoundService.h"
 
 #include "app/COrvikApp.h"
 #include "app/CScreenManager.h"
@@ -12,10 +13,6 @@
 
 namespace {
 
-sonel::IGameSoundService* Sound() {
-    COrvikApp* app = GetApp();
-    return app != nullptr ? app->Services().sound : nullptr;
-}
 
 // A cloud's pane animation with its own keys: the render thread reads them while the animation is listed,
 // so they live exactly as long as the animation does, whatever the map starts meanwhile.

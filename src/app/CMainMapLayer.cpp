@@ -1,4 +1,5 @@
 #include "app/CMainMapLayer.h"
+#include "app/PaneVisibility.h"
 
 #include "app/CScreenManager.h"
 #include "app/MapColours.h"
@@ -19,11 +20,6 @@ void SetColour(CPaneBase* pane, uint32_t colour) {
         return;
     for (uint32_t corner = 0; corner < 4; ++corner)
         pane->SetVertexColorTree(corner, colour);
-}
-
-void Show(CPaneBase* pane, bool show) {
-    if (pane != nullptr)
-        pane->SetVisible(show);
 }
 
 void SetAlpha(CPaneBase* pane, uint8_t alpha) {

@@ -99,7 +99,7 @@ void CTitleConfirmDialog::OnCommand(int32_t id) {
         }
         ShowCancelGroup(true);
         break;
-    case kOkId: EndDialog(IDOK); break;
+    case kOkId: EndDialog(orvik_plume::IDOK); break;
     default: break;
     }
 }

@@ -16,7 +16,7 @@ constexpr SDlgItemId kKunshuIds[] = {
 };
 constexpr const char* kInfoTexts[] = {"KUN_RUBI_TXT", "KUN_NAME_TXT", "AGE_TXT", "COUNTRY_NAME_TXT", "GENERAL_TXT",
                                       "KUNI_TXT"};
-constexpr int32_t kListCapacity = 48;
+constexpr int32_t kRulerRows = 48;
 
 }  // namespace
 
@@ -33,7 +33,7 @@ std::string CTitleKunshuSelectDialog::CountText(int32_t ticked, int32_t maximum)
 }
 
 void CTitleKunshuSelectDialog::DoDataExchange(CDataExchange* pDX) {
-    DDX_NListCtrl(pDX, kListId, &m_list, kListCapacity);
+    DDX_NListCtrl(pDX, kListId, &m_list, kRulerRows);
 }
 
 bool CTitleKunshuSelectDialog::OnInitDialog() {

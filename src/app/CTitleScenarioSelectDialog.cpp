@@ -13,7 +13,7 @@ constexpr SDlgItemId kScenarioIds[] = {
     {"TAB_01", CTitleScenarioSelectDialog::kTabBuiltInId},
     {"BTN_CANCEL", IDCANCEL},
 };
-constexpr int32_t kListCapacity = 256;
+constexpr int32_t kScenarioRows = 256;
 
 }  // namespace
 
@@ -29,7 +29,7 @@ CTitleScenarioSelectDialog::CTitleScenarioSelectDialog(ITitleScenarios& data, SN
 }
 
 void CTitleScenarioSelectDialog::DoDataExchange(CDataExchange* pDX) {
-    DDX_NListCtrl(pDX, kListId, &m_list, kListCapacity);
+    DDX_NListCtrl(pDX, kListId, &m_list, kScenarioRows);
 }
 
 bool CTitleScenarioSelectDialog::OnInitDialog() {

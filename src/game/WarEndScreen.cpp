@@ -1,4 +1,5 @@
 #include "game/WarEndScreen.h"
+#include "game/TurnShortcuts.h"
 
 #include "app/MessageTable.h"
 #include "game/CRunningGame.h"
@@ -30,10 +31,6 @@ constexpr uint8_t PICTURE_WON = 10;
 constexpr uint8_t PICTURE_LOST = 11;
 constexpr int MUSIC_VICTORY = 3;
 constexpr int MUSIC_DEFEAT = 4;
-
-const char* RulerName(const SInfluenceData* influence) {
-    return influence != nullptr && influence->ruler != nullptr ? influence->ruler->name : "";
-}
 
 std::string OutcomeText(CRunningGame& game, const SWarEndFacts& f) {
     const SInfluenceData* winner = game.battle.sides[f.winnerSide].influence;
