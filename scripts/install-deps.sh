@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
   # compilers and build tools
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks (python3 runs the source-tree check among the tests)
+  libgtest-dev libgmock-dev libbenchmark-dev python3
   # window, input, OpenGL (Mesa's llvmpipe serves headless runs), shaders, audio
   libsdl2-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libmojoshader-dev libfaudio-dev
   # files, pictures, sound streams, network

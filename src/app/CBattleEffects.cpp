@@ -17,7 +17,7 @@ void Place(CPaneBase* pane, float x, float y, float z) {
 }
 
 // The pane's vertex colours with a new alpha.
-void SetAlpha(CPaneBase* pane, int32_t alpha) {
+void SetPaneAlpha(CPaneBase* pane, int32_t alpha) {
     if (pane == nullptr)
         return;
     const uint32_t a = static_cast<uint32_t>(alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha));
@@ -166,7 +166,7 @@ void CBattleEffects::PlayChargeAnimation(int32_t column, int32_t row) {
             Place(pane, at[0], at[1], at[2]);
         }
     }
-    SetAlpha(m_chargePanes[0], 0);
+    SetPaneAlpha(m_chargePanes[0], 0);
     m_chargeCounter = 0;
     m_chargeOn = true;
 }
@@ -202,7 +202,7 @@ void CBattleEffects::StepChargeAnimation() {
     CPaneBase* back = m_chargePanes[1];
     const int32_t c = m_chargeCounter;
     if (c >= 0 && c <= 9 && m_chargeIn && !m_chargeOut) {
-        SetAlpha(front, c * 255 / 9);
+        SetPaneAlpha(front, c * 255 / 9);
         SetSheetCell(front, c % 8, c / 8, 8, 8);
         Show(front, true);
         m_chargeCounter = c == 9 ? 10 : m_host.AdvanceWithFastMode(c, 2, 1, 9);
@@ -217,7 +217,7 @@ void CBattleEffects::StepChargeAnimation() {
             m_chargeCounter = 50;
         Show(back, m_chargeCounter < 50);
     } else if (c >= 50 && c <= 59 && m_chargeOut && !m_chargeIn) {
-        SetAlpha(front, (9 - (c - 50)) * 255 / 9);
+        SetPaneAlpha(front, (9 - (c - 50)) * 255 / 9);
         SetSheetCell(front, c % 8, c / 8, 8, 8);
         Show(front, true);
         m_chargeCounter = m_host.AdvanceWithFastMode(c, 2, 1, 60);
@@ -290,7 +290,7 @@ void CBattleEffects::StepBattleFireEffects() {
             continue;
         }
         if (fire.fade >= 0)
-            SetAlpha(fire.pane, (9 - fire.fade) * 255 / 9);
+            SetPaneAlpha(fire.pane, (9 - fire.fade) * 255 / 9);
         SetSheetCell(fire.pane, fire.frame % 8, fire.frame / 8, 8, 8);
         Show(fire.pane, true);
         fire.frame = m_host.AdvanceWithFastMode(fire.frame, 3, 1, kFireFrames);

@@ -53,7 +53,7 @@ std::vector<SGeneralData*> TakeList(SGeneralData*& head) {
     return list;
 }
 
-void AppendToList(SGeneralData*& head, SGeneralData* general, bool first) {
+void AppendOrLead(SGeneralData*& head, SGeneralData* general, bool first) {
     general->next = nullptr;
     if (first || head == nullptr) {
         general->next = head;
@@ -117,9 +117,9 @@ void HandOverCaptives(CRunningGame& game, const SSettlement& s, uint8_t side) {
     const uint8_t winnerNumber = game.IndexOf(s.winner);
     for (SGeneralData* g : TakeList(game.battle.sides[side].prisoners)) {
         if (g->influence == winnerNumber)
-            AppendToList(winnerSide.units, g, false);
+            AppendOrLead(winnerSide.units, g, false);
         else
-            AppendToList(winnerSide.prisoners, g, IsRuler(game, g));
+            AppendOrLead(winnerSide.prisoners, g, IsRuler(game, g));
     }
 }
 
@@ -132,12 +132,12 @@ void FreeAlliesHeldBy(CRunningGame& game, uint8_t holder, uint8_t allySide) {
     std::vector<SGeneralData*> kept;
     for (SGeneralData* g : TakeList(game.battle.sides[holder].prisoners)) {
         if (g->influence == allyNumber)
-            AppendToList(ally.units, g, IsRuler(game, g));
+            AppendOrLead(ally.units, g, IsRuler(game, g));
         else
             kept.push_back(g);
     }
     for (SGeneralData* g : kept)
-        AppendToList(game.battle.sides[holder].prisoners, g, false);
+        AppendOrLead(game.battle.sides[holder].prisoners, g, false);
 }
 
 // The winner coalition's support units join the battle country: a ruler at the head, others at the end.
@@ -170,7 +170,7 @@ int SettleWar(CRunningGame& game, SSettlement& s) {
         // The generals who stayed behind are captured; the country becomes ownerless.
         for (SGeneralData* g : TakeList(country->governor)) {
             g->country = NO_COUNTRY;
-            AppendToList(winnerSide.prisoners, g, IsRuler(game, g));
+            AppendOrLead(winnerSide.prisoners, g, IsRuler(game, g));
         }
         if (SInfluenceData* old = game.OwnerOf(country))
             RemoveCountryFromChain(old, country);
@@ -318,7 +318,7 @@ void DissolveAlliedSides(CRunningGame& game, const SInfluenceData* gone) {
             const bool toDefender = (side == BATTLE_SIDE_ATTACKER_ALLY) == changed;
             SBattleSide& keeper = battle->sides[toDefender ? BATTLE_SIDE_DEFENDER : BATTLE_SIDE_ATTACKER];
             for (SGeneralData* g : TakeList(record.prisoners))
-                AppendToList(keeper.prisoners, g, IsRuler(game, g));
+                AppendOrLead(keeper.prisoners, g, IsRuler(game, g));
             record.influence = nullptr;
             record.country = nullptr;
         }
@@ -464,7 +464,7 @@ void DealWithCaptives(CRunningGame& game, const SSettlement& s) {
         std::vector<SGeneralData*> captives = TakeList(record.prisoners);
         if (!captives.empty() && IsRuler(game, captives.front())) {
             if (ruler != nullptr)
-                AppendToList(game.battle.sides[rulerSide].prisoners, ruler, true);  // stays where he is
+                AppendOrLead(game.battle.sides[rulerSide].prisoners, ruler, true);  // stays where he is
             ruler = captives.front();
             rulerSide = side;
             captives.erase(captives.begin());

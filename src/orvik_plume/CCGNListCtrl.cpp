@@ -12,14 +12,14 @@ CCGNListCtrl::~CCGNListCtrl() {
 
 namespace {
 template <class Result, class Call>
-Result Forward(CDlgItemCGNListCtrl* item, Result fallback, Call call) {
+Result ForwardToTiles(CDlgItemCGNListCtrl* item, Result fallback, Call call) {
     return item != nullptr ? call(*item) : fallback;
 }
 // Runs a change on the tiles and draws them again.
 template <class Call>
 auto Change(CDlgItemCGNListCtrl* item, decltype(std::declval<Call>()(std::declval<CTileGridModel&>())) fallback,
             Call call) {
-    return Forward(item, fallback, [&](CDlgItemCGNListCtrl& list) {
+    return ForwardToTiles(item, fallback, [&](CDlgItemCGNListCtrl& list) {
         auto result = call(list.Model());
         list.RedrawAll();
         return result;
@@ -53,38 +53,38 @@ bool CCGNListCtrl::SetItemState(int32_t index, int32_t state, int32_t mask) {
     return Change(m_item, false, [&](CTileGridModel& m) { return m.SetItemState(index, state, mask); });
 }
 int32_t CCGNListCtrl::GetItemState(int32_t index, int32_t mask) const {
-    return Forward(m_item, 0, [&](CDlgItemCGNListCtrl& l) { return l.Model().GetItemState(index, mask); });
+    return ForwardToTiles(m_item, 0, [&](CDlgItemCGNListCtrl& l) { return l.Model().GetItemState(index, mask); });
 }
 int32_t CCGNListCtrl::GetNextItem(int32_t start, int32_t mask) const {
-    return Forward(m_item, -1, [&](CDlgItemCGNListCtrl& l) { return l.Model().GetNextItem(start, mask); });
+    return ForwardToTiles(m_item, -1, [&](CDlgItemCGNListCtrl& l) { return l.Model().GetNextItem(start, mask); });
 }
 uint32_t CCGNListCtrl::GetItemData(int32_t index) const {
-    return Forward(m_item, 0u, [&](CDlgItemCGNListCtrl& l) { return l.Model().GetItemData(index); });
+    return ForwardToTiles(m_item, 0u, [&](CDlgItemCGNListCtrl& l) { return l.Model().GetItemData(index); });
 }
 int32_t CCGNListCtrl::GetItemCount() const {
-    return Forward(m_item, 0, [&](CDlgItemCGNListCtrl& l) { return l.Model().GetItemCount(); });
+    return ForwardToTiles(m_item, 0, [&](CDlgItemCGNListCtrl& l) { return l.Model().GetItemCount(); });
 }
 int32_t CCGNListCtrl::GetSelectedCount() const {
-    return Forward(m_item, 0, [&](CDlgItemCGNListCtrl& l) { return l.Model().GetSelectedCount(); });
+    return ForwardToTiles(m_item, 0, [&](CDlgItemCGNListCtrl& l) { return l.Model().GetSelectedCount(); });
 }
 int32_t CCGNListCtrl::GetItemSelectOrder(int32_t index) const {
-    return Forward(m_item, 0, [&](CDlgItemCGNListCtrl& l) { return l.Model().GetItemSelectOrder(index); });
+    return ForwardToTiles(m_item, 0, [&](CDlgItemCGNListCtrl& l) { return l.Model().GetItemSelectOrder(index); });
 }
 int32_t CCGNListCtrl::GetTopIndex() const {
-    return Forward(m_item, 0, [&](CDlgItemCGNListCtrl& l) { return l.Model().GetTopIndex(); });
+    return ForwardToTiles(m_item, 0, [&](CDlgItemCGNListCtrl& l) { return l.Model().GetTopIndex(); });
 }
 void CCGNListCtrl::SetTopIndex(int32_t index, bool updateThumb) {
-    Forward(m_item, 0, [&](CDlgItemCGNListCtrl& l) {
+    ForwardToTiles(m_item, 0, [&](CDlgItemCGNListCtrl& l) {
         if (l.Model().SetTopIndex(index) || updateThumb)
             l.RedrawAll();
         return 0;
     });
 }
 int32_t CCGNListCtrl::RowToIndex(int32_t position) const {
-    return Forward(m_item, -1, [&](CDlgItemCGNListCtrl& l) { return l.Model().RowToIndex(position); });
+    return ForwardToTiles(m_item, -1, [&](CDlgItemCGNListCtrl& l) { return l.Model().RowToIndex(position); });
 }
 void CCGNListCtrl::SetSelectionMode(bool multiple, int32_t limit, bool numbered) {
-    Forward(m_item, 0, [&](CDlgItemCGNListCtrl& l) {
+    ForwardToTiles(m_item, 0, [&](CDlgItemCGNListCtrl& l) {
         l.Model().SetSelectionMode(multiple, limit, numbered);
         l.SetNumberedMarks(numbered);
         l.RedrawAll();
@@ -104,7 +104,7 @@ void CCGNListCtrl::SetItemsPerLine(int32_t tiles) {
     });
 }
 void CCGNListCtrl::UpdateScrollBar() {
-    Forward(m_item, 0, [&](CDlgItemCGNListCtrl& l) {
+    ForwardToTiles(m_item, 0, [&](CDlgItemCGNListCtrl& l) {
         l.RedrawAll();
         return 0;
     });

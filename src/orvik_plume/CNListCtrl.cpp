@@ -12,13 +12,13 @@ CNListCtrl::~CNListCtrl() {
 
 namespace {
 template <class Result, class Call>
-Result Forward(CDlgItemNListCtrl* item, Result fallback, Call call) {
+Result ForwardToRows(CDlgItemNListCtrl* item, Result fallback, Call call) {
     return item != nullptr ? call(*item) : fallback;
 }
 }  // namespace
 
 int32_t CNListCtrl::InsertItem(const SListItem& item, bool select, bool selectable, bool selectIfSelectable) {
-    return Forward(m_item, -1, [&](CDlgItemNListCtrl& list) {
+    return ForwardToRows(m_item, -1, [&](CDlgItemNListCtrl& list) {
         const int32_t row = list.Model().InsertItem(item, select, selectable, selectIfSelectable);
         list.RedrawAll();
         return row;
@@ -26,7 +26,7 @@ int32_t CNListCtrl::InsertItem(const SListItem& item, bool select, bool selectab
 }
 
 bool CNListCtrl::SetItem(const SListItem& item) {
-    return Forward(m_item, false, [&](CDlgItemNListCtrl& list) {
+    return ForwardToRows(m_item, false, [&](CDlgItemNListCtrl& list) {
         const bool done = list.Model().SetItem(item);
         list.RedrawAll();
         return done;
@@ -34,7 +34,7 @@ bool CNListCtrl::SetItem(const SListItem& item) {
 }
 
 bool CNListCtrl::DeleteItem(int32_t row) {
-    return Forward(m_item, false, [&](CDlgItemNListCtrl& list) {
+    return ForwardToRows(m_item, false, [&](CDlgItemNListCtrl& list) {
         const bool done = list.Model().DeleteItem(row);
         list.RedrawAll();
         return done;
@@ -42,7 +42,7 @@ bool CNListCtrl::DeleteItem(int32_t row) {
 }
 
 bool CNListCtrl::DeleteAllItems() {
-    return Forward(m_item, false, [&](CDlgItemNListCtrl& list) {
+    return ForwardToRows(m_item, false, [&](CDlgItemNListCtrl& list) {
         list.Model().DeleteAllItems();
         list.RedrawAll();
         return true;
@@ -50,15 +50,15 @@ bool CNListCtrl::DeleteAllItems() {
 }
 
 int32_t CNListCtrl::InsertColumn(int32_t column, const char*) {
-    return Forward(m_item, -1, [&](CDlgItemNListCtrl& list) { return list.Model().InsertColumn() >= 0 ? column : -1; });
+    return ForwardToRows(m_item, -1, [&](CDlgItemNListCtrl& list) { return list.Model().InsertColumn() >= 0 ? column : -1; });
 }
 
 bool CNListCtrl::DeleteColumn(int32_t column) {
-    return Forward(m_item, false, [&](CDlgItemNListCtrl& list) { return list.Model().DeleteColumn(column); });
+    return ForwardToRows(m_item, false, [&](CDlgItemNListCtrl& list) { return list.Model().DeleteColumn(column); });
 }
 
 bool CNListCtrl::SetItemText(int32_t row, int32_t column, const char* text) {
-    return Forward(m_item, false, [&](CDlgItemNListCtrl& list) {
+    return ForwardToRows(m_item, false, [&](CDlgItemNListCtrl& list) {
         const bool done = list.Model().SetItemText(row, column, text);
         list.RedrawAll();
         return done;
@@ -66,7 +66,7 @@ bool CNListCtrl::SetItemText(int32_t row, int32_t column, const char* text) {
 }
 
 void CNListCtrl::SetItemTextColor(int32_t row, uint32_t colour) {
-    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+    ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) {
         list.Model().SetItemTextColor(row, colour);
         list.RedrawAll();
         return 0;
@@ -74,7 +74,7 @@ void CNListCtrl::SetItemTextColor(int32_t row, uint32_t colour) {
 }
 
 void CNListCtrl::SetItemColorIndex(int32_t row, int32_t index) {
-    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+    ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) {
         list.Model().SetItemColorIndex(row, index);
         list.RedrawAll();
         return 0;
@@ -82,14 +82,14 @@ void CNListCtrl::SetItemColorIndex(int32_t row, int32_t index) {
 }
 
 void CNListCtrl::SetItemSelectable(int32_t row, bool selectable) {
-    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+    ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) {
         list.Model().SetItemSelectable(row, selectable);
         return 0;
     });
 }
 
 bool CNListCtrl::SetItemState(int32_t row, int32_t state, int32_t mask) {
-    return Forward(m_item, false, [&](CDlgItemNListCtrl& list) {
+    return ForwardToRows(m_item, false, [&](CDlgItemNListCtrl& list) {
         list.Model().SetItemState(row, state, mask);
         list.RedrawAll();
         return true;
@@ -97,35 +97,35 @@ bool CNListCtrl::SetItemState(int32_t row, int32_t state, int32_t mask) {
 }
 
 int32_t CNListCtrl::GetItemState(int32_t row, int32_t mask) const {
-    return Forward(m_item, 0, [&](CDlgItemNListCtrl& list) { return list.Model().GetItemState(row, mask); });
+    return ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) { return list.Model().GetItemState(row, mask); });
 }
 
 int32_t CNListCtrl::GetNextItem(int32_t start, int32_t mask) const {
-    return Forward(m_item, -1, [&](CDlgItemNListCtrl& list) { return list.Model().GetNextItem(start, mask); });
+    return ForwardToRows(m_item, -1, [&](CDlgItemNListCtrl& list) { return list.Model().GetNextItem(start, mask); });
 }
 
 uint32_t CNListCtrl::GetItemData(int32_t row) const {
-    return Forward(m_item, 0u, [&](CDlgItemNListCtrl& list) { return list.Model().GetItemData(row); });
+    return ForwardToRows(m_item, 0u, [&](CDlgItemNListCtrl& list) { return list.Model().GetItemData(row); });
 }
 
 int32_t CNListCtrl::GetItemCount() const {
-    return Forward(m_item, 0, [&](CDlgItemNListCtrl& list) { return list.Model().GetItemCount(); });
+    return ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) { return list.Model().GetItemCount(); });
 }
 
 int32_t CNListCtrl::GetSelectedCount() const {
-    return Forward(m_item, 0, [&](CDlgItemNListCtrl& list) { return list.Model().GetSelectedCount(); });
+    return ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) { return list.Model().GetSelectedCount(); });
 }
 
 int32_t CNListCtrl::GetVisibleRowCount() const {
-    return Forward(m_item, 0, [&](CDlgItemNListCtrl& list) { return list.Model().GetVisibleRowCount(); });
+    return ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) { return list.Model().GetVisibleRowCount(); });
 }
 
 int32_t CNListCtrl::GetTopIndex() const {
-    return Forward(m_item, 0, [&](CDlgItemNListCtrl& list) { return list.Model().GetTopIndex(); });
+    return ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) { return list.Model().GetTopIndex(); });
 }
 
 void CNListCtrl::SetTopIndex(int32_t row) {
-    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+    ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) {
         if (list.Model().SetTopIndex(row))
             list.RedrawAll();
         return 0;
@@ -133,39 +133,39 @@ void CNListCtrl::SetTopIndex(int32_t row) {
 }
 
 void CNListCtrl::SetCurSel(int32_t row) {
-    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+    ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) {
         list.Model().SetCurSel(row);
         return 0;
     });
 }
 
 int32_t CNListCtrl::GetCurSel() const {
-    return Forward(m_item, -1, [&](CDlgItemNListCtrl& list) { return list.Model().GetCurSel(); });
+    return ForwardToRows(m_item, -1, [&](CDlgItemNListCtrl& list) { return list.Model().GetCurSel(); });
 }
 
 void CNListCtrl::SetSelectionMode(bool multiple, int32_t maximum, bool renumberOnDeselect) {
-    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+    ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) {
         list.Model().SetSelectionMode(multiple, maximum, renumberOnDeselect);
         return 0;
     });
 }
 
 void CNListCtrl::SetSelectionOption(int32_t maximum) {
-    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+    ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) {
         list.Model().SetSelectionOption(maximum);
         return 0;
     });
 }
 
 void CNListCtrl::SetCheckSelect(bool on) {
-    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+    ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) {
         list.Model().SetCheckSelect(on);
         return 0;
     });
 }
 
 void CNListCtrl::SetMarkMask(int32_t mask) {
-    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+    ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) {
         list.Model().SetMarkMask(mask);
         list.RedrawAll();
         return 0;
@@ -173,25 +173,25 @@ void CNListCtrl::SetMarkMask(int32_t mask) {
 }
 
 void CNListCtrl::ShowColumnRange(int32_t first, int32_t last) {
-    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+    ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) {
         list.ShowColumnRange(first, last);
         return 0;
     });
 }
 
 void CNListCtrl::ClearMarks() {
-    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+    ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) {
         list.Model().ClearMarks();
         return 0;
     });
 }
 
 int32_t CNListCtrl::GetMarkedRow() const {
-    return Forward(m_item, -1, [&](CDlgItemNListCtrl& list) { return list.Model().GetMarkedRow(); });
+    return ForwardToRows(m_item, -1, [&](CDlgItemNListCtrl& list) { return list.Model().GetMarkedRow(); });
 }
 
 void CNListCtrl::SetSortMark(int32_t column, bool descending) {
-    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+    ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) {
         list.Input().Headers().SetSortMark(column, descending);
         list.RedrawAll();
         return 0;
@@ -199,7 +199,7 @@ void CNListCtrl::SetSortMark(int32_t column, bool descending) {
 }
 
 bool CNListCtrl::SortItems(CNListModel::CompareFunc compare, intptr_t context) {
-    return Forward(m_item, false, [&](CDlgItemNListCtrl& list) {
+    return ForwardToRows(m_item, false, [&](CDlgItemNListCtrl& list) {
         list.Model().SortItems(compare, context);
         list.RedrawAll();
         return true;
@@ -207,7 +207,7 @@ bool CNListCtrl::SortItems(CNListModel::CompareFunc compare, intptr_t context) {
 }
 
 void CNListCtrl::RedrawItems() {
-    Forward(m_item, 0, [&](CDlgItemNListCtrl& list) {
+    ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) {
         list.RedrawAll();
         return 0;
     });

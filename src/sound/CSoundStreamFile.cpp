@@ -9,7 +9,7 @@ using namespace sonel;
 
 namespace {
 
-void SetError(uint32_t* error, uint32_t value) {
+void SetStreamError(uint32_t* error, uint32_t value) {
     if (error != nullptr)
         *error = value;
 }
@@ -57,7 +57,7 @@ void CSoundStreamFile::TakeInfo(FS_HANDLE infoFrom) {
 
 int32_t CSoundStreamFile::OpenPath(const char* path, uint32_t flags, uint32_t priority, uint32_t value,
                                    uint32_t* error) {
-    SetError(error, 0);
+    SetStreamError(error, 0);
     if (IsOpen())
         return STRFILE_ALREADY_OPEN;
     if (path == nullptr)
@@ -68,7 +68,7 @@ int32_t CSoundStreamFile::OpenPath(const char* path, uint32_t flags, uint32_t pr
     FS_HANDLE handle = 0;
     const int32_t result = fs->Open(path, flags, priority, &handle, value, false);
     if (result != FS_OK) {
-        SetError(error, Win32ErrorOf(result));
+        SetStreamError(error, Win32ErrorOf(result));
         return STRFILE_OPEN_FAILED;
     }
     m_handle = handle;
@@ -79,7 +79,7 @@ int32_t CSoundStreamFile::OpenPath(const char* path, uint32_t flags, uint32_t pr
 
 int32_t CSoundStreamFile::OpenRange(FS_HANDLE parent, uint64_t offset, uint64_t size, uint32_t flags,
                                     uint32_t priority, uint32_t* error) {
-    SetError(error, 0);
+    SetStreamError(error, 0);
     if (IsOpen())
         return STRFILE_ALREADY_OPEN;
     CFileSystem* fs = FileSystem();
@@ -88,7 +88,7 @@ int32_t CSoundStreamFile::OpenRange(FS_HANDLE parent, uint64_t offset, uint64_t 
     FS_HANDLE handle = 0;
     const int32_t result = fs->OpenRange(parent, offset, size, flags, priority, &handle);
     if (result != FS_OK) {
-        SetError(error, Win32ErrorOf(result));
+        SetStreamError(error, Win32ErrorOf(result));
         return STRFILE_OPEN_FAILED;
     }
     m_handle = handle;
@@ -122,7 +122,7 @@ int32_t CSoundStreamFile::Open(const char* path, uint32_t* error) {
 }
 
 int32_t CSoundStreamFile::Close(uint32_t* error) {
-    SetError(error, 0);
+    SetStreamError(error, 0);
     if (m_handle != 0) {
         if (CFileSystem* fs = FileSystem())
             fs->ForceClose(m_handle);
@@ -133,7 +133,7 @@ int32_t CSoundStreamFile::Close(uint32_t* error) {
 }
 
 int32_t CSoundStreamFile::Read(void* buffer, uint32_t size, uint64_t offset, uint32_t* error) {
-    SetError(error, 0);
+    SetStreamError(error, 0);
     if (!IsOpen())
         return STRFILE_NOT_OPEN;
     if (buffer == nullptr)
@@ -149,7 +149,7 @@ int32_t CSoundStreamFile::Read(void* buffer, uint32_t size, uint64_t offset, uin
     if (fs->GetRequestState(m_handle, nullptr) == FS_STATE_FAILED) {
         const int32_t cleared = fs->ClearError(m_handle);
         if (cleared != FS_OK) {
-            SetError(error, Win32ErrorOf(cleared));
+            SetStreamError(error, Win32ErrorOf(cleared));
             return STRFILE_READ_FAILED;
         }
     }
@@ -158,7 +158,7 @@ int32_t CSoundStreamFile::Read(void* buffer, uint32_t size, uint64_t offset, uin
     const int32_t result = fs->ReadAt(m_handle, offset, buffer, size, &done, false);
     EndAccess();
     if (result != FS_OK) {
-        SetError(error, Win32ErrorOf(result));
+        SetStreamError(error, Win32ErrorOf(result));
         return STRFILE_READ_FAILED;
     }
     return done == size ? STRFILE_OK : STRFILE_READ_FAILED;

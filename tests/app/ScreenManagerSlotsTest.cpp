@@ -380,6 +380,10 @@ TEST_F(ScreenManagerSlotsTest, TheDemoTexturePacksGiveNamedResourceTexturesThatL
     EXPECT_EQ(screens->FindTextureByName("no such texture", nullptr), nullptr);
 
     // A layout that names textures now loads; a skin's texture brings the skin's other states along.
+    std::ifstream sample(KV_SOURCE_DIR "/assets/layouts/sample_dialog.layout");
+    std::stringstream sampleText;
+    sampleText << sample.rdbuf();
+    layouts[GetLayoutResourceId(LAYOUT_COMMON_YESNO_SAFE)] = Compile(sampleText.str());
     ASSERT_NE(screens->GetLayout(LAYOUT_COMMON_YESNO_SAFE), nullptr) << "the sample dialog's textures are packed";
     EXPECT_NE(screens->GetTextureIndexEntry(LAYOUT_COMMON_YESNO_SAFE, 123), CScreenManager::kNoTexture);
     layouts[GetLayoutResourceId(LAYOUT_TITLE_MENU)] =

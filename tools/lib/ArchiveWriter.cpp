@@ -1,4 +1,5 @@
 #include "tools/lib/ArchiveWriter.h"
+#include "PutLe.h"
 
 #include <zlib.h>
 
@@ -12,11 +13,6 @@ namespace {
 constexpr uint32_t ALIGNMENT = 128;
 
 uint64_t AlignUp(uint64_t value) { return (value + ALIGNMENT - 1) & ~uint64_t{ALIGNMENT - 1}; }
-
-void PutLe(std::vector<uint8_t>& out, size_t at, uint64_t value, uint32_t width) {
-    for (uint32_t i = 0; i < width; ++i)
-        out[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 void PadTo128(std::vector<uint8_t>& out) { out.resize(static_cast<size_t>(AlignUp(out.size())), 0); }
 

@@ -10,7 +10,7 @@ namespace kvtools {
 
 namespace {
 
-void PutLe32(std::vector<uint8_t>& out, uint32_t value) {
+void AppendLe32(std::vector<uint8_t>& out, uint32_t value) {
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
@@ -19,13 +19,13 @@ void PutLe32(std::vector<uint8_t>& out, uint32_t value) {
 
 std::vector<uint8_t> BuildContentPack(const ContentPackSpec& spec) {
     std::vector<uint8_t> record;
-    PutLe32(record, spec.contentId);
-    PutLe32(record, static_cast<uint32_t>(spec.archiveIndices.size()));
+    AppendLe32(record, spec.contentId);
+    AppendLe32(record, static_cast<uint32_t>(spec.archiveIndices.size()));
     for (uint32_t index : spec.archiveIndices) {
         if (index < 475 || index > 65474)
             throw std::invalid_argument("content archive index outside 475..65,474");
-        PutLe32(record, index - 475);
-        PutLe32(record, 0);
+        AppendLe32(record, index - 475);
+        AppendLe32(record, 0);
     }
     std::vector<std::vector<uint8_t>> blobs{record};
     if (!spec.payload1.empty() || !spec.payload2.empty())

@@ -44,7 +44,7 @@ struct SRecord {
     }
 };
 
-int64_t ParseNumber(uint32_t line, const std::string& text, int64_t low, int64_t high) {
+int64_t ParseField(uint32_t line, const std::string& text, int64_t low, int64_t high) {
     if (text.empty())
         FailOnLine(line, "empty number");
     size_t used = 0;
@@ -66,12 +66,12 @@ std::vector<int64_t> ParseList(uint32_t line, const std::string& text, int64_t l
     std::stringstream stream(text);
     std::string item;
     while (std::getline(stream, item, ','))
-        values.push_back(ParseNumber(line, item, low, high));
+        values.push_back(ParseField(line, item, low, high));
     return values;
 }
 
 int64_t Number(const SRecord& r, const std::string& key, int64_t low, int64_t high) {
-    return ParseNumber(r.line, r.Field(key), low, high);
+    return ParseField(r.line, r.Field(key), low, high);
 }
 
 int64_t NumberOr(const SRecord& r, const std::string& key, int64_t low, int64_t high, int64_t fallback) {
@@ -91,7 +91,7 @@ std::string Text(uint32_t line, const std::string& utf8, size_t fieldSize) {
     return text;
 }
 
-void Put(char* field, const std::string& text) { std::memcpy(field, text.data(), text.size()); }
+void PutText(char* field, const std::string& text) { std::memcpy(field, text.data(), text.size()); }
 
 std::vector<SRecord> SplitRecords(std::string_view text) {
     std::vector<SRecord> records;
@@ -301,18 +301,18 @@ DemoWorld ParseDemoWorld(std::string_view text) {
             for (size_t i = 0; i < 7; ++i)
                 world.header.sceneMusic[i] = static_cast<uint8_t>(music[i]);
         } else if (kind == "name") {
-            Put(world.header.name, Text(r.line, r.rest, sizeof(world.header.name)));
+            PutText(world.header.name, Text(r.line, r.rest, sizeof(world.header.name)));
         } else if (kind == "story") {
             story += (story.empty() ? "" : "\n") + r.rest;
         } else if (kind == "country") {
             if (r.words.size() != 3)
                 FailOnLine(r.line, "country <number> <name> fields...");
-            const auto n = static_cast<uint8_t>(ParseNumber(r.line, r.words[1], 0, COUNTRY_COUNT - 1));
+            const auto n = static_cast<uint8_t>(ParseField(r.line, r.words[1], 0, COUNTRY_COUNT - 1));
             if (countryGiven[n])
                 FailOnLine(r.line, "country " + std::to_string(n) + " given twice");
             countryGiven[n] = true;
             SCountryData& c = t.countries[n];
-            Put(c.name, Text(r.line, r.words[2], sizeof(c.name)));
+            PutText(c.name, Text(r.line, r.words[2], sizeof(c.name)));
             const auto cell = ParseList(r.line, r.Field("cell"), 0, 8);
             if (cell.size() != 2 || cell[0] >= kGridColumns || cell[1] >= kGridRows)
                 FailOnLine(r.line, "cell= takes a column 0..7 and a row 0..8");
@@ -331,7 +331,7 @@ DemoWorld ParseDemoWorld(std::string_view text) {
                 if (count == 6)
                     FailOnLine(r.line, "neighbours= takes 6 slots");
                 c.neighbours[count++] = slot == "-" ? NO_COUNTRY
-                                                    : static_cast<uint8_t>(ParseNumber(r.line, slot, 0, COUNTRY_COUNT - 1));
+                                                    : static_cast<uint8_t>(ParseField(r.line, slot, 0, COUNTRY_COUNT - 1));
             }
             if (count != 6)
                 FailOnLine(r.line, "neighbours= takes 6 slots");
@@ -355,7 +355,7 @@ DemoWorld ParseDemoWorld(std::string_view text) {
         } else if (kind == "influence") {
             if (r.words.size() != 2)
                 FailOnLine(r.line, "influence <number> fields...");
-            const auto n = static_cast<uint8_t>(ParseNumber(r.line, r.words[1], 0, INFLUENCE_COUNT - 1));
+            const auto n = static_cast<uint8_t>(ParseField(r.line, r.words[1], 0, INFLUENCE_COUNT - 1));
             if (influenceGiven[n])
                 FailOnLine(r.line, "influence " + std::to_string(n) + " given twice");
             influenceGiven[n] = true;
@@ -369,7 +369,7 @@ DemoWorld ParseDemoWorld(std::string_view text) {
         } else if (kind == "general") {
             if (r.words.size() != 3)
                 FailOnLine(r.line, "general <number> <name> fields...");
-            const auto n = static_cast<uint16_t>(ParseNumber(r.line, r.words[1], 0, GENERAL_COUNT - 1));
+            const auto n = static_cast<uint16_t>(ParseField(r.line, r.words[1], 0, GENERAL_COUNT - 1));
             if (generalGiven[n])
                 FailOnLine(r.line, "general " + std::to_string(n) + " given twice");
             generalGiven[n] = true;
@@ -377,11 +377,11 @@ DemoWorld ParseDemoWorld(std::string_view text) {
             const std::string name = Text(r.line, r.words[2], 13);
             if (!IsValidGeneralName(name))
                 FailOnLine(r.line, "not a valid general name: " + r.words[2]);
-            Put(g.name, name);
+            PutText(g.name, name);
             const std::string reading = Text(r.line, r.Field("reading"), sizeof(g.reading));
             if (!IsSingleByteNameText(reading))
                 FailOnLine(r.line, "a reading takes half-width characters only");
-            Put(g.reading, reading);
+            PutText(g.reading, reading);
             g.faceId = static_cast<uint16_t>(Number(r, "face", 1, 7999));
             faceCategory[g.faceId] = static_cast<uint8_t>(NumberOr(r, "category", 0, 254, 0));
             g.birthYear = static_cast<uint16_t>(Number(r, "born", 1, 9999));
@@ -417,13 +417,13 @@ DemoWorld ParseDemoWorld(std::string_view text) {
         } else if (kind == "item") {
             if (r.words.size() != 3)
                 FailOnLine(r.line, "item <number> <name> fields...");
-            const auto n = static_cast<uint8_t>(ParseNumber(r.line, r.words[1], 0, ITEM_COUNT - 1));
+            const auto n = static_cast<uint8_t>(ParseField(r.line, r.words[1], 0, ITEM_COUNT - 1));
             SItemData& item = t.items[n];
             if (item.itemType != ITEM_TYPE_EMPTY)
                 FailOnLine(r.line, "item " + std::to_string(n) + " given twice");
             item = SItemData{};
-            Put(item.name, Text(r.line, r.words[2], sizeof(item.name)));
-            Put(item.reading, Text(r.line, r.Field("reading"), sizeof(item.reading)));
+            PutText(item.name, Text(r.line, r.words[2], sizeof(item.name)));
+            PutText(item.reading, Text(r.line, r.Field("reading"), sizeof(item.reading)));
             item.itemType = static_cast<uint8_t>(Number(r, "type", 0, 5));
             item.effect = static_cast<uint8_t>(Number(r, "effect", 0, 100));
             item.picture = static_cast<uint16_t>(Number(r, "picture", 0, 366));
@@ -432,7 +432,7 @@ DemoWorld ParseDemoWorld(std::string_view text) {
         } else if (kind == "music") {
             if (r.words.size() < 2)
                 FailOnLine(r.line, "music <row> <title>|<subtitle>");
-            const auto row = static_cast<uint32_t>(ParseNumber(r.line, r.words[1], 0, kMusicRows - 1));
+            const auto row = static_cast<uint32_t>(ParseField(r.line, r.words[1], 0, kMusicRows - 1));
             const std::string both = RestAfterNumber(r);
             const size_t bar = both.find('|');
             world.music[row] = {Text(r.line, both.substr(0, bar), 25),
@@ -440,13 +440,13 @@ DemoWorld ParseDemoWorld(std::string_view text) {
         } else if (kind == "category") {
             if (r.words.size() < 2)
                 FailOnLine(r.line, "category <number> <name>");
-            const auto n = static_cast<uint32_t>(ParseNumber(r.line, r.words[1], 0, 254));
+            const auto n = static_cast<uint32_t>(ParseField(r.line, r.words[1], 0, 254));
             Text(r.line, RestAfterNumber(r), 18);
             world.messages.emplace_back(kFaceCategoryFirstMessage + n, RestAfterNumber(r));
         } else if (kind == "message") {
             if (r.words.size() < 2)
                 FailOnLine(r.line, "message <id> <text>");
-            const auto id = static_cast<uint32_t>(ParseNumber(r.line, r.words[1], 0, 3108));
+            const auto id = static_cast<uint32_t>(ParseField(r.line, r.words[1], 0, 3108));
             world.messages.emplace_back(id, RestAfterNumber(r));
         } else {
             FailOnLine(r.line, "unknown record \"" + kind + "\"");
@@ -455,7 +455,7 @@ DemoWorld ParseDemoWorld(std::string_view text) {
 
     if (!scenarioGiven)
         FailOnLine(0, "no scenario record");
-    Put(world.header.story, Text(0, story, sizeof(world.header.story)));
+    PutText(world.header.story, Text(0, story, sizeof(world.header.story)));
     for (uint8_t n = 0; n < COUNTRY_COUNT; ++n)
         if (!countryGiven[n])
             FailOnLine(0, "country " + std::to_string(n) + " is missing");

@@ -36,7 +36,7 @@ struct Line {
     std::vector<Token> attributes;   // key=value or bare flags after the positional words
 };
 
-bool Fail(std::string* error, int line, const std::string& message) {
+bool FailAtLine(std::string* error, int line, const std::string& message) {
     *error = "line " + std::to_string(line) + ": " + message;
     return false;
 }
@@ -68,7 +68,7 @@ bool SplitLine(const std::string& text, int number, Line* out, std::string* erro
                     ++i;
                 }
                 if (i >= text.size())
-                    return Fail(error, number, "unterminated quoted text");
+                    return FailAtLine(error, number, "unterminated quoted text");
                 word += '"';
                 ++i;
             } else {
@@ -254,16 +254,16 @@ bool ParseLayer(const Line& line, LayerDesc* layer, std::string* error) {
         else if (t.key == "patterns")
             layer->patterns = SplitList(t.value);
         else
-            return Fail(error, line.number, "unknown layer attribute " + t.key);
+            return FailAtLine(error, line.number, "unknown layer attribute " + t.key);
         if (!ok)
-            return Fail(error, line.number, "bad value for " + t.key);
+            return FailAtLine(error, line.number, "bad value for " + t.key);
     }
     return true;
 }
 
 bool ParsePane(const Line& line, PaneDesc* pane, std::string* error) {
     if (line.words.size() != 3)
-        return Fail(error, line.number, "expected: pane <null|picture|text|window> <name|->");
+        return FailAtLine(error, line.number, "expected: pane <null|picture|text|window> <name|->");
     const std::string& kind = line.words[1];
     if (kind == "null")
         pane->kind = PaneKind::Null;
@@ -274,7 +274,7 @@ bool ParsePane(const Line& line, PaneDesc* pane, std::string* error) {
     else if (kind == "window")
         pane->kind = PaneKind::Window;
     else
-        return Fail(error, line.number, "unknown pane kind " + kind);
+        return FailAtLine(error, line.number, "unknown pane kind " + kind);
     pane->name = line.words[2] == "-" ? "" : line.words[2];
     for (const Token& t : line.attributes) {
         bool ok = true, handled = false;
@@ -344,9 +344,9 @@ bool ParsePane(const Line& line, PaneDesc* pane, std::string* error) {
         else if (t.key == "bar")
             ok = ParseIntAs(t.value, -128, 127, &pane->bar);
         else
-            return Fail(error, line.number, "unknown pane attribute " + t.key);
+            return FailAtLine(error, line.number, "unknown pane attribute " + t.key);
         if (!ok)
-            return Fail(error, line.number, "bad value for " + t.key);
+            return FailAtLine(error, line.number, "bad value for " + t.key);
     }
     return true;
 }
@@ -378,9 +378,9 @@ bool ParseKey(const Line& line, KeyDesc* key, std::string* error) {
             (t.key == "out" ? key->outTime : key->inTime) = pair[0];
             (t.key == "out" ? key->outValue : key->inValue) = pair[1];
         } else
-            return Fail(error, line.number, "unknown key attribute " + t.key);
+            return FailAtLine(error, line.number, "unknown key attribute " + t.key);
         if (!ok)
-            return Fail(error, line.number, "bad value for " + t.key);
+            return FailAtLine(error, line.number, "bad value for " + t.key);
     }
     return true;
 }
@@ -415,7 +415,7 @@ bool ParseLayoutDescription(const std::string& text, LayoutDesc* out, std::strin
         if (line.words.empty() && line.attributes.empty())
             continue;
         if (line.words.empty())
-            return Fail(error, number, "a line starts with its keyword");
+            return FailAtLine(error, number, "a line starts with its keyword");
         while (!open.empty() && open.back().indent >= line.indent)
             open.pop_back();
         const std::string& keyword = line.words[0];
@@ -427,9 +427,9 @@ bool ParseLayoutDescription(const std::string& text, LayoutDesc* out, std::strin
                 return false;
             if (container != nullptr) {
                 if (container->frame != Frame::Pane)
-                    return Fail(error, number, "a pane nests only inside a pane");
+                    return FailAtLine(error, number, "a pane nests only inside a pane");
                 if (pane.parent != -1)
-                    return Fail(error, number, "parent= is for panes at the top level");
+                    return FailAtLine(error, number, "parent= is for panes at the top level");
                 pane.parent = container->index;
             }
             out->panes.push_back(std::move(pane));
@@ -439,12 +439,12 @@ bool ParseLayoutDescription(const std::string& text, LayoutDesc* out, std::strin
             if (!ParseLayer(line, &layer, error))
                 return false;
             if (container == nullptr || (container->frame != Frame::Pane && container->frame != Frame::Part))
-                return Fail(error, number, "a layer belongs to a picture or a window part");
+                return FailAtLine(error, number, "a layer belongs to a picture or a window part");
             std::vector<LayerDesc>* layers = nullptr;
             if (container->frame == Frame::Pane) {
                 PaneDesc& pane = out->panes[container->index];
                 if (pane.kind != PaneKind::Picture)
-                    return Fail(error, number, "only pictures and window parts have layers");
+                    return FailAtLine(error, number, "only pictures and window parts have layers");
                 layers = &pane.layers;
             } else {
                 layers = &out->panes[container->pane].parts[container->index].layers;
@@ -455,32 +455,32 @@ bool ParseLayoutDescription(const std::string& text, LayoutDesc* out, std::strin
             int32_t part = 0;
             if (container == nullptr || container->frame != Frame::Pane ||
                 out->panes[container->index].kind != PaneKind::Window)
-                return Fail(error, number, "a part belongs to a window");
+                return FailAtLine(error, number, "a part belongs to a window");
             if (line.words.size() != 2 || !ParseIntAs(line.words[1], 1, 9, &part))
-                return Fail(error, number, "expected: part <1-9>");
+                return FailAtLine(error, number, "expected: part <1-9>");
             PartDesc& desc = out->panes[container->index].parts[part - 1];
             for (const Token& t : line.attributes) {
                 bool handled = false;
                 bool ok = ParseMaterialAttribute(t, &desc.material, &handled);
                 if (!handled) {
                     if (t.key != "params")
-                        return Fail(error, number, "unknown part attribute " + t.key);
+                        return FailAtLine(error, number, "unknown part attribute " + t.key);
                     ok = ParseRealList(t.value, &desc.params);
                 }
                 if (!ok)
-                    return Fail(error, number, "bad value for " + t.key);
+                    return FailAtLine(error, number, "bad value for " + t.key);
             }
             open.push_back({line.indent, Frame::Part, part - 1, container->index});
         } else if (keyword == "key") {
             if (container == nullptr || container->frame != Frame::Curve)
-                return Fail(error, number, "a key belongs to a curve");
+                return FailAtLine(error, number, "a key belongs to a curve");
             KeyDesc key;
             if (!ParseKey(line, &key, error))
                 return false;
             out->curves[container->index].keys.push_back(key);
             open.push_back({line.indent, Frame::Other, -1, -1});
         } else if (container != nullptr) {
-            return Fail(error, number, keyword + " lines are not indented");
+            return FailAtLine(error, number, keyword + " lines are not indented");
         } else if (keyword == "layout") {
             for (const Token& t : line.attributes) {
                 bool ok = true;
@@ -500,24 +500,24 @@ bool ParseLayoutDescription(const std::string& text, LayoutDesc* out, std::strin
                     for (size_t i = 0; ok && i < 4; ++i)
                         ok = ParseIntAs(parts[i], 0, 65535, &out->spare[i]);
                 } else
-                    return Fail(error, number, "unknown layout attribute " + t.key);
+                    return FailAtLine(error, number, "unknown layout attribute " + t.key);
                 if (!ok)
-                    return Fail(error, number, "bad value for " + t.key);
+                    return FailAtLine(error, number, "bad value for " + t.key);
             }
         } else if (keyword == "texture") {
             TextureDesc texture;
             if (line.words.size() != 2)
-                return Fail(error, number, "expected: texture <name>");
+                return FailAtLine(error, number, "expected: texture <name>");
             texture.name = line.words[1];
             for (const Token& t : line.attributes) {
                 if (t.key != "info" || !ParseIntAs(t.value, 0, 255, &texture.info))
-                    return Fail(error, number, "bad texture attribute " + t.key);
+                    return FailAtLine(error, number, "bad texture attribute " + t.key);
             }
             out->textures.push_back(texture);
         } else if (keyword == "curve") {
             CurveDesc curve;
             if (line.words.size() != 2)
-                return Fail(error, number, "expected: curve <pane>");
+                return FailAtLine(error, number, "expected: curve <pane>");
             curve.pane = line.words[1];
             for (const Token& t : line.attributes) {
                 bool ok = true;
@@ -532,27 +532,27 @@ bool ParseLayoutDescription(const std::string& text, LayoutDesc* out, std::strin
                 else if (t.key == "max")
                     ok = ParseReal(t.value, &curve.maximum);
                 else
-                    return Fail(error, number, "unknown curve attribute " + t.key);
+                    return FailAtLine(error, number, "unknown curve attribute " + t.key);
                 if (!ok)
-                    return Fail(error, number, "bad value for " + t.key);
+                    return FailAtLine(error, number, "bad value for " + t.key);
             }
             out->curves.push_back(curve);
             open.push_back({line.indent, Frame::Curve, int32_t(out->curves.size() - 1), -1});
         } else if (keyword == "group") {
             GroupDesc group;
             if (line.words.size() != 2)
-                return Fail(error, number, "expected: group <name>");
+                return FailAtLine(error, number, "expected: group <name>");
             group.name = line.words[1] == "-" ? "" : line.words[1];
             for (const Token& t : line.attributes) {
                 if (t.key != "members")
-                    return Fail(error, number, "unknown group attribute " + t.key);
+                    return FailAtLine(error, number, "unknown group attribute " + t.key);
                 group.members = SplitList(t.value);
             }
             out->groups.push_back(group);
         } else if (keyword == "section") {
             SectionDesc section;
             if (line.words.size() != 2)
-                return Fail(error, number, "expected: section <name>");
+                return FailAtLine(error, number, "expected: section <name>");
             section.name = line.words[1] == "-" ? "" : line.words[1];
             for (const Token& t : line.attributes) {
                 bool ok = true;
@@ -567,13 +567,13 @@ bool ParseLayoutDescription(const std::string& text, LayoutDesc* out, std::strin
                 else if (t.key == "groups")
                     section.groups = SplitList(t.value);
                 else
-                    return Fail(error, number, "unknown section attribute " + t.key);
+                    return FailAtLine(error, number, "unknown section attribute " + t.key);
                 if (!ok)
-                    return Fail(error, number, "bad value for " + t.key);
+                    return FailAtLine(error, number, "bad value for " + t.key);
             }
             out->sections.push_back(section);
         } else {
-            return Fail(error, number, "unknown keyword " + keyword);
+            return FailAtLine(error, number, "unknown keyword " + keyword);
         }
     }
     return true;

@@ -246,7 +246,7 @@ private:
 };
 
 template <class T>
-void Put(uint8_t* p, T value) {
+void PutField(uint8_t* p, T value) {
     lcsp::Store<T>(p, value);
 }
 
@@ -254,8 +254,8 @@ void Put(uint8_t* p, T value) {
 float AlphaFloat(uint8_t alpha) { return alpha == 255 ? 1.0f : (alpha + 0.5f) / 255.0f; }
 
 void PutMaterial(uint8_t* m, const MaterialDesc& material, bool inherit, bool opaque) {
-    Put<uint32_t>(m, material.blend);
-    Put<float>(m + 4, AlphaFloat(material.alpha));
+    PutField<uint32_t>(m, material.blend);
+    PutField<float>(m + 4, AlphaFloat(material.alpha));
     m[8] = material.alphaFunction;
     m[9] = material.alphaReference;
     m[10] = inherit ? 1 : 0;
@@ -276,9 +276,9 @@ int16_t AddLayers(ChunkWriter& chunk, const LayoutDesc& layout, const std::vecto
                 slots.push_back(static_cast<uint16_t>(ResolveTexture(layout, pattern)));
             slotList = chunk.AddItem(lcsp::BLOCK_SLOT_LISTS, slots.data(), slots.size() * 2);
         }
-        Put<int16_t>(r, slotList);
-        Put<int16_t>(r + 2, chunk.AddItem(lcsp::BLOCK_UV_SETS, layer.uv.data(), sizeof(float) * 8));
-        Put<uint16_t>(r + 4, static_cast<uint16_t>(ResolveTexture(layout, layer.texture)));
+        PutField<int16_t>(r, slotList);
+        PutField<int16_t>(r + 2, chunk.AddItem(lcsp::BLOCK_UV_SETS, layer.uv.data(), sizeof(float) * 8));
+        PutField<uint16_t>(r + 4, static_cast<uint16_t>(ResolveTexture(layout, layer.texture)));
         r[6] = layer.mode0;
         r[7] = layer.mode1;
     }
@@ -290,25 +290,25 @@ void WritePane(ChunkWriter& chunk, const LayoutDesc& layout, size_t index, uint3
     const PaneDesc& pane = layout.panes[index];
     const int kind = static_cast<int>(pane.kind);
     uint8_t* e = chunk.AddEntry(lcsp::PaneEntryBytes(kind, version));
-    Put<uint16_t>(e, static_cast<uint16_t>(pane.id < 0 ? int32_t(index) : pane.id));
-    Put<int16_t>(e + 2, chunk.AddName(lcsp::BLOCK_PANE_NAMES, pane.name));
-    Put<float>(e + 4, pane.pos[0]);
-    Put<float>(e + 8, pane.pos[1]);
-    Put<float>(e + 12, pane.pos[2]);
+    PutField<uint16_t>(e, static_cast<uint16_t>(pane.id < 0 ? int32_t(index) : pane.id));
+    PutField<int16_t>(e + 2, chunk.AddName(lcsp::BLOCK_PANE_NAMES, pane.name));
+    PutField<float>(e + 4, pane.pos[0]);
+    PutField<float>(e + 8, pane.pos[1]);
+    PutField<float>(e + 12, pane.pos[2]);
     float q[4];
     RotationQuaternion(pane.rot, q);
     for (int i = 0; i < 4; ++i)
-        Put<float>(e + 16 + 4 * i, q[i]);
-    Put<float>(e + 32, pane.scale[0]);
-    Put<float>(e + 36, pane.scale[1]);
-    Put<uint16_t>(e + 40, static_cast<uint16_t>(pane.width));
-    Put<uint16_t>(e + 42, static_cast<uint16_t>(pane.height));
+        PutField<float>(e + 16 + 4 * i, q[i]);
+    PutField<float>(e + 32, pane.scale[0]);
+    PutField<float>(e + 36, pane.scale[1]);
+    PutField<uint16_t>(e + 40, static_cast<uint16_t>(pane.width));
+    PutField<uint16_t>(e + 42, static_cast<uint16_t>(pane.height));
     e[44] = pane.origin;
     e[45] = pane.anchor;
-    Put<int16_t>(e + 46, static_cast<int16_t>(pane.parent));
+    PutField<int16_t>(e + 46, static_cast<int16_t>(pane.parent));
     e[48] = static_cast<uint8_t>(kind);
     e[49] = pane.visible ? 1 : 0;
-    Put<uint16_t>(e + 52, static_cast<uint16_t>(pane.children < 0 ? childCounts[index] : pane.children));
+    PutField<uint16_t>(e + 52, static_cast<uint16_t>(pane.children < 0 ? childCounts[index] : pane.children));
 
     switch (pane.kind) {
     case PaneKind::Null:
@@ -316,34 +316,34 @@ void WritePane(ChunkWriter& chunk, const LayoutDesc& layout, size_t index, uint3
         break;
     case PaneKind::Picture: {
         for (int c = 0; c < 4; ++c)
-            Put<uint32_t>(e + 56 + 4 * c, pane.colors[c]);
+            PutField<uint32_t>(e + 56 + 4 * c, pane.colors[c]);
         PutMaterial(e + 72, pane.material, pane.inherit, pane.opaque);
         const int16_t layers = AddLayers(chunk, layout, pane.layers);
         if (version >= 27) {
-            Put<float>(e + 84, pane.params[0]);
-            Put<float>(e + 88, pane.params[1]);
-            Put<int16_t>(e + 92, layers);
-            Put<uint32_t>(e + 96, pane.pairA);
-            Put<uint32_t>(e + 100, pane.pairB);
+            PutField<float>(e + 84, pane.params[0]);
+            PutField<float>(e + 88, pane.params[1]);
+            PutField<int16_t>(e + 92, layers);
+            PutField<uint32_t>(e + 96, pane.pairA);
+            PutField<uint32_t>(e + 100, pane.pairB);
         } else {
-            Put<int16_t>(e + 84, layers);
-            Put<uint32_t>(e + 88, pane.pairA);
-            Put<uint32_t>(e + 92, pane.pairB);
+            PutField<int16_t>(e + 84, layers);
+            PutField<uint32_t>(e + 88, pane.pairA);
+            PutField<uint32_t>(e + 92, pane.pairB);
         }
         break;
     }
     case PaneKind::Text: {
         PutMaterial(e + 56, pane.material, pane.inherit, pane.opaque);
-        Put<uint32_t>(e + 68, pane.pairA);
-        Put<uint32_t>(e + 72, pane.pairB);
+        PutField<uint32_t>(e + 68, pane.pairA);
+        PutField<uint32_t>(e + 72, pane.pairB);
         uint8_t* s = e + 76;
         for (int c = 0; c < 4; ++c)
-            Put<uint32_t>(s + 4 * c, pane.textColors[c]);
-        Put<float>(s + 16, pane.glyph[0]);
-        Put<float>(s + 20, pane.glyph[1]);
-        Put<int16_t>(s + 24, pane.spacing[0]);
-        Put<int16_t>(s + 26, pane.spacing[1]);
-        Put<int16_t>(s + 28, pane.hasText ? chunk.AddItem(lcsp::BLOCK_TEXTS, pane.text.data(), pane.text.size() * 2)
+            PutField<uint32_t>(s + 4 * c, pane.textColors[c]);
+        PutField<float>(s + 16, pane.glyph[0]);
+        PutField<float>(s + 20, pane.glyph[1]);
+        PutField<int16_t>(s + 24, pane.spacing[0]);
+        PutField<int16_t>(s + 26, pane.spacing[1]);
+        PutField<int16_t>(s + 28, pane.hasText ? chunk.AddItem(lcsp::BLOCK_TEXTS, pane.text.data(), pane.text.size() * 2)
                                           : int16_t(-1));
         s[30] = pane.align;
         s[31] = pane.style;
@@ -355,18 +355,18 @@ void WritePane(ChunkWriter& chunk, const LayoutDesc& layout, size_t index, uint3
     }
     case PaneKind::Window: {
         for (int c = 0; c < 4; ++c)
-            Put<uint32_t>(e + 56 + 4 * c, pane.colors[c]);
+            PutField<uint32_t>(e + 56 + 4 * c, pane.colors[c]);
         PutMaterial(e + 72, pane.material, pane.inherit, pane.opaque);
         for (size_t k = 0; k < 9; ++k) {
             const PartDesc& part = pane.parts[k];
             // The reader applies every part's flag bytes to the window: they carry the window's flags.
             PutMaterial(e + 84 + 12 * k, part.material, pane.inherit, pane.opaque);
-            Put<float>(e + 192 + 12 * k, part.params[0]);
-            Put<float>(e + 196 + 12 * k, part.params[1]);
-            Put<int16_t>(e + 200 + 12 * k, AddLayers(chunk, layout, part.layers));
+            PutField<float>(e + 192 + 12 * k, part.params[0]);
+            PutField<float>(e + 196 + 12 * k, part.params[1]);
+            PutField<int16_t>(e + 200 + 12 * k, AddLayers(chunk, layout, part.layers));
         }
         for (int f = 0; f < 4; ++f)
-            Put<float>(e + 372 + 4 * f, pane.frame[f]);
+            PutField<float>(e + 372 + 4 * f, pane.frame[f]);
         e[388] = version >= 29 ? static_cast<uint8_t>(pane.bar) : 0;
         break;
     }
@@ -387,7 +387,7 @@ bool WriteLayoutFile(const LayoutDesc& layout, uint32_t version, std::vector<uin
     ChunkWriter textures(lcsp::CHUNK_TEXTURES);
     for (const TextureDesc& texture : layout.textures) {
         uint8_t* e = textures.AddEntry(lcsp::kTextureEntryBytes);
-        Put<int16_t>(e + 2, textures.AddName(lcsp::BLOCK_TEXTURE_NAMES, texture.name));
+        PutField<int16_t>(e + 2, textures.AddName(lcsp::BLOCK_TEXTURE_NAMES, texture.name));
         e[4] = texture.info;
     }
 
@@ -402,9 +402,9 @@ bool WriteLayoutFile(const LayoutDesc& layout, uint32_t version, std::vector<uin
     ChunkWriter curves(lcsp::CHUNK_CURVES);
     for (const CurveDesc& curve : layout.curves) {
         uint8_t* e = curves.AddEntry(lcsp::kCurveEntryBytes);
-        Put<double>(e, curve.noKey);
-        Put<double>(e + 8, curve.minimum);
-        Put<double>(e + 16, curve.maximum);
+        PutField<double>(e, curve.noKey);
+        PutField<double>(e + 8, curve.minimum);
+        PutField<double>(e + 16, curve.maximum);
         int16_t keys = -1;
         if (!curve.keys.empty()) {
             std::vector<uint8_t> bytes(lcsp::kKeyBytes * curve.keys.size(), 0);
@@ -418,8 +418,8 @@ bool WriteLayoutFile(const LayoutDesc& layout, uint32_t version, std::vector<uin
             }
             keys = curves.AddItem(lcsp::BLOCK_KEYS, bytes.data(), bytes.size());
         }
-        Put<int16_t>(e + 24, keys);
-        Put<uint16_t>(e + 26, static_cast<uint16_t>(ResolvePane(layout, curve.pane)));
+        PutField<int16_t>(e + 24, keys);
+        PutField<uint16_t>(e + 26, static_cast<uint16_t>(ResolvePane(layout, curve.pane)));
         e[29] = static_cast<uint8_t>(curve.attribute);
         e[30] = version >= 28 ? curve.bindSet : 0;
     }
@@ -427,7 +427,7 @@ bool WriteLayoutFile(const LayoutDesc& layout, uint32_t version, std::vector<uin
     ChunkWriter groups(lcsp::CHUNK_GROUPS);
     for (const GroupDesc& group : layout.groups) {
         uint8_t* e = groups.AddEntry(lcsp::kGroupEntryBytes);
-        Put<int16_t>(e, groups.AddName(lcsp::BLOCK_GROUP_NAMES, group.name));
+        PutField<int16_t>(e, groups.AddName(lcsp::BLOCK_GROUP_NAMES, group.name));
         int16_t members = -1;
         if (!group.members.empty()) {
             std::vector<uint16_t> indices;
@@ -435,13 +435,13 @@ bool WriteLayoutFile(const LayoutDesc& layout, uint32_t version, std::vector<uin
                 indices.push_back(static_cast<uint16_t>(ResolvePane(layout, member)));
             members = groups.AddItem(lcsp::BLOCK_MEMBER_LISTS, indices.data(), indices.size() * 2);
         }
-        Put<int16_t>(e + 2, members);
+        PutField<int16_t>(e + 2, members);
     }
 
     ChunkWriter sections(lcsp::CHUNK_SECTIONS);
     for (const SectionDesc& section : layout.sections) {
         uint8_t* e = sections.AddEntry(lcsp::kSectionEntryBytes);
-        Put<int16_t>(e, sections.AddName(lcsp::BLOCK_SECTION_NAMES, section.name));
+        PutField<int16_t>(e, sections.AddName(lcsp::BLOCK_SECTION_NAMES, section.name));
         int16_t list = -1;
         if (!section.groups.empty()) {
             std::vector<uint16_t> indices;
@@ -449,9 +449,9 @@ bool WriteLayoutFile(const LayoutDesc& layout, uint32_t version, std::vector<uin
                 indices.push_back(static_cast<uint16_t>(ResolveGroup(layout, group)));
             list = sections.AddItem(lcsp::BLOCK_GROUP_LISTS, indices.data(), indices.size() * 2);
         }
-        Put<int16_t>(e + 2, list);
-        Put<uint16_t>(e + 4, section.start);
-        Put<uint16_t>(e + 6, section.end);
+        PutField<int16_t>(e + 2, list);
+        PutField<uint16_t>(e + 4, section.start);
+        PutField<uint16_t>(e + 6, section.end);
         for (uint32_t b = 0; b < 6; ++b)
             e[8 + b] = (section.flags >> lcsp::kSectionFlagBits[b]) & 1;
         e[16] = static_cast<uint8_t>(section.count);
@@ -459,8 +459,8 @@ bool WriteLayoutFile(const LayoutDesc& layout, uint32_t version, std::vector<uin
 
     ChunkWriter settings(lcsp::CHUNK_SETTINGS);
     uint8_t* s = settings.AddEntry(16);
-    Put<uint32_t>(s + 4, layout.settings[0]);
-    Put<uint32_t>(s + 8, layout.settings[1]);
+    PutField<uint32_t>(s + 4, layout.settings[0]);
+    PutField<uint32_t>(s + 8, layout.settings[1]);
     s[12] = layout.flag9 ? 1 : 0;
     s[13] = layout.depthSort ? 1 : 0;
 
@@ -479,10 +479,10 @@ bool WriteLayoutFile(const LayoutDesc& layout, uint32_t version, std::vector<uin
     const uint32_t textureAt = version == 31 ? 8 : 32;
     const uint32_t paneAt = version == 31 ? 10 : 34;
     const uint32_t groupAt = version == 31 ? 22 : version <= 27 ? 44 : 46;
-    Put<uint16_t>(header.data() + textureAt, uint16_t(layout.textures.size() + layout.spare[0]));
-    Put<uint16_t>(header.data() + paneAt, uint16_t(layout.panes.size() + layout.spare[1]));
-    Put<uint16_t>(header.data() + groupAt, uint16_t(layout.groups.size() + layout.spare[2]));
-    Put<uint16_t>(header.data() + groupAt + 2, uint16_t(layout.sections.size() + layout.spare[3]));
+    PutField<uint16_t>(header.data() + textureAt, uint16_t(layout.textures.size() + layout.spare[0]));
+    PutField<uint16_t>(header.data() + paneAt, uint16_t(layout.panes.size() + layout.spare[1]));
+    PutField<uint16_t>(header.data() + groupAt, uint16_t(layout.groups.size() + layout.spare[2]));
+    PutField<uint16_t>(header.data() + groupAt + 2, uint16_t(layout.sections.size() + layout.spare[3]));
     out->insert(out->end(), header.begin(), header.end());
     for (const ChunkWriter* chunk : {&textures, &panes, &curves, &groups, &sections, &settings})
         chunk->Serialise(out);

@@ -1,4 +1,5 @@
 #include "tools/lib/PictureFileWriter.h"
+#include "PutLe.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,11 +12,6 @@
 namespace kvtools {
 
 namespace {
-
-void PutLe(std::vector<uint8_t>& out, size_t at, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 }  // namespace
 

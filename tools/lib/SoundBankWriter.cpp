@@ -7,7 +7,7 @@ namespace kvtools {
 namespace {
 
 template <typename T>
-void Put(std::vector<uint8_t>& out, size_t at, const T& value) {
+void PutAt(std::vector<uint8_t>& out, size_t at, const T& value) {
     if (out.size() < at + sizeof(T))
         out.resize(at + sizeof(T));
     std::memcpy(out.data() + at, &value, sizeof(T));
@@ -19,7 +19,7 @@ std::vector<uint8_t> WithId(const char* magic, const std::vector<uint8_t>& body)
     std::memcpy(id.magic, magic, 4);
     std::memcpy(id.zeros, "0000", 4);
     id.size = static_cast<uint32_t>(sizeof(id) + body.size());
-    Put(blob, 0, id);
+    PutAt(blob, 0, id);
     blob.insert(blob.end(), body.begin(), body.end());
     return blob;
 }
@@ -50,21 +50,21 @@ SoundBankWriter::Built SoundBankWriter::Build() const {
     std::vector<uint8_t> data;
     sonel::SSoundBankHeader bankHeader = m_header;
     bankHeader.cueCount = static_cast<uint16_t>(m_cues.size());
-    Put(header, 0, bankHeader);
+    PutAt(header, 0, bankHeader);
     header.resize(sizeof(bankHeader) + 4 * m_cues.size());
     for (size_t i = 0; i < m_cues.size(); ++i) {
         if (m_empty[i])
             continue;
         const Cue& cue = m_cues[i];
         const size_t cueOffset = (header.size() + 3) & ~size_t{3};
-        Put(header, sizeof(bankHeader) + 4 * i, static_cast<uint32_t>(cueOffset));
+        PutAt(header, sizeof(bankHeader) + 4 * i, static_cast<uint32_t>(cueOffset));
         sonel::SSoundBankCue record = cue.record;
         record.layerCount = static_cast<uint8_t>(cue.layers.size());
-        Put(header, cueOffset, record);
+        PutAt(header, cueOffset, record);
         const bool table = (record.flags & sonel::CUE_LAYER_TABLE) != 0;
         if (table) {
-            Put(header, cueOffset + sizeof(record), cue.firstLayerOffset);
-            Put(header, cueOffset + sizeof(record) + 2, cue.layerStride);
+            PutAt(header, cueOffset + sizeof(record), cue.firstLayerOffset);
+            PutAt(header, cueOffset + sizeof(record) + 2, cue.layerStride);
         }
         for (size_t l = 0; l < cue.layers.size(); ++l) {
             sonel::SSoundBankLayer layer = cue.layers[l].record;
@@ -73,7 +73,7 @@ SoundBankWriter::Built SoundBankWriter::Build() const {
             data.insert(data.end(), cue.layers[l].wave.begin(), cue.layers[l].wave.end());
             const size_t at = table ? cueOffset + cue.firstLayerOffset + size_t{cue.layerStride} * l
                                     : cueOffset + sizeof(record) + sizeof(layer) * l;
-            Put(header, at, layer);
+            PutAt(header, at, layer);
         }
     }
     return {WithId("_HBW", header), WithId("_DBW", data)};

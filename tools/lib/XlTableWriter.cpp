@@ -1,4 +1,5 @@
 #include "tools/lib/XlTableWriter.h"
+#include "PutLe.h"
 
 #include <map>
 #include <stdexcept>
@@ -13,11 +14,6 @@ uint32_t Width(uint8_t type) {
     case 3: case 6: return 1;
     default: return 0;
     }
-}
-
-void PutLe(std::vector<uint8_t>& out, size_t at, uint32_t value, uint32_t width) {
-    for (uint32_t i = 0; i < width; ++i)
-        out[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ constexpr uint64_t MAX_FIRST_PART_SIZE = 0x7FFFFFFFull + SHADER_FILE_HEADER_SIZE
 constexpr uint32_t SELECTOR_RECORD_SIZES[SHADER_SELECTOR_COUNT] = {48, 4, 16, 8, 40, 4};
 constexpr uint32_t TARGET_KIND_REFUSED_WITH_BIT_35 = 1;
 
-uint32_t CountOf(uint32_t count) { return count == 0 ? 1u : count; }
+uint32_t CountOrOne(uint32_t count) { return count == 0 ? 1u : count; }
 
 int64_t Abs64(int64_t v) { return v < 0 ? -v : v; }
 
@@ -113,9 +113,9 @@ bool CShaderFile::ValidateFirstPart(const uint8_t* data, uint32_t size) {
     uint64_t entries = header.passesPerTechnique;
     const uint64_t maxEntries = size / sizeof(S_SHADER_TECHNIQUE_ENTRY);
     for (uint32_t s = 0; s < SHADER_SELECTOR_COUNT && entries <= maxEntries; ++s)
-        entries *= CountOf(header.selectorCounts[s]);
+        entries *= CountOrOne(header.selectorCounts[s]);
     if (entries <= maxEntries)
-        entries *= CountOf(header.variationCount);
+        entries *= CountOrOne(header.variationCount);
     if (entries > maxEntries || !check.Table(header.techniqueOffset, entries, sizeof(S_SHADER_TECHNIQUE_ENTRY)))
         return false;
     for (uint64_t i = 0; i < entries; ++i) {
@@ -361,19 +361,19 @@ uint64_t CShaderFile::GetTechniqueEntryCount() const {
     const S_SHADER_FILE_HEADER& header = Header();
     uint64_t entries = header.passesPerTechnique;
     for (uint32_t s = 0; s < SHADER_SELECTOR_COUNT; ++s)
-        entries *= CountOf(header.selectorCounts[s]);
-    return entries * CountOf(header.variationCount);
+        entries *= CountOrOne(header.selectorCounts[s]);
+    return entries * CountOrOne(header.variationCount);
 }
 
 uint64_t CShaderFile::TechniqueIndex(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e, uint32_t f,
                                      uint32_t variation) const {
     const S_SHADER_FILE_HEADER& h = Header();
-    const uint64_t nB = CountOf(h.selectorCounts[SHADER_SELECTOR_B]);
-    const uint64_t nC = CountOf(h.selectorCounts[SHADER_SELECTOR_C]);
-    const uint64_t nD = CountOf(h.selectorCounts[SHADER_SELECTOR_D]);
-    const uint64_t nE = CountOf(h.selectorCounts[SHADER_SELECTOR_E]);
-    const uint64_t nF = CountOf(h.selectorCounts[SHADER_SELECTOR_F]);
-    const uint64_t nV = CountOf(h.variationCount);
+    const uint64_t nB = CountOrOne(h.selectorCounts[SHADER_SELECTOR_B]);
+    const uint64_t nC = CountOrOne(h.selectorCounts[SHADER_SELECTOR_C]);
+    const uint64_t nD = CountOrOne(h.selectorCounts[SHADER_SELECTOR_D]);
+    const uint64_t nE = CountOrOne(h.selectorCounts[SHADER_SELECTOR_E]);
+    const uint64_t nF = CountOrOne(h.selectorCounts[SHADER_SELECTOR_F]);
+    const uint64_t nV = CountOrOne(h.variationCount);
     return uint64_t{h.passesPerTechnique} *
            (variation + nV * (f + nF * (e + nE * (d + nD * (c + nC * (b + nB * uint64_t{a}))))));
 }
@@ -385,9 +385,9 @@ const S_SHADER_TECHNIQUE_ENTRY* CShaderFile::TechniqueEntry(uint32_t a, uint32_t
         return nullptr;  // no technique table: nothing can be drawn with this file
     const uint32_t selections[SHADER_SELECTOR_COUNT] = {a, b, c, d, e, f};
     for (uint32_t s = 0; s < SHADER_SELECTOR_COUNT; ++s)
-        if (selections[s] >= CountOf(h.selectorCounts[s]))
+        if (selections[s] >= CountOrOne(h.selectorCounts[s]))
             return nullptr;
-    if (variation >= CountOf(h.variationCount))
+    if (variation >= CountOrOne(h.variationCount))
         return nullptr;
     const uint64_t index = TechniqueIndex(a, b, c, d, e, f, variation);
     return &At<S_SHADER_TECHNIQUE_ENTRY>(static_cast<uint32_t>(h.techniqueOffset + index * 8));
