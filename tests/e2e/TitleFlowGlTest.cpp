@@ -298,7 +298,7 @@ TEST(ProgramTitle, PlaysTheTitleMusicOfTheDemoDataThroughTheAudioOutput) {
             int32_t y = 0;
             if (!shellScreens.titleMade.load()) {
                 PushClick(id, 8, 8);
-            } else if (PaneCentre(screens, CCommonYesNoAppDialog::kAppSlot, "BTN_YES", &x, &y)) {
+            } else if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
                 yesClicked.store(true);
                 PushClick(id, x, y);
             } else if (PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_03", &x, &y)) {
