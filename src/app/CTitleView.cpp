@@ -117,6 +117,10 @@ void CTitleView::StepTitleDisplay() {
 
 void CTitleView::BackToMenuUnavailable() {
     m_host.ShowNotAvailable();
+    ReturnToTitleMenu();
+}
+
+void CTitleView::ReturnToTitleMenu() {
     m_step = STEP_NONE;
     m_cameBack = false;
     m_host.ShowLayout(LAYOUT_MAINMAP, false);
@@ -260,12 +264,7 @@ void CTitleView::StepNewGame() {
         if (!m_host.CanBeginGame()) {
             // Everything is chosen, but the campaign cannot run: say so and go back to the title.
             m_host.ShowGameNotAvailable();
-            m_step = STEP_NONE;
-            m_cameBack = false;
-            m_host.ShowLayout(LAYOUT_MAINMAP, false);
-            m_host.ShowLayout(LAYOUT_MAINMAP_FRAME, false);
-            PlayBgmUnlessCurrent(kTitleBgm);
-            ShowTitleMenu(true);
+            ReturnToTitleMenu();
             break;
         }
         m_host.ChangeOptionFlags(kNewGameClearFlag, kNewGameSetFlag);

@@ -39,6 +39,8 @@ private:
     void PlayBgmUnlessCurrent(int32_t music);
     // A dialog that is not in the program: the user is told, and the title menu comes back.
     void BackToMenuUnavailable();
+    // The menu again, the map hidden and the title music on.
+    void ReturnToTitleMenu();
 
     ITitleHost& m_host;
     int32_t m_mode = 0;
