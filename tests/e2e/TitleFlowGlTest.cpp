@@ -112,9 +112,16 @@ void PushClick(uint32_t windowId, int32_t x, int32_t y) {
     }
 }
 
+// Whether the program shows the slot. The user's thread only reads slots the program has loaded: asking for
+// another would load it from this thread, beside the program's own loading and its shutdown.
+bool Shown(CScreenManager& screens, int32_t slot) {
+    return screens.GetSlotState(LAYOUT_ROOT_LAYOUT) != SLOT_NOT_LOADED && screens.GetSlotState(slot) != SLOT_NOT_LOADED &&
+           screens.IsLayoutVisible(slot);
+}
+
 bool PaneCentre(CScreenManager& screens, int32_t slot, const char* pane, int32_t* x, int32_t* y) {
     SPaneRect rect;
-    if (!screens.IsLayoutVisible(slot) || !screens.GetPaneRect(slot, pane, &rect) || rect.right <= rect.left)
+    if (!Shown(screens, slot) || !screens.GetPaneRect(slot, pane, &rect) || rect.right <= rect.left)
         return false;
     *x = (rect.left + rect.right) / 2;
     *y = (rect.top + rect.bottom) / 2;
@@ -158,6 +165,8 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
     std::atomic<bool> placedQuestion{false};
     std::thread user([&] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        int32_t yesX = 8;
+        int32_t yesY = 8;
         bool onRow = true;
         bool onNotice = false;
         while (!done.load() && std::chrono::steady_clock::now() < end) {
@@ -171,7 +180,13 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
                 PushClick(id, 8, 8);
                 continue;
             }
-            if (screens.IsLayoutVisible(CCommonNotifyMessageDialog::kSlot)) {
+            if (yesClicked.load()) {
+                // Once Yes is clicked the program closes: from here only clicks where Yes was (again, should the
+                // first have come too early), which also move the closing still on; nothing is read.
+                PushClick(id, yesX, yesY);
+                continue;
+            }
+            if (Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
                 // One notice is one step on, however many clicks it takes to close it.
                 if (!onNotice && stage.load() != EXIT) {
                     stage.store(stage.load() + 1);
@@ -184,17 +199,19 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
             onNotice = false;
             if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
                 placedQuestion.store(true);
+                yesX = x;
+                yesY = y;
                 yesClicked.store(true);
                 PushClick(id, x, y);
             } else if (PaneCentre(screens, LAYOUT_SCENARIO_CONFIRM, "BTN_OK", &x, &y)) {
                 confirmShown.store(true);
                 PushClick(id, x, y);
-            } else if (screens.IsLayoutVisible(LAYOUT_SCENARIO_KUNSYU)) {
+            } else if (Shown(screens, LAYOUT_SCENARIO_KUNSYU)) {
                 rulersShown.store(true);
                 if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, onRow ? "NLIST_ROW_00_CELLS" : "BTN_OK", &x, &y))
                     PushClick(id, x, y);
                 onRow = !onRow;
-            } else if (screens.IsLayoutVisible(LAYOUT_SCENARIO_SELECT)) {
+            } else if (Shown(screens, LAYOUT_SCENARIO_SELECT)) {
                 scenarioShown.store(true);
                 if (PaneCentre(screens, LAYOUT_SCENARIO_SELECT, onRow ? "NLIST_ROW_00_CELLS" : "BTN_OK", &x, &y))
                     PushClick(id, x, y);
@@ -288,6 +305,8 @@ TEST(ProgramTitle, PlaysTheTitleMusicOfTheDemoDataThroughTheAudioOutput) {
     std::atomic<bool> yesClicked{false};
     std::thread user([&] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        int32_t yesX = 8;
+        int32_t yesY = 8;
         std::chrono::steady_clock::time_point menuSeen{};
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
@@ -298,7 +317,11 @@ TEST(ProgramTitle, PlaysTheTitleMusicOfTheDemoDataThroughTheAudioOutput) {
             int32_t y = 0;
             if (!shellScreens.titleMade.load()) {
                 PushClick(id, 8, 8);
+            } else if (yesClicked.load()) {
+                PushClick(id, yesX, yesY);  // the program is closing: only clicks, nothing read
             } else if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
+                yesX = x;
+                yesY = y;
                 yesClicked.store(true);
                 PushClick(id, x, y);
             } else if (PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_03", &x, &y)) {
