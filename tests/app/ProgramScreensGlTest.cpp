@@ -66,10 +66,7 @@ private:
 };
 
 TEST(ProgramScreens, StartsOnTheDemoLayoutsPresentsFramesAndShutsTheRenderThreadDown) {
-    test_support::TempFolder home;
-    test_support::ScopedEnvironment homeVariable("HOME", home.Path().string());
-    test_support::ScopedEnvironment config("XDG_CONFIG_HOME", (home.Path() / "config").string());
-    test_support::ScopedEnvironment runtime("XDG_RUNTIME_DIR", home.Path().string());
+    test_support::ScopedUserHome home;
 
     CArchiveGameDataServices data;
     AnsweringDialogs dialogs;

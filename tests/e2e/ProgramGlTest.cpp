@@ -67,10 +67,7 @@ public:
 };
 
 TEST(Program, StartsOnTheDemoDataAndClosesThroughTheWindowWritingItsSettings) {
-    test_support::TempFolder home;
-    test_support::ScopedEnvironment homeVariable("HOME", home.Path().string());
-    test_support::ScopedEnvironment config("XDG_CONFIG_HOME", (home.Path() / "config").string());
-    test_support::ScopedEnvironment runtime("XDG_RUNTIME_DIR", home.Path().string());
+    test_support::ScopedUserHome home;
 
     CGameDataServices data;
     AnsweringDialogs dialogs;
@@ -158,10 +155,7 @@ private:
 };
 
 TEST(Program, InstallsItsScreenServicesWhileItRunsAndSavesAScreenshotUnderTheUsersDocuments) {
-    test_support::TempFolder home;
-    test_support::ScopedEnvironment homeVariable("HOME", home.Path().string());
-    test_support::ScopedEnvironment config("XDG_CONFIG_HOME", (home.Path() / "config").string());
-    test_support::ScopedEnvironment runtime("XDG_RUNTIME_DIR", home.Path().string());
+    test_support::ScopedUserHome home;
 
     CGameDataServices data;
     AnsweringDialogs dialogs;

@@ -129,10 +129,7 @@ bool PaneCentre(CScreenManager& screens, int32_t slot, const char* pane, int32_t
 }
 
 TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClosingStill) {
-    test_support::TempFolder home;
-    test_support::ScopedEnvironment homeVariable("HOME", home.Path().string());
-    test_support::ScopedEnvironment config("XDG_CONFIG_HOME", (home.Path() / "config").string());
-    test_support::ScopedEnvironment runtime("XDG_RUNTIME_DIR", home.Path().string());
+    test_support::ScopedUserHome home;
 
     CGameDataServices data;
     RecordingSound sound;
@@ -272,10 +269,7 @@ double ShareAt(const float* samples, size_t count, double frequency, double rate
 // file): the opening skipped, the title music heard for a moment, Exit and Yes. The written output holds
 // the title track's notes.
 TEST(ProgramTitle, PlaysTheTitleMusicOfTheDemoDataThroughTheAudioOutput) {
-    test_support::TempFolder home;
-    test_support::ScopedEnvironment homeVariable("HOME", home.Path().string());
-    test_support::ScopedEnvironment config("XDG_CONFIG_HOME", (home.Path() / "config").string());
-    test_support::ScopedEnvironment runtime("XDG_RUNTIME_DIR", home.Path().string());
+    test_support::ScopedUserHome home;
     // FAudio opens SDL's audio output, which takes its driver from SDL_AUDIODRIVER; mono at 48,000 Hz.
     const std::filesystem::path output = home.Path() / "output.raw";
     test_support::ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");

@@ -50,4 +50,17 @@ private:
     std::optional<std::string> m_old;
 };
 
+// A home of the test's own for the whole program: HOME, the settings folder (XDG_CONFIG_HOME, "config" in it)
+// and the runtime folder point into a temporary folder while the object lives.
+class ScopedUserHome {
+public:
+    const std::filesystem::path& Path() const { return m_folder.Path(); }
+
+private:
+    TempFolder m_folder;
+    ScopedEnvironment m_home{"HOME", m_folder.Path().string()};
+    ScopedEnvironment m_config{"XDG_CONFIG_HOME", (m_folder.Path() / "config").string()};
+    ScopedEnvironment m_runtime{"XDG_RUNTIME_DIR", m_folder.Path().string()};
+};
+
 }  // namespace test_support
