@@ -427,9 +427,6 @@ void CScreenManager::DrawQueuedSlots() {
             const bool whole = record.viewportX == 0 && record.viewportY == 0 && record.viewportWidth >= targetWidth &&
                                record.viewportHeight >= targetHeight;
             if (surface != nullptr) {
-                // Partial: a full-screen slot that leaves part of its target undrawn (MAINMAP_CLOUD with its
-                // clouds hidden, over MAINBG) still composes as black there instead of letting the slots below
-                // show; the cause lies between this clear and ROOT_LAYOUT's blend and is not found yet.
                 // A nested slot draws into the top-left part of its parent's target, without clearing it.
                 const plume::S_DX9_VIEWPORT_RECT viewport{whole ? targetWidth : record.viewportWidth,
                                                           whole ? targetHeight : record.viewportHeight,
@@ -438,11 +435,19 @@ void CScreenManager::DrawQueuedSlots() {
                 if (m_device->PushRenderTargetsAndClear(&surface, 1, false, whole ? kClearTarget : 0u,
                                                         kOpaqueBlackClear)) {
                     m_device->SetViewportDepthRange(record.minDepth, record.maxDepth);
+                    // ROOT_LAYOUT blends every slot over the slots drawn before it (farthest first): the
+                    // depth test would let the transparent parts of a nearer slot hide the slots below.
+                    const bool composing = slot == LAYOUT_ROOT_LAYOUT;
+                    const bool depthTest = m_device->GetCachedDepthTest();
+                    if (composing)
+                        m_device->SetDepthTest(false);
                     if (plume::scl::CLayoutDisplayListMaster* buffer = record.displayList->AcquireRenderBuffer()) {
                         if (drawer != nullptr)
                             drawer->DrawSlot(slot, record, *buffer);
                         record.displayList->ReleaseRenderBuffer();
                     }
+                    if (composing)
+                        m_device->SetDepthTest(depthTest);
                     m_device->PopRenderTargets();
                 }
                 const plume::S_DX9_VIEWPORT_RECT full{targetWidth, targetHeight, 0, 0};

@@ -333,6 +333,8 @@ bool CScreenManager::LoadRootLayout(SLayoutSlot& record) {
     cover->SetTranslate(0.0f, 0.0f, static_cast<float>(3 * paneCount));
     SetLayoutBlendModes(LAYOUT_ROOT_LAYOUT, layout);
     layout.flags |= 1u;
+    // Each slot's pane blends its target over what is drawn before it, so the farthest slot comes first.
+    layout.SetFarthestFirst(true);
     record.rootPane = nullptr;
     record.originX = 0;
     record.originY = 0;

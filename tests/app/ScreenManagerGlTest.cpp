@@ -176,6 +176,20 @@ TEST_F(ScreenManagerGlTest, TheLayoutRendererDrawsShownSlotsInTheirLayoutColours
     screens->Redraw();
     ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
     EXPECT_TRUE(near(PresentedPixel(640, 360), kMainBg));
+
+    // Full-screen slots over the background: the cloud layer with every cloud hidden and the map frame with
+    // only its four edges drawn let the background show wherever they draw nothing; the frame's opaque
+    // edges (ff669ccc) cover it.
+    constexpr uint32_t kFrameEdge = 0xCC9C66u;
+    screens->ShowLayout(LAYOUT_MAINMAP_CLOUD, true, false);
+    screens->ShowLayout(LAYOUT_MAINMAP_FRAME, true, false);
+    screens->Redraw();
+    ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
+    EXPECT_TRUE(near(PresentedPixel(640, 360), kMainBg)) << "through both transparent slots";
+    EXPECT_TRUE(near(PresentedPixel(100, 200), kMainBg));
+    EXPECT_TRUE(near(PresentedPixel(640, 4), kFrameEdge)) << "the frame's top edge";
+    EXPECT_TRUE(near(PresentedPixel(4, 360), kFrameEdge)) << "the frame's left edge";
+    EXPECT_TRUE(near(PresentedPixel(640, 20), kMainBg)) << "just inside the top edge";
 }
 
 // A resource texture put on a pane by id lands on the presented frame: the first opening still (its sky

@@ -144,6 +144,16 @@ TEST_F(LayoutTest, DepthSortIsAscendingAndKeepsTies) {
     layout->Update(camera);
     EXPECT_FLOAT_EQ(layout->FindPane("z3")->GetDepth(), 7.0f);
     EXPECT_STREQ(layout->GetPanes().First()->element->GetName(), "z5");
+
+    // Farthest first (a layout that blends each pane over those behind it): the smallest z leads; the tie
+    // still keeps its order.
+    layout->SetFarthestFirst(true);
+    layout->Update(nullptr);
+    const char* farthestFirst[] = {"zm2", "z1", "z3", "z5", "z5b"};
+    index = 0;
+    for (CPaneBase* pane = layout->GetPanes().First()->element; pane != nullptr; pane = pane->GetNextSibling())
+        EXPECT_STREQ(pane->GetName(), farthestFirst[index++]);
+    EXPECT_EQ(index, 5);
     layout->ReleaseRef();
 }
 

@@ -260,7 +260,9 @@ void CLayout::SortByDepth() {
             auto* next = m_panes.Next(node);
             if (next == nullptr)
                 break;
-            if (node->element->GetDepth() - next->element->GetDepth() > kFloatTolerance) {
+            const float first = node->element->GetDepth();
+            const float second = next->element->GetDepth();
+            if ((m_farthestFirst ? second - first : first - second) > kFloatTolerance) {
                 m_panes.SwapNodes(node, next);
                 // node moved one place on; it is compared with its new successor next.
             } else {

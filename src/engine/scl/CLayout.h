@@ -120,6 +120,10 @@ public:
     uint32_t settingsValue1 = 0;
     static constexpr uint32_t kFlagDepthSort = 0x1;
     uint32_t flags = 0;
+    // The depth sort puts the nearest pane first (ascending depth); a layout composed by blending each pane
+    // over what lies behind it sorts the farthest first instead.
+    void SetFarthestFirst(bool farthestFirst) { m_farthestFirst = farthestFirst; }
+    bool IsFarthestFirst() const { return m_farthestFirst; }
 
 private:
     bool ReserveAll(uint32_t textures, uint32_t panes, uint32_t groups, uint32_t sections);
@@ -127,6 +131,7 @@ private:
     static void Bind(S_RESOURCE_TEX_INFO* slot, CDX9Texture* texture, const S_DX9_TEX_BINDING* borrowed);
 
     CPaneBase::PaneList m_panes;
+    bool m_farthestFirst = false;
     S_SCL_ARRAY_EX<S_RESOURCE_TEX_INFO> m_textures;
     S_SCL_ARRAY_EX<CAnimationSectionInfo*> m_sections;
     S_SCL_ARRAY_EX<CPaneGroup*> m_groups;
