@@ -24,6 +24,7 @@
 #include "sound/IGameSoundService.h"
 #include "support/HeadlessProgramPlatform.h"
 #include "support/TempFolder.h"
+#include "app/PresentedFrame.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +130,25 @@ bool PaneCentre(CScreenManager& screens, int32_t slot, const char* pane, int32_t
     return true;
 }
 
+// Whether two 0xRRGGBB colours differ by at most 3 in each channel.
+bool ColourNear(uint32_t got, uint32_t want) {
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > 3)
+            return false;
+    return true;
+}
+
+// A pixel of the frames the program presents, once it comes near the wanted colour (0xRRGGBB) within a few
+// seconds (the title fades in); the last one read otherwise.
+uint32_t PresentedPixelNear(CScreenManager& screens, int32_t x, int32_t y, uint32_t want) {
+    uint32_t got = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    do {
+        got = test_support::ReadPresentedPixel(screens, x, y, [] {}, 2000) & 0xFFFFFFu;
+    } while (!ColourNear(got, want) && std::chrono::steady_clock::now() < end);
+    return got;
+}
+
 TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClosingStill) {
     test_support::ScopedUserHome home;
 
@@ -160,6 +181,16 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
     std::atomic<int> notices{0};
     std::atomic<bool> yesClicked{false};
     std::atomic<bool> placedQuestion{false};
+    // Pixels of the title as presented (0xRRGGBB): the background's dark top (TITLE_BG, ff402418), the
+    // background beside "New game" (the second button, 104 below the centre) and that button left of its
+    // label (the middle of its ff6a3c24 to ff4a2814 fill).
+    constexpr uint32_t kTitleTop = 0x182440u;
+    constexpr uint32_t kTitleSide = 0x2f4670u;
+    constexpr uint32_t kTitleButton = 0x1c325au;
+    std::atomic<bool> titleRead{false};
+    std::atomic<uint32_t> titleTop{0};
+    std::atomic<uint32_t> titleSide{0};
+    std::atomic<uint32_t> titleButton{0};
     std::thread user([&] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         int32_t yesX = 8;
@@ -213,6 +244,11 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
                 if (PaneCentre(screens, LAYOUT_SCENARIO_SELECT, onRow ? "NLIST_ROW_00_CELLS" : "BTN_OK", &x, &y))
                     PushClick(id, x, y);
                 onRow = !onRow;
+            } else if (!titleRead.load() && stage.load() == NEW_GAME && Shown(screens, LAYOUT_TITLE_MENU)) {
+                titleTop.store(PresentedPixelNear(screens, 20, 1, kTitleTop));
+                titleSide.store(PresentedPixelNear(screens, 20, 464, kTitleSide));
+                titleButton.store(PresentedPixelNear(screens, 500, 464, kTitleButton));
+                titleRead.store(true);
             } else {
                 const char* entry = stage.load() == NEW_GAME ? "BTN_TITLE_MENU_01"
                                     : stage.load() == EDITOR ? "BTN_TITLE_MENU_02"
@@ -233,6 +269,10 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
     EXPECT_TRUE(confirmShown.load());
     EXPECT_EQ(notices.load(), 2) << "the new game that cannot begin yet, then the editor";
     EXPECT_TRUE(placedQuestion.load()) << "Exit asks the placed question";
+    EXPECT_TRUE(titleRead.load()) << "the title menu was shown";
+    EXPECT_TRUE(ColourNear(titleTop.load(), kTitleTop)) << std::hex << titleTop.load();
+    EXPECT_TRUE(ColourNear(titleSide.load(), kTitleSide)) << std::hex << titleSide.load();
+    EXPECT_TRUE(ColourNear(titleButton.load(), kTitleButton)) << std::hex << titleButton.load();
     // The demo scenario was chosen and loaded into the game.
     const SNewGameChoice& choice = shellScreens.TitleHost().GetChoice();
     EXPECT_EQ(choice.listIndex, 1);
