@@ -183,7 +183,11 @@ bool AttemptAiAttack(CRunningGame& game, bool* joined) {
     } else {
         target = game.Country(home->warTarget);
     }
-    if (target == nullptr || (target->trade & COUNTRY_TRADE_NO_NEW_ATTACK) != 0 || target->owner == home->owner)
+    if (target == nullptr || (target->trade & COUNTRY_TRADE_NO_NEW_ATTACK) != 0)
+        return false;
+    // A country of ours is a war target only while it is besieged: the army then joins its defenders as a
+    // reinforcement. An army never starts a war against its own influence.
+    if (target->owner == home->owner && !IsCountryUnderAttack(target))
         return false;
     game.battle.country = target;
     const int room = GetBattleReinforcementRoom(game);
