@@ -362,6 +362,9 @@ bool AiMoveArmy(CRunningGame& game, SAiTurn& turn) {
     SShipment shipment;
     shipment.gold = static_cast<uint16_t>(home->gold / 3);
     shipment.rice = static_cast<int32_t>(int64_t{std::max(home->rice, 0)} * sum / (troops + 1));
+    // The march is shown when a human plays the influence (a delegated country of his).
+    if (IsHumanInfluence(game, us))
+        RideArmyHorse(game, home, destination);
     MoveArmyToCountry(game, destination, listed, shipment);
     return AdvanceAiActorFromStart(game, turn);
 }

@@ -248,6 +248,99 @@ TEST_F(WarRulesTest, TheWarEndScreenReportsHowTheWarEnded) {
     }
 }
 
+// The events of the presenter from the first that starts with the prefix on.
+std::vector<std::string> EventsFrom(const CRecordingPresenter& presenter, const std::string& prefix) {
+    const auto first = std::find_if(presenter.events.begin(), presenter.events.end(),
+                                    [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+    return {first, presenter.events.end()};
+}
+
+// The march rides from home to the target (half as long in fast mode). After the battle a full war-end
+// screen comes between the message line's hiding with a fade to black and the command view's return, with
+// the battle country kept for the map and a fade in from black over the fast-mode wait; the short screen
+// comes without either. The settlement ends by showing the command menu, the country panel and the message
+// line again.
+TEST_F(WarRulesTest, TheWarEndScreenComesBetweenFadesAndTheMarchRides) {
+    struct SCase {
+        uint8_t outcome;
+        bool fastMode;
+        std::vector<std::string> expected;  // from the screen's music stopping on
+    };
+    const std::string t = std::to_string(game.IndexOf(target));
+    const std::string shown[] = {"layout:36:show", "layout:9:show", "layout:6:show"};
+    const SCase cases[] = {
+        {3, false, {"stopbgm", "battlemap:clear", "layout:6:hide", "fadeout:500", "warend:", "keepcountry:" + t,
+                    "view:command", "fadein:1000"}},
+        {3, true, {"stopbgm", "battlemap:clear", "layout:6:hide", "fadeout:500", "warend:", "keepcountry:" + t,
+                   "view:command", "fadein:250"}},
+        {0x85, false, {"stopbgm", "battlemap:clear", "warend:"}},
+    };
+    for (const SCase& c : cases) {
+        SetUp();
+        CRecordingPresenter presenter;
+        CHeadlessDecisions decisions;
+        game.SetPorts({.presenter = &presenter, .decisions = &decisions});
+        game.settings.fastMode = c.fastMode;
+        March({officer});
+        const std::string ride = "horse:" + std::to_string(game.IndexOf(home)) + ">" + t + ":first:" +
+                                 (c.fastMode ? "500" : "1000");
+        ASSERT_EQ(presenter.Count("horse:"), 1u);
+        const std::vector<std::string> march = EventsFrom(presenter, "horse:");
+        ASSERT_GE(march.size(), 2u);
+        EXPECT_EQ(march[0], ride);
+        EXPECT_EQ(march[1], "horsehide");
+        presenter.events.clear();
+        game.battle.outcome = c.outcome;
+        game.battle.winner = (c.outcome & 0x7F) < 4 ? 1 : 0;
+        RunPostWarSequence(game);
+        std::vector<std::string> sequence = EventsFrom(presenter, "stopbgm");
+        ASSERT_GE(sequence.size(), c.expected.size() + 3) << int{c.outcome};
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_EQ(sequence[i].substr(0, c.expected[i].size()), c.expected[i]) << int{c.outcome} << " " << i;
+        EXPECT_TRUE(std::equal(std::begin(shown), std::end(shown), sequence.end() - 3)) << int{c.outcome};
+        EXPECT_EQ(presenter.Has("fade"), (c.outcome & 0x80) == 0);
+    }
+}
+
+// A human captor deals with his prisoners to the battle country's music; after his choices (the officers',
+// then the ruler's) the compact country panel and the prisoner layout are hidden. A computer captor plays
+// no music and hides nothing.
+TEST_F(WarRulesTest, AHumanCaptorChoosesToTheBattleCountrysMusic) {
+    for (const bool human : {true, false}) {
+        SetUp();
+        game.turn.humanFlags[0] = human ? 1 : 0;
+        target->bgm = 12;
+        CRecordingPresenter presenter;
+        CHeadlessDecisions decisions;
+        decisions.captiveFate = [&](const SGeneralData*, uint8_t mode) {
+            presenter.events.push_back("ask:" + std::to_string(mode));
+            return CAPTIVE_EMPLOY;
+        };
+        game.SetPorts({.presenter = &presenter, .decisions = &decisions});
+        March({officer});
+        DetachGeneralFromCountry(game, target, them->ruler);
+        game.battle.sides[BATTLE_SIDE_ATTACKER].prisoners = them->ruler;
+        them->ruler->next = nullptr;
+        game.battle.outcome = 3;
+        game.battle.winner = 1;
+        presenter.events.clear();
+        try {
+            RunPostWarSequence(game);
+        } catch (const CHeadlessGameFlow::CGameEnded&) {
+        }
+        std::vector<std::string> captives;
+        for (const std::string& e : EventsFrom(presenter, "warend:"))
+            if (e.rfind("bgm:", 0) == 0 || e.rfind("ask:", 0) == 0 || e.rfind("layout:10", 0) == 0 ||
+                e.rfind("layout:20", 0) == 0)
+                captives.push_back(e);
+        const std::vector<std::string> expected =
+            human ? std::vector<std::string>{"bgm:12", "ask:0", "layout:10:hide", "layout:20:hide", "ask:1",
+                                             "layout:10:hide", "layout:20:hide"}
+                  : std::vector<std::string>{};
+        EXPECT_EQ(captives, expected) << human;
+    }
+}
+
 // The loser's ruler is executed and his influence is gone: his allied side in a battle carried over at
 // another country is dissolved there. His men there lose their influence and go free in that country, off
 // the map (the burning hex keeps only its fire); the side's captives pass to the leader of the coalition the
