@@ -15,6 +15,7 @@
 #include "orvik_plume/CFixedSizeString.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -474,8 +475,7 @@ bool DealWithCaptive(CRunningGame& game, const SSettlement& s, uint8_t side, SGe
 }
 
 void DealWithCaptives(CRunningGame& game, const SSettlement& s) {
-    SGeneralData* ruler = nullptr;
-    uint8_t rulerSide = 0;
+    std::vector<std::pair<SGeneralData*, uint8_t>> rulers;
     for (uint8_t side = 0; side < 4; ++side) {
         if (side == s.loserSide)
             continue;
@@ -485,12 +485,15 @@ void DealWithCaptives(CRunningGame& game, const SSettlement& s) {
         SInfluenceData* captor = side == s.winnerSide ? s.winner : record.influence;
         if (!captives.empty() && IsHumanCaptor(game, captor, record))
             PlayCountryBgm(game, game.battle.country);
-        if (!captives.empty() && IsRuler(game, captives.front())) {
-            if (ruler != nullptr)
-                AppendOrLead(game.battle.sides[rulerSide].prisoners, ruler, true);  // stays where he is
-            ruler = captives.front();
-            rulerSide = side;
-            captives.erase(captives.begin());
+        // A captured ruler heads the list; every ruler held (also a second one behind him, or another
+        // side's) has his fate decided after the other captives, each by the side that holds him.
+        for (auto it = captives.begin(); it != captives.end();) {
+            if (IsRuler(game, *it)) {
+                rulers.emplace_back(*it, side);
+                it = captives.erase(it);
+            } else {
+                ++it;
+            }
         }
         bool asked = false;
         for (SGeneralData* g : captives)
@@ -498,9 +501,9 @@ void DealWithCaptives(CRunningGame& game, const SSettlement& s) {
         if (asked)
             HideCaptivePrompt(game);
     }
-    if (ruler != nullptr)
-        DecideCapturedRulerFate(game, s, ruler, rulerSide);
-    // A ruler left over from an earlier side stays a captive no longer: he goes free in the battle country.
+    for (const auto& [ruler, side] : rulers)
+        DecideCapturedRulerFate(game, s, ruler, side);
+    // Nobody stays a captive of a settled battle: anyone still listed goes free in the battle country.
     for (uint8_t side = 0; side < 4; ++side) {
         for (SGeneralData* g : TakeList(game.battle.sides[side].prisoners))
             AttachOrFree(game, s, nullptr, g);

@@ -396,6 +396,50 @@ TEST_F(WarRulesTest, ADestroyedInfluenceLeavesTheBattlesItHelpedIn) {
 // The attacker wins while the loser holds a man of each ally. By turncoat code: a loyal ally of the winner
 // gets its man back and takes him home, a turncoat one loses him to the winner (who employs him); a loser's
 // ally that went over gets its man back and takes him home, a loyal one loses him to the winner.
+// Every captured ruler has his fate decided by the side that holds him: two rulers held by the winner and
+// its ally, or both by the winner, are both executed by computer captors from year 200 on. None goes free
+// while still ruling his influence.
+TEST_F(WarRulesTest, EveryCapturedRulerHasHisFateDecided) {
+    for (const bool sameSide : {false, true}) {
+        SetUp();
+        std::vector<SCountryData*> free;
+        for (uint8_t n : target->neighbours) {
+            SCountryData* candidate = game.Country(n);
+            if (candidate != nullptr && candidate != home && IsCountryUnowned(candidate))
+                free.push_back(candidate);
+        }
+        ASSERT_GE(free.size(), 2u);
+        SCountryData* allyCountry = free[0];
+        SCountryData* otherCountry = free[1];
+        SInfluenceData* winnerAlly = kvtest::NewInfluence(game, 2, kvtest::NewGeneral(game, 10), allyCountry);
+        SInfluenceData* loserAlly = kvtest::NewInfluence(game, 3, kvtest::NewGeneral(game, 11), otherCountry);
+        March({officer});
+        game.battle.sides[BATTLE_SIDE_ATTACKER_ALLY] = {winnerAlly, allyCountry, nullptr, nullptr, 1};
+        game.battle.sides[BATTLE_SIDE_DEFENDER_ALLY] = {loserAlly, otherCountry, nullptr, nullptr, 1};
+        SGeneralData* loserRuler = them->ruler;
+        SGeneralData* allyRuler = loserAlly->ruler;
+        DetachGeneralFromCountry(game, target, loserRuler);
+        DetachGeneralFromCountry(game, otherCountry, allyRuler);
+        loserRuler->next = nullptr;
+        allyRuler->next = nullptr;
+        game.battle.sides[BATTLE_SIDE_ATTACKER].prisoners = loserRuler;
+        if (sameSide)
+            loserRuler->next = allyRuler;
+        else
+            game.battle.sides[BATTLE_SIDE_ATTACKER_ALLY].prisoners = allyRuler;
+        game.battle.outcome = 3;
+        game.battle.winner = 1;
+        game.calendar.year = 200;
+        RunPostWarSequence(game);
+        for (const SGeneralData* ruler : {loserRuler, allyRuler}) {
+            EXPECT_EQ(ruler->status, GENERAL_STATUS_DEAD) << sameSide;
+            for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i)
+                EXPECT_NE(game.Influence(i)->ruler, ruler) << sameSide << " " << int{i};
+        }
+        EXPECT_EQ(kvtest::CheckListConsistency(game), "") << sameSide;
+    }
+}
+
 TEST_F(WarRulesTest, TurncoatCodesDecideWhoGetsTheCaptives) {
     struct SCase {
         uint8_t allianceFlags;  // attacker won: 0x08 the winner's ally went over, 0x02 the loser's ally did
