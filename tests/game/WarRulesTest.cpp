@@ -922,6 +922,9 @@ TEST_F(WarRulesTest, TheSpoilsScreenShowsTheFoundItem) {
         ASSERT_FALSE(presenter.events.empty());
         EXPECT_EQ(presenter.events.front(), c.expected);
         EXPECT_EQ(presenter.events.back(), "spoils-hide");
+        // The screen takes the place of the country panel, the command menu and the message line.
+        for (const char* hidden : {"layout:9:hide", "layout:36:hide", "layout:6:hide"})
+            EXPECT_TRUE(presenter.Has(hidden)) << hidden;
     }
     SItemData full{0, 1, 0, 1, "", "", 0};
     std::memset(full.name, 'n', sizeof(full.name));
@@ -929,6 +932,16 @@ TEST_F(WarRulesTest, TheSpoilsScreenShowsTheFoundItem) {
     const SFoundItemScreen screen = BuildFoundItemScreen(full);
     EXPECT_EQ(std::string(screen.name.c_str()), std::string(sizeof(full.name), 'n'));
     EXPECT_EQ(std::string(screen.reading.c_str()), std::string(sizeof(full.reading), 'r'));
+    // The finding notice names the item within its field too.
+    kvtest::ScopedMessageTable named{{{287, "%s:%s"}}};
+    ASSERT_TRUE(named.Loaded());
+    CRecordingPresenter presenter;
+    game.SetPorts({.presenter = &presenter});
+    game.Tables().items[0] = full;
+    game.options.lastFoundItem = 0;
+    RunItemFound(game, us, target);
+    const std::string notice = "notice:" + std::string(us->ruler->name) + ":" + std::string(sizeof(full.name), 'n');
+    EXPECT_NE(std::find(presenter.events.begin(), presenter.events.end(), notice), presenter.events.end());
 }
 
 // A human finder picks the general who receives the item; answers that are not one of his serving generals
