@@ -12,6 +12,7 @@
 #include "game/GameDataOps.h"
 #include "game/RuleFormulas.h"
 #include "game/RulesRandom.h"
+#include "game/StatusPanels.h"
 #include "orvik_plume/CFixedSizeString.h"
 
 #include <algorithm>
@@ -438,8 +439,12 @@ void StartAttack(CRunningGame& game, const SAttackOrder& order) {
         game.Presenter().RedrawCountryOnMap(game.IndexOf(home));
     }
     if (governorMarches && home->governor != nullptr) {
-        if (home->governor->next != nullptr)
+        // A human ruler picks the new governor with the country's caption shown.
+        if (home->governor->next != nullptr) {
+            if (!computerRun)
+                ShowCountryCaption(game, home);
             ReappointGovernor(game, home);
+        }
         EndCountryTurn(game, home);
         us->flags |= INFLUENCE_FLAG_COUNTRIES_CHANGED;
     }

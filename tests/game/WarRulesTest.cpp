@@ -95,6 +95,46 @@ TEST_F(WarRulesTest, MarchingWithEveryServingGeneralAbandonsTheCountry) {
     EXPECT_NE(us->flags & INFLUENCE_FLAG_COUNTRIES_CHANGED, 0);
 }
 
+// A governor who marches out of a country with more than one general left gets a successor: a human ruler
+// picks him with the country's caption shown, a computer ruler without it.
+TEST_F(WarRulesTest, AMarchingGovernorIsReplacedWithTheCountrysCaptionShownToAHuman) {
+    for (const bool human : {true, false}) {
+        SetUp();
+        game.turn.humanFlags[0] = human ? 1 : 0;
+        // The ruler sits in another country of ours.
+        SCountryData* seat = nullptr;
+        for (uint8_t i = 0; i < COUNTRY_COUNT && seat == nullptr; ++i)
+            if (game.Country(i) != home && game.Country(i) != target && IsCountryUnowned(game.Country(i)))
+                seat = game.Country(i);
+        ASSERT_NE(seat, nullptr);
+        DetachGeneralFromCountry(game, home, us->ruler);
+        us->ruler->next = nullptr;
+        AttachGeneralToCountry(game, seat, us->ruler);
+        AttachCountryToInfluence(game, us, seat);
+        SGeneralData* governor = kvtest::AddServing(game, 20, us, home);
+        kvtest::AddServing(game, 21, us, home);
+        MakeGovernor(home, governor);
+        ASSERT_EQ(home->governor, governor);
+        CRecordingPresenter presenter;
+        CHeadlessDecisions decisions;
+        decisions.chooseGovernor = [&](uint8_t, std::span<SGeneralData* const>, SGeneralData* choice) {
+            presenter.events.push_back("governor");
+            return choice;
+        };
+        game.SetPorts({.presenter = &presenter, .decisions = &decisions});
+        March({governor});
+        std::vector<std::string> shown;
+        for (const std::string& e : presenter.events)
+            if (e.rfind("caption:", 0) == 0 || e == "governor")
+                shown.push_back(e.substr(0, 8));
+        const std::vector<std::string> expected =
+            human ? std::vector<std::string>{"caption:", "governor"} : std::vector<std::string>{};
+        EXPECT_EQ(shown, expected) << human;
+        EXPECT_NE(home->governor, governor);
+        EXPECT_EQ(kvtest::CheckListConsistency(game), "") << human;
+    }
+}
+
 TEST_F(WarRulesTest, AWonWarHandsTheCountryToTheAttackerAndDealsWithTheCaptives) {
     SGeneralData* weak = kvtest::AddServing(game, 4, them, target, 20);  // power + intellect 40: executed
     March({officer});
