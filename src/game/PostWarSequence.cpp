@@ -83,6 +83,16 @@ void Repaint(CRunningGame& game, const SSettlement& s, SCountryData* country, bo
         game.Presenter().RedrawCountryOnMap(game.IndexOf(country));
 }
 
+// Units going home after the war; on the short screen an ownerless home they return to is repainted.
+int SendSettledUnitsHome(CRunningGame& game, const SSettlement& s, const SBattleSide& side, SGeneralData* first) {
+    SCountryData* home = FindSideHome(game, side.influence, side.country);
+    const bool ownerless = home != nullptr && IsCountryUnowned(home);
+    const int sent = SendUnitsHome(game, side, first);
+    if (sent > 0 && home != nullptr)
+        Repaint(game, s, home, ownerless);
+    return sent;
+}
+
 // Attaches the general at the country, or frees him in the battle country without one.
 void AttachOrFree(CRunningGame& game, const SSettlement& s, SCountryData* country, SGeneralData* general) {
     general->next = nullptr;
@@ -203,12 +213,12 @@ int SettleWar(CRunningGame& game, SSettlement& s) {
     SupportGarrison(game, s);
     if (loserAllyTurned) {
         SBattleSide& loserAlly = game.battle.sides[loserAllySide];
-        SendUnitsHome(game, loserAlly, loserAlly.units);
+        SendSettledUnitsHome(game, s, loserAlly, loserAlly.units);
         loserAlly.units = nullptr;
     }
     if (!winnerAllyTurned) {
         SBattleSide& winnerAlly = game.battle.sides[winnerAllySide];
-        sentHome = SendUnitsHome(game, winnerAlly, winnerAlly.units);
+        sentHome = SendSettledUnitsHome(game, s, winnerAlly, winnerAlly.units);
         winnerAlly.units = nullptr;
     }
     if (s.attackerWon && s.winner != nullptr) {
@@ -225,7 +235,7 @@ int SettleWar(CRunningGame& game, SSettlement& s) {
     // disperse) goes home too.
     for (const uint8_t side : {winnerAllySide, loserAllySide, s.loserSide}) {
         SBattleSide& record = game.battle.sides[side];
-        SendUnitsHome(game, record, record.units);
+        SendSettledUnitsHome(game, s, record, record.units);
         record.units = nullptr;
     }
     // The battle music fades out; the war-end screen brings the victory or defeat music. The full screen
@@ -667,7 +677,7 @@ void RunPostWarSequence(CRunningGame& game) {
         SBattleSide& record = game.battle.sides[side];
         if (record.country == nullptr || game.battle.supplies.allyUnits[ally] == nullptr)
             continue;
-        const int sent = SendUnitsHome(game, record, game.battle.supplies.allyUnits[ally]);
+        const int sent = SendSettledUnitsHome(game, s, record, game.battle.supplies.allyUnits[ally]);
         game.battle.supplies.allyUnits[ally] = nullptr;
         if (side != s.loserSide + 1)
             c = sent;
@@ -680,7 +690,7 @@ void RunPostWarSequence(CRunningGame& game) {
                 continue;
             SBattleSide& owner = game.battle.sides[coalition == 0 ? BATTLE_SIDE_DEFENDER : BATTLE_SIDE_ATTACKER];
             SBattleSide from{owner.influence, game.battle.supplies.supportCountries[coalition][slot], nullptr, nullptr, 0};
-            SendUnitsHome(game, from, units);
+            SendSettledUnitsHome(game, s, from, units);
             units = nullptr;
         }
     }

@@ -342,6 +342,34 @@ TEST_F(WarRulesTest, TheWarEndScreenComesBetweenFadesAndTheMarchRides) {
     }
 }
 
+// The winner's ally's units go home to an ownerless country: the short settlement repaints it, the full
+// one does not.
+TEST_F(WarRulesTest, AShortSettlementRepaintsTheOwnerlessHomeUnitsReturnTo) {
+    for (const uint8_t outcome : {uint8_t{0x83}, uint8_t{3}}) {
+        SetUp();
+        SCountryData* ownerless = nullptr;
+        for (uint8_t n : target->neighbours)
+            if (n != NO_COUNTRY && game.Country(n) != home && IsCountryUnowned(game.Country(n)) && ownerless == nullptr)
+                ownerless = game.Country(n);
+        ASSERT_NE(ownerless, nullptr);
+        SInfluenceData* ally = kvtest::NewInfluence(game, 2, kvtest::NewGeneral(game, 10), nullptr);
+        SGeneralData* man = kvtest::NewGeneral(game, 11);
+        man->influence = 2;
+        CRecordingPresenter presenter;
+        CHeadlessDecisions decisions;
+        game.SetPorts({.presenter = &presenter, .decisions = &decisions});
+        March({officer});
+        game.battle.sides[BATTLE_SIDE_ATTACKER_ALLY] = {ally, ownerless, man, nullptr, 1};
+        game.battle.outcome = outcome;
+        game.battle.winner = 1;
+        presenter.events.clear();
+        RunPostWarSequence(game);
+        EXPECT_TRUE(IsGeneralInList(ownerless->governor, man)) << int{outcome};
+        EXPECT_EQ(presenter.Has("redraw:" + std::to_string(game.IndexOf(ownerless))), (outcome & 0x80) != 0)
+            << int{outcome};
+    }
+}
+
 // A human captor deals with his prisoners to the battle country's music; after his choices (the officers',
 // then the ruler's) the compact country panel and the prisoner layout are hidden. A computer captor plays
 // no music and hides nothing.
