@@ -183,7 +183,11 @@ bool AttemptAiAttack(CRunningGame& game, bool* joined) {
     } else {
         target = game.Country(home->warTarget);
     }
-    if (target == nullptr || (target->trade & COUNTRY_TRADE_NO_NEW_ATTACK) != 0 || target->owner == home->owner)
+    if (target == nullptr || (target->trade & COUNTRY_TRADE_NO_NEW_ATTACK) != 0)
+        return false;
+    // A country of ours is a war target only while it is besieged: the army then joins its defenders as a
+    // reinforcement. An army never starts a war against its own influence.
+    if (target->owner == home->owner && !IsCountryUnderAttack(target))
         return false;
     game.battle.country = target;
     const int room = GetBattleReinforcementRoom(game);
@@ -358,6 +362,9 @@ bool AiMoveArmy(CRunningGame& game, SAiTurn& turn) {
     SShipment shipment;
     shipment.gold = static_cast<uint16_t>(home->gold / 3);
     shipment.rice = static_cast<int32_t>(int64_t{std::max(home->rice, 0)} * sum / (troops + 1));
+    // The march is shown when a human plays the influence (a delegated country of his).
+    if (IsHumanInfluence(game, us))
+        RideArmyHorse(game, home, destination);
     MoveArmyToCountry(game, destination, listed, shipment);
     return AdvanceAiActorFromStart(game, turn);
 }

@@ -12,6 +12,7 @@
 #include "game/GameDataOps.h"
 #include "game/RuleFormulas.h"
 #include "game/RulesRandom.h"
+#include "game/StatusPanels.h"
 #include "orvik_plume/CFixedSizeString.h"
 
 #include <algorithm>
@@ -31,6 +32,7 @@ constexpr int YES_NO_JOIN_PARTNER = 31;
 constexpr uint32_t MSG_ENVOY_SENT = 334;
 constexpr uint32_t MSG_ALLY_CANNOT_HELP = 337;
 constexpr uint32_t MSG_NO_ENVOY = 338;
+constexpr uint32_t ARMY_RIDE_MS = 1000;
 
 using CText = orvik_plume::CFixedSizeString<256>;
 
@@ -317,6 +319,16 @@ void RequestHelpAsDefender(CRunningGame& game, SCountryData* target) {
 
 }  // namespace
 
+void RideArmyHorse(CRunningGame& game, const SCountryData* from, const SCountryData* to) {
+    if (from == nullptr || to == nullptr)
+        return;
+    const uint32_t ms = game.settings.fastMode ? ARMY_RIDE_MS / 2 : ARMY_RIDE_MS;
+    game.Presenter().RideHorse(game.IndexOf(from), game.IndexOf(to), true, false, ms);
+    game.Pump().WaitMilliseconds(ms);
+    game.Pump().PumpFrame();
+    game.Presenter().HideHorse();
+}
+
 uint32_t AttackSoldiers(CRunningGame& game) {
     uint32_t sum = 0;
     int steps = 0;
@@ -420,15 +432,19 @@ void StartAttack(CRunningGame& game, const SAttackOrder& order) {
             LastGeneralInList(slot)->next = commander;
         }
     }
-    // PARTIAL: the horse ride from the country to the target is drawn by the map view once it exists.
+    RideArmyHorse(game, home, target);
     if (order.marchingCount >= order.servingCount) {
         us->flags |= INFLUENCE_FLAG_COUNTRIES_CHANGED;
         ResetCountryOwnership(home);
         game.Presenter().RedrawCountryOnMap(game.IndexOf(home));
     }
     if (governorMarches && home->governor != nullptr) {
-        if (home->governor->next != nullptr)
+        // A human ruler picks the new governor with the country's caption shown.
+        if (home->governor->next != nullptr) {
+            if (!computerRun)
+                ShowCountryCaption(game, home);
             ReappointGovernor(game, home);
+        }
         EndCountryTurn(game, home);
         us->flags |= INFLUENCE_FLAG_COUNTRIES_CHANGED;
     }

@@ -52,3 +52,6 @@ void SendRequestedHelp(CRunningGame& game, SInfluenceData* ally);
 // The help request failed on the way (its envoy was caught): no envoy waits with the ally and the ally's side
 // has no entry country.
 void CancelRequestedHelp(CRunningGame& game);
+// An army's march on the strategic map: one horse leg from one country to another, 1,000 ms (500 in fast
+// mode); the rules pump frames while it rides.
+void RideArmyHorse(CRunningGame& game, const SCountryData* from, const SCountryData* to);

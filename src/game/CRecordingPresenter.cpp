@@ -67,6 +67,16 @@ void CRecordingPresenter::RideHorse(uint8_t from, uint8_t to, bool firstLeg, boo
                      (marker ? ":read" : "") + ":" + std::to_string(ms));
 }
 
+void CRecordingPresenter::HideHorse() { events.push_back("horsehide"); }
+void CRecordingPresenter::SetLayoutVisible(int32_t slot, bool visible) {
+    events.push_back("layout:" + std::to_string(slot) + (visible ? ":show" : ":hide"));
+}
+void CRecordingPresenter::FadeLayersOut(uint32_t ms) { events.push_back("fadeout:" + std::to_string(ms)); }
+void CRecordingPresenter::FadeLayersIn(uint32_t ms) { events.push_back("fadein:" + std::to_string(ms)); }
+void CRecordingPresenter::KeepMapCountry(uint8_t country) {
+    events.push_back("keepcountry:" + std::to_string(country));
+}
+
 bool CRecordingPresenter::Has(const std::string& prefix) const { return Count(prefix) != 0; }
 
 size_t CRecordingPresenter::Count(const std::string& prefix) const {

@@ -44,6 +44,12 @@ public:
     // "spoils:<picture>:<name>:<reading>:<message>:<value>:<plus|noplus>", "spoils-hide"
     void ShowFoundItemScreen(const SFoundItemScreen& screen) override;
     void HideFoundItemScreen() override;
+    // "horsehide", "layout:<slot>:<show|hide>", "fadeout:<ms>", "fadein:<ms>", "keepcountry:<country>"
+    void HideHorse() override;
+    void SetLayoutVisible(int32_t slot, bool visible) override;
+    void FadeLayersOut(uint32_t ms) override;
+    void FadeLayersIn(uint32_t ms) override;
+    void KeepMapCountry(uint8_t country) override;
 
     std::vector<std::string> events;
 

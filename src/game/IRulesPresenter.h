@@ -75,4 +75,16 @@ public:
     virtual void HideFoundItemScreen() {}
     // The ending screen (modal); the influence is the ruler's.
     virtual void ShowEnding(EEndingKind kind, uint8_t influence, uint16_t year) = 0;
+
+    // PARTIAL: no screen presenter implements the horse ride, the layout slots, the fades and the kept map
+    // country below yet: the strategic map view that draws them does not exist; the rules call them at their
+    // points and the recording presenter records them.
+    // One layout slot of the screen (ELayoutSlot of app/LayoutSlots.h) shown or hidden.
+    virtual void SetLayoutVisible(int32_t /*slot*/, bool /*visible*/) {}
+    // Every layer fades out to black, or back in from black, over ms milliseconds; the rules pump frames
+    // meanwhile.
+    virtual void FadeLayersOut(uint32_t /*ms*/) {}
+    virtual void FadeLayersIn(uint32_t /*ms*/) {}
+    // The country the strategic map keeps selected when its view comes back after a full-screen display.
+    virtual void KeepMapCountry(uint8_t /*country*/) {}
 };

@@ -1,6 +1,7 @@
 #include "game/ItemFound.h"
 
 #include "app/FormatText.h"
+#include "app/LayoutSlots.h"
 #include "app/MessageTable.h"
 #include "game/CappedArithmetic.h"
 #include "game/CRunningGame.h"
@@ -179,9 +180,15 @@ void RunItemFound(CRunningGame& game, SInfluenceData* influence, SCountryData* c
     if (number >= ITEM_COUNT || influence == nullptr)
         return;
     const SItemData& item = game.Tables().items[number];
-    game.Presenter().ShowFoundItemScreen(BuildFoundItemScreen(item));
+    const SFoundItemScreen screen = BuildFoundItemScreen(item);
+    // The spoils screen takes the place of the country panel, the command menu and the message line; the
+    // post-war sequence shows them again.
+    game.Presenter().ShowFoundItemScreen(screen);
+    for (const int32_t slot : {LAYOUT_MAININFO_CITY_01, LAYOUT_MAINCOMMAND_NEW, LAYOUT_MAININFO_MSG_LINE_01})
+        game.Presenter().SetLayoutVisible(slot, false);
     CText text;
-    FormatText(text, GetMessageText(MSG_ITEM_FOUND), influence->ruler != nullptr ? influence->ruler->name : "", item.name);
+    FormatText(text, GetMessageText(MSG_ITEM_FOUND), influence->ruler != nullptr ? influence->ruler->name : "",
+               screen.name.c_str());
     game.Presenter().ShowNotice(text);
     if (country != nullptr)
         game.Presenter().SelectCountryOnMap(game.IndexOf(country));

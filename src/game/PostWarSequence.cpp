@@ -2,6 +2,7 @@
 #include "game/GameLimits.h"
 
 #include "app/FormatText.h"
+#include "app/LayoutSlots.h"
 #include "app/MessageTable.h"
 #include "game/CappedArithmetic.h"
 #include "game/CRunningGame.h"
@@ -14,6 +15,7 @@
 #include "orvik_plume/CFixedSizeString.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,6 +27,9 @@ constexpr uint8_t ALLY_3_CHANGED = 0x08;  // side 3 fights for the defender's co
 constexpr uint8_t OFF_THE_MAP = 255;
 constexpr uint8_t HEX_FIRE = 0x20;        // the burning bit of an occupancy cell
 constexpr int MUSIC_FADE_MS = 1000;
+constexpr uint32_t WAR_END_FADE_OUT_MS = 500;
+constexpr uint32_t WAR_END_FADE_IN_MS = 1000;       // the fast-mode wait: 1,000 ms, 250 ms in fast mode
+constexpr uint32_t WAR_END_FADE_IN_FAST_MS = 250;
 constexpr uint32_t MSG_SPOILS_HUMAN = 833;
 constexpr uint32_t MSG_SPOILS_ALLY = 834;
 constexpr uint32_t MSG_SPOILS_WINNER = 835;
@@ -76,6 +81,16 @@ void Execute(CRunningGame& game, SGeneralData* general) {
 void Repaint(CRunningGame& game, const SSettlement& s, SCountryData* country, bool wasOwnerless) {
     if (s.shortForm && wasOwnerless)
         game.Presenter().RedrawCountryOnMap(game.IndexOf(country));
+}
+
+// Units going home after the war; on the short screen an ownerless home they return to is repainted.
+int SendSettledUnitsHome(CRunningGame& game, const SSettlement& s, const SBattleSide& side, SGeneralData* first) {
+    SCountryData* home = FindSideHome(game, side.influence, side.country);
+    const bool ownerless = home != nullptr && IsCountryUnowned(home);
+    const int sent = SendUnitsHome(game, side, first);
+    if (sent > 0 && home != nullptr)
+        Repaint(game, s, home, ownerless);
+    return sent;
 }
 
 // Attaches the general at the country, or frees him in the battle country without one.
@@ -198,12 +213,12 @@ int SettleWar(CRunningGame& game, SSettlement& s) {
     SupportGarrison(game, s);
     if (loserAllyTurned) {
         SBattleSide& loserAlly = game.battle.sides[loserAllySide];
-        SendUnitsHome(game, loserAlly, loserAlly.units);
+        SendSettledUnitsHome(game, s, loserAlly, loserAlly.units);
         loserAlly.units = nullptr;
     }
     if (!winnerAllyTurned) {
         SBattleSide& winnerAlly = game.battle.sides[winnerAllySide];
-        sentHome = SendUnitsHome(game, winnerAlly, winnerAlly.units);
+        sentHome = SendSettledUnitsHome(game, s, winnerAlly, winnerAlly.units);
         winnerAlly.units = nullptr;
     }
     if (s.attackerWon && s.winner != nullptr) {
@@ -220,24 +235,35 @@ int SettleWar(CRunningGame& game, SSettlement& s) {
     // disperse) goes home too.
     for (const uint8_t side : {winnerAllySide, loserAllySide, s.loserSide}) {
         SBattleSide& record = game.battle.sides[side];
-        SendUnitsHome(game, record, record.units);
+        SendSettledUnitsHome(game, s, record, record.units);
         record.units = nullptr;
     }
-    // The battle music fades out; the war-end screen brings the victory or defeat music. A full screen
-    // returns to the command view.
-    // PARTIAL: the layer fades around the full screen and the battle country kept for the map view are left
-    // to the screen's presenter.
-    game.Presenter().StopBgm(MUSIC_FADE_MS);
-    game.Presenter().ClearBattleMapLayer();
+    // The battle music fades out; the war-end screen brings the victory or defeat music. The full screen
+    // comes after the message line is hidden and the layers have faded to black; after it the map keeps the
+    // battle country, the command view returns and fades in from black.
+    IRulesPresenter& presenter = game.Presenter();
+    presenter.StopBgm(MUSIC_FADE_MS);
+    presenter.ClearBattleMapLayer();
     SWarEndFacts facts;
     facts.outcome = game.battle.outcome;
     facts.shortForm = s.shortForm;
     facts.winnerSide = s.winnerSide;
     facts.loserSide = s.loserSide;
     facts.turncoats = s.turncoats;
-    game.Presenter().ShowWarEndScreen(BuildWarEndScreen(game, facts));
-    if (!s.shortForm)
+    const SWarEndScreen screen = BuildWarEndScreen(game, facts);
+    if (!s.shortForm) {
+        presenter.SetLayoutVisible(LAYOUT_MAININFO_MSG_LINE_01, false);
+        presenter.FadeLayersOut(WAR_END_FADE_OUT_MS);
+        game.Pump().WaitMilliseconds(WAR_END_FADE_OUT_MS);
+    }
+    presenter.ShowWarEndScreen(screen);
+    if (!s.shortForm) {
+        presenter.KeepMapCountry(game.IndexOf(country));
         game.SwitchMapView(EMapView::Command);
+        const uint32_t fadeIn = game.settings.fastMode ? WAR_END_FADE_IN_FAST_MS : WAR_END_FADE_IN_MS;
+        presenter.FadeLayersIn(fadeIn);
+        game.Pump().WaitMilliseconds(fadeIn);
+    }
     return sentHome;
 }
 
@@ -247,14 +273,18 @@ bool IsHumanCaptor(CRunningGame& game, const SInfluenceData* captor, const SBatt
 
 // The human captor's prisoner prompt, with the battle country selected on the map; an answer outside the
 // choices employs a general and spares a ruler.
-// PARTIAL: the battle country's music around the prompt and hiding the country panels after it belong to
-// the prisoner screen.
 ECaptiveFate AskHumanCaptor(CRunningGame& game, const SGeneralData* captive, uint8_t mode) {
     game.Presenter().SelectCountryOnMap(game.IndexOf(game.battle.country));
     const ECaptiveFate fate = game.Decisions().AskAboutCaptive(captive, mode);
     if (fate < CAPTIVE_EMPLOY || fate > CAPTIVE_EXECUTE)
         return mode == 0 ? CAPTIVE_EMPLOY : CAPTIVE_RELEASE;
     return fate;
+}
+
+// After the human captor's choices the compact country panel and the prisoner layout go.
+void HideCaptivePrompt(CRunningGame& game) {
+    game.Presenter().SetLayoutVisible(LAYOUT_MAININFO_CITY_02, false);
+    game.Presenter().SetLayoutVisible(LAYOUT_BTLBUSHOUTREAT, false);
 }
 
 SCountryData* FirstCountryOf(SInfluenceData* influence) {
@@ -359,12 +389,14 @@ void DecideCapturedRulerFate(CRunningGame& game, const SSettlement& s, SGeneralD
     SBattleSide& captorSide = game.battle.sides[side];
     SInfluenceData* captor = side == s.winnerSide ? s.winner : captorSide.influence;
     bool spare = false;
-    if (loser == nullptr || (loser->flags & INFLUENCE_FLAG_RULER_STRUCK_DOWN) != 0)
+    if (loser == nullptr || (loser->flags & INFLUENCE_FLAG_RULER_STRUCK_DOWN) != 0) {
         spare = false;
-    else if (!IsHumanCaptor(game, captor, captorSide))
+    } else if (!IsHumanCaptor(game, captor, captorSide)) {
         spare = ComputerSparesRuler(game, ruler, captor, loser);
-    else
+    } else {
         spare = AskHumanCaptor(game, ruler, 1) == CAPTIVE_RELEASE;
+        HideCaptivePrompt(game);
+    }
     if (spare && captor != nullptr && loser != nullptr)
         loser->hostility[game.IndexOf(captor)] = static_cast<uint8_t>(loser->hostility[game.IndexOf(captor)] -
                                                                        std::min<uint8_t>(50, loser->hostility[game.IndexOf(captor)]));
@@ -418,8 +450,8 @@ SCountryData* ReleaseHome(CRunningGame& game, const SSettlement& s, SGeneralData
 }
 
 // One captive: his own side's men rejoin; a computer captor executes the weak and employs the rest, a human
-// captor chooses.
-void DealWithCaptive(CRunningGame& game, const SSettlement& s, uint8_t side, SGeneralData* g) {
+// captor chooses. True when the human captor was asked.
+bool DealWithCaptive(CRunningGame& game, const SSettlement& s, uint8_t side, SGeneralData* g) {
     SBattleSide& captorSide = game.battle.sides[side];
     SInfluenceData* captor = side == s.winnerSide ? s.winner : captorSide.influence;
     SCountryData* destination = side == s.winnerSide ? game.battle.country : captorSide.country;
@@ -430,51 +462,58 @@ void DealWithCaptive(CRunningGame& game, const SSettlement& s, uint8_t side, SGe
     }
     if (captor != nullptr && g->influence == game.IndexOf(captor)) {
         AttachOrFree(game, s, destination, g);
-        return;
+        return false;
     }
     ECaptiveFate fate = CAPTIVE_EMPLOY;
-    if (!IsHumanCaptor(game, captor, captorSide))
+    const bool asked = IsHumanCaptor(game, captor, captorSide);
+    if (!asked)
         fate = g->power + g->intellect < 70 ? CAPTIVE_EXECUTE : CAPTIVE_EMPLOY;
     else
         fate = AskHumanCaptor(game, g, 0);
     if (fate == CAPTIVE_EXECUTE) {
         Execute(game, g);
-        return;
-    }
-    if (fate == CAPTIVE_RELEASE) {
+    } else if (fate == CAPTIVE_RELEASE) {
         AttachOrFree(game, s, ReleaseHome(game, s, g), g);
-        return;
-    }
-    if (captor == nullptr) {
+    } else if (captor == nullptr) {
         AttachOrFree(game, s, nullptr, g);
-        return;
+    } else {
+        LeaveStrategistPost(game, g);
+        JoinInfluence(game, g, captor);
+        AttachOrFree(game, s, destination, g);
     }
-    LeaveStrategistPost(game, g);
-    JoinInfluence(game, g, captor);
-    AttachOrFree(game, s, destination, g);
+    return asked;
 }
 
 void DealWithCaptives(CRunningGame& game, const SSettlement& s) {
-    SGeneralData* ruler = nullptr;
-    uint8_t rulerSide = 0;
+    std::vector<std::pair<SGeneralData*, uint8_t>> rulers;
     for (uint8_t side = 0; side < 4; ++side) {
         if (side == s.loserSide)
             continue;
         SBattleSide& record = game.battle.sides[side];
         std::vector<SGeneralData*> captives = TakeList(record.prisoners);
-        if (!captives.empty() && IsRuler(game, captives.front())) {
-            if (ruler != nullptr)
-                AppendOrLead(game.battle.sides[rulerSide].prisoners, ruler, true);  // stays where he is
-            ruler = captives.front();
-            rulerSide = side;
-            captives.erase(captives.begin());
+        // A human captor deals with his prisoners to the battle country's music.
+        SInfluenceData* captor = side == s.winnerSide ? s.winner : record.influence;
+        if (!captives.empty() && IsHumanCaptor(game, captor, record))
+            PlayCountryBgm(game, game.battle.country);
+        // A captured ruler heads the list; every ruler held (also a second one behind him, or another
+        // side's) has his fate decided after the other captives, each by the side that holds him.
+        for (auto it = captives.begin(); it != captives.end();) {
+            if (IsRuler(game, *it)) {
+                rulers.emplace_back(*it, side);
+                it = captives.erase(it);
+            } else {
+                ++it;
+            }
         }
+        bool asked = false;
         for (SGeneralData* g : captives)
-            DealWithCaptive(game, s, side, g);
+            asked = DealWithCaptive(game, s, side, g) || asked;
+        if (asked)
+            HideCaptivePrompt(game);
     }
-    if (ruler != nullptr)
-        DecideCapturedRulerFate(game, s, ruler, rulerSide);
-    // A ruler left over from an earlier side stays a captive no longer: he goes free in the battle country.
+    for (const auto& [ruler, side] : rulers)
+        DecideCapturedRulerFate(game, s, ruler, side);
+    // Nobody stays a captive of a settled battle: anyone still listed goes free in the battle country.
     for (uint8_t side = 0; side < 4; ++side) {
         for (SGeneralData* g : TakeList(game.battle.sides[side].prisoners))
             AttachOrFree(game, s, nullptr, g);
@@ -638,7 +677,7 @@ void RunPostWarSequence(CRunningGame& game) {
         SBattleSide& record = game.battle.sides[side];
         if (record.country == nullptr || game.battle.supplies.allyUnits[ally] == nullptr)
             continue;
-        const int sent = SendUnitsHome(game, record, game.battle.supplies.allyUnits[ally]);
+        const int sent = SendSettledUnitsHome(game, s, record, game.battle.supplies.allyUnits[ally]);
         game.battle.supplies.allyUnits[ally] = nullptr;
         if (side != s.loserSide + 1)
             c = sent;
@@ -651,7 +690,7 @@ void RunPostWarSequence(CRunningGame& game) {
                 continue;
             SBattleSide& owner = game.battle.sides[coalition == 0 ? BATTLE_SIDE_DEFENDER : BATTLE_SIDE_ATTACKER];
             SBattleSide from{owner.influence, game.battle.supplies.supportCountries[coalition][slot], nullptr, nullptr, 0};
-            SendUnitsHome(game, from, units);
+            SendSettledUnitsHome(game, s, from, units);
             units = nullptr;
         }
     }
@@ -663,4 +702,7 @@ void RunPostWarSequence(CRunningGame& game) {
     if (a + c != 0)
         ShareSpoilsWithAlly(game, s.winner, game.battle.sides[s.winnerSide + 1], static_cast<uint32_t>(a + c));
     RollForItem(game, s);
+    // The command menu, the country panel and the message line come back.
+    for (const int32_t slot : {LAYOUT_MAINCOMMAND_NEW, LAYOUT_MAININFO_CITY_01, LAYOUT_MAININFO_MSG_LINE_01})
+        game.Presenter().SetLayoutVisible(slot, true);
 }

@@ -123,6 +123,62 @@ TEST_F(AiWarTest, AnArmyJoinsTheBattleUnderWayAtTheWarTarget) {
     EXPECT_EQ(kvtest::CheckListConsistency(game), "");
 }
 
+// A besieged country of ours as the war target: the army joins its defenders through the defenders'
+// reinforcement slot of its direction (no new war, no weighing of strengths, the siege's attacker kept);
+// the same country not under attack is never attacked.
+TEST_F(AiWarTest, AnArmyReinforcesOurBesiegedWarTargetAndNeverAttacksItsOwnCountry) {
+    for (const bool besieged : {true, false}) {
+        SetUp();
+        SCountryData* target = nullptr;
+        for (uint8_t n : home->neighbours)
+            if (n != NO_COUNTRY && target == nullptr)
+                target = game.Country(n);
+        Own(us, target, 2);
+        target->governor->soldiers = 2000;
+        SGeneralData* marcher = kvtest::AddServing(game, 3, us, home);
+        marcher->soldiers = 6500;
+        marcher->loyalty = 100;
+        kvtest::AddServing(game, 4, us, home);
+        us->ruler->soldiers = 9000;
+        home->rice = 1000000;
+        home->warTarget = game.IndexOf(target);
+        SInfluenceData* besieger = kvtest::NewInfluence(game, 2, kvtest::NewGeneral(game, 10), nullptr);
+        SCarriedBattleData& record = *game.CarriedBattle(game.IndexOf(target));
+        if (besieged) {
+            target->attacker = 2;
+            target->countryFlags |= COUNTRY_FLAG_DEFENDER_WEAK;
+            record.sides[BATTLE_SIDE_ATTACKER].influence = besieger;
+            record.sides[BATTLE_SIDE_ATTACKER].units = besieger->ruler;
+            record.sides[BATTLE_SIDE_DEFENDER].influence = us;
+            record.sides[BATTLE_SIDE_DEFENDER].country = target;
+            record.sides[BATTLE_SIDE_DEFENDER].units = target->governor;
+            record.sides[BATTLE_SIDE_DEFENDER].computerControl = 1;
+        }
+        int direction = 0;
+        for (int slot = 0; slot < 6; ++slot)
+            direction = target->neighbours[slot] == game.IndexOf(home) ? slot : direction;
+        game.SeedRulesRandom(5);
+        bool joined = false;
+        EXPECT_FALSE(AttemptAiAttack(game, &joined)) << besieged;
+        EXPECT_EQ(joined, besieged);
+        EXPECT_EQ(game.turn.turnFlags & TURN_FLAG_BATTLE_PENDING, 0);
+        if (besieged) {
+            EXPECT_EQ(game.battle.joinSide, BATTLE_SIDE_DEFENDER);
+            EXPECT_EQ(record.supplies.supportUnits[0][direction], marcher);
+            EXPECT_EQ(record.supplies.supportCountries[0][direction], home);
+            EXPECT_EQ(record.supplies.supportUnits[1][direction], nullptr);
+            EXPECT_GT(record.supplies.rice[0], 0);
+            EXPECT_EQ(target->attacker, 2);
+            EXPECT_EQ(record.sides[BATTLE_SIDE_DEFENDER].computerControl, 1);
+        } else {
+            EXPECT_EQ(target->attacker, NO_INFLUENCE);
+            EXPECT_TRUE(IsGeneralInList(home->governor, marcher));
+        }
+        EXPECT_EQ(target->owner, 0);
+        EXPECT_EQ(kvtest::CheckListConsistency(game), "");
+    }
+}
+
 // A running joint front against the target doubles the attack and the rice taken along: an attack too
 // weak against a well-fed target goes ahead only with it.
 TEST_F(AiWarTest, ARunningJointFrontDoublesTheAttack) {

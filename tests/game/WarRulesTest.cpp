@@ -95,6 +95,46 @@ TEST_F(WarRulesTest, MarchingWithEveryServingGeneralAbandonsTheCountry) {
     EXPECT_NE(us->flags & INFLUENCE_FLAG_COUNTRIES_CHANGED, 0);
 }
 
+// A governor who marches out of a country with more than one general left gets a successor: a human ruler
+// picks him with the country's caption shown, a computer ruler without it.
+TEST_F(WarRulesTest, AMarchingGovernorIsReplacedWithTheCountrysCaptionShownToAHuman) {
+    for (const bool human : {true, false}) {
+        SetUp();
+        game.turn.humanFlags[0] = human ? 1 : 0;
+        // The ruler sits in another country of ours.
+        SCountryData* seat = nullptr;
+        for (uint8_t i = 0; i < COUNTRY_COUNT && seat == nullptr; ++i)
+            if (game.Country(i) != home && game.Country(i) != target && IsCountryUnowned(game.Country(i)))
+                seat = game.Country(i);
+        ASSERT_NE(seat, nullptr);
+        DetachGeneralFromCountry(game, home, us->ruler);
+        us->ruler->next = nullptr;
+        AttachGeneralToCountry(game, seat, us->ruler);
+        AttachCountryToInfluence(game, us, seat);
+        SGeneralData* governor = kvtest::AddServing(game, 20, us, home);
+        kvtest::AddServing(game, 21, us, home);
+        MakeGovernor(home, governor);
+        ASSERT_EQ(home->governor, governor);
+        CRecordingPresenter presenter;
+        CHeadlessDecisions decisions;
+        decisions.chooseGovernor = [&](uint8_t, std::span<SGeneralData* const>, SGeneralData* choice) {
+            presenter.events.push_back("governor");
+            return choice;
+        };
+        game.SetPorts({.presenter = &presenter, .decisions = &decisions});
+        March({governor});
+        std::vector<std::string> shown;
+        for (const std::string& e : presenter.events)
+            if (e.rfind("caption:", 0) == 0 || e == "governor")
+                shown.push_back(e.substr(0, 8));
+        const std::vector<std::string> expected =
+            human ? std::vector<std::string>{"caption:", "governor"} : std::vector<std::string>{};
+        EXPECT_EQ(shown, expected) << human;
+        EXPECT_NE(home->governor, governor);
+        EXPECT_EQ(kvtest::CheckListConsistency(game), "") << human;
+    }
+}
+
 TEST_F(WarRulesTest, AWonWarHandsTheCountryToTheAttackerAndDealsWithTheCaptives) {
     SGeneralData* weak = kvtest::AddServing(game, 4, them, target, 20);  // power + intellect 40: executed
     March({officer});
@@ -248,6 +288,127 @@ TEST_F(WarRulesTest, TheWarEndScreenReportsHowTheWarEnded) {
     }
 }
 
+// The events of the presenter from the first that starts with the prefix on.
+std::vector<std::string> EventsFrom(const CRecordingPresenter& presenter, const std::string& prefix) {
+    const auto first = std::find_if(presenter.events.begin(), presenter.events.end(),
+                                    [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+    return {first, presenter.events.end()};
+}
+
+// The march rides from home to the target (half as long in fast mode). After the battle a full war-end
+// screen comes between the message line's hiding with a fade to black and the command view's return, with
+// the battle country kept for the map and a fade in from black over the fast-mode wait; the short screen
+// comes without either. The settlement ends by showing the command menu, the country panel and the message
+// line again.
+TEST_F(WarRulesTest, TheWarEndScreenComesBetweenFadesAndTheMarchRides) {
+    struct SCase {
+        uint8_t outcome;
+        bool fastMode;
+        std::vector<std::string> expected;  // from the screen's music stopping on
+    };
+    const std::string t = std::to_string(game.IndexOf(target));
+    const std::string shown[] = {"layout:36:show", "layout:9:show", "layout:6:show"};
+    const SCase cases[] = {
+        {3, false, {"stopbgm", "battlemap:clear", "layout:6:hide", "fadeout:500", "warend:", "keepcountry:" + t,
+                    "view:command", "fadein:1000"}},
+        {3, true, {"stopbgm", "battlemap:clear", "layout:6:hide", "fadeout:500", "warend:", "keepcountry:" + t,
+                   "view:command", "fadein:250"}},
+        {0x85, false, {"stopbgm", "battlemap:clear", "warend:"}},
+    };
+    for (const SCase& c : cases) {
+        SetUp();
+        CRecordingPresenter presenter;
+        CHeadlessDecisions decisions;
+        game.SetPorts({.presenter = &presenter, .decisions = &decisions});
+        game.settings.fastMode = c.fastMode;
+        March({officer});
+        const std::string ride = "horse:" + std::to_string(game.IndexOf(home)) + ">" + t + ":first:" +
+                                 (c.fastMode ? "500" : "1000");
+        ASSERT_EQ(presenter.Count("horse:"), 1u);
+        const std::vector<std::string> march = EventsFrom(presenter, "horse:");
+        ASSERT_GE(march.size(), 2u);
+        EXPECT_EQ(march[0], ride);
+        EXPECT_EQ(march[1], "horsehide");
+        presenter.events.clear();
+        game.battle.outcome = c.outcome;
+        game.battle.winner = (c.outcome & 0x7F) < 4 ? 1 : 0;
+        RunPostWarSequence(game);
+        std::vector<std::string> sequence = EventsFrom(presenter, "stopbgm");
+        ASSERT_GE(sequence.size(), c.expected.size() + 3) << int{c.outcome};
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_EQ(sequence[i].substr(0, c.expected[i].size()), c.expected[i]) << int{c.outcome} << " " << i;
+        EXPECT_TRUE(std::equal(std::begin(shown), std::end(shown), sequence.end() - 3)) << int{c.outcome};
+        EXPECT_EQ(presenter.Has("fade"), (c.outcome & 0x80) == 0);
+    }
+}
+
+// The winner's ally's units go home to an ownerless country: the short settlement repaints it, the full
+// one does not.
+TEST_F(WarRulesTest, AShortSettlementRepaintsTheOwnerlessHomeUnitsReturnTo) {
+    for (const uint8_t outcome : {uint8_t{0x83}, uint8_t{3}}) {
+        SetUp();
+        SCountryData* ownerless = nullptr;
+        for (uint8_t n : target->neighbours)
+            if (n != NO_COUNTRY && game.Country(n) != home && IsCountryUnowned(game.Country(n)) && ownerless == nullptr)
+                ownerless = game.Country(n);
+        ASSERT_NE(ownerless, nullptr);
+        SInfluenceData* ally = kvtest::NewInfluence(game, 2, kvtest::NewGeneral(game, 10), nullptr);
+        SGeneralData* man = kvtest::NewGeneral(game, 11);
+        man->influence = 2;
+        CRecordingPresenter presenter;
+        CHeadlessDecisions decisions;
+        game.SetPorts({.presenter = &presenter, .decisions = &decisions});
+        March({officer});
+        game.battle.sides[BATTLE_SIDE_ATTACKER_ALLY] = {ally, ownerless, man, nullptr, 1};
+        game.battle.outcome = outcome;
+        game.battle.winner = 1;
+        presenter.events.clear();
+        RunPostWarSequence(game);
+        EXPECT_TRUE(IsGeneralInList(ownerless->governor, man)) << int{outcome};
+        EXPECT_EQ(presenter.Has("redraw:" + std::to_string(game.IndexOf(ownerless))), (outcome & 0x80) != 0)
+            << int{outcome};
+    }
+}
+
+// A human captor deals with his prisoners to the battle country's music; after his choices (the officers',
+// then the ruler's) the compact country panel and the prisoner layout are hidden. A computer captor plays
+// no music and hides nothing.
+TEST_F(WarRulesTest, AHumanCaptorChoosesToTheBattleCountrysMusic) {
+    for (const bool human : {true, false}) {
+        SetUp();
+        game.turn.humanFlags[0] = human ? 1 : 0;
+        target->bgm = 12;
+        CRecordingPresenter presenter;
+        CHeadlessDecisions decisions;
+        decisions.captiveFate = [&](const SGeneralData*, uint8_t mode) {
+            presenter.events.push_back("ask:" + std::to_string(mode));
+            return CAPTIVE_EMPLOY;
+        };
+        game.SetPorts({.presenter = &presenter, .decisions = &decisions});
+        March({officer});
+        DetachGeneralFromCountry(game, target, them->ruler);
+        game.battle.sides[BATTLE_SIDE_ATTACKER].prisoners = them->ruler;
+        them->ruler->next = nullptr;
+        game.battle.outcome = 3;
+        game.battle.winner = 1;
+        presenter.events.clear();
+        try {
+            RunPostWarSequence(game);
+        } catch (const CHeadlessGameFlow::CGameEnded&) {
+        }
+        std::vector<std::string> captives;
+        for (const std::string& e : EventsFrom(presenter, "warend:"))
+            if (e.rfind("bgm:", 0) == 0 || e.rfind("ask:", 0) == 0 || e.rfind("layout:10", 0) == 0 ||
+                e.rfind("layout:20", 0) == 0)
+                captives.push_back(e);
+        const std::vector<std::string> expected =
+            human ? std::vector<std::string>{"bgm:12", "ask:0", "layout:10:hide", "layout:20:hide", "ask:1",
+                                             "layout:10:hide", "layout:20:hide"}
+                  : std::vector<std::string>{};
+        EXPECT_EQ(captives, expected) << human;
+    }
+}
+
 // The loser's ruler is executed and his influence is gone: his allied side in a battle carried over at
 // another country is dissolved there. His men there lose their influence and go free in that country, off
 // the map (the burning hex keeps only its fire); the side's captives pass to the leader of the coalition the
@@ -303,6 +464,50 @@ TEST_F(WarRulesTest, ADestroyedInfluenceLeavesTheBattlesItHelpedIn) {
 // The attacker wins while the loser holds a man of each ally. By turncoat code: a loyal ally of the winner
 // gets its man back and takes him home, a turncoat one loses him to the winner (who employs him); a loser's
 // ally that went over gets its man back and takes him home, a loyal one loses him to the winner.
+// Every captured ruler has his fate decided by the side that holds him: two rulers held by the winner and
+// its ally, or both by the winner, are both executed by computer captors from year 200 on. None goes free
+// while still ruling his influence.
+TEST_F(WarRulesTest, EveryCapturedRulerHasHisFateDecided) {
+    for (const bool sameSide : {false, true}) {
+        SetUp();
+        std::vector<SCountryData*> free;
+        for (uint8_t n : target->neighbours) {
+            SCountryData* candidate = game.Country(n);
+            if (candidate != nullptr && candidate != home && IsCountryUnowned(candidate))
+                free.push_back(candidate);
+        }
+        ASSERT_GE(free.size(), 2u);
+        SCountryData* allyCountry = free[0];
+        SCountryData* otherCountry = free[1];
+        SInfluenceData* winnerAlly = kvtest::NewInfluence(game, 2, kvtest::NewGeneral(game, 10), allyCountry);
+        SInfluenceData* loserAlly = kvtest::NewInfluence(game, 3, kvtest::NewGeneral(game, 11), otherCountry);
+        March({officer});
+        game.battle.sides[BATTLE_SIDE_ATTACKER_ALLY] = {winnerAlly, allyCountry, nullptr, nullptr, 1};
+        game.battle.sides[BATTLE_SIDE_DEFENDER_ALLY] = {loserAlly, otherCountry, nullptr, nullptr, 1};
+        SGeneralData* loserRuler = them->ruler;
+        SGeneralData* allyRuler = loserAlly->ruler;
+        DetachGeneralFromCountry(game, target, loserRuler);
+        DetachGeneralFromCountry(game, otherCountry, allyRuler);
+        loserRuler->next = nullptr;
+        allyRuler->next = nullptr;
+        game.battle.sides[BATTLE_SIDE_ATTACKER].prisoners = loserRuler;
+        if (sameSide)
+            loserRuler->next = allyRuler;
+        else
+            game.battle.sides[BATTLE_SIDE_ATTACKER_ALLY].prisoners = allyRuler;
+        game.battle.outcome = 3;
+        game.battle.winner = 1;
+        game.calendar.year = 200;
+        RunPostWarSequence(game);
+        for (const SGeneralData* ruler : {loserRuler, allyRuler}) {
+            EXPECT_EQ(ruler->status, GENERAL_STATUS_DEAD) << sameSide;
+            for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i)
+                EXPECT_NE(game.Influence(i)->ruler, ruler) << sameSide << " " << int{i};
+        }
+        EXPECT_EQ(kvtest::CheckListConsistency(game), "") << sameSide;
+    }
+}
+
 TEST_F(WarRulesTest, TurncoatCodesDecideWhoGetsTheCaptives) {
     struct SCase {
         uint8_t allianceFlags;  // attacker won: 0x08 the winner's ally went over, 0x02 the loser's ally did
@@ -785,6 +990,9 @@ TEST_F(WarRulesTest, TheSpoilsScreenShowsTheFoundItem) {
         ASSERT_FALSE(presenter.events.empty());
         EXPECT_EQ(presenter.events.front(), c.expected);
         EXPECT_EQ(presenter.events.back(), "spoils-hide");
+        // The screen takes the place of the country panel, the command menu and the message line.
+        for (const char* hidden : {"layout:9:hide", "layout:36:hide", "layout:6:hide"})
+            EXPECT_TRUE(presenter.Has(hidden)) << hidden;
     }
     SItemData full{0, 1, 0, 1, "", "", 0};
     std::memset(full.name, 'n', sizeof(full.name));
@@ -792,6 +1000,16 @@ TEST_F(WarRulesTest, TheSpoilsScreenShowsTheFoundItem) {
     const SFoundItemScreen screen = BuildFoundItemScreen(full);
     EXPECT_EQ(std::string(screen.name.c_str()), std::string(sizeof(full.name), 'n'));
     EXPECT_EQ(std::string(screen.reading.c_str()), std::string(sizeof(full.reading), 'r'));
+    // The finding notice names the item within its field too.
+    kvtest::ScopedMessageTable named{{{287, "%s:%s"}}};
+    ASSERT_TRUE(named.Loaded());
+    CRecordingPresenter presenter;
+    game.SetPorts({.presenter = &presenter});
+    game.Tables().items[0] = full;
+    game.options.lastFoundItem = 0;
+    RunItemFound(game, us, target);
+    const std::string notice = "notice:" + std::string(us->ruler->name) + ":" + std::string(sizeof(full.name), 'n');
+    EXPECT_NE(std::find(presenter.events.begin(), presenter.events.end(), notice), presenter.events.end());
 }
 
 // A human finder picks the general who receives the item; answers that are not one of his serving generals
