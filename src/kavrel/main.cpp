@@ -78,8 +78,11 @@ int main() {
     // The start-up frame waits for the content scan, then the opening stills, the title and its menu.
     CProgramContentScan contentScan;
     CProgramShellScreens shellScreens(contentScan, screens, sound);
-    // The title's new game chooses among the playable scenarios and loads the choice into the running game.
+    // The title's new game chooses among the playable scenarios and user scenario files and loads the choice
+    // into the running game.
     CTitleScenarioChoice titleScenarios(game, &GetContentRegistry());
+    // The user scenario files and the game slots' headers come through the data services' file jobs.
+    titleScenarios.SetSaveData(&data);
     shellScreens.SetTitleScenarios(&titleScenarios);
     services.shellScreens = &shellScreens;
     // The city panel's form follows whether anyone plays. Partial: the command screens' menu-active byte is
