@@ -23,6 +23,9 @@ public:
     static constexpr uint32_t kHintLine = 1972;
     static constexpr uint32_t kNoFacePicture = 52;
     static constexpr int32_t kColumns = 4;
+    static constexpr int32_t kMarkColumn = 999;
+    // The column kinds, one bit each, and the mark column's.
+    enum EColumnKind : int32_t { KIND_NAME = 1, KIND_COUNTRY = 2, KIND_GENERALS = 4, KIND_COUNTRIES = 8, KIND_MARK = 999 };
 
     CTitleKunshuSelectDialog(ITitleScenarios& data, SNewGameChoice& choice, bool cameBack);
 
@@ -39,15 +42,33 @@ public:
     // The influence shown in the info panel, -1 when none.
     int32_t GetShownRuler() const { return m_shown; }
 
+    // The order of two rulers by a column kind (-1 the first comes first): the name by its reading, the
+    // country's name, the numbers smaller first, the ticked rulers first.
+    static int Compare(const STitleRulerRow& first, bool firstTicked, const STitleRulerRow& second,
+                       bool secondTicked, int32_t kind, bool descending);
+    // Sorts by the clicked header (a column 0-3 or the mark column); false for another column.
+    bool SortByHeader(int32_t column);
+    // The sort's direction, one for every ruler list.
+    static bool IsDescending() { return s_descending; }
+
 private:
     struct CRulerList : orvik_plume::CNListCtrl {
         std::function<void()> onSelChange;
+        std::function<bool(int32_t)> onHeaderClick;
         bool OnSelChange() override {
             if (onSelChange)
                 onSelChange();
             return true;
         }
+        bool OnHeaderClick(int32_t column) override { return onHeaderClick && onHeaderClick(column); }
     };
+    struct SSortContext {
+        const std::vector<STitleRulerRow>* rulers;
+        const std::vector<bool>* ticked;
+        int32_t kind;
+    };
+    static int CompareRows(uint32_t first, uint32_t second, intptr_t context);
+    static inline bool s_descending = false;
 
     void Fill();
     void ShowRulerInfo(int32_t rulerIndex);
@@ -61,4 +82,5 @@ private:
     std::vector<STitleRulerRow> m_rulers;
     int32_t m_maximum = 0;
     int32_t m_shown = -1;
+    int32_t m_sortColumn = -1;
 };

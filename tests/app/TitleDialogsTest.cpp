@@ -189,4 +189,105 @@ TEST(TitleListsTest, TabsSplitBuiltInFromUserScenariosAndTheCountReadsTickedOver
     EXPECT_EQ(CTitleKunshuSelectDialog::CountText(0, 8), "0/8");
 }
 
+STitleScenarioRow ScenarioRow(uint16_t year, const char* name) {
+    STitleScenarioRow row;
+    row.startYear = year;
+    row.name = name;
+    return row;
+}
+
+TEST(TitleListsTest, ScenarioRowsCompareByYearOrNameAndTheSameHeaderTurnsTheOrderRound) {
+    using L = CScenarioListCtrl;
+    const STitleScenarioRow early = ScenarioRow(189, "Zephyr");
+    const STitleScenarioRow late = ScenarioRow(207, "Alder");
+    const STitleScenarioRow lateToo = ScenarioRow(207, "Alder");
+    struct Case {
+        const STitleScenarioRow* first;
+        const STitleScenarioRow* second;
+        int32_t kind;
+        bool descending;
+        int order;
+    } cases[] = {
+        {&early, &late, L::KIND_YEAR, false, -1},     {&early, &late, L::KIND_YEAR, true, 1},
+        {&late, &lateToo, L::KIND_YEAR, false, 0},    {&early, &late, L::KIND_NAME, false, 1},
+        {&early, &late, L::KIND_NAME, true, -1},      {&late, &lateToo, L::KIND_NAME, true, 0},
+        {&early, &late, L::KIND_YEAR_WORD, false, 0}, {&early, &late, 0, false, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(L::Compare(*c.first, *c.second, c.kind, c.descending), c.order)
+            << c.first->name << " " << c.second->name << " kind " << c.kind << " descending " << c.descending;
+
+    // Clicking a header sorts ascending; the same header again descending; another header ascending again.
+    // The direction is one for all scenario lists.
+    CScenarioListCtrl list;
+    CScenarioListCtrl other;
+    EXPECT_FALSE(list.OnHeaderClick(-1));
+    EXPECT_FALSE(list.OnHeaderClick(CScenarioListCtrl::kColumns));
+    struct Click {
+        CScenarioListCtrl* list;
+        int32_t column;
+        bool descending;
+    } clicks[] = {{&list, 0, false}, {&list, 0, true}, {&list, 0, false}, {&list, 0, true},
+                  {&list, 2, false}, {&list, 2, true}, {&other, 2, false}, {&list, 2, true}};
+    for (const Click& click : clicks) {
+        EXPECT_TRUE(click.list->OnHeaderClick(click.column));
+        EXPECT_EQ(CScenarioListCtrl::IsDescending(), click.descending) << "column " << click.column;
+        EXPECT_EQ(click.list->GetSortColumn(), click.column);
+    }
+}
+
+class NoScenarios : public ITitleScenarios {
+public:
+    std::vector<STitleScenarioRow> ListScenarios() override { return {}; }
+    bool ChooseScenario(const STitleScenarioRow&) override { return false; }
+    std::string GetChosenName() override { return {}; }
+    std::vector<STitleRulerRow> ListRulers() override { return {}; }
+    int32_t GetMaxHumanRulers() override { return 0; }
+    bool HasSavedGame() override { return false; }
+};
+
+TEST(TitleListsTest, RulersCompareByReadingCountryNumbersOrTick) {
+    using D = CTitleKunshuSelectDialog;
+    STitleRulerRow a;
+    a.name = "Zed";
+    a.reading = "aa";  // the name sorts by its reading
+    a.country = "North";
+    a.generals = 12;
+    a.countries = 3;
+    STitleRulerRow b;
+    b.name = "Abe";
+    b.reading = "bb";
+    b.country = "East";
+    b.generals = 7;
+    b.countries = 3;
+    struct Case {
+        int32_t kind;
+        bool aTicked, bTicked, descending;
+        int order;
+    } cases[] = {
+        {D::KIND_NAME, false, false, false, -1},     {D::KIND_NAME, false, false, true, 1},
+        {D::KIND_COUNTRY, false, false, false, 1},   {D::KIND_GENERALS, false, false, false, 1},
+        {D::KIND_GENERALS, false, false, true, -1},  {D::KIND_COUNTRIES, false, false, false, 0},
+        {D::KIND_MARK, false, true, false, 1},       {D::KIND_MARK, true, false, false, -1},
+        {D::KIND_MARK, true, false, true, 1},        {D::KIND_MARK, true, true, false, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(D::Compare(a, c.aTicked, b, c.bTicked, c.kind, c.descending), c.order)
+            << "kind " << c.kind << " ticks " << c.aTicked << c.bTicked << " descending " << c.descending;
+
+    NoScenarios data;
+    SNewGameChoice choice;
+    CTitleKunshuSelectDialog dialog(data, choice, false);
+    EXPECT_FALSE(dialog.SortByHeader(4));
+    EXPECT_FALSE(dialog.SortByHeader(-1));
+    struct Click {
+        int32_t column;
+        bool descending;
+    } clicks[] = {{3, false}, {3, true}, {D::kMarkColumn, false}, {D::kMarkColumn, true}, {0, false}};
+    for (const Click& click : clicks) {
+        EXPECT_TRUE(dialog.SortByHeader(click.column));
+        EXPECT_EQ(CTitleKunshuSelectDialog::IsDescending(), click.descending) << "column " << click.column;
+    }
+}
+
 }  // namespace
