@@ -57,6 +57,55 @@ TEST(TitleMainDialogTest, ButtonsAppearOneAfterAnotherAndRestAtFrame33) {
     }
 }
 
+// The buttons slide from their start places to their end places: the layout's null panes, start at x 760.
+TEST(TitleMainDialogTest, ButtonsSlideFromTheirStartToTheirEndPlaces) {
+    const float start[4] = {760.0f, -40.0f, 0.0f, 1.0f};
+    const float end[4] = {0.0f, -40.0f, 0.0f, 1.0f};
+    struct Case {
+        int32_t button, frame;
+        float x;
+    } cases[] = {{0, 0, 760.0f}, {0, 7, 380.0f}, {0, 13, 760.0f / 14.0f}, {0, 14, 0.0f}, {1, 5, 0.0f},
+                 {1, 6, 760.0f}, {3, 25, 380.0f}, {3, 32, 0.0f}, {3, 40, 0.0f}};
+    for (const Case& c : cases) {
+        float place[4];
+        CTitleMainDialog::ButtonPlace(c.button, c.frame, start, end, place);
+        EXPECT_FLOAT_EQ(place[0], c.x) << c.button << " at " << c.frame;
+        EXPECT_FLOAT_EQ(place[1], -40.0f);
+        EXPECT_FLOAT_EQ(place[3], 1.0f);
+    }
+
+    platform::testing::ScopedTestClock clock;
+    FakeFrameworkHost host(&clock);
+    AddMenuLayout(host);
+    FakeLayout& layout = host.layouts[CTitleMainDialog::kSlot];
+    for (int i = 0; i < 4; ++i) {
+        const std::string place = "NULL_POS_TITLE_MENU_0" + std::to_string(i);
+        layout.Add((place + "_START").c_str(), nullptr, PANE_KIND_NULL, {0, 0, 8, 8})
+            .Add((place + "_END").c_str(), nullptr, PANE_KIND_NULL, {0, 0, 8, 8});
+        layout.Find((place + "_START").c_str())->translateX = 760.0f;
+        for (const std::string& name : {place + "_START", place + "_END", "BTN_TITLE_MENU_0" + std::to_string(i)})
+            layout.Find(name.c_str())->translateY = -40.0f - 64.0f * static_cast<float>(i);
+    }
+    CTitleMainDialog menu(true);
+    ASSERT_TRUE(menu.Open());
+    menu.RestartAnimation();
+    for (int frame = 0; frame < 8; ++frame)
+        menu.StepAnimation();  // frames 0-7 drawn
+    EXPECT_FLOAT_EQ(layout.Find("BTN_TITLE_MENU_00")->translateX, 380.0f);
+    EXPECT_FLOAT_EQ(layout.Find("BTN_TITLE_MENU_01")->translateX, 760.0f - 760.0f / 14.0f);
+    EXPECT_FLOAT_EQ(layout.Find("BTN_TITLE_MENU_01")->translateY, -104.0f);
+    EXPECT_FLOAT_EQ(layout.Find("BTN_TITLE_MENU_02")->translateX, 0.0f) << "not started: where the layout put it";
+    // A button knocked off its end place after its slide is put back on it.
+    layout.Find("BTN_TITLE_MENU_00")->translateX = 3.0f;
+    while (!menu.StepAnimation()) {
+    }
+    for (int i = 0; i < 4; ++i) {
+        const test_support::FakePane* button = layout.Find(("BTN_TITLE_MENU_0" + std::to_string(i)).c_str());
+        EXPECT_FLOAT_EQ(button->translateX, 0.0f) << i;
+        EXPECT_FLOAT_EQ(button->translateY, -40.0f - 64.0f * static_cast<float>(i)) << i;
+    }
+}
+
 TEST(TitleMainDialogTest, AClickIsHandedOutOnceAndLoadNeedsASavedGame) {
     platform::testing::ScopedTestClock clock;
     FakeFrameworkHost host(&clock);
