@@ -35,7 +35,7 @@ public:
     void SetStateRulerColour(int32_t state, int32_t ruler) override;
     void ColourMapFromScenario() override;
     void RequestMapRefresh() override {}
-    void ReleaseFaceTextures() override {}
+    void ReleaseFaceTextures() override;
 
     bool IsSePlaying(int32_t id) override;
     void StopSe(int32_t id, int32_t fadeMs) override;

@@ -105,8 +105,8 @@ void CTitleKunshuSelectDialog::ShowRulerInfo(int32_t rulerIndex) {
     SetInfoText("COUNTRY_NAME_TXT", ruler->country.c_str());
     SetInfoText("GENERAL_TXT", std::to_string(ruler->generals).c_str());
     SetInfoText("KUNI_TXT", std::to_string(ruler->countries).c_str());
-    // Partial: the ruler's face comes with the pictures on panes by face id; the empty face stands in.
-    Host().SetPaneTextureById(kInfoSlot, "cmn_face_still", kNoFacePicture, false);
+    if (!m_showFace || !m_showFace(kInfoSlot, "cmn_face_still", *ruler))
+        Host().SetPaneTextureById(kInfoSlot, "cmn_face_still", kNoFacePicture, false);
 }
 
 void CTitleKunshuSelectDialog::OnTicksChanged() {

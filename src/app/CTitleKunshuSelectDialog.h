@@ -29,6 +29,11 @@ public:
 
     CTitleKunshuSelectDialog(ITitleScenarios& data, SNewGameChoice& choice, bool cameBack);
 
+    // Shows a ruler's face on the info panel's face pane; false when it cannot (the empty face then stands
+    // in). Without it the empty face always stands in.
+    using FaceShower = std::function<bool(int32_t slot, const char* pane, const STitleRulerRow& ruler)>;
+    void SetFaceShower(FaceShower shower) { m_showFace = std::move(shower); }
+
     bool OnInitDialog() override;
     void DoDataExchange(orvik_plume::CDataExchange* pDX) override;
     void OnCommand(int32_t id) override;
@@ -83,4 +88,5 @@ private:
     int32_t m_maximum = 0;
     int32_t m_shown = -1;
     int32_t m_sortColumn = -1;
+    FaceShower m_showFace;
 };
