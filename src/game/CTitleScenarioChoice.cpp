@@ -76,7 +76,8 @@ std::vector<STitleRulerRow> CTitleScenarioChoice::ListRulers() {
             row.age = std::clamp(static_cast<int32_t>(m_game.calendar.year) - ruler->birthYear + 1, 0, 99);
         row.generals = CountInfluenceGenerals(influence);
         row.countries = CountCountriesOfInfluence(influence);
-        row.general = m_game.IndexOf(ruler);
+        const uint16_t general = m_game.IndexOf(ruler);
+        row.general = general == NO_GENERAL ? -1 : general;
         row.face = ruler->faceId;
         rows.push_back(std::move(row));
     }

@@ -127,6 +127,14 @@ TEST_F(TitleScenarioChoiceTest, UserScenarioFilesFollowTheBuiltInScenariosAndLoa
     const std::vector<STitleRulerRow> rulers = choice.ListRulers();
     EXPECT_FALSE(rulers.empty());
     EXPECT_EQ(choice.GetMaxHumanRulers(), static_cast<int32_t>(rulers.size()));
+    // Each ruler row names the ruler general and his face, for the ruler panel.
+    for (const STitleRulerRow& ruler : rulers) {
+        ASSERT_GE(ruler.general, 0);
+        const SGeneralData* general = m_game.General(static_cast<uint32_t>(ruler.general));
+        ASSERT_NE(general, nullptr);
+        EXPECT_EQ(m_game.Influence(ruler.influence)->ruler, general) << ruler.name;
+        EXPECT_EQ(ruler.face, general->faceId) << ruler.name;
+    }
 
     // A user row whose file has gone is refused.
     STitleScenarioRow gone = rows[1];
