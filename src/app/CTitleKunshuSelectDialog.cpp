@@ -93,6 +93,8 @@ void CTitleKunshuSelectDialog::ShowRulerInfo(int32_t rulerIndex) {
     if (influence == m_shown && influence != -1)
         return;
     m_shown = influence;
+    if (m_highlight)
+        m_highlight(ruler != nullptr ? ruler->colour : -1);
     if (ruler == nullptr) {
         for (const char* pane : kInfoTexts)
             SetInfoText(pane, "");

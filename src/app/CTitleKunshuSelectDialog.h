@@ -25,7 +25,13 @@ public:
     static constexpr int32_t kColumns = 4;
     static constexpr int32_t kMarkColumn = 999;
     // The column kinds, one bit each, and the mark column's.
-    enum EColumnKind : int32_t { KIND_NAME = 1, KIND_COUNTRY = 2, KIND_GENERALS = 4, KIND_COUNTRIES = 8, KIND_MARK = 999 };
+    enum EColumnKind : int32_t {
+        KIND_NAME = 1,
+        KIND_COUNTRY = 2,
+        KIND_GENERALS = 4,
+        KIND_COUNTRIES = 8,
+        KIND_MARK = kMarkColumn,
+    };
 
     CTitleKunshuSelectDialog(ITitleScenarios& data, SNewGameChoice& choice, bool cameBack);
 
@@ -33,6 +39,9 @@ public:
     // in). Without it the empty face always stands in.
     using FaceShower = std::function<bool(int32_t slot, const char* pane, const STitleRulerRow& ruler)>;
     void SetFaceShower(FaceShower shower) { m_showFace = std::move(shower); }
+    // Highlights a ruler's states on the map (his colour), or none (-1), as the panel follows the selection.
+    using MapHighlighter = std::function<void(int32_t rulerColour)>;
+    void SetMapHighlighter(MapHighlighter highlighter) { m_highlight = std::move(highlighter); }
 
     bool OnInitDialog() override;
     void DoDataExchange(orvik_plume::CDataExchange* pDX) override;
@@ -89,4 +98,5 @@ private:
     int32_t m_shown = -1;
     int32_t m_sortColumn = -1;
     FaceShower m_showFace;
+    MapHighlighter m_highlight;
 };

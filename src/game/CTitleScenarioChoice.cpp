@@ -93,5 +93,6 @@ bool CTitleScenarioChoice::HasSavedGame() {
     if (m_data == nullptr || !m_data->ReadSlotHeaders(headers))
         return false;
     // A slot holds a saved game when its header carries a comment.
-    return std::any_of(headers.begin(), headers.end(), [](const SSaveSlotHeader& header) { return header.comment[0] != 0; });
+    return std::any_of(headers.begin(), headers.end(),
+                       [](const SSaveSlotHeader& header) { return header.comment[0] != 0; });
 }

@@ -3,11 +3,14 @@
 #include "app/CTitleConfirmDialog.h"
 #include "app/CTitleKunshuSelectDialog.h"
 #include "app/CTitleMainDialog.h"
+#include "orvik_plume/AppMemory.h"
 #include "orvik_plume/CDlgItemBase.h"
+#include "orvik_plume/IListPaneRects.h"
 #include "support/FakeFrameworkHost.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -337,6 +340,148 @@ TEST(TitleListsTest, RulersCompareByReadingCountryNumbersOrTick) {
         EXPECT_TRUE(dialog.SortByHeader(click.column));
         EXPECT_EQ(CTitleKunshuSelectDialog::IsDescending(), click.descending) << "column " << click.column;
     }
+}
+
+// The framework's heap for the list buffers, and a host that gives the lists their pane rectangles.
+class KunshuListHost : public FakeFrameworkHost, public orvik_plume::IListPaneRects {
+public:
+    using FakeFrameworkHost::FakeFrameworkHost;
+    bool GetPaneScreenRect(int32_t slot, const char* pane, orvik_plume::SSlotRect* rect) override {
+        FakeLayout& layout = layouts[slot];
+        const test_support::FakePane* found = layout.Find(pane);
+        if (found == nullptr)
+            return false;
+        *rect = {layout.x + found->rect.left, layout.y + found->rect.top, layout.x + found->rect.right,
+                 layout.y + found->rect.bottom};
+        return true;
+    }
+};
+
+void* KunshuAllocate(uint32_t alignment, uint32_t size) {
+    return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+}
+void KunshuRelease(void* block) { std::free(block); }
+
+// The ruler list of slot 101 with four columns and three rows, OK, Cancel and the info panel of slot 102.
+void AddKunshuLayout(FakeFrameworkHost& host) {
+    FakeLayout& layout = host.layouts[101];
+    layout.Add("WndBase", nullptr, PANE_KIND_WINDOW, {0, 0, 640, 480})
+        .Add("NLIST_SCENARIO_KUNSYU", "WndBase", PANE_KIND_NULL, {0, 0, 560, 300});
+    for (int h = 0; h < 4; ++h) {
+        const std::string head = "NLIST_HEAD_0" + std::to_string(h);
+        layout.Add(head.c_str(), "NLIST_SCENARIO_KUNSYU", PANE_KIND_PICTURE, {h * 140, 0, h * 140 + 140, 20})
+            .Add((head + "_UP").c_str(), head.c_str(), PANE_KIND_PICTURE, {0, 0, 8, 8})
+            .Add((head + "_DN").c_str(), head.c_str(), PANE_KIND_PICTURE, {0, 0, 8, 8});
+    }
+    for (int r = 0; r < 3; ++r) {
+        const std::string row = "NLIST_ROW_0" + std::to_string(r);
+        const std::string cells = row + "_CELLS";
+        const int top = 20 + r * 50;
+        layout.Add(row.c_str(), "NLIST_SCENARIO_KUNSYU", PANE_KIND_NULL, {0, top, 560, top + 50})
+            .Add((row + "_CHK").c_str(), row.c_str(), PANE_KIND_PICTURE, {0, top, 20, top + 20})
+            .Add((row + "_MARK").c_str(), row.c_str(), PANE_KIND_PICTURE, {0, top, 12, top + 12})
+            .Add(cells.c_str(), row.c_str(), PANE_KIND_PICTURE, {20, top, 560, top + 50});
+        for (int c = 0; c < 4; ++c)
+            layout.Add((cells + "_" + std::to_string(c)).c_str(), cells.c_str(), PANE_KIND_TEXT,
+                       {c * 140, top, c * 140 + 140, top + 50});
+    }
+    layout.Add("NLIST_CKBOX", "NLIST_SCENARIO_KUNSYU", PANE_KIND_NULL, {0, 0, 20, 20})
+        .Add("NLIST_CKBOX_FRAME", "NLIST_CKBOX", PANE_KIND_PICTURE, {0, 0, 20, 20})
+        .Add("NLIST_CKBOX_FRAME_PIC", "NLIST_CKBOX_FRAME", PANE_KIND_PICTURE, {0, 0, 12, 12})
+        .Add("NLIST_CKBOX_MARK", "NLIST_CKBOX", PANE_KIND_PICTURE, {0, 0, 12, 12})
+        .Add("NLIST_SCROLL", "NLIST_SCENARIO_KUNSYU", PANE_KIND_NULL, {560, 20, 580, 280})
+        .Add("NLIST_UP", "NLIST_SCROLL", PANE_KIND_PICTURE, {560, 20, 580, 40})
+        .Add("NLIST_DOWN", "NLIST_SCROLL", PANE_KIND_PICTURE, {560, 260, 580, 280})
+        .Add("NLIST_BLOCK_BASE", "NLIST_SCROLL", PANE_KIND_PICTURE, {560, 40, 580, 260})
+        .Add("NLIST_BLOCK", "NLIST_SCROLL", PANE_KIND_PICTURE, {560, 40, 580, 80});
+    for (const char* pane : {"BTN_OK", "BTN_CANCEL"})
+        layout.Add(pane, "WndBase", PANE_KIND_PICTURE, {pane[4] == 'O' ? 100 : 300, 400, pane[4] == 'O' ? 200 : 400, 440})
+            .Add((std::string(pane) + "_TXT").c_str(), pane, PANE_KIND_TEXT, {0, 0, 10, 10});
+    for (const char* pane : {"SELECT_NUM_TXT", "MSG_BOX_TXT", "MSG_BOX_BASE"})
+        layout.Add(pane, "WndBase", PANE_KIND_TEXT, {0, 440, 10, 450});
+    FakeLayout& info = host.layouts[CTitleKunshuSelectDialog::kInfoSlot];
+    info.Add("WndBase", nullptr, PANE_KIND_WINDOW, {0, 0, 300, 300});
+    for (const char* pane : {"KUN_RUBI_TXT", "KUN_NAME_TXT", "AGE_TXT", "COUNTRY_NAME_TXT", "GENERAL_TXT", "KUNI_TXT"})
+        info.Add(pane, "WndBase", PANE_KIND_TEXT, {0, 0, 10, 10});
+    info.Add("cmn_face_still", "WndBase", PANE_KIND_PICTURE, {0, 0, 96, 120});
+}
+
+class ThreeRulers : public NoScenarios {
+public:
+    std::vector<STitleRulerRow> ListRulers() override {
+        std::vector<STitleRulerRow> rows(3);
+        const char* names[] = {"Cyr", "Abe", "Bram"};
+        for (int i = 0; i < 3; ++i) {
+            rows[i].influence = static_cast<uint8_t>(i);
+            rows[i].colour = static_cast<uint8_t>(10 + i);
+            rows[i].name = names[i];
+            rows[i].reading = names[i];
+            rows[i].generals = 3 - i;
+            rows[i].general = 100 + i;
+            rows[i].face = static_cast<uint16_t>(500 + i);
+        }
+        return rows;
+    }
+    int32_t GetMaxHumanRulers() override { return 2; }
+};
+
+// The dialog opened without its modal loop, so that the test drives its list directly.
+struct OpenKunshuDialog : CTitleKunshuSelectDialog {
+    using CTitleKunshuSelectDialog::CTitleKunshuSelectDialog;
+    using CDialog::Create;
+};
+
+TEST(TitleKunshuSelectDialogTest, TheSelectedRulerShowsHisFaceAndStatesAndAHeaderSortsTheRows) {
+    orvik_plume::SetAppMemoryHooks({&KunshuAllocate, &KunshuRelease});
+    {
+        platform::testing::ScopedTestClock clock;
+        KunshuListHost host(&clock);
+        AddKunshuLayout(host);
+        ThreeRulers data;
+        SNewGameChoice choice;
+        OpenKunshuDialog dialog(data, choice, false);
+        std::vector<int32_t> highlighted;
+        std::vector<int32_t> faces;
+        dialog.SetMapHighlighter([&](int32_t colour) { highlighted.push_back(colour); });
+        dialog.SetFaceShower([&](int32_t slot, const char* pane, const STitleRulerRow& ruler) {
+            EXPECT_EQ(slot, CTitleKunshuSelectDialog::kInfoSlot);
+            EXPECT_STREQ(pane, "cmn_face_still");
+            faces.push_back(ruler.general);
+            return true;
+        });
+        ASSERT_TRUE(dialog.Create());
+        FakeLayout& layout = host.layouts[101];
+        EXPECT_EQ(layout.Find("NLIST_ROW_00_CELLS_0")->text, "Cyr") << "influence order";
+        EXPECT_EQ(highlighted, std::vector<int32_t>{-1}) << "nobody shown yet";
+
+        // The generals column: smaller first (Bram 1, Abe 2, Cyr 3), again for the other way round; the
+        // name column by reading.
+        ASSERT_TRUE(dialog.SortByHeader(2));
+        EXPECT_EQ(layout.Find("NLIST_ROW_00_CELLS_0")->text, "Bram");
+        EXPECT_EQ(layout.Find("NLIST_ROW_02_CELLS_0")->text, "Cyr");
+        ASSERT_TRUE(dialog.SortByHeader(2));
+        EXPECT_EQ(layout.Find("NLIST_ROW_00_CELLS_0")->text, "Cyr");
+        ASSERT_TRUE(dialog.SortByHeader(0));
+        EXPECT_EQ(layout.Find("NLIST_ROW_00_CELLS_0")->text, "Abe");
+        EXPECT_EQ(layout.Find("NLIST_ROW_01_CELLS_0")->text, "Bram");
+
+        // Abe ticked and selected: his face and his states; ticked rows first by the mark column.
+        dialog.List().SetItemState(0, kListStateSelected, kListStateSelected);
+        dialog.List().SetCurSel(0);
+        dialog.List().OnSelChange();
+        EXPECT_EQ(faces, std::vector<int32_t>{101});
+        EXPECT_EQ(highlighted, (std::vector<int32_t>{-1, 11}));
+        ASSERT_TRUE(dialog.SortByHeader(CTitleKunshuSelectDialog::kMarkColumn));
+        EXPECT_EQ(layout.Find("NLIST_ROW_00_CELLS_0")->text, "Abe");
+        ASSERT_TRUE(dialog.SortByHeader(CTitleKunshuSelectDialog::kMarkColumn));
+        EXPECT_EQ(layout.Find("NLIST_ROW_02_CELLS_0")->text, "Abe");
+
+        dialog.OnOK();
+        EXPECT_EQ(choice.humanRulers, std::vector<uint8_t>{2});
+        EXPECT_EQ(highlighted, (std::vector<int32_t>{-1, 11, -1})) << "the map's highlight goes with the dialog";
+        dialog.CloseImmediately();
+    }
+    orvik_plume::SetAppMemoryHooks({});
 }
 
 }  // namespace
