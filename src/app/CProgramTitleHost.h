@@ -60,6 +60,8 @@ public:
     void PrepareTitleMenu() override;
     void RestartMenuAnimation() override { m_menu.RestartAnimation(); }
     uint32_t TakeMenuChoice() override;
+    // Partial: the load dialog over the game slots is not in the program; Load, offered once a slot holds a
+    // saved game, tells the user so.
     int RunLoadGame() override { return kNotAvailable; }
     void CloseLoadGame() override {}
     int RunScenarioSelect(bool cameBack) override;

@@ -10,8 +10,8 @@
 // The choice of the human rulers (slot 101 SCENARIO_KUNSYU, with the info panel of slot 102): the chosen
 // scenario's rulers, ticked up to its maximum; the ruler last selected is shown in the panel. OK stores
 // the ticked rulers and ends with 1; Cancel ends with 2. The ticks are the list's selection with check
-// selection on.
-// Partial: a header click does not sort the rulers yet.
+// selection on. A header click sorts the rulers by that column (the mark column's header puts the ticked
+// rulers first); clicking it again turns the order round.
 class CTitleKunshuSelectDialog : public orvik_plume::CDialog {
 public:
     static constexpr uint32_t kDialogKey = 316;
