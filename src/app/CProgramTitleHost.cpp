@@ -1,5 +1,6 @@
 #include "app/CProgramTitleHost.h"
 
+#include "app/CMainMapLayer.h"
 #include "app/COrvikApp.h"
 #include "app/COrvikDoc.h"
 #include "app/CScreenManager.h"
@@ -101,6 +102,8 @@ uint32_t CProgramTitleHost::TakeMenuChoice() {
     return chosen < 0 ? 0 : static_cast<uint32_t>(chosen);
 }
 
+void CProgramTitleHost::ReleaseFaceTextures() { m_screens.ReleaseFaceTextures(); }
+
 void CProgramTitleHost::SetStateRulerColour(int32_t state, int32_t ruler) {
     m_screens.SetStateRulerColour(kTitleMapPalette, state, ruler);
 }
@@ -135,6 +138,14 @@ int CProgramTitleHost::RunRulerSelect(bool cameBack) {
     if (m_scenarios == nullptr)
         return kNotAvailable;
     CTitleKunshuSelectDialog dialog(*m_scenarios, m_choice, cameBack);
+    dialog.SetFaceShower([this](int32_t slot, const char* pane, const STitleRulerRow& ruler) {
+        return m_screens.SetPaneFaceImage(slot, pane, 0, ruler.face, 0, 0, ruler.general);
+    });
+    dialog.SetMapHighlighter([this](int32_t ruler) {
+        CMainMapLayer& map = m_screens.GetMainMap();
+        map.SelectStateOnMap(-1);
+        map.SelectRulerOnMap(ruler);
+    });
     return dialog.DoModal() == orvik_plume::IDOK ? 1 : 2;
 }
 

@@ -35,7 +35,7 @@ public:
     void SetStateRulerColour(int32_t state, int32_t ruler) override;
     void ColourMapFromScenario() override;
     void RequestMapRefresh() override {}
-    void ReleaseFaceTextures() override {}
+    void ReleaseFaceTextures() override;
 
     bool IsSePlaying(int32_t id) override;
     void StopSe(int32_t id, int32_t fadeMs) override;
@@ -60,6 +60,8 @@ public:
     void PrepareTitleMenu() override;
     void RestartMenuAnimation() override { m_menu.RestartAnimation(); }
     uint32_t TakeMenuChoice() override;
+    // Partial: the load dialog over the game slots is not in the program; Load, offered once a slot holds a
+    // saved game, tells the user so.
     int RunLoadGame() override { return kNotAvailable; }
     void CloseLoadGame() override {}
     int RunScenarioSelect(bool cameBack) override;

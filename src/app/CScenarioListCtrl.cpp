@@ -1,5 +1,7 @@
 #include "app/CScenarioListCtrl.h"
 
+#include "app/ListSortCompare.h"
+
 #include <cstdio>
 
 using namespace orvik_plume;
@@ -40,4 +42,32 @@ const STitleScenarioRow* CScenarioListCtrl::GetSelected() const {
         return nullptr;
     const uint32_t index = GetItemData(row);
     return index < m_entries->size() ? &(*m_entries)[index] : nullptr;
+}
+
+int CScenarioListCtrl::Compare(const STitleScenarioRow& first, const STitleScenarioRow& second, int32_t kind,
+                               bool descending) {
+    switch (kind) {
+    case KIND_YEAR: return CompareNumbersForSort(first.startYear, second.startYear, false, descending);
+    case KIND_NAME: return CompareTextForSort(first.name.c_str(), second.name.c_str(), descending);
+    default: return 0;  // the year word is the same on every row
+    }
+}
+
+int CScenarioListCtrl::CompareRows(uint32_t first, uint32_t second, intptr_t context) {
+    const auto* list = reinterpret_cast<const CScenarioListCtrl*>(context);
+    if (list->m_entries == nullptr || first >= list->m_entries->size() || second >= list->m_entries->size())
+        return 0;
+    return Compare((*list->m_entries)[first], (*list->m_entries)[second], list->m_sortKind, s_descending);
+}
+
+bool CScenarioListCtrl::OnHeaderClick(int32_t column) {
+    if (column < 0 || column >= kColumns)
+        return false;
+    s_descending = column == m_sortColumn ? !s_descending : false;
+    m_sortColumn = column;
+    m_sortKind = 1 << column;
+    SortItems(&CScenarioListCtrl::CompareRows, reinterpret_cast<intptr_t>(this));
+    SetSortMark(column, s_descending);
+    Refresh();
+    return true;
 }

@@ -9,6 +9,8 @@
 #include "engine/scl/TextStyle.h"
 #include "sound/IGameSoundService.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t kMaxPaneParts = 9;
@@ -269,4 +271,21 @@ uint8_t CScreenFrameworkHost::GetPaneAlpha(int32_t slot, const char* pane) const
     std::lock_guard<std::mutex> lock(m_alphaLock);
     auto it = m_alphas.find({slot, pane != nullptr ? pane : ""});
     return it != m_alphas.end() ? it->second : 255;
+}
+
+bool CScreenFrameworkHost::GetPaneTranslation(int32_t slot, const char* pane, float* xyzw) {
+    const plume::scl::CPaneBase* found = m_screens.FindPane(slot, pane);
+    if (found == nullptr || xyzw == nullptr)
+        return false;
+    const float* t = found->GetTranslation();
+    std::copy(t, t + 4, xyzw);
+    return true;
+}
+
+void CScreenFrameworkHost::SetPaneTranslation(int32_t slot, const char* pane, const float* xyzw) {
+    plume::scl::CPaneBase* found = m_screens.FindPane(slot, pane);
+    if (found == nullptr || xyzw == nullptr)
+        return;
+    m_screens.InvalidateSlot(slot);
+    found->SetTranslate(xyzw[0], xyzw[1], xyzw[2], xyzw[3]);
 }

@@ -99,6 +99,10 @@ public:
     uint32_t GetPaneTexture(int32_t slot, const char* pane) const;
     uint8_t GetPaneAlpha(int32_t slot, const char* pane) const;
 
+    // The translations of panes, for the title menu's slide.
+    bool GetPaneTranslation(int32_t slot, const char* pane, float* xyzw) override;
+    void SetPaneTranslation(int32_t slot, const char* pane, const float* xyzw) override;
+
 private:
     CScreenManager& m_screens;
     Pump m_pumpFrame;

@@ -7,8 +7,8 @@
 // The confirmation before a new game (slot 103 SCENARIO_CONFIRM): the chosen scenario and rulers, the game
 // level and whether to watch battles. OK ends with 1; Scenario and Rulers end with 2 and choice 1 or 2;
 // Cancel asks whether to go back to the title and, on Yes, ends with 2 and choice 0.
-// Partial: the chosen rulers are listed by name in one text box; the face tiles come with the face
-// pictures on panes. The game level is kept with the choice; the option data has no level field the shell
+// Partial: the chosen rulers are listed by name in one text box; their face tiles come with a tile grid in
+// the confirmation's layout. The game level is kept with the choice; the option data has no level field the shell
 // reaches yet.
 class CTitleConfirmDialog : public orvik_plume::CDialog {
 public:

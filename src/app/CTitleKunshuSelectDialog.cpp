@@ -1,5 +1,6 @@
 #include "app/CTitleKunshuSelectDialog.h"
 
+#include "app/ListSortCompare.h"
 #include "orvik_plume/CDlgItemBase.h"
 
 #include <algorithm>
@@ -24,6 +25,7 @@ CTitleKunshuSelectDialog::CTitleKunshuSelectDialog(ITitleScenarios& data, SNewGa
     : CDialog(kDialogKey, nullptr, 0), m_data(data), m_choice(choice), m_cameBack(cameBack) {
     SetDlgItemIdList(kKunshuIds, static_cast<int32_t>(std::size(kKunshuIds)));
     m_list.onSelChange = [this] { OnTicksChanged(); };
+    m_list.onHeaderClick = [this](int32_t column) { return SortByHeader(column); };
 }
 
 std::string CTitleKunshuSelectDialog::CountText(int32_t ticked, int32_t maximum) {
@@ -91,6 +93,8 @@ void CTitleKunshuSelectDialog::ShowRulerInfo(int32_t rulerIndex) {
     if (influence == m_shown && influence != -1)
         return;
     m_shown = influence;
+    if (m_highlight)
+        m_highlight(ruler != nullptr ? ruler->colour : -1);
     if (ruler == nullptr) {
         for (const char* pane : kInfoTexts)
             SetInfoText(pane, "");
@@ -103,8 +107,8 @@ void CTitleKunshuSelectDialog::ShowRulerInfo(int32_t rulerIndex) {
     SetInfoText("COUNTRY_NAME_TXT", ruler->country.c_str());
     SetInfoText("GENERAL_TXT", std::to_string(ruler->generals).c_str());
     SetInfoText("KUNI_TXT", std::to_string(ruler->countries).c_str());
-    // Partial: the ruler's face comes with the pictures on panes by face id; the empty face stands in.
-    Host().SetPaneTextureById(kInfoSlot, "cmn_face_still", kNoFacePicture, false);
+    if (!m_showFace || !m_showFace(kInfoSlot, "cmn_face_still", *ruler))
+        Host().SetPaneTextureById(kInfoSlot, "cmn_face_still", kNoFacePicture, false);
 }
 
 void CTitleKunshuSelectDialog::OnTicksChanged() {
@@ -137,4 +141,43 @@ void CTitleKunshuSelectDialog::OnCancel() {
     Host().ShowLayout(kInfoSlot, false, false);
     ShowRulerInfo(-1);
     CDialog::OnCancel();
+}
+
+int CTitleKunshuSelectDialog::Compare(const STitleRulerRow& first, bool firstTicked, const STitleRulerRow& second,
+                                      bool secondTicked, int32_t kind, bool descending) {
+    switch (kind) {
+    case KIND_NAME: return CompareTextForSort(first.reading.c_str(), second.reading.c_str(), descending);
+    case KIND_COUNTRY: return CompareTextForSort(first.country.c_str(), second.country.c_str(), descending);
+    case KIND_GENERALS: return CompareNumbersForSort(first.generals, second.generals, false, descending);
+    case KIND_COUNTRIES: return CompareNumbersForSort(first.countries, second.countries, false, descending);
+    case KIND_MARK: return CompareNumbersForSort(firstTicked ? 1 : 0, secondTicked ? 1 : 0, true, descending);
+    default: return 0;
+    }
+}
+
+int CTitleKunshuSelectDialog::CompareRows(uint32_t first, uint32_t second, intptr_t context) {
+    const auto& sort = *reinterpret_cast<const SSortContext*>(context);
+    if (first >= sort.rulers->size() || second >= sort.rulers->size())
+        return 0;
+    return Compare((*sort.rulers)[first], (*sort.ticked)[first], (*sort.rulers)[second], (*sort.ticked)[second],
+                   sort.kind, s_descending);
+}
+
+bool CTitleKunshuSelectDialog::SortByHeader(int32_t column) {
+    if (column != kMarkColumn && (column < 0 || column >= kColumns))
+        return false;
+    s_descending = column == m_sortColumn ? !s_descending : false;
+    m_sortColumn = column;
+    // The ticks are the rows' selection: read once by ruler before the rows move.
+    std::vector<bool> ticked(m_rulers.size(), false);
+    for (int32_t row = m_list.GetNextItem(-1, kListStateSelected); row >= 0;
+         row = m_list.GetNextItem(row, kListStateSelected))
+        if (const uint32_t index = m_list.GetItemData(row); index < ticked.size())
+            ticked[index] = true;
+    SSortContext context{&m_rulers, &ticked, column == kMarkColumn ? KIND_MARK : 1 << column};
+    m_list.SortItems(&CTitleKunshuSelectDialog::CompareRows, reinterpret_cast<intptr_t>(&context));
+    if (column != kMarkColumn)
+        m_list.SetSortMark(column, s_descending);
+    m_list.Refresh();
+    return true;
 }

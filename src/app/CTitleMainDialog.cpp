@@ -2,6 +2,8 @@
 
 #include "orvik_plume/CDlgItemBase.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using namespace orvik_plume;
@@ -27,6 +29,44 @@ void CTitleMainDialog::Close() {
     if (IsRunning())
         EndDialog(IDCANCEL);
     CloseImmediately();
+}
+
+void CTitleMainDialog::ButtonPlace(int32_t button, int32_t frame, const float* start, const float* end, float* out) {
+    const int32_t first = button * kButtonDelay;
+    if (frame < first || frame >= first + kSlideFrames) {
+        std::copy(end, end + 4, out);
+        return;
+    }
+    const float share = static_cast<float>(frame - first) / static_cast<float>(kSlideFrames);
+    for (int i = 0; i < 4; ++i)
+        out[i] = start[i] + (end[i] - start[i]) * share;
+}
+
+void CTitleMainDialog::PlaceButton(int32_t button) {
+    if (!m_hasPlaces[button])
+        return;
+    char pane[40];
+    const char* name = kMenuIds[button].paneName;
+    float current[4];
+    if (!Host().GetPaneTranslation(GetLayoutSlot(), name, current))
+        return;
+    const float* end = m_endPlaces[button];
+    const int32_t first = button * kButtonDelay;
+    if (m_frame >= first + kSlideFrames) {
+        // At rest: put back only when it is off its end place.
+        constexpr float kTolerance = 0.0011920929f;
+        if (std::fabs(current[0] - end[0]) > kTolerance || std::fabs(current[1] - end[1]) > kTolerance ||
+            std::fabs(current[2] - end[2]) > kTolerance)
+            Host().SetPaneTranslation(GetLayoutSlot(), name, end);
+        return;
+    }
+    std::snprintf(pane, sizeof(pane), "NULL_POS_TITLE_MENU_%02d_START", static_cast<int>(button));
+    float start[4];
+    if (!Host().GetPaneTranslation(GetLayoutSlot(), pane, start))
+        return;
+    float place[4];
+    ButtonPlace(button, m_frame, start, end, place);
+    Host().SetPaneTranslation(GetLayoutSlot(), name, place);
 }
 
 int32_t CTitleMainDialog::ButtonAlpha(int32_t button, int32_t frame) {
@@ -61,6 +101,11 @@ void CTitleMainDialog::Prepare() {
     m_appliedEnable = 0;
     m_frame = kRestFrame;
     m_chosen = -1;
+    for (int32_t i = 0; i < kButtons; ++i) {
+        char pane[40];
+        std::snprintf(pane, sizeof(pane), "NULL_POS_TITLE_MENU_%02d_END", static_cast<int>(i));
+        m_hasPlaces[i] = Host().GetPaneTranslation(GetLayoutSlot(), pane, m_endPlaces[i]);
+    }
 }
 
 bool CTitleMainDialog::StepAnimation() {
@@ -72,8 +117,10 @@ bool CTitleMainDialog::StepAnimation() {
             continue;
         const int32_t alpha = ButtonAlpha(i, m_frame);
         button->ShowWindow(alpha >= 0, true);
-        if (alpha >= 0)
+        if (alpha >= 0) {
             SetPaneAlpha(kMenuIds[i].paneName, static_cast<uint8_t>(alpha), true);
+            PlaceButton(i);
+        }
     }
     ++m_frame;
     return m_frame >= kRestFrame;

@@ -1,11 +1,10 @@
 #pragma once
 #include "orvik_plume/CDialog.h"
 
-// The title menu (slot 99 TITLE_MENU): load, new game, editor and exit buttons that appear one after
-// another. It is opened with the title view and polled once a frame; a button click becomes the chosen
-// command, which Poll hands out once.
-// Partial: the buttons fade in at their end places; the slide from their start places follows once the
-// screen manager can move a pane's translation.
+// The title menu (slot 99 TITLE_MENU): load, new game, editor and exit buttons that slide in one after
+// another from their start places (the null panes "NULL_POS_TITLE_MENU_0n_START") to their end places
+// ("..._END"), fading in as they come. It is opened with the title view and polled once a frame; a button
+// click becomes the chosen command, which Poll hands out once.
 class CTitleMainDialog : public orvik_plume::CDialog {
 public:
     static constexpr int32_t kSlot = 99;
@@ -44,6 +43,9 @@ public:
 
     // Button i's alpha at animation frame f, or -1 while it is still hidden.
     static int32_t ButtonAlpha(int32_t button, int32_t frame);
+    // Button i's place at animation frame f: (f - start) / 14 of the way from its start to its end place,
+    // the end place from its end frame on (and before its start, while it is hidden).
+    static void ButtonPlace(int32_t button, int32_t frame, const float* start, const float* end, float* out);
 
     bool OnInitDialog() override;
     void OnCommand(int32_t id) override;
@@ -52,7 +54,13 @@ public:
     void OnCancel() override {}
 
 private:
+    // Puts the button on its place of this frame; at its end place only when it is off it.
+    void PlaceButton(int32_t button);
+
     int32_t m_frame = kRestFrame;
+    // The end places stored when the menu is prepared, and whether the layout has them.
+    float m_endPlaces[kButtons][4] = {};
+    bool m_hasPlaces[kButtons] = {};
     int32_t m_appliedEnable = 0;
     bool m_hasSavedGame;
     int32_t m_chosen = -1;

@@ -22,6 +22,8 @@ struct STitleRulerRow {
     int32_t age = 0;      // in the scenario's first year, at most 99
     int32_t generals = 0;
     int32_t countries = 0;
+    int32_t general = -1;     // the ruler general's index, for his face
+    uint16_t face = 0xFFFF;   // his face number, 0xFFFF for none
 };
 
 // What the title dialogs need of the game data: the scenario list, the chosen scenario loaded for the new

@@ -15,6 +15,7 @@
 #include "data/SOptionData.h"
 #include "data/UserDocuments.h"
 
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -86,8 +87,34 @@ ESaveFileFault CGameDataServices::GetFileJobFault() const {
     return m_jobs ? m_jobs->GetFault() : ESaveFileFault::NONE;
 }
 
-bool CGameDataServices::LoadScenarioList(std::vector<SScenarioListEntry>& list) {
-    return m_jobs && m_managerCurrent && ::LoadScenarioList(*m_jobs, *m_manager, list);
+bool CGameDataServices::LoadScenarioList(std::vector<SScenarioListEntry>& list, const IContentPresence* content) {
+    return m_jobs && m_managerCurrent && ::LoadScenarioList(*m_jobs, *m_manager, list, content);
+}
+
+bool CGameDataServices::RunFileJobToEnd(int operation, int kind) {
+    if (!StartFileJob(operation, kind))
+        return false;
+    while (m_jobs->IsBusy())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return m_jobs->GetResult();
+}
+
+bool CGameDataServices::ReadSlotHeaders(std::vector<SSaveSlotHeader>& out) {
+    if (!RunFileJobToEnd(FILE_JOB_READ_SLOT_HEADERS, SAVE_DATA_GAME_SLOT))
+        return false;
+    out.resize(GAME_SLOT_COUNT);
+    for (uint32_t i = 0; i < GAME_SLOT_COUNT; ++i)
+        out[i] = m_manager->GetSlotHeader(i);
+    return true;
+}
+
+bool CGameDataServices::LoadUserScenario(const std::string& fileName) {
+    if (!m_jobs || !m_managerCurrent || fileName.empty())
+        return false;
+    m_manager->SetFileName(fileName);
+    const bool loaded = RunFileJobToEnd(FILE_JOB_READ_SAVE, SAVE_DATA_USER_SCENARIO);
+    m_manager->ClearFileName();
+    return loaded;
 }
 
 void CGameDataServices::StartContentScan() {

@@ -11,6 +11,7 @@
 class CFileJobManager;
 class CSaveDataManager;
 class CSaveLoadWorker;
+class IContentPresence;
 
 // The game data services with saving and loading: the resource archive, the save-data manager over the
 // process-wide stores, the save/load worker and the file jobs, set up and torn down in the order the shell
@@ -71,7 +72,14 @@ public:
     // Why the last file job failed (NONE after a success or without a job manager).
     ESaveFileFault GetFileJobFault() const;
     // The built-in scenarios, then the user scenario files; false when the list could not be made.
-    bool LoadScenarioList(std::vector<SScenarioListEntry>& list);
+    bool LoadScenarioList(std::vector<SScenarioListEntry>& list, const IContentPresence* content = nullptr);
+
+    // The game slots' headers, read from the slot files by a file job (waited for): 100 records, slot i at
+    // index i, the texts empty for a slot without a sound file. False when the job could not run.
+    bool ReadSlotHeaders(std::vector<SSaveSlotHeader>& out);
+    // Loads the user scenario file of the scenario folder into the running game's side of saves (a file job,
+    // waited for); false when it cannot be read or is refused.
+    bool LoadUserScenario(const std::string& fileName);
 
     // Passed on to the file jobs (see CFileJobManager::SetSoundSettingHooks); kept across re-creation.
     void SetSoundSettingHooks(std::function<void()> load, std::function<void()> save);
@@ -80,6 +88,9 @@ public:
     CSaveDataManager* GetSaveDataManager();
 
 private:
+    // Starts a job and polls it until it ends; its result, false when it could not start.
+    bool RunFileJobToEnd(int operation, int kind);
+
     std::unique_ptr<CSaveDataManager> m_manager;
     bool m_managerCurrent = false;
     std::unique_ptr<CSaveLoadWorker> m_worker;

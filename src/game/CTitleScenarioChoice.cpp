@@ -1,6 +1,7 @@
 #include "game/CTitleScenarioChoice.h"
 
 #include "data/BattleFieldSets.h"
+#include "data/CGameDataServices.h"
 #include "data/ScenarioList.h"
 #include "data/ScenarioResources.h"
 #include "game/CRunningGame.h"
@@ -12,18 +13,22 @@
 #include <cstring>
 
 std::vector<STitleScenarioRow> CTitleScenarioChoice::ListScenarios() {
-    // Partial: the user scenario files (listed by a file job) are not added yet.
-    std::vector<SScenarioListEntry> entries(CountPlayableScenarios(m_content));
-    BuildBuiltinScenarioList(entries, static_cast<uint32_t>(entries.size()), m_content);
+    std::vector<SScenarioListEntry> entries;
+    // Without the file jobs, or when listing the user files fails, the built-in scenarios alone.
+    if (m_data == nullptr || !m_data->LoadScenarioList(entries, m_content)) {
+        entries.assign(CountPlayableScenarios(m_content), SScenarioListEntry{});
+        BuildBuiltinScenarioList(entries, static_cast<uint32_t>(entries.size()), m_content);
+    }
     std::vector<STitleScenarioRow> rows;
     for (const SScenarioListEntry& entry : entries) {
-        if (entry.builtInIndex < 0)
-            continue;  // a scenario that could not be read
+        const size_t fileNameLength = strnlen(entry.fileName, sizeof(entry.fileName));
+        if (entry.builtInIndex < 0 && fileNameLength == 0)
+            continue;  // a built-in scenario that could not be read
         STitleScenarioRow row;
-        row.listIndex = entry.builtInIndex;
+        row.listIndex = entry.builtInIndex;  // -1 for a user file
         row.startYear = entry.firstYear;
         row.name.assign(entry.name, strnlen(entry.name, sizeof(entry.name)));
-        row.fileName.assign(entry.fileName, strnlen(entry.fileName, sizeof(entry.fileName)));
+        row.fileName.assign(entry.fileName, fileNameLength);
         std::copy(std::begin(entry.countries), std::end(entry.countries), row.owners);
         rows.push_back(std::move(row));
     }
@@ -31,7 +36,11 @@ std::vector<STitleScenarioRow> CTitleScenarioChoice::ListScenarios() {
 }
 
 bool CTitleScenarioChoice::ChooseScenario(const STitleScenarioRow& row) {
-    // Only the built-in and content scenarios load from here; a user file has no loader yet.
+    if (!row.fileName.empty()) {
+        // A user file goes through the running game's side of saves, which takes it for a new game.
+        m_loaded = m_data != nullptr && m_data->LoadUserScenario(row.fileName);
+        return m_loaded;
+    }
     if (row.listIndex < 0 || row.listIndex > 255)
         return false;
     m_loaded = LoadBuiltInScenarioForNewGame(m_game, static_cast<uint32_t>(row.listIndex),
@@ -67,6 +76,9 @@ std::vector<STitleRulerRow> CTitleScenarioChoice::ListRulers() {
             row.age = std::clamp(static_cast<int32_t>(m_game.calendar.year) - ruler->birthYear + 1, 0, 99);
         row.generals = CountInfluenceGenerals(influence);
         row.countries = CountCountriesOfInfluence(influence);
+        const uint16_t general = m_game.IndexOf(ruler);
+        row.general = general == NO_GENERAL ? -1 : general;
+        row.face = ruler->faceId;
         rows.push_back(std::move(row));
     }
     return rows;
@@ -76,5 +88,11 @@ int32_t CTitleScenarioChoice::GetMaxHumanRulers() {
     return m_loaded ? static_cast<int32_t>(ListRulers().size()) : 0;
 }
 
-// Partial: the slot headers of the game slots are not read from here yet, so no saved game is offered.
-bool CTitleScenarioChoice::HasSavedGame() { return false; }
+bool CTitleScenarioChoice::HasSavedGame() {
+    std::vector<SSaveSlotHeader> headers;
+    if (m_data == nullptr || !m_data->ReadSlotHeaders(headers))
+        return false;
+    // A slot holds a saved game when its header carries a comment.
+    return std::any_of(headers.begin(), headers.end(),
+                       [](const SSaveSlotHeader& header) { return header.comment[0] != 0; });
+}

@@ -10,6 +10,7 @@
 #include "data/CImageCache.h"
 #include "data/CProgramContentScan.h"
 #include "data/CSaveDataManager.h"
+#include "data/FacePictures.h"
 #include "data/GameTables.h"
 #include "data/ScreenshotFiles.h"
 #include "game/CRunningGame.h"
@@ -67,6 +68,9 @@ int main() {
     // which content faces exist.
     GetImageCache().SetContentPresence(&GetContentRegistry());
     screens.SetImageCacheService(&GetImageCache());
+    // Faces on panes come from the face catalogue's pictures, the installed content's among them.
+    screens.SetFacePictureReader(
+        [](uint16_t face, uint8_t* pixels) { return ReadFacePicture(face, pixels, &GetContentRegistry()); });
     // The UI framework's host, pane screen and text input, and the screen manager's effect sound and
     // screenshots; all uninstalled when this goes, before the screens, sound and data do.
     CScreenHostInstallation screenHost(screens, &sound, &data, &SaveScreenshotToFolder);
@@ -78,8 +82,11 @@ int main() {
     // The start-up frame waits for the content scan, then the opening stills, the title and its menu.
     CProgramContentScan contentScan;
     CProgramShellScreens shellScreens(contentScan, screens, sound);
-    // The title's new game chooses among the playable scenarios and loads the choice into the running game.
+    // The title's new game chooses among the playable scenarios and user scenario files and loads the choice
+    // into the running game.
     CTitleScenarioChoice titleScenarios(game, &GetContentRegistry());
+    // The user scenario files and the game slots' headers come through the data services' file jobs.
+    titleScenarios.SetSaveData(&data);
     shellScreens.SetTitleScenarios(&titleScenarios);
     services.shellScreens = &shellScreens;
     // The city panel's form follows whether anyone plays. Partial: the command screens' menu-active byte is

@@ -91,6 +91,11 @@ public:
 
     // The tweet overlay, hidden while text is entered; a shell without one ignores it.
     virtual void ShowTweetButton(bool /*show*/) {}
+
+    // A pane's translation (x, y, z, w) in layout units (y up); false when the slot has no such pane. A
+    // host without panes has none.
+    virtual bool GetPaneTranslation(int32_t /*slot*/, const char* /*pane*/, float* /*xyzw*/) { return false; }
+    virtual void SetPaneTranslation(int32_t /*slot*/, const char* /*pane*/, const float* /*xyzw*/) {}
 };
 
 // The host every dialog and view reaches; a host that does nothing until the shell installs its own.

@@ -3,11 +3,14 @@
 #include "app/CTitleConfirmDialog.h"
 #include "app/CTitleKunshuSelectDialog.h"
 #include "app/CTitleMainDialog.h"
+#include "orvik_plume/AppMemory.h"
 #include "orvik_plume/CDlgItemBase.h"
+#include "orvik_plume/IListPaneRects.h"
 #include "support/FakeFrameworkHost.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,55 @@ TEST(TitleMainDialogTest, ButtonsAppearOneAfterAnotherAndRestAtFrame33) {
     for (const char* pane : {"BTN_TITLE_MENU_00", "BTN_TITLE_MENU_03"}) {
         EXPECT_TRUE(layout.Find(pane)->visible) << pane;
         EXPECT_EQ(layout.Find(pane)->alpha, 255) << pane;
+    }
+}
+
+// The buttons slide from their start places to their end places: the layout's null panes, start at x 760.
+TEST(TitleMainDialogTest, ButtonsSlideFromTheirStartToTheirEndPlaces) {
+    const float start[4] = {760.0f, -40.0f, 0.0f, 1.0f};
+    const float end[4] = {0.0f, -40.0f, 0.0f, 1.0f};
+    struct Case {
+        int32_t button, frame;
+        float x;
+    } cases[] = {{0, 0, 760.0f}, {0, 7, 380.0f}, {0, 13, 760.0f / 14.0f}, {0, 14, 0.0f}, {1, 5, 0.0f},
+                 {1, 6, 760.0f}, {3, 25, 380.0f}, {3, 32, 0.0f}, {3, 40, 0.0f}};
+    for (const Case& c : cases) {
+        float place[4];
+        CTitleMainDialog::ButtonPlace(c.button, c.frame, start, end, place);
+        EXPECT_FLOAT_EQ(place[0], c.x) << c.button << " at " << c.frame;
+        EXPECT_FLOAT_EQ(place[1], -40.0f);
+        EXPECT_FLOAT_EQ(place[3], 1.0f);
+    }
+
+    platform::testing::ScopedTestClock clock;
+    FakeFrameworkHost host(&clock);
+    AddMenuLayout(host);
+    FakeLayout& layout = host.layouts[CTitleMainDialog::kSlot];
+    for (int i = 0; i < 4; ++i) {
+        const std::string place = "NULL_POS_TITLE_MENU_0" + std::to_string(i);
+        layout.Add((place + "_START").c_str(), nullptr, PANE_KIND_NULL, {0, 0, 8, 8})
+            .Add((place + "_END").c_str(), nullptr, PANE_KIND_NULL, {0, 0, 8, 8});
+        layout.Find((place + "_START").c_str())->translateX = 760.0f;
+        for (const std::string& name : {place + "_START", place + "_END", "BTN_TITLE_MENU_0" + std::to_string(i)})
+            layout.Find(name.c_str())->translateY = -40.0f - 64.0f * static_cast<float>(i);
+    }
+    CTitleMainDialog menu(true);
+    ASSERT_TRUE(menu.Open());
+    menu.RestartAnimation();
+    for (int frame = 0; frame < 8; ++frame)
+        menu.StepAnimation();  // frames 0-7 drawn
+    EXPECT_FLOAT_EQ(layout.Find("BTN_TITLE_MENU_00")->translateX, 380.0f);
+    EXPECT_FLOAT_EQ(layout.Find("BTN_TITLE_MENU_01")->translateX, 760.0f - 760.0f / 14.0f);
+    EXPECT_FLOAT_EQ(layout.Find("BTN_TITLE_MENU_01")->translateY, -104.0f);
+    EXPECT_FLOAT_EQ(layout.Find("BTN_TITLE_MENU_02")->translateX, 0.0f) << "not started: where the layout put it";
+    // A button knocked off its end place after its slide is put back on it.
+    layout.Find("BTN_TITLE_MENU_00")->translateX = 3.0f;
+    while (!menu.StepAnimation()) {
+    }
+    for (int i = 0; i < 4; ++i) {
+        const test_support::FakePane* button = layout.Find(("BTN_TITLE_MENU_0" + std::to_string(i)).c_str());
+        EXPECT_FLOAT_EQ(button->translateX, 0.0f) << i;
+        EXPECT_FLOAT_EQ(button->translateY, -40.0f - 64.0f * static_cast<float>(i)) << i;
     }
 }
 
@@ -187,6 +239,249 @@ TEST(TitleListsTest, TabsSplitBuiltInFromUserScenariosAndTheCountReadsTickedOver
     }
     EXPECT_EQ(CTitleKunshuSelectDialog::CountText(2, 4), "2/4");
     EXPECT_EQ(CTitleKunshuSelectDialog::CountText(0, 8), "0/8");
+}
+
+STitleScenarioRow ScenarioRow(uint16_t year, const char* name) {
+    STitleScenarioRow row;
+    row.startYear = year;
+    row.name = name;
+    return row;
+}
+
+TEST(TitleListsTest, ScenarioRowsCompareByYearOrNameAndTheSameHeaderTurnsTheOrderRound) {
+    using L = CScenarioListCtrl;
+    const STitleScenarioRow early = ScenarioRow(189, "Zephyr");
+    const STitleScenarioRow late = ScenarioRow(207, "Alder");
+    const STitleScenarioRow lateToo = ScenarioRow(207, "Alder");
+    struct Case {
+        const STitleScenarioRow* first;
+        const STitleScenarioRow* second;
+        int32_t kind;
+        bool descending;
+        int order;
+    } cases[] = {
+        {&early, &late, L::KIND_YEAR, false, -1},     {&early, &late, L::KIND_YEAR, true, 1},
+        {&late, &lateToo, L::KIND_YEAR, false, 0},    {&early, &late, L::KIND_NAME, false, 1},
+        {&early, &late, L::KIND_NAME, true, -1},      {&late, &lateToo, L::KIND_NAME, true, 0},
+        {&early, &late, L::KIND_YEAR_WORD, false, 0}, {&early, &late, 0, false, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(L::Compare(*c.first, *c.second, c.kind, c.descending), c.order)
+            << c.first->name << " " << c.second->name << " kind " << c.kind << " descending " << c.descending;
+
+    // Clicking a header sorts ascending; the same header again descending; another header ascending again.
+    // The direction is one for all scenario lists.
+    CScenarioListCtrl list;
+    CScenarioListCtrl other;
+    EXPECT_FALSE(list.OnHeaderClick(-1));
+    EXPECT_FALSE(list.OnHeaderClick(CScenarioListCtrl::kColumns));
+    struct Click {
+        CScenarioListCtrl* list;
+        int32_t column;
+        bool descending;
+    } clicks[] = {{&list, 0, false}, {&list, 0, true}, {&list, 0, false}, {&list, 0, true},
+                  {&list, 2, false}, {&list, 2, true}, {&other, 2, false}, {&list, 2, true}};
+    for (const Click& click : clicks) {
+        EXPECT_TRUE(click.list->OnHeaderClick(click.column));
+        EXPECT_EQ(CScenarioListCtrl::IsDescending(), click.descending) << "column " << click.column;
+        EXPECT_EQ(click.list->GetSortColumn(), click.column);
+    }
+}
+
+class NoScenarios : public ITitleScenarios {
+public:
+    std::vector<STitleScenarioRow> ListScenarios() override { return {}; }
+    bool ChooseScenario(const STitleScenarioRow&) override { return false; }
+    std::string GetChosenName() override { return {}; }
+    std::vector<STitleRulerRow> ListRulers() override { return {}; }
+    int32_t GetMaxHumanRulers() override { return 0; }
+    bool HasSavedGame() override { return false; }
+};
+
+TEST(TitleListsTest, RulersCompareByReadingCountryNumbersOrTick) {
+    using D = CTitleKunshuSelectDialog;
+    STitleRulerRow a;
+    a.name = "Zed";
+    a.reading = "aa";  // the name sorts by its reading
+    a.country = "North";
+    a.generals = 12;
+    a.countries = 3;
+    STitleRulerRow b;
+    b.name = "Abe";
+    b.reading = "bb";
+    b.country = "East";
+    b.generals = 7;
+    b.countries = 3;
+    struct Case {
+        int32_t kind;
+        bool aTicked, bTicked, descending;
+        int order;
+    } cases[] = {
+        {D::KIND_NAME, false, false, false, -1},     {D::KIND_NAME, false, false, true, 1},
+        {D::KIND_COUNTRY, false, false, false, 1},   {D::KIND_GENERALS, false, false, false, 1},
+        {D::KIND_GENERALS, false, false, true, -1},  {D::KIND_COUNTRIES, false, false, false, 0},
+        {D::KIND_MARK, false, true, false, 1},       {D::KIND_MARK, true, false, false, -1},
+        {D::KIND_MARK, true, false, true, 1},        {D::KIND_MARK, true, true, false, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(D::Compare(a, c.aTicked, b, c.bTicked, c.kind, c.descending), c.order)
+            << "kind " << c.kind << " ticks " << c.aTicked << c.bTicked << " descending " << c.descending;
+
+    NoScenarios data;
+    SNewGameChoice choice;
+    CTitleKunshuSelectDialog dialog(data, choice, false);
+    EXPECT_FALSE(dialog.SortByHeader(4));
+    EXPECT_FALSE(dialog.SortByHeader(-1));
+    struct Click {
+        int32_t column;
+        bool descending;
+    } clicks[] = {{3, false}, {3, true}, {D::kMarkColumn, false}, {D::kMarkColumn, true}, {0, false}};
+    for (const Click& click : clicks) {
+        EXPECT_TRUE(dialog.SortByHeader(click.column));
+        EXPECT_EQ(CTitleKunshuSelectDialog::IsDescending(), click.descending) << "column " << click.column;
+    }
+}
+
+// The framework's heap for the list buffers, and a host that gives the lists their pane rectangles.
+class KunshuListHost : public FakeFrameworkHost, public orvik_plume::IListPaneRects {
+public:
+    using FakeFrameworkHost::FakeFrameworkHost;
+    bool GetPaneScreenRect(int32_t slot, const char* pane, orvik_plume::SSlotRect* rect) override {
+        FakeLayout& layout = layouts[slot];
+        const test_support::FakePane* found = layout.Find(pane);
+        if (found == nullptr)
+            return false;
+        *rect = {layout.x + found->rect.left, layout.y + found->rect.top, layout.x + found->rect.right,
+                 layout.y + found->rect.bottom};
+        return true;
+    }
+};
+
+void* KunshuAllocate(uint32_t alignment, uint32_t size) {
+    return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+}
+void KunshuRelease(void* block) { std::free(block); }
+
+// The ruler list of slot 101 with four columns and three rows, OK, Cancel and the info panel of slot 102.
+void AddKunshuLayout(FakeFrameworkHost& host) {
+    FakeLayout& layout = host.layouts[101];
+    layout.Add("WndBase", nullptr, PANE_KIND_WINDOW, {0, 0, 640, 480})
+        .Add("NLIST_SCENARIO_KUNSYU", "WndBase", PANE_KIND_NULL, {0, 0, 560, 300});
+    for (int h = 0; h < 4; ++h) {
+        const std::string head = "NLIST_HEAD_0" + std::to_string(h);
+        layout.Add(head.c_str(), "NLIST_SCENARIO_KUNSYU", PANE_KIND_PICTURE, {h * 140, 0, h * 140 + 140, 20})
+            .Add((head + "_UP").c_str(), head.c_str(), PANE_KIND_PICTURE, {0, 0, 8, 8})
+            .Add((head + "_DN").c_str(), head.c_str(), PANE_KIND_PICTURE, {0, 0, 8, 8});
+    }
+    for (int r = 0; r < 3; ++r) {
+        const std::string row = "NLIST_ROW_0" + std::to_string(r);
+        const std::string cells = row + "_CELLS";
+        const int top = 20 + r * 50;
+        layout.Add(row.c_str(), "NLIST_SCENARIO_KUNSYU", PANE_KIND_NULL, {0, top, 560, top + 50})
+            .Add((row + "_CHK").c_str(), row.c_str(), PANE_KIND_PICTURE, {0, top, 20, top + 20})
+            .Add((row + "_MARK").c_str(), row.c_str(), PANE_KIND_PICTURE, {0, top, 12, top + 12})
+            .Add(cells.c_str(), row.c_str(), PANE_KIND_PICTURE, {20, top, 560, top + 50});
+        for (int c = 0; c < 4; ++c)
+            layout.Add((cells + "_" + std::to_string(c)).c_str(), cells.c_str(), PANE_KIND_TEXT,
+                       {c * 140, top, c * 140 + 140, top + 50});
+    }
+    layout.Add("NLIST_CKBOX", "NLIST_SCENARIO_KUNSYU", PANE_KIND_NULL, {0, 0, 20, 20})
+        .Add("NLIST_CKBOX_FRAME", "NLIST_CKBOX", PANE_KIND_PICTURE, {0, 0, 20, 20})
+        .Add("NLIST_CKBOX_FRAME_PIC", "NLIST_CKBOX_FRAME", PANE_KIND_PICTURE, {0, 0, 12, 12})
+        .Add("NLIST_CKBOX_MARK", "NLIST_CKBOX", PANE_KIND_PICTURE, {0, 0, 12, 12})
+        .Add("NLIST_SCROLL", "NLIST_SCENARIO_KUNSYU", PANE_KIND_NULL, {560, 20, 580, 280})
+        .Add("NLIST_UP", "NLIST_SCROLL", PANE_KIND_PICTURE, {560, 20, 580, 40})
+        .Add("NLIST_DOWN", "NLIST_SCROLL", PANE_KIND_PICTURE, {560, 260, 580, 280})
+        .Add("NLIST_BLOCK_BASE", "NLIST_SCROLL", PANE_KIND_PICTURE, {560, 40, 580, 260})
+        .Add("NLIST_BLOCK", "NLIST_SCROLL", PANE_KIND_PICTURE, {560, 40, 580, 80});
+    for (const char* pane : {"BTN_OK", "BTN_CANCEL"})
+        layout.Add(pane, "WndBase", PANE_KIND_PICTURE, {pane[4] == 'O' ? 100 : 300, 400, pane[4] == 'O' ? 200 : 400, 440})
+            .Add((std::string(pane) + "_TXT").c_str(), pane, PANE_KIND_TEXT, {0, 0, 10, 10});
+    for (const char* pane : {"SELECT_NUM_TXT", "MSG_BOX_TXT", "MSG_BOX_BASE"})
+        layout.Add(pane, "WndBase", PANE_KIND_TEXT, {0, 440, 10, 450});
+    FakeLayout& info = host.layouts[CTitleKunshuSelectDialog::kInfoSlot];
+    info.Add("WndBase", nullptr, PANE_KIND_WINDOW, {0, 0, 300, 300});
+    for (const char* pane : {"KUN_RUBI_TXT", "KUN_NAME_TXT", "AGE_TXT", "COUNTRY_NAME_TXT", "GENERAL_TXT", "KUNI_TXT"})
+        info.Add(pane, "WndBase", PANE_KIND_TEXT, {0, 0, 10, 10});
+    info.Add("cmn_face_still", "WndBase", PANE_KIND_PICTURE, {0, 0, 96, 120});
+}
+
+class ThreeRulers : public NoScenarios {
+public:
+    std::vector<STitleRulerRow> ListRulers() override {
+        std::vector<STitleRulerRow> rows(3);
+        const char* names[] = {"Cyr", "Abe", "Bram"};
+        for (int i = 0; i < 3; ++i) {
+            rows[i].influence = static_cast<uint8_t>(i);
+            rows[i].colour = static_cast<uint8_t>(10 + i);
+            rows[i].name = names[i];
+            rows[i].reading = names[i];
+            rows[i].generals = 3 - i;
+            rows[i].general = 100 + i;
+            rows[i].face = static_cast<uint16_t>(500 + i);
+        }
+        return rows;
+    }
+    int32_t GetMaxHumanRulers() override { return 2; }
+};
+
+// The dialog opened without its modal loop, so that the test drives its list directly.
+struct OpenKunshuDialog : CTitleKunshuSelectDialog {
+    using CTitleKunshuSelectDialog::CTitleKunshuSelectDialog;
+    using CDialog::Create;
+};
+
+TEST(TitleKunshuSelectDialogTest, TheSelectedRulerShowsHisFaceAndStatesAndAHeaderSortsTheRows) {
+    orvik_plume::SetAppMemoryHooks({&KunshuAllocate, &KunshuRelease});
+    {
+        platform::testing::ScopedTestClock clock;
+        KunshuListHost host(&clock);
+        AddKunshuLayout(host);
+        ThreeRulers data;
+        SNewGameChoice choice;
+        OpenKunshuDialog dialog(data, choice, false);
+        std::vector<int32_t> highlighted;
+        std::vector<int32_t> faces;
+        dialog.SetMapHighlighter([&](int32_t colour) { highlighted.push_back(colour); });
+        dialog.SetFaceShower([&](int32_t slot, const char* pane, const STitleRulerRow& ruler) {
+            EXPECT_EQ(slot, CTitleKunshuSelectDialog::kInfoSlot);
+            EXPECT_STREQ(pane, "cmn_face_still");
+            faces.push_back(ruler.general);
+            return true;
+        });
+        ASSERT_TRUE(dialog.Create());
+        FakeLayout& layout = host.layouts[101];
+        EXPECT_EQ(layout.Find("NLIST_ROW_00_CELLS_0")->text, "Cyr") << "influence order";
+        EXPECT_EQ(highlighted, std::vector<int32_t>{-1}) << "nobody shown yet";
+
+        // The generals column: smaller first (Bram 1, Abe 2, Cyr 3), again for the other way round; the
+        // name column by reading.
+        ASSERT_TRUE(dialog.SortByHeader(2));
+        EXPECT_EQ(layout.Find("NLIST_ROW_00_CELLS_0")->text, "Bram");
+        EXPECT_EQ(layout.Find("NLIST_ROW_02_CELLS_0")->text, "Cyr");
+        ASSERT_TRUE(dialog.SortByHeader(2));
+        EXPECT_EQ(layout.Find("NLIST_ROW_00_CELLS_0")->text, "Cyr");
+        ASSERT_TRUE(dialog.SortByHeader(0));
+        EXPECT_EQ(layout.Find("NLIST_ROW_00_CELLS_0")->text, "Abe");
+        EXPECT_EQ(layout.Find("NLIST_ROW_01_CELLS_0")->text, "Bram");
+
+        // Abe ticked and selected: his face and his states; ticked rows first by the mark column.
+        dialog.List().SetItemState(0, kListStateSelected, kListStateSelected);
+        dialog.List().SetCurSel(0);
+        dialog.List().OnSelChange();
+        EXPECT_EQ(faces, std::vector<int32_t>{101});
+        EXPECT_EQ(highlighted, (std::vector<int32_t>{-1, 11}));
+        ASSERT_TRUE(dialog.SortByHeader(CTitleKunshuSelectDialog::kMarkColumn));
+        EXPECT_EQ(layout.Find("NLIST_ROW_00_CELLS_0")->text, "Abe");
+        ASSERT_TRUE(dialog.SortByHeader(CTitleKunshuSelectDialog::kMarkColumn));
+        EXPECT_EQ(layout.Find("NLIST_ROW_02_CELLS_0")->text, "Abe");
+
+        dialog.OnOK();
+        EXPECT_EQ(choice.humanRulers, std::vector<uint8_t>{2});
+        EXPECT_EQ(highlighted, (std::vector<int32_t>{-1, 11, -1})) << "the map's highlight goes with the dialog";
+        dialog.CloseImmediately();
+    }
+    orvik_plume::SetAppMemoryHooks({});
 }
 
 }  // namespace

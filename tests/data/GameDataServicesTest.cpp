@@ -162,6 +162,41 @@ TEST_F(GameDataServicesTest, ScenarioListHoldsTheBuiltInScenariosThenTheUserFile
     EXPECT_EQ(m_services.GetFileJobFault(), ESaveFileFault::BAD_SUM);
 }
 
+// The title asks for the game slots' headers and loads a chosen user scenario, each one waited-for job.
+TEST_F(GameDataServicesTest, SlotHeadersAndUserScenariosComeThroughWaitedJobs) {
+    std::vector<SSaveSlotHeader> headers;
+    EXPECT_FALSE(m_services.ReadSlotHeaders(headers)) << "nothing set up";
+    EXPECT_FALSE(m_services.LoadUserScenario("ScnData_1.dat")) << "nothing set up";
+    StartUp();
+    ASSERT_TRUE(m_services.ReadSlotHeaders(headers));
+    ASSERT_EQ(headers.size(), GAME_SLOT_COUNT);
+    for (uint32_t i = 0; i < GAME_SLOT_COUNT; ++i)
+        ASSERT_EQ(headers[i].comment[0], '\0') << "slot " << i;
+
+    CSaveDataManager& manager = *m_services.GetSaveDataManager();
+    SGameSaveData& game = manager.GameData();
+    game.image.slotHeader.slot = 12;
+    std::strcpy(game.image.slotHeader.comment, "By the ford");
+    std::strcpy(game.image.slotHeader.rulerName, "Aldric");
+    manager.SetSlotNumber(12);
+    ASSERT_TRUE(Run(IGameDataServices::JOB_WRITE, IGameDataServices::KIND_GAME_SAVES));
+    ASSERT_TRUE(m_services.ReadSlotHeaders(headers));
+    EXPECT_EQ(headers[12].slot, 12);
+    EXPECT_STREQ(headers[12].comment, "By the ford");
+    EXPECT_STREQ(headers[12].rulerName, "Aldric");
+    EXPECT_STREQ(headers[11].comment, "");
+
+    // A user scenario: a missing name and a path that leaves the folder are refused, a saved file loads.
+    std::strcpy(reinterpret_cast<char*>(manager.ScenarioData().image.bytes + CScenarioImage::NAME), "Mine");
+    manager.SetFileName("ScnData_20261214_130000.dat");
+    ASSERT_TRUE(Run(IGameDataServices::JOB_WRITE, IGameDataServices::KIND_SCENARIOS));
+    EXPECT_FALSE(m_services.LoadUserScenario(""));
+    EXPECT_FALSE(m_services.LoadUserScenario("ScnData_none.dat"));
+    EXPECT_FALSE(m_services.LoadUserScenario("../Scenario/ScnData_20261214_130000.dat"));
+    EXPECT_TRUE(m_services.LoadUserScenario("ScnData_20261214_130000.dat"));
+    EXPECT_EQ(manager.GetFileName(), "") << "the name is not left for the next job";
+}
+
 }  // namespace
 
 namespace {

@@ -2,7 +2,8 @@
 // opening stills and the title screen skipped with clicks; on the title a new game through the scenario,
 // ruler and confirmation dialogs on the demo scenario up to where the game would begin (a notice, then the
 // menu again), the editor entry (a notice), Exit, Yes to the placed question, the closing still and the
-// end of the program.
+// end of the program. With a saved game in the user's home the title offers Load.
+#include "app/AppStrings.h"
 #include "app/AppTypes.h"
 #include "app/CMainFrame.h"
 #include "app/CMainWindow.h"
@@ -12,7 +13,12 @@
 #include "app/LayoutSlots.h"
 #include "app/ProgramMain.h"
 #include "app/ShellSound.h"
+#include "data/CFileJobManager.h"
 #include "data/CGameDataServices.h"
+#include "data/CRegisteredGeneralStore.h"
+#include "data/CSaveDataManager.h"
+#include "data/CSaveLoadWorker.h"
+#include "data/SOptionData.h"
 #include "data/CProgramContentScan.h"
 #include "game/CRunningGame.h"
 #include "game/CTitleScenarioChoice.h"
@@ -404,6 +410,97 @@ TEST(ProgramTitle, PlaysTheTitleMusicOfTheDemoDataThroughTheAudioOutput) {
     }
     EXPECT_GE(blocksAt220, 8) << "a fifth of a second of the title track's 220 Hz in " << samples.size() << " samples";
     EXPECT_GE(blocksAt330, 4) << "a tenth of a second of its second note";
+}
+
+// A game saved in the user's home: the title offers Load, and as the load screen is not in the program a
+// click on it brings the notice and the title menu again; then Exit and Yes end the program as before.
+TEST(ProgramTitle, OffersLoadOnceAGameIsSavedAndComesBackToTheMenuFromIt) {
+    test_support::ScopedUserHome home;
+    {
+        // The saved game: a game slot file written by the file jobs into this home.
+        ASSERT_TRUE(LoadAppStrings());
+        SOptionData options{};
+        CRegisteredGeneralStore store;
+        CSaveDataManager manager(options, store);
+        CSaveLoadWorker worker(manager);
+        CFileJobManager jobs(manager, worker, 7);
+        manager.GameData().image.slotHeader.slot = 5;
+        std::strcpy(manager.GameData().image.slotHeader.comment, "Before the river");
+        ASSERT_TRUE(jobs.Start(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_GAME_SLOT));
+        while (jobs.IsBusy())
+            std::this_thread::yield();
+        ASSERT_TRUE(jobs.GetResult());
+    }
+
+    CGameDataServices data;
+    RecordingSound sound;
+    CScreenManager screens(
+        [&data](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); });
+    CScreenHostInstallation installation(screens, &sound, &data, nullptr);
+    CProgramContentScan scan;
+    WatchedShellScreens shellScreens(scan, screens, sound);
+    CRunningGame game;
+    CTitleScenarioChoice scenarios(game);
+    scenarios.SetSaveData(&data);
+    shellScreens.SetTitleScenarios(&scenarios);
+    CShellServices services;
+    services.data = &data;
+    services.screen = &screens;
+    services.sound = &sound;
+    services.shellScreens = &shellScreens;
+    test_support::HeadlessProgramPlatform headless;
+
+    std::atomic<bool> done{false};
+    std::atomic<int> notices{0};
+    std::atomic<bool> yesClicked{false};
+    std::thread user([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        int32_t yesX = 8;
+        int32_t yesY = 8;
+        bool onNotice = false;
+        while (!done.load() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            const uint32_t id = shellScreens.windowId.load();
+            if (id == 0)
+                continue;
+            int32_t x = 0;
+            int32_t y = 0;
+            if (!shellScreens.titleMade.load()) {
+                PushClick(id, 8, 8);
+            } else if (yesClicked.load()) {
+                PushClick(id, yesX, yesY);  // the program is closing: only clicks, nothing read
+            } else if (Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
+                if (!onNotice)
+                    ++notices;
+                onNotice = true;
+                PushClick(id, 8, 8);
+            } else if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
+                onNotice = false;
+                yesX = x;
+                yesY = y;
+                yesClicked.store(true);
+                PushClick(id, x, y);
+            } else {
+                onNotice = false;
+                // Load until its notice has come, then Exit.
+                const char* entry = notices.load() == 0 ? "BTN_TITLE_MENU_00" : "BTN_TITLE_MENU_03";
+                if (PaneCentre(screens, LAYOUT_TITLE_MENU, entry, &x, &y))
+                    PushClick(id, x, y);
+            }
+        }
+    });
+    const int exitCode = RunProgram(services, headless.platform);
+    done.store(true);
+    user.join();
+
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(headless.warnings.empty()) << headless.warnings.front();
+    EXPECT_EQ(notices.load(), 1) << "Load was offered and told that its screen is not in the program";
+    EXPECT_TRUE(yesClicked.load());
+    // Load played the menu music before the notice; the title music came back with the menu.
+    EXPECT_NE(std::find(sound.music.begin(), sound.music.end(), 1), sound.music.end());
+    const std::vector<int> views{VIEW_STARTUP, VIEW_START_END, VIEW_TITLE, VIEW_START_END};
+    EXPECT_EQ(shellScreens.views, views);
 }
 
 }  // namespace

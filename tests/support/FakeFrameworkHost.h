@@ -255,6 +255,22 @@ public:
         if (FakePane* found = layouts[slot].Find(pane))
             found->shadow = shadow;
     }
+    bool GetPaneTranslation(int32_t slot, const char* pane, float* xyzw) override {
+        FakePane* found = layouts[slot].Find(pane);
+        if (found == nullptr)
+            return false;
+        xyzw[0] = found->translateX;
+        xyzw[1] = found->translateY;
+        xyzw[2] = 0.0f;
+        xyzw[3] = 1.0f;
+        return true;
+    }
+    void SetPaneTranslation(int32_t slot, const char* pane, const float* xyzw) override {
+        if (FakePane* found = layouts[slot].Find(pane)) {
+            found->translateX = xyzw[0];
+            found->translateY = xyzw[1];
+        }
+    }
 
 private:
     static bool IsVisible(FakeLayout& layout, const FakePane& pane) {

@@ -1,0 +1,145 @@
+// The title's scenario choice over the program's data services in a home of its own: the built-in demo
+// scenario, then the user scenario files, a chosen user file loaded into the running game, and saved games
+// known from the game slots' headers.
+#include "../data/UserHomeFixture.h"
+
+#include "data/CGameDataServices.h"
+#include "data/CSaveDataManager.h"
+#include "data/ResourceArchive.h"
+#include "data/ScenarioResources.h"
+#include "game/CRunningGame.h"
+#include "game/CRunningGameSaveSide.h"
+#include "game/CTitleScenarioChoice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TitleScenarioChoiceTest : public kvtest::UserHomeTest {
+protected:
+    void SetUp() override {
+        UserHomeTest::SetUp();
+        ASSERT_TRUE(InitResourceArchive(KV_DEMO_ARCHIVE_DIR));
+        m_data.CreateSaveLoadWorker();
+        m_data.InitFileJobManager();
+        m_data.CreateSaveDataManager();
+        ASSERT_NE(m_data.GetSaveDataManager(), nullptr);
+    }
+    void TearDown() override {
+        m_data.DestroyFileJobManager();
+        m_data.DestroySaveLoadWorker();
+        m_data.DestroyGameDataStores();
+        ShutdownResourceArchive();
+    }
+
+    bool Run(int op, int kind) {
+        if (!m_data.StartFileJob(op, kind))
+            return false;
+        while (m_data.IsFileJobBusy())
+            std::this_thread::yield();
+        return m_data.GetFileJobResult();
+    }
+    // The demo scenario saved as a user scenario file under a name of its own.
+    void SaveUserScenario(const char* fileName, const char* name) {
+        CSaveDataManager& manager = *m_data.GetSaveDataManager();
+        ASSERT_TRUE(LoadScenarioResource(1, manager.ScenarioData().image));
+        char* stored = reinterpret_cast<char*>(manager.ScenarioData().image.bytes + CScenarioImage::NAME);
+        std::memset(stored, 0, 33);
+        std::strncpy(stored, name, 32);
+        manager.SetFileName(fileName);
+        ASSERT_TRUE(Run(IGameDataServices::JOB_WRITE, IGameDataServices::KIND_SCENARIOS));
+    }
+    void SaveGameSlot(uint8_t slot, const char* comment) {
+        CSaveDataManager& manager = *m_data.GetSaveDataManager();
+        SSaveSlotHeader& header = manager.GameData().image.slotHeader;
+        header = SSaveSlotHeader{};
+        header.slot = slot;
+        std::strcpy(header.comment, comment);
+        ASSERT_TRUE(Run(IGameDataServices::JOB_WRITE, IGameDataServices::KIND_GAME_SAVES));
+    }
+    fs::path PlayFolder() const { return GetSaveFolderPath() / GetAppString(APP_STRING_PLAY_FOLDER); }
+
+    CGameDataServices m_data;
+    CRunningGame m_game;
+};
+
+TEST_F(TitleScenarioChoiceTest, SavedGamesAreKnownFromTheSlotHeaders) {
+    CTitleScenarioChoice choice(m_game);
+    EXPECT_FALSE(choice.HasSavedGame()) << "without the file jobs";
+    choice.SetSaveData(&m_data);
+    EXPECT_FALSE(choice.HasSavedGame()) << "no slot files";
+
+    // A slot file under another slot's name, or one whose header carries no comment, is no saved game.
+    SaveGameSlot(4, "");
+    EXPECT_FALSE(choice.HasSavedGame());
+    SaveGameSlot(6, "At the pass");
+    fs::rename(PlayFolder() / "PlayData06.dat", PlayFolder() / "PlayData07.dat");
+    EXPECT_FALSE(choice.HasSavedGame());
+    // A damaged header (its size field) is skipped too.
+    SaveGameSlot(9, "Winter quarters");
+    std::vector<uint8_t> bytes = ReadBytes(PlayFolder() / "PlayData09.dat");
+    bytes[0] ^= 0x01;
+    WriteBytes(PlayFolder() / "PlayData09.dat", bytes);
+    EXPECT_FALSE(choice.HasSavedGame());
+    bytes[0] ^= 0x01;
+    WriteBytes(PlayFolder() / "PlayData09.dat", bytes);
+    EXPECT_TRUE(choice.HasSavedGame());
+}
+
+TEST_F(TitleScenarioChoiceTest, UserScenarioFilesFollowTheBuiltInScenariosAndLoadForANewGame) {
+    CRunningGameSaveSide side(m_game);
+    m_data.GetSaveDataManager()->SetRunningGameSide(&side);
+    CTitleScenarioChoice choice(m_game);
+    std::vector<STitleScenarioRow> rows = choice.ListScenarios();
+    ASSERT_EQ(rows.size(), 1u) << "the demo scenario alone without the file jobs";
+
+    SaveUserScenario("ScnData_20261214_140000.dat", "Mine");
+    SaveUserScenario("ScnData_20261214_150000.dat", "Broken");
+    const fs::path broken = GetSaveFolderPath() / GetAppString(APP_STRING_SCENARIO_FOLDER) / "ScnData_20261214_150000.dat";
+    std::vector<uint8_t> bytes = ReadBytes(broken);
+    bytes[2000] ^= 0x10;  // in the payload: listed by its header, refused when loaded
+    WriteBytes(broken, bytes);
+
+    choice.SetSaveData(&m_data);
+    rows = choice.ListScenarios();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].listIndex, 1);
+    EXPECT_TRUE(rows[0].fileName.empty());
+    EXPECT_EQ(rows[1].name, "Mine");
+    EXPECT_EQ(rows[1].fileName, "ScnData_20261214_140000.dat");
+    EXPECT_EQ(rows[1].listIndex, -1);
+    EXPECT_EQ(rows[1].startYear, rows[0].startYear);
+    EXPECT_EQ(std::memcmp(rows[1].owners, rows[0].owners, sizeof(rows[0].owners)), 0);
+    EXPECT_EQ(rows[2].name, "Broken");
+
+    EXPECT_FALSE(choice.ChooseScenario(rows[2]));
+    EXPECT_EQ(choice.GetChosenName(), "");
+    EXPECT_TRUE(choice.ListRulers().empty());
+
+    ASSERT_TRUE(choice.ChooseScenario(rows[1]));
+    EXPECT_EQ(choice.GetChosenName(), "Mine");
+    const std::vector<STitleRulerRow> rulers = choice.ListRulers();
+    EXPECT_FALSE(rulers.empty());
+    EXPECT_EQ(choice.GetMaxHumanRulers(), static_cast<int32_t>(rulers.size()));
+    // Each ruler row names the ruler general and his face, for the ruler panel.
+    for (const STitleRulerRow& ruler : rulers) {
+        ASSERT_GE(ruler.general, 0);
+        const SGeneralData* general = m_game.General(static_cast<uint32_t>(ruler.general));
+        ASSERT_NE(general, nullptr);
+        EXPECT_EQ(m_game.Influence(ruler.influence)->ruler, general) << ruler.name;
+        EXPECT_EQ(ruler.face, general->faceId) << ruler.name;
+    }
+
+    // A user row whose file has gone is refused.
+    STitleScenarioRow gone = rows[1];
+    gone.fileName = "ScnData_gone.dat";
+    EXPECT_FALSE(choice.ChooseScenario(gone));
+}
+
+}  // namespace
