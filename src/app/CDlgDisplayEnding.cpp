@@ -1,6 +1,8 @@
 #include "app/CDlgDisplayEnding.h"
 
+#include "app/Clock.h"
 #include "app/FormatText.h"
+#include "app/LayoutSlots.h"
 #include "data/SGeneralData.h"
 
 #include <cmath>
@@ -49,7 +51,8 @@ uint8_t CDlgDisplayEnding::MessageAlpha(uint64_t d) {
 
 float CDlgDisplayEnding::MarkerOffset(int32_t index) { return kMarkerOffsets[index & 15]; }
 
-CDlgDisplayEnding::CDlgDisplayEnding(IEndingHost& host, uint64_t now) : m_host(host), m_stepTimer(now) {
+CDlgDisplayEnding::CDlgDisplayEnding(IEndingHost& host, uint64_t now)
+    : CDialog(static_cast<int32_t>(LAYOUT_ENDING), 0), m_host(host), m_stepTimer(now) {
     for (SBird& bird : m_birds) {
         bird.frame = static_cast<int32_t>(m_host.RandMod(15));
         bird.xFactor = static_cast<float>(m_host.RandMod(20) + 100) * 0.01f;
@@ -69,7 +72,25 @@ void CDlgDisplayEnding::Prepare(int32_t kind, const SEndingRuler& ruler, int32_t
     m_host.PlaySceneBgm(m_kind == WON ? 6 : 1);
 }
 
-void CDlgDisplayEnding::OnInitDialog(uint64_t now) {
+int CDlgDisplayEnding::Run(int32_t kind, const SEndingRuler& ruler, int32_t number) {
+    Prepare(kind, ruler, number, GetTickMilliseconds());
+    return DoModal();
+}
+
+bool CDlgDisplayEnding::OnInitDialog() {
+    if (!CDialog::OnInitDialog())
+        return false;
+    OnInitDialogAt(GetTickMilliseconds());
+    return true;
+}
+
+void CDlgDisplayEnding::OnFrame(SMouseSnapshot* mouse) {
+    const bool clicked = mouse != nullptr && mouse->left == 3;
+    if (OnFrameAt(GetTickMilliseconds(), clicked))
+        EndDialog(orvik_plume::IDOK);
+}
+
+void CDlgDisplayEnding::OnInitDialogAt(uint64_t now) {
     m_host.HideTweetButton();
     m_host.SetPaneTranslation(kNarrationMarker, kNarrationMarkerX, kNarrationMarkerY);
     m_host.SetPaneTranslation(kMessageMarker, kMessageMarkerX, kMessageMarkerY);
@@ -433,7 +454,7 @@ void CDlgDisplayEnding::Finish() {
     m_done = true;
 }
 
-bool CDlgDisplayEnding::OnFrame(uint64_t now, bool clicked) {
+bool CDlgDisplayEnding::OnFrameAt(uint64_t now, bool clicked) {
     if (m_done)
         return true;
     if (clicked) {

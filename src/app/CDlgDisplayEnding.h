@@ -1,4 +1,6 @@
 #pragma once
+#include "orvik_plume/CDialog.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -39,12 +41,12 @@ struct SEndingRuler {
     std::vector<const SGeneralData*> generals;
 };
 
-// The screen that closes a campaign: for the won ending a timed sequence of narration and speech windows over
-// a scrolling picture, then an afterglow of birds, a lens flare and sunlight; for a destroyed side or the
-// year limit a still with two windows. Times are milliseconds of the caller's clock.
-// Partial: it runs as a step object driven by the caller's frames and clicks, not yet as a dialog on the
-// framework's dialog base with the same steps.
-class CDlgDisplayEnding {
+// The screen that closes a campaign, a modal dialog on layout slot 97 "ENDING": for the won ending a timed
+// sequence of narration and speech windows over a scrolling picture, then an afterglow of birds, a lens
+// flare and sunlight; for a destroyed side or the year limit a still with two windows. Each frame of its
+// loop runs the steps on the engine's clock with the frame's click (left button state 3); the steps also
+// run on a given clock (the *At operations). Times are milliseconds.
+class CDlgDisplayEnding final : public orvik_plume::CDialog {
 public:
     enum EKind : int32_t { WON = 0, DESTROYED = 1, YEAR_LIMIT = 2 };
     enum EStage : int32_t { STAGE_WON = 0, STAGE_FINALE = 1, STAGE_LOST = 2 };
@@ -62,10 +64,20 @@ public:
     // The end marker's bounce offsets.
     static float MarkerOffset(int32_t index);
 
+    // Stores the ending and starts its music.
     void Prepare(int32_t kind, const SEndingRuler& ruler, int32_t number, uint64_t now);
-    void OnInitDialog(uint64_t now);
+    // Prepares the ending and runs the dialog; returns its result.
+    int Run(int32_t kind, const SEndingRuler& ruler, int32_t number);
+
+    bool OnInitDialog() override;
+    void OnFrame(SMouseSnapshot* mouse) override;
+    // The ending ends only by its own steps (which stop the music): a right click does not cancel it.
+    void OnRButtonUp(uint32_t, orvik_plume::SPoint) override {}
+
+    // The initialisation's steps at `now`.
+    void OnInitDialogAt(uint64_t now);
     // One frame; clicked: the left button was pressed this frame. True once the screen has ended.
-    bool OnFrame(uint64_t now, bool clicked);
+    bool OnFrameAt(uint64_t now, bool clicked);
 
     bool IsDone() const { return m_done; }
     int32_t GetStage() const { return m_stage; }

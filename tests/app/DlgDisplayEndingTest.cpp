@@ -76,13 +76,13 @@ protected:
         bool click = clickFirst;
         while (!condition() && now < end) {
             now += 16;
-            ending.OnFrame(now, click);
+            ending.OnFrameAt(now, click);
             click = false;
         }
     }
     void Start(int32_t kind) {
         ending.Prepare(kind, ruler, 1590, now);
-        ending.OnInitDialog(now);
+        ending.OnInitDialogAt(now);
     }
 
     // The ruler (influence 3), two of his generals who may speak, one busy one, one of another influence.
@@ -193,7 +193,7 @@ TEST_F(DlgDisplayEndingTest, LostEndingsEndFortySecondsAfterTheirNarrationOrAtAC
         lostHost.lines = host.lines;
         CDlgDisplayEnding lost(lostHost, now);
         lost.Prepare(c.kind, ruler, 1590, now);
-        lost.OnInitDialog(now);
+        lost.OnInitDialogAt(now);
         EXPECT_EQ(lostHost.bgm, std::vector<int32_t>{1});
         EXPECT_TRUE(lostHost.shown["IMG_LOSE_STILL"]);
         EXPECT_EQ(lostHost.pictures["IMG_LOSE_STILL"], CDlgDisplayEnding::kLoseStillPicture);
@@ -202,7 +202,7 @@ TEST_F(DlgDisplayEndingTest, LostEndingsEndFortySecondsAfterTheirNarrationOrAtAC
             const uint64_t end = now + limit;
             while (!condition() && now < end) {
                 now += 16;
-                lost.OnFrame(now, click);
+                lost.OnFrameAt(now, click);
                 click = false;
             }
         };
