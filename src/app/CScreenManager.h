@@ -490,4 +490,27 @@ private:
     plume::CDebugTextConsole m_console;
     plume::CDX9Texture* m_consoleFont = nullptr;
     plume::CDX9TexContext* m_consoleContext = nullptr;
+
+public:
+    // Faces on panes (CScreenManagerFaces.cpp). The reader fills a face's 96 x 120 pixels of 3 bytes (blue,
+    // green, red), rows from the top, and says whether it could; the program hands in the face catalogue's.
+    static constexpr uint32_t kFaceCacheCount = 999;      // one entry pair per general 0-998
+    static constexpr int32_t kDefaultFaceGeneral = 999;   // always the placeholder picture
+    static constexpr uint16_t kNoFace = 0xFFFF;
+    using FacePictureReader = std::function<bool(uint16_t face, uint8_t* pixels)>;
+    void SetFacePictureReader(FacePictureReader reader) { m_faceReader = std::move(reader); }
+    // Shows the general's face on the pane, made once per general and kept until ReleaseFaceTextures. The
+    // placeholder for face 0xFFFF or general 999. False (the pane as it was, nothing cached) for a general
+    // outside 0-999, a face past the catalogue or a built-in face that cannot be read; a custom or user face
+    // that cannot be read shows the placeholder. The window flags and size are taken as given and unused.
+    bool SetPaneFaceImage(int32_t slot, const char* paneName, uint32_t windowFlags, uint16_t face, uint32_t size,
+                          uint32_t windowFlag, int32_t general);
+    void ReleaseFaceTextures();
+    // The cached face of a general (null when none; tests).
+    plume::CDX9Texture* GetCachedFace(int32_t general) const;
+
+private:
+    plume::CDX9Texture* MakeFaceTexture(uint16_t face);
+    FacePictureReader m_faceReader;
+    plume::CDX9Texture* m_faceTextures[kFaceCacheCount][2] = {};
 };

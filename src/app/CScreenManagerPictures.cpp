@@ -1,6 +1,5 @@
 // Pictures on picture panes: resource textures by id, weather and wind icons, BMP pictures made into
 // textures, and the ruler-colour palette.
-// Partial: the cache of general faces with its pane operation follows.
 #include "app/BmpTexels.h"
 #include "app/CScreenManager.h"
 #include "engine/gfx/CDX9GraphicsDevice.h"

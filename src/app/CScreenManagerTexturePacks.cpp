@@ -88,6 +88,7 @@ void CScreenManager::ReleaseResourceTextures() {
             texture->Release();
         texture = nullptr;
     }
+    ReleaseFaceTextures();
 }
 
 const char* CScreenManager::GetTextureName(uint32_t id) const {

@@ -41,6 +41,27 @@ void CopySwapped(const uint8_t* pixels, uint8_t* buffer) {
     }
 }
 
+// An archive face's pixels as the BMP stores them (blue, green, red), rows from the top, read through the
+// pack's table and the one sub-blob.
+bool ReadArchiveFace(const SFaceCatalogEntry& entry, const IContentPresence* content, uint8_t* out) {
+    SArchiveFace face;
+    if (!ArchiveFaceOf(entry, content, face))
+        return false;
+    CResourcePack pack;
+    if (!pack.LoadHeader(0, static_cast<uint32_t>(face.resource), nullptr))
+        return false;
+    const auto sub = static_cast<uint32_t>(face.subBlob);
+    if (sub >= pack.GetCount())
+        return false;
+    const uint32_t size = pack.GetSubBlobSize(sub);
+    void* bmp = size != 0 ? pack.ReadSubBlob(sub, nullptr, 0) : nullptr;
+    if (bmp == nullptr)
+        return false;
+    const bool read = ReadFaceBmp(static_cast<const uint8_t*>(bmp), size, out);
+    FreeArchiveResource(bmp);
+    return read;
+}
+
 }  // namespace
 
 bool ReadFaceBmp(const uint8_t* bmp, size_t size, uint8_t* out) {
@@ -61,35 +82,33 @@ bool ReadFaceBmp(const uint8_t* bmp, size_t size, uint8_t* out) {
     return true;
 }
 
-bool GetFacePixels(uint8_t* buffer, uint32_t catalogueIndex, const IContentPresence* content) {
-    const SFaceCatalogEntry* entry = EntryOf(catalogueIndex);
-    if (buffer == nullptr || entry == nullptr)
+bool ReadFacePicture(uint32_t faceId, uint8_t* out, const IContentPresence* content) {
+    const SFaceCatalogEntry* entry = EntryOf(faceId);
+    if (out == nullptr || entry == nullptr)
         return false;
-    const uint16_t faceId = entry->GetFaceId();
-    if (faceId >= CUSTOM_FACE_FIRST && faceId < USER_FACE_FIRST) {
-        const SFaceBlock* block = GetEditWorkingData().GetFaceBlock(faceId - CUSTOM_FACE_FIRST);
+    const uint16_t id = entry->GetFaceId();
+    if (id >= CUSTOM_FACE_FIRST && id < USER_FACE_FIRST) {
+        const SFaceBlock* block = GetEditWorkingData().GetFaceBlock(id - CUSTOM_FACE_FIRST);
         if (block == nullptr || block->used == 0)
             return false;
-        CopySwapped(block->pixels, buffer);
+        std::memcpy(out, block->pixels, FACE_PIXEL_BYTES);
         return true;
     }
-    if (faceId >= USER_FACE_FIRST && faceId <= USER_FACE_LAST) {
+    if (id >= USER_FACE_FIRST && id <= USER_FACE_LAST) {
         auto block = std::make_unique<SFaceBlock>();
-        if (!GetRegisteredGeneralStore().ReadUserFace(faceId - USER_FACE_FIRST, *block))
+        if (!GetRegisteredGeneralStore().ReadUserFace(id - USER_FACE_FIRST, *block))
             return false;
-        CopySwapped(block->pixels, buffer);
+        std::memcpy(out, block->pixels, FACE_PIXEL_BYTES);
         return true;
     }
+    return ReadArchiveFace(*entry, content, out);
+}
 
-    SArchiveFace face;
-    if (!ArchiveFaceOf(*entry, content, face))
+bool GetFacePixels(uint8_t* buffer, uint32_t catalogueIndex, const IContentPresence* content) {
+    if (buffer == nullptr)
         return false;
-    CResourcePack pack;
-    if (!pack.LoadWhole(0, static_cast<uint32_t>(face.resource)))
-        return false;
-    const auto sub = static_cast<uint32_t>(face.subBlob);
     std::vector<uint8_t> stored(FACE_PIXEL_BYTES);
-    if (sub >= pack.GetCount() || !ReadFaceBmp(pack.GetSubBlob(sub), pack.GetSubBlobSize(sub), stored.data()))
+    if (!ReadFacePicture(catalogueIndex, stored.data(), content))
         return false;
     CopySwapped(stored.data(), buffer);
     return true;
@@ -97,23 +116,8 @@ bool GetFacePixels(uint8_t* buffer, uint32_t catalogueIndex, const IContentPrese
 
 plume::CDX9Texture* LoadFaceTexture(uint32_t catalogueIndex, const IContentPresence* content) {
     const SFaceCatalogEntry* entry = EntryOf(catalogueIndex);
-    SArchiveFace face;
-    if (entry == nullptr || !ArchiveFaceOf(*entry, content, face))
-        return nullptr;
-    CResourcePack pack;
-    if (!pack.LoadHeader(0, static_cast<uint32_t>(face.resource), nullptr))
-        return nullptr;
-    const auto sub = static_cast<uint32_t>(face.subBlob);
-    if (sub >= pack.GetCount())
-        return nullptr;
-    const uint32_t size = pack.GetSubBlobSize(sub);
-    void* bmp = size != 0 ? pack.ReadSubBlob(sub, nullptr, 0) : nullptr;
-    if (bmp == nullptr)
-        return nullptr;
     std::vector<uint8_t> stored(FACE_PIXEL_BYTES);
-    const bool read = ReadFaceBmp(static_cast<const uint8_t*>(bmp), size, stored.data());
-    FreeArchiveResource(bmp);
-    if (!read)
+    if (entry == nullptr || !ReadArchiveFace(*entry, content, stored.data()))
         return nullptr;
     std::vector<uint8_t> pixels(FACE_WIDTH * FACE_HEIGHT * 4);
     for (uint32_t i = 0, o = 0; i < FACE_PIXEL_BYTES; i += 3, o += 4) {

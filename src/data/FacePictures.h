@@ -21,6 +21,10 @@ class CDX9Texture;
 // size given is read; false otherwise.
 bool ReadFaceBmp(const uint8_t* bmp, size_t size, uint8_t* out);
 
+// The face's 96 x 120 pixels (34,560 bytes), rows from the top, bytes as their source stores them (blue,
+// green, red), whatever the source; false (out left as it was) in the cases GetFacePixels gives false.
+bool ReadFacePicture(uint32_t faceId, uint8_t* out, const IContentPresence* content = nullptr);
+
 // The face's 96 x 120 pixels, rows from the top, each pixel red, green, blue, whatever the source. False
 // when the catalogue row or its source is missing (an unused face block, no face file, a resource id above
 // 65,474, a sub-blob past the pack or a picture that is not a 96 x 120 24-bit BMP); the buffer is then

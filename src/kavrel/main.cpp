@@ -10,6 +10,7 @@
 #include "data/CImageCache.h"
 #include "data/CProgramContentScan.h"
 #include "data/CSaveDataManager.h"
+#include "data/FacePictures.h"
 #include "data/GameTables.h"
 #include "data/ScreenshotFiles.h"
 #include "game/CRunningGame.h"
@@ -67,6 +68,9 @@ int main() {
     // which content faces exist.
     GetImageCache().SetContentPresence(&GetContentRegistry());
     screens.SetImageCacheService(&GetImageCache());
+    // Faces on panes come from the face catalogue's pictures, the installed content's among them.
+    screens.SetFacePictureReader(
+        [](uint16_t face, uint8_t* pixels) { return ReadFacePicture(face, pixels, &GetContentRegistry()); });
     // The UI framework's host, pane screen and text input, and the screen manager's effect sound and
     // screenshots; all uninstalled when this goes, before the screens, sound and data do.
     CScreenHostInstallation screenHost(screens, &sound, &data, &SaveScreenshotToFolder);

@@ -3,6 +3,8 @@
 // ROOT_LAYOUT, device loss and the switch to full screen and back.
 #include "app/CMainWindow.h"
 #include "app/CScreenManager.h"
+#include "data/CFaceCatalog.h"
+#include "data/FacePictures.h"
 #include "data/CArchiveGameDataServices.h"
 #include "engine/gfx/CDX9GraphicsDevice.h"
 #include "engine/gfx/CDX9Surface.h"
@@ -197,6 +199,35 @@ TEST_F(ScreenManagerGlTest, APicturePutOnAPaneByIdIsDrawnIntoThePresentedFrame) 
     screens->Redraw();
     ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
     EXPECT_TRUE(near(PresentedPixel(4, 4), 0x2F1B37u));
+}
+
+// A general's face from the demo world's face pack, put on a pane by its number, lands on the presented
+// frame: STARTEND's picture shows the face's top-left corner (its background) at the screen's top left.
+TEST_F(ScreenManagerGlTest, AFacePutOnAPaneByNumberIsDrawnIntoThePresentedFrame) {
+    screens->SetSlotDrawer(nullptr);
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    ASSERT_TRUE(GetFaceCatalog().Load());
+    screens->SetFacePictureReader([](uint16_t face, uint8_t* pixels) { return ReadFacePicture(face, pixels); });
+    std::vector<uint8_t> face(FACE_PIXEL_BYTES);
+    ASSERT_TRUE(ReadFacePicture(1, face.data())) << "the demo world's first face";
+    const uint32_t corner = (uint32_t{face[2]} << 16) | (uint32_t{face[1]} << 8) | face[0];
+    const auto near = [](uint32_t got, uint32_t want) {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > 8)
+                return ::testing::AssertionFailure() << std::hex << "got " << got << ", expected " << want;
+        return ::testing::AssertionSuccess();
+    };
+    screens->ShowLayout(LAYOUT_STARTEND, true, false);
+    ASSERT_TRUE(screens->SetPaneFaceImage(LAYOUT_STARTEND, "IMG", 0, 1, 34616, 0, 0));
+    screens->Redraw();
+    ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
+    EXPECT_TRUE(near(PresentedPixel(4, 4), corner));
+    // After the release the pane keeps drawing the face it was given.
+    screens->ReleaseFaceTextures();
+    screens->Redraw();
+    ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
+    EXPECT_TRUE(near(PresentedPixel(4, 4), corner));
+    GetFaceCatalog().Reset();
 }
 
 TEST_F(ScreenManagerGlTest, AFailedFrameGoesThroughTheWindowsRecoveryMessageAndDrawingResumes) {

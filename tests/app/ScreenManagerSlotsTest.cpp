@@ -454,6 +454,80 @@ TEST_F(ScreenManagerSlotsTest, StillAndItemPicturesAreMadeOnceFromTheirPacksAndO
     EXPECT_TRUE(screens->SetPaneItemImage(LAYOUT_TITLE_MENU, "P", 1));
 }
 
+// Faces are made once per general from the reader's pixels; the placeholder for "no face" and for general
+// 999; a general outside 0-999 or an unreadable built-in face is refused and leaves the pane and the cache
+// as they were; an unreadable own face (custom or user) shows the placeholder, uncached.
+TEST_F(ScreenManagerSlotsTest, FacesAreMadeOncePerGeneralAndRefusedWithoutHalfCaching) {
+    layouts[GetLayoutResourceId(LAYOUT_TITLE_MENU)] =
+        Compile("layout settings=400,200\ntexture kv_blank.tex\npane picture P size=96x120\n  layer tex=kv_blank\n");
+    ASSERT_NE(screens->GetLayout(LAYOUT_TITLE_MENU), nullptr);
+    plume::scl::CPaneBase* pane = screens->FindPane(LAYOUT_TITLE_MENU, "P");
+    std::map<uint16_t, int> faceReads;
+    screens->SetFacePictureReader([&](uint16_t face, uint8_t* pixels) {
+        ++faceReads[face];
+        if (face != 5 && face != 9000)
+            return false;
+        std::fill(pixels, pixels + 96 * 120 * 3, static_cast<uint8_t>(face == 5 ? 0x40 : 0x80));
+        return true;
+    });
+    const plume::S_DX9_TEX_BINDING* placeholder = screens->GetTexture(CScreenManager::kPlaceholderTexture);
+    ASSERT_NE(placeholder, nullptr);
+    const struct {
+        const char* what;
+        uint16_t face;
+        int32_t general;
+        bool shown;
+        bool cached;
+        bool showsPlaceholder;
+    } cases[] = {
+        {"general -1", 5, -1, false, false, false},
+        {"general 1000", 5, 1000, false, false, false},
+        {"built-in face that cannot be read", 7, 3, false, false, false},
+        {"face past the catalogue", 40000, 4, false, false, false},
+        {"custom face that cannot be read", 8001, 5, true, false, true},
+        {"no face", 0xFFFF, 6, true, false, true},
+        {"general 999, whatever the face", 5, 999, true, false, true},
+        {"a readable face", 5, 7, true, true, false},
+        {"a user face", 9000, 8, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        screens->SetPaneTextureById(LAYOUT_TITLE_MENU, "P", 133);
+        const plume::S_DX9_TEX_BINDING* before = MapBinding(pane, 0);
+        EXPECT_EQ(screens->SetPaneFaceImage(LAYOUT_TITLE_MENU, "P", 0, c.face, 34616, 0, c.general), c.shown);
+        const plume::S_DX9_TEX_BINDING* after = MapBinding(pane, 0);
+        EXPECT_EQ(screens->GetCachedFace(c.general) != nullptr, c.cached);
+        if (!c.shown) {
+            EXPECT_EQ(after, before) << "the pane keeps its picture";
+        } else if (c.showsPlaceholder) {
+            EXPECT_EQ(after, placeholder);
+        } else {
+            ASSERT_NE(after, nullptr);
+            EXPECT_EQ(after, &screens->GetCachedFace(c.general)->Binding());
+            EXPECT_EQ(after->width, 96u);
+            EXPECT_EQ(after->height, 120u);
+        }
+    }
+    EXPECT_EQ(faceReads.count(0xFFFF), 0u);
+
+    // Cached by general: the same general shows its cached face again without reading, whatever face is asked.
+    const int reads5 = faceReads[5];
+    EXPECT_TRUE(screens->SetPaneFaceImage(LAYOUT_TITLE_MENU, "P", 0, 5, 34616, 0, 7));
+    EXPECT_TRUE(screens->SetPaneFaceImage(LAYOUT_TITLE_MENU, "P", 0, 9000, 34616, 0, 7));
+    EXPECT_EQ(faceReads[5], reads5);
+    EXPECT_EQ(MapBinding(pane, 0), &screens->GetCachedFace(7)->Binding());
+
+    // Released: every entry goes; the pane still shows its face (the layout holds it) until drawn anew.
+    screens->ReleaseFaceTextures();
+    for (int32_t general = 0; general < 999; ++general)
+        ASSERT_EQ(screens->GetCachedFace(general), nullptr) << general;
+    const plume::S_DX9_TEX_BINDING* shown = MapBinding(pane, 0);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->width, 96u);
+    EXPECT_TRUE(screens->SetPaneFaceImage(LAYOUT_TITLE_MENU, "P", 0, 5, 34616, 0, 7));
+    EXPECT_EQ(faceReads[5], reads5 + 1) << "made again after the release";
+}
+
 // The clouds' pane animations go with the cloud slot's layout; another slot's animations stay.
 TEST_F(ScreenManagerSlotsTest, TheCloudsAnimationsAreDroppedBeforeTheirLayoutGoes) {
     orvik_plume::CAnimationManager& animations = orvik_plume::CAnimationManager::GetInstance();
