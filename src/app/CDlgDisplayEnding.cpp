@@ -5,6 +5,7 @@
 #include "app/LayoutSlots.h"
 #include "data/SGeneralData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -184,7 +185,7 @@ void CDlgDisplayEnding::ShowMessage(const char* text0, const char* text1, int32_
         return;
     }
     m_host.SetPaneText("TXT_BUSHOU_NAME", NameOf(general).c_str());
-    m_host.SetPaneFace("IMG_FACE_STILL", general->faceId);
+    m_host.SetPaneFace("IMG_FACE_STILL", general->faceId, GeneralNumber(general));
     m_host.ShowPane("IMG_FACE_STILL", true);
 }
 
@@ -280,6 +281,14 @@ std::string CDlgDisplayEnding::Line(uint32_t line) {
 }
 
 std::string CDlgDisplayEnding::RulerName() const { return NameOf(m_ruler.ruler); }
+
+int32_t CDlgDisplayEnding::GeneralNumber(const SGeneralData* general) const {
+    const size_t count = std::min<size_t>(m_ruler.generals.size(), kNoGeneralNumber);
+    for (size_t i = 0; i < count; ++i)
+        if (m_ruler.generals[i] == general)
+            return static_cast<int32_t>(i);
+    return kNoGeneralNumber;
+}
 
 void CDlgDisplayEnding::StartStep(int32_t step, uint64_t now, int32_t idle) {
     m_currentStep = step;

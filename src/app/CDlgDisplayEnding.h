@@ -18,7 +18,8 @@ public:
     virtual void SetPaneAlpha(const char* pane, uint8_t alpha) = 0;
     virtual void SetPaneTranslation(const char* pane, float x, float y) = 0;
     virtual void SetPaneText(const char* pane, const char* text) = 0;
-    virtual void SetPaneFace(const char* pane, uint16_t faceId) = 0;
+    // The face of general number `general` (999: the placeholder).
+    virtual void SetPaneFace(const char* pane, uint16_t faceId, int32_t general) = 0;
     virtual void SetPanePicture(const char* pane, int32_t picture) = 0;
     virtual void SetPaneSize(const char* pane, int16_t width, int16_t height) = 0;
     // Texture coordinates of cell (column, row) of a sheet of columns x rows.
@@ -34,7 +35,8 @@ public:
 };
 
 // The influence whose campaign ends: its ruler, its strategist (null: none) and every general of the running
-// game (the ruler's own, with status 0, are the candidates to speak).
+// game in record order, so that a general's place is its number (the ruler's own, with status 0, are the
+// candidates to speak).
 struct SEndingRuler {
     const SGeneralData* ruler = nullptr;
     const SGeneralData* strategist = nullptr;
@@ -55,6 +57,7 @@ public:
     static constexpr uint64_t kFinaleMs = 35000;
     static constexpr uint64_t kLostEndMs = 40000;
     static constexpr int32_t kLoseStillPicture = 12;
+    static constexpr int32_t kNoGeneralNumber = 999;
 
     CDlgDisplayEnding(IEndingHost& host, uint64_t now);
 
@@ -112,6 +115,8 @@ private:
     void StartStep(int32_t step, uint64_t now, int32_t idle);
     std::string Line(uint32_t line);
     std::string RulerName() const;
+    // A general's number: its place among the running game's generals (999 when it is not among them).
+    int32_t GeneralNumber(const SGeneralData* general) const;
     void Finish();
 
     IEndingHost& m_host;

@@ -44,8 +44,10 @@ void CEndingScreenHost::SetPaneText(const char* pane, const char* text) {
     orvik_plume::GetFrameworkHost().SetPaneText(LAYOUT_ENDING, pane, text);
 }
 
-// Partial: faces come to panes with the pictures on panes; until then the face pane is only shown.
-void CEndingScreenHost::SetPaneFace(const char* pane, uint16_t) { ShowPane(pane, true); }
+void CEndingScreenHost::SetPaneFace(const char* pane, uint16_t faceId, int32_t general) {
+    if (CScreenManager* screens = CScreenManager::GetInstance())
+        screens->SetPaneFaceImage(LAYOUT_ENDING, pane, 0, faceId, 0, 0, general);
+}
 
 void CEndingScreenHost::SetPanePicture(const char* pane, int32_t picture) {
     orvik_plume::GetFrameworkHost().SetPaneTextureById(LAYOUT_ENDING, pane, static_cast<uint32_t>(picture), false);

@@ -11,7 +11,7 @@ public:
     void SetPaneAlpha(const char* pane, uint8_t alpha) override;
     void SetPaneTranslation(const char* pane, float x, float y) override;
     void SetPaneText(const char* pane, const char* text) override;
-    void SetPaneFace(const char* pane, uint16_t faceId) override;
+    void SetPaneFace(const char* pane, uint16_t faceId, int32_t general) override;
     void SetPanePicture(const char* pane, int32_t picture) override;
     void SetPaneSize(const char* pane, int16_t width, int16_t height) override;
     void SetPaneCell(const char* pane, int32_t column, int32_t row, int32_t columns, int32_t rows) override;

@@ -7,12 +7,14 @@
 #include "app/COrvikApp.h"
 #include "app/Clock.h"
 #include "app/LayoutSlots.h"
+#include "data/SFaceBlock.h"
 #include "data/SGeneralData.h"
 #include "orvik_plume/CUserException.h"
 #include "support/UiDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -59,6 +61,12 @@ TEST(DlgDisplayEndingGlTest, EveryEndingPlaysToItsFinaleWithItsSceneMusic) {
     SEndingRuler ruler;
     ruler.ruler = &generals[0];
     ruler.generals = {&generals[0], &generals[1], &generals[2]};
+    std::vector<uint16_t> facesRead;
+    ui.Screens().SetFacePictureReader([&facesRead](uint16_t face, uint8_t* pixels) {
+        facesRead.push_back(face);
+        std::memset(pixels, 0x80, FACE_PIXEL_BYTES);
+        return true;
+    });
 
     const struct {
         int32_t kind;
@@ -157,6 +165,14 @@ TEST(DlgDisplayEndingGlTest, EveryEndingPlaysToItsFinaleWithItsSceneMusic) {
         EXPECT_EQ(sound->played, (std::vector<std::pair<int, bool>>{{c.music, true}}));
         EXPECT_EQ(sound->stops, (std::vector<int>{1000, 2000}));
         EXPECT_EQ(twitter->shown, std::vector<bool>{false});
+        // The speakers' faces are on the face pane, made once per general (the won ending's three speakers
+        // first, in the drawn order; the ruler's face is kept for the lost endings).
+        std::vector<uint16_t> faces = facesRead;
+        std::sort(faces.begin(), faces.end());
+        EXPECT_EQ(faces, (std::vector<uint16_t>{10, 11, 12}));
+        EXPECT_EQ(facesRead.back(), 10);
+        for (int32_t general = 0; general < 3; ++general)
+            EXPECT_NE(ui.Screens().GetCachedFace(general), nullptr) << general;
         // The last click's release passes before the next ending starts.
         while (ui.InputPending())
             ui.Frame();
