@@ -10,6 +10,8 @@
 
 namespace {
 
+// The byte size of a face picture the talk windows ask for.
+constexpr uint32_t kTalkFaceSize = 34616;
 
 }  // namespace
 
@@ -56,9 +58,8 @@ void CBattleMapHost::SetTalkText(const char* pane, const char* text) {
     m_screen.SetPaneText(LAYOUT_BTLONEVSONE_TALK, pane, text, -1);
 }
 
-// Partial: faces come to panes with the pictures on panes; until then the face pane is only shown.
-void CBattleMapHost::SetTalkFace(const char* pane, uint16_t) {
-    m_screen.ShowPaneByName(LAYOUT_BTLONEVSONE_TALK, pane, true);
+void CBattleMapHost::SetTalkFace(const char* pane, uint16_t faceId, int32_t general) {
+    m_screen.SetPaneFaceImage(LAYOUT_BTLONEVSONE_TALK, pane, 0, faceId, kTalkFaceSize, 0, general);
 }
 
 void CBattleMapHost::RedrawTalk() { m_screen.Redraw(); }

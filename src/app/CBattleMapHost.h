@@ -39,7 +39,7 @@ public:
     plume::scl::CLayout* GetTalkLayout() override;
     void ShowTalkSlot(bool show) override;
     void SetTalkText(const char* pane, const char* text) override;
-    void SetTalkFace(const char* pane, uint16_t faceId) override;
+    void SetTalkFace(const char* pane, uint16_t faceId, int32_t general) override;
     void RedrawTalk() override;
 
 private:

@@ -1,8 +1,11 @@
 #include "app/CDlgDisplayEnding.h"
 
+#include "app/Clock.h"
 #include "app/FormatText.h"
+#include "app/LayoutSlots.h"
 #include "data/SGeneralData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -49,7 +52,8 @@ uint8_t CDlgDisplayEnding::MessageAlpha(uint64_t d) {
 
 float CDlgDisplayEnding::MarkerOffset(int32_t index) { return kMarkerOffsets[index & 15]; }
 
-CDlgDisplayEnding::CDlgDisplayEnding(IEndingHost& host, uint64_t now) : m_host(host), m_stepTimer(now) {
+CDlgDisplayEnding::CDlgDisplayEnding(IEndingHost& host, uint64_t now)
+    : CDialog(static_cast<int32_t>(LAYOUT_ENDING), 0), m_host(host), m_stepTimer(now) {
     for (SBird& bird : m_birds) {
         bird.frame = static_cast<int32_t>(m_host.RandMod(15));
         bird.xFactor = static_cast<float>(m_host.RandMod(20) + 100) * 0.01f;
@@ -69,7 +73,25 @@ void CDlgDisplayEnding::Prepare(int32_t kind, const SEndingRuler& ruler, int32_t
     m_host.PlaySceneBgm(m_kind == WON ? 6 : 1);
 }
 
-void CDlgDisplayEnding::OnInitDialog(uint64_t now) {
+int CDlgDisplayEnding::Run(int32_t kind, const SEndingRuler& ruler, int32_t number) {
+    Prepare(kind, ruler, number, GetTickMilliseconds());
+    return DoModal();
+}
+
+bool CDlgDisplayEnding::OnInitDialog() {
+    if (!CDialog::OnInitDialog())
+        return false;
+    OnInitDialogAt(GetTickMilliseconds());
+    return true;
+}
+
+void CDlgDisplayEnding::OnFrame(SMouseSnapshot* mouse) {
+    const bool clicked = mouse != nullptr && mouse->left == 3;
+    if (OnFrameAt(GetTickMilliseconds(), clicked))
+        EndDialog(orvik_plume::IDOK);
+}
+
+void CDlgDisplayEnding::OnInitDialogAt(uint64_t now) {
     m_host.HideTweetButton();
     m_host.SetPaneTranslation(kNarrationMarker, kNarrationMarkerX, kNarrationMarkerY);
     m_host.SetPaneTranslation(kMessageMarker, kMessageMarkerX, kMessageMarkerY);
@@ -163,7 +185,7 @@ void CDlgDisplayEnding::ShowMessage(const char* text0, const char* text1, int32_
         return;
     }
     m_host.SetPaneText("TXT_BUSHOU_NAME", NameOf(general).c_str());
-    m_host.SetPaneFace("IMG_FACE_STILL", general->faceId);
+    m_host.SetPaneFace("IMG_FACE_STILL", general->faceId, GeneralNumber(general));
     m_host.ShowPane("IMG_FACE_STILL", true);
 }
 
@@ -259,6 +281,14 @@ std::string CDlgDisplayEnding::Line(uint32_t line) {
 }
 
 std::string CDlgDisplayEnding::RulerName() const { return NameOf(m_ruler.ruler); }
+
+int32_t CDlgDisplayEnding::GeneralNumber(const SGeneralData* general) const {
+    const size_t count = std::min<size_t>(m_ruler.generals.size(), kNoGeneralNumber);
+    for (size_t i = 0; i < count; ++i)
+        if (m_ruler.generals[i] == general)
+            return static_cast<int32_t>(i);
+    return kNoGeneralNumber;
+}
 
 void CDlgDisplayEnding::StartStep(int32_t step, uint64_t now, int32_t idle) {
     m_currentStep = step;
@@ -433,7 +463,7 @@ void CDlgDisplayEnding::Finish() {
     m_done = true;
 }
 
-bool CDlgDisplayEnding::OnFrame(uint64_t now, bool clicked) {
+bool CDlgDisplayEnding::OnFrameAt(uint64_t now, bool clicked) {
     if (m_done)
         return true;
     if (clicked) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "orvik_plume/CDialog.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -16,7 +18,8 @@ public:
     virtual void SetPaneAlpha(const char* pane, uint8_t alpha) = 0;
     virtual void SetPaneTranslation(const char* pane, float x, float y) = 0;
     virtual void SetPaneText(const char* pane, const char* text) = 0;
-    virtual void SetPaneFace(const char* pane, uint16_t faceId) = 0;
+    // The face of general number `general` (999: the placeholder).
+    virtual void SetPaneFace(const char* pane, uint16_t faceId, int32_t general) = 0;
     virtual void SetPanePicture(const char* pane, int32_t picture) = 0;
     virtual void SetPaneSize(const char* pane, int16_t width, int16_t height) = 0;
     // Texture coordinates of cell (column, row) of a sheet of columns x rows.
@@ -32,19 +35,20 @@ public:
 };
 
 // The influence whose campaign ends: its ruler, its strategist (null: none) and every general of the running
-// game (the ruler's own, with status 0, are the candidates to speak).
+// game in record order, so that a general's place is its number (the ruler's own, with status 0, are the
+// candidates to speak).
 struct SEndingRuler {
     const SGeneralData* ruler = nullptr;
     const SGeneralData* strategist = nullptr;
     std::vector<const SGeneralData*> generals;
 };
 
-// The screen that closes a campaign: for the won ending a timed sequence of narration and speech windows over
-// a scrolling picture, then an afterglow of birds, a lens flare and sunlight; for a destroyed side or the
-// year limit a still with two windows. Times are milliseconds of the caller's clock.
-// Partial: it runs as a step object driven by the caller's frames and clicks, not yet as a dialog on the
-// framework's dialog base with the same steps.
-class CDlgDisplayEnding {
+// The screen that closes a campaign, a modal dialog on layout slot 97 "ENDING": for the won ending a timed
+// sequence of narration and speech windows over a scrolling picture, then an afterglow of birds, a lens
+// flare and sunlight; for a destroyed side or the year limit a still with two windows. Each frame of its
+// loop runs the steps on the engine's clock with the frame's click (left button state 3); the steps also
+// run on a given clock (the *At operations). Times are milliseconds.
+class CDlgDisplayEnding final : public orvik_plume::CDialog {
 public:
     enum EKind : int32_t { WON = 0, DESTROYED = 1, YEAR_LIMIT = 2 };
     enum EStage : int32_t { STAGE_WON = 0, STAGE_FINALE = 1, STAGE_LOST = 2 };
@@ -53,6 +57,7 @@ public:
     static constexpr uint64_t kFinaleMs = 35000;
     static constexpr uint64_t kLostEndMs = 40000;
     static constexpr int32_t kLoseStillPicture = 12;
+    static constexpr int32_t kNoGeneralNumber = 999;
 
     CDlgDisplayEnding(IEndingHost& host, uint64_t now);
 
@@ -62,10 +67,20 @@ public:
     // The end marker's bounce offsets.
     static float MarkerOffset(int32_t index);
 
+    // Stores the ending and starts its music.
     void Prepare(int32_t kind, const SEndingRuler& ruler, int32_t number, uint64_t now);
-    void OnInitDialog(uint64_t now);
+    // Prepares the ending and runs the dialog; returns its result.
+    int Run(int32_t kind, const SEndingRuler& ruler, int32_t number);
+
+    bool OnInitDialog() override;
+    void OnFrame(SMouseSnapshot* mouse) override;
+    // The ending ends only by its own steps (which stop the music): a right click does not cancel it.
+    void OnRButtonUp(uint32_t, orvik_plume::SPoint) override {}
+
+    // The initialisation's steps at `now`.
+    void OnInitDialogAt(uint64_t now);
     // One frame; clicked: the left button was pressed this frame. True once the screen has ended.
-    bool OnFrame(uint64_t now, bool clicked);
+    bool OnFrameAt(uint64_t now, bool clicked);
 
     bool IsDone() const { return m_done; }
     int32_t GetStage() const { return m_stage; }
@@ -100,6 +115,8 @@ private:
     void StartStep(int32_t step, uint64_t now, int32_t idle);
     std::string Line(uint32_t line);
     std::string RulerName() const;
+    // A general's number: its place among the running game's generals (999 when it is not among them).
+    int32_t GeneralNumber(const SGeneralData* general) const;
     void Finish();
 
     IEndingHost& m_host;

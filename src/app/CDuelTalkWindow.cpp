@@ -24,7 +24,7 @@ void CDuelTalkWindow::ShowDuelTalk(const SDuelTalk& talk) {
     const int32_t w = WindowOf(talk);
     const std::string suffix = kWindowSuffixes[w];
     if (talk.general != nullptr) {
-        m_host.SetTalkFace(("IMG_TALK" + suffix + "_FACE").c_str(), talk.general->faceId);
+        m_host.SetTalkFace(("IMG_TALK" + suffix + "_FACE").c_str(), talk.general->faceId, talk.generalNumber);
         // The record's name field is zero-terminated within its 13 bytes; a damaged one is cut there.
         const std::string general(talk.general->name, strnlen(talk.general->name, sizeof talk.general->name));
         m_host.SetTalkText(("LBL_TALK" + suffix + "_NAME").c_str(), general.c_str());

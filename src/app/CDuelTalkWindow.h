@@ -15,6 +15,7 @@ struct SDuelTalk {
     uint8_t secondPair = 0;
     uint8_t secondWindow = 0;
     const SGeneralData* general = nullptr;  // the speaker; null: only the lines change
+    int32_t generalNumber = 999;            // the speaker's record number (999: the placeholder face)
     const char* lines[2] = {"", ""};
 };
 
@@ -26,7 +27,8 @@ public:
     virtual plume::scl::CLayout* GetTalkLayout() = 0;
     virtual void ShowTalkSlot(bool show) = 0;
     virtual void SetTalkText(const char* pane, const char* text) = 0;
-    virtual void SetTalkFace(const char* pane, uint16_t faceId) = 0;
+    // The face of general number `general` (999: the placeholder).
+    virtual void SetTalkFace(const char* pane, uint16_t faceId, int32_t general) = 0;
     // Redraws unless drawing is suspended.
     virtual void RedrawTalk() = 0;
 };

@@ -5,8 +5,8 @@
 #include <cstring>
 
 // What the application shell uses of the campaign: the per-state work block, one step of the turn
-// phases, and two questions about the players. CUnavailableCampaignServices stands in while the campaign
-// is not wired to the program.
+// phases, two questions about the players and the scene music. CUnavailableCampaignServices stands in
+// while the campaign is not wired to the program.
 class ICampaignServices {
 public:
     static constexpr uint32_t kStateWorkBlockSize = 15088;
@@ -21,6 +21,9 @@ public:
     // Whether the loaded player's influence has no country of its own.
     virtual bool IsPlayerWandering() = 0;
     virtual bool IsAllComputerGame() = 0;
+    // The music number of an entry of the running scenario's scene-BGM table (SceneBgmNumber); -1 when
+    // there is none.
+    virtual int32_t GetSceneBgm(int32_t entry) = 0;
 };
 
 // The work block is taken from the game heap as the campaign would take it (so start-up and shutdown
@@ -42,6 +45,7 @@ public:
     bool StepTurnPhase() override { return false; }
     bool IsPlayerWandering() override { return false; }
     bool IsAllComputerGame() override { return false; }
+    int32_t GetSceneBgm(int32_t) override { return -1; }
 
 private:
     void* m_block = nullptr;

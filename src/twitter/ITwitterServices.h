@@ -18,6 +18,8 @@ public:
     virtual void CreateTwitterSession() = 0;
     virtual void DestroyTwitterSession() = 0;
     virtual void ClearTwitterSession() = 0;
+    // Shows or hides the tweet button's overlay (no change when already so; nothing without a manager).
+    virtual void ShowTweetButton(bool show) = 0;
 };
 
 class CUnavailableTwitterServices : public ITwitterServices {
@@ -31,4 +33,5 @@ public:
     void CreateTwitterSession() override {}
     void DestroyTwitterSession() override {}
     void ClearTwitterSession() override {}
+    void ShowTweetButton(bool) override {}
 };

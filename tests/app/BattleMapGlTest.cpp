@@ -2,7 +2,10 @@
 // on the map show their markers on the presented frame at their hexes, which the screen point maps back to.
 #include "app/CBattleEffects.h"
 #include "app/CBattleMapLayer.h"
+#include "app/CDuelTalkWindow.h"
 #include "app/CScreenManager.h"
+#include "data/SFaceBlock.h"
+#include "data/SGeneralData.h"
 #include "engine/scl/CPaneBase.h"
 
 #include "PresentedFrame.h"
@@ -12,7 +15,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -99,6 +104,30 @@ TEST_F(BattleMapGlTest, UnitMarkersShowAtTheirHexes) {
     EXPECT_TRUE(Near(SettledPixel(x, y), ground)) << std::hex << SettledPixel(x, y) << " " << ground;
     screens->ClearBattleMap();
     EXPECT_FALSE(map.IsMarkerAnimationOn());
+}
+
+TEST_F(BattleMapGlTest, DuelTalkShowsTheSpeakersFaceByHisNumber) {
+    ASSERT_TRUE(screens->SetUpBattleMapLayer());
+    std::vector<uint16_t> facesRead;
+    screens->SetFacePictureReader([&facesRead](uint16_t face, uint8_t* pixels) {
+        facesRead.push_back(face);
+        std::memset(pixels, 0x60, FACE_PIXEL_BYTES);
+        return true;
+    });
+    SGeneralData general{};
+    general.faceId = 321;
+    std::memcpy(general.name, "Hayato", 7);
+    screens->OpenDuelTalk();
+    SDuelTalk talk;
+    talk.general = &general;
+    talk.generalNumber = 42;
+    talk.lines[0] = "Have at you!";
+    screens->ShowDuelTalk(talk);
+    talk.secondPair = 1;
+    screens->ShowDuelTalk(talk);  // the second window reuses the general's face
+    EXPECT_EQ(facesRead, std::vector<uint16_t>{321});
+    EXPECT_NE(screens->GetCachedFace(42), nullptr);
+    screens->HideDuelTalk();
 }
 
 }  // namespace

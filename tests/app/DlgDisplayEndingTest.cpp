@@ -18,7 +18,10 @@ public:
     void SetPaneAlpha(const char* pane, uint8_t alpha) override { alphas[pane] = alpha; }
     void SetPaneTranslation(const char* pane, float x, float y) override { places[pane] = {x, y}; }
     void SetPaneText(const char* pane, const char* text) override { texts[pane] = text; }
-    void SetPaneFace(const char* pane, uint16_t faceId) override { faces[pane] = faceId; }
+    void SetPaneFace(const char* pane, uint16_t faceId, int32_t general) override {
+        faces[pane] = faceId;
+        faceGenerals.push_back(general);
+    }
     void SetPanePicture(const char* pane, int32_t picture) override { pictures[pane] = picture; }
     void SetPaneSize(const char* pane, int16_t width, int16_t) override { widths[pane] = width; }
     void SetPaneCell(const char* pane, int32_t column, int32_t row, int32_t, int32_t) override {
@@ -39,6 +42,7 @@ public:
     std::map<std::string, std::pair<float, float>> places;
     std::map<std::string, std::string> texts;
     std::map<std::string, uint16_t> faces;
+    std::vector<int32_t> faceGenerals;
     std::map<std::string, int32_t> pictures;
     std::map<std::string, int16_t> widths;
     std::map<std::string, std::pair<int32_t, int32_t>> cells;
@@ -76,13 +80,13 @@ protected:
         bool click = clickFirst;
         while (!condition() && now < end) {
             now += 16;
-            ending.OnFrame(now, click);
+            ending.OnFrameAt(now, click);
             click = false;
         }
     }
     void Start(int32_t kind) {
         ending.Prepare(kind, ruler, 1590, now);
-        ending.OnInitDialog(now);
+        ending.OnInitDialogAt(now);
     }
 
     // The ruler (influence 3), two of his generals who may speak, one busy one, one of another influence.
@@ -152,6 +156,13 @@ TEST_F(DlgDisplayEndingTest, WonEndingPlaysItsMessagesAndEndsTheFinaleAfter35Sec
     EXPECT_EQ(ending.GetBackgroundY(), -270.0f);
     EXPECT_EQ(host.texts["TXT_BUSHOU_NAME"], "Ruler");
     EXPECT_EQ(host.faces["IMG_FACE_STILL"], 10);
+    // Each face is the speaker's by his number, his place among the running game's generals.
+    ASSERT_EQ(host.faceGenerals.size(), 3u);
+    EXPECT_EQ(host.faceGenerals.back(), 0);
+    for (int i = 0; i < 2; ++i) {
+        const SGeneralData* speaker = ending.GetSpeaker(i + 1);
+        EXPECT_EQ(host.faceGenerals[static_cast<size_t>(i)], speaker - &generals[0]);
+    }
     const uint64_t finale = now;
     RunUntil([&] { return ending.IsDone(); }, 40000);
     EXPECT_TRUE(ending.IsDone());
@@ -193,7 +204,7 @@ TEST_F(DlgDisplayEndingTest, LostEndingsEndFortySecondsAfterTheirNarrationOrAtAC
         lostHost.lines = host.lines;
         CDlgDisplayEnding lost(lostHost, now);
         lost.Prepare(c.kind, ruler, 1590, now);
-        lost.OnInitDialog(now);
+        lost.OnInitDialogAt(now);
         EXPECT_EQ(lostHost.bgm, std::vector<int32_t>{1});
         EXPECT_TRUE(lostHost.shown["IMG_LOSE_STILL"]);
         EXPECT_EQ(lostHost.pictures["IMG_LOSE_STILL"], CDlgDisplayEnding::kLoseStillPicture);
@@ -202,13 +213,14 @@ TEST_F(DlgDisplayEndingTest, LostEndingsEndFortySecondsAfterTheirNarrationOrAtAC
             const uint64_t end = now + limit;
             while (!condition() && now < end) {
                 now += 16;
-                lost.OnFrame(now, click);
+                lost.OnFrameAt(now, click);
                 click = false;
             }
         };
         run([&] { return lost.GetCurrentStep() == 15; }, 2000, false);
         EXPECT_EQ(lostHost.texts["TXT_MSG_000"], c.message) << c.kind;
         EXPECT_EQ(lostHost.texts["TXT_BUSHOU_NAME"], "Ruler");
+        EXPECT_EQ(lostHost.faceGenerals, std::vector<int32_t>{0});
         EXPECT_TRUE(lostHost.shown["MASSAGE_END_MRK"]);
         run([] { return false; }, 3000, false);
         EXPECT_EQ(lost.GetCurrentStep(), 15);
@@ -228,6 +240,16 @@ TEST_F(DlgDisplayEndingTest, LostEndingsEndFortySecondsAfterTheirNarrationOrAtAC
         EXPECT_TRUE(lost.IsDone());
         EXPECT_EQ(lostHost.bgmStops.back(), 2000);
     }
+}
+
+TEST_F(DlgDisplayEndingTest, ASpeakerOutsideTheGeneralTableShowsThePlaceholderFace) {
+    SGeneralData stranger = General("Stranger", 77, 3);
+    ruler.ruler = &stranger;
+    Start(CDlgDisplayEnding::DESTROYED);
+    RunUntil([&] { return ending.GetCurrentStep() == 15; }, 2000);
+    EXPECT_EQ(host.texts["TXT_BUSHOU_NAME"], "Stranger");
+    EXPECT_EQ(host.faces["IMG_FACE_STILL"], 77);
+    EXPECT_EQ(host.faceGenerals, std::vector<int32_t>{CDlgDisplayEnding::kNoGeneralNumber});
 }
 
 }  // namespace

@@ -15,7 +15,10 @@ public:
     plume::scl::CLayout* GetTalkLayout() override { return layout; }
     void ShowTalkSlot(bool show) override { slotShown = show; }
     void SetTalkText(const char* pane, const char* text) override { texts[pane] = text; }
-    void SetTalkFace(const char* pane, uint16_t faceId) override { faces[pane] = faceId; }
+    void SetTalkFace(const char* pane, uint16_t faceId, int32_t general) override {
+        faces[pane] = faceId;
+        faceGenerals[pane] = general;
+    }
     void RedrawTalk() override { ++redraws; }
 
     plume::scl::CLayout* layout = nullptr;
@@ -23,6 +26,7 @@ public:
     int redraws = 0;
     std::map<std::string, std::string> texts;
     std::map<std::string, uint16_t> faces;
+    std::map<std::string, int32_t> faceGenerals;
 };
 
 TEST(DuelTalkWindowTest, EachTalkGoesToTheWindowItsSelectorsChoose) {
@@ -50,12 +54,14 @@ TEST(DuelTalkWindowTest, EachTalkGoesToTheWindowItsSelectorsChoose) {
         record.secondPair = c.pair;
         record.secondWindow = c.window;
         record.general = &general;
+        record.generalNumber = 42;
         record.lines[0] = "Have at you!";
         record.lines[1] = c.suffix;
         windows.ShowDuelTalk(record);
         const std::string s = c.suffix;
         EXPECT_TRUE(windows.GetWindow(c.index)->IsVisible()) << s;
         EXPECT_EQ(host.faces["IMG_TALK" + s + "_FACE"], 321) << s;
+        EXPECT_EQ(host.faceGenerals["IMG_TALK" + s + "_FACE"], 42) << s;
         EXPECT_EQ(host.texts["LBL_TALK" + s + "_NAME"], "Hayato") << s;
         EXPECT_EQ(host.texts["LBL_TALK" + s + "_LINE1"], "Have at you!") << s;
         EXPECT_EQ(host.texts["LBL_TALK" + s + "_LINE2"], s);

@@ -117,17 +117,22 @@ public:
     // the test clock moved on.
     void Frame() {
         ++m_frames;
-        if (!m_steps.empty()) {
+        const bool input = !m_steps.empty();
+        if (input) {
             m_steps.front()();
             m_steps.pop_front();
         }
         PumpMessages();
-        WaitForRenderedFrames(2);
+        if (input || waitForRenderEveryFrame)
+            WaitForRenderedFrames(2);
         m_clock.Advance(m_frameMs);
         if (onFrame)
             onFrame(m_frames);
     }
     void Advance(uint64_t ms) { m_clock.Advance(ms); }
+    // False: a frame without scripted input does not wait for the render thread, so that a long animation
+    // that needs no input (hundreds of frames) runs at the main thread's pace.
+    bool waitForRenderEveryFrame = true;
 
     // The pane's centre on the screen; false when the slot has no such pane.
     bool PaneCentre(int32_t slot, const char* pane, int32_t* x, int32_t* y) {
