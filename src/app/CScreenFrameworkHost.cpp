@@ -289,3 +289,19 @@ void CScreenFrameworkHost::SetPaneTranslation(int32_t slot, const char* pane, co
     m_screens.InvalidateSlot(slot);
     found->SetTranslate(xyzw[0], xyzw[1], xyzw[2], xyzw[3]);
 }
+
+void CScreenFrameworkHost::ShowStillPicture(int32_t slot, const char* pane, int32_t index) {
+    m_screens.SetPaneStillImage(slot, pane, index);
+}
+
+void CScreenFrameworkHost::PlaceEventFlags() { m_screens.PlaceEventFlags(); }
+void CScreenFrameworkHost::RunEventMapBlink(bool on) { m_screens.RunEventMapBlink(on); }
+void CScreenFrameworkHost::StepEventMapBlink() { m_screens.StepEventMapBlink(); }
+void CScreenFrameworkHost::ResetEventSprite() { m_screens.ResetEventSprite(); }
+void CScreenFrameworkHost::RunEventSpriteAnimation(bool on) { m_screens.RunEventSpriteAnimation(on); }
+void CScreenFrameworkHost::StepEventSprite() { m_screens.StepEventSprite(); }
+bool CScreenFrameworkHost::IsEventSpriteDone() { return m_screens.IsEventSpriteDone(); }
+
+void CScreenFrameworkHost::ShowItemPicture(int32_t slot, const char* pane, int32_t index) {
+    m_screens.SetPaneItemImage(slot, pane, index);
+}

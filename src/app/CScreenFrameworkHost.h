@@ -88,8 +88,7 @@ public:
     int32_t MeasureTextWidth(int32_t slot, const char* pane, const char* text) override;
     bool GetRulerColour(int32_t paletteIndex, uint32_t* colour) override;
     // The running game's ruler-colour palette index of an influence number (the text lists' colour cells);
-    // without it no influence has a colour.
-    // Partial: the program does not hand in the running game's palette table yet.
+    // without it no influence has a colour. The program hands in the running game's table.
     void SetInfluencePalette(std::function<int32_t(int32_t)> palette) { m_influencePalette = std::move(palette); }
     int32_t GetInfluencePalette(int32_t influence) override {
         return m_influencePalette ? m_influencePalette(influence) : kNoPalette;
@@ -102,6 +101,19 @@ public:
     // The translations of panes, for the title menu's slide.
     bool GetPaneTranslation(int32_t slot, const char* pane, float* xyzw) override;
     void SetPaneTranslation(int32_t slot, const char* pane, const float* xyzw) override;
+    // The event message's picture and map effects (IMessageBoxServices), on the screen manager.
+    // Partial: the command view is not one of the program's screens yet, so there are no command panels to
+    // hide or show.
+    void ShowStillPicture(int32_t slot, const char* pane, int32_t index) override;
+    void PlaceEventFlags() override;
+    void RunEventMapBlink(bool on) override;
+    void StepEventMapBlink() override;
+    void ResetEventSprite() override;
+    void RunEventSpriteAnimation(bool on) override;
+    void StepEventSprite() override;
+    bool IsEventSpriteDone() override;
+    // The tile grids' item pictures (IListTextServices).
+    void ShowItemPicture(int32_t slot, const char* pane, int32_t index) override;
 
 private:
     CScreenManager& m_screens;

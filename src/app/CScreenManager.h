@@ -1,4 +1,5 @@
 #pragma once
+#include "app/CEventEffects.h"
 #include "app/CScreenInput.h"
 #include "app/CScreenshotRequests.h"
 #include "app/CSteppedFade.h"
@@ -371,6 +372,26 @@ private:
 
 public:
     // --- end of the battle map block
+
+    // --- The event dialogs' effects (CScreenManagerEffects.cpp), main thread: the flag pairs blinking on the
+    // main map at the event's country and the shooting star of EVENT_NEW. The dialog steps them every frame;
+    // a step asked for before its fixed-wait ticks have passed does nothing.
+    void PlaceEventFlags();
+    void RunEventMapBlink(bool on);
+    void StepEventMapBlink();
+    void RunEventSpriteAnimation(bool on);
+    void StepEventSprite();
+    bool IsEventSpriteDone() const { return m_eventEffects.IsStarDone(); }
+    void ResetEventSprite() { m_eventEffects.ResetStar(); }
+    const CEventEffects& GetEventEffects() const { return m_eventEffects; }
+
+private:
+    void ApplyEventBlink(const CEventEffects::SBlinkStep& step);
+    void ApplyEventStar(const CEventEffects::SStarStep& step);
+    CEventEffects m_eventEffects;
+
+public:
+    // --- end of the event effects block
 
 private:
     // Binds the map's panes and the horse when MAINMAP or MAINMAP_CLOUD has loaded (false when MAINMAP lacks

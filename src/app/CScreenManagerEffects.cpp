@@ -1,5 +1,7 @@
-// Fades of the whole screen, the battle-layer fade, the dimming masks and the screenshot flash.
-// Partial: the event dialogs' map blink and shooting star follow with the event dialog.
+// Fades of the whole screen, the battle-layer fade, the dimming masks, the screenshot flash and the event
+// dialogs' map blink and shooting star.
+#include "app/CMainMapLayer.h"
+#include "app/COrvikApp.h"
 #include "app/CScreenManager.h"
 #include "app/Clock.h"
 #include "engine/scl/CPaneBase.h"
@@ -17,6 +19,17 @@ constexpr int kRainEffect = 34;
 constexpr int kFireEffect = 35;
 constexpr int kShutterEffect = 69;
 constexpr uint32_t kFlashMilliseconds = 1000;
+constexpr const char* kShootingStarPane = "EFFECT_RYUUSEI";
+constexpr int32_t kShootingStarX = 10;
+constexpr int32_t kShootingStarY = 71;
+constexpr int32_t kShootingStarAwayX = 1280;
+constexpr int32_t kShootingStarAwayY = 831;
+
+// One fixed-wait tick: the running program's setting, else its default.
+uint32_t EventEffectTickMs() {
+    const int32_t value = GetApp() != nullptr ? GetApp()->GetFixWaitValue() : COrvikApp::kDefaultFixWaitValue;
+    return value > 0 ? static_cast<uint32_t>(value) : 0u;
+}
 
 uint32_t Now() { return static_cast<uint32_t>(GetTickMilliseconds()); }
 
@@ -153,3 +166,62 @@ void CScreenManager::ShowMaskLayout(int32_t slot, bool show) {
     }
     ShowLayout(slot, show, false);
 }
+
+void CScreenManager::PlaceEventFlags() {
+    InvalidateSlot(LAYOUT_MAINMAP);
+    GetMainMap().PlaceEventFlags();
+}
+
+void CScreenManager::ApplyEventBlink(const CEventEffects::SBlinkStep& step) {
+    if (!step.due)
+        return;
+    CMainMapLayer& map = GetMainMap();
+    for (int32_t i = 0; i < 2 * CEventEffects::kFlagPairs; ++i)
+        ShowPane(LAYOUT_MAINMAP, map.GetFlagPane(i), false, false);
+    if (step.pair < 0)
+        return;
+    InvalidateSlot(LAYOUT_MAINMAP);
+    ShowPane(LAYOUT_MAINMAP, map.GetFlagPane(2 * step.pair), true, false);
+    ShowPane(LAYOUT_MAINMAP, map.GetFlagPane(2 * step.pair + 1), true, false);
+}
+
+void CScreenManager::RunEventMapBlink(bool on) {
+    m_eventEffects.SetTickMilliseconds(EventEffectTickMs());
+    ApplyEventBlink(m_eventEffects.RunBlink(on, Now()));
+}
+
+void CScreenManager::StepEventMapBlink() { ApplyEventBlink(m_eventEffects.StepBlink(Now())); }
+
+void CScreenManager::ApplyEventStar(const CEventEffects::SStarStep& step) {
+    if (step.action == CEventEffects::SStarStep::NOT_DUE)
+        return;
+    InvalidateSlot(LAYOUT_EVENT_NEW);
+    if (step.sound != CEventEffects::kNoSound && m_sound != nullptr)
+        m_sound->PlaySe(step.sound);
+    plume::scl::CPaneBase* pane = FindPane(LAYOUT_EVENT_NEW, kShootingStarPane);
+    if (pane == nullptr)
+        return;
+    switch (step.action) {
+    case CEventEffects::SStarStep::HIDE:
+        ShowPane(LAYOUT_EVENT_NEW, pane, false, false);
+        SetPanePosition(LAYOUT_EVENT_NEW, pane, kShootingStarAwayX, kShootingStarAwayY, 0.0f);
+        break;
+    case CEventEffects::SStarStep::SHOW:
+        SetPanePosition(LAYOUT_EVENT_NEW, pane, kShootingStarX, kShootingStarY, 0.0f);
+        pane->SetUV(0, 0, step.u0, step.v0, 0);
+        pane->SetUV(0, 1, step.u1, step.v0, 0);
+        pane->SetUV(0, 2, step.u0, step.v1, 0);
+        pane->SetUV(0, 3, step.u1, step.v1, 0);
+        ShowPane(LAYOUT_EVENT_NEW, pane, true, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void CScreenManager::RunEventSpriteAnimation(bool on) {
+    m_eventEffects.SetTickMilliseconds(EventEffectTickMs());
+    ApplyEventStar(m_eventEffects.RunStar(on, Now()));
+}
+
+void CScreenManager::StepEventSprite() { ApplyEventStar(m_eventEffects.StepStar(Now())); }

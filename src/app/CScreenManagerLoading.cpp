@@ -265,7 +265,6 @@ bool CScreenManager::LoadSlot(int32_t slot) {
         record.width = kScreenWidth;
         record.height = kScreenHeight;
     }
-    // Partial: the event slot binds its flag panes here once the event screens land.
     if (!BindMainMapSlot(slot))
         return fail();
     if (slot == LAYOUT_ROOT_LAYOUT) {

@@ -16,6 +16,7 @@
 #include "game/CRunningGame.h"
 #include "game/CRunningGameSaveSide.h"
 #include "game/CTitleScenarioChoice.h"
+#include "game/InfluencePalette.h"
 #include "platform/audio/FAudioSystem.h"
 #include "platform/settings/SettingsStore.h"
 
@@ -74,6 +75,8 @@ int main() {
     // The UI framework's host, pane screen and text input, and the screen manager's effect sound and
     // screenshots; all uninstalled when this goes, before the screens, sound and data do.
     CScreenHostInstallation screenHost(screens, &sound, &data, &SaveScreenshotToFolder);
+    // The text lists colour an influence's cells with the running game's palette index for it.
+    screenHost.Host().SetInfluencePalette([&game](int32_t influence) { return InfluencePaletteIndex(game, influence); });
     CShellServices services;
     services.data = &data;
     services.screen = &screens;

@@ -6,6 +6,7 @@
 #include "orvik_plume/CListPaneReader.h"
 #include "orvik_plume/CSlotPaneTree.h"
 #include "orvik_plume/IListPaneRects.h"
+#include "orvik_plume/IListTextServices.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -82,6 +83,7 @@ bool CDlgItemCGNListCtrl::Create(int32_t slot, const SPaneInfo& pane, int32_t id
                 return false;
             const int32_t textChild = m_checkAll.empty() ? 0 : 2;
             panes.texts = tree.Name(tree.Child(tile, textChild));
+            panes.picture = tree.Name(tree.Child(tile, 1));
         }
         panes.tile = tree.Name(tile);
         const int32_t texts = tree.Find(panes.texts.c_str(), IListPaneTree::kNone);
@@ -171,6 +173,21 @@ void CDlgItemCGNListCtrl::RedrawAll() {
                                 false);
 }
 
+void CDlgItemCGNListCtrl::DrawTilePicture(const STilePanes& panes, const CTileGridModel::S_ITEM* tile) {
+    if (panes.picture.empty())
+        return;
+    if (tile == nullptr) {
+        const int32_t empty = m_style == STYLE_FACES ? kEmptyFaceTilePicture : kEmptyItemTilePicture;
+        Host().SetPaneTextureById(m_slot, panes.picture.c_str(), static_cast<uint32_t>(empty), false);
+        return;
+    }
+    // Partial: a faces tile keeps its picture until faces can be put on panes by general.
+    if (m_style != STYLE_ITEMS)
+        return;
+    if (IListTextServices* services = GetListTextServices())
+        services->ShowItemPicture(m_slot, panes.picture.c_str(), tile->image);
+}
+
 void CDlgItemCGNListCtrl::DrawTile(int32_t pane) {
     IFrameworkHost& host = Host();
     const STilePanes& panes = m_tiles[pane];
@@ -186,6 +203,7 @@ void CDlgItemCGNListCtrl::DrawTile(int32_t pane) {
     }
     if (m_style != STYLE_CHECKS) {
         host.SetPaneTextureById(m_slot, panes.tile.c_str(), static_cast<uint32_t>(m_skin.tile.For(look)), false);
+        DrawTilePicture(panes, tile);
         return;
     }
     // The check-mark list: the numbered label or the plain mark shows the selection.

@@ -38,12 +38,14 @@ private:
     struct STilePanes {
         std::string tile;
         std::string texts;
+        std::string picture;  // the faces and items grids' picture child
         std::vector<std::string> textCells;
         std::string checkCell;
         std::string numberedMark;
         std::string plainMark;
     };
     void DrawTile(int32_t pane);
+    void DrawTilePicture(const STilePanes& panes, const CTileGridModel::S_ITEM* tile);
     bool BuildGeometry(STileGridGeometry* geometry) const;
 
     CTileGridModel m_model;

@@ -22,11 +22,58 @@ CEventDialogFlow::SEnvironment CEventDialog::Environment() const {
     return env;
 }
 
+void CEventDialog::StartEffects() {
+    orvik_plume::IFrameworkHost& host = Host();
+    orvik_plume::IMessageBoxServices* services = orvik_plume::GetMessageBoxServices();
+    if (host.IsLayoutVisible(kWanderCitySlot)) {
+        host.ShowLayout(kWanderGeneralSlot, false, false);
+        host.ShowLayout(kWanderCitySlot, true, false);
+        host.ShowLayout(kWanderCommandSlot, false, false);
+        m_wanderPanelsNotShown = false;
+    } else if (services != nullptr) {
+        services->HideMainCommandPanels(true);
+    }
+    m_panelsHidden = true;
+    if (host.IsLayoutVisible(kLetterSlot))
+        host.ShowLayout(kLetterSlot, false, false);
+    if (services == nullptr)
+        return;
+    if (m_flow.GetPictureKind() == kKindWithFlags) {
+        services->PlaceEventFlags();
+        services->RunEventMapBlink(true);
+    } else if (m_flow.GetPictureKind() == kKindWithSprite) {
+        services->ResetEventSprite();
+        services->RunEventSpriteAnimation(true);
+    }
+}
+
+void CEventDialog::StopEffects() {
+    orvik_plume::IMessageBoxServices* services = orvik_plume::GetMessageBoxServices();
+    if (m_panelsHidden) {
+        m_panelsHidden = false;
+        if (!m_wanderPanelsNotShown) {
+            for (int32_t slot : {kWanderGeneralSlot, kWanderCitySlot, kWanderCommandSlot})
+                Host().ShowLayout(slot, true, false);
+        } else if (services != nullptr) {
+            services->ShowMainCommandPanels(false);
+        }
+    }
+    if (services == nullptr)
+        return;
+    if (m_flow.GetPictureKind() == kKindWithFlags)
+        services->RunEventMapBlink(false);
+    else if (m_flow.GetPictureKind() == kKindWithSprite)
+        services->RunEventSpriteAnimation(false);
+}
+
 bool CEventDialog::OnInitDialog() {
     if (!CAutoDeleteDialog::OnInitDialog())
         return false;
+    StartEffects();
     ShowPane("ICON_BG_LINE", true);
     ShowPane("ST_MESSAGE", true);
+    if (orvik_plume::IMessageBoxServices* services = orvik_plume::GetMessageBoxServices())
+        services->ShowStillPicture(GetLayoutSlot(), "IMG_STILL", m_flow.GetPictureKind());
     SMessageBoxSize size{};
     LayoutMessageBox(*this, "ST_MESSAGE", m_text.c_str(), EMessageBoxKind::EventCaption, &size);
     m_flow.OnInit(Environment(), m_startTicks);
@@ -44,7 +91,15 @@ void CEventDialog::Apply(const CEventDialogFlow::SStep& step) {
 }
 
 void CEventDialog::OnFrame(SMouseSnapshot* /*mouse*/) {
-    Apply(m_flow.OnFrame(Environment(), MessageBoxTicks(), true));
+    orvik_plume::IMessageBoxServices* services = orvik_plume::GetMessageBoxServices();
+    const bool spriteDone = services == nullptr || services->IsEventSpriteDone();
+    Apply(m_flow.OnFrame(Environment(), MessageBoxTicks(), spriteDone));
+    if (services == nullptr)
+        return;
+    if (m_flow.GetPictureKind() == kKindWithFlags)
+        services->StepEventMapBlink();
+    else if (m_flow.GetPictureKind() == kKindWithSprite)
+        services->StepEventSprite();
 }
 
 void CEventDialog::OnLButtonDown(uint32_t flags, orvik_plume::SPoint point) {
@@ -69,5 +124,6 @@ void CEventDialog::ShowCaption() {
 
 void CEventDialog::OnDestroy() {
     CAutoDeleteDialog::OnDestroy();
+    StopEffects();
     m_flow.OnDestroy(Environment());
 }

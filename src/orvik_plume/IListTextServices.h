@@ -19,6 +19,8 @@ public:
     virtual bool GetRulerColour(int32_t paletteIndex, uint32_t* colour) = 0;
     // The ruler-colour palette index of an influence number in the running game, kNoPalette for none.
     virtual int32_t GetInfluencePalette(int32_t influence) = 0;
+    // The tile grids' pictures: item picture number `index` on a picture pane; nothing without pictures.
+    virtual void ShowItemPicture(int32_t /*slot*/, const char* /*pane*/, int32_t /*index*/) {}
 };
 
 inline IListTextServices* GetListTextServices() { return dynamic_cast<IListTextServices*>(&GetFrameworkHost()); }

@@ -33,6 +33,21 @@ public:
     virtual sonel::IGameSoundService* GetSound() { return nullptr; }
     virtual bool IsMusicOptionOn() { return false; }
     virtual bool IsFastMode() { return false; }
+
+    // What the game-event message does around its box: the numbered still picture on a picture pane, the
+    // command view's panels it hides while it shows (with the message line), the flags it raises on the
+    // main map and makes blink (kind 2) and the shooting star it waits for (kind 9). Without them the
+    // picture stays, nothing is hidden or raised, and the star counts as done.
+    virtual void ShowStillPicture(int32_t /*slot*/, const char* /*pane*/, int32_t /*index*/) {}
+    virtual void HideMainCommandPanels(bool /*withMessageLine*/) {}
+    virtual void ShowMainCommandPanels(bool /*withMessageLine*/) {}
+    virtual void PlaceEventFlags() {}
+    virtual void RunEventMapBlink(bool /*on*/) {}
+    virtual void StepEventMapBlink() {}
+    virtual void ResetEventSprite() {}
+    virtual void RunEventSpriteAnimation(bool /*on*/) {}
+    virtual void StepEventSprite() {}
+    virtual bool IsEventSpriteDone() { return true; }
 };
 
 // The text positions of the boxes' text panes: top-left, or centred across the top.

@@ -1,8 +1,13 @@
 // Dialogs of the UI framework on the real screen stack, driven through SDL's event queue by the headless
 // UI driver: the plain question window of slot 92 (STRATEGIST_HELP) with its OK and Cancel buttons.
 #include "app/LayoutSlots.h"
+#include "app/CScreenManager.h"
+#include "engine/scl/CPaneBase.h"
 #include "orvik_plume/CDialog.h"
+#include "orvik_plume/CEventDialog.h"
 #include "orvik_plume/CDlgItemBase.h"
+#include "orvik_plume/CDlgItemListBox.h"
+#include "orvik_plume/CDlgItemListCtrl.h"
 #include "orvik_plume/CUserException.h"
 #include "support/UiDriver.h"
 
@@ -88,6 +93,104 @@ TEST(UiDriverGlTest, RightClickCancelsAndUnwindingKeepsTheCount) {
         CUserException*);
     EXPECT_EQ(GetOpenModalCount(), 0);
     EXPECT_TRUE(ui.IsLayoutVisible(kSlot)) << "an unwound dialog's slot stays until a screen takes it over";
+}
+
+// The same window's text list and list boxes, bound by the dialog's ids.
+constexpr int32_t kListId = 9400;
+constexpr int32_t kListBoxId = 9401;
+constexpr int32_t kNoArrowsId = 9402;
+constexpr SDlgItemId kListIds[] = {{"LIST_SAMPLE", kListId}, {"LB_SAMPLE", kListBoxId}, {"LB_NO_ARROWS", kNoArrowsId}};
+
+class ListDialog : public CDialog {
+public:
+    ListDialog() : CDialog(kSlot, 0) { SetDlgItemIdList(kListIds, 3); }
+    bool OnInitDialog() override {
+        if (!CDialog::OnInitDialog())
+            return false;
+        list = dynamic_cast<CDlgItemListCtrl*>(GetDlgItem(kListId));
+        box = dynamic_cast<CDlgItemListBox*>(GetDlgItem(kListBoxId));
+        if (list != nullptr) {
+            list->InsertColumn("Name", 12, 0);
+            for (const char* name : {"Aldren", "Brisk", "Corvane", "Dunmere", "Elst", "Farrow"})
+                list->AddEntry(0, &name, 1, 0);
+        }
+        if (box != nullptr) {
+            box->AddString("North", 0);
+            box->AddString("South", 1);
+        }
+        return true;
+    }
+    CDlgItemListCtrl* list = nullptr;
+    CDlgItemListBox* box = nullptr;
+};
+
+TEST(UiDriverGlTest, TextListsBindToTheirLayoutShowEmptyRowsAndSelectByClick) {
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    ListDialog dialog;
+    ui.onFrame = [&](int frame) {
+        if (frame == 1) {
+            ASSERT_NE(dialog.list, nullptr);
+            ASSERT_NE(dialog.box, nullptr);
+            // A list box without arrows is refused: its id binds only a plain item.
+            ASSERT_NE(dialog.GetDlgItem(kNoArrowsId), nullptr);
+            EXPECT_EQ(dialog.GetDlgItem(kNoArrowsId)->GetKind(), DLGITEM_PLAIN);
+            // Six entries on four rows scroll: both arrows show. Two entries leave empty rows and no arrows.
+            EXPECT_TRUE(ui.IsPaneVisible(kSlot, "LIST_SAMPLE_UP"));
+            EXPECT_TRUE(ui.IsPaneVisible(kSlot, "LIST_SAMPLE_DOWN"));
+            EXPECT_FALSE(ui.IsPaneVisible(kSlot, "LB_SAMPLE_UP"));
+            EXPECT_FALSE(ui.IsPaneVisible(kSlot, "LB_SAMPLE_DOWN"));
+            EXPECT_EQ(ui.PaneText(kSlot, "LB_SAMPLE_ROW_01"), "South");
+            EXPECT_EQ(ui.PaneText(kSlot, "LB_SAMPLE_ROW_02"), "");
+            EXPECT_EQ(ui.PaneText(kSlot, "LB_SAMPLE_ROW_03"), "");
+            EXPECT_NE(ui.PaneText(kSlot, "LIST_SAMPLE_ROW_03").find("Dunmere"), std::string::npos);
+            ASSERT_TRUE(ui.ClickPane(kSlot, "LB_SAMPLE_ROW_01"));
+        }
+        if (frame == 10) {
+            EXPECT_EQ(dialog.box->Model().GetCurSel(), 1);
+            ASSERT_TRUE(ui.ClickPane(kSlot, "LB_SAMPLE_ROW_03"));  // an empty row: nothing changes
+        }
+        if (frame == 20) {
+            EXPECT_EQ(dialog.box->Model().GetCurSel(), 1);
+            ASSERT_TRUE(ui.ClickPane(kSlot, "LIST_SAMPLE_DOWN"));
+        }
+        if (frame == 30) {
+            EXPECT_NE(ui.PaneText(kSlot, "LIST_SAMPLE_ROW_03").find("Elst"), std::string::npos) << "scrolled down by one";
+            ASSERT_TRUE(ui.ClickPane(kSlot, "BTN_OK"));
+        }
+        if (frame > 200) {
+            ADD_FAILURE() << "the dialog did not end";
+            ThrowUserException();
+        }
+    };
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+}
+
+TEST(UiDriverGlTest, TheShootingStarEventShowsOnItsLayoutWaitsForItsStarAndAClickEndsIt) {
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    ui.onFrame = [&](int frame) {
+        if (frame == 5) {
+            // Past the (zero) message wait, the event stays while its star counts down to its start.
+            EXPECT_TRUE(ui.IsLayoutVisible(LAYOUT_EVENT_NEW));
+            EXPECT_EQ(ui.PaneText(LAYOUT_EVENT_NEW, "ST_MESSAGE"), "A star falls over the capital.");
+            EXPECT_FALSE(ui.Screens().IsEventSpriteDone());
+            EXPECT_GT(ui.Screens().GetEventEffects().StarDelay(), 0);
+            ASSERT_TRUE(ui.ClickPane(LAYOUT_EVENT_NEW, "ST_MESSAGE"));
+        }
+        if (frame > 200) {
+            ADD_FAILURE() << "the click did not end the event";
+            ThrowUserException();
+        }
+    };
+    CEventDialog dialog(9, "A star falls over the capital.", -1, -1, true, nullptr);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    // Ending switched the star off: done, hidden, counters cleared.
+    EXPECT_TRUE(ui.Screens().IsEventSpriteDone());
+    EXPECT_EQ(ui.Screens().GetEventEffects().StarDelay(), 0);
+    plume::scl::CPaneBase* star = ui.Screens().FindPane(LAYOUT_EVENT_NEW, "EFFECT_RYUUSEI");
+    ASSERT_NE(star, nullptr);
+    EXPECT_FALSE(star->IsVisible());
 }
 
 TEST(UiDriverGlTest, TypedKeysReachTheWindowAsKeyMessages) {

@@ -2,12 +2,14 @@
 #include "orvik_plume/CDialog.h"
 #include "orvik_plume/CDlgItemCGNListCtrl.h"
 #include "orvik_plume/IListPaneRects.h"
+#include "orvik_plume/IListTextServices.h"
 #include "support/FakeFrameworkHost.h"
 
 #include "ListTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 namespace {
@@ -128,6 +130,76 @@ TEST_F(TileGridItemTest, MisfitTilesAndUnknownNamesAreRefused) {
     ASSERT_TRUE(other.BuildItems());
     ASSERT_TRUE(other.UpdateData(false));
     EXPECT_FALSE(other.grid.IsBound());
+}
+
+}  // namespace
+
+namespace {
+
+// A host that puts item pictures on panes: the last picture number each pane got.
+class PictureHost : public ListHost, public IListTextServices {
+public:
+    using ListHost::ListHost;
+    std::map<std::string, int32_t> itemPictures;
+    int32_t MeasureTextWidth(int32_t, const char*, const char* text) override {
+        return static_cast<int32_t>(std::string(text).size());
+    }
+    bool GetRulerColour(int32_t, uint32_t*) override { return false; }
+    int32_t GetInfluencePalette(int32_t) override { return kNoPalette; }
+    void ShowItemPicture(int32_t slot, const char* pane, int32_t index) override {
+        EXPECT_EQ(slot, kSlot);
+        itemPictures[pane] = index;
+    }
+};
+
+class TilePictureTest : public list_test::HeapFixture {
+protected:
+    void Fill(GridDialog& dialog, int count) {
+        for (int i = 0; i < count; ++i) {
+            SListItem tile;
+            tile.mask = SListItem::kData | SListItem::kImage;
+            tile.row = dialog.grid.GetItemCount();
+            tile.image = 20 + i;
+            ASSERT_EQ(dialog.grid.InsertItem(tile, false, true, false), i);
+        }
+    }
+    platform::testing::ScopedTestClock clock;
+    PictureHost host{&clock};
+};
+
+TEST_F(TilePictureTest, ItemTilesShowTheirItemPicturesAndEmptyTilesTheEmptyPicture) {
+    AddFacesGrid(host.layouts[kSlot], "CGNLIST_ITEM");
+    GridDialog dialog("CGNLIST_ITEM");
+    ASSERT_TRUE(dialog.BuildItems());
+    ASSERT_TRUE(dialog.UpdateData(false));
+    Fill(dialog, 4);
+    for (int k = 0; k < 6; ++k) {
+        const std::string picture = "CGNLIST_ROW_00" + std::to_string(k) + "_FACE";
+        SCOPED_TRACE(picture);
+        if (k < 4) {
+            EXPECT_EQ(host.itemPictures[picture], 20 + k);
+        } else {
+            EXPECT_EQ(host.itemPictures.count(picture), 0u);
+            EXPECT_EQ(host.layouts[kSlot].Find(picture.c_str())->texture, uint32_t(kEmptyItemTilePicture));
+        }
+    }
+    // Sorted in reverse, the pictures follow their tiles.
+    dialog.grid.SortItems([](const CTileGridModel::S_ITEM& a, const CTileGridModel::S_ITEM& b, intptr_t) {
+        return b.image - a.image;
+    }, 0);
+    EXPECT_EQ(host.itemPictures["CGNLIST_ROW_000_FACE"], 23);
+    EXPECT_EQ(host.itemPictures["CGNLIST_ROW_003_FACE"], 20);
+}
+
+TEST_F(TilePictureTest, EmptyFaceTilesShowTheEmptyFacePicture) {
+    AddFacesGrid(host.layouts[kSlot]);
+    GridDialog dialog;
+    ASSERT_TRUE(dialog.BuildItems());
+    ASSERT_TRUE(dialog.UpdateData(false));
+    Fill(dialog, 2);
+    EXPECT_EQ(host.layouts[kSlot].Find("CGNLIST_ROW_002_FACE")->texture, uint32_t(kEmptyFaceTilePicture));
+    EXPECT_EQ(host.layouts[kSlot].Find("CGNLIST_ROW_005_FACE")->texture, uint32_t(kEmptyFaceTilePicture));
+    EXPECT_TRUE(host.itemPictures.empty()) << "a faces grid puts no item pictures";
 }
 
 }  // namespace
