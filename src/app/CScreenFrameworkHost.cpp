@@ -270,3 +270,8 @@ uint8_t CScreenFrameworkHost::GetPaneAlpha(int32_t slot, const char* pane) const
     auto it = m_alphas.find({slot, pane != nullptr ? pane : ""});
     return it != m_alphas.end() ? it->second : 255;
 }
+
+void CScreenFrameworkHost::ShowFace(int32_t slot, const char* pane, uint16_t faceCacheSlot, uint16_t faceId) {
+    constexpr uint32_t kFaceSize = 34616;
+    m_screens.SetPaneFaceImage(slot, pane, 0, faceId, kFaceSize, 0, faceCacheSlot);
+}
