@@ -305,3 +305,8 @@ bool CScreenFrameworkHost::IsEventSpriteDone() { return m_screens.IsEventSpriteD
 void CScreenFrameworkHost::ShowItemPicture(int32_t slot, const char* pane, int32_t index) {
     m_screens.SetPaneItemImage(slot, pane, index);
 }
+
+void CScreenFrameworkHost::ShowFace(int32_t slot, const char* pane, uint16_t faceCacheSlot, uint16_t faceId) {
+    constexpr uint32_t kFaceSize = 34616;
+    m_screens.SetPaneFaceImage(slot, pane, 0, faceId, kFaceSize, 0, faceCacheSlot);
+}

@@ -83,6 +83,8 @@ public:
     sonel::IGameSoundService* GetSound() override { return m_sound; }
     bool IsMusicOptionOn() override { return m_queries.musicOn && m_queries.musicOn(); }
     bool IsFastMode() override { return m_queries.fastMode && m_queries.fastMode(); }
+    // The face goes through the screen manager's face cache, the cache slot being the general's entry.
+    void ShowFace(int32_t slot, const char* pane, uint16_t faceCacheSlot, uint16_t faceId) override;
 
     // IListTextServices.
     int32_t MeasureTextWidth(int32_t slot, const char* pane, const char* text) override;

@@ -95,5 +95,10 @@ int main() {
     // The city panel's form follows whether anyone plays. Partial: the command screens' menu-active byte is
     // asked here once those screens come.
     screens.SetShowRules({nullptr, [&services] { return services.campaign->IsAllComputerGame(); }});
-    return RunProgram(services, SProgramPlatform(), settings);
+    // A content bundle that brings the layout archive (content 0) brings the content texture pack (ids
+    // 494-745) with it: the screen manager loads it on the main thread once the scan has registered it.
+    GetContentRegistry().SetLayoutReloadHandler([&screens] { screens.LoadContentTexturePack(); });
+    const int result = RunProgram(services, SProgramPlatform(), settings);
+    GetContentRegistry().SetLayoutReloadHandler(nullptr);
+    return result;
 }

@@ -6,7 +6,7 @@
 
 // The messenger's report: the talker's face, name and words, closed by a left-button release or by itself
 // after the player's message wait. DoModal gives IDOK.
-// Partial: the face goes to the host's ShowFace; the program's host draws no faces on panes yet.
+// The face goes to the host's ShowFace.
 class CMessengerNotifyMessageDialog : public orvik_plume::CDialog {
 public:
     static constexpr uint32_t kDialogKey = 294;

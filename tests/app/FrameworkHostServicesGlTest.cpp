@@ -1,7 +1,10 @@
 // The shell's framework host as the lists and message boxes reach it on the real screen stack: pane
 // rectangles on the screen, text measuring, pane size and local position, and the game's answers.
 #include "app/LayoutSlots.h"
+#include "engine/gfx/CDX9Texture.h"
+#include "engine/scl/CLayout.h"
 #include "engine/scl/CPaneBase.h"
+#include "engine/scl/PaneRecords.h"
 #include "engine/scl/TextStyle.h"
 #include "orvik_plume/IListPaneRects.h"
 #include "orvik_plume/IListTextServices.h"
@@ -75,6 +78,30 @@ TEST(FrameworkHostServicesGlTest, ListsAndMessageBoxesFindTheHostAndItsPaneGeome
     EXPECT_EQ(lists.GetInfluencePalette(2), orvik_plume::IListTextServices::kNoPalette);
     ui.Host().SetInfluencePalette([](int32_t influence) { return influence + 5; });
     EXPECT_EQ(lists.GetInfluencePalette(2), 7);
+}
+
+// A message box's face goes through the host to the screen manager's face cache, the cache slot naming the
+// general's entry.
+TEST(FrameworkHostServicesGlTest, AMessageBoxFaceIsPutOnItsPaneThroughTheFaceCache) {
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    std::vector<uint16_t> read;
+    ui.Screens().SetFacePictureReader([&](uint16_t face, uint8_t* pixels) {
+        read.push_back(face);
+        std::fill(pixels, pixels + 96 * 120 * 3, uint8_t{0x60});
+        return true;
+    });
+    orvik_plume::GetMessageBoxServices()->ShowFace(LAYOUT_STARTEND, "IMG", 12, 5);
+    ASSERT_EQ(read, std::vector<uint16_t>{5});
+    plume::CDX9Texture* face = ui.Screens().GetCachedFace(12);
+    ASSERT_NE(face, nullptr);
+    plume::scl::CPaneBase* pane = ui.Screens().FindPane(LAYOUT_STARTEND, "IMG");
+    ASSERT_NE(pane, nullptr);
+    const plume::scl::S_TEXTURE_LAYER* layer = pane->GetTextureList(0, 0);
+    ASSERT_NE(layer, nullptr);
+    const plume::S_DX9_TEX_BINDING* binding = nullptr;
+    ASSERT_TRUE(pane->GetLayout()->FindTextureBinding(&binding, layer->currentSlot));
+    EXPECT_EQ(binding, &face->Binding());
 }
 
 TEST(FrameworkHostServicesGlTest, MessageBoxesGetTheGameAnswersTheHostIsGiven) {

@@ -3,6 +3,7 @@
 // slot states between the main thread and a drawing thread (also run under ThreadSanitizer).
 #include "app/CScreenManager.h"
 #include "data/CArchiveGameDataServices.h"
+#include "data/CContentRegistry.h"
 #include "data/LittleEndian.h"
 #include "engine/gfx/CDX9GraphicsDevice.h"
 #include "engine/gfx/CDX9RecordingDirect3D.h"
@@ -17,8 +18,12 @@
 #include "engine/system/CDX9System.h"
 #include "orvik_plume/CAnimationManager.h"
 #include "orvik_plume/CAnimationObject.h"
+#include "support/TempFolder.h"
+#include "tools/lib/ArchiveWriter.h"
+#include "tools/lib/ContentBundleWriter.h"
 #include "tools/lib/LayoutDescription.h"
 #include "tools/lib/LcspWriter.h"
+#include "tools/lib/TexturePackWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +31,7 @@
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -526,6 +532,41 @@ TEST_F(ScreenManagerSlotsTest, FacesAreMadeOncePerGeneralAndRefusedWithoutHalfCa
     EXPECT_EQ(shown->width, 96u);
     EXPECT_TRUE(screens->SetPaneFaceImage(LAYOUT_TITLE_MENU, "P", 0, 5, 34616, 0, 7));
     EXPECT_EQ(faceReads[5], reads5 + 1) << "made again after the release";
+}
+
+// A content bundle that registers the layout archive (content 0) brings the content texture pack: once the
+// scan has registered it, the main thread's work loads pack 1603 (from the bundle's content file) into ids
+// 494 on, as the program's registration handler does.
+TEST_F(ScreenManagerSlotsTest, TheContentTexturePackLoadsWhenItsContentRegisters) {
+    test_support::TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "RES");
+    kvtools::ContentPackSpec layouts;
+    layouts.contentId = CONTENT_LAYOUT_ARCHIVE;
+    layouts.archiveIndices = {1603};
+    const std::string res = (folder.Path() / "RES").string() + "/";
+    ASSERT_TRUE(kvtools::WriteWholeFile(res + kvtools::BundleFileName(1),
+                                        kvtools::BuildContentBundle({kvtools::BuildContentPack(layouts)})));
+    ASSERT_TRUE(kvtools::WriteWholeFile(res + kvtools::BundleContentFileName(1603),
+                                        kvtools::WriteTexturePack({kvtools::MakeFlatTexture("dlc_a", 4, 4, 0xFF102030),
+                                                                   kvtools::MakeFlatTexture("dlc_b", 8, 2, 0xFF405060)})));
+    EXPECT_EQ(screens->GetTexture(494), nullptr) << "no content texture before the content registers";
+
+    GetContentRegistry().SetLayoutReloadHandler([this] { screens->LoadContentTexturePack(); });
+    ASSERT_TRUE(StartContentScan(folder.Path().string()));
+    WakeContentScan();
+    while (!IsContentScanIdle())
+        std::this_thread::yield();
+    EXPECT_EQ(screens->GetTexture(494), nullptr) << "the load waits for the main thread";
+    EXPECT_TRUE(GetContentRegistry().RunMainThreadWork());
+    EXPECT_STREQ(screens->GetTextureName(494), "dlc_a");
+    EXPECT_STREQ(screens->GetTextureName(495), "dlc_b");
+    ASSERT_NE(screens->GetTexture(495), nullptr);
+    EXPECT_EQ(screens->GetTexture(495)->width, 8u);
+    uint32_t id = 0;
+    EXPECT_NE(screens->FindTextureByName("DLC_B", &id), nullptr);
+    EXPECT_EQ(id, 495u);
+    StopContentScan();
+    GetContentRegistry().SetLayoutReloadHandler(nullptr);
 }
 
 // The clouds' pane animations go with the cloud slot's layout; another slot's animations stay.
