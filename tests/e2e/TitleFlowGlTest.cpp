@@ -155,25 +155,38 @@ uint32_t PresentedPixelNear(CScreenManager& screens, int32_t x, int32_t y, uint3
     return got;
 }
 
-TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClosingStill) {
-    test_support::ScopedUserHome home;
+// The program's parts as kavrel puts them together, with recorded sound and the title's scenario choice.
+struct TitleProgram {
+    TitleProgram() {
+        shellScreens.SetTitleScenarios(&scenarios);
+        services.data = &data;
+        services.screen = &screens;
+        services.sound = &sound;
+        services.shellScreens = &shellScreens;
+    }
 
     CGameDataServices data;
     RecordingSound sound;
-    CScreenManager screens(
-        [&data](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); });
-    CScreenHostInstallation installation(screens, &sound, &data, nullptr);
+    CScreenManager screens{
+        [this](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); }};
+    CScreenHostInstallation installation{screens, &sound, &data, nullptr};
     CProgramContentScan scan;
-    WatchedShellScreens shellScreens(scan, screens, sound);
+    WatchedShellScreens shellScreens{scan, screens, sound};
     CRunningGame game;
-    CTitleScenarioChoice scenarios(game);
-    shellScreens.SetTitleScenarios(&scenarios);
+    CTitleScenarioChoice scenarios{game};
     CShellServices services;
-    services.data = &data;
-    services.screen = &screens;
-    services.sound = &sound;
-    services.shellScreens = &shellScreens;
     test_support::HeadlessProgramPlatform headless;
+};
+
+TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClosingStill) {
+    test_support::ScopedUserHome home;
+
+    TitleProgram program;
+    CScreenManager& screens = program.screens;
+    WatchedShellScreens& shellScreens = program.shellScreens;
+    RecordingSound& sound = program.sound;
+    test_support::HeadlessProgramPlatform& headless = program.headless;
+    CRunningGame& game = program.game;
 
     // The user: clicks in a corner through the stills and the title screen; on the title, New game; the
     // demo scenario's row and OK, the first ruler's row and OK, OK in the confirmation; a click on the
@@ -264,7 +277,7 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
             }
         }
     });
-    const int exitCode = RunProgram(services, headless.platform);
+    const int exitCode = RunProgram(program.services, headless.platform);
     done.store(true);
     user.join();
 
@@ -432,23 +445,12 @@ TEST(ProgramTitle, OffersLoadOnceAGameIsSavedAndComesBackToTheMenuFromIt) {
         ASSERT_TRUE(jobs.GetResult());
     }
 
-    CGameDataServices data;
-    RecordingSound sound;
-    CScreenManager screens(
-        [&data](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); });
-    CScreenHostInstallation installation(screens, &sound, &data, nullptr);
-    CProgramContentScan scan;
-    WatchedShellScreens shellScreens(scan, screens, sound);
-    CRunningGame game;
-    CTitleScenarioChoice scenarios(game);
-    scenarios.SetSaveData(&data);
-    shellScreens.SetTitleScenarios(&scenarios);
-    CShellServices services;
-    services.data = &data;
-    services.screen = &screens;
-    services.sound = &sound;
-    services.shellScreens = &shellScreens;
-    test_support::HeadlessProgramPlatform headless;
+    TitleProgram program;
+    CScreenManager& screens = program.screens;
+    WatchedShellScreens& shellScreens = program.shellScreens;
+    RecordingSound& sound = program.sound;
+    test_support::HeadlessProgramPlatform& headless = program.headless;
+    program.scenarios.SetSaveData(&program.data);
 
     std::atomic<bool> done{false};
     std::atomic<int> notices{0};
@@ -489,7 +491,7 @@ TEST(ProgramTitle, OffersLoadOnceAGameIsSavedAndComesBackToTheMenuFromIt) {
             }
         }
     });
-    const int exitCode = RunProgram(services, headless.platform);
+    const int exitCode = RunProgram(program.services, headless.platform);
     done.store(true);
     user.join();
 
