@@ -6,11 +6,20 @@
 #include "platform/gfx/IDevice.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
 
 namespace test_support {
+
+// Whether two 0xRRGGBB colours differ by at most `tolerance` in each channel.
+inline bool ColourNear(uint32_t got, uint32_t want, int tolerance) {
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
 
 // The back buffer's pixel at (x, y) as 0xAARRGGBB; 0 when it cannot be read. On the render thread.
 inline uint32_t ReadBackBufferPixel(plume::CDX9GraphicsDevice* device, int x, int y) {

@@ -31,6 +31,16 @@
 
 namespace {
 
+// The colour only (0xRRGGBB within `tolerance` per channel): slots keep how transparent they are in their
+// alpha (an opaque pane leaves 0 there), which the frame carries along but the screen does not show.
+::testing::AssertionResult RgbNear(uint32_t got, uint32_t want, int tolerance = 2) {
+    if (test_support::ColourNear(got, want, tolerance))
+        return ::testing::AssertionSuccess();
+    char text[64];
+    std::snprintf(text, sizeof(text), "got RGB %06x, expected %06x", got & 0xFFFFFFu, want & 0xFFFFFFu);
+    return ::testing::AssertionFailure() << text;
+}
+
 // Paints chosen slots a flat colour (engine colour words) and lets the screen manager's layout drawer
 // compose ROOT_LAYOUT.
 class PaintingDrawer final : public ISlotDrawer {
@@ -139,19 +149,6 @@ TEST_F(ScreenManagerGlTest, TheLayoutRendererDrawsShownSlotsInTheirLayoutColours
     screens->SetSlotDrawer(nullptr);
     ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
     ASSERT_NE(screens->GetLayoutDrawer(), nullptr);
-    // The colour only: slots keep how transparent they are in their alpha (an opaque pane leaves 0 there),
-    // which the frame carries along but the screen does not show.
-    const auto near = [](uint32_t got, uint32_t want) {
-        for (int shift = 0; shift < 24; shift += 8) {
-            const int a = static_cast<int>((got >> shift) & 0xFF), b = static_cast<int>((want >> shift) & 0xFF);
-            if (std::abs(a - b) > 2) {
-                char text[64];
-                std::snprintf(text, sizeof(text), "got RGB %06x, expected %06x", got & 0xFFFFFFu, want & 0xFFFFFFu);
-                return ::testing::AssertionFailure() << text;
-            }
-        }
-        return ::testing::AssertionSuccess();
-    };
     // Read back as 0xRRGGBB: MAINBG's panel is ff6666cc, MAININFO_CITY_01's ff66aecc (engine 0xAABBGGRR).
     constexpr uint32_t kMainBg = 0xCC6666u;
     constexpr uint32_t kCityPanel = 0xCCAE66u;
@@ -159,25 +156,25 @@ TEST_F(ScreenManagerGlTest, TheLayoutRendererDrawsShownSlotsInTheirLayoutColours
     screens->ShowLayout(LAYOUT_MAINBG, true, false);
     screens->Redraw();
     ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
-    EXPECT_TRUE(near(PresentedPixel(10, 10), kMainBg));
-    EXPECT_TRUE(near(PresentedPixel(1279, 719), kMainBg));
+    EXPECT_TRUE(RgbNear(PresentedPixel(10, 10), kMainBg));
+    EXPECT_TRUE(RgbNear(PresentedPixel(1279, 719), kMainBg));
 
     // The city panel (320 x 96 in the middle) over the background, and only there.
     screens->ShowLayout(LAYOUT_MAININFO_CITY_01, true, false);
     screens->Redraw();
     ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
     const SLayoutSlot& panel = screens->GetSlot(LAYOUT_MAININFO_CITY_01);
-    EXPECT_TRUE(near(PresentedPixel(640, 360), kCityPanel));
-    EXPECT_TRUE(near(PresentedPixel(panel.originX, panel.originY), kCityPanel));
-    EXPECT_TRUE(near(PresentedPixel(panel.originX + 319, panel.originY + 95), kCityPanel));
-    EXPECT_TRUE(near(PresentedPixel(panel.originX - 1, panel.originY), kMainBg)) << "beside the panel";
-    EXPECT_TRUE(near(PresentedPixel(panel.originX + 320, panel.originY + 95), kMainBg));
+    EXPECT_TRUE(RgbNear(PresentedPixel(640, 360), kCityPanel));
+    EXPECT_TRUE(RgbNear(PresentedPixel(panel.originX, panel.originY), kCityPanel));
+    EXPECT_TRUE(RgbNear(PresentedPixel(panel.originX + 319, panel.originY + 95), kCityPanel));
+    EXPECT_TRUE(RgbNear(PresentedPixel(panel.originX - 1, panel.originY), kMainBg)) << "beside the panel";
+    EXPECT_TRUE(RgbNear(PresentedPixel(panel.originX + 320, panel.originY + 95), kMainBg));
 
     // Hidden again: the background shows through.
     screens->ShowLayout(LAYOUT_MAININFO_CITY_01, false, false);
     screens->Redraw();
     ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
-    EXPECT_TRUE(near(PresentedPixel(640, 360), kMainBg));
+    EXPECT_TRUE(RgbNear(PresentedPixel(640, 360), kMainBg));
 
     // Full-screen slots over the background: the cloud layer with every cloud hidden and the map frame with
     // only its four edges drawn let the background show wherever they draw nothing; the frame's opaque
@@ -187,11 +184,11 @@ TEST_F(ScreenManagerGlTest, TheLayoutRendererDrawsShownSlotsInTheirLayoutColours
     screens->ShowLayout(LAYOUT_MAINMAP_FRAME, true, false);
     screens->Redraw();
     ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
-    EXPECT_TRUE(near(PresentedPixel(640, 360), kMainBg)) << "through both transparent slots";
-    EXPECT_TRUE(near(PresentedPixel(100, 200), kMainBg));
-    EXPECT_TRUE(near(PresentedPixel(640, 4), kFrameEdge)) << "the frame's top edge";
-    EXPECT_TRUE(near(PresentedPixel(4, 360), kFrameEdge)) << "the frame's left edge";
-    EXPECT_TRUE(near(PresentedPixel(640, 20), kMainBg)) << "just inside the top edge";
+    EXPECT_TRUE(RgbNear(PresentedPixel(640, 360), kMainBg)) << "through both transparent slots";
+    EXPECT_TRUE(RgbNear(PresentedPixel(100, 200), kMainBg));
+    EXPECT_TRUE(RgbNear(PresentedPixel(640, 4), kFrameEdge)) << "the frame's top edge";
+    EXPECT_TRUE(RgbNear(PresentedPixel(4, 360), kFrameEdge)) << "the frame's left edge";
+    EXPECT_TRUE(RgbNear(PresentedPixel(640, 20), kMainBg)) << "just inside the top edge";
 }
 
 // A resource texture put on a pane by id lands on the presented frame: the first opening still (its sky
@@ -199,20 +196,14 @@ TEST_F(ScreenManagerGlTest, TheLayoutRendererDrawsShownSlotsInTheirLayoutColours
 TEST_F(ScreenManagerGlTest, APicturePutOnAPaneByIdIsDrawnIntoThePresentedFrame) {
     screens->SetSlotDrawer(nullptr);
     ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
-    const auto near = [](uint32_t got, uint32_t want) {
-        for (int shift = 0; shift < 24; shift += 8)
-            if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > 8)
-                return ::testing::AssertionFailure() << std::hex << "got " << got << ", expected " << want;
-        return ::testing::AssertionSuccess();
-    };
     screens->ShowLayout(LAYOUT_STARTEND, true, false);
     screens->Redraw();
     ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
-    EXPECT_TRUE(near(PresentedPixel(4, 4), 0x000000u)) << "blank";
+    EXPECT_TRUE(RgbNear(PresentedPixel(4, 4), 0x000000u, 8)) << "blank";
     screens->SetPaneTextureById(LAYOUT_STARTEND, "IMG", 133);
     screens->Redraw();
     ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
-    EXPECT_TRUE(near(PresentedPixel(4, 4), 0x2F1B37u));
+    EXPECT_TRUE(RgbNear(PresentedPixel(4, 4), 0x2F1B37u, 8));
 }
 
 // A general's face from the demo world's face pack, put on a pane by its number, lands on the presented
@@ -225,22 +216,16 @@ TEST_F(ScreenManagerGlTest, AFacePutOnAPaneByNumberIsDrawnIntoThePresentedFrame)
     std::vector<uint8_t> face(FACE_PIXEL_BYTES);
     ASSERT_TRUE(ReadFacePicture(1, face.data())) << "the demo world's first face";
     const uint32_t corner = (uint32_t{face[2]} << 16) | (uint32_t{face[1]} << 8) | face[0];
-    const auto near = [](uint32_t got, uint32_t want) {
-        for (int shift = 0; shift < 24; shift += 8)
-            if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > 8)
-                return ::testing::AssertionFailure() << std::hex << "got " << got << ", expected " << want;
-        return ::testing::AssertionSuccess();
-    };
     screens->ShowLayout(LAYOUT_STARTEND, true, false);
     ASSERT_TRUE(screens->SetPaneFaceImage(LAYOUT_STARTEND, "IMG", 0, 1, 34616, 0, 0));
     screens->Redraw();
     ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
-    EXPECT_TRUE(near(PresentedPixel(4, 4), corner));
+    EXPECT_TRUE(RgbNear(PresentedPixel(4, 4), corner, 8));
     // After the release the pane keeps drawing the face it was given.
     screens->ReleaseFaceTextures();
     screens->Redraw();
     ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
-    EXPECT_TRUE(near(PresentedPixel(4, 4), corner));
+    EXPECT_TRUE(RgbNear(PresentedPixel(4, 4), corner, 8));
     GetFaceCatalog().Reset();
 }
 

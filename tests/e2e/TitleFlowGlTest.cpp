@@ -137,12 +137,7 @@ bool PaneCentre(CScreenManager& screens, int32_t slot, const char* pane, int32_t
 }
 
 // Whether two 0xRRGGBB colours differ by at most 3 in each channel.
-bool ColourNear(uint32_t got, uint32_t want) {
-    for (int shift = 0; shift < 24; shift += 8)
-        if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > 3)
-            return false;
-    return true;
-}
+bool ColourNear(uint32_t got, uint32_t want) { return test_support::ColourNear(got, want, 3); }
 
 // A pixel of the frames the program presents, once it comes near the wanted colour (0xRRGGBB) within a few
 // seconds (the title fades in); the last one read otherwise.
