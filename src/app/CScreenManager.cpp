@@ -91,7 +91,10 @@ uint16_t CScreenManager::GetTextureIndexEntry(int32_t slot, uint32_t resourceTex
 
 void CScreenManager::GetPaneTopLeft(int32_t layoutWidth, int32_t layoutHeight, const plume::scl::CPaneBase& pane,
                                     int32_t* x, int32_t* y) {
-    const float* translation = pane.GetParent() != nullptr ? pane.GetWorldPosition() : pane.GetTranslation();
+    // Computed from the parent chain: the cached world position only follows at the slot's next rebuild, so
+    // a child pane would be found where it stood before its parents (or it) last moved.
+    const plume::scl::Matrix4 world = pane.ComputeWorldMatrix();
+    const float translation[2] = {world.m[3][0], world.m[3][1]};
     const float* scale = pane.GetScale();
     const uint8_t origin = pane.GetOrigin();
     const float left = static_cast<float>(layoutWidth) / 2.0f + translation[0] -

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -285,6 +286,100 @@ TEST_F(ScreenManagerSlotsTest, PaneGeometryFollowsAnchorsAndHitTestsAreHalfOpen)
     EXPECT_FALSE(screens->HitTestPane(LAYOUT_TITLE_BG, topLeft, left, top, nullptr, nullptr)) << "hidden slot";
     EXPECT_TRUE(screens->HitTestPane(LAYOUT_TITLE_BG, nullptr, 440, 260, nullptr, nullptr)) << "whole layout";
     EXPECT_FALSE(screens->HitTestPane(LAYOUT_TITLE_BG, nullptr, 840, 260, nullptr, nullptr));
+}
+
+// Keeps, per slot, the layout-space rectangles (x right, y down from the top left) of the quads as drawn:
+// the vertices through the world matrix of the draw record the drawing side uses.
+class QuadRectDrawer final : public ISlotDrawer, private plume::scl::IQuadSink {
+public:
+    bool DrawSlot(int32_t slot, const SLayoutSlot& record, plume::scl::CLayoutDisplayListMaster& buffer) override {
+        for (uint32_t i = 0; i < buffer.GetRecordCount(); ++i) {
+            const plume::scl::IDrawingData* data = buffer.GetDrawingData(i);
+            if (data == nullptr)
+                continue;
+            m_world = &buffer.GetDrawInfo(i)->GetWorldMatrix();
+            m_width = record.width;
+            m_height = record.height;
+            m_slot = slot;
+            data->BuildVertices(this);
+        }
+        return true;
+    }
+    std::map<int32_t, std::vector<SPaneRect>> drawn;
+
+private:
+    bool AddQuad(const plume::scl::S_LAYOUT_VERTEX (&vertices)[4], const uint32_t (&)[4]) override {
+        float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+        for (const plume::scl::S_LAYOUT_VERTEX& v : vertices) {
+            const float x = static_cast<float>(m_width) / 2.0f + v.x * m_world->m[0][0] + v.y * m_world->m[1][0] +
+                            m_world->m[3][0];
+            const float y = static_cast<float>(m_height) / 2.0f -
+                            (v.x * m_world->m[0][1] + v.y * m_world->m[1][1] + m_world->m[3][1]);
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+        drawn[m_slot].push_back({static_cast<int32_t>(std::lround(left)), static_cast<int32_t>(std::lround(top)),
+                                 static_cast<int32_t>(std::lround(right)), static_cast<int32_t>(std::lround(bottom))});
+        return true;
+    }
+    const plume::scl::Matrix4* m_world = nullptr;
+    int32_t m_width = 0, m_height = 0, m_slot = 0;
+};
+
+TEST_F(ScreenManagerSlotsTest, AChildPanesRectangleAndHitTestFollowItsMovedParentBeforeAndAfterDrawing) {
+    // The title menu's buttons lie under the slot's alpha control. Only the New game button stays shown, so
+    // it is the one 320-wide quad drawn.
+    plume::scl::CPaneBase* button = screens->FindPane(LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_01");
+    plume::scl::CPaneBase* control = screens->FindPane(LAYOUT_TITLE_MENU, "AlphaCtrl");
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(control, nullptr);
+    ASSERT_EQ(button->GetParent(), control);
+    for (const char* other : {"BTN_TITLE_MENU_00", "BTN_TITLE_MENU_02", "BTN_TITLE_MENU_03"})
+        screens->FindPane(LAYOUT_TITLE_MENU, other)->SetVisible(false);
+    screens->ShowLayout(LAYOUT_TITLE_MENU, true, true);
+    const SLayoutSlot& slot = screens->GetSlot(LAYOUT_TITLE_MENU);
+    ASSERT_EQ(slot.width, 1280);
+    ASSERT_EQ(slot.height, 720);
+
+    // Placed at 0,-104 from the centre of a 1280x720 layout, before any rebuild brought the cache up to date.
+    SPaneRect rect{};
+    ASSERT_TRUE(screens->GetPaneRect(LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_01", &rect));
+    EXPECT_EQ(rect.left - slot.originX, 480);
+    EXPECT_EQ(rect.top - slot.originY, 438);
+    // The parent moves 30 right and 20 down (y up in the layout): the child's rectangle and hit test follow
+    // at once, not only after the next rebuild.
+    const float* t = control->GetTranslation();
+    control->SetTranslate(t[0] + 30.0f, t[1] - 20.0f, t[2]);
+    screens->InvalidateSlot(LAYOUT_TITLE_MENU);
+    ASSERT_TRUE(screens->GetPaneRect(LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_01", &rect));
+    EXPECT_EQ(rect.left - slot.originX, 510);
+    EXPECT_EQ(rect.top - slot.originY, 458);
+    const int32_t centreX = (rect.left + rect.right) / 2, centreY = (rect.top + rect.bottom) / 2;
+    EXPECT_TRUE(screens->HitTestPane(LAYOUT_TITLE_MENU, button, centreX, centreY, nullptr, nullptr));
+    EXPECT_TRUE(screens->HitTestPane(LAYOUT_TITLE_MENU, button, rect.right - 1, rect.bottom - 1, nullptr, nullptr));
+    EXPECT_FALSE(screens->HitTestPane(LAYOUT_TITLE_MENU, button, rect.left - 1, centreY, nullptr, nullptr))
+        << "where the button stood before its parent moved";
+
+    // Drawn where the rectangle says.
+    QuadRectDrawer quads;
+    screens->SetSlotDrawer(&quads);
+    screens->Redraw();
+    DrawFrame();
+    screens->SetSlotDrawer(drawer.get());
+    std::vector<SPaneRect> wide;
+    for (const SPaneRect& quad : quads.drawn[LAYOUT_TITLE_MENU])
+        if (quad.right - quad.left == 320)
+            wide.push_back(quad);
+    ASSERT_EQ(wide.size(), 1u);
+    EXPECT_EQ(wide[0].left, rect.left - slot.originX);
+    EXPECT_EQ(wide[0].top, rect.top - slot.originY);
+    EXPECT_EQ(wide[0].bottom, rect.bottom - slot.originY);
+    SPaneRect after{};
+    ASSERT_TRUE(screens->GetPaneRect(LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_01", &after));
+    EXPECT_EQ(after.left, rect.left) << "the rebuild leaves the rectangle where it was drawn";
+    EXPECT_EQ(after.top, rect.top);
 }
 
 TEST_F(ScreenManagerSlotsTest, FadingSlotsGetOneAlphaControlOverTheirPanesSizedLikeTheFirst) {

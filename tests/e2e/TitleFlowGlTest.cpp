@@ -205,6 +205,9 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
     std::atomic<uint32_t> titleTop{0};
     std::atomic<uint32_t> titleSide{0};
     std::atomic<uint32_t> titleButton{0};
+    // Where the clicks on "New game" go (its rectangle's centre), taken once its colour was read back.
+    std::atomic<int32_t> newGameX{-1};
+    std::atomic<int32_t> newGameY{-1};
     std::thread user([&] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         int32_t yesX = 8;
@@ -262,6 +265,10 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
                 titleTop.store(PresentedPixelNear(screens, 20, 1, kTitleTop));
                 titleSide.store(PresentedPixelNear(screens, 20, 464, kTitleSide));
                 titleButton.store(PresentedPixelNear(screens, 500, 464, kTitleButton));
+                if (PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_01", &x, &y)) {
+                    newGameX.store(x);
+                    newGameY.store(y);
+                }
                 titleRead.store(true);
             } else {
                 const char* entry = stage.load() == NEW_GAME ? "BTN_TITLE_MENU_01"
@@ -287,6 +294,9 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
     EXPECT_TRUE(ColourNear(titleTop.load(), kTitleTop)) << std::hex << titleTop.load();
     EXPECT_TRUE(ColourNear(titleSide.load(), kTitleSide)) << std::hex << titleSide.load();
     EXPECT_TRUE(ColourNear(titleButton.load(), kTitleButton)) << std::hex << titleButton.load();
+    // The button is drawn 320x52 about its centre 104 below the screen's: the click goes where it is drawn.
+    EXPECT_NEAR(newGameX.load(), 640, 2);
+    EXPECT_NEAR(newGameY.load(), 464, 2);
     // The demo scenario was chosen and loaded into the game.
     const SNewGameChoice& choice = shellScreens.TitleHost().GetChoice();
     EXPECT_EQ(choice.listIndex, 1);

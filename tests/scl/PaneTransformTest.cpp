@@ -2,6 +2,8 @@
 #include "engine/scl/CLayout.h"
 #include "engine/scl/CPicturePane.h"
 
+#include <cmath>
+
 using namespace plume::scl;
 
 namespace {
@@ -228,6 +230,47 @@ TEST_F(PaneTransformTest, AddChildCanKeepTheWorldTransform) {
                 EXPECT_NEAR(after.m[i][j], before.m[i][j], 2e-2) << i << "," << j;
         // Panes of earlier cases stay in the layout; hide them from the next case.
         parent->SetVisible(false);
+    }
+}
+
+TEST_F(PaneTransformTest, TheComputedWorldMatrixIsTheNextUpdatesWithoutWaitingForIt) {
+    CPaneBase* top = Make("top", PANE_KIND_NULL, 400, 200);
+    CPaneBase* middle = Make("middle", PANE_KIND_NULL, 100, 60);
+    CPaneBase* leaf = Make("leaf", PANE_KIND_PICTURE, 20, 10);
+    ASSERT_TRUE(top->AddChild(middle, false));
+    ASSERT_TRUE(middle->AddChild(leaf, false));
+    middle->SetParentAnchor(0x22);
+    leaf->SetParentAnchor(0x00);
+    leaf->SetTranslate(5.0f, -7.0f, 1.0f);
+    layout->Update(nullptr);
+    const struct {
+        const char* what;
+        CPaneBase* pane;
+        float tx, ty, sx, sy, rz;
+    } changes[] = {
+        {"top moved", top, 30.0f, -20.0f, 1.0f, 1.0f, 0.0f},
+        {"middle moved", middle, -12.0f, 9.0f, 1.0f, 1.0f, 0.0f},
+        {"top scaled", top, 30.0f, -20.0f, 2.0f, 0.5f, 0.0f},
+        {"middle scaled and moved", middle, 4.0f, 4.0f, 1.5f, 3.0f, 0.0f},
+        {"middle turned", middle, 4.0f, 4.0f, 1.0f, 1.0f, 90.0f},
+        {"top turned back", top, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f},
+        {"leaf moved", leaf, 50.0f, 60.0f, 1.0f, 1.0f, 0.0f},
+    };
+    for (const auto& c : changes) {
+        c.pane->SetTranslate(c.tx, c.ty, c.pane->GetTranslation()[2]);
+        c.pane->SetScale(c.sx, c.sy);
+        c.pane->SetRotation(0.0f, 0.0f, c.rz);
+        const Matrix4 before = leaf->ComputeWorldMatrix();
+        const float* cached = leaf->GetWorldPosition();
+        EXPECT_GT(std::abs(cached[0] - before.m[3][0]) + std::abs(cached[1] - before.m[3][1]), 1.0f)
+            << c.what << ": every change moves the leaf, and the cache waits for the update";
+        layout->Update(nullptr);
+        const Matrix4& updated = leaf->GetWorldMatrix();
+        for (int r = 0; r < 4; ++r)
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(before.m[r][k], updated.m[r][k], 1e-3f) << c.what << " [" << r << "][" << k << "]";
+        EXPECT_NEAR(leaf->GetWorldPosition()[0], before.m[3][0], 1e-3f) << c.what;
+        EXPECT_NEAR(leaf->GetWorldPosition()[1], before.m[3][1], 1e-3f) << c.what;
     }
 }
 

@@ -226,16 +226,30 @@ void CPaneBase::UpdateLocalMatrix() {
         }
         return;
     }
+    m_local = BuildLocalMatrix();
+    SetFlag(PANE_FLAG_LOCAL_VALID, true);
+    SetFlag(PANE_FLAG_WORLD_VALID, false);
+    SetFlag(PANE_FLAG_MOVED, false);
+}
+
+Matrix4 CPaneBase::BuildLocalMatrix() const {
     const Matrix4 rotation =
         Multiply(Multiply(Matrix4::RotationX(m_rotation[0] * kDegreesToRadians),
                           Matrix4::RotationY(m_rotation[1] * kDegreesToRadians)),
                  Matrix4::RotationZ(m_rotation[2] * kDegreesToRadians));
     const Matrix4 rebuilt = MatrixFromQuaternion(QuaternionFromMatrix(rotation));
-    m_local = Multiply(Multiply(Matrix4::Scaling(m_scale[0], m_scale[1], 1.0f), rebuilt),
-                       Matrix4::Translation(m_translation[0], m_translation[1], m_translation[2]));
-    SetFlag(PANE_FLAG_LOCAL_VALID, true);
-    SetFlag(PANE_FLAG_WORLD_VALID, false);
-    SetFlag(PANE_FLAG_MOVED, false);
+    return Multiply(Multiply(Matrix4::Scaling(m_scale[0], m_scale[1], 1.0f), rebuilt),
+                    Matrix4::Translation(m_translation[0], m_translation[1], m_translation[2]));
+}
+
+Matrix4 CPaneBase::ComputeWorldMatrix() const {
+    // The same product as the full update: local, then the parent's anchor point, then the parent's world.
+    const Matrix4 local = BuildLocalMatrix();
+    if (m_parent == nullptr)
+        return local;
+    float ox, oy;
+    GetParentAnchorOffset(&ox, &oy);
+    return Multiply(Multiply(local, Matrix4::Translation(ox, oy, 0.0f)), m_parent->ComputeWorldMatrix());
 }
 
 bool CPaneBase::UpdateWorldMatrix() {

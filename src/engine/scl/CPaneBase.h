@@ -105,6 +105,10 @@ public:
 
     // Offset of this pane's anchor point from the parent's centre (zero without a parent).
     void GetParentAnchorOffset(float* x, float* y) const;
+    // The world matrix as the next update will make it, from the current translation, rotation and scale of
+    // this pane and its parents. The cached world matrix only follows at the layout's update, so questions
+    // asked between updates (pane rectangles, hit tests) use this; it writes nothing.
+    Matrix4 ComputeWorldMatrix() const;
 
     // The per-frame transform step over this pane's tree (run by the layout for every root pane).
     void PropagateTransforms();
@@ -198,6 +202,8 @@ protected:
 
 private:
     void UpdateLocalMatrix();
+    // Scale, rotation, then translation, from the current fields.
+    Matrix4 BuildLocalMatrix() const;
     void ApplyValue(const S_ANIMATION_BOUND_INFO& binding, int kind, double value);
     void FreeName();
 
