@@ -15,6 +15,8 @@ namespace {
 
 constexpr uint32_t kMaxPaneParts = 9;
 constexpr uint16_t kNoTextureSlot = 0xFFFF;
+// The face windows' picture size, as the dialogs give it with a face.
+constexpr uint32_t kHostFaceSize = 34616;
 
 // The texture of the last textured material layer over the pane's drawable parts.
 uint32_t OwnTexture(plume::scl::CPaneBase& pane) {
@@ -307,6 +309,17 @@ void CScreenFrameworkHost::ShowItemPicture(int32_t slot, const char* pane, int32
 }
 
 void CScreenFrameworkHost::ShowFace(int32_t slot, const char* pane, uint16_t faceCacheSlot, uint16_t faceId) {
-    constexpr uint32_t kFaceSize = 34616;
-    m_screens.SetPaneFaceImage(slot, pane, 0, faceId, kFaceSize, 0, faceCacheSlot);
+    m_screens.SetPaneFaceImage(slot, pane, 0, faceId, kHostFaceSize, 0, faceCacheSlot);
+}
+
+void CScreenFrameworkHost::ShowGeneralFace(int32_t slot, const char* pane, int32_t general) {
+    constexpr uint16_t kPlaceholderGeneral = 999;
+    constexpr uint16_t kNoFace = 0xFFFF;
+    const int32_t face = m_generalFaces ? m_generalFaces(general) : -1;
+    if (face < 0 || face > 0xFFFF || general < 0 || general >= kPlaceholderGeneral) {
+        m_screens.SetPaneFaceImage(slot, pane, 0, kNoFace, kHostFaceSize, 0, kPlaceholderGeneral);
+        return;
+    }
+    m_screens.SetPaneFaceImage(slot, pane, 0, static_cast<uint16_t>(face), kHostFaceSize, 0,
+                               static_cast<uint16_t>(general));
 }

@@ -116,6 +116,10 @@ public:
     bool IsEventSpriteDone() override;
     // The tile grids' item pictures (IListTextServices).
     void ShowItemPicture(int32_t slot, const char* pane, int32_t index) override;
+    // The faces grid's faces: the running game's face id of a general number (-1 for none), handed in by the
+    // program; without it every face tile shows the placeholder face.
+    void SetGeneralFaces(std::function<int32_t(int32_t)> faces) { m_generalFaces = std::move(faces); }
+    void ShowGeneralFace(int32_t slot, const char* pane, int32_t general) override;
 
 private:
     CScreenManager& m_screens;
@@ -125,6 +129,7 @@ private:
     MessageLookup m_messages;
     SGameQueries m_queries;
     std::function<int32_t(int32_t)> m_influencePalette;
+    std::function<int32_t(int32_t)> m_generalFaces;
     // Partial: the screen manager keeps no texts, texture ids or pane alphas it can give back yet, so the
     // host remembers what went through it.
     std::map<std::pair<int32_t, std::string>, std::string> m_texts;

@@ -16,6 +16,7 @@
 #include "game/CRunningGame.h"
 #include "game/CRunningGameSaveSide.h"
 #include "game/CTitleScenarioChoice.h"
+#include "game/GeneralFace.h"
 #include "game/InfluencePalette.h"
 #include "platform/audio/FAudioSystem.h"
 #include "platform/settings/SettingsStore.h"
@@ -77,6 +78,8 @@ int main() {
     CScreenHostInstallation screenHost(screens, &sound, &data, &SaveScreenshotToFolder);
     // The text lists colour an influence's cells with the running game's palette index for it.
     screenHost.Host().SetInfluencePalette([&game](int32_t influence) { return InfluencePaletteIndex(game, influence); });
+    // The faces grids show each general's face from his record in the running game.
+    screenHost.Host().SetGeneralFaces([&game](int32_t general) { return GeneralFaceId(game, general); });
     CShellServices services;
     services.data = &data;
     services.screen = &screens;

@@ -181,11 +181,13 @@ void CDlgItemCGNListCtrl::DrawTilePicture(const STilePanes& panes, const CTileGr
         Host().SetPaneTextureById(m_slot, panes.picture.c_str(), static_cast<uint32_t>(empty), false);
         return;
     }
-    // Partial: a faces tile keeps its picture until faces can be put on panes by general.
-    if (m_style != STYLE_ITEMS)
+    IListTextServices* services = GetListTextServices();
+    if (services == nullptr)
         return;
-    if (IListTextServices* services = GetListTextServices())
+    if (m_style == STYLE_ITEMS)
         services->ShowItemPicture(m_slot, panes.picture.c_str(), tile->image);
+    else if (m_style == STYLE_FACES)
+        services->ShowGeneralFace(m_slot, panes.picture.c_str(), tile->image);
 }
 
 void CDlgItemCGNListCtrl::DrawTile(int32_t pane) {

@@ -21,6 +21,9 @@ public:
     virtual int32_t GetInfluencePalette(int32_t influence) = 0;
     // The tile grids' pictures: item picture number `index` on a picture pane; nothing without pictures.
     virtual void ShowItemPicture(int32_t /*slot*/, const char* /*pane*/, int32_t /*index*/) {}
+    // The faces grid's pictures: the face of general number `general` of the running game on a picture pane
+    // (the placeholder face for a number with no general); nothing without faces.
+    virtual void ShowGeneralFace(int32_t /*slot*/, const char* /*pane*/, int32_t /*general*/) {}
 };
 
 inline IListTextServices* GetListTextServices() { return dynamic_cast<IListTextServices*>(&GetFrameworkHost()); }

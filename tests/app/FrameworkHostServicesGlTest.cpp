@@ -104,6 +104,34 @@ TEST(FrameworkHostServicesGlTest, AMessageBoxFaceIsPutOnItsPaneThroughTheFaceCac
     EXPECT_EQ(binding, &face->Binding());
 }
 
+// The faces grids' tiles: a general's face comes from the running game's record through the lookup the
+// program hands in; a general without a face, or no lookup at all, shows the placeholder and caches nothing.
+TEST(FrameworkHostServicesGlTest, FaceTilesShowTheGeneralsFaceFromTheRunningGame) {
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    std::vector<uint16_t> read;
+    ui.Screens().SetFacePictureReader([&](uint16_t face, uint8_t* pixels) {
+        read.push_back(face);
+        std::fill(pixels, pixels + 96 * 120 * 3, uint8_t{0x40});
+        return true;
+    });
+    orvik_plume::IListTextServices* lists = orvik_plume::GetListTextServices();
+    ASSERT_NE(lists, nullptr);
+    lists->ShowGeneralFace(LAYOUT_STARTEND, "IMG", 3);
+    EXPECT_TRUE(read.empty()) << "without the running game's faces only the placeholder shows";
+    EXPECT_EQ(ui.Screens().GetCachedFace(3), nullptr);
+
+    ui.Host().SetGeneralFaces([](int32_t general) { return general == 3 ? 77 : -1; });
+    lists->ShowGeneralFace(LAYOUT_STARTEND, "IMG", 3);
+    EXPECT_EQ(read, std::vector<uint16_t>{77});
+    EXPECT_NE(ui.Screens().GetCachedFace(3), nullptr);
+    for (int32_t general : {4, -1, 999, 5000}) {
+        lists->ShowGeneralFace(LAYOUT_STARTEND, "IMG", general);
+        EXPECT_EQ(read.size(), 1u) << general;
+    }
+    EXPECT_EQ(ui.Screens().GetCachedFace(4), nullptr);
+}
+
 TEST(FrameworkHostServicesGlTest, MessageBoxesGetTheGameAnswersTheHostIsGiven) {
     test_support::UiDriver ui;
     ASSERT_TRUE(ui.Started()) << ui.Error();

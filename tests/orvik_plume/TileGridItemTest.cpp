@@ -150,6 +150,11 @@ public:
         EXPECT_EQ(slot, kSlot);
         itemPictures[pane] = index;
     }
+    void ShowGeneralFace(int32_t slot, const char* pane, int32_t general) override {
+        EXPECT_EQ(slot, kSlot);
+        generalFaces[pane] = general;
+    }
+    std::map<std::string, int32_t> generalFaces;
 };
 
 class TilePictureTest : public list_test::HeapFixture {
@@ -191,12 +196,15 @@ TEST_F(TilePictureTest, ItemTilesShowTheirItemPicturesAndEmptyTilesTheEmptyPictu
     EXPECT_EQ(host.itemPictures["CGNLIST_ROW_003_FACE"], 20);
 }
 
-TEST_F(TilePictureTest, EmptyFaceTilesShowTheEmptyFacePicture) {
+TEST_F(TilePictureTest, FaceTilesShowTheirGeneralsFacesAndEmptyTilesTheEmptyFacePicture) {
     AddFacesGrid(host.layouts[kSlot]);
     GridDialog dialog;
     ASSERT_TRUE(dialog.BuildItems());
     ASSERT_TRUE(dialog.UpdateData(false));
     Fill(dialog, 2);
+    EXPECT_EQ(host.generalFaces["CGNLIST_ROW_000_FACE"], 20) << "the tile's image is its general's number";
+    EXPECT_EQ(host.generalFaces["CGNLIST_ROW_001_FACE"], 21);
+    EXPECT_EQ(host.generalFaces.count("CGNLIST_ROW_002_FACE"), 0u);
     EXPECT_EQ(host.layouts[kSlot].Find("CGNLIST_ROW_002_FACE")->texture, uint32_t(kEmptyFaceTilePicture));
     EXPECT_EQ(host.layouts[kSlot].Find("CGNLIST_ROW_005_FACE")->texture, uint32_t(kEmptyFaceTilePicture));
     EXPECT_TRUE(host.itemPictures.empty()) << "a faces grid puts no item pictures";
