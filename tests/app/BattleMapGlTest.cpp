@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -127,6 +128,16 @@ TEST_F(BattleMapGlTest, DuelTalkShowsTheSpeakersFaceByHisNumber) {
     screens->ShowDuelTalk(talk);  // the second window reuses the general's face
     EXPECT_EQ(facesRead, std::vector<uint16_t>{321});
     EXPECT_NE(screens->GetCachedFace(42), nullptr);
+    // Both windows draw the face (96 x 120, flat 606060) on the presented frame.
+    screens->Redraw();
+    ASSERT_TRUE(WaitFor([&] {
+        return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE &&
+               screens->GetSlotState(LAYOUT_BTLONEVSONE_TALK) == SLOT_IDLE;
+    }));
+    const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(*screens, [this] { Pump(); });
+    ASSERT_EQ(frame.size(), size_t{1280} * 720);
+    const auto facePixels = std::count_if(frame.begin(), frame.end(), [](uint32_t p) { return Near(p, 0x606060u); });
+    EXPECT_EQ(facePixels, 2 * 96 * 120);
     screens->HideDuelTalk();
 }
 
