@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -127,7 +128,69 @@ TEST_F(BattleMapGlTest, DuelTalkShowsTheSpeakersFaceByHisNumber) {
     screens->ShowDuelTalk(talk);  // the second window reuses the general's face
     EXPECT_EQ(facesRead, std::vector<uint16_t>{321});
     EXPECT_NE(screens->GetCachedFace(42), nullptr);
+    // Both windows draw the face (96 x 120, flat 606060) on the presented frame.
+    screens->Redraw();
+    ASSERT_TRUE(WaitFor([&] {
+        return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE &&
+               screens->GetSlotState(LAYOUT_BTLONEVSONE_TALK) == SLOT_IDLE;
+    }));
+    const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(*screens, [this] { Pump(); });
+    ASSERT_EQ(frame.size(), size_t{1280} * 720);
+    const auto facePixels = std::count_if(frame.begin(), frame.end(), [](uint32_t p) { return Near(p, 0x606060u); });
+    EXPECT_EQ(facePixels, 2 * 96 * 120);
     screens->HideDuelTalk();
+}
+
+// A pane text in a colour code reaches the presented frame in that colour, whether the code is asked for or
+// given by a colour tag inside the text: solid squares on the first talk window's line show in the code's
+// colour (engine words 0xAABBGGRR, read back as RGB) inside the line's box, and nowhere else on the frame.
+TEST_F(BattleMapGlTest, APaneTextInAColourCodeIsDrawnInThatColour) {
+    constexpr int32_t kSlot = LAYOUT_BTLONEVSONE_TALK;
+    const struct {
+        const char* text;
+        int32_t askedCode;
+        int32_t shownCode;
+    } cases[] = {
+        {"\x81\xa1\x81\xa1\x81\xa1\x81\xa1", 5, 5},
+        {"\\33C10\x81\xa1\x81\xa1\x81\xa1\x81\xa1", -1, 10},
+    };
+    screens->ShowLayout(kSlot, true, false);
+    screens->ShowPaneByName(kSlot, "IMG_TALK00", true);
+    // The line's box on the screen: the window's middle at (-340, 200) from the screen's, the line's at
+    // (60, 4) from the window's, 420 x 30.
+    const int left = 640 - 340 + 60 - 210;
+    const int top = 360 - 200 - 4 - 15;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.shownCode);
+        const uint32_t engine = CScreenManager::GetMarkupColour(c.shownCode);
+        const uint32_t want = ((engine & 0xFFu) << 16) | (engine & 0xFF00u) | ((engine >> 16) & 0xFFu);
+        screens->SetPaneText(kSlot, "LBL_TALK00_LINE1", c.text, c.askedCode);
+        screens->Redraw();
+        ASSERT_TRUE(WaitFor([&] {
+            return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE &&
+                   screens->GetSlotState(kSlot) == SLOT_IDLE;
+        }));
+        int inside = 0;
+        int outside = 0;
+        // The text is drawn by a deferred job: a few frames may pass before it shows.
+        for (int attempt = 0; attempt < 20 && inside == 0; ++attempt) {
+            const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(*screens, [this] { Pump(); });
+            ASSERT_EQ(frame.size(), size_t{1280} * 720);
+            inside = outside = 0;
+            for (int y = 0; y < 720; ++y) {
+                for (int x = 0; x < 1280; ++x) {
+                    if (!Near(frame[static_cast<size_t>(y) * 1280 + x], want))
+                        continue;
+                    const bool inBox = x >= left && x < left + 420 && y >= top && y < top + 30;
+                    ++(inBox ? inside : outside);
+                }
+            }
+        }
+        // Four squares of a 24-pixel style cover well over a hundred pixels.
+        EXPECT_GT(inside, 100) << "text pixels in the code's colour inside the line's box";
+        EXPECT_EQ(outside, 0);
+    }
+    screens->ShowLayout(kSlot, false, false);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace test_support {
 
@@ -68,6 +69,59 @@ uint32_t ReadPresentedPixel(CScreenManager& screens, int x, int y, Idle idle, in
     screens.SetFrameHook(nullptr);
     std::lock_guard<std::mutex> lock(mutex);
     return pixel;
+}
+
+// The back buffer as 0xAARRGGBB words, row by row (width x height of the present config); empty when it
+// cannot be read. On the render thread.
+inline std::vector<uint32_t> ReadBackBuffer(plume::CDX9GraphicsDevice* device) {
+    namespace gfx = platform::gfx;
+    gfx::IDevice* d = device->GetD3DDevice();
+    const plume::S_DX9_PRESENT_CONFIG& config = device->GetPresentConfig();
+    const auto width = static_cast<size_t>(config.width);
+    const auto height = static_cast<size_t>(config.height);
+    gfx::ISurface* copy = nullptr;
+    if (d->CreateOffscreenPlainSurface(static_cast<uint32_t>(width), static_cast<uint32_t>(height), gfx::FMT_A8R8G8B8,
+                                       gfx::POOL_SYSTEMMEM, &copy) != gfx::D3D_OK)
+        return {};
+    std::vector<uint32_t> pixels;
+    if (d->GetRenderTargetData(device->GetBackBuffer(0)->GetD3DSurface(), copy) == gfx::D3D_OK) {
+        gfx::LockedRect locked;
+        if (copy->LockRect(&locked, nullptr, gfx::LOCK_READONLY) == gfx::D3D_OK) {
+            pixels.resize(width * height);
+            for (size_t y = 0; y < height; ++y)
+                std::memcpy(&pixels[y * width], static_cast<uint8_t*>(locked.bits) + y * locked.pitch, width * 4);
+            copy->UnlockRect();
+        }
+    }
+    copy->Release();
+    return pixels;
+}
+
+// The whole next presented frame (see ReadBackBuffer); empty when no frame came.
+template <class Idle>
+std::vector<uint32_t> ReadPresentedFrame(CScreenManager& screens, Idle idle, int milliseconds = 10000) {
+    std::mutex mutex;
+    std::vector<uint32_t> frame;
+    bool read = false;
+    screens.SetFrameHook([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (read)
+            return;
+        frame = ReadBackBuffer(screens.GetGraphicsDevice());
+        read = true;
+    });
+    const auto done = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return read;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        idle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    screens.SetFrameHook(nullptr);
+    std::lock_guard<std::mutex> lock(mutex);
+    return frame;
 }
 
 }  // namespace test_support

@@ -80,6 +80,34 @@ TEST(LayoutDescriptionTest, FormattingIsCanonical) {
     EXPECT_EQ(tools::FormatLayoutDescription(again), formatted);
 }
 
+// A text pane written without a colour pair blends up to white (its text colours show); a pair given, even
+// the in-memory default one, is kept through formatting and parsing again.
+TEST(LayoutDescriptionTest, TextPanesWithoutAPairShowTheirTextColours) {
+    const struct {
+        const char* text;
+        uint32_t pairA, pairB;
+        const char* formatted;
+    } cases[] = {
+        {"pane text T size=10x10\n", 0x00000000u, 0xFFFFFFFFu, "pane text T size=10x10\n"},
+        {"pane text T size=10x10 pair=00000000,01010101\n", 0x00000000u, 0x01010101u,
+         "pane text T size=10x10 pair=00000000,01010101\n"},
+        {"pane picture P\n", 0x00000000u, 0x01010101u, "pane picture P\n"},
+    };
+    for (const auto& c : cases) {
+        tools::LayoutDesc desc;
+        std::string error;
+        ASSERT_TRUE(tools::ParseLayoutDescription(c.text, &desc, &error)) << error;
+        ASSERT_EQ(desc.panes.size(), 1u);
+        EXPECT_EQ(desc.panes[0].pairA, c.pairA) << c.text;
+        EXPECT_EQ(desc.panes[0].pairB, c.pairB) << c.text;
+        const std::string formatted = tools::FormatLayoutDescription(desc);
+        EXPECT_NE(formatted.find(c.formatted), std::string::npos) << formatted;
+        tools::LayoutDesc again;
+        ASSERT_TRUE(tools::ParseLayoutDescription(formatted, &again, &error)) << error;
+        EXPECT_EQ(again.panes[0].pairB, c.pairB) << c.text;
+    }
+}
+
 TEST(LayoutDescriptionTest, EveryVersionGetsItsIdentifierAndHeader) {
     tools::LayoutDesc desc;
     std::string error;

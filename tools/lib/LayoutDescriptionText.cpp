@@ -5,7 +5,7 @@
 //   pane null WndBase size=640x360
 //     pane picture IMG_ICON size=64x64 pos=-200,100,0 colors=ffffffff,ffffffff,ffffffff,ffffffff
 //       layer tex=BTN_OK modes=4,0 uv=0,0,1,0,0,1,1,1 patterns=BTN_OK
-//     pane text TEXT_NAME size=200x24 text="Name" glyph=1,1 align=0x11
+//     pane text TEXT_NAME size=200x24 text="Name" glyph=1,1 align=0x11   (pair defaults to 00000000,ffffffff)
 //     pane window WIN_A size=300x200 frame=16,16,16,16
 //       part 5 alpha=200
 //         layer tex=BTN_OK
@@ -22,6 +22,11 @@
 
 namespace tools {
 namespace {
+
+// A text pane written without a colour pair draws its text as its text colours give it (the layout shader
+// blends from pair A to pair B by the text's coverage); the in-memory default B of 0x01010101 would leave it
+// all but invisible.
+constexpr uint32_t kTextPaneDefaultPairB = 0xFFFFFFFF;
 
 struct Token {
     std::string key;
@@ -276,6 +281,8 @@ bool ParsePane(const Line& line, PaneDesc* pane, std::string* error) {
     else
         return FailAtLine(error, line.number, "unknown pane kind " + kind);
     pane->name = line.words[2] == "-" ? "" : line.words[2];
+    if (pane->kind == PaneKind::Text)
+        pane->pairB = kTextPaneDefaultPairB;
     for (const Token& t : line.attributes) {
         bool ok = true, handled = false;
         ok = ParseMaterialAttribute(t, &pane->material, &handled);
@@ -670,7 +677,9 @@ void FormatLayer(const LayerDesc& layer, const std::string& indent, std::string*
 
 void FormatPane(const PaneDesc& p, const std::string& indent, int32_t index, bool explicitParent, std::string* out) {
     static const char* kKinds[] = {"null", "picture", "text", "window"};
-    const PaneDesc d;
+    PaneDesc d;
+    if (p.kind == PaneKind::Text)
+        d.pairB = kTextPaneDefaultPairB;
     std::string line = indent + "pane " + kKinds[static_cast<int>(p.kind)] + " " + (p.name.empty() ? "-" : p.name);
     if (explicitParent)
         line += " parent=#" + std::to_string(p.parent);
