@@ -43,32 +43,39 @@ inline uint32_t ReadBackBufferPixel(plume::CDX9GraphicsDevice* device, int x, in
     return pixel;
 }
 
-// The pixel at (x, y) of the next presented frame, read just before the present; idle runs while waiting
-// (real time: the render thread draws on its own). 0 when no frame came.
-template <class Idle>
-uint32_t ReadPresentedPixel(CScreenManager& screens, int x, int y, Idle idle, int milliseconds = 10000) {
+// What `read` gives on the render thread just before the next present; idle runs while waiting (real time:
+// the render thread draws on its own). A default value when no frame came.
+template <class Read, class Idle>
+auto ReadOnNextPresent(CScreenManager& screens, Read read, Idle idle, int milliseconds) -> decltype(read()) {
     std::mutex mutex;
-    uint32_t pixel = 0;
-    bool read = false;
+    decltype(read()) result{};
+    bool done = false;
     screens.SetFrameHook([&] {
         std::lock_guard<std::mutex> lock(mutex);
-        if (read)
+        if (done)
             return;
-        pixel = ReadBackBufferPixel(screens.GetGraphicsDevice(), x, y);
-        read = true;
+        result = read();
+        done = true;
     });
-    const auto done = [&] {
+    const auto finished = [&] {
         std::lock_guard<std::mutex> lock(mutex);
-        return read;
+        return done;
     };
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!done() && std::chrono::steady_clock::now() < end) {
+    while (!finished() && std::chrono::steady_clock::now() < end) {
         idle();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     screens.SetFrameHook(nullptr);
     std::lock_guard<std::mutex> lock(mutex);
-    return pixel;
+    return result;
+}
+
+// The pixel at (x, y) of the next presented frame; 0 when no frame came.
+template <class Idle>
+uint32_t ReadPresentedPixel(CScreenManager& screens, int x, int y, Idle idle, int milliseconds = 10000) {
+    return ReadOnNextPresent(
+        screens, [&] { return ReadBackBufferPixel(screens.GetGraphicsDevice(), x, y); }, idle, milliseconds);
 }
 
 // The back buffer as 0xAARRGGBB words, row by row (width x height of the present config); empty when it
@@ -100,28 +107,8 @@ inline std::vector<uint32_t> ReadBackBuffer(plume::CDX9GraphicsDevice* device) {
 // The whole next presented frame (see ReadBackBuffer); empty when no frame came.
 template <class Idle>
 std::vector<uint32_t> ReadPresentedFrame(CScreenManager& screens, Idle idle, int milliseconds = 10000) {
-    std::mutex mutex;
-    std::vector<uint32_t> frame;
-    bool read = false;
-    screens.SetFrameHook([&] {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (read)
-            return;
-        frame = ReadBackBuffer(screens.GetGraphicsDevice());
-        read = true;
-    });
-    const auto done = [&] {
-        std::lock_guard<std::mutex> lock(mutex);
-        return read;
-    };
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        idle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    screens.SetFrameHook(nullptr);
-    std::lock_guard<std::mutex> lock(mutex);
-    return frame;
+    return ReadOnNextPresent(
+        screens, [&] { return ReadBackBuffer(screens.GetGraphicsDevice()); }, idle, milliseconds);
 }
 
 }  // namespace test_support
