@@ -87,7 +87,8 @@ uint64_t CMainMapHost::NowMilliseconds() { return GetTickMilliseconds(); }
 
 uint32_t CMainMapHost::TickMilliseconds() { return static_cast<uint32_t>(GetTickMilliseconds()); }
 
-// Partial: resource textures are put on panes by id once the texture packs are read.
+// Partial: the rider's sprite sheet is not switched yet. The horse steps on the render thread, and binding a
+// texture to a map pane from there would race with the main thread's own bindings of the map slot.
 void CMainMapHost::SetMapPaneTexture(const char*, int32_t) { InvalidateMap(); }
 
 bool CMainMapHost::IsSePlaying(int32_t id) {
