@@ -26,23 +26,6 @@ class BattleMapGlTest : public test_support::ScreensGlFixture {
 protected:
     BattleMapGlTest() : ScreensGlFixture("battle map", true) {}
 
-    uint32_t SettledPixel(int x, int y) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while ((screens->GetSlotState(LAYOUT_ROOT_LAYOUT) != SLOT_IDLE ||
-                screens->GetSlotState(LAYOUT_BTLMAP) != SLOT_IDLE) &&
-               std::chrono::steady_clock::now() < end) {
-            Pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return test_support::ReadPresentedPixel(*screens, x, y, [this] { Pump(); });
-    }
-    static bool Near(uint32_t got, uint32_t want) {
-        for (int shift = 0; shift < 24; shift += 8) {
-            if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > 2)
-                return false;
-        }
-        return true;
-    }
     // The screen point at the middle of a unit marker on the hex.
     void MarkerPoint(int column, int row, int* x, int* y) {
         const SLayoutSlot& slot = screens->GetSlot(LAYOUT_BTLMAP);
@@ -75,7 +58,7 @@ TEST_F(BattleMapGlTest, UnitMarkersShowAtTheirHexes) {
     int emptyX = 0;
     int emptyY = 0;
     MarkerPoint(5, 8, &emptyX, &emptyY);
-    const uint32_t ground = SettledPixel(emptyX, emptyY);
+    const uint32_t ground = SettledPixel(emptyX, emptyY, LAYOUT_BTLMAP);
     const struct {
         int column, row;
     } units[] = {{2, 3}, {7, 5}};
@@ -84,7 +67,7 @@ TEST_F(BattleMapGlTest, UnitMarkersShowAtTheirHexes) {
         int x = 0;
         int y = 0;
         MarkerPoint(unit.column, unit.row, &x, &y);
-        const uint32_t pixel = SettledPixel(x, y);
+        const uint32_t pixel = SettledPixel(x, y, LAYOUT_BTLMAP);
         EXPECT_FALSE(Near(pixel, ground)) << std::hex << pixel << " at " << unit.column << "," << unit.row;
         if (markerColour == 0)
             markerColour = pixel;
@@ -102,7 +85,8 @@ TEST_F(BattleMapGlTest, UnitMarkersShowAtTheirHexes) {
     int x = 0;
     int y = 0;
     MarkerPoint(2, 3, &x, &y);
-    EXPECT_TRUE(Near(SettledPixel(x, y), ground)) << std::hex << SettledPixel(x, y) << " " << ground;
+    const uint32_t pixel = SettledPixel(x, y, LAYOUT_BTLMAP);
+    EXPECT_TRUE(Near(pixel, ground)) << std::hex << pixel << " " << ground;
     screens->ClearBattleMap();
     EXPECT_FALSE(map.IsMarkerAnimationOn());
 }

@@ -3,6 +3,7 @@
 // the engine system, the demo archive, the video subsystem, the window and the started graphics.
 #include "app/CMainWindow.h"
 #include "app/CScreenManager.h"
+#include "PresentedFrame.h"
 #include "data/CArchiveGameDataServices.h"
 #include "platform/window/VideoSubsystem.h"
 #include "platform/window/Window.h"
@@ -71,6 +72,17 @@ protected:
         }
         return condition();
     }
+    // A pixel of the frame presented once the root layout's composition (and `slot`'s drawing, when given)
+    // is done.
+    uint32_t SettledPixel(int x, int y, int32_t slot = -1) {
+        WaitFor([&] {
+            return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE &&
+                   (slot < 0 || screens->GetSlotState(slot) == SLOT_IDLE);
+        });
+        return test_support::ReadPresentedPixel(*screens, x, y, [this] { Pump(); });
+    }
+    // Whether two 0xRRGGBB colours are within 2 of each other in each channel.
+    static bool Near(uint32_t got, uint32_t want) { return test_support::ColourNear(got, want, 2); }
 
     test_support::ScopedEngineSystem system{64u << 20};
     CArchiveGameDataServices data;

@@ -25,22 +25,6 @@ class ShellScreensGlTest : public test_support::ScreensGlFixture {
 protected:
     ShellScreensGlTest() : ScreensGlFixture("map", true) {}
 
-    // The composition of the next frames is done and the one after it is read back.
-    uint32_t SettledPixel(int x, int y) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (screens->GetSlotState(LAYOUT_ROOT_LAYOUT) != SLOT_IDLE && std::chrono::steady_clock::now() < end) {
-            Pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return test_support::ReadPresentedPixel(*screens, x, y, [this] { Pump(); });
-    }
-    static bool Near(uint32_t got, uint32_t want) {
-        for (int shift = 0; shift < 24; shift += 8) {
-            if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > 2)
-                return false;
-        }
-        return true;
-    }
     // An engine colour word 0xAABBGGRR as the frame reads back, 0xRRGGBB.
     static uint32_t AsRead(uint32_t colour) {
         return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);

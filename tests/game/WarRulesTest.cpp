@@ -65,6 +65,17 @@ protected:
         return influence;
     }
 
+    // The target's neighbours that nobody owns, apart from our home.
+    std::vector<SCountryData*> UnownedNeighboursOfTarget() {
+        std::vector<SCountryData*> free;
+        for (uint8_t n : target->neighbours) {
+            SCountryData* candidate = game.Country(n);
+            if (candidate != nullptr && candidate != home && IsCountryUnowned(candidate))
+                free.push_back(candidate);
+        }
+        return free;
+    }
+
     CRunningGame game;
     SCountryData* home = nullptr;
     SCountryData* target = nullptr;
@@ -470,12 +481,7 @@ TEST_F(WarRulesTest, ADestroyedInfluenceLeavesTheBattlesItHelpedIn) {
 TEST_F(WarRulesTest, EveryCapturedRulerHasHisFateDecided) {
     for (const bool sameSide : {false, true}) {
         SetUp();
-        std::vector<SCountryData*> free;
-        for (uint8_t n : target->neighbours) {
-            SCountryData* candidate = game.Country(n);
-            if (candidate != nullptr && candidate != home && IsCountryUnowned(candidate))
-                free.push_back(candidate);
-        }
+        const std::vector<SCountryData*> free = UnownedNeighboursOfTarget();
         ASSERT_GE(free.size(), 2u);
         SCountryData* allyCountry = free[0];
         SCountryData* otherCountry = free[1];
@@ -517,12 +523,7 @@ TEST_F(WarRulesTest, TurncoatCodesDecideWhoGetsTheCaptives) {
     for (const SCase& c : {SCase{0x00, true, false}, SCase{0x08, false, false}, SCase{0x02, true, true},
                            SCase{0x0A, false, true}}) {
         SetUp();
-        std::vector<SCountryData*> free;
-        for (uint8_t n : target->neighbours) {
-            SCountryData* candidate = game.Country(n);
-            if (candidate != nullptr && candidate != home && IsCountryUnowned(candidate))
-                free.push_back(candidate);
-        }
+        const std::vector<SCountryData*> free = UnownedNeighboursOfTarget();
         ASSERT_GE(free.size(), 2u);
         SInfluenceData* winnerAlly = kvtest::NewInfluence(game, 2, kvtest::NewGeneral(game, 10), free[0]);
         SInfluenceData* loserAlly = kvtest::NewInfluence(game, 3, kvtest::NewGeneral(game, 11), free[1]);
