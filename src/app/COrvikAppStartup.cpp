@@ -123,8 +123,12 @@ bool COrvikApp::InitInstance() {
     // Single instance: an exclusive lock held until exit. A second instance asks the first to bring its
     // window to the front and ends without a word.
     const std::string lockFolder = platform::window::SingleInstanceLock::FolderFor(m_settings->Folder().string());
-    m_instanceLock = platform::window::SingleInstanceLock::Acquire(kInstanceName, m_settings->Folder().string());
+    bool heldElsewhere = false;
+    m_instanceLock =
+        platform::window::SingleInstanceLock::Acquire(kInstanceName, m_settings->Folder().string(), &heldElsewhere);
     if (m_instanceLock == nullptr) {
+        if (!heldElsewhere)
+            return FailStartup(("The lock file cannot be made in " + lockFolder + ".").c_str());
         platform::window::InstanceRaiseChannel::RequestRaise(lockFolder, kInstanceName);
         return false;
     }

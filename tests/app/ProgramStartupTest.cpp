@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 namespace {
 
@@ -112,6 +113,31 @@ TEST(ProgramStartup, SecondInstanceRaisesTheFirstAndEndsWithoutAWord) {
     EXPECT_EQ(first.RaiseRequestsServed(), 0u);
     first.PumpFrame();  // the first copy serves the request in its next frame
     EXPECT_EQ(first.RaiseRequestsServed(), 1u);
+}
+
+// Without a runtime folder the lock goes in the settings folder, which a first run must make; a lock that
+// cannot be made at all is said, not taken for another copy running.
+TEST(ProgramStartup, TheLockFolderIsMadeOnAFirstRunAndAnUnmakeableLockIsSaid) {
+    {
+        ShellFixture shell;
+        test_support::ScopedEnvironment noRuntime("XDG_RUNTIME_DIR", "");
+        ASSERT_FALSE(std::filesystem::exists(shell.settings->Folder()));
+        shell.Start();
+        EXPECT_TRUE(shell.started);
+        EXPECT_TRUE(shell.warnings.empty());
+        EXPECT_TRUE(std::filesystem::is_directory(shell.settings->Folder()));
+    }
+    {
+        ShellFixture shell;
+        test_support::TempFolder temp;
+        const std::filesystem::path plainFile = temp.Path() / "plain-file";
+        std::ofstream(plainFile) << "x";
+        test_support::ScopedEnvironment runtime("XDG_RUNTIME_DIR", plainFile.string());
+        EXPECT_EQ(RunProgram(shell.services, shell.platform, shell.settings), -1);
+        ASSERT_EQ(shell.warnings.size(), 1u);
+        EXPECT_NE(shell.warnings[0].find("lock file"), std::string::npos) << shell.warnings[0];
+        EXPECT_EQ(shell.Count("screen.StartGraphics"), 0u);
+    }
 }
 
 TEST(ProgramStartup, FailedStepEndsWithAMessageAndLeavesNothingRunning) {

@@ -4,7 +4,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace platform::window {
 
@@ -24,14 +27,22 @@ std::string SingleInstanceLock::FolderFor(const std::string& fallbackFolder) {
     return runtime && runtime[0] == '/' ? runtime : fallbackFolder;
 }
 
-std::unique_ptr<SingleInstanceLock> SingleInstanceLock::Acquire(const std::string& name, const std::string& fallbackFolder) {
+std::unique_ptr<SingleInstanceLock> SingleInstanceLock::Acquire(const std::string& name, const std::string& fallbackFolder,
+                                                                bool* heldElsewhere) {
+    if (heldElsewhere) *heldElsewhere = false;
     std::string folder = FolderFor(fallbackFolder);
     if (folder.empty()) return nullptr;
+    if (folder == fallbackFolder) {
+        // The settings folder does not exist before the first run has written anything.
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+    }
     if (folder.back() != '/') folder += '/';
     std::string path = folder + FileNameFor(name);
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return nullptr;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (heldElsewhere) *heldElsewhere = errno == EWOULDBLOCK;
         close(fd);
         return nullptr;
     }

@@ -10,8 +10,10 @@ namespace platform::window {
 // it cannot lead the file elsewhere.
 class SingleInstanceLock {
 public:
-    // Null when another process holds the lock or the file cannot be made.
-    static std::unique_ptr<SingleInstanceLock> Acquire(const std::string& name, const std::string& fallbackFolder);
+    // Null when another process holds the lock (then *heldElsewhere is set) or the file cannot be made (then it
+    // is cleared). A missing fallback folder is made first, as on a first run with a fresh home.
+    static std::unique_ptr<SingleInstanceLock> Acquire(const std::string& name, const std::string& fallbackFolder,
+                                                       bool* heldElsewhere = nullptr);
     ~SingleInstanceLock();
     SingleInstanceLock(const SingleInstanceLock&) = delete;
     SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
