@@ -482,6 +482,7 @@ TEST(TitleKunshuSelectDialogTest, TheSelectedRulerShowsHisFaceAndStatesAndAHeade
 
         dialog.OnOK();
         EXPECT_EQ(choice.humanRulers, std::vector<uint8_t>{2});
+        EXPECT_EQ(choice.rulerGenerals, std::vector<int32_t>{101}) << "his general, for his face tile";
         EXPECT_EQ(highlighted, (std::vector<int32_t>{-1, 11, -1})) << "the map's highlight goes with the dialog";
         dialog.CloseImmediately();
     }
