@@ -1,15 +1,28 @@
 #include "app/CDlgTitle.h"
+
 #include "app/AppTypes.h"
+#include "app/Clock.h"
+
+#include <iterator>
 
 namespace {
 
-constexpr const char* kLogoPane = "title_logo";
-constexpr const char* kBackgroundPane = "titile_bg";
-constexpr const char* kPressPane = "title_anybtn";
+constexpr const char* kDlgTitleLogoPane = "title_logo";
+constexpr const char* kDlgTitleBackgroundPane = "titile_bg";
+constexpr const char* kDlgTitlePressPane = "title_anybtn";
 
-bool OnScreen(int32_t x, int32_t y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
+constexpr orvik_plume::SDlgItemId kDlgTitleIds[] = {{kDlgTitleBackgroundPane, CDlgTitle::kBackgroundItem}};
+
+// The screen proper: a press beside it (the window's edge row and column included) does not count.
+bool DlgTitleOnScreen(orvik_plume::SPoint point) {
+    return point.x >= 0 && point.x < kScreenWidth && point.y >= 0 && point.y < kScreenHeight;
+}
 
 }  // namespace
+
+CDlgTitle::CDlgTitle() : CDialog(kSlot, 0) {
+    SetDlgItemIdList(kDlgTitleIds, static_cast<int32_t>(std::size(kDlgTitleIds)));
+}
 
 uint8_t CDlgTitle::BlinkAlpha(uint32_t phase) {
     if (phase < 6)
@@ -21,24 +34,44 @@ uint8_t CDlgTitle::BlinkAlpha(uint32_t phase) {
     return 0;
 }
 
-void CDlgTitle::OnInitDialog(uint64_t now) {
-    m_host.SetPanePicture(kLogoPane, kLogoPicture);
-    m_host.SetPanePicture(kBackgroundPane, kBackgroundPicture);
-    m_host.ShowPane(kPressPane, true);
+bool CDlgTitle::OnInitDialog() {
+    if (!CDialog::OnInitDialog())
+        return false;
+    OnInitDialogAt(GetTickMilliseconds());
+    return true;
+}
+
+void CDlgTitle::OnInitDialogAt(uint64_t now) {
+    SetPaneImage(kDlgTitleLogoPane, static_cast<uint32_t>(kLogoPicture));
+    SetPaneImage(kDlgTitleBackgroundPane, static_cast<uint32_t>(kBackgroundPicture));
+    ShowPane(kDlgTitlePressPane, true);
+    m_phase = 0;
     m_start = now;
 }
 
-bool CDlgTitle::Step(uint64_t now, int32_t x, int32_t y, bool leftDown, bool leftUp) {
+void CDlgTitle::OnFrame(SMouseSnapshot*) { StepBlink(GetTickMilliseconds()); }
+
+void CDlgTitle::StepBlink(uint64_t now) {
     if (m_done)
-        return true;
-    m_host.SetPaneAlpha(kPressPane, BlinkAlpha(static_cast<uint32_t>(((now - m_start) >> 4) % kBlinkPhases)));
-    if (leftDown && OnScreen(x, y))
+        return;
+    m_phase = static_cast<uint32_t>(((now - m_start) >> 4) % kBlinkPhases);
+    SetPaneAlpha(kDlgTitlePressPane, BlinkAlpha(m_phase), false);
+}
+
+void CDlgTitle::OnLButtonDown(uint32_t flags, orvik_plume::SPoint point) {
+    CDialog::OnLButtonDown(flags, point);
+    if (DlgTitleOnScreen(point))
         m_pressed = true;
-    if (leftUp && m_pressed && OnScreen(x, y)) {
-        m_host.PlaySe(kPressSe);
-        m_result = 1;
-        m_done = true;
-        m_host.ShowPane(kPressPane, false);
-    }
-    return m_done;
+}
+
+void CDlgTitle::OnLButtonUp(uint32_t flags, orvik_plume::SPoint point) {
+    CDialog::OnLButtonUp(flags, point);
+    if (m_done || !m_pressed || !DlgTitleOnScreen(point))
+        return;
+    Host().PlaySe(kPressSe);
+    StopRunning(1);
+    // The dialog closes without its own OK sound: the press sound is the one heard.
+    SetSilent(true);
+    m_done = true;
+    ShowPane(kDlgTitlePressPane, false);
 }

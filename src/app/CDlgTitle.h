@@ -1,44 +1,44 @@
 #pragma once
+#include "orvik_plume/CDialog.h"
+
 #include <cstdint>
 
-// What the press-a-button title screen does outside itself.
-class IDlgTitleHost {
+// The title screen between the opening and the title menu, a dialog on layout slot 168 "TITLE": a blinking
+// "press a button" line until the user clicks anywhere on the screen. The click stops the dialog's loop with
+// result 1 and leaves it shown; the start/end view's host then fades the view out and closes it with its fade.
+class CDlgTitle : public orvik_plume::CDialog {
 public:
-    virtual ~IDlgTitleHost() = default;
-    virtual void SetPanePicture(const char* pane, int32_t picture) = 0;
-    virtual void ShowPane(const char* pane, bool show) = 0;
-    virtual void SetPaneAlpha(const char* pane, uint8_t alpha) = 0;
-    virtual void PlaySe(int32_t id) = 0;
-};
-
-// The title screen between the opening and the title menu (layout slot 168 "TITLE"): a blinking "press a
-// button" line until the user clicks anywhere on the screen.
-// Partial: it runs as a plain step object, not yet as a dialog on the framework's dialog base with the same
-// steps.
-class CDlgTitle {
-public:
+    static constexpr int32_t kSlot = 168;
     static constexpr int32_t kBackgroundItem = 1620;
     static constexpr int32_t kLogoPicture = 164;
     static constexpr int32_t kBackgroundPicture = 147;
     static constexpr int32_t kPressSe = 4;
     static constexpr uint32_t kBlinkPhases = 98;
 
-    explicit CDlgTitle(IDlgTitleHost& host) : m_host(host) {}
+    CDlgTitle();
 
     // The blinking line's alpha at a phase 0-97 of the 1,568 ms cycle.
     static uint8_t BlinkAlpha(uint32_t phase);
 
-    void OnInitDialog(uint64_t now);
-    // One frame: the blink, then the mouse (screen coordinates). True once the user has pressed.
-    bool Step(uint64_t now, int32_t x, int32_t y, bool leftDown, bool leftUp);
+    bool OnInitDialog() override;
+    void OnFrame(SMouseSnapshot* mouse) override;
+    void OnLButtonDown(uint32_t flags, orvik_plume::SPoint point) override;
+    void OnLButtonUp(uint32_t flags, orvik_plume::SPoint point) override;
+    // Only a left click leaves the screen: a right click does not cancel it.
+    void OnRButtonUp(uint32_t, orvik_plume::SPoint) override {}
 
+    // The initialisation's pane steps and the blink's start at `now`.
+    void OnInitDialogAt(uint64_t now);
+    // The blink at `now` (nothing once done).
+    void StepBlink(uint64_t now);
+
+    bool IsPressed() const { return m_pressed; }
     bool IsDone() const { return m_done; }
-    int32_t GetResult() const { return m_result; }
+    uint32_t GetBlinkPhase() const { return m_phase; }
 
 private:
-    IDlgTitleHost& m_host;
     bool m_pressed = false;
     bool m_done = false;
-    int32_t m_result = 0;
+    uint32_t m_phase = 0;
     uint64_t m_start = 0;
 };

@@ -10,6 +10,8 @@
 #include "orvik_plume/CBaseView.h"
 #include "sound/IGameSoundService.h"
 
+#include <exception>
+
 namespace {
 
 constexpr const char* kStillPane = "IMG";
@@ -60,16 +62,8 @@ IStartEndHost::EMessage CProgramStartEndHost::TakeMessage(bool dispatch) {
     if (dispatch)
         window->Dispatch(message);
     switch (message.message) {
-    case platform::window::WM_LBUTTONDOWN:
-    case platform::window::WM_LBUTTONUP:
-        m_mouseX = static_cast<int16_t>(message.lParam & 0xFFFF);
-        m_mouseY = static_cast<int16_t>((message.lParam >> 16) & 0xFFFF);
-        if (message.message == platform::window::WM_LBUTTONDOWN) {
-            m_leftDown = true;
-            return MSG_LBUTTONDOWN;
-        }
-        m_leftUp = true;
-        return MSG_LBUTTONUP;
+    case platform::window::WM_LBUTTONDOWN: return MSG_LBUTTONDOWN;
+    case platform::window::WM_LBUTTONUP: return MSG_LBUTTONUP;
     default: return MSG_OTHER;
     }
 }
@@ -101,26 +95,27 @@ void CProgramStartEndHost::PlayBgm(int32_t music, bool loop) { m_sound.PlayBgm(m
 void CProgramStartEndHost::StopBgm(int32_t fadeMs) { m_sound.StopBgm(fadeMs); }
 
 int CProgramStartEndHost::RunTitleScreen() {
-    m_screens.ShowLayout(LAYOUT_TITLE, true, false);
-    CDlgTitle title(*this);
-    title.OnInitDialog(NowMilliseconds());
-    // The screen waits for its click while the window's messages are answered; a closed window ends it.
-    for (;;) {
-        m_leftDown = false;
-        m_leftUp = false;
-        EMessage message;
-        do {
-            message = TakeMessage(true);
-        } while (message != MSG_NONE && !m_leftUp);
-        if (title.Step(NowMilliseconds(), m_mouseX, m_mouseY, m_leftDown, m_leftUp))
-            return title.GetResult();
-        CMainWindow* window = MainWindow();
-        if (window == nullptr || window->IsDestroyed() || (GetApp() != nullptr && GetApp()->IsQuitSeen()))
-            return 0;
-    }
+    m_title = std::make_unique<CDlgTitle>();
+    // A quit unwinds out of the dialog's loop: the screen goes with it (its destructor leaves the modal count).
+    struct SStartEndTitleGuard {
+        std::unique_ptr<CDlgTitle>& title;
+        const int unwinding = std::uncaught_exceptions();
+        ~SStartEndTitleGuard() {
+            if (std::uncaught_exceptions() > unwinding)
+                title.reset();
+        }
+    } guard{m_title};
+    return m_title->RunUntilStopped();
 }
 
-void CProgramStartEndHost::CloseTitleScreen() { m_screens.ShowLayout(LAYOUT_TITLE, false, false); }
+void CProgramStartEndHost::CloseTitleScreen() {
+    if (m_title == nullptr)
+        return;
+    // A screen whose loop has already closed it (it would not open) is only let go.
+    if (m_title->IsCounted())
+        m_title->CloseWithFade();
+    m_title.reset();
+}
 
 void CProgramStartEndHost::FadeViewOut(int32_t ms, int32_t steps) {
     if (m_view != nullptr)
@@ -138,15 +133,3 @@ void CProgramStartEndHost::RequestQuit() {
     if (GetApp() != nullptr && GetApp()->GetDocument() != nullptr)
         GetApp()->GetDocument()->RequestQuit(true);
 }
-
-void CProgramStartEndHost::SetPanePicture(const char* pane, int32_t picture) {
-    m_screens.SetPaneTextureById(LAYOUT_TITLE, pane, static_cast<uint32_t>(picture));
-}
-
-void CProgramStartEndHost::ShowPane(const char* pane, bool show) { m_screens.ShowPaneByName(LAYOUT_TITLE, pane, show); }
-
-void CProgramStartEndHost::SetPaneAlpha(const char* pane, uint8_t alpha) {
-    m_screens.SetPaneMaterialAlpha(LAYOUT_TITLE, pane, alpha);
-}
-
-void CProgramStartEndHost::PlaySe(int32_t id) { m_sound.PlaySe(id); }

@@ -2,6 +2,8 @@
 #include "app/CDlgTitle.h"
 #include "app/IStartEndHost.h"
 
+#include <memory>
+
 class CBaseView;
 class CScreenManager;
 namespace sonel {
@@ -10,8 +12,8 @@ class IGameSoundService;
 
 // The start/end view's outside in the running program: the stills on the STARTEND slot, the view's own
 // fades, the main window's messages, the game's sound, the press-a-button title screen on slot TITLE and
-// the main loop.
-class CProgramStartEndHost : public IStartEndHost, private IDlgTitleHost {
+// the main loop. The title screen runs as a dialog between RunTitleScreen and CloseTitleScreen.
+class CProgramStartEndHost : public IStartEndHost {
 public:
     CProgramStartEndHost(CScreenManager& screens, sonel::IGameSoundService& sound)
         : m_screens(screens), m_sound(sound) {}
@@ -42,18 +44,9 @@ public:
     void RequestQuit() override;
 
 private:
-    // The title screen's panes on slot TITLE.
-    void SetPanePicture(const char* pane, int32_t picture) override;
-    void ShowPane(const char* pane, bool show) override;
-    void SetPaneAlpha(const char* pane, uint8_t alpha) override;
-    void PlaySe(int32_t id) override;
-
     CScreenManager& m_screens;
     sonel::IGameSoundService& m_sound;
     CBaseView* m_view = nullptr;
-    // The last mouse position and button changes the window reported.
-    int32_t m_mouseX = -1;
-    int32_t m_mouseY = -1;
-    bool m_leftDown = false;
-    bool m_leftUp = false;
+    // The press-a-button title screen from its run until its close.
+    std::unique_ptr<CDlgTitle> m_title;
 };

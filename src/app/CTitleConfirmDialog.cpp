@@ -2,9 +2,15 @@
 
 #include "orvik_plume/CDlgItemBase.h"
 
+#include <algorithm>
+#include <iterator>
+
 using namespace orvik_plume;
 
 namespace {
+
+// Every tile grid of the program takes this many tiles.
+constexpr int32_t kConfirmKingsCapacity = 1024;
 
 constexpr SDlgItemId kConfirmIds[] = {
     {"BTN_OK", CTitleConfirmDialog::kOkId},
@@ -50,12 +56,23 @@ bool CTitleConfirmDialog::OnInitDialog() {
     SetPaneImage("MSG_BOX_BASE", 0);
     SetPaneText("SELECT_NUM_TXT", "");
     SetPaneText("LABEL_TXT_003", m_game.scenarioName.c_str());
-    std::string names;
-    for (const std::string& name : m_game.rulerNames)
-        names += (names.empty() ? "" : "  ") + name;
-    SetPaneText("KING_NAMES_TXT", names.c_str());
+    FillKings();
     ShowLevelAndWatch();
     return true;
+}
+
+void CTitleConfirmDialog::DoDataExchange(CDataExchange* pDX) {
+    DDX_CGNListCtrl(pDX, kKingsId, &m_kings, kConfirmKingsCapacity);
+}
+
+void CTitleConfirmDialog::FillKings() {
+    constexpr int32_t kinds[] = {CInitGeneralCGListCtrl::KIND_NAME};
+    m_kings.SetColumns(kinds, static_cast<int32_t>(std::size(kinds)));
+    m_kings.DeleteAllRulers();
+    const size_t count = std::min(m_game.rulerNames.size(), m_game.rulerGenerals.size());
+    for (size_t i = 0; i < count; ++i)
+        m_kings.AddRuler({static_cast<int32_t>(i), m_game.rulerGenerals[i], m_game.rulerNames[i]});
+    m_kings.SortInitialOrder();
 }
 
 void CTitleConfirmDialog::ShowLevelAndWatch() {

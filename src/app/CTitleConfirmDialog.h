@@ -1,4 +1,5 @@
 #pragma once
+#include "app/CInitGeneralCGListCtrl.h"
 #include "app/SNewGameChoice.h"
 #include "orvik_plume/CDialog.h"
 
@@ -7,8 +8,8 @@
 // The confirmation before a new game (slot 103 SCENARIO_CONFIRM): the chosen scenario and rulers, the game
 // level and whether to watch battles. OK ends with 1; Scenario and Rulers end with 2 and choice 1 or 2;
 // Cancel asks whether to go back to the title and, on Yes, ends with 2 and choice 0.
-// Partial: the chosen rulers are listed by name in one text box; their face tiles come with a tile grid in
-// the confirmation's layout. The game level is kept with the choice; the option data has no level field the shell
+// The chosen rulers show as face tiles with their names (item 1629 "CGNLIST_KING"), in the order chosen.
+// Partial: the game level is kept with the choice; the option data has no level field the shell
 // reaches yet.
 class CTitleConfirmDialog : public orvik_plume::CDialog {
 public:
@@ -37,18 +38,22 @@ public:
     CTitleConfirmDialog(SNewGameChoice& choice, Ask ask, SetWatch setWatch);
 
     bool OnInitDialog() override;
+    void DoDataExchange(orvik_plume::CDataExchange* pDX) override;
     void OnCommand(int32_t id) override;
 
     int32_t GetChoice() const { return m_choice; }
+    const CInitGeneralCGListCtrl& Kings() const { return m_kings; }
     // The level after level: 1 -> 2 -> 3 -> 1.
     static int32_t NextLevel(int32_t level) { return level >= 3 || level < 1 ? 1 : level + 1; }
 
 private:
     void ShowLevelAndWatch();
     void ShowCancelGroup(bool show);
+    void FillKings();
 
     SNewGameChoice& m_game;
     Ask m_ask;
     SetWatch m_setWatch;
     int32_t m_choice = CHOICE_TITLE;
+    CInitGeneralCGListCtrl m_kings;
 };

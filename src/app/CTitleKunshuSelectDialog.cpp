@@ -131,6 +131,7 @@ void CTitleKunshuSelectDialog::OnOK() {
             continue;
         m_choice.humanRulers.push_back(static_cast<uint8_t>(m_rulers[index].influence + 1));
         m_choice.rulerNames.push_back(m_rulers[index].name);
+        m_choice.rulerGenerals.push_back(m_rulers[index].general);
     }
     Host().ShowLayout(kInfoSlot, false, false);
     ShowRulerInfo(-1);

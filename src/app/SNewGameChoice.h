@@ -11,11 +11,13 @@ struct SNewGameChoice {
     std::string scenarioName;
     std::vector<uint8_t> humanRulers; // the chosen rulers' influence numbers + 1, in the order chosen
     std::vector<std::string> rulerNames;
+    std::vector<int32_t> rulerGenerals; // the chosen rulers' general numbers (for their faces), same order
     int32_t level = 1;                // 1-3
     bool watchBattles = false;
 
     void ClearRulers() {
         humanRulers.clear();
         rulerNames.clear();
+        rulerGenerals.clear();
     }
 };

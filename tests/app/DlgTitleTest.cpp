@@ -1,23 +1,31 @@
+// The press-a-button title screen as a dialog on slot TITLE over the fake framework host.
 #include "app/CDlgTitle.h"
+#include "app/Clock.h"
+#include "orvik_plume/CDlgItemBase.h"
+#include "support/FakeFrameworkHost.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <string>
 #include <vector>
 
 namespace {
 
-class FakeTitleScreenHost : public IDlgTitleHost {
-public:
-    void SetPanePicture(const char* pane, int32_t picture) override { pictures[pane] = picture; }
-    void ShowPane(const char* pane, bool show) override { shown[pane] = show; }
-    void SetPaneAlpha(const char* pane, uint8_t alpha) override { alphas[pane] = alpha; }
-    void PlaySe(int32_t id) override { se.push_back(id); }
-    std::map<std::string, int32_t> pictures;
-    std::map<std::string, bool> shown;
-    std::map<std::string, uint8_t> alphas;
-    std::vector<int32_t> se;
+using namespace orvik_plume;
+using test_support::FakeFrameworkHost;
+using test_support::FakeLayout;
+
+void AddTitleLayout(FakeFrameworkHost& host) {
+    FakeLayout& layout = host.layouts[CDlgTitle::kSlot];
+    layout.Add("titile_bg", nullptr, PANE_KIND_PICTURE, {0, 0, 1280, 720})
+        .Add("title_logo", nullptr, PANE_KIND_PICTURE, {280, 80, 1000, 280})
+        .Add("title_logo_TXT", nullptr, PANE_KIND_TEXT, {300, 140, 980, 220})
+        .Add("title_anybtn", nullptr, PANE_KIND_TEXT, {340, 540, 940, 580});
+    layout.Find("title_anybtn")->visible = false;
+}
+
+// The dialog with its loop's steps reachable, so that a test can open it without running it.
+struct OpenDlgTitle : CDlgTitle {
+    using CDialog::Create;
 };
 
 TEST(DlgTitleTest, BlinkRisesHoldsFadesAndRests) {
@@ -29,33 +37,70 @@ TEST(DlgTitleTest, BlinkRisesHoldsFadesAndRests) {
         EXPECT_EQ(CDlgTitle::BlinkAlpha(c.phase), c.alpha) << c.phase;
 }
 
-TEST(DlgTitleTest, PicturesOnOpeningAndTheBlinkFollowsTheClock) {
-    FakeTitleScreenHost host;
-    CDlgTitle title(host);
-    title.OnInitDialog(10000);
-    EXPECT_EQ(host.pictures["title_logo"], 164);
-    EXPECT_EQ(host.pictures["titile_bg"], 147);
-    EXPECT_TRUE(host.shown["title_anybtn"]);
-    title.Step(10000 + 63 * 16, -1, -1, false, false);
-    EXPECT_EQ(host.alphas["title_anybtn"], 128);
-    title.Step(10000 + (98 + 1) * 16, -1, -1, false, false);  // the next cycle
-    EXPECT_EQ(host.alphas["title_anybtn"], 42);
+TEST(DlgTitleTest, OpensOnSlotTitleWithItsPicturesAndTheBlinkFollowsTheClock) {
+    platform::testing::ScopedTestClock clock;
+    FakeFrameworkHost host(&clock);
+    AddTitleLayout(host);
+    OpenDlgTitle title;
+    ASSERT_TRUE(title.Create());
+    FakeLayout& layout = host.layouts[CDlgTitle::kSlot];
+    EXPECT_TRUE(layout.visible);
+    EXPECT_EQ(title.GetLayoutSlot(), 168);
+    ASSERT_NE(title.GetDlgItem(CDlgTitle::kBackgroundItem), nullptr) << "the background is item 1620";
+    EXPECT_EQ(title.GetIdFromPaneName("titile_bg"), CDlgTitle::kBackgroundItem);
+    EXPECT_EQ(layout.Find("title_logo")->texture, 164u);
+    EXPECT_EQ(layout.Find("titile_bg")->texture, 147u);
+    EXPECT_TRUE(layout.Find("title_anybtn")->visible);
+
+    const uint64_t start = GetTickMilliseconds();
+    title.StepBlink(start + 63 * 16);
+    EXPECT_EQ(layout.Find("title_anybtn")->alpha, 128);
+    title.StepBlink(start + (98 + 1) * 16);  // the next cycle
+    EXPECT_EQ(layout.Find("title_anybtn")->alpha, 42);
+    // Each frame of the loop reads the engine's clock: 30 frames of 10 ms are phase 18.
+    clock.Advance(300);
+    title.OnFrame(nullptr);
+    EXPECT_EQ(title.GetBlinkPhase(), 18u);
+    EXPECT_EQ(layout.Find("title_anybtn")->alpha, 255);
+    title.CloseImmediately();
 }
 
-TEST(DlgTitleTest, OnlyADownThenUpOnTheScreenPresses) {
-    FakeTitleScreenHost host;
-    CDlgTitle title(host);
-    title.OnInitDialog(0);
-    EXPECT_FALSE(title.Step(16, 640, 360, false, true)) << "an up without a down";
-    EXPECT_FALSE(title.Step(32, 1280, 360, true, false)) << "a down beside the screen";
-    EXPECT_FALSE(title.Step(48, 640, 360, false, true));
-    EXPECT_FALSE(title.Step(64, 640, 360, true, false));
-    EXPECT_TRUE(title.Step(80, 10, 10, false, true));
-    EXPECT_EQ(title.GetResult(), 1);
-    EXPECT_EQ(host.se, std::vector<int32_t>{4});
-    EXPECT_FALSE(host.shown["title_anybtn"]);
-    EXPECT_TRUE(title.Step(96, 10, 10, true, true));
-    EXPECT_EQ(host.se.size(), 1u) << "done: nothing more";
+TEST(DlgTitleTest, OnlyALeftDownThenUpOnTheScreenStopsTheLoopWithOneAndTheScreenStaysShown) {
+    platform::testing::ScopedTestClock clock;
+    FakeFrameworkHost host(&clock);
+    AddTitleLayout(host);
+    host.QueueMouse(640, 360, MOUSE_RELEASED);  // an up without a down
+    host.QueueMouse(640, 360, MOUSE_UP);
+    host.RightClick(640, 360);                  // a right click does not cancel the screen
+    host.QueueMouse(1280, 360, MOUSE_PRESSED);  // a down beside the screen
+    host.QueueMouse(640, 360, MOUSE_RELEASED);
+    host.QueueMouse(640, 360, MOUSE_UP);
+    host.Click(10, 10);
+    CDlgTitle title;
+    EXPECT_EQ(title.RunUntilStopped(), 1);
+    EXPECT_EQ(host.PendingMouse(), 1u) << "stopped on the up of the last click";
+    EXPECT_EQ(host.sounds, std::vector<int>{CDlgTitle::kPressSe}) << "the press sound and no cancel sound";
+    EXPECT_TRUE(title.IsDone());
+    EXPECT_TRUE(title.IsSilent()) << "closes without the OK sound";
+    FakeLayout& layout = host.layouts[CDlgTitle::kSlot];
+    EXPECT_FALSE(layout.Find("title_anybtn")->visible);
+    EXPECT_TRUE(layout.visible) << "shown until its owner closes it";
+    EXPECT_TRUE(title.IsCounted());
+    const uint8_t alpha = layout.Find("title_anybtn")->alpha;
+    title.StepBlink(GetTickMilliseconds() + 500);
+    EXPECT_EQ(layout.Find("title_anybtn")->alpha, alpha) << "done: the blink stops";
+    EXPECT_EQ(title.CloseWithFade(), 1);
+    EXPECT_FALSE(layout.visible);
+    EXPECT_FALSE(title.IsCounted());
+    EXPECT_EQ(host.sounds.size(), 1u);
+}
+
+TEST(DlgTitleTest, AScreenWhoseLayoutDidNotLoadDoesNotOpen) {
+    platform::testing::ScopedTestClock clock;
+    FakeFrameworkHost host(&clock);
+    CDlgTitle title;
+    EXPECT_NE(title.RunUntilStopped(), 1);
+    EXPECT_FALSE(title.IsCounted());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The title menu and the new-game confirmation over the fake framework host, and the scenario list's tabs.
+#include "app/CInitGeneralCGListCtrl.h"
 #include "app/CScenarioListCtrl.h"
 #include "app/CTitleConfirmDialog.h"
 #include "app/CTitleKunshuSelectDialog.h"
@@ -6,11 +7,14 @@
 #include "orvik_plume/AppMemory.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/IListPaneRects.h"
+#include "orvik_plume/IListTextServices.h"
+#include "orvik_plume/ListSkins.h"
 #include "support/FakeFrameworkHost.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -164,7 +168,7 @@ void AddConfirmLayout(FakeFrameworkHost& host) {
         left += 90;
     }
     for (const char* text : {"LABEL_TXT_000", "LABEL_TXT_001", "LABEL_TXT_003", "LABEL_BASE_000", "LABEL_TXT_002",
-                             "MSG_BOX_BASE", "MSG_BOX_TXT", "KING_NAMES_TXT"})
+                             "MSG_BOX_BASE", "MSG_BOX_TXT"})
         layout.Add(text, "WndBase", PANE_KIND_TEXT, {0, 0, 100, 20});
     for (uint32_t line : {546u, 808u, 809u, 810u, 811u})
         host.messages[static_cast<int32_t>(line)] = "line " + std::to_string(line);
@@ -192,6 +196,7 @@ TEST(TitleConfirmDialogTest, LevelCyclesWatchTogglesAndTheButtonsChooseWhereToGo
         SNewGameChoice choice;
         choice.scenarioName = "Demo";
         choice.rulerNames = {"Aldric", "Ivo"};
+        choice.rulerGenerals = {7, 3};
         std::vector<uint32_t> asked;
         std::vector<bool> watched;
         CTitleConfirmDialog dialog(
@@ -217,7 +222,6 @@ TEST(TitleConfirmDialogTest, LevelCyclesWatchTogglesAndTheButtonsChooseWhereToGo
         EXPECT_EQ(layout.Find("LABEL_TXT_000")->text, "line 811");
         EXPECT_EQ(layout.Find("LABEL_TXT_001")->text, "line 808");
         EXPECT_EQ(layout.Find("LABEL_TXT_003")->text, "Demo");
-        EXPECT_EQ(layout.Find("KING_NAMES_TXT")->text, "Aldric  Ivo");
         EXPECT_FALSE(layout.Find("LABEL_TXT_002")->visible);
         EXPECT_FALSE(layout.Find("BTN_MODE")->visible);
         EXPECT_EQ(asked, c.answerYes ? std::vector<uint32_t>{CTitleConfirmDialog::kBackToTitleLine}
@@ -478,7 +482,177 @@ TEST(TitleKunshuSelectDialogTest, TheSelectedRulerShowsHisFaceAndStatesAndAHeade
 
         dialog.OnOK();
         EXPECT_EQ(choice.humanRulers, std::vector<uint8_t>{2});
+        EXPECT_EQ(choice.rulerGenerals, std::vector<int32_t>{101}) << "his general, for his face tile";
         EXPECT_EQ(highlighted, (std::vector<int32_t>{-1, 11, -1})) << "the map's highlight goes with the dialog";
+        dialog.CloseImmediately();
+    }
+    orvik_plume::SetAppMemoryHooks({});
+}
+
+// A faces grid of two lines of three tiles on the confirmation's slot: each tile a text box (its one text
+// cell below it) and the face picture.
+void AddConfirmKingsGrid(FakeFrameworkHost& host) {
+    FakeLayout& layout = host.layouts[103];
+    if (layout.Find("WndBase") == nullptr)
+        layout.Add("WndBase", nullptr, PANE_KIND_WINDOW, {0, 0, 640, 480});
+    layout.Add("CGNLIST_KING", "WndBase", PANE_KIND_NULL, {20, 250, 620, 370});
+    for (int k = 0; k < 6; ++k) {
+        const std::string tile = "CGNLIST_ROW_00" + std::to_string(k);
+        const int x = 20 + (k % 3) * 200;
+        const int y = 250 + (k / 3) * 60;
+        layout.Add(tile.c_str(), "CGNLIST_KING", PANE_KIND_PICTURE, {x, y, x + 190, y + 52})
+            .Add((tile + "_TXT").c_str(), tile.c_str(), PANE_KIND_TEXT, {x + 50, y, x + 190, y + 52})
+            .Add((tile + "_TXT_0").c_str(), (tile + "_TXT").c_str(), PANE_KIND_TEXT, {x + 50, y, x + 190, y + 52})
+            .Add((tile + "_FACE").c_str(), tile.c_str(), PANE_KIND_PICTURE, {x, y, x + 42, y + 52});
+    }
+}
+
+// A host that records the general whose face each picture pane was given.
+class FaceTileHost : public FakeFrameworkHost, public orvik_plume::IListTextServices {
+public:
+    using FakeFrameworkHost::FakeFrameworkHost;
+    int32_t MeasureTextWidth(int32_t, const char*, const char* text) override {
+        return static_cast<int32_t>(std::string(text).size());
+    }
+    bool GetRulerColour(int32_t, uint32_t*) override { return false; }
+    int32_t GetInfluencePalette(int32_t) override { return kNoPalette; }
+    void ShowGeneralFace(int32_t slot, const char* pane, int32_t general) override {
+        EXPECT_EQ(slot, 103);
+        faces[pane] = general;
+    }
+    std::map<std::string, int32_t> faces;
+};
+
+// A dialog on the confirmation's slot with only the rulers' tiles bound.
+class KingsGridDialog : public CDialog {
+public:
+    KingsGridDialog() : CDialog(103, 0) { SetDlgItemIdList(kIds, 1); }
+    void DoDataExchange(CDataExchange* pDX) override {
+        DDX_CGNListCtrl(pDX, CTitleConfirmDialog::kKingsId, &kings, 1024);
+    }
+    CInitGeneralCGListCtrl kings;
+
+private:
+    static constexpr SDlgItemId kIds[] = {{"CGNLIST_KING", CTitleConfirmDialog::kKingsId}};
+};
+
+std::vector<std::string> TileNames(FakeLayout& layout, int count) {
+    std::vector<std::string> names;
+    for (int k = 0; k < count; ++k)
+        names.push_back(layout.Find(("CGNLIST_ROW_00" + std::to_string(k) + "_TXT_0").c_str())->text);
+    return names;
+}
+
+SInitGeneralRow KingRow(int32_t row, int32_t general, const char* name) {
+    SInitGeneralRow king;
+    king.row = row;
+    king.general = general;
+    king.name = name;
+    return king;
+}
+
+TEST(InitGeneralListTest, RowsCompareByNameBytesOrRowNumberAndTheSameHeaderTurnsTheOrderRound) {
+    using L = CInitGeneralCGListCtrl;
+    const SInitGeneralRow abe = KingRow(2, 10, "Abe");
+    const SInitGeneralRow cyr = KingRow(0, 30, "Cyr");
+    const SInitGeneralRow cyrToo = KingRow(1, 31, "Cyr");
+    const SInitGeneralRow lower = KingRow(3, 40, "abe");  // byte-wise: upper case first
+    const SInitGeneralRow high = KingRow(4, 41, "\x82\xa0");  // a Shift-JIS lead byte sorts after ASCII
+    struct Case {
+        const SInitGeneralRow* first;
+        const SInitGeneralRow* second;
+        int32_t kind;
+        bool descending;
+        int order;
+    } cases[] = {
+        {&abe, &cyr, L::KIND_NAME, false, -1},      {&abe, &cyr, L::KIND_NAME, true, 1},
+        {&cyr, &cyrToo, L::KIND_NAME, false, 0},    {&cyr, &cyrToo, L::KIND_NAME, true, 0},
+        {&lower, &abe, L::KIND_NAME, false, 1},     {&high, &lower, L::KIND_NAME, false, 1},
+        {&abe, &cyr, L::kInitialOrder, false, 1},   {&cyr, &cyrToo, L::kInitialOrder, false, -1},
+        {&abe, &cyr, L::kInitialOrder, true, 1},    {&abe, &cyr, 2, false, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(L::Compare(*c.first, *c.second, c.kind, c.descending), c.order)
+            << c.first->name << " " << c.second->name << " kind " << c.kind << " descending " << c.descending;
+
+    orvik_plume::SetAppMemoryHooks({&KunshuAllocate, &KunshuRelease});
+    {
+        platform::testing::ScopedTestClock clock;
+        FaceTileHost host(&clock);
+        AddConfirmKingsGrid(host);
+        KingsGridDialog dialog;
+        KingsGridDialog other;
+        ASSERT_TRUE(dialog.BuildItems());
+        ASSERT_TRUE(dialog.UpdateData(false));
+        ASSERT_TRUE(dialog.kings.IsBound());
+        const int32_t kinds[] = {L::KIND_NAME};
+        dialog.kings.SetColumns(kinds, 1);
+        EXPECT_FALSE(dialog.kings.AddRuler(KingRow(0, -1, "Nobody"))) << "a ruler without a general";
+        EXPECT_EQ(dialog.kings.GetItemCount(), 0);
+        for (const SInitGeneralRow& king : {KingRow(0, 30, "Cyr"), KingRow(1, 10, "Abe"), KingRow(2, 20, "Bram")})
+            EXPECT_TRUE(dialog.kings.AddRuler(king)) << king.name;
+        FakeLayout& layout = host.layouts[103];
+        EXPECT_EQ(TileNames(layout, 4), (std::vector<std::string>{"Cyr", "Abe", "Bram", ""}));
+        EXPECT_EQ(host.faces["CGNLIST_ROW_001_FACE"], 10) << "a tile shows its general's face";
+
+        // The name header: ascending, again the other way round; the initial order by row number; the
+        // direction is one for every list of the class.
+        EXPECT_FALSE(dialog.kings.OnHeaderClick(1));
+        EXPECT_FALSE(dialog.kings.OnHeaderClick(-1));
+        EXPECT_FALSE(dialog.kings.OnHeaderClick(999)) << "no check-all column";
+        ASSERT_TRUE(dialog.kings.OnHeaderClick(0));
+        EXPECT_FALSE(L::IsDescending());
+        EXPECT_EQ(TileNames(layout, 3), (std::vector<std::string>{"Abe", "Bram", "Cyr"}));
+        EXPECT_EQ(host.faces["CGNLIST_ROW_000_FACE"], 10) << "the faces move with their tiles";
+        EXPECT_EQ(host.faces["CGNLIST_ROW_002_FACE"], 30);
+        ASSERT_TRUE(dialog.kings.OnHeaderClick(0));
+        EXPECT_TRUE(L::IsDescending());
+        EXPECT_EQ(TileNames(layout, 3), (std::vector<std::string>{"Cyr", "Bram", "Abe"}));
+        EXPECT_EQ(dialog.kings.GetRow(0)->general, 30);
+        EXPECT_EQ(dialog.kings.GetRow(3), nullptr);
+        EXPECT_FALSE(other.kings.OnHeaderClick(0)) << "unbound: no columns";
+        dialog.kings.SortInitialOrder();
+        EXPECT_EQ(TileNames(layout, 3), (std::vector<std::string>{"Cyr", "Abe", "Bram"}));
+        ASSERT_TRUE(dialog.kings.OnHeaderClick(0));
+        EXPECT_FALSE(L::IsDescending()) << "the third click on the same header turns it round again";
+        dialog.kings.DeleteAllRulers();
+        EXPECT_EQ(dialog.kings.GetItemCount(), 0);
+        EXPECT_EQ(dialog.kings.GetRow(0), nullptr);
+        dialog.DeleteItems();
+        EXPECT_FALSE(dialog.kings.IsBound());
+    }
+    orvik_plume::SetAppMemoryHooks({});
+}
+
+// The dialog opened without its modal loop, so that the test reads its tiles.
+struct OpenConfirmDialog : CTitleConfirmDialog {
+    using CTitleConfirmDialog::CTitleConfirmDialog;
+    using CDialog::Create;
+};
+
+TEST(TitleConfirmDialogTest, ShowsOneFaceTilePerChosenRulerInTheOrderChosen) {
+    orvik_plume::SetAppMemoryHooks({&KunshuAllocate, &KunshuRelease});
+    {
+        platform::testing::ScopedTestClock clock;
+        FaceTileHost host(&clock);
+        AddConfirmLayout(host);
+        AddConfirmKingsGrid(host);
+        SNewGameChoice choice;
+        choice.scenarioName = "Demo";
+        choice.rulerNames = {"Ivo", "Aldric", "Bertil", "Edda"};
+        choice.rulerGenerals = {7, 3, 12, 5};
+        OpenConfirmDialog dialog(choice, nullptr, nullptr);
+        ASSERT_TRUE(dialog.Create());
+        ASSERT_TRUE(dialog.Kings().IsBound());
+        EXPECT_EQ(dialog.Kings().GetItemCount(), 4);
+        FakeLayout& layout = host.layouts[103];
+        EXPECT_EQ(TileNames(layout, 5), (std::vector<std::string>{"Ivo", "Aldric", "Bertil", "Edda", ""}));
+        const int32_t faces[] = {7, 3, 12, 5};
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(host.faces["CGNLIST_ROW_00" + std::to_string(k) + "_FACE"], faces[k]) << k;
+        EXPECT_EQ(host.faces.count("CGNLIST_ROW_004_FACE"), 0u);
+        EXPECT_EQ(layout.Find("CGNLIST_ROW_004_FACE")->texture, uint32_t(kEmptyFaceTilePicture))
+            << "an empty tile shows the empty face";
         dialog.CloseImmediately();
     }
     orvik_plume::SetAppMemoryHooks({});
