@@ -78,3 +78,7 @@ void CScreenManager::StepMainMap() {
     layer.StepClouds();
     GetAnimationHorse()->Tick();
 }
+
+void CScreenManager::SetMapStateOwners(IMapStateOwners* owners) { m_mainMap->SetStateOwners(owners); }
+
+void CScreenManager::ApplyMainMapPaneTextures() { m_mainMap->ApplyPaneTextures(); }
