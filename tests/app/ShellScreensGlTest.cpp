@@ -81,6 +81,14 @@ TEST_F(ShellScreensGlTest, MapEffectsShowTheHorseOnlyWhileItRides) {
     EXPECT_FALSE(horse->GetRiderPane()->IsVisible());
     EXPECT_TRUE(screens->GetMainMap().GetWarMarkerPane()->IsVisible());
     screens->HideMainMapEffects();
+    // The hidden clouds are drawn again, in their own slot.
+    EXPECT_FALSE(screens->GetMainMap().GetCloudPane(10)->IsVisible());
+    screens->Redraw();
+    ASSERT_EQ(screens->GetSlot(LAYOUT_MAINMAP_CLOUD).redraw.load(), 0);
+    screens->ShowMainMapEffects(true);
+    EXPECT_TRUE(screens->GetMainMap().GetCloudPane(10)->IsVisible());
+    EXPECT_EQ(screens->GetSlot(LAYOUT_MAINMAP_CLOUD).redraw.load(), 1);
+    screens->HideMainMapEffects();
     horse->SetRoute(100, 100, 400, 300, false, true, 0, 0);
     horse->SetDuration(60000, 8);
     horse->Start();
