@@ -162,9 +162,6 @@ TEST_F(MainMapHostTest, OwnersComeFromTheCampaignOnlyWhileOneIsLoaded) {
         EXPECT_EQ(host.IsStateUnowned(4), c.unowned4) << c.what;
         EXPECT_EQ(host.IsStateUnowned(5), c.unowned5) << c.what;
     }
-    // The screen manager hands its source to its own map host.
-    screens.SetMapStateOwners(&campaign);
-    screens.SetMapStateOwners(nullptr);
     host.SetStateOwners(nullptr);
 }
 
