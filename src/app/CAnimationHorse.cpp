@@ -27,6 +27,10 @@ bool CAnimationHorse::BindPanes(plume::scl::CLayout& mainMap) {
         return false;
     }
     HidePanes();
+    // A freshly loaded map shows the layout's own sheet: a horse on the other sheet puts it back with its
+    // next step.
+    if (m_texture != kSheetTexture)
+        m_textureChanged = true;
     return true;
 }
 

@@ -14,7 +14,8 @@ public:
     virtual uint32_t TickMilliseconds() = 0;
     // Marks the MAINMAP slot for a rebuild.
     virtual void InvalidateMap() = 0;
-    // Puts a resource texture on a pane of MAINMAP.
+    // Puts a resource texture on a pane of MAINMAP. Called on the render thread; the host may put it there
+    // later, from the main thread.
     virtual void SetMapPaneTexture(const char* pane, int32_t texture) = 0;
     virtual bool IsSePlaying(int32_t id) = 0;
     virtual void PlaySe(int32_t id) = 0;
@@ -46,7 +47,8 @@ public:
         std::lock_guard<std::recursive_mutex> lock(m_lock);
         m_host = host;
     }
-    // Finds the rider and marker panes (both needed) and hides them.
+    // Finds the rider and marker panes (both needed) and hides them. The layout's rider shows the first
+    // sheet; a horse on the other one asks for it again with its next step.
     bool BindPanes(plume::scl::CLayout& mainMap);
     // Not running, arrived, panes forgotten.
     void Reset();

@@ -61,14 +61,20 @@ CMainMapHost::~CMainMapHost() = default;
 
 void CMainMapHost::InvalidateMap() { m_screen.InvalidateSlot(LAYOUT_MAINMAP); }
 
-// Partial: the campaign's country records are not reachable from the screen manager yet; the owners the
-// screens recorded on the map stand in for them.
+// The campaign's owners while a game is loaded; before that (the title's scenario choice) the owners the
+// screens recorded on the map.
 int32_t CMainMapHost::GetStateRuler(int32_t state) {
+    if (IMapStateOwners* owners = m_owners.load(); owners != nullptr && owners->IsCampaignLoaded())
+        return owners->GetStateRuler(state);
     const uint8_t owner = m_layer.GetStateOwner(state);
     return owner == CMainMapLayer::kNoOwner ? -1 : owner;
 }
 
-bool CMainMapHost::IsStateUnowned(int32_t state) { return GetStateRuler(state) < 0; }
+bool CMainMapHost::IsStateUnowned(int32_t state) {
+    if (IMapStateOwners* owners = m_owners.load(); owners != nullptr && owners->IsCampaignLoaded())
+        return owners->IsStateUnowned(state);
+    return GetStateRuler(state) < 0;
+}
 
 // Partial: the current event and its country come with the event screens.
 bool CMainMapHost::GetEventFlagPlace(int32_t*, int32_t*, int32_t*) { return false; }
@@ -87,9 +93,45 @@ uint64_t CMainMapHost::NowMilliseconds() { return GetTickMilliseconds(); }
 
 uint32_t CMainMapHost::TickMilliseconds() { return static_cast<uint32_t>(GetTickMilliseconds()); }
 
-// Partial: the rider's sprite sheet is not switched yet. The horse steps on the render thread, and binding a
-// texture to a map pane from there would race with the main thread's own bindings of the map slot.
-void CMainMapHost::SetMapPaneTexture(const char*, int32_t) { InvalidateMap(); }
+// The horse asks for its sprite sheet from the render thread, but pictures go on panes on the main thread
+// only: binding a texture changes the layout's texture table, which the screens' own bindings on the map
+// change from the main thread. So the wish is noted under a small lock and the main thread puts it on the
+// pane before its next rebuild of the display lists (ApplyPaneTextures), the rebuild that shows the step.
+void CMainMapHost::SetMapPaneTexture(const char* pane, int32_t texture) {
+    if (pane == nullptr)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_paneTextureLock);
+        bool replaced = false;
+        for (auto& wanted : m_paneTextures) {
+            if (wanted.first == pane) {
+                wanted.second = texture;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            m_paneTextures.emplace_back(pane, texture);
+    }
+    InvalidateMap();
+}
+
+std::vector<std::pair<std::string, int32_t>> CMainMapHost::TakePaneTextures() {
+    std::vector<std::pair<std::string, int32_t>> taken;
+    std::lock_guard<std::mutex> lock(m_paneTextureLock);
+    taken.swap(m_paneTextures);
+    return taken;
+}
+
+void CMainMapHost::ApplyPaneTextures() {
+    // A map that has gone (or never loaded) takes no picture: the horse asks again once it is rebound.
+    if (m_screen.GetSlot(LAYOUT_MAINMAP).layout == nullptr) {
+        TakePaneTextures();
+        return;
+    }
+    for (const auto& [pane, texture] : TakePaneTextures())
+        if (texture >= 0)
+            m_screen.SetPaneTextureById(LAYOUT_MAINMAP, pane.c_str(), static_cast<uint32_t>(texture));
+}
 
 bool CMainMapHost::IsSePlaying(int32_t id) {
     sonel::IGameSoundService* sound = Sound();

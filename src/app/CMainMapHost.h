@@ -1,6 +1,13 @@
 #pragma once
 #include "app/CAnimationHorse.h"
 #include "app/CMainMapLayer.h"
+#include "app/IMapStateOwners.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 class CScreenManager;
 
@@ -14,6 +21,14 @@ public:
     CMainMapHost& operator=(const CMainMapHost&) = delete;
 
     CMainMapLayer& Layer() { return m_layer; }
+
+    // The campaign's owners of the states; null (the default) leaves the owners recorded on the map.
+    void SetStateOwners(IMapStateOwners* owners) { m_owners.store(owners); }
+    // Main thread: puts the pictures asked for on MAINMAP's panes since the last call, each once.
+    void ApplyPaneTextures();
+    // Main thread: takes the pictures asked for (pane, resource texture), the latest per pane, in the order
+    // first asked.
+    std::vector<std::pair<std::string, int32_t>> TakePaneTextures();
 
     // IMainMapHost
     void InvalidateMap() override;
@@ -34,4 +49,8 @@ public:
 private:
     CScreenManager& m_screen;
     CMainMapLayer m_layer;
+    std::atomic<IMapStateOwners*> m_owners{nullptr};
+    // Asked for by the horse on the render thread, put on the panes by the main thread.
+    std::mutex m_paneTextureLock;
+    std::vector<std::pair<std::string, int32_t>> m_paneTextures;
 };

@@ -325,6 +325,7 @@ void CScreenManager::Redraw() {
 }
 
 void CScreenManager::RebuildDisplayLists() {
+    ApplyMainMapPaneTextures();
     const bool renderThreadDraws = m_drawingThread.load();
     for (int32_t slot = 0; slot < LAYOUT_COUNT; ++slot) {
         SLayoutSlot& record = m_slots[slot];

@@ -21,6 +21,7 @@
 #include <vector>
 
 class CMainMapHost;
+class IMapStateOwners;
 class CBattleMapHost;
 class CBattleMapLayer;
 class CBattleEffects;
@@ -534,4 +535,12 @@ private:
     plume::CDX9Texture* MakeFaceTexture(uint16_t face);
     FacePictureReader m_faceReader;
     plume::CDX9Texture* m_faceTextures[kFaceCacheCount][2] = {};
+
+public:
+    // --- The main map's owners and pictures (CScreenManagerMap.cpp). The campaign's owners of the states
+    // while a game is loaded (null: the owners recorded on the map); set on the main thread.
+    void SetMapStateOwners(IMapStateOwners* owners);
+    // Main thread, before each rebuild of the display lists: the pictures the horse asked for on MAINMAP.
+    void ApplyMainMapPaneTextures();
+    // --- end of the main map block
 };

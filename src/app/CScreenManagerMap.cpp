@@ -62,6 +62,9 @@ void CScreenManager::EnableMapClouds(bool on) { m_mainMap->Layer().EnableMapClou
 
 void CScreenManager::ShowMainMapEffects(bool show) {
     InvalidateSlot(LAYOUT_MAINMAP);
+    // The clouds are panes of their own slot: without its rebuild they would stay as drawn.
+    if (m_slots[LAYOUT_MAINMAP_CLOUD].layout != nullptr)
+        InvalidateSlot(LAYOUT_MAINMAP_CLOUD);
     m_mainMap->Layer().ShowMainMapEffects(show);
     // A horse that is not riding stays hidden and silent when the effects are shown.
     CAnimationHorse* horse = GetAnimationHorse();
@@ -78,3 +81,7 @@ void CScreenManager::StepMainMap() {
     layer.StepClouds();
     GetAnimationHorse()->Tick();
 }
+
+void CScreenManager::SetMapStateOwners(IMapStateOwners* owners) { m_mainMap->SetStateOwners(owners); }
+
+void CScreenManager::ApplyMainMapPaneTextures() { m_mainMap->ApplyPaneTextures(); }

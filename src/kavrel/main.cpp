@@ -1,5 +1,6 @@
 // The game program: the shell with the subsystems that are built so far.
 #include "app/CDesktopQuestionDialogs.h"
+#include "app/COrvikApp.h"
 #include "app/CProgramShellScreens.h"
 #include "app/CScreenHostInstallation.h"
 #include "app/CScreenManager.h"
@@ -14,6 +15,7 @@
 #include "data/GameTables.h"
 #include "data/ScreenshotFiles.h"
 #include "game/CRunningGame.h"
+#include "game/CRunningGameMapOwners.h"
 #include "game/CRunningGameSaveSide.h"
 #include "game/CTitleScenarioChoice.h"
 #include "game/GeneralFace.h"
@@ -101,7 +103,15 @@ int main() {
     // A content bundle that brings the layout archive (content 0) brings the content texture pack (ids
     // 494-745) with it: the screen manager loads it on the main thread once the scan has registered it.
     GetContentRegistry().SetLayoutReloadHandler([&screens] { screens.LoadContentTexturePack(); });
+    // The map's states take their owners from the running game's countries while a game runs, and keep the
+    // owners the screens record on it before (the title's scenario choice).
+    CRunningGameMapOwners mapOwners(game, [] {
+        const COrvikApp* app = GetApp();
+        return app != nullptr && app->IsGameRunning();
+    });
+    screens.SetMapStateOwners(&mapOwners);
     const int result = RunProgram(services, SProgramPlatform(), settings);
+    screens.SetMapStateOwners(nullptr);
     GetContentRegistry().SetLayoutReloadHandler(nullptr);
     return result;
 }

@@ -210,4 +210,29 @@ TEST_F(AnimationHorseTest, ShowSwapsTheHoofSoundForTheMarker) {
     EXPECT_FALSE(rider->IsVisible());
 }
 
+// A map loaded again shows the layout's own sheet: a horse on the other sheet asks for it again once, and
+// one on the usual sheet asks for nothing.
+TEST_F(AnimationHorseTest, ARiderOnTheOtherSheetAsksForItAgainWhenTheMapIsRebound) {
+    horse.SetRoute(0, 0, 100, 0, true, true, 0, 0);
+    horse.SetDuration(1000, 8);
+    horse.Start();
+    Run(32);
+    ASSERT_EQ(host.textures.size(), 1u);
+    ASSERT_TRUE(horse.BindPanes(layout.get()));
+    horse.Start();
+    Run(64);
+    ASSERT_EQ(host.textures.size(), 2u);
+    EXPECT_EQ(host.textures[1], std::make_pair(std::string(CAnimationHorse::kRiderPane),
+                                               CAnimationHorse::kAltSheetTexture));
+
+    horse.SetRoute(0, 0, 100, 0, false, true, 0, 0);
+    Run(16);
+    ASSERT_EQ(host.textures.size(), 3u);
+    EXPECT_EQ(host.textures[2].second, CAnimationHorse::kSheetTexture);
+    ASSERT_TRUE(horse.BindPanes(layout.get()));
+    horse.Start();
+    Run(64);
+    EXPECT_EQ(host.textures.size(), 3u);
+}
+
 }  // namespace

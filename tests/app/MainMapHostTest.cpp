@@ -1,5 +1,8 @@
 // The map's clouds as the program runs them: started by the map layer through its host, they become pane
-// animations that the animation manager steps on the clock.
+// animations that the animation manager steps on the clock. The states' owners come from the campaign while
+// one is loaded and from the map's records otherwise; pictures asked for on the map's panes from another
+// thread wait for the main thread, each once.
+#include "app/CAnimationHorse.h"
 #include "app/CMainMapHost.h"
 #include "app/CScreenManager.h"
 #include "app/MapPaneFixture.h"
@@ -10,6 +13,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 using orvik_plume::CAnimationManager;
 using plume::scl::CPaneBase;
@@ -117,6 +124,66 @@ TEST_F(MainMapHostTest, TheCloudKeepsItsKeysAndAnAnimatedPaneIsRefused) {
     SCloudAnimation again;
     again.length = 3;
     EXPECT_TRUE(host.StartCloud(cloud, again));
+}
+
+// A campaign's owners: state 3 belongs to influence 7, state 4 to nobody, the rest to influence 2.
+class FakeStateOwners final : public IMapStateOwners {
+public:
+    bool IsCampaignLoaded() override { return loaded; }
+    int32_t GetStateRuler(int32_t state) override { return state == 3 ? 7 : state == 4 ? -1 : 2; }
+    bool IsStateUnowned(int32_t state) override { return state == 4; }
+    bool loaded = false;
+};
+
+TEST_F(MainMapHostTest, OwnersComeFromTheCampaignOnlyWhileOneIsLoaded) {
+    CMainMapLayer& layer = host.Layer();
+    // What the title's scenario choice records: state 3 for ruler 5, state 4 for ruler 6, state 5 for nobody.
+    layer.SetStateRulerColour(3, 5);
+    layer.SetStateRulerColour(4, 6);
+    layer.SetStateRulerColour(5, CMainMapLayer::kNoOwner);
+    FakeStateOwners campaign;
+    struct Case {
+        const char* what;
+        bool installed, loaded;
+        int32_t ruler3, ruler4, ruler5;
+        bool unowned4, unowned5;
+    };
+    const Case cases[] = {
+        {"no campaign source: the recorded owners", false, false, 5, 6, -1, false, true},
+        {"a source without a loaded game: still the recorded owners", true, false, 5, 6, -1, false, true},
+        {"a loaded game: its owners, whatever the map recorded", true, true, 7, -1, 2, true, false},
+    };
+    for (const Case& c : cases) {
+        campaign.loaded = c.loaded;
+        host.SetStateOwners(c.installed ? &campaign : nullptr);
+        EXPECT_EQ(host.GetStateRuler(3), c.ruler3) << c.what;
+        EXPECT_EQ(host.GetStateRuler(4), c.ruler4) << c.what;
+        EXPECT_EQ(host.GetStateRuler(5), c.ruler5) << c.what;
+        EXPECT_EQ(host.IsStateUnowned(4), c.unowned4) << c.what;
+        EXPECT_EQ(host.IsStateUnowned(5), c.unowned5) << c.what;
+    }
+    host.SetStateOwners(nullptr);
+}
+
+TEST_F(MainMapHostTest, PicturesAskedOnAnotherThreadArriveOnceTheLatestPerPane) {
+    // The render thread's horse asks twice for its rider and once for another pane before the main thread
+    // comes round.
+    std::thread render([this] {
+        host.SetMapPaneTexture(CAnimationHorse::kRiderPane, CAnimationHorse::kAltSheetTexture);
+        host.SetMapPaneTexture("other", 12);
+        host.SetMapPaneTexture(CAnimationHorse::kRiderPane, CAnimationHorse::kSheetTexture);
+        host.SetMapPaneTexture(nullptr, 3);
+    });
+    render.join();
+    const std::vector<std::pair<std::string, int32_t>> want = {
+        {CAnimationHorse::kRiderPane, CAnimationHorse::kSheetTexture}, {"other", 12}};
+    EXPECT_EQ(host.TakePaneTextures(), want);
+    EXPECT_TRUE(host.TakePaneTextures().empty()) << "taken once";
+
+    // Without a loaded map the wishes are dropped, not kept for a map that may never come.
+    host.SetMapPaneTexture(CAnimationHorse::kRiderPane, CAnimationHorse::kAltSheetTexture);
+    host.ApplyPaneTextures();
+    EXPECT_TRUE(host.TakePaneTextures().empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/CMainWindow.h"
 #include "app/CScreenManager.h"
 #include "app/MapColours.h"
+#include "engine/scl/CLayout.h"
 #include "engine/scl/CPaneBase.h"
 #include "data/CArchiveGameDataServices.h"
 #include "platform/window/VideoSubsystem.h"
@@ -17,6 +18,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace {
@@ -79,6 +81,14 @@ TEST_F(ShellScreensGlTest, MapEffectsShowTheHorseOnlyWhileItRides) {
     EXPECT_FALSE(horse->GetRiderPane()->IsVisible());
     EXPECT_TRUE(screens->GetMainMap().GetWarMarkerPane()->IsVisible());
     screens->HideMainMapEffects();
+    // The hidden clouds are drawn again, in their own slot.
+    EXPECT_FALSE(screens->GetMainMap().GetCloudPane(10)->IsVisible());
+    screens->Redraw();
+    ASSERT_EQ(screens->GetSlot(LAYOUT_MAINMAP_CLOUD).redraw.load(), 0);
+    screens->ShowMainMapEffects(true);
+    EXPECT_TRUE(screens->GetMainMap().GetCloudPane(10)->IsVisible());
+    EXPECT_EQ(screens->GetSlot(LAYOUT_MAINMAP_CLOUD).redraw.load(), 1);
+    screens->HideMainMapEffects();
     horse->SetRoute(100, 100, 400, 300, false, true, 0, 0);
     horse->SetDuration(60000, 8);
     horse->Start();
@@ -113,6 +123,55 @@ TEST_F(ShellScreensGlTest, TheTitleSlotsShowTheirLayouts) {
     // The fourth button, 192 further down.
     EXPECT_EQ(SettledPixel(640 - 150, 360 + 40 + 192) & 0xFFFFFF, SettledPixel(640 + 150, 360 + 40 + 192) & 0xFFFFFF);
     EXPECT_GT(SettledPixel(640 - 150, 360 + 40 + 192) & 0xFF, 0x40u);
+}
+
+// The horse on the other sheet: the render thread's step asks for it, the main thread's next rebuild puts it
+// on the rider pane once, and the frame shows the other strip's horse where the rider stands.
+TEST_F(ShellScreensGlTest, TheRidersOtherSheetReachesItsPaneFromTheRenderThreadOnce) {
+    plume::scl::CLayout* map = screens->GetLayout(LAYOUT_MAINMAP);
+    ASSERT_NE(map, nullptr);
+    CAnimationHorse* horse = GetAnimationHorse();
+    plume::scl::CPaneBase* rider = horse->GetRiderPane();
+    ASSERT_NE(rider, nullptr);
+    const auto sheetName = [&]() -> std::string {
+        const plume::scl::S_TEXTURE_LAYER* layer = rider->GetTextureList(0, 0);
+        if (layer == nullptr || layer->currentSlot >= map->GetTextureSlotCount())
+            return "";
+        const char* name = map->GetTextureSlot(layer->currentSlot).name;
+        return name != nullptr ? name : "";
+    };
+    EXPECT_EQ(sheetName().rfind("stg_map_ani_msgr_tex_00", 0), 0u) << sheetName();
+
+    screens->ShowLayout(LAYOUT_MAINMAP, true, false);
+    screens->ShowLayout(LAYOUT_MAINMAP_CLOUD, false, true);
+    screens->ShowLayout(LAYOUT_MAINMAP_FRAME, false, true);
+    // A long ride of one pixel: the rider stands still on gallop frame 0.
+    horse->SetRoute(400, 300, 401, 300, true, true, 0, 0);
+    horse->SetDuration(600000, 8);
+    horse->Start();
+    EXPECT_TRUE(WaitFor([&] {
+        screens->Redraw();
+        return sheetName().rfind("stg_map_ani_msgr_tex_01", 0) == 0;
+    })) << sheetName();
+    EXPECT_TRUE(WaitFor([&] { return horse->IsShown() && rider->IsVisible(); }));
+    screens->Redraw();
+    int32_t x = 0;
+    int32_t y = 0;
+    CScreenManager::GetPaneTopLeft(1280, 720, *rider, &x, &y);
+    // The middle of a cell is the horse's body: 0xff1e3a8a on the other strip (a texel colour, as read).
+    EXPECT_TRUE(Near(SettledPixel(x + 30, y + 33, LAYOUT_MAINMAP), 0x1e3a8a))
+        << std::hex << SettledPixel(x + 30, y + 33, LAYOUT_MAINMAP);
+
+    // Put back by hand, the usual sheet stays: the wish was applied once.
+    screens->SetPaneTextureById(LAYOUT_MAINMAP, CAnimationHorse::kRiderPane, CAnimationHorse::kSheetTexture);
+    for (int rebuild = 0; rebuild < 3; ++rebuild)
+        screens->Redraw();
+    EXPECT_EQ(sheetName().rfind("stg_map_ani_msgr_tex_00", 0), 0u) << sheetName();
+
+    horse->Cancel();
+    screens->HideMainMapEffects();
+    horse->SetRoute(0, 0, 0, 0, false, true, 0, 0);
+    horse->ClearCancelled();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 //   gradient AARRGGBB AARRGGBB    top colour to bottom colour
 //   button AARRGGBB               a raised button face: lighter at the top, a dark border
 //   still SEED                    a landscape: sky, hills and a sun, its colours from the seed
+//   rider AARRGGBB                a gallop strip of eight cells: a horse and rider on a clear ground
 // Every id of a pack's range gets a texture: a skin row's ids are named after the skin (the normal id by the
 // skin's own name, the others with "#hover", "#pressed", "#disabled"; 320 x 52 for the rows that give their
 // size to the button, the title menu's), any other id not listed is a small
@@ -85,6 +86,33 @@ kvtools::PackTexture Still(const std::string& name, int16_t w, int16_t h, uint32
     return kvtools::MakeTexelTexture(name, w, h, std::move(bgra));
 }
 
+// A gallop strip: eight cells side by side, each a horse facing left on a clear ground, its legs reaching
+// further out or closer in from cell to cell, with the rider a shade lighter.
+kvtools::PackTexture RiderStrip(const std::string& name, int16_t w, int16_t h, uint32_t body) {
+    std::vector<uint8_t> bgra(static_cast<size_t>(w) * h * 4);
+    const int cell = w / 8 > 0 ? w / 8 : 1;
+    const uint32_t rider = Mix(body, 0xFFFFFFFF, 0.4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int frame = x / cell;
+            const double cx = (x % cell) / double(cell), cy = y / double(h);
+            const double reach = 0.08 + 0.1 * std::fabs(std::sin(frame * 3.14159265 / 4.0));
+            uint32_t c = 0x00000000;
+            if (std::hypot((cx - 0.5) / 0.3, (cy - 0.55) / 0.14) < 1.0)  // the body
+                c = body;
+            if (std::hypot((cx - 0.18) / 0.1, (cy - 0.38) / 0.1) < 1.0)  // the head
+                c = body;
+            if (cy > 0.6 && cy < 0.95 && (std::fabs(cx - (0.5 - reach - 0.1)) < 0.04 ||
+                                          std::fabs(cx - (0.5 + reach + 0.1)) < 0.04))  // the legs
+                c = body;
+            if (std::hypot((cx - 0.52) / 0.09, (cy - 0.3) / 0.14) < 1.0)  // the rider
+                c = rider;
+            Put(bgra, static_cast<size_t>(y) * w + x, c);
+        }
+    }
+    return kvtools::MakeTexelTexture(name, w, h, std::move(bgra));
+}
+
 bool ParseTexture(const std::string& line, uint32_t* id, kvtools::PackTexture* out, std::string* error) {
     std::istringstream in(line);
     std::string name, size, art;
@@ -112,6 +140,8 @@ bool ParseTexture(const std::string& line, uint32_t* id, kvtools::PackTexture* o
         *out = Button(name, sw, sh, values[0]);
     else if (art == "still" && need(1))
         *out = Still(name, sw, sh, values[0]);
+    else if (art == "rider" && need(1))
+        *out = RiderStrip(name, sw, sh, values[0]);
     else {
         if (error->empty())
             *error = "unknown art " + art;
