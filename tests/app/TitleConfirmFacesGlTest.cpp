@@ -45,8 +45,9 @@ struct OpenConfirmFacesDialog : CTitleConfirmDialog {
 };
 
 // The texture binding a pane's first layer draws, null when it has none.
-const plume::S_DX9_TEX_BINDING* PaneBinding(CScreenManager& screens, const char* name) {
-    plume::scl::CPaneBase* pane = screens.FindPane(LAYOUT_SCENARIO_CONFIRM, name);
+const plume::S_DX9_TEX_BINDING* PaneBinding(CScreenManager& screens, const char* name,
+                                            int32_t slot = LAYOUT_SCENARIO_CONFIRM) {
+    plume::scl::CPaneBase* pane = screens.FindPane(slot, name);
     const plume::scl::S_TEXTURE_LAYER* layer = pane != nullptr ? pane->GetTextureList(0, 0) : nullptr;
     const plume::S_DX9_TEX_BINDING* binding = nullptr;
     if (layer == nullptr || !pane->GetLayout()->FindTextureBinding(&binding, layer->currentSlot))
@@ -88,6 +89,20 @@ TEST(TitleConfirmFacesGlTest, TheDemoConfirmationShowsEachChosenRulerOnAFaceTile
         EXPECT_FALSE(ui.IsPaneVisible(LAYOUT_SCENARIO_CONFIRM, "NLIST_DOWN")) << "two rulers need no scrolling";
         dialog.CloseImmediately();
     }
+}
+
+// The ruler selection's info panel shows the ruler's face on its still pane through the same cache.
+TEST(TitleConfirmFacesGlTest, TheDemoRulerInfoPanelShowsTheRulersFace) {
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    ui.Screens().SetFacePictureReader([](uint16_t, uint8_t* pixels) {
+        std::memset(pixels, 0x50, FACE_PIXEL_BYTES);
+        return true;
+    });
+    ASSERT_TRUE(ui.Screens().SetPaneFaceImage(LAYOUT_SCENARIO_KUNSYU_INFO, "cmn_face_still", 0, 12, 0, 0, 5));
+    plume::CDX9Texture* face = ui.Screens().GetCachedFace(5);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(PaneBinding(ui.Screens(), "cmn_face_still", LAYOUT_SCENARIO_KUNSYU_INFO), &face->Binding());
 }
 
 }  // namespace

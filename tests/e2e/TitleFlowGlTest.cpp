@@ -202,6 +202,10 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
     constexpr uint32_t kTitleSide = 0x2f4670u;
     constexpr uint32_t kTitleButton = 0x1c325au;
     std::atomic<bool> titleRead{false};
+    // The title screen before the menu: its background's top (titile_bg, ff503020).
+    constexpr uint32_t kTitleScreenTop = 0x203050u;
+    std::atomic<bool> titleScreenRead{false};
+    std::atomic<uint32_t> titleScreenTop{0};
     std::atomic<uint32_t> titleTop{0};
     std::atomic<uint32_t> titleSide{0};
     std::atomic<uint32_t> titleButton{0};
@@ -222,6 +226,11 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
             int32_t x = 0;
             int32_t y = 0;
             if (!shellScreens.titleMade.load()) {
+                // The title screen is drawn while it waits for its click (its background at the top).
+                if (!titleScreenRead.load() && Shown(screens, LAYOUT_TITLE)) {
+                    titleScreenTop.store(PresentedPixelNear(screens, 20, 1, kTitleScreenTop));
+                    titleScreenRead.store(true);
+                }
                 PushClick(id, 8, 8);
                 continue;
             }
@@ -290,6 +299,8 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
     EXPECT_TRUE(confirmShown.load());
     EXPECT_EQ(notices.load(), 2) << "the new game that cannot begin yet, then the editor";
     EXPECT_TRUE(placedQuestion.load()) << "Exit asks the placed question";
+    EXPECT_TRUE(titleScreenRead.load()) << "the title screen was shown";
+    EXPECT_TRUE(ColourNear(titleScreenTop.load(), kTitleScreenTop)) << std::hex << titleScreenTop.load();
     EXPECT_TRUE(titleRead.load()) << "the title menu was shown";
     EXPECT_TRUE(ColourNear(titleTop.load(), kTitleTop)) << std::hex << titleTop.load();
     EXPECT_TRUE(ColourNear(titleSide.load(), kTitleSide)) << std::hex << titleSide.load();
