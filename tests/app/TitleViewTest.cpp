@@ -70,6 +70,8 @@ public:
         return answerYes;
     }
     void ShowNotAvailable() override { Log("not available"); }
+    bool CanBeginGame() override { return canBegin; }
+    void ShowGameNotAvailable() override { Log("game not available"); }
     bool IsEditorAvailable() override { return editorAvailable; }
     void LoadScenarioList() override { Log("list"); }
     void FreeScenarioList() override { Log("free list"); }
@@ -118,6 +120,7 @@ public:
     bool gameRunning = false;
     bool editorRunning = false;
     bool editorAvailable = true;
+    bool canBegin = true;
 };
 
 class TitleViewTest : public ::testing::Test {
@@ -207,6 +210,35 @@ TEST_F(TitleViewTest, NewGameGoesThroughScenarioRulersAndConfirmationToTheCampai
     EXPECT_TRUE(host.gameRunning);
     EXPECT_FALSE(host.titleRunning);
     EXPECT_EQ(host.bgm, 2);
+}
+
+// A campaign that cannot run yet: the new game is set up and its title display shown, then the user is told
+// and the title menu comes back with the title still running.
+TEST_F(TitleViewTest, ANewGameThatCannotBeginIsSetUpThenToldAndTheMenuComesBack) {
+    host.canBegin = false;
+    host.results["scenario"] = {1};
+    host.results["rulers"] = {1};
+    host.results["confirm"] = {1};
+    host.choices = {CTitleView::kMenuNewGame};
+    host.displayFrames = 1;
+    Frames(4);  // scenario, rulers, confirmation, set-up
+    ASSERT_EQ(view.GetMode(), 1);
+    EXPECT_FALSE(host.Logged("game not available")) << "not before the display has run";
+    Frames(2);
+    const auto setUp = std::find(host.log.begin(), host.log.end(), "set-up");
+    const auto told = std::find(host.log.begin(), host.log.end(), "game not available");
+    ASSERT_NE(setUp, host.log.end());
+    ASSERT_NE(told, host.log.end());
+    EXPECT_LT(setUp, told);
+    EXPECT_EQ(view.GetMode(), 0);
+    EXPECT_EQ(view.GetStep(), CTitleView::STEP_NONE);
+    EXPECT_TRUE(host.posts.empty());
+    EXPECT_FALSE(host.gameRunning);
+    EXPECT_TRUE(host.titleRunning);
+    EXPECT_TRUE(host.shown[LAYOUT_TITLE_MENU]);
+    EXPECT_FALSE(host.shown[LAYOUT_EDIT_TITLE_DISPLAY]);
+    EXPECT_FALSE(host.shown[LAYOUT_MAINMAP]);
+    EXPECT_EQ(host.bgm, 0);
 }
 
 TEST_F(TitleViewTest, CancellingTheScenarioReturnsToTheMenuFirstAndToTheConfirmationAfterComingBack) {
