@@ -302,6 +302,9 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
     EXPECT_EQ(choice.listIndex, 1);
     EXPECT_FALSE(choice.scenarioName.empty());
     EXPECT_NE(game.Influence(0)->ruler, nullptr);
+    // The new game was set up before the notice: the chosen ruler plays as the first human.
+    ASSERT_EQ(choice.humanRulers.size(), 1u);
+    EXPECT_EQ(game.turn.humanFlags[choice.humanRulers[0] - 1], 1);
     // Start-up frame, the start/end view with the opening, the title, the start/end view with the closing.
     const std::vector<int> views{VIEW_STARTUP, VIEW_START_END, VIEW_TITLE, VIEW_START_END};
     EXPECT_EQ(shellScreens.views, views);
