@@ -30,6 +30,7 @@ public:
     // The scenario data of the new-game dialogs; without it a new game is told as not available.
     void SetScenarios(ITitleScenarios* scenarios) { m_scenarios = scenarios; }
     const SNewGameChoice& GetChoice() const { return m_choice; }
+    SNewGameChoice& GetChoice() { return m_choice; }
 
     void ShowLayout(int32_t slot, bool show) override;
     void SetLayoutAlpha(int32_t slot, uint8_t alpha) override;
