@@ -121,6 +121,14 @@ bool CTitleScenarioChoice::BeginNewGame(const std::vector<uint8_t>& humanRulers)
     for (uint8_t chosen : humanRulers)
         if (chosen != 0)
             influences.push_back(static_cast<uint8_t>(chosen - 1));
+    // The level and the watch flag chosen at the confirmation are the option data's; the rules read them
+    // from the running game's options.
+    const SOptionData& options = GetOptionData();
+    if (options.GetGameLevel() >= 1 && options.GetGameLevel() <= 3)
+        m_game.options.level = options.GetGameLevel();
+    m_game.options.options = static_cast<uint8_t>(options.GetWatchBattles()
+                                                      ? m_game.options.options | OPTION_WATCH_BATTLES
+                                                      : m_game.options.options & ~OPTION_WATCH_BATTLES);
     SeedNewGameFromClock(m_game);
     ConfirmNewGame(m_game, influences);
     return true;

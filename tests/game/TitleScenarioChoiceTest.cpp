@@ -11,6 +11,7 @@
 #include "game/CRunningGame.h"
 #include "game/CRunningGameSaveSide.h"
 #include "game/CTitleScenarioChoice.h"
+#include "game/SGameOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -181,12 +182,17 @@ TEST_F(TitleScenarioChoiceTest, NewGameSetsUpTheChosenRulersAndTellsTheTitleDisp
     ASSERT_GE(rulers.size(), 2u);
     const uint8_t first = rulers[1].influence;
     const uint8_t second = rulers[0].influence;
+    GetOptionData().SetGameLevel(3);
+    GetOptionData().SetWatchBattles(true);
+    m_game.options.options = static_cast<uint8_t>(m_game.options.options & ~OPTION_WATCH_BATTLES);
     ASSERT_TRUE(choice.BeginNewGame({static_cast<uint8_t>(first + 1), static_cast<uint8_t>(second + 1)}));
+    EXPECT_EQ(m_game.options.level, 3) << "the level chosen at the confirmation";
+    EXPECT_NE(m_game.options.options & OPTION_WATCH_BATTLES, 0);
     EXPECT_EQ(m_game.turn.humanFlags[first], 1);
     EXPECT_EQ(m_game.turn.humanFlags[second], 2);
     for (size_t i = 2; i < rulers.size(); ++i)
         EXPECT_EQ(m_game.turn.humanFlags[rulers[i].influence], 0) << "influence " << int(rulers[i].influence);
-    EXPECT_NE(m_game.options.options & 0x40, 0) << "the first month change of a new game";
+    EXPECT_NE(m_game.options.options & OPTION_SKIP_GROWTH, 0) << "the first month change of a new game";
 
     ASSERT_TRUE(choice.ChooseScenario(rows[1]));
     EXPECT_EQ(choice.GetScenarioKind(), 1);
