@@ -104,7 +104,11 @@ void CTitleView::StepTitleDisplay() {
     m_host.ShowTweetButton(true);
     m_host.ShowLayout(LAYOUT_EDIT_TITLE_DISPLAY, false);
     if (!m_host.CanBeginGame()) {
-        // The new game is set up, but the campaign cannot run: say so and go back to the title.
+        // The new game is set up, but the campaign cannot run: say so and go back to the title, out of the
+        // black the title display's closing fade left.
+        if (m_displayStarted)
+            m_host.FadeIn(50, 10);
+        m_displayStarted = false;
         m_host.ShowGameNotAvailable();
         ReturnToTitleMenu();
         return;
@@ -269,7 +273,8 @@ void CTitleView::StepNewGame() {
     case STEP_SETUP:
         m_host.ChangeOptionFlags(kNewGameClearFlag, kNewGameSetFlag);
         m_host.RunNewGameSetup();
-        if (HasTitleDisplay(m_host.GetScenarioKind()) && m_host.StartTitleDisplay()) {
+        m_displayStarted = HasTitleDisplay(m_host.GetScenarioKind()) && m_host.StartTitleDisplay();
+        if (m_displayStarted) {
             m_host.StopBgm(1000);
             m_host.PlayBgm(m_host.GetScenarioTitleBgm(), true);
         }

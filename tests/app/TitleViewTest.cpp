@@ -29,7 +29,7 @@ public:
     int32_t GetCurrentBgm() override { return bgm; }
     void PlayBgm(int32_t music, bool) override { bgm = music; }
     void StopBgm(int32_t) override { bgm = -1; }
-    void FadeIn(int32_t, int32_t) override {}
+    void FadeIn(int32_t, int32_t) override { Log("fade in"); }
     void FadeOut(int32_t, int32_t) override {}
     void FadeMenuOut(int32_t) override {}
     void PostCommand(uint32_t id) override { posts.push_back(id); }
@@ -83,7 +83,7 @@ public:
     int32_t GetScenarioKind() override { return scenarioKind; }
     int32_t GetScenarioTitleBgm() override { return 40; }
     int32_t GetGameStartBgm() override { return startBgm; }
-    bool StartTitleDisplay() override { return true; }
+    bool StartTitleDisplay() override { return displayShown; }
     bool IsTitleDisplayDone() override { return displayFrames-- <= 0; }
     void PumpTitleDisplay() override {}
 
@@ -121,6 +121,7 @@ public:
     bool editorRunning = false;
     bool editorAvailable = true;
     bool canBegin = true;
+    bool displayShown = true;
 };
 
 class TitleViewTest : public ::testing::Test {
@@ -216,6 +217,8 @@ TEST_F(TitleViewTest, NewGameGoesThroughScenarioRulersAndConfirmationToTheCampai
 // and the title menu comes back with the title still running.
 TEST_F(TitleViewTest, ANewGameThatCannotBeginIsSetUpThenToldAndTheMenuComesBack) {
     host.canBegin = false;
+    host.scenarioKind = 1;
+    host.log.clear();
     host.results["scenario"] = {1};
     host.results["rulers"] = {1};
     host.results["confirm"] = {1};
@@ -239,6 +242,21 @@ TEST_F(TitleViewTest, ANewGameThatCannotBeginIsSetUpThenToldAndTheMenuComesBack)
     EXPECT_FALSE(host.shown[LAYOUT_EDIT_TITLE_DISPLAY]);
     EXPECT_FALSE(host.shown[LAYOUT_MAINMAP]);
     EXPECT_EQ(host.bgm, 0);
+    // Out of the black the display's closing fade left, before the notice.
+    const auto fadeIn = std::find(host.log.begin(), host.log.end(), "fade in");
+    ASSERT_NE(fadeIn, host.log.end());
+    EXPECT_LT(fadeIn, told);
+
+    // Without a title display the screen is not faded in again.
+    host.log.clear();
+    host.displayShown = false;
+    host.results["scenario"] = {1};
+    host.results["rulers"] = {1};
+    host.results["confirm"] = {1};
+    host.choices = {CTitleView::kMenuNewGame};
+    Frames(6);
+    EXPECT_TRUE(host.Logged("game not available"));
+    EXPECT_FALSE(host.Logged("fade in"));
 }
 
 TEST_F(TitleViewTest, CancellingTheScenarioReturnsToTheMenuFirstAndToTheConfirmationAfterComingBack) {
