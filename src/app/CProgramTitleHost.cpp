@@ -16,10 +16,13 @@
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/ICommonDialogs.h"
+#include "platform/base/Clock.h"
 #include "sound/IGameSoundService.h"
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -79,6 +82,7 @@ void CProgramTitleHost::ClearFastMode() { ::ClearFastMode(); }
 void CProgramTitleHost::OpenTitleDialogs(bool open) {
     if (!open) {
         m_menu.Close();
+        m_display.Close();
         return;
     }
     m_menu.SetHasSavedGame(m_scenarios != nullptr && m_scenarios->HasSavedGame());
@@ -152,19 +156,92 @@ int CProgramTitleHost::RunRulerSelect(bool cameBack) {
 int CProgramTitleHost::RunConfirm(int32_t* choice) {
     if (m_scenarios == nullptr)
         return kNotAvailable;
+    // The level and the watch-battles flag are the option data's: the confirmation shows them and changes
+    // them there.
+    m_choice.level = m_scenarios->GetGameLevel();
+    m_choice.watchBattles = m_scenarios->GetWatchBattles();
     CTitleConfirmDialog dialog(
         m_choice, [this](uint32_t line, int32_t placement) { return AskYesNo(static_cast<int32_t>(line), placement); },
-        [](bool watch) {
-            if (GetApp() == nullptr || GetApp()->Services().data == nullptr)
-                return;
-            IGameDataServices& data = *GetApp()->Services().data;
-            const uint8_t flags = data.GetOptionFlags();
-            data.SetOptionFlags(watch ? flags | kWatchBattlesFlag : flags & ~kWatchBattlesFlag);
+        [this](bool watch) {
+            m_scenarios->SetWatchBattles(watch);
+            ChangeOptionFlags(watch ? 0 : kWatchBattlesFlag, watch ? kWatchBattlesFlag : 0);
         });
     const int result = dialog.DoModal();
+    m_scenarios->SetGameLevel(m_choice.level);
+    m_scenarios->SetWatchBattles(m_choice.watchBattles);
     if (choice != nullptr)
         *choice = dialog.GetChoice();
     return result == orvik_plume::IDOK ? 1 : 2;
+}
+
+void CProgramTitleHost::ChangeOptionFlags(uint8_t clear, uint8_t set) {
+    if (GetApp() == nullptr || GetApp()->Services().data == nullptr)
+        return;
+    IGameDataServices& data = *GetApp()->Services().data;
+    data.SetOptionFlags(static_cast<uint8_t>((data.GetOptionFlags() & ~clear) | set));
+}
+
+void CProgramTitleHost::ClearLoadedGameName() {
+    if (m_scenarios != nullptr)
+        m_scenarios->ClearLoadedGameName();
+}
+
+void CProgramTitleHost::WriteOptions() {
+    if (GetApp() == nullptr || GetApp()->Services().data == nullptr)
+        return;
+    IGameDataServices& data = *GetApp()->Services().data;
+    // A failed write keeps the options of this run; the new game goes on.
+    if (!data.StartFileJob(IGameDataServices::JOB_WRITE, IGameDataServices::KIND_OPTIONS))
+        return;
+    while (data.IsFileJobBusy())
+        platform::Sleep(1);
+    data.GetFileJobResult();
+}
+
+void CProgramTitleHost::RunNewGameSetup() {
+    if (m_scenarios != nullptr)
+        m_scenarios->BeginNewGame(m_choice.humanRulers);
+}
+
+int32_t CProgramTitleHost::GetScenarioKind() { return m_scenarios != nullptr ? m_scenarios->GetScenarioKind() : 0; }
+
+int32_t CProgramTitleHost::GetScenarioTitleBgm() { return m_scenarios != nullptr ? m_scenarios->GetTitleBgm() : 0; }
+
+int32_t CProgramTitleHost::GetGameStartBgm() { return m_scenarios != nullptr ? m_scenarios->GetStartBgm() : 0; }
+
+bool CProgramTitleHost::StartTitleDisplay() {
+    if (m_scenarios == nullptr)
+        return false;
+    const uint8_t* picture = m_scenarios->GetTitlePicture();
+    std::string story = m_scenarios->GetStory();
+    const bool hasPicture = picture != nullptr;
+    const bool hasText = !story.empty();
+    if (!hasPicture && !hasText)
+        return false;
+    // The display's slot is opened for the display only, so that it never stands over the title menu.
+    if (!m_display.IsOpen() && !m_display.Open())
+        return false;
+    ShowTweetButton(false);
+    ShowLayout(LAYOUT_EDIT_TITLE_DISPLAY, true);
+    m_display.Prepare(hasPicture, hasText, std::move(story));
+    m_display.LoadPicture(picture);
+    return true;
+}
+
+bool CProgramTitleHost::IsTitleDisplayDone() {
+    if (!m_display.IsOpen())
+        return true;
+    if (!m_display.IsDone())
+        return false;
+    m_display.Close();
+    return true;
+}
+
+void CProgramTitleHost::PumpTitleDisplay() {
+    if (!m_display.IsOpen())
+        return;
+    m_display.Step();
+    m_display.PumpModalInput();
 }
 
 bool CProgramTitleHost::AskYesNo(int32_t messageLine, int32_t placement) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/CDlgDisplayEditTitle.h"
+#include "app/CProgramEditTitleScreen.h"
 #include "app/CTitleMainDialog.h"
 #include "app/ITitleHost.h"
 #include "app/ITitleScenarios.h"
@@ -21,12 +23,14 @@ public:
     static constexpr uint32_t kNotAvailableLine = 3100;
     static constexpr uint32_t kGameNotAvailableLine = 3101;
 
-    CProgramTitleHost(CScreenManager& screens, sonel::IGameSoundService& sound) : m_screens(screens), m_sound(sound) {}
+    CProgramTitleHost(CScreenManager& screens, sonel::IGameSoundService& sound)
+        : m_screens(screens), m_sound(sound), m_displayScreen(screens), m_display(m_displayScreen) {}
 
     void SetView(CBaseView* view) { m_view = view; }
     // The scenario data of the new-game dialogs; without it a new game is told as not available.
     void SetScenarios(ITitleScenarios* scenarios) { m_scenarios = scenarios; }
     const SNewGameChoice& GetChoice() const { return m_choice; }
+    SNewGameChoice& GetChoice() { return m_choice; }
 
     void ShowLayout(int32_t slot, bool show) override;
     void SetLayoutAlpha(int32_t slot, uint8_t alpha) override;
@@ -34,6 +38,7 @@ public:
     void InvalidateSlot(int32_t) override {}
     void SetStateRulerColour(int32_t state, int32_t ruler) override;
     void ColourMapFromScenario() override;
+    // Partial: the command views that recolour the map on their next refresh are not in the program.
     void RequestMapRefresh() override {}
     void ReleaseFaceTextures() override;
 
@@ -52,8 +57,10 @@ public:
     void SetTitleRunning(bool running) override;
     void SetGameRunning(bool running) override;
     void SetEditorRunning(bool running) override;
+    // Partial: the command view that fades itself in on this request is not in the program.
     void SetFadeInRequest(bool) override {}
-    void ChangeOptionFlags(uint8_t, uint8_t) override {}
+    void ChangeOptionFlags(uint8_t clear, uint8_t set) override;
+    // Partial: the tweet button's overlay is not in the program.
     void ShowTweetButton(bool) override {}
 
     void OpenTitleDialogs(bool open) override;
@@ -76,19 +83,26 @@ public:
     bool CanBeginGame() override { return false; }
     void ShowGameNotAvailable() override;
 
+    // The scenario selection lists the scenarios itself each time it opens (ITitleScenarios::ListScenarios),
+    // so the view keeps no list of its own.
     void LoadScenarioList() override {}
     void FreeScenarioList() override {}
+    // Partial: the user face files are scanned by the editor's face screens, which are not in the program.
     void ScanUserFaceFiles() override {}
-    void ClearLoadedGameName() override {}
+    void ClearLoadedGameName() override;
     void ClearFastMode() override;
-    void WriteOptions() override {}
-    void RunNewGameSetup() override {}
-    int32_t GetScenarioKind() override { return 0; }
-    int32_t GetScenarioTitleBgm() override { return 0; }
-    int32_t GetGameStartBgm() override { return 0; }
-    bool StartTitleDisplay() override { return false; }
-    bool IsTitleDisplayDone() override { return true; }
-    void PumpTitleDisplay() override {}
+    // Writes the option data (level and watch-battles flag among it) through the data services' file job.
+    void WriteOptions() override;
+    void RunNewGameSetup() override;
+    int32_t GetScenarioKind() override;
+    int32_t GetScenarioTitleBgm() override;
+    int32_t GetGameStartBgm() override;
+    bool StartTitleDisplay() override;
+    bool IsTitleDisplayDone() override;
+    void PumpTitleDisplay() override;
+
+    // The title display (for tests).
+    CDlgDisplayEditTitle& TitleDisplay() { return m_display; }
 
 private:
     CScreenManager& m_screens;
@@ -96,6 +110,8 @@ private:
     CBaseView* m_view = nullptr;
     ITitleScenarios* m_scenarios = nullptr;
     CTitleMainDialog m_menu;
+    CProgramEditTitleScreen m_displayScreen;
+    CDlgDisplayEditTitle m_display;
     SNewGameChoice m_choice;
     uint8_t m_owners[41]{};
     bool m_ownersKnown = false;

@@ -103,6 +103,16 @@ void CTitleView::StepTitleDisplay() {
     m_mode = 0;
     m_host.ShowTweetButton(true);
     m_host.ShowLayout(LAYOUT_EDIT_TITLE_DISPLAY, false);
+    if (!m_host.CanBeginGame()) {
+        // The new game is set up, but the campaign cannot run: say so and go back to the title, out of the
+        // black the title display's closing fade left.
+        if (m_displayStarted)
+            m_host.FadeIn(50, 10);
+        m_displayStarted = false;
+        m_host.ShowGameNotAvailable();
+        ReturnToTitleMenu();
+        return;
+    }
     m_host.StopBgm(1000);
     const int32_t music = m_host.GetGameStartBgm();
     m_host.PlayBgm(music >= kFirstContentBgm ? kContentStartBgm : music, true);
@@ -261,15 +271,10 @@ void CTitleView::StepNewGame() {
         break;
     }
     case STEP_SETUP:
-        if (!m_host.CanBeginGame()) {
-            // Everything is chosen, but the campaign cannot run: say so and go back to the title.
-            m_host.ShowGameNotAvailable();
-            ReturnToTitleMenu();
-            break;
-        }
         m_host.ChangeOptionFlags(kNewGameClearFlag, kNewGameSetFlag);
         m_host.RunNewGameSetup();
-        if (HasTitleDisplay(m_host.GetScenarioKind()) && m_host.StartTitleDisplay()) {
+        m_displayStarted = HasTitleDisplay(m_host.GetScenarioKind()) && m_host.StartTitleDisplay();
+        if (m_displayStarted) {
             m_host.StopBgm(1000);
             m_host.PlayBgm(m_host.GetScenarioTitleBgm(), true);
         }

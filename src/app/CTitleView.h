@@ -50,4 +50,6 @@ private:
     bool m_cameBack = false;
     bool m_keepMap = true;
     bool m_inStep = false;
+    // The new game's title display was shown (its closing fade leaves the screen black).
+    bool m_displayStarted = false;
 };

@@ -43,4 +43,28 @@ public:
     virtual int32_t GetMaxHumanRulers() = 0;
     // Whether any game slot holds a saved game (the title's Load entry is offered only then).
     virtual bool HasSavedGame() = 0;
+
+    // The new game on the loaded scenario: the chosen human rulers (influence numbers + 1, in the order
+    // chosen) take their influences, the computer rulers are strengthened, the generals still to appear are
+    // listed and the first month is seeded. False when no scenario is loaded.
+    virtual bool BeginNewGame(const std::vector<uint8_t>& /*humanRulers*/) { return false; }
+    // The loaded scenario's kind: 1 a user scenario file, 2 a content scenario, 0 a built-in one. Kinds 1
+    // and 2 open with their title display.
+    virtual int32_t GetScenarioKind() { return 0; }
+    // Its title picture (1280 x 720 pixels of 3 bytes), null without one; valid until another is chosen.
+    virtual const uint8_t* GetTitlePicture() { return nullptr; }
+    // Its story (Shift-JIS), empty without one.
+    virtual std::string GetStory() { return {}; }
+    // The music of its title display and the music its campaign starts with.
+    virtual int32_t GetTitleBgm() { return 0; }
+    virtual int32_t GetStartBgm() { return 0; }
+
+    // Forgets the name of the last loaded saved game (a new game has none).
+    virtual void ClearLoadedGameName() {}
+
+    // The player's option data: the game level (1-3) and whether the computer rulers' battles are shown.
+    virtual int32_t GetGameLevel() { return 1; }
+    virtual void SetGameLevel(int32_t /*level*/) {}
+    virtual bool GetWatchBattles() { return false; }
+    virtual void SetWatchBattles(bool /*watch*/) {}
 };

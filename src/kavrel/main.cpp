@@ -95,6 +95,8 @@ int main() {
     CTitleScenarioChoice titleScenarios(game, &GetContentRegistry());
     // The user scenario files and the game slots' headers come through the data services' file jobs.
     titleScenarios.SetSaveData(&data);
+    // A user scenario's title picture is kept by the running game's side of saves that loaded it.
+    titleScenarios.SetSaveSide(&saveSide);
     shellScreens.SetTitleScenarios(&titleScenarios);
     services.shellScreens = &shellScreens;
     // The city panel's form follows whether anyone plays. Partial: the command screens' menu-active byte is

@@ -29,7 +29,7 @@ public:
     int32_t GetCurrentBgm() override { return bgm; }
     void PlayBgm(int32_t music, bool) override { bgm = music; }
     void StopBgm(int32_t) override { bgm = -1; }
-    void FadeIn(int32_t, int32_t) override {}
+    void FadeIn(int32_t, int32_t) override { Log("fade in"); }
     void FadeOut(int32_t, int32_t) override {}
     void FadeMenuOut(int32_t) override {}
     void PostCommand(uint32_t id) override { posts.push_back(id); }
@@ -70,6 +70,8 @@ public:
         return answerYes;
     }
     void ShowNotAvailable() override { Log("not available"); }
+    bool CanBeginGame() override { return canBegin; }
+    void ShowGameNotAvailable() override { Log("game not available"); }
     bool IsEditorAvailable() override { return editorAvailable; }
     void LoadScenarioList() override { Log("list"); }
     void FreeScenarioList() override { Log("free list"); }
@@ -81,7 +83,7 @@ public:
     int32_t GetScenarioKind() override { return scenarioKind; }
     int32_t GetScenarioTitleBgm() override { return 40; }
     int32_t GetGameStartBgm() override { return startBgm; }
-    bool StartTitleDisplay() override { return true; }
+    bool StartTitleDisplay() override { return displayShown; }
     bool IsTitleDisplayDone() override { return displayFrames-- <= 0; }
     void PumpTitleDisplay() override {}
 
@@ -118,6 +120,8 @@ public:
     bool gameRunning = false;
     bool editorRunning = false;
     bool editorAvailable = true;
+    bool canBegin = true;
+    bool displayShown = true;
 };
 
 class TitleViewTest : public ::testing::Test {
@@ -207,6 +211,52 @@ TEST_F(TitleViewTest, NewGameGoesThroughScenarioRulersAndConfirmationToTheCampai
     EXPECT_TRUE(host.gameRunning);
     EXPECT_FALSE(host.titleRunning);
     EXPECT_EQ(host.bgm, 2);
+}
+
+// A campaign that cannot run yet: the new game is set up and its title display shown, then the user is told
+// and the title menu comes back with the title still running.
+TEST_F(TitleViewTest, ANewGameThatCannotBeginIsSetUpThenToldAndTheMenuComesBack) {
+    host.canBegin = false;
+    host.scenarioKind = 1;
+    host.log.clear();
+    host.results["scenario"] = {1};
+    host.results["rulers"] = {1};
+    host.results["confirm"] = {1};
+    host.choices = {CTitleView::kMenuNewGame};
+    host.displayFrames = 1;
+    Frames(4);  // scenario, rulers, confirmation, set-up
+    ASSERT_EQ(view.GetMode(), 1);
+    EXPECT_FALSE(host.Logged("game not available")) << "not before the display has run";
+    Frames(2);
+    const auto setUp = std::find(host.log.begin(), host.log.end(), "set-up");
+    const auto told = std::find(host.log.begin(), host.log.end(), "game not available");
+    ASSERT_NE(setUp, host.log.end());
+    ASSERT_NE(told, host.log.end());
+    EXPECT_LT(setUp, told);
+    EXPECT_EQ(view.GetMode(), 0);
+    EXPECT_EQ(view.GetStep(), CTitleView::STEP_NONE);
+    EXPECT_TRUE(host.posts.empty());
+    EXPECT_FALSE(host.gameRunning);
+    EXPECT_TRUE(host.titleRunning);
+    EXPECT_TRUE(host.shown[LAYOUT_TITLE_MENU]);
+    EXPECT_FALSE(host.shown[LAYOUT_EDIT_TITLE_DISPLAY]);
+    EXPECT_FALSE(host.shown[LAYOUT_MAINMAP]);
+    EXPECT_EQ(host.bgm, 0);
+    // Out of the black the display's closing fade left, before the notice.
+    const auto fadeIn = std::find(host.log.begin(), host.log.end(), "fade in");
+    ASSERT_NE(fadeIn, host.log.end());
+    EXPECT_LT(fadeIn, told);
+
+    // Without a title display the screen is not faded in again.
+    host.log.clear();
+    host.displayShown = false;
+    host.results["scenario"] = {1};
+    host.results["rulers"] = {1};
+    host.results["confirm"] = {1};
+    host.choices = {CTitleView::kMenuNewGame};
+    Frames(6);
+    EXPECT_TRUE(host.Logged("game not available"));
+    EXPECT_FALSE(host.Logged("fade in"));
 }
 
 TEST_F(TitleViewTest, CancellingTheScenarioReturnsToTheMenuFirstAndToTheConfirmationAfterComingBack) {

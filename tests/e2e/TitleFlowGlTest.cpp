@@ -313,6 +313,16 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
     EXPECT_EQ(choice.listIndex, 1);
     EXPECT_FALSE(choice.scenarioName.empty());
     EXPECT_NE(game.Influence(0)->ruler, nullptr);
+    // The new game was set up before the notice (its set-up clears the unused option bit 0x10) and each
+    // chosen ruler plays as a human in the order chosen, no other ruler. (The user's row click may come
+    // twice, leaving none ticked.)
+    EXPECT_EQ(game.options.options & 0x10, 0);
+    int humans = 0;
+    for (uint8_t flag : game.turn.humanFlags)
+        humans += flag != 0 ? 1 : 0;
+    EXPECT_EQ(humans, static_cast<int>(choice.humanRulers.size()));
+    for (size_t i = 0; i < choice.humanRulers.size(); ++i)
+        EXPECT_EQ(game.turn.humanFlags[choice.humanRulers[i] - 1], i + 1);
     // Start-up frame, the start/end view with the opening, the title, the start/end view with the closing.
     const std::vector<int> views{VIEW_STARTUP, VIEW_START_END, VIEW_TITLE, VIEW_START_END};
     EXPECT_EQ(shellScreens.views, views);

@@ -6,10 +6,12 @@
 #include "data/CGameDataServices.h"
 #include "data/CSaveDataManager.h"
 #include "data/ResourceArchive.h"
+#include "data/SOptionData.h"
 #include "data/ScenarioResources.h"
 #include "game/CRunningGame.h"
 #include "game/CRunningGameSaveSide.h"
 #include "game/CTitleScenarioChoice.h"
+#include "game/SGameOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -45,13 +47,23 @@ protected:
             std::this_thread::yield();
         return m_data.GetFileJobResult();
     }
-    // The demo scenario saved as a user scenario file under a name of its own.
-    void SaveUserScenario(const char* fileName, const char* name) {
+    // The demo scenario saved as a user scenario file under a name of its own (with a story and a title
+    // picture when given).
+    void SaveUserScenario(const char* fileName, const char* name, const char* story = nullptr,
+                          uint8_t titleByte = 0) {
         CSaveDataManager& manager = *m_data.GetSaveDataManager();
         ASSERT_TRUE(LoadScenarioResource(1, manager.ScenarioData().image));
         char* stored = reinterpret_cast<char*>(manager.ScenarioData().image.bytes + CScenarioImage::NAME);
         std::memset(stored, 0, 33);
         std::strncpy(stored, name, 32);
+        if (story != nullptr) {
+            char* storedStory = reinterpret_cast<char*>(manager.ScenarioData().image.bytes + CScenarioImage::STORY);
+            std::memset(storedStory, 0, 1001);
+            std::strncpy(storedStory, story, 1000);
+        }
+        manager.ScenarioData().title.clear();
+        if (titleByte != 0)
+            manager.ScenarioData().title.assign(TITLE_PICTURE_BYTES, titleByte);
         manager.SetFileName(fileName);
         ASSERT_TRUE(Run(IGameDataServices::JOB_WRITE, IGameDataServices::KIND_SCENARIOS));
     }
@@ -140,6 +152,66 @@ TEST_F(TitleScenarioChoiceTest, UserScenarioFilesFollowTheBuiltInScenariosAndLoa
     STitleScenarioRow gone = rows[1];
     gone.fileName = "ScnData_gone.dat";
     EXPECT_FALSE(choice.ChooseScenario(gone));
+}
+
+}  // namespace
+
+namespace {
+
+// The new game on the chosen scenario: the chosen rulers become human in the order chosen, the new game's
+// option bit is set; a user scenario with a title picture and a story opens with its title display (kind 1),
+// the built-in one without (kind 0); the level and the watch flag are the option data's.
+TEST_F(TitleScenarioChoiceTest, NewGameSetsUpTheChosenRulersAndTellsTheTitleDisplay) {
+    CRunningGameSaveSide side(m_game);
+    m_data.GetSaveDataManager()->SetRunningGameSide(&side);
+    CTitleScenarioChoice choice(m_game);
+    choice.SetSaveData(&m_data);
+    choice.SetSaveSide(&side);
+    EXPECT_FALSE(choice.BeginNewGame({1})) << "no scenario loaded";
+
+    SaveUserScenario("ScnData_20261214_160000.dat", "Told", "Long ago", 0x5A);
+    std::vector<STitleScenarioRow> rows = choice.ListScenarios();
+    ASSERT_EQ(rows.size(), 2u);
+
+    ASSERT_TRUE(choice.ChooseScenario(rows[0]));
+    EXPECT_EQ(choice.GetScenarioKind(), 0);
+    EXPECT_EQ(choice.GetTitlePicture(), nullptr) << "a built-in scenario carries no title picture";
+    EXPECT_EQ(choice.GetTitleBgm(), m_game.header.sceneMusic[0]);
+    EXPECT_EQ(choice.GetStartBgm(), m_game.Country(0)->bgm);
+    const std::vector<STitleRulerRow> rulers = choice.ListRulers();
+    ASSERT_GE(rulers.size(), 2u);
+    const uint8_t first = rulers[1].influence;
+    const uint8_t second = rulers[0].influence;
+    GetOptionData().SetGameLevel(3);
+    GetOptionData().SetWatchBattles(true);
+    m_game.options.options = static_cast<uint8_t>(m_game.options.options & ~OPTION_WATCH_BATTLES);
+    ASSERT_TRUE(choice.BeginNewGame({static_cast<uint8_t>(first + 1), static_cast<uint8_t>(second + 1)}));
+    EXPECT_EQ(m_game.options.level, 3) << "the level chosen at the confirmation";
+    EXPECT_NE(m_game.options.options & OPTION_WATCH_BATTLES, 0);
+    EXPECT_EQ(m_game.turn.humanFlags[first], 1);
+    EXPECT_EQ(m_game.turn.humanFlags[second], 2);
+    for (size_t i = 2; i < rulers.size(); ++i)
+        EXPECT_EQ(m_game.turn.humanFlags[rulers[i].influence], 0) << "influence " << int(rulers[i].influence);
+    EXPECT_NE(m_game.options.options & OPTION_SKIP_GROWTH, 0) << "the first month change of a new game";
+
+    ASSERT_TRUE(choice.ChooseScenario(rows[1]));
+    EXPECT_EQ(choice.GetScenarioKind(), 1);
+    EXPECT_EQ(choice.GetStory(), "Long ago");
+    const uint8_t* picture = choice.GetTitlePicture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture[0], 0x5A);
+    EXPECT_EQ(picture[TITLE_PICTURE_BYTES - 1], 0x5A);
+
+    // The option data keeps the level (1-3 only) and the watch flag.
+    GetOptionData().Reset();
+    EXPECT_EQ(choice.GetGameLevel(), 1);
+    choice.SetGameLevel(3);
+    choice.SetGameLevel(4);
+    EXPECT_EQ(GetOptionData().GetGameLevel(), 3);
+    choice.SetWatchBattles(true);
+    EXPECT_TRUE(GetOptionData().GetWatchBattles());
+    EXPECT_TRUE(choice.GetWatchBattles());
+    GetOptionData().Reset();
 }
 
 }  // namespace
