@@ -9,8 +9,9 @@
 // level and whether to watch battles. OK ends with 1; Scenario and Rulers end with 2 and choice 1 or 2;
 // Cancel asks whether to go back to the title and, on Yes, ends with 2 and choice 0.
 // The chosen rulers show as face tiles with their names (item 1629 "CGNLIST_KING"), in the order chosen.
-// Partial: the game level is kept with the choice; the option data has no level field the shell
-// reaches yet.
+// The level and the watch flag are changed in the choice; whoever runs the dialog reads them from the option
+// data before and keeps them there after (the program's title host), and the watch toggle reaches the option
+// flags at once through SetWatch.
 class CTitleConfirmDialog : public orvik_plume::CDialog {
 public:
     static constexpr uint32_t kDialogKey = 314;
