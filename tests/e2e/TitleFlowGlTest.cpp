@@ -205,6 +205,10 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
     // The title screen before the menu: its background's top (titile_bg, ff503020).
     constexpr uint32_t kTitleScreenTop = 0x203050u;
     std::atomic<bool> titleScreenRead{false};
+    // The notice's box is dark and warm (e0202830); the title's background behind it is blue (about 0x293e64).
+    constexpr uint32_t kMostBlueOfNotice = 0x40u;
+    std::atomic<bool> noticeRead{false};
+    std::atomic<uint32_t> noticePixel{0};
     std::atomic<uint32_t> titleScreenTop{0};
     std::atomic<uint32_t> titleTop{0};
     std::atomic<uint32_t> titleSide{0};
@@ -241,6 +245,13 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
                 continue;
             }
             if (Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
+                // The notice's box (e0202830) is drawn over the title, near its left edge clear of the text.
+                SPaneRect box{};
+                if (!noticeRead.load() && screens.GetPaneRect(CCommonNotifyMessageDialog::kSlot, "ICON_BG_LINE", &box)) {
+                    noticePixel.store(test_support::ReadPresentedPixel(screens, box.left + 6, (box.top + box.bottom) / 2, [] {}, 2000) &
+                                      0xFFFFFFu);
+                    noticeRead.store(true);
+                }
                 // One notice is one step on, however many clicks it takes to close it.
                 if (!onNotice && stage.load() != EXIT) {
                     stage.store(stage.load() + 1);
@@ -299,6 +310,9 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
     EXPECT_TRUE(confirmShown.load());
     EXPECT_EQ(notices.load(), 2) << "the new game that cannot begin yet, then the editor";
     EXPECT_TRUE(placedQuestion.load()) << "Exit asks the placed question";
+    EXPECT_TRUE(noticeRead.load());
+    EXPECT_LT(noticePixel.load() & 0xFFu, kMostBlueOfNotice) << "the notice is drawn over the title: " << std::hex
+                                                              << noticePixel.load();
     EXPECT_TRUE(titleScreenRead.load()) << "the title screen was shown";
     EXPECT_TRUE(ColourNear(titleScreenTop.load(), kTitleScreenTop)) << std::hex << titleScreenTop.load();
     EXPECT_TRUE(titleRead.load()) << "the title menu was shown";
