@@ -237,6 +237,8 @@ bool CProgramTitleHost::IsTitleDisplayDone() {
     return true;
 }
 
+// The display steps here, once a frame on the main thread, as the menu's slide does: the program's title view
+// has no render-thread hook, and the display's panes are the main thread's to change.
 void CProgramTitleHost::PumpTitleDisplay() {
     if (!m_display.IsOpen())
         return;
