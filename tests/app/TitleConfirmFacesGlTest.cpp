@@ -103,6 +103,13 @@ TEST(TitleConfirmFacesGlTest, TheDemoRulerInfoPanelShowsTheRulersFace) {
     plume::CDX9Texture* face = ui.Screens().GetCachedFace(5);
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(PaneBinding(ui.Screens(), "cmn_face_still", LAYOUT_SCENARIO_KUNSYU_INFO), &face->Binding());
+    // The panel stands beside the ruler list, not over it.
+    SPaneRect panel{};
+    SPaneRect list{};
+    ASSERT_TRUE(ui.Screens().GetPaneRect(LAYOUT_SCENARIO_KUNSYU_INFO, "BG_02", &panel));
+    ASSERT_TRUE(ui.Screens().GetPaneRect(LAYOUT_SCENARIO_KUNSYU, "PANEL", &list));
+    EXPECT_GE(panel.left, list.right);
+    EXPECT_LE(panel.right, 1280);
 }
 
 }  // namespace
