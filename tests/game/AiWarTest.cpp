@@ -43,6 +43,14 @@ protected:
         return far;
     }
 
+    // Home's first neighbour in its neighbour list.
+    SCountryData* FirstNeighbour() {
+        for (uint8_t n : home->neighbours)
+            if (n != NO_COUNTRY)
+                return game.Country(n);
+        return nullptr;
+    }
+
     void Own(SInfluenceData* influence, SCountryData* country, uint16_t general) {
         kvtest::AddServing(game, general, influence, country);
         AttachCountryToInfluence(game, influence, country);
@@ -86,10 +94,7 @@ TEST_F(AiWarTest, TheFrontierStepLeadsTowardTheNearestFrontierOfOurs) {
 // The war target's battle is under way (kept at the target): the computer sends its army into it without
 // weighing the attack against the defence and without its governor; no new war starts.
 TEST_F(AiWarTest, AnArmyJoinsTheBattleUnderWayAtTheWarTarget) {
-    SCountryData* target = nullptr;
-    for (uint8_t n : home->neighbours)
-        if (n != NO_COUNTRY && target == nullptr)
-            target = game.Country(n);
+    SCountryData* target = FirstNeighbour();
     Own(them, target, 2);
     them->ruler->soldiers = 0;
     target->governor->soldiers = 6000;
@@ -129,10 +134,7 @@ TEST_F(AiWarTest, AnArmyJoinsTheBattleUnderWayAtTheWarTarget) {
 TEST_F(AiWarTest, AnArmyReinforcesOurBesiegedWarTargetAndNeverAttacksItsOwnCountry) {
     for (const bool besieged : {true, false}) {
         SetUp();
-        SCountryData* target = nullptr;
-        for (uint8_t n : home->neighbours)
-            if (n != NO_COUNTRY && target == nullptr)
-                target = game.Country(n);
+        SCountryData* target = FirstNeighbour();
         Own(us, target, 2);
         target->governor->soldiers = 2000;
         SGeneralData* marcher = kvtest::AddServing(game, 3, us, home);
@@ -188,10 +190,7 @@ TEST_F(AiWarTest, ARunningJointFrontDoublesTheAttack) {
     };
     for (const SCase& c : {SCase{false, false}, SCase{true, true}}) {
         SetUp();
-        SCountryData* target = nullptr;
-        for (uint8_t n : home->neighbours)
-            if (n != NO_COUNTRY && target == nullptr)
-                target = game.Country(n);
+        SCountryData* target = FirstNeighbour();
         Own(them, target, 2);
         them->ruler->soldiers = 0;
         target->governor->soldiers = 6000;  // defence 85 x guard

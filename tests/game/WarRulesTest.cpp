@@ -49,6 +49,21 @@ protected:
         StartAttack(game, order);
     }
 
+    // The battle took their ruler: out of the target, alone in the attacker's prisoners.
+    void TakeTheirRuler() {
+        DetachGeneralFromCountry(game, target, them->ruler);
+        them->ruler->next = nullptr;
+        game.battle.sides[BATTLE_SIDE_ATTACKER].prisoners = them->ruler;
+    }
+
+    // Our officer marches, wins (outcome 3) and takes their ruler.
+    void WinTakingTheirRuler() {
+        March({officer});
+        TakeTheirRuler();
+        game.battle.outcome = 3;
+        game.battle.winner = 1;
+    }
+
     // An influence (number 2) in an ownerless neighbour of the target other than home, with a 5,000-soldier
     // officer there.
     SInfluenceData* AddNeighbourInfluence(SCountryData*& country, SGeneralData*& helper) {
@@ -148,13 +163,8 @@ TEST_F(WarRulesTest, AMarchingGovernorIsReplacedWithTheCountrysCaptionShownToAHu
 
 TEST_F(WarRulesTest, AWonWarHandsTheCountryToTheAttackerAndDealsWithTheCaptives) {
     SGeneralData* weak = kvtest::AddServing(game, 4, them, target, 20);  // power + intellect 40: executed
-    March({officer});
     // The battle took the governor; the weak officer stayed behind.
-    DetachGeneralFromCountry(game, target, them->ruler);
-    game.battle.sides[BATTLE_SIDE_ATTACKER].prisoners = them->ruler;
-    them->ruler->next = nullptr;
-    game.battle.outcome = 3;
-    game.battle.winner = 1;
+    WinTakingTheirRuler();
     game.battle.supplies.gold[0] = 100;
     game.battle.supplies.gold[1] = 50;
     game.calendar.year = 200;  // from year 200 on a computer captor never spares a ruler
@@ -273,9 +283,7 @@ TEST_F(WarRulesTest, TheWarEndScreenReportsHowTheWarEnded) {
         game.turn.humanFlags[1] = c.humanDefender ? 1 : 0;
         March({officer});
         if (c.rulerTaken) {
-            DetachGeneralFromCountry(game, target, them->ruler);
-            them->ruler->next = nullptr;
-            game.battle.sides[BATTLE_SIDE_ATTACKER].prisoners = them->ruler;
+            TakeTheirRuler();
         }
         game.battle.outcome = c.outcome;
         game.battle.winner = (c.outcome & 0x7F) < 4 ? 1 : 0;
@@ -396,12 +404,7 @@ TEST_F(WarRulesTest, AHumanCaptorChoosesToTheBattleCountrysMusic) {
             return CAPTIVE_EMPLOY;
         };
         game.SetPorts({.presenter = &presenter, .decisions = &decisions});
-        March({officer});
-        DetachGeneralFromCountry(game, target, them->ruler);
-        game.battle.sides[BATTLE_SIDE_ATTACKER].prisoners = them->ruler;
-        them->ruler->next = nullptr;
-        game.battle.outcome = 3;
-        game.battle.winner = 1;
+        WinTakingTheirRuler();
         presenter.events.clear();
         try {
             RunPostWarSequence(game);
@@ -449,12 +452,7 @@ TEST_F(WarRulesTest, ADestroyedInfluenceLeavesTheBattlesItHelpedIn) {
     const int cell = 4 * BATTLE_MAP_COLUMNS + 3;
     carried.occupancy[cell] = 0x20 | 0x01;
 
-    March({officer});
-    DetachGeneralFromCountry(game, target, them->ruler);
-    game.battle.sides[BATTLE_SIDE_ATTACKER].prisoners = them->ruler;
-    them->ruler->next = nullptr;
-    game.battle.outcome = 3;
-    game.battle.winner = 1;
+    WinTakingTheirRuler();
     game.calendar.year = 200;  // the computer captor executes the ruler
     RunPostWarSequence(game);
     ASSERT_EQ(them->ruler, nullptr);
@@ -875,13 +873,8 @@ TEST_F(WarRulesTest, AHumanCaptorChoosesTheCaptivesFates) {
             return c.fate;
         };
         game.SetPorts({.decisions = &decisions});
-        March({officer});
-        DetachGeneralFromCountry(game, target, them->ruler);
-        game.battle.sides[BATTLE_SIDE_ATTACKER].prisoners = them->ruler;
-        them->ruler->next = nullptr;
+        WinTakingTheirRuler();
         SGeneralData* ruler = them->ruler;
-        game.battle.outcome = 3;
-        game.battle.winner = 1;
         RunPostWarSequence(game);
         EXPECT_EQ(modes, (std::vector<int>{0, 1})) << int(c.fate);
         EXPECT_EQ(defender->status == GENERAL_STATUS_DEAD, !c.officerAlive) << int(c.fate);
