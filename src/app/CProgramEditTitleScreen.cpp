@@ -2,10 +2,7 @@
 
 #include "app/CScreenManager.h"
 #include "app/LayoutSlots.h"
-#include "engine/gfx/CDX9GraphicsDevice.h"
 #include "engine/gfx/CDX9Texture.h"
-
-#include <cstddef>
 
 namespace {
 
@@ -20,33 +17,11 @@ void CProgramEditTitleScreen::InvalidateSlot() { m_screens.InvalidateSlot(kProgr
 bool CProgramEditTitleScreen::SetTitlePicture(const uint8_t* pixels) {
     constexpr int32_t width = CDlgDisplayEditTitle::kImageWidth;
     constexpr int32_t height = CDlgDisplayEditTitle::kImageHeight;
-    plume::CDX9GraphicsDevice* device = m_screens.GetGraphicsDevice();
-    if (pixels == nullptr || device == nullptr)
-        return false;
-    plume::CDX9Texture* texture = device->CreateTexture(width, height, 1, 1, 0);
+    // Each pixel's three bytes in their stored order, then an opaque alpha.
+    plume::CDX9Texture* texture = m_screens.CreateTextureFromPixels24(pixels, static_cast<uint32_t>(width),
+                                                                          static_cast<uint32_t>(height), true, false);
     if (texture == nullptr)
         return false;
-    texture->SetSamplerModes(1, 1, 0);
-    void* bits = nullptr;
-    const int32_t pitch = texture->Lock(&bits, 0, 1);
-    if (pitch < width * 4 || bits == nullptr) {
-        if (bits != nullptr)
-            texture->Unlock(0);
-        texture->Release();
-        return false;
-    }
-    // Each pixel's three bytes in their stored order, then an opaque alpha.
-    for (int32_t y = 0; y < height; ++y) {
-        uint8_t* row = static_cast<uint8_t*>(bits) + static_cast<ptrdiff_t>(y) * pitch;
-        const uint8_t* source = pixels + static_cast<size_t>(y) * width * 3;
-        for (int32_t x = 0; x < width; ++x) {
-            row[x * 4 + 0] = source[x * 3 + 0];
-            row[x * 4 + 1] = source[x * 3 + 1];
-            row[x * 4 + 2] = source[x * 3 + 2];
-            row[x * 4 + 3] = 0xFF;
-        }
-    }
-    texture->Unlock(0);
     InvalidateSlot();
     // The picture takes the place of the blank picture the pane shows (in this slot's layout only); the
     // layout keeps its own reference.

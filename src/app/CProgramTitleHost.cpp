@@ -167,8 +167,8 @@ int CProgramTitleHost::RunConfirm(int32_t* choice) {
             ChangeOptionFlags(watch ? 0 : kWatchBattlesFlag, watch ? kWatchBattlesFlag : 0);
         });
     const int result = dialog.DoModal();
+    // The watch flag went to the option data with each toggle; the level goes now.
     m_scenarios->SetGameLevel(m_choice.level);
-    m_scenarios->SetWatchBattles(m_choice.watchBattles);
     if (choice != nullptr)
         *choice = dialog.GetChoice();
     return result == orvik_plume::IDOK ? 1 : 2;

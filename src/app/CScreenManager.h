@@ -182,6 +182,11 @@ public:
     static uint32_t WeatherIconTexture(int32_t weather);
     static uint32_t WindIconTexture(int32_t wind);
     plume::CDX9Texture* CreateTextureFromBmp(const uint8_t* bmp, size_t size);
+    // A texture of width x height pixels of 3 bytes each (rows from the top), the bytes kept in their stored
+    // order with an opaque alpha; magentaKeyed makes pure magenta (255, 0, 255) see-through, as in BMP
+    // pictures. Null without a device or when the texture cannot be made.
+    plume::CDX9Texture* CreateTextureFromPixels24(const uint8_t* pixels, uint32_t width, uint32_t height,
+                                                  bool pointSampled, bool magentaKeyed);
     // Resource textures (ids 0-745) from the texture packs: packs 140-146 at start, pack 1603 with the
     // content. A damaged pack is refused whole (its range stays empty) and the reason kept.
     bool LoadTexturePacks();

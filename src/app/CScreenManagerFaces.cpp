@@ -20,34 +20,9 @@ plume::CDX9Texture* CScreenManager::MakeFaceTexture(uint16_t face) {
     std::vector<uint8_t> pixels(FACE_PIXEL_BYTES);
     if (m_device == nullptr || !m_faceReader || !m_faceReader(face, pixels.data()))
         return nullptr;
-    plume::CDX9Texture* texture = m_device->CreateTexture(FACE_WIDTH, FACE_HEIGHT, 1, 1, 0);
-    if (texture == nullptr)
-        return nullptr;
-    const bool own = IsOwnFace(face);
     // Archive faces are BMP pictures and read as every BMP picture is (pure magenta is see-through).
-    if (!own)
-        texture->SetSamplerModes(1, 1, 0);
-    void* bits = nullptr;
-    const int32_t pitch = texture->Lock(&bits, 0, 1);
-    if (bits == nullptr || pitch < static_cast<int32_t>(FACE_WIDTH * 4)) {
-        if (bits != nullptr)
-            texture->Unlock(0);
-        texture->Release();
-        return nullptr;
-    }
-    for (uint32_t y = 0; y < FACE_HEIGHT; ++y) {
-        uint8_t* row = static_cast<uint8_t*>(bits) + static_cast<size_t>(y) * static_cast<size_t>(pitch);
-        const uint8_t* source = pixels.data() + static_cast<size_t>(y) * FACE_WIDTH * 3;
-        for (uint32_t x = 0; x < FACE_WIDTH; ++x, source += 3, row += 4) {
-            const bool keyed = !own && source[0] == 255 && source[1] == 0 && source[2] == 255;
-            row[0] = keyed ? 0 : source[0];
-            row[1] = keyed ? 0 : source[1];
-            row[2] = keyed ? 0 : source[2];
-            row[3] = keyed ? 0 : 255;
-        }
-    }
-    texture->Unlock(0);
-    return texture;
+    const bool own = IsOwnFace(face);
+    return CreateTextureFromPixels24(pixels.data(), FACE_WIDTH, FACE_HEIGHT, !own, !own);
 }
 
 bool CScreenManager::SetPaneFaceImage(int32_t slot, const char* paneName, uint32_t /*windowFlags*/, uint16_t face,

@@ -81,6 +81,38 @@ plume::CDX9Texture* CScreenManager::CreateTextureFromBmp(const uint8_t* bmp, siz
     return texture;
 }
 
+plume::CDX9Texture* CScreenManager::CreateTextureFromPixels24(const uint8_t* pixels, uint32_t width, uint32_t height,
+                                                             bool pointSampled, bool magentaKeyed) {
+    if (m_device == nullptr || pixels == nullptr)
+        return nullptr;
+    plume::CDX9Texture* texture = m_device->CreateTexture(width, height, 1, 1, 0);
+    if (texture == nullptr)
+        return nullptr;
+    if (pointSampled)
+        texture->SetSamplerModes(1, 1, 0);
+    void* bits = nullptr;
+    const int32_t pitch = texture->Lock(&bits, 0, 1);
+    if (bits == nullptr || pitch < static_cast<int32_t>(width * 4)) {
+        if (bits != nullptr)
+            texture->Unlock(0);
+        texture->Release();
+        return nullptr;
+    }
+    for (uint32_t y = 0; y < height; ++y) {
+        uint8_t* row = static_cast<uint8_t*>(bits) + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+        const uint8_t* source = pixels + static_cast<size_t>(y) * width * 3;
+        for (uint32_t x = 0; x < width; ++x, source += 3, row += 4) {
+            const bool keyed = magentaKeyed && source[0] == 255 && source[1] == 0 && source[2] == 255;
+            row[0] = keyed ? 0 : source[0];
+            row[1] = keyed ? 0 : source[1];
+            row[2] = keyed ? 0 : source[2];
+            row[3] = keyed ? 0 : 255;
+        }
+    }
+    texture->Unlock(0);
+    return texture;
+}
+
 void CScreenManager::SetPaneTexture(int32_t slot, const char* paneName, plume::CDX9Texture* texture,
                                     const char* textureName, bool byTexture) {
     plume::scl::CLayout* layout = GetLayout(slot);
