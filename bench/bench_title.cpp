@@ -3,7 +3,7 @@
 // animates (the map under the menu with a pulsing, flaring state and its clouds, the title slots redrawn).
 // Goals: start-up under 1 s, a frame under 4 ms of CPU.
 #include "support/BenchScreens.h"
-#include "app/CMainMapLayer.h"
+#include "app/mainmap/CMainMapLayer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The screens on the demo data set for the start-up and frame benchmarks: the engine, a window, the
 // screen manager with its start-up layouts, and the render thread's CPU time per frame.
-#include "app/CMainWindow.h"
-#include "app/CScreenManager.h"
+#include "app/program/CMainWindow.h"
+#include "app/screen/CScreenManager.h"
 #include "data/CArchiveGameDataServices.h"
 #include "engine/system/CDX9System.h"
 #include "platform/window/VideoSubsystem.h"

@@ -1,5 +1,5 @@
 // BMP pictures put on panes (stills, item pictures, faces): the input is converted to texels.
-#include "app/BmpTexels.h"
+#include "app/screen/BmpTexels.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Reads the input as the settings file: looks up the game's values, parses them as the start-up does, sets
 // them again and checks that the rewritten file still gives back what was set.
-#include "app/COrvikApp.h"
+#include "app/program/COrvikApp.h"
 #include "platform/settings/IniDocument.h"
 #include "platform/settings/SettingsStore.h"
 

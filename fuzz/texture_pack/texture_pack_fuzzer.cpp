@@ -1,6 +1,6 @@
 // Texture packs (archive resources and content files): the input is opened as a pack and every texture's
 // data the reader accepts is read through.
-#include "app/CTexturePackReader.h"
+#include "app/screen/CTexturePackReader.h"
 
 #include <cstddef>
 #include <cstdint>

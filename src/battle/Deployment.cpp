@@ -1,7 +1,7 @@
 #include "battle/Deployment.h"
 
-#include "app/FormatText.h"
-#include "app/MessageTable.h"
+#include "app/util/FormatText.h"
+#include "app/util/MessageTable.h"
 #include "battle/BattleSides.h"
 #include "battle/HexAttacks.h"
 #include "battle/HexMovement.h"

@@ -2,7 +2,7 @@
 #include "game/GameLimits.h"
 #include "game/TurnShortcuts.h"
 
-#include "app/TextRoutines.h"
+#include "app/util/TextRoutines.h"
 #include "game/CRunningGame.h"
 #include "game/CappedArithmetic.h"
 #include "game/CountryTurn.h"

@@ -2,9 +2,9 @@
 #include "game/GameLimits.h"
 #include "game/TurnShortcuts.h"
 
-#include "app/FormatText.h"
-#include "app/MessageTable.h"
-#include "app/TextRoutines.h"
+#include "app/util/FormatText.h"
+#include "app/util/MessageTable.h"
+#include "app/util/TextRoutines.h"
 #include "game/CappedArithmetic.h"
 #include "game/CommandEffects.h"
 #include "game/CRunningGame.h"

@@ -2,14 +2,14 @@
 #include "game/TurnShortcuts.h"
 #include "game/GameLimits.h"
 
-#include "app/TextRoutines.h"
+#include "app/util/TextRoutines.h"
 #include "game/CRunningGame.h"
 #include "game/MessageOutput.h"
 #include "game/RuleSounds.h"
 #include "game/RulesRandom.h"
 #include "orvik_plume/CFixedSizeString.h"
-#include "app/FormatText.h"
-#include "app/MessageTable.h"
+#include "app/util/FormatText.h"
+#include "app/util/MessageTable.h"
 
 #include <cstring>
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/CAppHeapManager.h"
+#include "app/program/CAppHeapManager.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/TextRoutines.h"
+#include "app/util/TextRoutines.h"
 #include "game/CRunningGame.h"
 #include "game/RuleFormulas.h"
 #include "game/RulesRandom.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/SMouseSnapshot.h"
+#include "app/screen/SMouseSnapshot.h"
 
 #include <cstdint>
 

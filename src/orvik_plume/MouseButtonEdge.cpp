@@ -1,6 +1,6 @@
 #include "orvik_plume/MouseButtonEdge.h"
 
-#include "app/SMouseSnapshot.h"
+#include "app/screen/SMouseSnapshot.h"
 
 namespace orvik_plume {
 

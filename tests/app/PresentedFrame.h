@@ -1,6 +1,6 @@
 #pragma once
 // Reading what the screen manager's render thread presents (GL tests only).
-#include "app/CScreenManager.h"
+#include "app/screen/CScreenManager.h"
 #include "engine/gfx/CDX9GraphicsDevice.h"
 #include "engine/gfx/CDX9Surface.h"
 #include "platform/gfx/IDevice.h"

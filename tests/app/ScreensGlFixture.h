@@ -1,8 +1,8 @@
 #pragma once
 // The screen manager on the demo data set over the program's window, for the GL tests (headless on Mesa):
 // the engine system, the demo archive, the video subsystem, the window and the started graphics.
-#include "app/CMainWindow.h"
-#include "app/CScreenManager.h"
+#include "app/program/CMainWindow.h"
+#include "app/screen/CScreenManager.h"
 #include "PresentedFrame.h"
 #include "data/CArchiveGameDataServices.h"
 #include "platform/window/VideoSubsystem.h"

@@ -1,5 +1,5 @@
-#include "app/AppTypes.h"
-#include "app/CStartupDLCFrame.h"
+#include "app/util/AppTypes.h"
+#include "app/program/CStartupDLCFrame.h"
 #include "data/ArchiveMemory.h"
 #include "data/CBgmTitleTable.h"
 #include "data/CContentRegistry.h"

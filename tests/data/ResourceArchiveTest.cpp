@@ -1,4 +1,4 @@
-#include "app/CAppHeapManager.h"
+#include "app/program/CAppHeapManager.h"
 #include "data/ArchiveMemory.h"
 #include "data/CFileChecker.h"
 #include "data/CWINDlcChecker.h"

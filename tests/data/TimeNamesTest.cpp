@@ -1,4 +1,4 @@
-#include "app/AppStrings.h"
+#include "app/util/AppStrings.h"
 #include "data/TimeNames.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The demo message file's lines for the diplomacy notices and the envoy letters: each one is there and its
 // conversions take exactly the arguments the rules pass, so no notice shows empty or as raw format text.
-#include "app/FormatText.h"
+#include "app/util/FormatText.h"
 #include "tools/lib/ReadWholeFile.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // What the program asks of the desktop when a test runs it whole: a 1920 x 1080 desktop (the offscreen video
 // driver reports none the program accepts) and the warnings it would show, collected.
-#include "app/COrvikApp.h"
+#include "app/program/COrvikApp.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 #pragma once
 // Recording stand-ins for the subsystems the application shell calls, and a fixture that starts the
 // shell without a display over them.
-#include "app/AppStrings.h"
-#include "app/CMainFrame.h"
-#include "app/CMainWindow.h"
-#include "app/COrvikApp.h"
+#include "app/util/AppStrings.h"
+#include "app/program/CMainFrame.h"
+#include "app/program/CMainWindow.h"
+#include "app/program/COrvikApp.h"
 #include "orvik_plume/CBaseView.h"
 #include "platform/base/Clock.h"
 #include "support/TempFolder.h"

@@ -3,9 +3,9 @@
 // SDL's offscreen window, the real screen manager with its render thread and the start-up slots), the UI
 // framework's host over it, a test clock, and input through SDL's own queue. See README.md.
 // Its users open a window, so they live in *GlTest.cpp files of a test program that links kv_app and kv_data.
-#include "app/CMainWindow.h"
-#include "app/CScreenFrameworkHost.h"
-#include "app/CScreenManager.h"
+#include "app/program/CMainWindow.h"
+#include "app/screen/CScreenFrameworkHost.h"
+#include "app/screen/CScreenManager.h"
 #include "data/CArchiveGameDataServices.h"
 #include "orvik_plume/IFrameworkHost.h"
 #include "platform/base/Clock.h"

@@ -1,6 +1,6 @@
 #include "tools/lib/TexturePackWriter.h"
 
-#include "app/CTexturePackReader.h"
+#include "app/screen/CTexturePackReader.h"
 #include "data/LittleEndian.h"
 
 #include <cstring>

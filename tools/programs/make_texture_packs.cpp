@@ -13,7 +13,7 @@
 // skin's own name, the others with "#hover", "#pressed", "#disabled"; 320 x 52 for the rows that give their
 // size to the button, the title menu's), any other id not listed is a small
 // grey texture "kv_tex_<id>". Writes OUT_FOLDER/texture_pack_<resource>.bin.
-#include "app/CScreenManager.h"
+#include "app/screen/CScreenManager.h"
 #include "data/LittleEndian.h"
 #include "tools/lib/ReadWholeFile.h"
 #include "tools/lib/TexturePackWriter.h"

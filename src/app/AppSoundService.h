@@ -1,8 +1,0 @@
-#pragma once
-#include "app/COrvikApp.h"
-
-// The running program's sound service; null while no program runs (the screens' tests).
-inline sonel::IGameSoundService* Sound() {
-    COrvikApp* app = GetApp();
-    return app != nullptr ? app->Services().sound : nullptr;
-}

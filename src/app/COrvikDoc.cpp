@@ -1,9 +1,0 @@
-#include "app/COrvikDoc.h"
-
-#include "app/COrvikApp.h"
-
-bool COrvikDoc::RequestQuit(bool quit) {
-    if (quit && GetApp() != nullptr)
-        GetApp()->SetAppState(APP_STATE_QUIT);
-    return true;
-}

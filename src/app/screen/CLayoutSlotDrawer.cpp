@@ -1,0 +1,27 @@
+#include "app/screen/CLayoutSlotDrawer.h"
+
+#include "app/screen/SLayoutSlot.h"
+#include "engine/gfx/CDX9Texture.h"
+#include "engine/scl/CLayoutRenderer.h"
+
+CLayoutSlotDrawer::CLayoutSlotDrawer(plume::scl::CLayoutRenderer* renderer) : m_renderer(renderer) {
+    if (m_renderer != nullptr)
+        m_renderer->AddRef();
+}
+
+CLayoutSlotDrawer::~CLayoutSlotDrawer() {
+    if (m_renderer != nullptr)
+        m_renderer->ReleaseRef();
+}
+
+bool CLayoutSlotDrawer::DrawSlot(int32_t, const SLayoutSlot& record, plume::scl::CLayoutDisplayListMaster& buffer) {
+    if (m_renderer == nullptr || record.renderTarget == nullptr)
+        return false;
+    // The slot's viewport: the whole target, or for a nested slot the part of its parent's target it covers.
+    const plume::S_DX9_TEX_BINDING& target = record.renderTarget->Binding();
+    const int32_t width = record.viewportWidth > 0 ? record.viewportWidth : target.width;
+    const int32_t height = record.viewportHeight > 0 ? record.viewportHeight : target.height;
+    m_renderer->SetTargetSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    m_renderer->UpdateView();
+    return m_renderer->Render(&buffer);
+}

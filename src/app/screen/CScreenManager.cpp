@@ -1,0 +1,470 @@
+// The screen manager's slots and panes, and the hand-over of changed slots to the render thread.
+#include "app/screen/CScreenManager.h"
+
+#include "engine/gfx/CDX9GraphicsDevice.h"
+#include "engine/gfx/CDX9Surface.h"
+#include "engine/gfx/CDX9Texture.h"
+#include "engine/scl/CLayout.h"
+#include "engine/scl/CLayoutDisplayList.h"
+#include "engine/scl/CLayoutDisplayListMaster.h"
+#include "engine/scl/CPaneBase.h"
+
+#include "orvik_plume/SlotHooks.h"
+
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+CScreenManager* g_screenManager = nullptr;
+
+// Clear flags of the engine device (target, depth and stencil) and the opaque black a slot starts from.
+constexpr uint32_t kClearTarget = 15;
+constexpr uint32_t kOpaqueBlackClear = 0xff000000;
+
+constexpr float kAnchorFactors[3] = {0.0f, 0.5f, 1.0f};
+
+float AnchorFactor(uint32_t nibble) { return kAnchorFactors[nibble < 3 ? nibble : 0]; }
+
+// The slot's layout keeps bit 0 of its flag word between rebuilds only for these.
+bool KeepsRebuildFlag(int32_t slot) { return slot == LAYOUT_EDIT_TEXT_INPUT || slot == LAYOUT_ROOT_LAYOUT; }
+
+}  // namespace
+
+CScreenManager::CScreenManager(ResourceReader reader) : m_reader(std::move(reader)) {
+    m_input.SetKeyboardCheck([this](const plume::CDX9StandardKeyboard& keyboard) { CheckScreenshotKeys(keyboard); });
+    m_slotHook = orvik_plume::RunSlotHook;
+    for (auto& row : m_textureIndex)
+        std::fill(std::begin(row), std::end(row), kNoTexture);
+    g_screenManager = this;
+}
+
+CScreenManager::~CScreenManager() {
+    Shutdown();
+    if (g_screenManager == this)
+        g_screenManager = nullptr;
+}
+
+CScreenManager* CScreenManager::GetInstance() { return g_screenManager; }
+
+void CScreenManager::SetSlotDrawer(ISlotDrawer* drawer) {
+    m_drawer.store(drawer);
+}
+
+bool CScreenManager::EnsureLoaded(int32_t slot) {
+    if (slot < 0 || slot >= LAYOUT_COUNT)
+        return false;
+    if (m_slots[slot].state.load() != SLOT_NOT_LOADED)
+        return true;
+    return LoadSlot(slot);
+}
+
+void CScreenManager::WaitWhileBusy(int32_t slot) {
+    while (m_slots[slot].state.load() == SLOT_BUSY)
+        std::this_thread::yield();
+}
+
+plume::scl::CLayout* CScreenManager::GetLayout(int32_t slot) {
+    return EnsureLoaded(slot) ? m_slots[slot].layout : nullptr;
+}
+
+plume::scl::CPaneBase* CScreenManager::FindPane(int32_t slot, const char* name) {
+    plume::scl::CLayout* layout = GetLayout(slot);
+    return layout != nullptr && name != nullptr ? layout->FindPane(name) : nullptr;
+}
+
+int32_t CScreenManager::FindLayoutTextureIndex(int32_t slot, uint32_t layoutTexture) const {
+    if (slot < 0 || slot >= LAYOUT_COUNT)
+        return -1;
+    for (uint32_t id = 0; id < kResourceTextureCount; ++id)
+        if (m_textureIndex[slot][id] == layoutTexture)
+            return static_cast<int32_t>(id);
+    return -1;
+}
+
+uint16_t CScreenManager::GetTextureIndexEntry(int32_t slot, uint32_t resourceTexture) const {
+    if (slot < 0 || slot >= LAYOUT_COUNT || resourceTexture >= kResourceTextureCount)
+        return kNoTexture;
+    return m_textureIndex[slot][resourceTexture];
+}
+
+void CScreenManager::GetPaneTopLeft(int32_t layoutWidth, int32_t layoutHeight, const plume::scl::CPaneBase& pane,
+                                    int32_t* x, int32_t* y) {
+    // Computed from the parent chain: the cached world position only follows at the slot's next rebuild, so
+    // a child pane would be found where it stood before its parents (or it) last moved.
+    const plume::scl::Matrix4 world = pane.ComputeWorldMatrix();
+    const float translation[2] = {world.m[3][0], world.m[3][1]};
+    const float* scale = pane.GetScale();
+    const uint8_t origin = pane.GetOrigin();
+    const float left = static_cast<float>(layoutWidth) / 2.0f + translation[0] -
+                       static_cast<float>(pane.GetWidth()) * scale[0] * AnchorFactor(origin >> 4);
+    const float top = static_cast<float>(layoutHeight) / 2.0f - translation[1] -
+                      static_cast<float>(pane.GetHeight()) * scale[1] * AnchorFactor(origin & 0x0F);
+    *x = static_cast<int32_t>(left);
+    *y = static_cast<int32_t>(top);
+}
+
+bool CScreenManager::HitTestPane(int32_t slot, plume::scl::CPaneBase* pane, int32_t x, int32_t y, int32_t* localX,
+                                 int32_t* localY) {
+    if (!EnsureLoaded(slot))
+        return false;
+    const SLayoutSlot& record = m_slots[slot];
+    int32_t left = record.originX, top = record.originY;
+    float width = static_cast<float>(record.width), height = static_cast<float>(record.height);
+    if (pane != nullptr) {
+        if (!pane->IsVisible() || (record.rootPane != nullptr && !record.rootPane->IsVisible()))
+            return false;
+        int32_t paneX = 0, paneY = 0;
+        GetPaneTopLeft(record.width, record.height, *pane, &paneX, &paneY);
+        left += paneX;
+        top += paneY;
+        width = static_cast<float>(pane->GetWidth()) * pane->GetScale()[0];
+        height = static_cast<float>(pane->GetHeight()) * pane->GetScale()[1];
+    }
+    // Half-open: a point on the right or bottom edge is outside.
+    const bool inside = x >= left && static_cast<float>(x) < static_cast<float>(left) + width && y >= top &&
+                        static_cast<float>(y) < static_cast<float>(top) + height;
+    if (inside && localX != nullptr)
+        *localX = x - left;
+    if (inside && localY != nullptr)
+        *localY = y - top;
+    return inside;
+}
+
+void CScreenManager::SetPanePosition(int32_t slot, plume::scl::CPaneBase* pane, int32_t x, int32_t y, float z) {
+    if (pane == nullptr || !EnsureLoaded(slot))
+        return;
+    InvalidateSlot(slot);
+    const SLayoutSlot& record = m_slots[slot];
+    if (record.titleBar != 0)
+        y += m_lineHeight + 3;
+    const uint8_t origin = pane->GetOrigin();
+    const float tx = static_cast<float>(pane->GetWidth()) * AnchorFactor(origin >> 4) -
+                     static_cast<float>(record.width) / 2.0f + static_cast<float>(x);
+    const float ty = static_cast<float>(record.height) / 2.0f - static_cast<float>(y) -
+                     static_cast<float>(pane->GetHeight()) * AnchorFactor(origin & 0x0F);
+    pane->SetTranslate(tx, ty, z);
+}
+
+void CScreenManager::SetPanePosition(int32_t slot, const char* name, int32_t x, int32_t y) {
+    SetPanePosition(slot, FindPane(slot, name), x, y, 0.0f);
+}
+
+void CScreenManager::SetLayoutPosition(int32_t slot, int32_t x, int32_t y) {
+    if (!EnsureLoaded(LAYOUT_ROOT_LAYOUT) || !EnsureLoaded(slot) || slot == LAYOUT_ROOT_LAYOUT)
+        return;
+    SLayoutSlot& record = m_slots[slot];
+    SLayoutSlot& root = m_slots[LAYOUT_ROOT_LAYOUT];
+    if (record.rootPane == nullptr)
+        return;
+    WaitWhileBusy(LAYOUT_ROOT_LAYOUT);
+    root.redraw.store(1);
+    plume::scl::CPaneBase* pane = record.rootPane;
+    const uint8_t origin = pane->GetOrigin();
+    const float tx = static_cast<float>(pane->GetWidth()) * AnchorFactor(origin >> 4) -
+                     static_cast<float>(root.width) / 2.0f + static_cast<float>(x);
+    const float ty = static_cast<float>(root.height) / 2.0f - static_cast<float>(y) -
+                     static_cast<float>(pane->GetHeight()) * AnchorFactor(origin & 0x0F);
+    pane->SetTranslate(tx, ty, pane->GetTranslation()[2]);
+    record.originX = x;
+    record.originY = y;
+}
+
+void CScreenManager::ShowPane(int32_t slot, plume::scl::CPaneBase* pane, bool show, bool onlyIfChanged) {
+    if (pane == nullptr)
+        return;
+    if (onlyIfChanged && pane->IsVisible() == show)
+        return;
+    InvalidateSlot(slot);
+    pane->SetVisible(show);
+}
+
+void CScreenManager::ShowPaneByName(int32_t slot, const char* name, bool show) {
+    ShowPane(slot, FindPane(slot, name), show, false);
+}
+
+void CScreenManager::SetPaneColour(int32_t slot, plume::scl::CPaneBase* pane, uint32_t colour) {
+    if (pane == nullptr)
+        return;
+    InvalidateSlot(slot);
+    for (uint32_t corner = 0; corner < 4; ++corner)
+        pane->SetVertexColorTree(corner, colour);
+}
+
+bool CScreenManager::GetPaneRect(int32_t slot, const char* name, SPaneRect* rect) {
+    plume::scl::CPaneBase* pane = FindPane(slot, name);
+    if (pane == nullptr || rect == nullptr)
+        return false;
+    const SLayoutSlot& record = m_slots[slot];
+    int32_t x = 0, y = 0;
+    GetPaneTopLeft(record.width, record.height, *pane, &x, &y);
+    rect->left = record.originX + x;
+    rect->top = record.originY + y;
+    rect->right = rect->left + pane->GetWidth();
+    rect->bottom = rect->top + pane->GetHeight();
+    return true;
+}
+
+void CScreenManager::SetPaneSize(int32_t slot, const char* name, uint16_t width, uint16_t height) {
+    plume::scl::CPaneBase* pane = FindPane(slot, name);
+    if (pane == nullptr)
+        return;
+    InvalidateSlot(slot);
+    pane->SetSize(static_cast<int16_t>(width), static_cast<int16_t>(height));
+}
+
+void CScreenManager::SetLayoutAlpha(int32_t slot, uint8_t alpha) {
+    plume::scl::CPaneBase* control = FindPane(slot, "AlphaCtrl");
+    plume::scl::S_PANE_MATERIAL* material = control != nullptr ? control->GetMaterial(0) : nullptr;
+    if (material == nullptr)
+        return;
+    InvalidateSlot(slot);
+    // Its children take its alpha.
+    control->SetFlag(plume::scl::PANE_FLAG_INHERIT_ALPHA, true);
+    material->blendState = slot == LAYOUT_EDIT_FACE_CUTOUT ? 0u : slot == LAYOUT_ROOT_LAYOUT ? 0x441100u : 0x550400u;
+    material->alpha = alpha;
+}
+
+void CScreenManager::ShowLayout(int32_t slot, bool show, bool force) {
+    if (slot < 0 || slot >= LAYOUT_ROOT_LAYOUT)
+        return;
+    switch (slot) {
+    case LAYOUT_MAININFO_MSG_LINE_01:
+        if (show && (IsLayoutVisible(LAYOUT_TALK) || IsLayoutVisible(LAYOUT_TALK_03)))
+            return;
+        break;
+    case LAYOUT_MAININFO_CITY_01:
+        // A game without human players shows the city panel's second form.
+        if (show && m_showRules.isAllComputerGame && m_showRules.isAllComputerGame())
+            slot = LAYOUT_MAININFO_CITY_02;
+        break;
+    case LAYOUT_MAINCOMMAND_NEW:
+    case LAYOUT_WANDER_COMMAND:
+        if (show && !force && !(m_showRules.isCommandMenuActive && m_showRules.isCommandMenuActive()))
+            return;
+        break;
+    default: break;
+    }
+    if (!EnsureLoaded(LAYOUT_ROOT_LAYOUT))
+        return;
+    SLayoutSlot& root = m_slots[LAYOUT_ROOT_LAYOUT];
+    plume::scl::CPaneBase* pane = root.layout->FindPane(GetLayoutSlotName(slot));
+    WaitWhileBusy(LAYOUT_ROOT_LAYOUT);
+    root.redraw.store(1);
+    if (pane != nullptr) {
+        pane->SetVisible(show);
+        m_slots[slot].shown.store(show ? 1 : 0);
+    }
+    if (slot == LAYOUT_MAINMAP) {
+        for (int32_t extra : {LAYOUT_MAINMAP_CLOUD, LAYOUT_MAINMAP_FRAME}) {
+            if (plume::scl::CPaneBase* extraPane = root.layout->FindPane(GetLayoutSlotName(extra))) {
+                extraPane->SetVisible(show);
+                m_slots[extra].shown.store(show ? 1 : 0);
+            }
+            InvalidateSlot(extra);
+        }
+    }
+    if (show)
+        InvalidateSlot(slot);
+}
+
+bool CScreenManager::IsLayoutVisible(int32_t slot) {
+    if (slot < 0 || slot >= LAYOUT_ROOT_LAYOUT || !EnsureLoaded(LAYOUT_ROOT_LAYOUT))
+        return false;
+    const plume::scl::CPaneBase* pane = m_slots[LAYOUT_ROOT_LAYOUT].layout->FindPane(GetLayoutSlotName(slot));
+    return pane != nullptr && pane->IsVisible();
+}
+
+void CScreenManager::HideAllLayouts() {
+    if (!EnsureLoaded(LAYOUT_ROOT_LAYOUT))
+        return;
+    SLayoutSlot& root = m_slots[LAYOUT_ROOT_LAYOUT];
+    WaitWhileBusy(LAYOUT_ROOT_LAYOUT);
+    root.redraw.store(1);
+    for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {
+        if (slot == LAYOUT_TWITTER_BUTTON)
+            continue;
+        if (plume::scl::CPaneBase* pane = root.layout->FindPane(GetLayoutSlotName(slot)))
+            pane->SetVisible(false);
+        m_slots[slot].shown.store(0);
+    }
+}
+
+void CScreenManager::InvalidateSlot(int32_t slot) {
+    if (!EnsureLoaded(slot))
+        return;
+    SLayoutSlot& record = m_slots[slot];
+    WaitWhileBusy(slot);
+    record.redraw.store(1);
+    if (slot == LAYOUT_ROOT_LAYOUT || record.rootPane == nullptr)
+        return;
+    // Nested slots drawn into this one's target change with it.
+    for (uint32_t i = 0; i < record.rootPane->GetChildCount(); ++i) {
+        const plume::scl::CPaneBase* child = record.rootPane->GetChild(i);
+        if (child == nullptr || !child->IsVisible())
+            continue;
+        const int32_t nested = FindLayoutSlotByName(child->GetName());
+        if (nested < LAYOUT_ROOT_LAYOUT && nested != slot)
+            InvalidateSlot(nested);
+    }
+}
+
+void CScreenManager::EndUpdate() {
+    if (--m_updateDepth <= 0) {
+        RebuildDisplayLists();
+        m_updateDepth = 0;
+    }
+}
+
+void CScreenManager::Redraw() {
+    if (m_updateDepth > 0)
+        return;
+    RebuildDisplayLists();
+    m_updateDepth = 0;
+}
+
+void CScreenManager::RebuildDisplayLists() {
+    ApplyMainMapPaneTextures();
+    const bool renderThreadDraws = m_drawingThread.load();
+    for (int32_t slot = 0; slot < LAYOUT_COUNT; ++slot) {
+        SLayoutSlot& record = m_slots[slot];
+        if (record.redraw.load() == 0 || record.layout == nullptr || record.displayList == nullptr)
+            continue;
+        // Wait until the render thread is done with the slot. Without a render thread that draws, a queued
+        // slot would never come back: it is taken as it stands.
+        for (;;) {
+            int32_t expected = SLOT_IDLE;
+            if (record.state.compare_exchange_strong(expected, SLOT_BUSY))
+                break;
+            if (!renderThreadDraws && expected == SLOT_QUEUED &&
+                record.state.compare_exchange_strong(expected, SLOT_BUSY))
+                break;
+            std::this_thread::yield();
+        }
+        plume::scl::CLayoutDisplayListMaster* buffer = record.displayList->AcquireUpdateBuffer();
+        if (buffer != nullptr) {
+            buffer->BeginFrame();
+            record.layout->Update(nullptr);
+            if (!KeepsRebuildFlag(slot))
+                record.layout->flags &= ~1u;
+            buffer->AddLayout(*record.layout);
+            buffer->CreateDrawTextJobs();
+            record.displayList->CommitUpdateBuffer();
+        }
+        if (slot != LAYOUT_ROOT_LAYOUT)
+            m_slots[LAYOUT_ROOT_LAYOUT].redraw.store(1);
+        else
+            CopyComposition();
+        record.redraw.store(0);
+        record.state.store(SLOT_QUEUED);
+    }
+}
+
+void CScreenManager::CopyComposition() {
+    // ROOT_LAYOUT is busy: the render thread reads these only while it is queued or drawing.
+    for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {
+        SLayoutSlot& record = m_slots[slot];
+        const plume::scl::CPaneBase* pane = record.rootPane;
+        record.composeVisible = pane != nullptr && pane->IsVisible() && pane->GetParent() == nullptr ? 1 : 0;
+        record.composeX = record.originX;
+        record.composeY = record.originY;
+        record.composeWidth = record.viewportWidth;
+        record.composeHeight = record.viewportHeight;
+    }
+}
+
+void CScreenManager::WaitRootLayoutIdle() {
+    while (m_slots[LAYOUT_ROOT_LAYOUT].state.load() != SLOT_IDLE && m_drawingThread.load())
+        std::this_thread::yield();
+}
+
+void CScreenManager::ShowCover(int32_t slot) {
+    m_coverSlot.store(slot);
+    m_coverShow.store(true);
+    ApplyCoverRequests();
+}
+
+void CScreenManager::HideCover() {
+    m_coverHide.store(true);
+    ApplyCoverRequests();
+}
+
+void CScreenManager::ApplyCoverRequests() {
+    // The Cover is a pane of ROOT_LAYOUT, so it is moved on the main thread like every other pane, while
+    // ROOT_LAYOUT is not being built.
+    if (!EnsureLoaded(LAYOUT_ROOT_LAYOUT))
+        return;
+    SLayoutSlot& root = m_slots[LAYOUT_ROOT_LAYOUT];
+    plume::scl::CPaneBase* cover = root.layout->FindPane("Cover");
+    const bool show = m_coverShow.exchange(false);
+    const bool hide = m_coverHide.exchange(false);
+    if (cover == nullptr || (!show && !hide))
+        return;
+    WaitWhileBusy(LAYOUT_ROOT_LAYOUT);
+    root.redraw.store(1);
+    if (show) {
+        const int32_t slot = m_coverSlot.load();
+        const float depth = slot >= 0 && slot < LAYOUT_COUNT ? m_slots[slot].depth : 0.0f;
+        const float* t = cover->GetTranslation();
+        cover->SetTranslate(t[0], t[1], depth);
+        cover->SetVisible(true);
+    } else {
+        cover->SetVisible(false);
+    }
+}
+
+void CScreenManager::DrawQueuedSlots() {
+    ISlotDrawer* drawer = m_drawer.load();
+    if (drawer == nullptr)
+        drawer = m_layoutDrawer.load();
+    for (int32_t slot = 0; slot < LAYOUT_COUNT; ++slot) {
+        SLayoutSlot& record = m_slots[slot];
+        int32_t expected = SLOT_QUEUED;
+        if (!record.state.compare_exchange_strong(expected, SLOT_DRAWING))
+            continue;
+        const bool visible = slot == LAYOUT_ROOT_LAYOUT || record.shown.load() != 0;
+        if (visible && record.renderTarget != nullptr && record.displayList != nullptr) {
+            plume::CDX9Surface* surface = record.renderTarget->GetLevelDesc(0);
+            const int32_t targetWidth = static_cast<int32_t>(record.renderTarget->Binding().width);
+            const int32_t targetHeight = static_cast<int32_t>(record.renderTarget->Binding().height);
+            const bool whole = record.viewportX == 0 && record.viewportY == 0 && record.viewportWidth >= targetWidth &&
+                               record.viewportHeight >= targetHeight;
+            if (surface != nullptr) {
+                // A nested slot draws into the top-left part of its parent's target, without clearing it.
+                const plume::S_DX9_VIEWPORT_RECT viewport{whole ? targetWidth : record.viewportWidth,
+                                                          whole ? targetHeight : record.viewportHeight,
+                                                          whole ? 0 : record.viewportX, whole ? 0 : record.viewportY};
+                surface->SetViewport(&viewport);
+                if (m_device->PushRenderTargetsAndClear(&surface, 1, false, whole ? kClearTarget : 0u,
+                                                        kOpaqueBlackClear)) {
+                    m_device->SetViewportDepthRange(record.minDepth, record.maxDepth);
+                    // ROOT_LAYOUT blends every slot over the slots drawn before it (farthest first): the
+                    // depth test would let the transparent parts of a nearer slot hide the slots below.
+                    const bool composing = slot == LAYOUT_ROOT_LAYOUT;
+                    const bool depthTest = m_device->GetCachedDepthTest();
+                    if (composing)
+                        m_device->SetDepthTest(false);
+                    if (plume::scl::CLayoutDisplayListMaster* buffer = record.displayList->AcquireRenderBuffer()) {
+                        if (drawer != nullptr)
+                            drawer->DrawSlot(slot, record, *buffer);
+                        record.displayList->ReleaseRenderBuffer();
+                    }
+                    if (composing)
+                        m_device->SetDepthTest(depthTest);
+                    m_device->PopRenderTargets();
+                }
+                const plume::S_DX9_VIEWPORT_RECT full{targetWidth, targetHeight, 0, 0};
+                surface->SetViewport(&full);
+            }
+        }
+        record.state.store(SLOT_IDLE);
+    }
+}
+
+void CScreenManager::ReturnQueuedSlotsToIdle() {
+    for (auto& record : m_slots) {
+        int32_t expected = SLOT_QUEUED;
+        record.state.compare_exchange_strong(expected, SLOT_IDLE);
+    }
+}

@@ -1,0 +1,551 @@
+#pragma once
+#include "app/mainmap/CEventEffects.h"
+#include "app/screen/CScreenInput.h"
+#include "app/screen/CScreenshotRequests.h"
+#include "app/screen/CSteppedFade.h"
+#include "app/screen/CTimedFade.h"
+#include "app/IImageCacheService.h"
+#include "app/IScreenManager.h"
+#include "app/ISlotDrawer.h"
+#include "app/screen/LayoutSlots.h"
+#include "app/screen/SLayoutSlot.h"
+#include "engine/gfx/CDebugTextConsole.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CMainMapHost;
+class IMapStateOwners;
+class CBattleMapHost;
+class CBattleMapLayer;
+class CBattleEffects;
+class CDuelTalkWindow;
+class IHexBattleMapQuery;
+struct SDuelTalk;
+class CMainMapLayer;
+class CBaseView;
+class CMainWindow;
+namespace plume {
+struct S_DX9_TEX_BINDING;
+class CDX9GraphicsDevice;
+class CDX9SimpleThread;
+class CDX9StandardKeyboard;
+class CDX9TexContext;
+class CDX9Texture;
+class CFontset;
+class CFontsetCacheMapper;
+class CFontsetWriter;
+}  // namespace plume
+namespace platform::gfx {
+class IDevice;
+}
+namespace sonel {
+class IGameSoundService;
+}
+namespace plume::scl {
+class CFontRenderCmdGenarateWithFormatting;
+class CLayout;
+class CLayoutRenderer;
+class CLayoutShader;
+class CLayoutSystem;
+class CPaneBase;
+}  // namespace plume::scl
+
+// The one object through which every screen shows something: the graphics device and the render thread,
+// the 173 layout slots with their layouts, display lists and render targets, the pane operations screens
+// use, and the hand-over of changed slots from the main thread (which rebuilds display lists) to the
+// render thread (which draws queued slots and composes ROOT_LAYOUT to the screen).
+class CScreenManager final : public IScreenManager {
+public:
+    // Reads an archive resource whole; false when it is missing or cannot be read.
+    using ResourceReader = std::function<bool(uint32_t resource, std::vector<uint8_t>& out)>;
+
+    static constexpr uint32_t kResourceTextureCount = 746;
+    static constexpr uint16_t kNoTexture = 0xFFFF;
+    static constexpr uint32_t kFontsetResource = 132;
+    static constexpr uint32_t kLayoutShaderResource = 133;
+    static constexpr uint32_t kPlaceholderTexture = 492;
+    static constexpr uint32_t kFrameTexture = 493;
+    static constexpr uint32_t WM_APP = 0x8000;
+
+    explicit CScreenManager(ResourceReader reader);
+    ~CScreenManager() override;
+    CScreenManager(const CScreenManager&) = delete;
+    CScreenManager& operator=(const CScreenManager&) = delete;
+
+    // The screen manager the program made (null before and after it lives).
+    static CScreenManager* GetInstance();
+
+    // IScreenManager: start-up and shutdown.
+    EStart StartGraphics(const SGraphicsStartup& startup, const std::string& dataRoot,
+                         const std::string& resourceRoot) override;
+    EStart LoadStartupLayouts() override;
+    void StopRenderThread() override;
+    void Shutdown() override;
+    bool ToggleFullScreen() override;
+    void RecoverDevice() override;
+    void ReacquireInput() override;
+    void TakeKeyboardSnapshot() override { m_input.UpdateKeyboardSnapshot(); }
+    bool WaitForPresentedFrame() override;
+    bool GetRulerColour(int32_t palette, int32_t index, uint32_t* colour) override;
+
+    // Graphics start-up over a window (main thread): device, root render target, input, render thread.
+    bool InitGraphics(const SGraphicsStartup& startup);
+    // A device made elsewhere (tests and tools): the root render target over it, without window, input
+    // or render thread. The caller draws queued slots itself (SetDrawingThread, DrawQueuedSlots).
+    bool AttachDevice(plume::CDX9GraphicsDevice* device, uint32_t width, uint32_t height);
+    // Whether a thread draws queued slots: while none does, a rebuild takes a queued slot back at once.
+    void SetDrawingThread(bool drawing) { m_drawingThread.store(drawing); }
+    void ShutdownGraphics();
+    // Layout system, ROOT_LAYOUT and the start-up slots, then the ready flag.
+    bool LoadLayouts();
+    bool CreateLayoutSystem();
+    bool LoadSlot(int32_t slot);
+    void RestoreAfterReset();
+    bool IsFullScreen() const { return !m_windowed; }
+    bool IsReady() const { return m_ready.load(); }
+
+    // Slots and panes (main thread).
+    plume::scl::CLayout* GetLayout(int32_t slot);
+    plume::scl::CPaneBase* FindPane(int32_t slot, const char* name);
+    const SLayoutSlot& GetSlot(int32_t slot) const { return m_slots[slot]; }
+    int32_t GetSlotState(int32_t slot) const { return m_slots[slot].state.load(); }
+    int32_t FindLayoutTextureIndex(int32_t slot, uint32_t layoutTexture) const;
+    uint16_t GetTextureIndexEntry(int32_t slot, uint32_t resourceTexture) const;
+    int32_t GetLineHeight() const { return m_lineHeight; }
+    int32_t GetUpdateDepth() const { return m_updateDepth; }
+
+    // Top-left of a pane inside its layout of the given size, y down.
+    static void GetPaneTopLeft(int32_t layoutWidth, int32_t layoutHeight, const plume::scl::CPaneBase& pane,
+                               int32_t* x, int32_t* y);
+    bool HitTestPane(int32_t slot, plume::scl::CPaneBase* pane, int32_t x, int32_t y, int32_t* localX,
+                     int32_t* localY);
+    void SetPanePosition(int32_t slot, plume::scl::CPaneBase* pane, int32_t x, int32_t y, float z);
+    void SetLayoutPosition(int32_t slot, int32_t x, int32_t y);
+    void ShowPane(int32_t slot, plume::scl::CPaneBase* pane, bool show, bool onlyIfChanged);
+    void SetPaneColour(int32_t slot, plume::scl::CPaneBase* pane, uint32_t colour);
+    void InvalidateSlot(int32_t slot);
+    void RebuildDisplayLists();
+    void WaitRootLayoutIdle();
+    void ShowCover(int32_t slot);
+    void HideCover();
+
+    // IScreenManager: slots and panes.
+    void BeginUpdate() override { ++m_updateDepth; }
+    void EndUpdate() override;
+    void Redraw() override;
+    void ShowLayout(int32_t slot, bool show, bool force) override;
+    bool IsLayoutVisible(int32_t slot) override;
+    void SetLayoutAlpha(int32_t slot, uint8_t alpha) override;
+    void HideAllLayouts() override;
+    void ShowMaskLayout(int32_t slot, bool show) override;
+    void MoveLayout(int32_t slot, int32_t x, int32_t y) override { SetLayoutPosition(slot, x, y); }
+    void ShowPaneByName(int32_t slot, const char* pane, bool show) override;
+    void SetPaneText(int32_t slot, const char* pane, const char* text) override;
+    int32_t MeasureTextByName(int32_t slot, const char* pane) override;
+    bool GetPaneRect(int32_t slot, const char* pane, SPaneRect* rect) override;
+    void SetPaneSize(int32_t slot, const char* pane, uint16_t width, uint16_t height) override;
+    void SetPanePosition(int32_t slot, const char* pane, int32_t x, int32_t y) override;
+    void SelectRulerOnMap(int32_t ruler) override;
+    void SelectStateOnMap(int32_t state) override;
+    void BeginFadeToBlack(uint32_t duration) override;
+    int32_t GetFadeState() override;
+    void StepFade() override;
+
+    // Pane texts, pictures on panes, fades and screen effects, screenshots.
+    // Texts (Shift-JIS with the message file's mark-up) on text-box panes, read back and measured.
+    void SetPaneText(int32_t slot, const char* name, const char* text, int32_t colourCode);
+    void PrintPaneText(int32_t slot, const char* name, const char* format, ...)
+        __attribute__((format(printf, 4, 5)));
+    void SetTextBoxText(int32_t slot, plume::scl::CPaneBase* pane, const char* text);
+    void SetTextBoxFontColours(int32_t slot, plume::scl::CPaneBase* pane, uint32_t colour);
+    bool GetPaneText(int32_t slot, plume::scl::CPaneBase* pane, char* buffer, size_t size);
+    bool GetPaneTextByName(int32_t slot, const char* name, char* buffer, size_t size);
+    int32_t MeasureLineWidth(int32_t slot, plume::scl::CPaneBase* pane, const char* text);
+    void MeasureText(int32_t slot, plume::scl::CPaneBase* pane, const char* text, int32_t* width, int32_t* height);
+    void MeasureTextByName(int32_t slot, const char* name, const char* text, int32_t* width, int32_t* height);
+    int32_t CountTextLines(int32_t slot, plume::scl::CPaneBase* pane, const char* text);
+    static uint32_t GetMarkupColour(int32_t code);
+    // The layout system's tag handler for pane texts (colour tags and colour codes).
+    static bool TextTagCallback(plume::scl::CFontRenderCmdGenarateWithFormatting* formatter, uint8_t code,
+                                const char16_t* parameter);
+
+    // Pictures on panes: the ruler palette (0xff000000 past its 60 colours; the index taken as a byte), the
+    // weather and wind icons' resource textures (the placeholder for other values), BMPs made into textures.
+    static uint32_t RulerColour(int32_t index);
+    static uint32_t WeatherIconTexture(int32_t weather);
+    static uint32_t WindIconTexture(int32_t wind);
+    plume::CDX9Texture* CreateTextureFromBmp(const uint8_t* bmp, size_t size);
+    // A texture of width x height pixels of 3 bytes each (rows from the top), the bytes kept in their stored
+    // order with an opaque alpha; magentaKeyed makes pure magenta (255, 0, 255) see-through, as in BMP
+    // pictures. Null without a device or when the texture cannot be made.
+    plume::CDX9Texture* CreateTextureFromPixels24(const uint8_t* pixels, uint32_t width, uint32_t height,
+                                                  bool pointSampled, bool magentaKeyed);
+    // Resource textures (ids 0-745) from the texture packs: packs 140-146 at start, pack 1603 with the
+    // content. A damaged pack is refused whole (its range stays empty) and the reason kept.
+    bool LoadTexturePacks();
+    bool LoadContentTexturePack();
+    const char* GetTextureName(uint32_t id) const;  // "" for an id without a name or above 745
+    const plume::S_DX9_TEX_BINDING* GetTexture(uint32_t id) const;
+    const plume::S_DX9_TEX_BINDING* FindTextureByName(const char* name, uint32_t* id) const;
+    const std::string& GetTexturePackError() const { return m_texturePackError; }
+    void SetPaneTexture(int32_t slot, const char* paneName, plume::CDX9Texture* texture, const char* textureName,
+                        bool byTexture);
+    void SetPaneTextureById(int32_t slot, const char* paneName, uint32_t id);
+    void SetPaneWeatherIcon(int32_t slot, const char* paneName, int32_t weather);
+    void SetPaneWindIcon(int32_t slot, const char* paneName, int32_t wind);
+    // Still pictures 0-12 (resource 138) and item pictures 0-366 (resource 137), made once and kept; false
+    // when the picture is not in the resource or cannot be made (the pane keeps its picture).
+    static constexpr uint32_t kStillCount = 13;
+    static constexpr uint32_t kItemCount = 367;
+    bool SetPaneStillImage(int32_t slot, const char* paneName, int32_t index);
+    bool SetPaneItemImage(int32_t slot, const char* paneName, int32_t index);
+
+    // Fades of the whole screen (FADE), the battle-layer fade, the masks and the timed fade.
+    void BeginFadeFromBlack(uint32_t duration);
+    void BeginBattleFadeOut(uint32_t duration);
+    void BeginBattleResultFadeIn();
+    void ApplyFadeToBattleLayers(uint8_t alpha);
+    void StepLayerFade();
+    void BeginTimedFade(bool fromColour, uint32_t duration, bool white);
+    bool IsTimedFadeRunning();
+    // Render thread, once a frame: the timed fade and the screenshot flash.
+    void StepTimedFades();
+    void SetPaneMaterialAlpha(int32_t slot, const char* name, uint8_t alpha);
+    // The sound effects of fades and screenshots (none: silent).
+    void SetEffectSound(sonel::IGameSoundService* sound) { m_sound = sound; }
+
+    // Screenshots. The saver writes the device's back buffer and names the file it wrote (or meant to).
+    using ScreenshotSaver = std::function<bool(platform::gfx::IDevice* device, std::string* path)>;
+    void SetScreenshotSaver(ScreenshotSaver saver) { m_screenshotSaver = std::move(saver); }
+    // Whether the tweet overlay shows its button (none: never).
+    void SetTweetButtonQuery(std::function<bool()> shown) { m_tweetButtonShown = std::move(shown); }
+    void RequestScreenshot();
+    void CheckScreenshotKeys(const plume::CDX9StandardKeyboard& keyboard);
+    bool IsTweetScreenshotTaken() const { return m_screenshots.IsTweetScreenshotTaken(); }
+    void ClearTweetScreenshotTaken() { m_screenshots.ClearTweetScreenshotTaken(); }
+    bool IsScreenshotPending() const { return m_screenshots.IsPending(); }
+    // Whether the last requested screenshot was written.
+    bool WasLastScreenshotSaved() const { return m_lastScreenshotSaved.load(); }
+    void FlashScreenshot();
+    bool IsScreenshotFlashRunning();
+    // Render thread, after the root target is drawn: saves a requested screenshot.
+    void SaveRequestedScreenshot();
+
+    // Input for screens.
+    CScreenInput& Input() { return m_input; }
+    SMouseSnapshot GetMouseState() const { return m_input.GetMouseState(); }
+
+    // Render thread.
+    bool RenderFrame();
+    void DrawQueuedSlots();
+    void ApplyCoverRequests();
+    // Whoever draws the queued slots (the layout drawer unless one is set; null restores it).
+    void SetSlotDrawer(ISlotDrawer* drawer);
+    // The drawer on the layout renderer, made with the layout system (null before).
+    ISlotDrawer* GetLayoutDrawer() const { return m_layoutDrawer.load(); }
+    // Called on the render thread after each frame is drawn, before it is presented.
+    void SetFrameHook(std::function<void()> hook) {
+        std::lock_guard<std::mutex> lock(m_hookLock);
+        m_frameHook = std::move(hook);
+    }
+    // The image cache the program hands in (null: none): made with the device, served once per frame on the
+    // render thread before drawing, released with the device. Set it while graphics are not started.
+    void SetImageCacheService(IImageCacheService* cache) {
+        std::lock_guard<std::mutex> lock(m_hookLock);
+        m_imageCache = cache;
+    }
+
+    // Frames presented since graphics started.
+    uint64_t GetPresentedFrames() const;
+    // Makes the next frame fail as a lost device does (tests of the recovery path).
+    void InjectFrameFailure() { m_failNextFrame.store(true); }
+    plume::CDX9GraphicsDevice* GetGraphicsDevice() const { return m_device; }
+    plume::CDX9Texture* GetRootTarget() const { return m_rootTarget; }
+    plume::scl::CLayoutSystem* GetLayoutSystem() const { return m_layoutSystem; }
+
+    // The main map layer and the messenger horse (CScreenManagerMap.cpp).
+    CMainMapLayer& GetMainMap();
+    void SetStateRulerColour(int32_t palette, int32_t state, int32_t ruler);
+    void SetStateColour(int32_t state, uint32_t colour);
+    void GetStateCentre(int32_t* x, int32_t* y, int32_t palette, int32_t state);
+    void EnableMapClouds(bool on);
+    void ShowMainMapEffects(bool show);
+    void HideMainMapEffects();
+    // Render thread: the map's highlight, flares and clouds and the horse's step.
+    void StepMainMap();
+
+    // --- Show rules, slot hooks, frame steps, the view's frame, device loss on activation, dialog-box mode.
+    // What the show rules ask of the running game. An empty query answers false.
+    struct SShowRules {
+        // The command screens' menu is active: the command menus may be shown without force.
+        std::function<bool()> isCommandMenuActive;
+        // No present influence is played by a human: the city panel shows its second form.
+        std::function<bool()> isAllComputerGame;
+    };
+    void SetShowRules(SShowRules rules) { m_showRules = std::move(rules); }
+    // Run on the main thread after each slot has loaded (the slot's text-colour hook).
+    void SetSlotHook(std::function<void(int32_t slot)> hook) { m_slotHook = std::move(hook); }
+    // The render thread's steps before each frame is drawn, in this order, after the screen manager's own
+    // (the main map and the horse, the image cache) and before the timed fades. An empty step is skipped.
+    struct SFrameSteps {
+        std::function<void()> mapHighlight;
+        std::function<void()> mapFlares;
+        std::function<void()> imageCache;
+        std::function<void()> sound;
+        std::function<void()> paneAnimations;
+        std::function<void()> mapClouds;
+        std::function<void()> messengerHorse;
+        std::function<void()> screenshotKeys;
+        std::function<void()> fades;
+    };
+    void SetFrameSteps(SFrameSteps steps);
+    // One step alone, so that each part of the program sets its own.
+    enum class EFrameStep {
+        MapHighlight,
+        MapFlares,
+        ImageCache,
+        Sound,
+        PaneAnimations,
+        MapClouds,
+        MessengerHorse,
+        ScreenshotKeys,
+        Fades,
+        Count
+    };
+    void SetFrameStep(EFrameStep step, std::function<void()> run);
+    // The view whose OnRenderFrame runs after each drawn frame (the main frame's current view).
+    void SetViewSource(std::function<CBaseView*()> source) override;
+    // Returns once a frame that may still use a view taken before this call has finished with it: a view
+    // that is no longer current may be deleted after this.
+    void WaitForFrameView() override;
+    // On activation: a device that waits for a reset is marked lost, so that its next Present resets it.
+    void MarkDeviceLost();
+    // In full screen only: asks the render thread to switch the device's dialog-box mode on or off.
+    void RequestDialogBoxMode(bool on);
+    bool IsDialogBoxModeActive() const { return m_dialogBoxActive.load(); }
+    // The row of the button skin table whose skin name equals name (case-sensitive), -1 when none does.
+    static int32_t FindButtonSkin(const char* name);
+    // A row of the button skin table: the skin name (also the name of a layout texture), whether a texture
+    // change copies the texture's size to the pane, the hover-text switch, and the textures normal, hover,
+    // pressed, disabled and a fifth (the first current texture).
+    struct SButtonSkin {
+        char name[32];
+        uint8_t copySize;
+        uint8_t hoverText;
+        uint16_t textures[5];
+    };
+    static constexpr int32_t kButtonSkinCount = 54;
+    // Row 0-53, null otherwise.
+    static const SButtonSkin* GetButtonSkin(int32_t row);
+    // The debug text console (made with the graphics, never switched on by the program) and the bitmap of
+    // its font: 128 x 128 bytes, a non-zero byte a lit texel, code c in the 7 x 14 cell at column c & 15,
+    // row c >> 4.
+    plume::CDebugTextConsole& GetDebugConsole() { return m_console; }
+    static void BuildConsoleFontBitmap(uint8_t* bitmap);
+    // --- end of the block
+
+    // --- The hex battle map, its effects and the duel's talk windows (CScreenManagerBattle.cpp). The rest of
+    // their operations are on the objects these give.
+    CBattleMapLayer& GetBattleMap();
+    CBattleEffects& GetBattleEffects();
+    CDuelTalkWindow& GetDuelTalk();
+    // The battle whose map is shown (null: none; kept by the caller) and the battle view's marker flag.
+    void SetBattleMapQuery(const IHexBattleMapQuery* query);
+    void SetBattleMarkerFlag(bool on);
+    // Loads BTLMAP when needed and binds its panes; false when it cannot be loaded.
+    bool SetUpBattleMapLayer();
+    bool RefreshBattleMapLayer() { return SetUpBattleMapLayer(); }
+    void ResetBattleMapState();
+    void ClearBattleMapState() { ResetBattleMapState(); }
+    void ClearBattleMap();
+    bool HexFromScreenPoint(int32_t x, int32_t y, int32_t* column, int32_t* row);
+    void SetBattleMapChip(int32_t column, int32_t row, int32_t chip, bool burning);
+    void StartRain();
+    void OpenDuelTalk();
+    void ShowDuelTalk(const SDuelTalk& talk);
+    void HideDuelTalk();
+
+private:
+    std::shared_ptr<CBattleMapHost> m_battleMap = MakeBattleMapHost(*this);
+    static std::shared_ptr<CBattleMapHost> MakeBattleMapHost(CScreenManager& screen);
+
+public:
+    // --- end of the battle map block
+
+    // --- The event dialogs' effects (CScreenManagerEffects.cpp), main thread: the flag pairs blinking on the
+    // main map at the event's country and the shooting star of EVENT_NEW. The dialog steps them every frame;
+    // a step asked for before its fixed-wait ticks have passed does nothing.
+    void PlaceEventFlags();
+    void RunEventMapBlink(bool on);
+    void StepEventMapBlink();
+    void RunEventSpriteAnimation(bool on);
+    void StepEventSprite();
+    bool IsEventSpriteDone() const { return m_eventEffects.IsStarDone(); }
+    void ResetEventSprite() { m_eventEffects.ResetStar(); }
+    const CEventEffects& GetEventEffects() const { return m_eventEffects; }
+
+private:
+    void ApplyEventBlink(const CEventEffects::SBlinkStep& step);
+    void ApplyEventStar(const CEventEffects::SStarStep& step);
+    CEventEffects m_eventEffects;
+
+public:
+    // --- end of the event effects block
+
+private:
+    // Binds the map's panes and the horse when MAINMAP or MAINMAP_CLOUD has loaded (false when MAINMAP lacks
+    // the horse's panes); forgets them when the slot has no layout.
+    bool BindMainMapSlot(int32_t slot);
+    static int RenderThreadMain(plume::CDX9SimpleThread* thread, void* self);
+    void RenderLoop();
+    void RunFrameSteps();
+    void RunViewFrame();
+    void ApplyDialogBoxMode();
+    bool BindButtonSkinTextures(int32_t slot, plume::scl::CLayout& layout, int32_t row);
+    const char* ResourceTextureName(uint32_t id) const;
+    uint16_t BindFrameTexture(int32_t slot, plume::scl::CLayout& layout);
+    bool CreateDebugConsole();
+    void MarkLostWhenNotReset();
+    void ReleaseDebugConsole();
+    bool StartRenderThread();
+    void ReturnQueuedSlotsToIdle();
+    void DrawRootTarget();
+    void NotePresented();
+    bool EnsureLoaded(int32_t slot);
+    void WaitWhileBusy(int32_t slot);
+    bool LoadRootLayout(SLayoutSlot& record);
+    bool PlaceSlotInRoot(int32_t slot, SLayoutSlot& record);
+    bool BindLayoutTextures(int32_t slot, SLayoutSlot& record);
+    bool AddAlphaControlPane(int32_t slot, SLayoutSlot& record);
+    bool BuildWindowFrame(SLayoutSlot& record, plume::scl::CPaneBase& wndBase);
+    bool CreateSlotTarget(int32_t slot, SLayoutSlot& record);
+    void SetLayoutBlendModes(int32_t slot, plume::scl::CLayout& layout);
+    void CopyComposition();
+    void ReleaseSlots();
+    void ReleaseLayoutSystem();
+    const plume::S_DX9_TEX_BINDING* FindResourceTexture(const char* name, uint32_t* id);
+    bool MakeResourceTextures();
+
+    ResourceReader m_reader;
+    CMainWindow* m_window = nullptr;
+    plume::CDX9GraphicsDevice* m_device = nullptr;
+    plume::CDX9Texture* m_rootTarget = nullptr;
+    plume::CDX9SimpleThread* m_renderThread = nullptr;
+    SGraphicsStartup m_startup;
+    bool m_windowed = true;
+    int m_savedX = 0;
+    int m_savedY = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_ready{false};
+    std::atomic<int32_t> m_frameDelay{0};
+    std::atomic<bool> m_failNextFrame{false};
+    std::atomic<bool> m_drawingThread{false};
+
+    CScreenInput m_input;
+
+    plume::CFontset* m_fontset = nullptr;
+    plume::CFontsetCacheMapper* m_glyphMapper = nullptr;
+    plume::CFontsetWriter* m_textWriter = nullptr;
+    plume::CDX9Texture* m_glyphTextures[3] = {};
+    plume::scl::CLayoutShader* m_layoutShader = nullptr;
+    plume::scl::CLayoutSystem* m_layoutSystem = nullptr;
+    plume::scl::CLayoutRenderer* m_layoutRenderer = nullptr;
+    int32_t m_lineHeight = 0;
+    // The size of the first "AlphaCtrl" pane made, which every later one takes.
+    int16_t m_alphaControlWidth = 0;
+    int16_t m_alphaControlHeight = 0;
+    // The resource textures and their names, filled from the texture packs.
+    plume::CDX9Texture* m_resourceTextures[kResourceTextureCount] = {};
+    std::string m_textureNames[kResourceTextureCount];
+    std::string m_texturePackError;
+    plume::CDX9Texture* m_stillTextures[kStillCount] = {};
+    plume::CDX9Texture* m_itemTextures[kItemCount] = {};
+    plume::CDX9Texture* CachedPicture(plume::CDX9Texture** cache, uint32_t count, int32_t index, uint32_t resource,
+                                      size_t recordSize);
+    bool LoadTexturePack(uint32_t resource, uint32_t firstId, uint32_t lastId);
+    void ReleaseResourceTextures();
+
+    SLayoutSlot m_slots[LAYOUT_COUNT];
+    uint16_t m_textureIndex[LAYOUT_COUNT][kResourceTextureCount];
+    int32_t m_updateDepth = 0;
+    std::atomic<int32_t> m_coverSlot{0};
+    std::atomic<bool> m_coverShow{false};
+    std::atomic<bool> m_coverHide{false};
+
+    // Made on the main thread before ROOT_LAYOUT loads (so before any slot can be queued), dropped after the
+    // render thread stops.
+    std::unique_ptr<ISlotDrawer> m_ownedLayoutDrawer;
+    std::atomic<ISlotDrawer*> m_layoutDrawer{nullptr};
+    std::atomic<ISlotDrawer*> m_drawer{nullptr};
+    std::mutex m_hookLock;
+    std::function<void()> m_frameHook;
+    IImageCacheService* m_imageCache = nullptr;
+    mutable std::mutex m_frameLock;
+    std::condition_variable m_frameSignal;
+    uint64_t m_presentedFrames = 0;
+
+    // The main map layer and the horse's host, made with the screen manager.
+    std::shared_ptr<CMainMapHost> m_mainMap = MakeMainMapHost(*this);
+    static std::shared_ptr<CMainMapHost> MakeMainMapHost(CScreenManager& screen);
+
+    // Fades, screen effects and screenshots.
+    CSteppedFade m_steppedFade;
+    std::mutex m_effectLock;  // the timed fade and the flash, started on the main thread, stepped on the render thread
+    CTimedFade m_timedFade;
+    CTimedFade m_screenshotFlash;
+    sonel::IGameSoundService* m_sound = nullptr;
+    CScreenshotRequests m_screenshots;
+    ScreenshotSaver m_screenshotSaver;
+    std::function<bool()> m_tweetButtonShown;
+    std::atomic<bool> m_lastScreenshotSaved{false};
+    SShowRules m_showRules;
+    std::function<void(int32_t)> m_slotHook;
+    // Set and read under m_hookLock.
+    std::function<void()> m_frameSteps[static_cast<int>(EFrameStep::Count)];
+    std::function<CBaseView*()> m_viewSource;
+    std::atomic<bool> m_dialogBoxOn{false};
+    std::atomic<bool> m_dialogBoxOff{false};
+    std::atomic<bool> m_dialogBoxActive{false};
+    std::atomic<bool> m_markLost{false};
+    plume::CDebugTextConsole m_console;
+    plume::CDX9Texture* m_consoleFont = nullptr;
+    plume::CDX9TexContext* m_consoleContext = nullptr;
+
+public:
+    // Faces on panes (CScreenManagerFaces.cpp). The reader fills a face's 96 x 120 pixels of 3 bytes (blue,
+    // green, red), rows from the top, and says whether it could; the program hands in the face catalogue's.
+    static constexpr uint32_t kFaceCacheCount = 999;      // one entry pair per general 0-998
+    static constexpr int32_t kDefaultFaceGeneral = 999;   // always the placeholder picture
+    static constexpr uint16_t kNoFace = 0xFFFF;
+    using FacePictureReader = std::function<bool(uint16_t face, uint8_t* pixels)>;
+    void SetFacePictureReader(FacePictureReader reader) { m_faceReader = std::move(reader); }
+    // Shows the general's face on the pane, made once per general and kept until ReleaseFaceTextures. The
+    // placeholder for face 0xFFFF or general 999. False (the pane as it was, nothing cached) for a general
+    // outside 0-999, a face past the catalogue or a built-in face that cannot be read; a custom or user face
+    // that cannot be read shows the placeholder. The window flags and size are taken as given and unused.
+    bool SetPaneFaceImage(int32_t slot, const char* paneName, uint32_t windowFlags, uint16_t face, uint32_t size,
+                          uint32_t windowFlag, int32_t general);
+    void ReleaseFaceTextures();
+    // The cached face of a general (null when none; tests).
+    plume::CDX9Texture* GetCachedFace(int32_t general) const;
+
+private:
+    plume::CDX9Texture* MakeFaceTexture(uint16_t face);
+    FacePictureReader m_faceReader;
+    plume::CDX9Texture* m_faceTextures[kFaceCacheCount][2] = {};
+
+public:
+    // --- The main map's owners and pictures (CScreenManagerMap.cpp). The campaign's owners of the states
+    // while a game is loaded (null: the owners recorded on the map); set on the main thread.
+    void SetMapStateOwners(IMapStateOwners* owners);
+    // Main thread, before each rebuild of the display lists: the pictures the horse asked for on MAINMAP.
+    void ApplyMainMapPaneTextures();
+    // --- end of the main map block
+};

@@ -1,0 +1,49 @@
+#pragma once
+#include "app/screen/LayoutSlots.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace plume {
+class CDX9Texture;
+}  // namespace plume
+namespace plume::scl {
+class CLayout;
+class CLayoutDisplayList;
+class CPaneBase;
+}  // namespace plume::scl
+
+// One layout slot of the screen manager: the loaded layout, its display list, the render target it is
+// drawn into and its pane in ROOT_LAYOUT, where it sits on the screen, and its state in the hand-over to the
+// render thread. The state and the redraw flag are read and written by both threads.
+struct SLayoutSlot {
+    plume::scl::CLayout* layout = nullptr;
+    plume::scl::CLayoutDisplayList* displayList = nullptr;
+    plume::CDX9Texture* renderTarget = nullptr;
+    plume::scl::CPaneBase* rootPane = nullptr;
+    int32_t originX = 0;
+    int32_t originY = 0;
+    int32_t viewportWidth = 0;
+    int32_t viewportHeight = 0;
+    int32_t viewportX = 0;
+    int32_t viewportY = 0;
+    float minDepth = 0.0f;
+    float maxDepth = 1.0f;
+    std::atomic<int32_t> state{SLOT_NOT_LOADED};
+    std::atomic<uint8_t> redraw{0};
+    // Whether the slot's pane in ROOT_LAYOUT is shown, as the render thread learns it: set by the main thread
+    // together with the pane, so that a slot queued after it was shown is never taken for a hidden one.
+    std::atomic<uint8_t> shown{0};
+    uint8_t titleBar = 0;
+    float depth = 0.0f;
+    // The layout's size (its settings, else its WndBase pane, else the screen).
+    int32_t width = 0;
+    int32_t height = 0;
+    // What the render thread composes for this slot, copied when ROOT_LAYOUT is rebuilt (main thread) and
+    // read while ROOT_LAYOUT is queued or drawing (render thread).
+    uint8_t composeVisible = 0;
+    int32_t composeX = 0;
+    int32_t composeY = 0;
+    int32_t composeWidth = 0;
+    int32_t composeHeight = 0;
+};

@@ -1,0 +1,118 @@
+#pragma once
+#include "app/title/CDlgDisplayEditTitle.h"
+#include "app/title/CProgramEditTitleScreen.h"
+#include "app/title/CTitleMainDialog.h"
+#include "app/ITitleHost.h"
+#include "app/ITitleScenarios.h"
+#include "app/title/SNewGameChoice.h"
+
+class CBaseView;
+class CScreenManager;
+class ICommonDialogs;
+namespace sonel {
+class IGameSoundService;
+}
+
+// The title view's outside in the running program: the screen manager's slots, the game's sound, the main
+// loop and the application's flags, the title menu and the new-game dialogs over the scenario data. The
+// load dialog, the title display and the campaign itself are not in the program: choosing them tells the
+// user so (a notice) and the title menu comes back.
+class CProgramTitleHost : public ITitleHost {
+public:
+    // The notices' message lines: a screen not in the program, and a new game that cannot begin yet.
+    static constexpr uint32_t kNotAvailableLine = 3100;
+    static constexpr uint32_t kGameNotAvailableLine = 3101;
+
+    CProgramTitleHost(CScreenManager& screens, sonel::IGameSoundService& sound)
+        : m_screens(screens), m_sound(sound), m_displayScreen(screens), m_display(m_displayScreen) {}
+
+    void SetView(CBaseView* view) { m_view = view; }
+    // The scenario data of the new-game dialogs; without it a new game is told as not available.
+    void SetScenarios(ITitleScenarios* scenarios) { m_scenarios = scenarios; }
+    const SNewGameChoice& GetChoice() const { return m_choice; }
+    SNewGameChoice& GetChoice() { return m_choice; }
+
+    void ShowLayout(int32_t slot, bool show) override;
+    void SetLayoutAlpha(int32_t slot, uint8_t alpha) override;
+    void HideAllLayouts() override;
+    void InvalidateSlot(int32_t) override {}
+    void SetStateRulerColour(int32_t state, int32_t ruler) override;
+    void ColourMapFromScenario() override;
+    // Partial: the command views that recolour the map on their next refresh are not in the program.
+    void RequestMapRefresh() override {}
+    void ReleaseFaceTextures() override;
+
+    bool IsSePlaying(int32_t id) override;
+    void StopSe(int32_t id, int32_t fadeMs) override;
+    int32_t GetCurrentBgm() override;
+    void PlayBgm(int32_t music, bool loop) override;
+    void StopBgm(int32_t fadeMs) override;
+
+    void FadeIn(int32_t ms, int32_t steps) override;
+    void FadeOut(int32_t ms, int32_t steps) override;
+    void FadeMenuOut(int32_t ms) override;
+
+    void PostCommand(uint32_t id) override;
+    void RequestQuit() override;
+    void SetTitleRunning(bool running) override;
+    void SetGameRunning(bool running) override;
+    void SetEditorRunning(bool running) override;
+    // Partial: the command view that fades itself in on this request is not in the program.
+    void SetFadeInRequest(bool) override {}
+    void ChangeOptionFlags(uint8_t clear, uint8_t set) override;
+    // Partial: the tweet button's overlay is not in the program.
+    void ShowTweetButton(bool) override {}
+
+    void OpenTitleDialogs(bool open) override;
+    void PrepareTitleMenu() override;
+    void RestartMenuAnimation() override { m_menu.RestartAnimation(); }
+    uint32_t TakeMenuChoice() override;
+    // Partial: the load dialog over the game slots is not in the program; Load, offered once a slot holds a
+    // saved game, tells the user so.
+    int RunLoadGame() override { return kNotAvailable; }
+    void CloseLoadGame() override {}
+    int RunScenarioSelect(bool cameBack) override;
+    void CloseScenarioSelect() override {}
+    int RunRulerSelect(bool cameBack) override;
+    int RunConfirm(int32_t* choice) override;
+    void CloseConfirm() override {}
+    bool AskYesNo(int32_t messageLine, int32_t placement) override;
+    void ShowNotAvailable() override;
+    bool IsEditorAvailable() override;
+    // Partial: the campaign's screens are not in the program, so a chosen new game never begins.
+    bool CanBeginGame() override { return false; }
+    void ShowGameNotAvailable() override;
+
+    // The scenario selection lists the scenarios itself each time it opens (ITitleScenarios::ListScenarios),
+    // so the view keeps no list of its own.
+    void LoadScenarioList() override {}
+    void FreeScenarioList() override {}
+    // Partial: the user face files are scanned by the editor's face screens, which are not in the program.
+    void ScanUserFaceFiles() override {}
+    void ClearLoadedGameName() override;
+    void ClearFastMode() override;
+    // Writes the option data (level and watch-battles flag among it) through the data services' file job.
+    void WriteOptions() override;
+    void RunNewGameSetup() override;
+    int32_t GetScenarioKind() override;
+    int32_t GetScenarioTitleBgm() override;
+    int32_t GetGameStartBgm() override;
+    bool StartTitleDisplay() override;
+    bool IsTitleDisplayDone() override;
+    void PumpTitleDisplay() override;
+
+    // The title display (for tests).
+    CDlgDisplayEditTitle& TitleDisplay() { return m_display; }
+
+private:
+    CScreenManager& m_screens;
+    sonel::IGameSoundService& m_sound;
+    CBaseView* m_view = nullptr;
+    ITitleScenarios* m_scenarios = nullptr;
+    CTitleMainDialog m_menu;
+    CProgramEditTitleScreen m_displayScreen;
+    CDlgDisplayEditTitle m_display;
+    SNewGameChoice m_choice;
+    uint8_t m_owners[41]{};
+    bool m_ownersKnown = false;
+};

@@ -1,0 +1,180 @@
+// The battle map on the demo data set, headless on Mesa: BTLMAP binds its chips and markers, and units placed
+// on the map show their markers on the presented frame at their hexes, which the screen point maps back to.
+#include "app/battlemap/CBattleEffects.h"
+#include "app/battlemap/CBattleMapLayer.h"
+#include "app/battlemap/CDuelTalkWindow.h"
+#include "app/screen/CScreenManager.h"
+#include "data/SFaceBlock.h"
+#include "data/SGeneralData.h"
+#include "engine/scl/CPaneBase.h"
+
+#include "app/PresentedFrame.h"
+#include "app/ScreensGlFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class BattleMapGlTest : public test_support::ScreensGlFixture {
+protected:
+    BattleMapGlTest() : ScreensGlFixture("battle map", true) {}
+
+    // The screen point at the middle of a unit marker on the hex.
+    void MarkerPoint(int column, int row, int* x, int* y) {
+        const SLayoutSlot& slot = screens->GetSlot(LAYOUT_BTLMAP);
+        float chipX = 0.0f;
+        float chipY = 0.0f;
+        CBattleMapLayer::GetChipTranslation(column, row, slot.width, slot.height, &chipX, &chipY);
+        *x = slot.originX + slot.width / 2 + static_cast<int>(chipX);
+        *y = slot.originY + slot.height / 2 - static_cast<int>(chipY) - 4;
+    }
+};
+
+TEST_F(BattleMapGlTest, UnitMarkersShowAtTheirHexes) {
+    ASSERT_TRUE(screens->SetUpBattleMapLayer());
+    CBattleMapLayer& map = screens->GetBattleMap();
+    for (int hex = 0; hex < CBattleMapLayer::kHexCount; ++hex)
+        ASSERT_NE(map.GetChip(hex % 13, hex / 13), nullptr) << hex;
+    ASSERT_NE(map.GetCursor(), nullptr);
+    ASSERT_NE(screens->GetBattleEffects().GetAttackPane(2), nullptr);
+    ASSERT_NE(map.GetInvPane(5), nullptr);
+
+    static const char kUnits[3] = {};
+    const auto* first = reinterpret_cast<const SGeneralData*>(&kUnits[0]);
+    const auto* second = reinterpret_cast<const SGeneralData*>(&kUnits[1]);
+    map.PlaceUnitMarker(first, 2, 3, 0, 120, true);
+    map.PlaceUnitMarker(second, 7, 5, 2, 8, true);
+    map.StepUnitMarkers();
+    screens->ShowLayout(LAYOUT_BTLMAP, true, false);
+    screens->Redraw();
+
+    int emptyX = 0;
+    int emptyY = 0;
+    MarkerPoint(5, 8, &emptyX, &emptyY);
+    const uint32_t ground = SettledPixel(emptyX, emptyY, LAYOUT_BTLMAP);
+    const struct {
+        int column, row;
+    } units[] = {{2, 3}, {7, 5}};
+    uint32_t markerColour = 0;
+    for (const auto& unit : units) {
+        int x = 0;
+        int y = 0;
+        MarkerPoint(unit.column, unit.row, &x, &y);
+        const uint32_t pixel = SettledPixel(x, y, LAYOUT_BTLMAP);
+        EXPECT_FALSE(Near(pixel, ground)) << std::hex << pixel << " at " << unit.column << "," << unit.row;
+        if (markerColour == 0)
+            markerColour = pixel;
+        EXPECT_TRUE(Near(pixel, markerColour)) << std::hex << pixel << " " << markerColour;
+        int column = -1;
+        int row = -1;
+        ASSERT_TRUE(screens->HexFromScreenPoint(x, y, &column, &row));
+        EXPECT_EQ(column, unit.column);
+        EXPECT_EQ(row, unit.row);
+    }
+
+    // A hidden marker shows its hex's chip again ((2, 3) has the same shade as the empty hex read first).
+    map.HideUnitMarkersAt(2, 3);
+    screens->Redraw();
+    int x = 0;
+    int y = 0;
+    MarkerPoint(2, 3, &x, &y);
+    const uint32_t pixel = SettledPixel(x, y, LAYOUT_BTLMAP);
+    EXPECT_TRUE(Near(pixel, ground)) << std::hex << pixel << " " << ground;
+    screens->ClearBattleMap();
+    EXPECT_FALSE(map.IsMarkerAnimationOn());
+}
+
+TEST_F(BattleMapGlTest, DuelTalkShowsTheSpeakersFaceByHisNumber) {
+    ASSERT_TRUE(screens->SetUpBattleMapLayer());
+    std::vector<uint16_t> facesRead;
+    screens->SetFacePictureReader([&facesRead](uint16_t face, uint8_t* pixels) {
+        facesRead.push_back(face);
+        std::memset(pixels, 0x60, FACE_PIXEL_BYTES);
+        return true;
+    });
+    SGeneralData general{};
+    general.faceId = 321;
+    std::memcpy(general.name, "Hayato", 7);
+    screens->OpenDuelTalk();
+    SDuelTalk talk;
+    talk.general = &general;
+    talk.generalNumber = 42;
+    talk.lines[0] = "Have at you!";
+    screens->ShowDuelTalk(talk);
+    talk.secondPair = 1;
+    screens->ShowDuelTalk(talk);  // the second window reuses the general's face
+    EXPECT_EQ(facesRead, std::vector<uint16_t>{321});
+    EXPECT_NE(screens->GetCachedFace(42), nullptr);
+    // Both windows draw the face (96 x 120, flat 606060) on the presented frame.
+    screens->Redraw();
+    ASSERT_TRUE(WaitFor([&] {
+        return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE &&
+               screens->GetSlotState(LAYOUT_BTLONEVSONE_TALK) == SLOT_IDLE;
+    }));
+    const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(*screens, [this] { Pump(); });
+    ASSERT_EQ(frame.size(), size_t{1280} * 720);
+    const auto facePixels = std::count_if(frame.begin(), frame.end(), [](uint32_t p) { return Near(p, 0x606060u); });
+    EXPECT_EQ(facePixels, 2 * 96 * 120);
+    screens->HideDuelTalk();
+}
+
+// A pane text in a colour code reaches the presented frame in that colour, whether the code is asked for or
+// given by a colour tag inside the text: solid squares on the first talk window's line show in the code's
+// colour (engine words 0xAABBGGRR, read back as RGB) inside the line's box, and nowhere else on the frame.
+TEST_F(BattleMapGlTest, APaneTextInAColourCodeIsDrawnInThatColour) {
+    constexpr int32_t kSlot = LAYOUT_BTLONEVSONE_TALK;
+    const struct {
+        const char* text;
+        int32_t askedCode;
+        int32_t shownCode;
+    } cases[] = {
+        {"\x81\xa1\x81\xa1\x81\xa1\x81\xa1", 5, 5},
+        {"\\33C10\x81\xa1\x81\xa1\x81\xa1\x81\xa1", -1, 10},
+    };
+    screens->ShowLayout(kSlot, true, false);
+    screens->ShowPaneByName(kSlot, "IMG_TALK00", true);
+    // The line's box on the screen: the window's middle at (-340, 200) from the screen's, the line's at
+    // (60, 4) from the window's, 420 x 30.
+    const int left = 640 - 340 + 60 - 210;
+    const int top = 360 - 200 - 4 - 15;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.shownCode);
+        const uint32_t engine = CScreenManager::GetMarkupColour(c.shownCode);
+        const uint32_t want = ((engine & 0xFFu) << 16) | (engine & 0xFF00u) | ((engine >> 16) & 0xFFu);
+        screens->SetPaneText(kSlot, "LBL_TALK00_LINE1", c.text, c.askedCode);
+        screens->Redraw();
+        ASSERT_TRUE(WaitFor([&] {
+            return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE &&
+                   screens->GetSlotState(kSlot) == SLOT_IDLE;
+        }));
+        int inside = 0;
+        int outside = 0;
+        // The text is drawn by a deferred job: a few frames may pass before it shows.
+        for (int attempt = 0; attempt < 20 && inside == 0; ++attempt) {
+            const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(*screens, [this] { Pump(); });
+            ASSERT_EQ(frame.size(), size_t{1280} * 720);
+            inside = outside = 0;
+            for (int y = 0; y < 720; ++y) {
+                for (int x = 0; x < 1280; ++x) {
+                    if (!Near(frame[static_cast<size_t>(y) * 1280 + x], want))
+                        continue;
+                    const bool inBox = x >= left && x < left + 420 && y >= top && y < top + 30;
+                    ++(inBox ? inside : outside);
+                }
+            }
+        }
+        // Four squares of a 24-pixel style cover well over a hundred pixels.
+        EXPECT_GT(inside, 100) << "text pixels in the code's colour inside the line's box";
+        EXPECT_EQ(outside, 0);
+    }
+    screens->ShowLayout(kSlot, false, false);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// The map and the title slots on the demo data set, headless on Mesa: MAINMAP binds every state, flare and
+// messenger pane when it loads, and a state coloured for its ruler shows that colour at the state's centre
+// on the presented frame; the title's slots show their layouts.
+#include "app/mainmap/CAnimationHorse.h"
+#include "app/mainmap/CMainMapLayer.h"
+#include "app/program/CMainWindow.h"
+#include "app/screen/CScreenManager.h"
+#include "app/mainmap/MapColours.h"
+#include "engine/scl/CLayout.h"
+#include "engine/scl/CPaneBase.h"
+#include "data/CArchiveGameDataServices.h"
+#include "platform/window/VideoSubsystem.h"
+
+#include "app/PresentedFrame.h"
+#include "app/ScreensGlFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace {
+
+class ShellScreensGlTest : public test_support::ScreensGlFixture {
+protected:
+    ShellScreensGlTest() : ScreensGlFixture("map", true) {}
+
+    // An engine colour word 0xAABBGGRR as the frame reads back, 0xRRGGBB.
+    static uint32_t AsRead(uint32_t colour) {
+        return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    }
+
+};
+
+TEST_F(ShellScreensGlTest, TheDemoMapBindsItsPanesAndShowsARulersColourAtTheStateCentre) {
+    CMainMapLayer& map = screens->GetMainMap();
+    for (int32_t state = 0; state < CMainMapLayer::kStateCount; ++state) {
+        EXPECT_NE(map.GetEffectPane(state), nullptr) << state;
+        EXPECT_NE(map.GetMaskPane(state), nullptr) << state;
+    }
+    EXPECT_NE(map.GetFlarePane(81), nullptr);
+    EXPECT_NE(map.GetSwordsPane(), nullptr);
+    EXPECT_NE(map.GetFlagPane(7), nullptr);
+    EXPECT_NE(map.GetCloudPane(63), nullptr);
+    EXPECT_NE(GetAnimationHorse()->GetRiderPane(), nullptr);
+
+    // The map alone: its cloud and frame slots come with it and are hidden again.
+    screens->ShowLayout(LAYOUT_MAINMAP, true, false);
+    screens->ShowLayout(LAYOUT_MAINMAP_CLOUD, false, true);
+    screens->ShowLayout(LAYOUT_MAINMAP_FRAME, false, true);
+    screens->Redraw();
+    const uint32_t sea = SettledPixel(4, 4);
+    // Places come from the panes' world positions, known once the map has been drawn.
+    int32_t x = 0;
+    int32_t y = 0;
+    screens->GetStateCentre(&x, &y, 1, 10);
+    EXPECT_EQ(x, 640 - 64);
+    EXPECT_EQ(y, 360 - 62);
+    screens->SetStateRulerColour(1, 10, 3);
+    screens->Redraw();
+    EXPECT_TRUE(Near(SettledPixel(x, y), AsRead(GetRulerPaletteColour(3)))) << std::hex << SettledPixel(x, y);
+    EXPECT_FALSE(Near(sea, AsRead(GetRulerPaletteColour(3)))) << std::hex << sea;
+    // Another state's centre keeps the map's own colour.
+    int32_t otherX = 0;
+    int32_t otherY = 0;
+    screens->GetStateCentre(&otherX, &otherY, 1, 20);
+    EXPECT_TRUE(Near(SettledPixel(otherX, otherY), sea)) << std::hex << SettledPixel(otherX, otherY) << " " << sea;
+    screens->SetStateRulerColour(1, 10, 255);
+    screens->Redraw();
+    EXPECT_TRUE(Near(SettledPixel(x, y), sea)) << "no owner: transparent";
+}
+
+// Showing the map's effects shows a horse that is riding and leaves one that has arrived hidden and silent.
+TEST_F(ShellScreensGlTest, MapEffectsShowTheHorseOnlyWhileItRides) {
+    CAnimationHorse* horse = GetAnimationHorse();
+    ASSERT_TRUE(horse->HasArrived());
+    screens->ShowMainMapEffects(true);
+    EXPECT_FALSE(horse->IsShown());
+    EXPECT_FALSE(horse->GetRiderPane()->IsVisible());
+    EXPECT_TRUE(screens->GetMainMap().GetWarMarkerPane()->IsVisible());
+    screens->HideMainMapEffects();
+    // The hidden clouds are drawn again, in their own slot.
+    EXPECT_FALSE(screens->GetMainMap().GetCloudPane(10)->IsVisible());
+    screens->Redraw();
+    ASSERT_EQ(screens->GetSlot(LAYOUT_MAINMAP_CLOUD).redraw.load(), 0);
+    screens->ShowMainMapEffects(true);
+    EXPECT_TRUE(screens->GetMainMap().GetCloudPane(10)->IsVisible());
+    EXPECT_EQ(screens->GetSlot(LAYOUT_MAINMAP_CLOUD).redraw.load(), 1);
+    screens->HideMainMapEffects();
+    horse->SetRoute(100, 100, 400, 300, false, true, 0, 0);
+    horse->SetDuration(60000, 8);
+    horse->Start();
+    screens->ShowMainMapEffects(true);
+    EXPECT_TRUE(horse->IsShown());
+    // The render thread steps the horse meanwhile: end the ride before hiding it.
+    horse->Cancel();
+    screens->HideMainMapEffects();
+    horse->ClearCancelled();
+}
+
+// The title's background and menu as the title view shows them: a few pixels of the presented frame.
+TEST_F(ShellScreensGlTest, TheTitleSlotsShowTheirLayouts) {
+    screens->ShowLayout(LAYOUT_TITLE_BG, true, false);
+    screens->Redraw();
+    // Background 0xff402418 at the top, 0xff8a5a3c at the bottom (engine colour words).
+    EXPECT_TRUE(Near(SettledPixel(20, 1), AsRead(0xff402418))) << std::hex << SettledPixel(20, 1);
+    EXPECT_TRUE(Near(SettledPixel(20, 718), AsRead(0xff8a5a3c))) << std::hex << SettledPixel(20, 718);
+    screens->ShowLayout(LAYOUT_TITLE_BG, false, false);
+    // The menu: the first button (320 x 52, 40 below the centre) runs from 0xff6a3c24 at its top to
+    // 0xff4a2814 at its bottom.
+    screens->ShowLayout(LAYOUT_TITLE_MENU, true, false);
+    screens->Redraw();
+    const uint32_t button = SettledPixel(640 - 150, 360 + 40);
+    const uint32_t top = AsRead(0xff6a3c24);
+    const uint32_t bottom = AsRead(0xff4a2814);
+    for (int shift = 0; shift < 24; shift += 8) {
+        EXPECT_LE((button >> shift) & 0xFF, ((top >> shift) & 0xFF) + 2) << std::hex << button;
+        EXPECT_GE(((button >> shift) & 0xFF) + 2, (bottom >> shift) & 0xFF) << std::hex << button;
+    }
+    EXPECT_GT(button & 0xFF, 0x40u) << "the button's own colour, not black";
+    // The fourth button, 192 further down.
+    EXPECT_EQ(SettledPixel(640 - 150, 360 + 40 + 192) & 0xFFFFFF, SettledPixel(640 + 150, 360 + 40 + 192) & 0xFFFFFF);
+    EXPECT_GT(SettledPixel(640 - 150, 360 + 40 + 192) & 0xFF, 0x40u);
+}
+
+// The horse on the other sheet: the render thread's step asks for it, the main thread's next rebuild puts it
+// on the rider pane once, and the frame shows the other strip's horse where the rider stands.
+TEST_F(ShellScreensGlTest, TheRidersOtherSheetReachesItsPaneFromTheRenderThreadOnce) {
+    plume::scl::CLayout* map = screens->GetLayout(LAYOUT_MAINMAP);
+    ASSERT_NE(map, nullptr);
+    CAnimationHorse* horse = GetAnimationHorse();
+    plume::scl::CPaneBase* rider = horse->GetRiderPane();
+    ASSERT_NE(rider, nullptr);
+    const auto sheetName = [&]() -> std::string {
+        const plume::scl::S_TEXTURE_LAYER* layer = rider->GetTextureList(0, 0);
+        if (layer == nullptr || layer->currentSlot >= map->GetTextureSlotCount())
+            return "";
+        const char* name = map->GetTextureSlot(layer->currentSlot).name;
+        return name != nullptr ? name : "";
+    };
+    EXPECT_EQ(sheetName().rfind("stg_map_ani_msgr_tex_00", 0), 0u) << sheetName();
+
+    screens->ShowLayout(LAYOUT_MAINMAP, true, false);
+    screens->ShowLayout(LAYOUT_MAINMAP_CLOUD, false, true);
+    screens->ShowLayout(LAYOUT_MAINMAP_FRAME, false, true);
+    // A long ride of one pixel: the rider stands still on gallop frame 0.
+    horse->SetRoute(400, 300, 401, 300, true, true, 0, 0);
+    horse->SetDuration(600000, 8);
+    horse->Start();
+    EXPECT_TRUE(WaitFor([&] {
+        screens->Redraw();
+        return sheetName().rfind("stg_map_ani_msgr_tex_01", 0) == 0;
+    })) << sheetName();
+    EXPECT_TRUE(WaitFor([&] { return horse->IsShown() && rider->IsVisible(); }));
+    screens->Redraw();
+    int32_t x = 0;
+    int32_t y = 0;
+    CScreenManager::GetPaneTopLeft(1280, 720, *rider, &x, &y);
+    // The middle of a cell is the horse's body: 0xff1e3a8a on the other strip (a texel colour, as read).
+    EXPECT_TRUE(Near(SettledPixel(x + 30, y + 33, LAYOUT_MAINMAP), 0x1e3a8a))
+        << std::hex << SettledPixel(x + 30, y + 33, LAYOUT_MAINMAP);
+
+    // Put back by hand, the usual sheet stays: the wish was applied once.
+    screens->SetPaneTextureById(LAYOUT_MAINMAP, CAnimationHorse::kRiderPane, CAnimationHorse::kSheetTexture);
+    for (int rebuild = 0; rebuild < 3; ++rebuild)
+        screens->Redraw();
+    EXPECT_EQ(sheetName().rfind("stg_map_ani_msgr_tex_00", 0), 0u) << sheetName();
+
+    horse->Cancel();
+    screens->HideMainMapEffects();
+    horse->SetRoute(0, 0, 0, 0, false, true, 0, 0);
+    horse->ClearCancelled();
+}
+
+}  // namespace

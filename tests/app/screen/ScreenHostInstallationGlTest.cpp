@@ -1,0 +1,97 @@
+// The program's screen services over a running render thread: the pane animations advance once per drawn
+// frame while the installation lives, and are gone with it.
+#include "app/screen/CScreenHostInstallation.h"
+#include "app/screen/LayoutSlots.h"
+#include "data/IGameDataServices.h"
+#include "engine/scl/CLayout.h"
+#include "engine/scl/CPaneBase.h"
+#include "engine/scl/PaneRecords.h"
+#include "orvik_plume/CAnimationManager.h"
+#include "orvik_plume/CAnimationObject.h"
+#include "orvik_plume/IFrameworkHost.h"
+#include "app/ScreensGlFixture.h"
+#include "sound/IGameSoundService.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <iterator>
+
+using orvik_plume::CAnimationManager;
+using orvik_plume::CAnimationObject;
+
+namespace {
+
+class ScreenHostInstallationGlTest : public test_support::ScreensGlFixture {
+protected:
+    ScreenHostInstallationGlTest() : ScreensGlFixture("installation", true) {}
+
+    void SetUp() override {
+        ScreensGlFixture::SetUp();
+        CAnimationManager::GetInstance().DeleteAll();
+        layout = plume::scl::CLayout::Create(system.allocator(), nullptr, 1, 4, 16, 0, 0);
+        ASSERT_NE(layout, nullptr);
+        const char* names[] = {"MOVING_A", "MOVING_B"};
+        for (size_t i = 0; i < std::size(panes); ++i) {
+            panes[i] = layout->CreatePane(names[i], plume::scl::PANE_KIND_PICTURE, 20u | (20u << 16), 0);
+            ASSERT_NE(panes[i], nullptr);
+            panes[i]->ReleaseRef();
+        }
+    }
+    void TearDown() override {
+        CAnimationManager::GetInstance().DeleteAll();
+        ScreensGlFixture::TearDown();
+        if (layout != nullptr)
+            layout->ReleaseRef();
+    }
+    // An animation moving a pane from x 0 by one unit a frame.
+    CAnimationObject* Moving(plume::scl::CPaneBase* pane, float length, bool loop) {
+        auto* animation = new CAnimationObject();
+        EXPECT_TRUE(animation->Init(LAYOUT_MAINMAP_CLOUD, pane, length, loop));
+        animation->AddKey(&key);
+        return animation;
+    }
+    // The pane's x as the render thread left it after its last frame steps.
+    float X(plume::scl::CPaneBase* pane) {
+        screens->WaitForFrameView();
+        return pane->GetTranslation()[0];
+    }
+
+    plume::scl::CLayout* layout = nullptr;
+    plume::scl::CPaneBase* panes[2] = {};
+    orvik_plume::SAnimationKey key{orvik_plume::ANIMATION_X, 0.0f, 1000.0f, 0.0f, 1000.0f};
+    sonel::CUnavailableGameSoundService sound;
+    CUnavailableGameDataServices noData;
+};
+
+TEST_F(ScreenHostInstallationGlTest, TheRenderThreadStepsThePaneAnimationsUntilTheInstallationGoes) {
+    CAnimationManager& manager = CAnimationManager::GetInstance();
+    {
+        CScreenHostInstallation installation(*screens, &sound, &noData, nullptr);
+        // Added from this thread while the render thread runs: stepped from its next frame on.
+        ASSERT_TRUE(manager.Add(Moving(panes[0], 1000.0f, true)));
+        ASSERT_TRUE(manager.Add(Moving(panes[1], 3.0f, false)));
+        EXPECT_TRUE(WaitFor([&] { return X(panes[0]) >= 3.0f; })) << "the looping animation advances";
+        // The short one ran its three frames, was hidden and deleted on the render thread.
+        EXPECT_TRUE(WaitFor([&] { return manager.GetCount() == 1; }));
+        EXPECT_FALSE(panes[1]->IsVisible());
+        EXPECT_TRUE(panes[0]->IsVisible());
+    }
+    // The installation took the step away and deleted what was still running.
+    EXPECT_EQ(manager.GetCount(), 0u);
+    auto* late = Moving(panes[1], 1000.0f, true);
+    ASSERT_TRUE(manager.Add(late));
+    std::atomic<int> frames{0};
+    screens->SetFrameHook([&] { frames.fetch_add(1); });
+    // Enough drawn frames for several animation frames (each at least 34 ms apart).
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(WaitFor([&] {
+        return frames.load() >= 3 && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(150);
+    }));
+    screens->SetFrameHook(nullptr);
+    EXPECT_FALSE(panes[1]->IsVisible()) << "nothing steps the animations any more: a first step shows the pane";
+    EXPECT_EQ(late->GetCurrentFrame(), 0.0f);
+}
+
+}  // namespace

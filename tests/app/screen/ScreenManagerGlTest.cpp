@@ -1,0 +1,465 @@
+// The screen manager on the demo data set, headless on Mesa: graphics start-up over the program's window,
+// the start-up slots from the demo archive, the render thread drawing queued slots and composing
+// ROOT_LAYOUT, device loss and the switch to full screen and back.
+#include "app/program/CMainWindow.h"
+#include "app/screen/CScreenManager.h"
+#include "data/CFaceCatalog.h"
+#include "data/FacePictures.h"
+#include "data/CArchiveGameDataServices.h"
+#include "engine/gfx/CDX9GraphicsDevice.h"
+#include "engine/gfx/CDX9Surface.h"
+#include "engine/gfx/CDX9Texture.h"
+#include "orvik_plume/CBaseView.h"
+#include "platform/gfx/IDevice.h"
+#include "platform/window/VideoSubsystem.h"
+#include "platform/window/Window.h"
+
+#include "app/PresentedFrame.h"
+#include "app/ScreensGlFixture.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// The colour only (0xRRGGBB within `tolerance` per channel): slots keep how transparent they are in their
+// alpha (an opaque pane leaves 0 there), which the frame carries along but the screen does not show.
+::testing::AssertionResult RgbNear(uint32_t got, uint32_t want, int tolerance = 2) {
+    if (test_support::ColourNear(got, want, tolerance))
+        return ::testing::AssertionSuccess();
+    char text[64];
+    std::snprintf(text, sizeof(text), "got RGB %06x, expected %06x", got & 0xFFFFFFu, want & 0xFFFFFFu);
+    return ::testing::AssertionFailure() << text;
+}
+
+// Paints chosen slots a flat colour (engine colour words) and lets the screen manager's layout drawer
+// compose ROOT_LAYOUT.
+class PaintingDrawer final : public ISlotDrawer {
+public:
+    explicit PaintingDrawer(CScreenManager& screens) : m_screens(screens) {}
+    bool DrawSlot(int32_t slot, const SLayoutSlot& record, plume::scl::CLayoutDisplayListMaster& buffer) override {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            drawn.push_back(slot);
+        }
+        if (slot == LAYOUT_ROOT_LAYOUT) {
+            ISlotDrawer* layouts = m_screens.GetLayoutDrawer();
+            return layouts != nullptr && layouts->DrawSlot(slot, record, buffer);
+        }
+        const uint32_t colour = slot == paintedSlot ? paintColour : 0;
+        if (colour == 0)
+            return true;
+        plume::CDX9GraphicsDevice* device = m_screens.GetGraphicsDevice();
+        if (!device->Begin2D())
+            return false;
+        device->SetTextureMode(0, nullptr);
+        const int32_t rect[4] = {0, 0, record.viewportWidth, record.viewportHeight};
+        const float uv[4] = {0, 0, 1, 1};
+        device->DrawQuad2DInt(rect, uv, colour, 0.0f);
+        device->End2D();
+        return true;
+    }
+    std::vector<int32_t> Drawn() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return drawn;
+    }
+
+    int32_t paintedSlot = -1;
+    uint32_t paintColour = 0;
+    std::mutex mutex;
+    std::vector<int32_t> drawn;
+
+private:
+    CScreenManager& m_screens;
+};
+
+class ScreenManagerGlTest : public test_support::ScreensGlFixture {
+protected:
+    ScreenManagerGlTest() : ScreensGlFixture("screens", false) {}
+
+    void BeforeGraphics() override {
+        drawer = std::make_unique<PaintingDrawer>(*screens);
+        screens->SetSlotDrawer(drawer.get());
+    }
+    // The next presented frame's pixel at (x, y), as 0xAARRGGBB, read back just before the present.
+    uint32_t PresentedPixel(int x, int y) { return test_support::ReadPresentedPixel(*screens, x, y, [this] { Pump(); }); }
+    // Frames presented from now until the condition holds.
+    bool DrawnAfter(size_t from, int32_t slot) {
+        return WaitFor([&] {
+            const std::vector<int32_t> drawn = drawer->Drawn();
+            for (size_t i = from; i < drawn.size(); ++i)
+                if (drawn[i] == slot)
+                    return true;
+            return false;
+        });
+    }
+
+    std::unique_ptr<PaintingDrawer> drawer;
+};
+
+TEST_F(ScreenManagerGlTest, LoadsRootAndEveryStartupSlotAndComposesAShownSlotIntoThePresentedFrame) {
+    EXPECT_FALSE(screens->IsReady());
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    EXPECT_TRUE(screens->IsReady());
+    EXPECT_EQ(screens->GetSlotState(LAYOUT_ROOT_LAYOUT), SLOT_IDLE);
+    for (int32_t slot : kStartupSlots) {
+        EXPECT_EQ(screens->GetSlotState(slot), SLOT_IDLE) << GetLayoutSlotName(slot);
+        EXPECT_NE(screens->GetSlot(slot).renderTarget, nullptr) << GetLayoutSlotName(slot);
+        EXPECT_FALSE(screens->IsLayoutVisible(slot)) << "every slot starts hidden";
+    }
+    EXPECT_EQ(screens->GetSlotState(LAYOUT_TITLE_MENU), SLOT_NOT_LOADED) << "other slots load on first use";
+    EXPECT_GT(screens->GetLineHeight(), 4);
+
+    // A shown panel of the message line (320 x 96, in the middle of the screen) in red.
+    drawer->paintedSlot = LAYOUT_MAININFO_CITY_01;
+    drawer->paintColour = 0xFF0000FF;
+    const size_t before = drawer->Drawn().size();
+    screens->ShowLayout(LAYOUT_MAININFO_CITY_01, true, false);
+    EXPECT_TRUE(screens->IsLayoutVisible(LAYOUT_MAININFO_CITY_01));
+    screens->Redraw();
+    ASSERT_TRUE(DrawnAfter(before, LAYOUT_ROOT_LAYOUT));
+    const SLayoutSlot& panel = screens->GetSlot(LAYOUT_MAININFO_CITY_01);
+    EXPECT_EQ(panel.originX, 640 - 160);
+    EXPECT_EQ(panel.originY, 360 - 48);
+    EXPECT_EQ(PresentedPixel(640, 360), 0xFFFF0000u);
+    EXPECT_EQ(PresentedPixel(panel.originX, panel.originY), 0xFFFF0000u);
+    EXPECT_EQ(PresentedPixel(panel.originX - 1, panel.originY), 0xFF000000u) << "outside the slot: black";
+    EXPECT_EQ(PresentedPixel(panel.originX + 320, panel.originY + 95), 0xFF000000u);
+
+    // Hidden again: the next composition leaves it out.
+    const size_t hidden = drawer->Drawn().size();
+    screens->ShowLayout(LAYOUT_MAININFO_CITY_01, false, false);
+    screens->Redraw();
+    ASSERT_TRUE(DrawnAfter(hidden, LAYOUT_ROOT_LAYOUT));
+    EXPECT_EQ(PresentedPixel(640, 360), 0xFF000000u);
+}
+
+// The layout renderer draws the demo layouts themselves: each start-up panel is one picture pane of a flat
+// vertex colour, which lands on the presented frame where ROOT_LAYOUT's pane shows the slot.
+TEST_F(ScreenManagerGlTest, TheLayoutRendererDrawsShownSlotsInTheirLayoutColoursIntoThePresentedFrame) {
+    screens->SetSlotDrawer(nullptr);
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    ASSERT_NE(screens->GetLayoutDrawer(), nullptr);
+    // Read back as 0xRRGGBB: MAINBG's panel is ff6666cc, MAININFO_CITY_01's ff66aecc (engine 0xAABBGGRR).
+    constexpr uint32_t kMainBg = 0xCC6666u;
+    constexpr uint32_t kCityPanel = 0xCCAE66u;
+
+    screens->ShowLayout(LAYOUT_MAINBG, true, false);
+    screens->Redraw();
+    ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
+    EXPECT_TRUE(RgbNear(PresentedPixel(10, 10), kMainBg));
+    EXPECT_TRUE(RgbNear(PresentedPixel(1279, 719), kMainBg));
+
+    // The city panel (320 x 96 in the middle) over the background, and only there.
+    screens->ShowLayout(LAYOUT_MAININFO_CITY_01, true, false);
+    screens->Redraw();
+    ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
+    const SLayoutSlot& panel = screens->GetSlot(LAYOUT_MAININFO_CITY_01);
+    EXPECT_TRUE(RgbNear(PresentedPixel(640, 360), kCityPanel));
+    EXPECT_TRUE(RgbNear(PresentedPixel(panel.originX, panel.originY), kCityPanel));
+    EXPECT_TRUE(RgbNear(PresentedPixel(panel.originX + 319, panel.originY + 95), kCityPanel));
+    EXPECT_TRUE(RgbNear(PresentedPixel(panel.originX - 1, panel.originY), kMainBg)) << "beside the panel";
+    EXPECT_TRUE(RgbNear(PresentedPixel(panel.originX + 320, panel.originY + 95), kMainBg));
+
+    // Hidden again: the background shows through.
+    screens->ShowLayout(LAYOUT_MAININFO_CITY_01, false, false);
+    screens->Redraw();
+    ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
+    EXPECT_TRUE(RgbNear(PresentedPixel(640, 360), kMainBg));
+
+    // Full-screen slots over the background: the cloud layer with every cloud hidden and the map frame with
+    // only its four edges drawn let the background show wherever they draw nothing; the frame's opaque
+    // edges (ff669ccc) cover it.
+    constexpr uint32_t kFrameEdge = 0xCC9C66u;
+    screens->ShowLayout(LAYOUT_MAINMAP_CLOUD, true, false);
+    screens->ShowLayout(LAYOUT_MAINMAP_FRAME, true, false);
+    screens->Redraw();
+    ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
+    EXPECT_TRUE(RgbNear(PresentedPixel(640, 360), kMainBg)) << "through both transparent slots";
+    EXPECT_TRUE(RgbNear(PresentedPixel(100, 200), kMainBg));
+    EXPECT_TRUE(RgbNear(PresentedPixel(640, 4), kFrameEdge)) << "the frame's top edge";
+    EXPECT_TRUE(RgbNear(PresentedPixel(4, 360), kFrameEdge)) << "the frame's left edge";
+    EXPECT_TRUE(RgbNear(PresentedPixel(640, 20), kMainBg)) << "just inside the top edge";
+}
+
+// A resource texture put on a pane by id lands on the presented frame: the first opening still (its sky
+// at the top left, a dark blue-violet) over the blank picture STARTEND shows until then.
+TEST_F(ScreenManagerGlTest, APicturePutOnAPaneByIdIsDrawnIntoThePresentedFrame) {
+    screens->SetSlotDrawer(nullptr);
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    screens->ShowLayout(LAYOUT_STARTEND, true, false);
+    screens->Redraw();
+    ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
+    EXPECT_TRUE(RgbNear(PresentedPixel(4, 4), 0x000000u, 8)) << "blank";
+    screens->SetPaneTextureById(LAYOUT_STARTEND, "IMG", 133);
+    screens->Redraw();
+    ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
+    EXPECT_TRUE(RgbNear(PresentedPixel(4, 4), 0x2F1B37u, 8));
+}
+
+// A general's face from the demo world's face pack, put on a pane by its number, lands on the presented
+// frame: STARTEND's picture shows the face's top-left corner (its background) at the screen's top left.
+TEST_F(ScreenManagerGlTest, AFacePutOnAPaneByNumberIsDrawnIntoThePresentedFrame) {
+    screens->SetSlotDrawer(nullptr);
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    ASSERT_TRUE(GetFaceCatalog().Load());
+    screens->SetFacePictureReader([](uint16_t face, uint8_t* pixels) { return ReadFacePicture(face, pixels); });
+    std::vector<uint8_t> face(FACE_PIXEL_BYTES);
+    ASSERT_TRUE(ReadFacePicture(1, face.data())) << "the demo world's first face";
+    const uint32_t corner = (uint32_t{face[2]} << 16) | (uint32_t{face[1]} << 8) | face[0];
+    screens->ShowLayout(LAYOUT_STARTEND, true, false);
+    ASSERT_TRUE(screens->SetPaneFaceImage(LAYOUT_STARTEND, "IMG", 0, 1, 34616, 0, 0));
+    screens->Redraw();
+    ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
+    EXPECT_TRUE(RgbNear(PresentedPixel(4, 4), corner, 8));
+    // After the release the pane keeps drawing the face it was given.
+    screens->ReleaseFaceTextures();
+    screens->Redraw();
+    ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
+    EXPECT_TRUE(RgbNear(PresentedPixel(4, 4), corner, 8));
+    GetFaceCatalog().Reset();
+}
+
+TEST_F(ScreenManagerGlTest, AFailedFrameGoesThroughTheWindowsRecoveryMessageAndDrawingResumes) {
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    drawer->paintedSlot = LAYOUT_MAINBG;
+    drawer->paintColour = 0xFF00FF00;
+    screens->ShowLayout(LAYOUT_MAINBG, true, false);
+    screens->Redraw();
+    ASSERT_TRUE(DrawnAfter(0, LAYOUT_ROOT_LAYOUT));
+
+    // A lost device: frames fail until the main thread answers WM_APP.
+    screens->GetGraphicsDevice()->GetD3DDevice()->SimulateDeviceLoss();
+    screens->InjectFrameFailure();
+    ASSERT_TRUE(WaitFor([&] { return recoveries > 0; }));
+    EXPECT_FALSE(screens->GetGraphicsDevice()->IsLost());
+    const size_t after = drawer->Drawn().size();
+    ASSERT_TRUE(DrawnAfter(after, LAYOUT_MAINBG)) << "the shown slot is drawn again after the reset";
+    EXPECT_EQ(PresentedPixel(10, 10), 0xFF00FF00u);
+}
+
+TEST_F(ScreenManagerGlTest, AltEnterSwitchesToFullScreenAndBackAndKeepsDrawing) {
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    drawer->paintedSlot = LAYOUT_MAINBG;
+    drawer->paintColour = 0xFFFF0000;
+    screens->ShowLayout(LAYOUT_MAINBG, true, false);
+    screens->Redraw();
+    ASSERT_TRUE(DrawnAfter(0, LAYOUT_ROOT_LAYOUT));
+    EXPECT_FALSE(screens->IsFullScreen());
+
+    ASSERT_TRUE(screens->ToggleFullScreen());
+    recoveries = 0;
+    EXPECT_TRUE(screens->IsFullScreen());
+    EXPECT_TRUE(window->PlatformWindow()->IsFullScreen());
+    EXPECT_EQ(screens->GetGraphicsDevice()->GetPresentConfig().backBufferFormat, 33);
+    size_t mark = drawer->Drawn().size();
+    ASSERT_TRUE(DrawnAfter(mark, LAYOUT_MAINBG));
+    EXPECT_EQ(PresentedPixel(100, 100), 0xFF0000FFu);
+
+    ASSERT_TRUE(screens->ToggleFullScreen());
+    EXPECT_FALSE(screens->IsFullScreen());
+    EXPECT_FALSE(window->PlatformWindow()->IsFullScreen());
+    EXPECT_EQ(screens->GetGraphicsDevice()->GetPresentConfig().backBufferFormat, 1);
+    mark = drawer->Drawn().size();
+    ASSERT_TRUE(DrawnAfter(mark, LAYOUT_MAINBG));
+    EXPECT_EQ(PresentedPixel(100, 100), 0xFF0000FFu);
+}
+
+TEST_F(ScreenManagerGlTest, MouseSnapshotsComeFromSdlEventsWithOnePressEdgePerClick) {
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    const uint32_t id = window->PlatformWindow()->Id();
+    const auto push = [&](uint32_t type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = id;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = x;
+        event.button.y = y;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        Pump();
+    };
+    // The render thread refreshes the snapshot every frame; collect the left button's states over frames.
+    std::mutex mutex;
+    std::vector<int32_t> states;
+    screens->SetFrameHook([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        states.push_back(screens->GetMouseState().left);
+    });
+    const auto frames = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return states.size();
+    };
+    for (int click = 0; click < 3; ++click) {
+        size_t mark = frames();
+        push(SDL_MOUSEBUTTONDOWN, 300 + click, 200);
+        WaitFor([&] { return frames() >= mark + 3; });
+        mark = frames();
+        push(SDL_MOUSEBUTTONUP, 300 + click, 200);
+        WaitFor([&] { return frames() >= mark + 3; });
+    }
+    screens->SetFrameHook(nullptr);
+    int presses = 0, releases = 0;
+    for (int32_t state : states) {
+        presses += state == MOUSE_PRESSED;
+        releases += state == MOUSE_RELEASED;
+    }
+    EXPECT_EQ(presses, 3);
+    EXPECT_EQ(releases, 3);
+    const SMouseSnapshot last = screens->GetMouseState();
+    EXPECT_EQ(last.x, 302);
+    EXPECT_EQ(last.y, 200);
+}
+
+// An image cache that notes its steps: 'c' made for the device, 's' a request served, 'r' released; the
+// frame hook adds 'f' after each drawn frame.
+class NotingImageCache final : public IImageCacheService {
+public:
+    bool StartForDevice() override {
+        Note('c');
+        return starts;
+    }
+    bool ServeOneRequest() override {
+        Note('s');
+        return false;
+    }
+    void ReleaseForDevice() override { Note('r'); }
+    void Note(char step) {
+        std::lock_guard<std::mutex> lock(mutex);
+        steps += step;
+    }
+    std::string Steps() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return steps;
+    }
+    bool starts = true;
+
+private:
+    std::mutex mutex;
+    std::string steps;
+};
+
+TEST_F(ScreenManagerGlTest, ImageCacheIsMadeWithTheDeviceServedBeforeEachFrameAndReleasedWithIt) {
+    screens->Shutdown();
+    NotingImageCache cache;
+    screens->SetImageCacheService(&cache);
+    ASSERT_EQ(screens->StartGraphics(startup, "", ""), IScreenManager::EStart::Started);
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    screens->SetFrameHook([&] { cache.Note('f'); });
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string steps = cache.Steps();
+        return std::count(steps.begin(), steps.end(), 'f') >= 4;
+    }));
+    screens->SetFrameHook(nullptr);
+    screens->Shutdown();
+    // Start-up releases what an earlier device had first; then made once before the first frame. The frame
+    // hook may have come in the middle of a frame.
+    std::string steps = cache.Steps();
+    steps = steps.substr(steps.find_first_not_of('r'));
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps.substr(0, 2), "cs") << steps;
+    const size_t firstFrame = steps.find('f');
+    const std::string frames = steps.substr(firstFrame + 1, steps.rfind('f') - firstFrame);
+    for (size_t i = 0; i < frames.size(); i += 2)
+        EXPECT_EQ(frames.substr(i, 2), "sf") << steps;
+    EXPECT_EQ(steps.back(), 'r') << steps;
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), 'c'), 1) << steps;
+
+    // A cache that cannot be made fails the start-up.
+    NotingImageCache failing;
+    failing.starts = false;
+    screens->SetImageCacheService(&failing);
+    EXPECT_EQ(screens->StartGraphics(startup, "", ""), IScreenManager::EStart::Failed);
+    screens->Shutdown();
+    screens->SetImageCacheService(nullptr);
+    EXPECT_NE(failing.Steps().find('c'), std::string::npos);
+}
+
+// Counts its frames on the render thread.
+class FrameCountingView final : public CBaseView {
+public:
+    void OnRenderFrame() override { frames.fetch_add(1); }
+    std::atomic<int> frames{0};
+};
+
+TEST_F(ScreenManagerGlTest, EachFrameRunsTheStepsInOrderThenTheCurrentViewsFrame) {
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    std::mutex mutex;
+    std::vector<int> order;
+    const auto step = [&](int n) {
+        return [&, n] {
+            std::lock_guard<std::mutex> lock(mutex);
+            order.push_back(n);
+        };
+    };
+    CScreenManager::SFrameSteps steps;
+    steps.mapHighlight = step(1);
+    steps.mapFlares = step(2);
+    steps.imageCache = step(3);
+    steps.sound = step(4);
+    steps.paneAnimations = step(5);
+    steps.mapClouds = step(6);
+    steps.messengerHorse = step(7);
+    steps.screenshotKeys = step(80);
+    steps.fades = step(9);
+    screens->SetFrameSteps(std::move(steps));
+    // A step set alone replaces the one set with the others.
+    screens->SetFrameStep(CScreenManager::EFrameStep::ScreenshotKeys, step(8));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        order.clear();
+    }
+    auto first = std::make_unique<FrameCountingView>();
+    std::atomic<CBaseView*> current{first.get()};
+    screens->SetViewSource([&] { return current.load(); });
+    screens->SetFrameHook(step(10));
+    ASSERT_TRUE(WaitFor([&] { return first->frames.load() >= 3; }));
+
+    // The view is replaced, and the old one may go once the frame that might use it has ended.
+    auto second = std::make_unique<FrameCountingView>();
+    current.store(second.get());
+    screens->WaitForFrameView();
+    const int firstFrames = first->frames.load();
+    first.reset();
+    ASSERT_TRUE(WaitFor([&] { return second->frames.load() >= 2; }));
+    screens->SetFrameHook(nullptr);
+    screens->SetViewSource(nullptr);
+    screens->SetFrameSteps({});
+    EXPECT_GE(firstFrames, 3);
+
+    std::lock_guard<std::mutex> lock(mutex);
+    // Whole frames only: from the first step 1 to the last hook.
+    const auto begin = std::find(order.begin(), order.end(), 1);
+    const auto end = std::find(order.rbegin(), order.rend(), 10).base();
+    ASSERT_LT(begin, end);
+    const std::vector<int> frames(begin, end);
+    ASSERT_EQ(frames.size() % 10, 0u);
+    for (size_t i = 0; i < frames.size(); ++i)
+        ASSERT_EQ(frames[i], static_cast<int>(i % 10) + 1) << "at " << i;
+}
+
+TEST_F(ScreenManagerGlTest, DialogBoxModeIsTakenUpByTheRenderThreadInFullScreenOnly) {
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    screens->RequestDialogBoxMode(true);
+    const uint64_t frames = screens->GetPresentedFrames();
+    ASSERT_TRUE(WaitFor([&] { return screens->GetPresentedFrames() >= frames + 3; }));
+    EXPECT_FALSE(screens->IsDialogBoxModeActive()) << "a window needs no dialog-box mode";
+
+    ASSERT_TRUE(screens->ToggleFullScreen());
+    screens->RequestDialogBoxMode(true);
+    EXPECT_TRUE(WaitFor([&] { return screens->IsDialogBoxModeActive(); }));
+    screens->RequestDialogBoxMode(false);
+    EXPECT_TRUE(WaitFor([&] { return !screens->IsDialogBoxModeActive(); }));
+    ASSERT_TRUE(screens->ToggleFullScreen());
+}
+
+}  // namespace
