@@ -30,3 +30,11 @@ endif()
 if(KV_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# Sharing: HMAC-SHA1 and base64 of the OAuth signatures (libcrypto), the access token in the desktop's
+# keyring (libsecret), and a loopback HTTP/HTTPS server in the sharing tests (cpp-httplib).
+find_package(OpenSSL REQUIRED)
+pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
+if(KV_BUILD_TESTS)
+  pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()

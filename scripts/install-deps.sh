@@ -18,6 +18,10 @@ packages=(
   libdbus-1-dev dbus-daemon
   # the tools that render our font sets
   libfreetype-dev fonts-ipafont-gothic
+  # sharing: the access token kept in the desktop's keyring (Secret Service through libsecret)
+  libsecret-1-dev
+  # sharing tests: a loopback HTTP/HTTPS server that checks every signed request
+  libcpp-httplib-dev
 )
 
 sudo_cmd=()

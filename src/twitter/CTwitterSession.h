@@ -1,0 +1,91 @@
+#pragma once
+#include "twitter/CTwitterRestClient.h"
+#include "twitter/TwitterEndpoints.h"
+#include "twitter/TwitterTokenStore.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+// The game's side of the account: the stored access token pair, the PIN sign-in (request token,
+// authorise page, PIN, access token), the check of a stored pair, and posting a status with or without
+// pictures. Texts handed in are the game's Shift-JIS; they are sent as UTF-8.
+class CTwitterSession {
+public:
+    // SignIn
+    static constexpr int kSignInVerified = 0;
+    static constexpr int kSignInFailed = 1;
+    static constexpr int kSignInNotConfigured = 2;  // no consumer key pair in the settings: nothing sent
+    static constexpr int kSignInNeedsPin = 3;
+    // PostText, PostWithPictures
+    static constexpr int kPosted = 0;
+    static constexpr int kPostFailed = 1;
+    static constexpr int kPostDuplicate = 4;
+
+    static constexpr size_t kMaxPinLength = 31;
+    static constexpr int kMaxPictures = 4;
+    // The service takes pictures up to 5 MB; larger ones are refused before anything is sent.
+    static constexpr uint64_t kMaxPictureBytes = 5u * 1024 * 1024;
+
+    using UrlOpener = std::function<bool(const std::string& url)>;
+    using FolderSource = std::function<std::filesystem::path()>;
+
+    // pictureFolder gives the screenshot folder (the program's by default); openUrl shows the authorise
+    // page (xdg-open by default).
+    CTwitterSession(STwitterSettings settings, std::unique_ptr<ITwitterTokenStore> tokens,
+                    FolderSource pictureFolder = {}, UrlOpener openUrl = {});
+    ~CTwitterSession();
+
+    void Clear();
+    void CreateClient();
+    void DestroyClient();
+    CTwitterRestClient* Client() { return m_client.get(); }
+
+    void DeleteTokenFile();
+    bool ReadTokenFile();
+
+    // kSignInVerified when a stored pair was verified by the service; kSignInFailed when it was refused or
+    // the request failed (a refused pair is forgotten); kSignInNeedsPin when there was no stored pair and a
+    // request token was asked for (the authorise address is empty when that failed); kSignInNotConfigured
+    // when the settings hold no consumer pair.
+    int SignIn();
+    const std::string& AuthorizeUrl() const { return m_authorizeUrl; }
+    // Shows the authorise page in the desktop's browser; false when there is none to show or it failed.
+    bool OpenAuthorizePage();
+
+    // The PIN the page showed: 1 to 31 digits. Anything else is refused (false) and the PIN emptied.
+    bool SetPin(const char* pin);
+    const std::string& Pin() const { return m_pin; }
+
+    // True on failure. The pair is kept only after the service gave one that parsed and then verified.
+    bool RequestAccessToken();
+
+    int PostText(const char* text);
+    int PostWithPictures(const char* text, const std::string names[], const uint64_t sizes[], int count);
+
+    const std::string& AccessToken() const { return m_accessToken; }
+
+private:
+    void SetConsumerPair();
+    // Forgets the stored pair when the service said it is no longer valid.
+    void ForgetTokenIfRefused();
+
+    STwitterSettings m_settings;
+    std::unique_ptr<ITwitterTokenStore> m_tokens;
+    FolderSource m_pictureFolder;
+    UrlOpener m_openUrl;
+    std::unique_ptr<CTwitterRestClient> m_client;
+    std::string m_pin;
+    std::string m_authorizeUrl;
+    std::string m_accessToken;
+    std::string m_accessTokenSecret;
+};
+
+// Starts xdg-open with the URL as its one argument (no shell); false when it could not be started or the
+// URL is not an http(s) address of printable ASCII.
+bool OpenUrlInBrowser(const std::string& url);
+
+// The token store of the program: the keyring when one answers, else the file in the settings folder.
+std::unique_ptr<ITwitterTokenStore> MakeTwitterTokenStore(const std::filesystem::path& settingsFolder);
