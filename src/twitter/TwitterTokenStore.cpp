@@ -7,8 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -22,6 +26,38 @@ const SecretSchema* TokenSchema() {
 }
 
 constexpr const char* kTokenKind = "access-token";
+
+// A cancellable that cancels itself after a bound, so that a keyring that holds its name on the bus but
+// never answers cannot stop the game for the bus's default 25 seconds (or for ever).
+class CBoundedCancellable {
+public:
+    explicit CBoundedCancellable(std::chrono::milliseconds bound) : m_cancellable(g_cancellable_new()) {
+        m_timer = std::thread([this, bound] {
+            std::unique_lock lock(m_mutex);
+            if (!m_done.wait_for(lock, bound, [this] { return m_finished; }))
+                g_cancellable_cancel(m_cancellable);
+        });
+    }
+    ~CBoundedCancellable() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_all();
+        m_timer.join();
+        g_object_unref(m_cancellable);
+    }
+    CBoundedCancellable(const CBoundedCancellable&) = delete;
+    CBoundedCancellable& operator=(const CBoundedCancellable&) = delete;
+    GCancellable* Get() const { return m_cancellable; }
+
+private:
+    GCancellable* m_cancellable;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_timer;
+};
 
 bool WriteAll(int fd, const std::string& text) {
     size_t done = 0;
@@ -115,26 +151,36 @@ void CFileTokenStore::Delete() {
     ::unlink(FilePath().c_str());
 }
 
-bool SecretServiceAnswers() {
-    // Never let GLib start a bus (autolaunch): only a bus that is already there counts.
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address == nullptr || *address == 0) {
+bool SecretServiceAnswers(std::chrono::milliseconds bound) {
+    // Never let GLib start a bus (autolaunch): only a bus that is already there counts. The check uses a
+    // connection of its own, so nothing of it stays behind.
+    std::string address;
+    if (const char* set = std::getenv("DBUS_SESSION_BUS_ADDRESS"); set != nullptr && *set != 0) {
+        address = set;
+    } else {
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         std::error_code error;
         if (runtime == nullptr || !std::filesystem::exists(std::filesystem::path(runtime) / "bus", error))
             return false;
+        address = "unix:path=" + (std::filesystem::path(runtime) / "bus").string();
     }
+    CBoundedCancellable cancellable(bound);
     GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+        address.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, cancellable.Get(), &error);
     if (bus == nullptr) {
         g_clear_error(&error);
         return false;
     }
+    const int timeoutMs = static_cast<int>(bound.count());
     bool answers = false;
     GVariant* reply = g_dbus_connection_call_sync(
         bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-        g_variant_new("(s)", "org.freedesktop.secrets"), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr,
-        &error);
+        g_variant_new("(s)", "org.freedesktop.secrets"), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, timeoutMs,
+        cancellable.Get(), &error);
     if (reply != nullptr) {
         gboolean owned = FALSE;
         g_variant_get(reply, "(b)", &owned);
@@ -145,7 +191,8 @@ bool SecretServiceAnswers() {
     if (!answers) {
         reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                             "org.freedesktop.DBus", "ListActivatableNames", nullptr,
-                                            G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
+                                            G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, timeoutMs, cancellable.Get(),
+                                            &error);
         if (reply != nullptr) {
             GVariantIter* names = nullptr;
             g_variant_get(reply, "(as)", &names);
@@ -158,12 +205,22 @@ bool SecretServiceAnswers() {
         }
         g_clear_error(&error);
     }
+    g_dbus_connection_close_sync(bus, nullptr, nullptr);
     g_object_unref(bus);
     return answers;
 }
 
-CKeyringTokenStore::CKeyringTokenStore(std::unique_ptr<ITwitterTokenStore> fallback)
-    : m_fallback(std::move(fallback)), m_keyring(SecretServiceAnswers()) {}
+CKeyringTokenStore::CKeyringTokenStore(std::unique_ptr<ITwitterTokenStore> fallback, std::chrono::milliseconds bound)
+    : m_fallback(std::move(fallback)), m_bound(bound), m_keyring(SecretServiceAnswers(bound)) {
+    if (!m_keyring)
+        return;
+    // libsecret talks over GLib's shared session connection, which by default ends the process when the
+    // bus goes away; a keyring that goes away must only cost the keyring.
+    if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+        g_dbus_connection_set_exit_on_close(bus, FALSE);
+        g_object_unref(bus);
+    }
+}
 
 bool CKeyringTokenStore::Load(std::string* token, std::string* secret) {
     if (!m_keyring)
@@ -171,7 +228,9 @@ bool CKeyringTokenStore::Load(std::string* token, std::string* secret) {
     token->clear();
     secret->clear();
     GError* error = nullptr;
-    gchar* stored = secret_password_lookup_sync(TokenSchema(), nullptr, &error, "kind", kTokenKind, nullptr);
+    CBoundedCancellable cancellable(m_bound);
+    gchar* stored =
+        secret_password_lookup_sync(TokenSchema(), cancellable.Get(), &error, "kind", kTokenKind, nullptr);
     g_clear_error(&error);
     if (stored == nullptr)
         return m_fallback->Load(token, secret);  // kept there while no keyring answered
@@ -187,9 +246,10 @@ bool CKeyringTokenStore::Save(const std::string& token, const std::string& secre
         return false;
     GError* error = nullptr;
     const std::string text = token + "\n" + secret;
+    CBoundedCancellable cancellable(m_bound);
     const gboolean stored = secret_password_store_sync(TokenSchema(), SECRET_COLLECTION_DEFAULT,
-                                                       "Kavrel Vornet: Twitter access token", text.c_str(), nullptr,
-                                                       &error, "kind", kTokenKind, nullptr);
+                                                       "Kavrel Vornet: Twitter access token", text.c_str(),
+                                                       cancellable.Get(), &error, "kind", kTokenKind, nullptr);
     g_clear_error(&error);
     if (stored == FALSE)
         return m_fallback->Save(token, secret);
@@ -201,7 +261,8 @@ bool CKeyringTokenStore::Save(const std::string& token, const std::string& secre
 void CKeyringTokenStore::Delete() {
     if (m_keyring) {
         GError* error = nullptr;
-        secret_password_clear_sync(TokenSchema(), nullptr, &error, "kind", kTokenKind, nullptr);
+        CBoundedCancellable cancellable(m_bound);
+        secret_password_clear_sync(TokenSchema(), cancellable.Get(), &error, "kind", kTokenKind, nullptr);
         g_clear_error(&error);
     }
     m_fallback->Delete();

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,11 +36,15 @@ private:
     std::filesystem::path m_folder;
 };
 
-// The desktop's keyring through libsecret, used only when a Secret Service is on the session bus (asked
-// with a short time-out, and never by starting a bus); otherwise every call falls to the file.
+// The desktop's keyring through libsecret, used only when a Secret Service is on the session bus (never
+// by starting a bus); otherwise every call falls to the file, and so does a keyring call that fails or
+// does not answer within the bound.
 class CKeyringTokenStore : public ITwitterTokenStore {
 public:
-    explicit CKeyringTokenStore(std::unique_ptr<ITwitterTokenStore> fallback);
+    static constexpr std::chrono::milliseconds kDefaultBound{5000};
+
+    explicit CKeyringTokenStore(std::unique_ptr<ITwitterTokenStore> fallback,
+                                std::chrono::milliseconds bound = kDefaultBound);
 
     bool KeyringAnswers() const { return m_keyring; }
     bool Load(std::string* token, std::string* secret) override;
@@ -48,12 +53,13 @@ public:
 
 private:
     std::unique_ptr<ITwitterTokenStore> m_fallback;
+    std::chrono::milliseconds m_bound;
     bool m_keyring = false;
 };
 
 // True when a Secret Service owns or can be started on the session bus; false at once when there is no
-// session bus address, and within about two seconds when the bus does not answer.
-bool SecretServiceAnswers();
+// session bus address, and within the bound when the bus does not answer.
+bool SecretServiceAnswers(std::chrono::milliseconds bound);
 
 // Splits "token<white space>secret" as the token file holds it; false unless exactly two well-formed words.
 bool ParseTokenPairText(const std::string& text, std::string* token, std::string* secret);
