@@ -12,6 +12,13 @@
 // The game's side of the account: the stored access token pair, the PIN sign-in (request token,
 // authorise page, PIN, access token), the check of a stored pair, and posting a status with or without
 // pictures. Texts handed in are the game's Shift-JIS; they are sent as UTF-8.
+//
+// The session forgets the stored pair itself, and only when the service says it is no longer valid (HTTP
+// 401, error 32 or 89); a caller must not delete it for a duplicate, a network error or a rate limit.
+//
+// Partial: nothing in the program creates the session yet; the tweet overlay and the posting flow, which
+// own it through ITwitterServices, are still to come. They build it from ReadTwitterSettings over the
+// program's settings store and MakeTwitterTokenStore over the settings folder.
 class CTwitterSession {
 public:
     // SignIn
