@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -29,11 +31,14 @@ bool OpenUrlInBrowser(const std::string& url) {
     pid_t child = 0;
     if (::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
         return false;
-    // xdg-open hands the address to the browser and ends; wait for it so no zombie is left.
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // xdg-open may stay until the browser it started ends; it is reaped on a thread of its own so that the
+    // game goes on meanwhile and no zombie is left.
+    std::thread([child] {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
 }
 
 std::unique_ptr<ITwitterTokenStore> MakeTwitterTokenStore(const std::filesystem::path& settingsFolder) {

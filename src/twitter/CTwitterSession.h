@@ -90,8 +90,8 @@ private:
     std::string m_accessTokenSecret;
 };
 
-// Starts xdg-open with the URL as its one argument (no shell); false when it could not be started or the
-// URL is not an http(s) address of printable ASCII.
+// Starts xdg-open with the URL as its one argument (no shell) and returns at once; false when it could not
+// be started or the URL is not an http(s) address of printable ASCII.
 bool OpenUrlInBrowser(const std::string& url);
 
 // The token store of the program: the keyring when one answers, else the file in the settings folder.
