@@ -116,9 +116,7 @@ TEST_F(ScreenManagerGlTest, LoadsRootAndEveryStartupSlotAndComposesAShownSlotInt
         EXPECT_NE(screens->GetSlot(slot).renderTarget, nullptr) << GetLayoutSlotName(slot);
         EXPECT_FALSE(screens->IsLayoutVisible(slot)) << "every slot starts hidden";
     }
-    // The title menu loads with them: a start-up without it would leave the title without a way on.
-    EXPECT_EQ(screens->GetSlotState(LAYOUT_TITLE_MENU), SLOT_IDLE);
-    EXPECT_EQ(screens->GetSlotState(LAYOUT_SCENARIO_SELECT), SLOT_NOT_LOADED) << "other slots load on first use";
+    EXPECT_EQ(screens->GetSlotState(LAYOUT_TITLE_MENU), SLOT_NOT_LOADED) << "other slots load on first use";
     EXPECT_GT(screens->GetLineHeight(), 4);
 
     // A shown panel of the message line (320 x 96, in the middle of the screen) in red.

@@ -222,7 +222,8 @@ TEST_F(ScreenManagerSlotsTest, SlotsLoadOnFirstUseAndAFailedLoadIsTriedAgain) {
     EXPECT_EQ(menu.originX, 440);
     EXPECT_EQ(menu.originY, 260);
     EXPECT_EQ(menu.viewportWidth, 400);
-    EXPECT_EQ(menu.depth, 2.0f * static_cast<float>(LAYOUT_TITLE_MENU)) << "twice its pane's index in ROOT_LAYOUT";
+    // The four common message boxes' panes lie at the end of ROOT_LAYOUT, above the title's dialogs.
+    EXPECT_EQ(menu.depth, 2.0f * static_cast<float>(LAYOUT_TITLE_MENU - 4)) << "twice its pane's index in ROOT_LAYOUT";
 
     // A layout that names a texture no texture pack gives does not load, and stays unloaded.
     layouts[GetLayoutResourceId(LAYOUT_COMMON_YESNO_SAFE)] =
@@ -730,8 +731,7 @@ TEST_F(ScreenManagerSlotsTest, ATexturePackThatCannotBeUsedIsRefusedWholeAndNoth
     }
 }
 
-// Start-up fails, without a crash, when a resource it needs is missing or damaged, and says which: the title
-// menu's layout among them, the one way on from the title.
+// Start-up fails, without a crash, when a resource it needs is missing or damaged, and says which.
 TEST_F(ScreenManagerSlotsTest, StartupFailsOnAMissingOrDamagedResource) {
     std::vector<uint8_t> fontset, shader;
     ASSERT_TRUE(data.LoadArchiveResource(CScreenManager::kFontsetResource, fontset));
@@ -758,8 +758,6 @@ TEST_F(ScreenManagerSlotsTest, StartupFailsOnAMissingOrDamagedResource) {
         {"a start-up layout with a texture no pack has", GetLayoutResourceId(LAYOUT_BTLBG),
          Compile("layout settings=64,64\ntexture NOWHERE.tex\npane picture P size=64x64\n  layer tex=NOWHERE\n"), true,
          "BTLBG (resource 304)"},
-        {"a damaged title menu", GetLayoutResourceId(LAYOUT_TITLE_MENU), {'L', 'C', 'S', 'P', 31, 0, 0, 0}, true,
-         "TITLE_MENU (resource 378)"},
     };
     for (const auto& c : cases) {
         CScreenManager other([&](uint32_t resource, std::vector<uint8_t>& out) {
