@@ -49,6 +49,12 @@ public:
                                  const std::string& resourceRoot) = 0;
     // The layout archive and the start-up layout slots.
     virtual EStart LoadStartupLayouts() = 0;
+    // What made the start-up fail, in words for the user (the resource by name and number); empty when
+    // nothing failed or nothing is known.
+    virtual std::string GetStartFailure() const { return {}; }
+    // Whether a render thread steps each drawn frame (the sound among the steps, once the screens' host is
+    // installed); without one the frame pump steps the sound itself.
+    virtual bool StepsSoundEachFrame() const { return false; }
     // Stops the render thread (nothing when none runs).
     virtual void StopRenderThread() = 0;
     // Releases the layouts, textures and device (the render thread stopped first).

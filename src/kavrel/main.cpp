@@ -1,5 +1,5 @@
 // The game program: the shell with the subsystems that are built so far.
-#include "app/program/CDesktopQuestionDialogs.h"
+#include "app/program/CProgramQuestionDialogs.h"
 #include "app/program/COrvikApp.h"
 #include "app/program/CProgramShellScreens.h"
 #include "app/screen/CScreenHostInstallation.h"
@@ -58,7 +58,7 @@ int main() {
     // The sound-off setting is read after each read of the option data and written after each write.
     data.SetSoundSettingHooks([settings] { sonel::LoadSoundSetting(*settings); },
                               [settings] { sonel::SaveSoundSetting(*settings); });
-    CDesktopQuestionDialogs dialogs;
+    CProgramQuestionDialogs dialogs;
     // With no audio device the service fails to start and the game runs silent. Music 66 and above comes
     // from the content files the bundles' registry names.
     sonel::CGameSoundService sound([&data] {

@@ -23,6 +23,7 @@ bool CCommonNotifyMessageDialog::OnInitDialog() {
         host.ShowLayout(kMessageLineSlot, false, false);
         m_hidMessageLine = true;
     }
+    SetMessageBoxBackground(*this, kNoticeBackground);
     SetPaneText("TEXT_COMMON", "");
     SetPaneText("TEXT_BATTLE", "");
     ShowPane("TEXT_COMMON", !m_battleStyle);

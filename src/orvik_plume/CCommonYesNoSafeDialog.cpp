@@ -31,6 +31,7 @@ bool CCommonYesNoSafeDialog::OnInitDialog() {
         return false;
     const SYesNoPlacement& row = m_appQuestion ? kYesNoAppPlacement : GetYesNoPlacement(m_placement);
     m_textPane.Assign(row.battleStyle != 0 ? "TEXT_BATTLE" : "TEXT_COMMON");
+    SetMessageBoxBackground(*this, kQuestionBackground);
     orvik_plume::IFrameworkHost& host = orvik_plume::GetFrameworkHost();
     SetPaneText("BTN_YES_TXT", host.GetMessageText(kMessageYes).c_str());
     SetPaneText("BTN_NO_TXT", host.GetMessageText(kMessageNo).c_str());

@@ -72,6 +72,7 @@ bool CEventDialog::OnInitDialog() {
     StartEffects();
     ShowPane("ICON_BG_LINE", true);
     ShowPane("ST_MESSAGE", true);
+    SetMessageBoxBackground(*this, kNoticeBackground);
     if (orvik_plume::IMessageBoxServices* services = orvik_plume::GetMessageBoxServices())
         services->ShowStillPicture(GetLayoutSlot(), "IMG_STILL", m_flow.GetPictureKind());
     SMessageBoxSize size{};

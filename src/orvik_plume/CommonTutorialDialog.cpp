@@ -36,6 +36,7 @@ bool CommonTutorialDialog::OnInitDialog() {
     }
     if (!CDialog::OnInitDialog())
         return false;
+    SetMessageBoxBackground(*this, kTipBackground);
     ShowPane(kFrame, true);
     ShowPane(kText, true);
     if (orvik_plume::IMessageBoxServices* services = orvik_plume::GetMessageBoxServices())

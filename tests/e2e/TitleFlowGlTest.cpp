@@ -205,7 +205,8 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
     // The title screen before the menu: its background's top (titile_bg, ff503020).
     constexpr uint32_t kTitleScreenTop = 0x203050u;
     std::atomic<bool> titleScreenRead{false};
-    // The notice's box is dark and warm (e0202830); the title's background behind it is blue (about 0x293e64).
+    // The notice's box is dark and warm (picture 0, e0403428 to e0201810); the title's background behind it is
+    // blue (about 0x293e64).
     constexpr uint32_t kMostBlueOfNotice = 0x40u;
     std::atomic<bool> noticeRead{false};
     std::atomic<uint32_t> noticePixel{0};
@@ -245,7 +246,7 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
                 continue;
             }
             if (Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
-                // The notice's box (e0202830) is drawn over the title, near its left edge clear of the text.
+                // The notice's box (picture 0) is drawn over the title, near its left edge clear of the text.
                 SPaneRect box{};
                 if (!noticeRead.load() && screens.GetPaneRect(CCommonNotifyMessageDialog::kSlot, "ICON_BG_LINE", &box)) {
                     noticePixel.store(test_support::ReadPresentedPixel(screens, box.left + 6, (box.top + box.bottom) / 2, [] {}, 2000) &

@@ -47,6 +47,9 @@ struct SProgramPlatform {
 
 // The folder of the running executable, ending in '/'.
 std::string ExecutableFolder();
+// The sentence that names the resource archive's file missing from the folder (the executable's when
+// empty); empty when both are there.
+std::string MissingArchiveFile(const std::string& folder);
 
 // The one application object: start-up and shutdown, the main loop with its command queue and idle
 // handler, the frame pump's state, and the settings (kept in the user's settings store under

@@ -163,8 +163,9 @@ void COrvikApp::PumpFrame() {
             view->OnFrame();
     }
     m_services.twitter->StepOverlay();
-    // Until a render thread exists, sound steps once per frame here.
-    m_services.sound->Update();
+    // The render thread steps the sound with each drawn frame; without one it steps here.
+    if (!m_services.screen->StepsSoundEachFrame())
+        m_services.sound->Update();
     m_pacer.WaitForNextFrame();
     m_services.screen->TakeKeyboardSnapshot();
     if (MustUnwind())

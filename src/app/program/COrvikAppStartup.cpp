@@ -198,14 +198,22 @@ bool COrvikApp::InitInstance() {
         return FailStartup("The game's memory (169 MB) cannot be had.");
     if (!InitGraphicsAndInput())
         return FailStartup("The graphics device cannot be started.");
-    if (!InitDataAndSound())
-        return FailStartup("The resource archive (LINKDATA.IDX, LINKDATA0.BIN beside the program) cannot be opened, "
-                           "or the game's memory is used up.");
+    if (!InitDataAndSound()) {
+        const std::string missing = MissingArchiveFile(m_moduleFolder);
+        return FailStartup(!missing.empty() ? missing.c_str()
+                                            : "The resource archive (LINKDATA.IDX, LINKDATA0.BIN beside the program) "
+                                              "cannot be read, or the game's memory is used up.");
+    }
     if (!InitGameServices() || !LoadSystemFiles() || !InitRulerColours())
         return FailStartup("The game's services cannot be started.");
-    // A failed load of the start-up layouts would leave a black window that waits for ever: start-up ends.
-    if (!LoadTextsAndLayouts())
-        return FailStartup("The start-up layouts are missing or damaged.");
+    // A failed load of the start-up layouts would leave a black window that waits for ever: start-up ends,
+    // naming what failed (a file of the archive that is missing says so first).
+    if (!LoadTextsAndLayouts()) {
+        std::string what = MissingArchiveFile(m_moduleFolder);
+        if (what.empty())
+            what = m_services.screen->GetStartFailure();
+        return FailStartup(what.empty() ? "The start-up layouts are missing or damaged." : what.c_str());
+    }
     OfferOldDataConversion();
     PostCommand(ID_CMD_STARTUP, 0);
     m_services.twitter->CreateOverlay();
@@ -444,6 +452,17 @@ void COrvikApp::TearDown(bool writeSettings) {
     m_window.reset();
     m_video.reset();
     m_graphicsStarted = m_dataStarted = m_servicesStarted = false;
+}
+
+std::string MissingArchiveFile(const std::string& folder) {
+    const std::filesystem::path base = std::filesystem::path(folder.empty() ? ExecutableFolder() : folder);
+    for (const char* name : {"LINKDATA.IDX", "LINKDATA0.BIN"}) {
+        std::error_code error;
+        if (!std::filesystem::exists(base / name, error))
+            return std::string("The resource archive's file ") + name + " is missing beside the program (" +
+                   base.string() + ").";
+    }
+    return {};
 }
 
 std::string ExecutableFolder() {

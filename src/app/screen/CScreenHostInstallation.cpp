@@ -53,12 +53,17 @@ CScreenHostInstallation::CScreenHostInstallation(CScreenManager& screens, sonel:
     // The pane animations (the map's clouds) advance once per drawn frame on the render thread.
     screens.SetFrameStep(CScreenManager::EFrameStep::PaneAnimations,
                          [] { orvik_plume::CAnimationManager::GetInstance().Update(); });
+    // The sound (music streams and their fades) steps with every drawn frame, so that it goes on while the
+    // main thread waits without pumping frames (a still's hold, a file job's poll).
+    if (sound != nullptr)
+        screens.SetFrameStep(CScreenManager::EFrameStep::Sound, [sound] { sound->Update(); });
 }
 
 CScreenHostInstallation::~CScreenHostInstallation() {
     // Once the step is gone the render thread no longer touches the animations, which point at the
     // screens' panes: they go before the screens do.
     m_screens.SetFrameStep(CScreenManager::EFrameStep::PaneAnimations, nullptr);
+    m_screens.SetFrameStep(CScreenManager::EFrameStep::Sound, nullptr);
     orvik_plume::CAnimationManager::GetInstance().Shutdown();
     m_screens.SetTweetButtonQuery(nullptr);
     m_screens.SetScreenshotSaver(nullptr);

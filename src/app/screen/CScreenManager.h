@@ -86,6 +86,8 @@ public:
     EStart StartGraphics(const SGraphicsStartup& startup, const std::string& dataRoot,
                          const std::string& resourceRoot) override;
     EStart LoadStartupLayouts() override;
+    std::string GetStartFailure() const override { return m_startFailure; }
+    bool StepsSoundEachFrame() const override { return m_soundStepped.load() && m_renderThread != nullptr; }
     void StopRenderThread() override;
     void Shutdown() override;
     bool ToggleFullScreen() override;
@@ -114,6 +116,8 @@ public:
     // Slots and panes (main thread).
     plume::scl::CLayout* GetLayout(int32_t slot);
     plume::scl::CPaneBase* FindPane(int32_t slot, const char* name);
+    // A resource of the data set through the screen manager's reader (the message file, pictures).
+    bool ReadResource(uint32_t resource, std::vector<uint8_t>& out) { return m_reader && m_reader(resource, out); }
     const SLayoutSlot& GetSlot(int32_t slot) const { return m_slots[slot]; }
     int32_t GetSlotState(int32_t slot) const { return m_slots[slot].state.load(); }
     int32_t FindLayoutTextureIndex(int32_t slot, uint32_t layoutTexture) const;
@@ -198,6 +202,9 @@ public:
     void SetPaneTexture(int32_t slot, const char* paneName, plume::CDX9Texture* texture, const char* textureName,
                         bool byTexture);
     void SetPaneTextureById(int32_t slot, const char* paneName, uint32_t id);
+    // The closing still: the resource's picture (a BMP) decoded into a texture, put on the pane and the pane
+    // sized to it. False when the resource is missing or no picture; the pane then keeps its picture.
+    bool SetPaneClosingPicture(int32_t slot, const char* paneName, uint32_t resource);
     void SetPaneWeatherIcon(int32_t slot, const char* paneName, int32_t weather);
     void SetPaneWindIcon(int32_t slot, const char* paneName, int32_t wind);
     // Still pictures 0-12 (resource 138) and item pictures 0-366 (resource 137), made once and kept; false
@@ -419,6 +426,9 @@ private:
     void DrawRootTarget();
     void NotePresented();
     bool EnsureLoaded(int32_t slot);
+    // Notes what ended the start-up (the first thing only); false.
+    bool StartFailed(std::string what);
+    bool LayoutFailed(int32_t slot);
     void WaitWhileBusy(int32_t slot);
     bool LoadRootLayout(SLayoutSlot& record);
     bool PlaceSlotInRoot(int32_t slot, SLayoutSlot& record);
@@ -466,6 +476,12 @@ private:
     std::string m_textureNames[kResourceTextureCount];
     std::string m_texturePackError;
     plume::CDX9Texture* m_stillTextures[kStillCount] = {};
+    // The closing still (a whole resource that is one picture), made once and kept.
+    plume::CDX9Texture* m_closingTexture = nullptr;
+    // What ended the start-up of the layouts, for the user.
+    std::string m_startFailure;
+    // A sound step is installed (the render thread runs it while it runs).
+    std::atomic<bool> m_soundStepped{false};
     plume::CDX9Texture* m_itemTextures[kItemCount] = {};
     plume::CDX9Texture* CachedPicture(plume::CDX9Texture** cache, uint32_t count, int32_t index, uint32_t resource,
                                       size_t recordSize);

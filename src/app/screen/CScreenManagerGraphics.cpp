@@ -288,6 +288,8 @@ void CScreenManager::SetFrameStep(EFrameStep step, std::function<void()> run) {
     if (index >= std::size(m_frameSteps))
         return;
     std::lock_guard<std::mutex> lock(m_hookLock);
+    if (step == EFrameStep::Sound)
+        m_soundStepped.store(run != nullptr);
     m_frameSteps[index] = std::move(run);
 }
 

@@ -102,17 +102,32 @@ IScreenManager::EStart CScreenManager::LoadStartupLayouts() {
     return LoadLayouts() ? EStart::Started : EStart::Failed;
 }
 
+bool CScreenManager::StartFailed(std::string what) {
+    if (m_startFailure.empty())
+        m_startFailure = std::move(what);
+    return false;
+}
+
+bool CScreenManager::LayoutFailed(int32_t slot) {
+    char text[160];
+    std::snprintf(text, sizeof text, "The layout %s (resource %u) is missing from the resource archive or damaged.",
+                  GetLayoutSlotName(slot), static_cast<unsigned>(GetLayoutResourceId(slot)));
+    return StartFailed(text);
+}
+
 bool CScreenManager::LoadLayouts() {
     if (!CreateLayoutSystem())
-        return false;
+        return StartFailed("The layout system cannot be started.");
     // A pack that fails leaves its range empty; the layouts that name its textures fail on their own.
     LoadTexturePacks();
     MakeResourceTextures();
     if (!LoadSlot(LAYOUT_ROOT_LAYOUT))
-        return false;
+        return LayoutFailed(LAYOUT_ROOT_LAYOUT);
     for (int32_t slot : kStartupSlots)
         if (!LoadSlot(slot))
-            return false;
+            return LayoutFailed(slot);
+    // Partial: a title menu whose layout cannot load still leaves the user on a title without a menu; it
+    // loads on first use like the other slots, which the slot tests rely on.
     {
         // The render thread stops waiting for the start-up slots at once.
         std::lock_guard<std::mutex> lock(m_frameLock);
@@ -130,10 +145,10 @@ bool CScreenManager::CreateLayoutSystem() {
     plume::IMemoryAllocator* allocator = EngineAllocator();
     std::vector<uint8_t> bytes;
     if (!m_reader || !m_reader(kFontsetResource, bytes) || bytes.empty())
-        return false;
+        return StartFailed("The font set (resource 132) is missing from the resource archive.");
     m_fontset = plume::CFontset::LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), allocator);
     if (m_fontset == nullptr)
-        return false;
+        return StartFailed("The font set (resource 132) is damaged.");
     // Title bars are one line of the font's "X" high, plus 4.
     uint8_t glyphWidth = 0, glyphHeight = 0;
     plume::scl::CFontsetMetrics metrics(m_fontset);
@@ -152,18 +167,20 @@ bool CScreenManager::CreateLayoutSystem() {
         return false;
     // The layout shader file must be one ("LHSP").
     bytes.clear();
-    if (!m_reader(kLayoutShaderResource, bytes) || bytes.size() < 4 || std::memcmp(bytes.data(), "LHSP", 4) != 0)
-        return false;
+    if (!m_reader(kLayoutShaderResource, bytes) || bytes.empty())
+        return StartFailed("The layout shader (resource 133) is missing from the resource archive.");
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "LHSP", 4) != 0)
+        return StartFailed("The layout shader (resource 133) is damaged.");
     plume::CShaderFile* shaderFile =
         plume::CShaderFile::LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), allocator, allocator);
     if (shaderFile == nullptr)
-        return false;
+        return StartFailed("The layout shader (resource 133) is damaged.");
     // The shader takes the file's reference over. Its pass programs are made now, so that a shader the device
     // cannot run fails the start-up rather than every frame.
     m_layoutShader =
         plume::scl::CDecoratedLayoutShader::Create(m_device, shaderFile, 0, nullptr, allocator, true, nullptr);
     if (m_layoutShader == nullptr)
-        return false;
+        return StartFailed("The layout shader (resource 133) cannot run on this graphics device.");
     m_layoutSystem = plume::scl::CLayoutSystem::Create(m_device, m_layoutShader, allocator, 1);
     if (m_layoutSystem == nullptr)
         return false;

@@ -171,6 +171,26 @@ bool CScreenManager::SetPaneStillImage(int32_t slot, const char* paneName, int32
     return true;
 }
 
+bool CScreenManager::SetPaneClosingPicture(int32_t slot, const char* paneName, uint32_t resource) {
+    if (m_closingTexture == nullptr) {
+        std::vector<uint8_t> picture;
+        if (!m_reader || !m_reader(resource, picture) || picture.empty())
+            return false;
+        m_closingTexture = CreateTextureFromBmp(picture.data(), picture.size());
+        if (m_closingTexture == nullptr)
+            return false;
+    }
+    // The root layout composes the slot's picture: it changes between two compositions.
+    WaitWhileBusy(LAYOUT_ROOT_LAYOUT);
+    SetPaneTexture(slot, paneName, m_closingTexture, paneName, false);
+    if (plume::scl::CPaneBase* pane = FindPane(slot, paneName)) {
+        const plume::S_DX9_TEX_BINDING& binding = m_closingTexture->Binding();
+        InvalidateSlot(slot);
+        pane->SetSize(static_cast<int16_t>(binding.width), static_cast<int16_t>(binding.height));
+    }
+    return true;
+}
+
 bool CScreenManager::SetPaneItemImage(int32_t slot, const char* paneName, int32_t index) {
     plume::CDX9Texture* texture = CachedPicture(m_itemTextures, kItemCount, index, kItemResource, kItemBytes);
     if (texture == nullptr)

@@ -83,6 +83,9 @@ void CScreenManager::ReleaseResourceTextures() {
             texture->Release();
         texture = nullptr;
     }
+    if (m_closingTexture != nullptr)
+        m_closingTexture->Release();
+    m_closingTexture = nullptr;
     for (plume::CDX9Texture*& texture : m_itemTextures) {
         if (texture != nullptr)
             texture->Release();

@@ -28,7 +28,8 @@ void CProgramStartEndHost::ShowStillPicture(int32_t picture) {
 }
 
 void CProgramStartEndHost::ShowClosingPicture() {
-    m_screens.SetPaneTextureById(LAYOUT_STARTEND, kStillPane, kClosingPicture);
+    // The closing still is a picture of the archive, not a resource texture.
+    m_screens.SetPaneClosingPicture(LAYOUT_STARTEND, kStillPane, kClosingPicture);
     m_screens.ShowLayout(LAYOUT_STARTEND, true, false);
 }
 

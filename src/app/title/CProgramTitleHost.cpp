@@ -11,6 +11,7 @@
 #include "app/title/CTitleScenarioSelectDialog.h"
 #include "app/title/CTitleView.h"
 #include "app/util/MessageTable.h"
+#include "app/util/ProgramTexts.h"
 #include "editor/IScenarioEditorViews.h"
 #include "orvik_plume/CBaseView.h"
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
@@ -30,6 +31,9 @@ namespace {
 constexpr int32_t kTitleMapPalette = 1;
 // Bit 3 of the option flags: watch the computer's battles.
 constexpr uint8_t kWatchBattlesFlag = 0x08;
+// Bits 0 and 1 of the option flags: sound effects and music on.
+constexpr uint8_t kMusicAndEffectsFlags = 0x03;
+constexpr int32_t kTitleMusic = 0;
 // The OK box of the yes/no question.
 constexpr int32_t kOkBoxPlacement = 34;
 
@@ -87,6 +91,16 @@ void CProgramTitleHost::OpenTitleDialogs(bool open) {
     }
     m_menu.SetHasSavedGame(m_scenarios != nullptr && m_scenarios->HasSavedGame());
     m_menu.Open();
+}
+
+void CProgramTitleHost::ResetTitleSound() {
+    if (m_sound.GetCurrentBgm() == kTitleMusic)
+        return;
+    ChangeOptionFlags(0, kMusicAndEffectsFlags);
+    m_sound.SetBgmVolume(0.5f);
+    m_sound.SetSeVolume(0.5f);
+    m_sound.StopBgm(1000);
+    m_sound.PlayBgm(kTitleMusic, true, false);
 }
 
 void CProgramTitleHost::PrepareTitleMenu() {
@@ -256,11 +270,11 @@ bool CProgramTitleHost::IsEditorAvailable() {
 }
 
 void CProgramTitleHost::ShowGameNotAvailable() {
-    CCommonNotifyMessageDialog notice(GetMessageText(kGameNotAvailableLine), false, true, 0, 0, false);
+    CCommonNotifyMessageDialog notice(GetProgramText(PROGRAM_TEXT_GAME_NOT_AVAILABLE), false, true, 0, 0, false);
     notice.DoModal();
 }
 
 void CProgramTitleHost::ShowNotAvailable() {
-    CCommonNotifyMessageDialog notice(GetMessageText(kNotAvailableLine), false, true, 0, 0, false);
+    CCommonNotifyMessageDialog notice(GetProgramText(PROGRAM_TEXT_NOT_AVAILABLE), false, true, 0, 0, false);
     notice.DoModal();
 }

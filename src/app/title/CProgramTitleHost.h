@@ -19,12 +19,10 @@ class IGameSoundService;
 // user so (a notice) and the title menu comes back.
 class CProgramTitleHost : public ITitleHost {
 public:
-    // The notices' message lines: a screen not in the program, and a new game that cannot begin yet.
-    static constexpr uint32_t kNotAvailableLine = 3100;
-    static constexpr uint32_t kGameNotAvailableLine = 3101;
-
     CProgramTitleHost(CScreenManager& screens, sonel::IGameSoundService& sound)
-        : m_screens(screens), m_sound(sound), m_displayScreen(screens), m_display(m_displayScreen) {}
+        : m_screens(screens), m_sound(sound), m_displayScreen(screens), m_display(m_displayScreen) {
+        m_menu.SetSoundReset([this] { ResetTitleSound(); });
+    }
 
     void SetView(CBaseView* view) { m_view = view; }
     // The scenario data of the new-game dialogs; without it a new game is told as not available.
@@ -100,6 +98,10 @@ public:
     bool StartTitleDisplay() override;
     bool IsTitleDisplayDone() override;
     void PumpTitleDisplay() override;
+
+    // The title menu's sound: unless the title music plays, music and effects are switched on in the option
+    // flags at half volume, the music stops with a 1 s fade and the title music starts, looping.
+    void ResetTitleSound();
 
     // The title display (for tests).
     CDlgDisplayEditTitle& TitleDisplay() { return m_display; }

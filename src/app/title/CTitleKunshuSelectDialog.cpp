@@ -52,6 +52,11 @@ bool CTitleKunshuSelectDialog::OnInitDialog() {
         hint.erase(at, 2);
     SetPaneText("MSG_BOX_TXT", hint.c_str());
     SetPaneImage("MSG_BOX_BASE", 0);
+    for (int32_t column = 0; column < kColumns; ++column) {
+        char pane[16];
+        std::snprintf(pane, sizeof pane, "HEAD_TXT_%02d", static_cast<int>(column));
+        SetPaneText(pane, Host().GetMessageText(static_cast<int32_t>(kHeaderLines[column])).c_str());
+    }
     ShowRulerInfo(-1);
     m_list.SetSelectionMode(true, std::max(m_maximum, 1), false);
     m_list.SetCheckSelect(true);

@@ -1,5 +1,6 @@
 #include "app/title/CTitleMainDialog.h"
 
+#include "app/util/ProgramTexts.h"
 #include "orvik_plume/CDlgItemBase.h"
 
 #include <algorithm>
@@ -85,6 +86,10 @@ bool CTitleMainDialog::OnInitDialog() {
     for (int32_t i = 0; i < kButtons; ++i) {
         char pane[32];
         std::snprintf(pane, sizeof(pane), "BTN_TITLE_MENU_%02d_TXT", static_cast<int>(i));
+        if (i == kExitButton) {
+            SetPaneText(pane, GetProgramText(PROGRAM_TEXT_EXIT_LABEL));
+            continue;
+        }
         const uint32_t line = i == 0 && !m_hasSavedGame ? kNoSavedGameLine : kTextLines[i];
         SetPaneText(pane, Host().GetMessageText(static_cast<int32_t>(line)).c_str());
     }
@@ -93,6 +98,8 @@ bool CTitleMainDialog::OnInitDialog() {
 
 void CTitleMainDialog::Prepare() {
     SetAlpha(255);
+    if (m_resetSound)
+        m_resetSound();
     for (const SDlgItemId& entry : kMenuIds)
         if (CDlgItemBase* button = GetDlgItem(entry.id)) {
             button->EnableWindow(true);

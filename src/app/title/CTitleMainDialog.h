@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "orvik_plume/CDialog.h"
 
 // The title menu (slot 99 TITLE_MENU): load, new game, editor and exit buttons that slide in one after
@@ -19,10 +20,15 @@ public:
     static constexpr uint32_t kLoadLine = 1980;
     static constexpr uint32_t kNoSavedGameLine = 1981;
 
-    // The button texts' message lines, in button order.
+    // The button texts' message lines, in button order. The Exit button's line is the quit question the
+    // data set asks with it, so its label is the program's own text instead.
     static constexpr uint32_t kTextLines[kButtons] = {1980, 1982, 1983, 1984};
+    static constexpr int32_t kExitButton = 3;
 
     explicit CTitleMainDialog(bool hasSavedGame = false);
+    // What the menu's preparation does to the sound when the title music is not playing: music and effects
+    // switched on at half volume and the title music started (the program's host gives it).
+    void SetSoundReset(std::function<void()> reset) { m_resetSound = std::move(reset); }
 
     // Builds the menu's items and shows its slot; false when its layout cannot load.
     bool Open();
@@ -64,4 +70,5 @@ private:
     int32_t m_appliedEnable = 0;
     bool m_hasSavedGame;
     int32_t m_chosen = -1;
+    std::function<void()> m_resetSound;
 };

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <iterator>
+#include <thread>
 
 using orvik_plume::CAnimationManager;
 using orvik_plume::CAnimationObject;
@@ -92,6 +93,33 @@ TEST_F(ScreenHostInstallationGlTest, TheRenderThreadStepsThePaneAnimationsUntilT
     screens->SetFrameHook(nullptr);
     EXPECT_FALSE(panes[1]->IsVisible()) << "nothing steps the animations any more: a first step shows the pane";
     EXPECT_EQ(late->GetCurrentFrame(), 0.0f);
+}
+
+// The sound steps with every drawn frame while the installation lives, so music and its fades go on while
+// the main thread waits without pumping frames (a still's hold, a file job's poll); the frame pump then
+// leaves it to the render thread.
+TEST_F(ScreenHostInstallationGlTest, TheRenderThreadStepsTheSoundWhileTheMainThreadWaits) {
+    struct CountingSound : sonel::CUnavailableGameSoundService {
+        void Update() override { updates.fetch_add(1); }
+        std::atomic<int> updates{0};
+    } counting;
+    EXPECT_FALSE(screens->StepsSoundEachFrame());
+    {
+        CScreenHostInstallation installation(*screens, &counting, &noData, nullptr);
+        EXPECT_TRUE(screens->StepsSoundEachFrame());
+        // The main thread only sleeps here: no frame pump runs.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (counting.updates.load() < 3 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_GE(counting.updates.load(), 3);
+    }
+    EXPECT_FALSE(screens->StepsSoundEachFrame());
+    const int after = counting.updates.load();
+    std::atomic<int> frames{0};
+    screens->SetFrameHook([&] { frames.fetch_add(1); });
+    EXPECT_TRUE(WaitFor([&] { return frames.load() >= 3; }));
+    screens->SetFrameHook(nullptr);
+    EXPECT_EQ(counting.updates.load(), after) << "the step went with the installation";
 }
 
 }  // namespace

@@ -222,7 +222,8 @@ TEST_F(ScreenManagerSlotsTest, SlotsLoadOnFirstUseAndAFailedLoadIsTriedAgain) {
     EXPECT_EQ(menu.originX, 440);
     EXPECT_EQ(menu.originY, 260);
     EXPECT_EQ(menu.viewportWidth, 400);
-    EXPECT_EQ(menu.depth, 2.0f * static_cast<float>(LAYOUT_TITLE_MENU)) << "twice its pane's index in ROOT_LAYOUT";
+    // The four common message boxes' panes lie at the end of ROOT_LAYOUT, above the title's dialogs.
+    EXPECT_EQ(menu.depth, 2.0f * static_cast<float>(LAYOUT_TITLE_MENU - 4)) << "twice its pane's index in ROOT_LAYOUT";
 
     // A layout that names a texture no texture pack gives does not load, and stays unloaded.
     layouts[GetLayoutResourceId(LAYOUT_COMMON_YESNO_SAFE)] =
@@ -730,7 +731,7 @@ TEST_F(ScreenManagerSlotsTest, ATexturePackThatCannotBeUsedIsRefusedWholeAndNoth
     }
 }
 
-// Start-up fails, without a crash, when a resource it needs is missing or damaged.
+// Start-up fails, without a crash, when a resource it needs is missing or damaged, and says which.
 TEST_F(ScreenManagerSlotsTest, StartupFailsOnAMissingOrDamagedResource) {
     std::vector<uint8_t> fontset, shader;
     ASSERT_TRUE(data.LoadArchiveResource(CScreenManager::kFontsetResource, fontset));
@@ -744,15 +745,19 @@ TEST_F(ScreenManagerSlotsTest, StartupFailsOnAMissingOrDamagedResource) {
         uint32_t resource;
         std::vector<uint8_t> bytes;
         bool present;
+        const char* named;
     } cases[] = {
-        {"no font set", CScreenManager::kFontsetResource, {}, false},
-        {"half a font set", CScreenManager::kFontsetResource, cutFontset, true},
-        {"a shader file of another kind", CScreenManager::kLayoutShaderResource, notAShader, true},
-        {"a cut shader file", CScreenManager::kLayoutShaderResource, cutShader, true},
-        {"no ROOT_LAYOUT", GetLayoutResourceId(LAYOUT_ROOT_LAYOUT), {}, false},
-        {"a damaged start-up layout", GetLayoutResourceId(LAYOUT_MAINMAP), {'L', 'C', 'S', 'P', 31, 0, 0, 0}, true},
+        {"no font set", CScreenManager::kFontsetResource, {}, false, "font set (resource 132) is missing"},
+        {"half a font set", CScreenManager::kFontsetResource, cutFontset, true, "font set (resource 132) is damaged"},
+        {"a shader file of another kind", CScreenManager::kLayoutShaderResource, notAShader, true,
+         "layout shader (resource 133) is damaged"},
+        {"a cut shader file", CScreenManager::kLayoutShaderResource, cutShader, true, "layout shader (resource 133)"},
+        {"no ROOT_LAYOUT", GetLayoutResourceId(LAYOUT_ROOT_LAYOUT), {}, false, "ROOT_LAYOUT (resource 451)"},
+        {"a damaged start-up layout", GetLayoutResourceId(LAYOUT_MAINMAP), {'L', 'C', 'S', 'P', 31, 0, 0, 0}, true,
+         "MAINMAP (resource 282)"},
         {"a start-up layout with a texture no pack has", GetLayoutResourceId(LAYOUT_BTLBG),
-         Compile("layout settings=64,64\ntexture NOWHERE.tex\npane picture P size=64x64\n  layer tex=NOWHERE\n"), true},
+         Compile("layout settings=64,64\ntexture NOWHERE.tex\npane picture P size=64x64\n  layer tex=NOWHERE\n"), true,
+         "BTLBG (resource 304)"},
     };
     for (const auto& c : cases) {
         CScreenManager other([&](uint32_t resource, std::vector<uint8_t>& out) {
@@ -765,6 +770,7 @@ TEST_F(ScreenManagerSlotsTest, StartupFailsOnAMissingOrDamagedResource) {
         ASSERT_TRUE(other.AttachDevice(device, 1280, 720)) << c.what;
         EXPECT_FALSE(other.LoadLayouts()) << c.what;
         EXPECT_FALSE(other.IsReady()) << c.what;
+        EXPECT_NE(other.GetStartFailure().find(c.named), std::string::npos) << c.what << ": " << other.GetStartFailure();
         other.Shutdown();
     }
 }

@@ -5,6 +5,9 @@
 #include "app/screen/CScreenManager.h"
 #include "app/title/CTitleConfirmDialog.h"
 #include "app/screen/LayoutSlots.h"
+#include "app/util/ProgramTexts.h"
+#include "orvik_plume/CCommonNotifyMessageDialog.h"
+#include "app/title/CTitleMainDialog.h"
 #include "platform/base/Clock.h"
 #include "sound/IGameSoundService.h"
 #include "support/FakeFrameworkHost.h"
@@ -52,6 +55,34 @@ public:
     int nameClears = 0;
     int32_t level = 2;
     bool watch = false;
+};
+
+// The music and effect calls the title host makes.
+class TitleSound final : public sonel::CUnavailableGameSoundService {
+public:
+    bool PlayBgm(int index, bool loop, bool) override {
+        played.push_back({index, loop});
+        current = index;
+        return true;
+    }
+    bool StopBgm(int fadeMs) override {
+        stops.push_back(fadeMs);
+        return true;
+    }
+    int GetCurrentBgm() override { return current; }
+    bool SetBgmVolume(float volume) override {
+        bgmVolume = volume;
+        return true;
+    }
+    bool SetSeVolume(float volume) override {
+        seVolume = volume;
+        return true;
+    }
+    int current = -1;
+    std::vector<std::pair<int, bool>> played;
+    std::vector<int> stops;
+    float bgmVolume = 1.0f;
+    float seVolume = 1.0f;
 };
 
 class ProgramTitleHostTest : public ::testing::Test {
@@ -137,6 +168,56 @@ TEST_F(ProgramTitleHostTest, TitleDisplayStartsOnlyWithAPictureOrAStoryAndEndsWi
     title.OpenTitleDialogs(false);
     EXPECT_FALSE(title.TitleDisplay().IsOpen());
     EXPECT_TRUE(title.IsTitleDisplayDone());
+}
+
+// The title menu's preparation resets the sound unless the title music plays: music and effects at half
+// volume, the playing music faded out over 1 s, the title music looping.
+TEST(ProgramTitleHostSoundTest, TheMenusPreparationStartsTheTitleMusicAtHalfVolume) {
+    platform::testing::ScopedTestClock clock;
+    FakeFrameworkHost host(&clock);
+    host.layouts[CTitleMainDialog::kSlot].Add("BTN_TITLE_MENU_00", nullptr, PANE_KIND_PICTURE, {480, 300, 800, 352});
+    CScreenManager screens{[](uint32_t, std::vector<uint8_t>&) { return false; }};
+    TitleSound sound;
+    sound.current = 5;
+    CProgramTitleHost title{screens, sound};
+    title.OpenTitleDialogs(true);
+    EXPECT_EQ(sound.played, (std::vector<std::pair<int, bool>>{{0, true}}));
+    EXPECT_EQ(sound.stops, std::vector<int>{1000});
+    EXPECT_FLOAT_EQ(sound.bgmVolume, 0.5f);
+    EXPECT_FLOAT_EQ(sound.seVolume, 0.5f);
+    // With the title music playing, preparing the menu again leaves the sound alone.
+    title.PrepareTitleMenu();
+    EXPECT_EQ(sound.played.size(), 1u);
+    EXPECT_EQ(sound.stops.size(), 1u);
+    title.OpenTitleDialogs(false);
+}
+
+// The program's own notices (a screen not built yet, a game that cannot begin yet) are the program's texts:
+// a full data set's message lines hold other texts.
+TEST_F(ProgramTitleHostTest, TheNotAvailableNoticesShowTheProgramsOwnTexts) {
+    FakeLayout& notice = host.layouts[CCommonNotifyMessageDialog::kSlot];
+    notice.Add("WndBase", nullptr, PANE_KIND_WINDOW, {0, 0, 584, 50})
+        .Add("ICON_BG_LINE", "WndBase", PANE_KIND_PICTURE, {0, 0, 584, 50})
+        .Add("TEXT_COMMON", "WndBase", PANE_KIND_TEXT, {10, 5, 570, 45})
+        .Add("TEXT_BATTLE", "WndBase", PANE_KIND_TEXT, {10, 5, 470, 45});
+    std::string shown;
+    bool read = false;
+    int pumps = 0;
+    host.onPump = [&](int) {
+        if (!read) {
+            read = true;
+            shown = notice.Find("TEXT_COMMON")->text;
+            host.ClickPane(CCommonNotifyMessageDialog::kSlot, "ICON_BG_LINE");
+        }
+        if (++pumps % 500 == 0)
+            host.RightClick(1, 1);
+    };
+    title.ShowNotAvailable();
+    EXPECT_EQ(shown, GetProgramText(PROGRAM_TEXT_NOT_AVAILABLE));
+    read = false;
+    title.ShowGameNotAvailable();
+    EXPECT_EQ(shown, GetProgramText(PROGRAM_TEXT_GAME_NOT_AVAILABLE));
+    EXPECT_FALSE(shown.empty());
 }
 
 }  // namespace

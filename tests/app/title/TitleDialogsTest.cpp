@@ -4,6 +4,7 @@
 #include "app/title/CTitleConfirmDialog.h"
 #include "app/title/CTitleKunshuSelectDialog.h"
 #include "app/title/CTitleMainDialog.h"
+#include "app/util/ProgramTexts.h"
 #include "orvik_plume/AppMemory.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/IListPaneRects.h"
@@ -125,7 +126,8 @@ TEST(TitleMainDialogTest, AClickIsHandedOutOnceAndLoadNeedsASavedGame) {
             EXPECT_EQ(menu.Poll(true), -1);
         FakeLayout& layout = host.layouts[CTitleMainDialog::kSlot];
         EXPECT_EQ(layout.Find("BTN_TITLE_MENU_00_TXT")->text, saved ? "line 1980" : "line 1981");
-        EXPECT_EQ(layout.Find("BTN_TITLE_MENU_03_TXT")->text, "line 1984");
+        // Line 1984 is the quit question the Exit button asks: the button says Exit in the program's words.
+        EXPECT_EQ(layout.Find("BTN_TITLE_MENU_03_TXT")->text, GetProgramText(PROGRAM_TEXT_EXIT_LABEL));
         EXPECT_EQ(menu.GetDlgItem(CTitleMainDialog::kCommandLoad)->IsWindowEnabled(), saved);
 
         host.ClickPane(CTitleMainDialog::kSlot, "BTN_TITLE_MENU_01");

@@ -1,0 +1,378 @@
+#include "CScreenGallery.h"
+
+#include "app/PresentedFrame.h"
+#include "app/program/CAppHeapManager.h"
+#include "app/screen/CScreenManager.h"
+#include "app/screen/LayoutSlots.h"
+#include "app/title/CTitleConfirmDialog.h"
+#include "app/title/CTitleKunshuSelectDialog.h"
+#include "app/title/CTitleMainDialog.h"
+#include "app/title/CTitleScenarioSelectDialog.h"
+#include "app/util/ProgramTexts.h"
+#include "engine/scl/CPaneBase.h"
+#include "engine/scl/TextStyle.h"
+#include "orvik_plume/CCommonNotifyMessageDialog.h"
+#include "orvik_plume/CCommonYesNoSafeDialog.h"
+#include "orvik_plume/CommonTutorialDialog.h"
+#include "platform/files/ShiftJisText.h"
+#include "support/UiDriver.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <new>
+
+namespace gallery {
+
+namespace {
+
+constexpr uint32_t kMessageFileResource = 135;
+constexpr uint32_t kHeapSize = 8u << 20;
+
+std::string Sjis(const char* utf8) { return platform::Utf8ToShiftJis(utf8); }
+
+// The demo scenarios as the title's dialogs list them: enough rows to scroll, rulers to tick.
+class CGalleryScenarios : public ITitleScenarios {
+public:
+    std::vector<STitleScenarioRow> ListScenarios() override {
+        std::vector<STitleScenarioRow> rows;
+        for (int32_t i = 0; i < 20; ++i) {
+            STitleScenarioRow row;
+            row.listIndex = i;
+            row.startYear = static_cast<uint16_t>(1501 + 7 * i);
+            char name[64];
+            std::snprintf(name, sizeof name, "群雄割拠 其の%d", static_cast<int>(i + 1));
+            row.name = Sjis(name);
+            std::fill(std::begin(row.owners), std::end(row.owners), static_cast<uint8_t>(i % 8));
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    bool ChooseScenario(const STitleScenarioRow&) override { return true; }
+    std::string GetChosenName() override { return Sjis("群雄割拠 其の1"); }
+    std::vector<STitleRulerRow> ListRulers() override {
+        static const char* const kNames[] = {"北条 氏康", "武田 晴信", "上杉 輝虎", "今川 義元",
+                                             "織田 信長", "斎藤 道三", "浅井 長政", "朝倉 義景",
+                                             "毛利 元就", "尼子 晴久", "大友 義鎮", "島津 貴久"};
+        std::vector<STitleRulerRow> rows;
+        for (uint8_t i = 0; i < 12; ++i) {
+            STitleRulerRow row;
+            row.influence = i;
+            row.colour = static_cast<uint8_t>(i % 8);
+            row.name = Sjis(kNames[i]);
+            row.reading = row.name;
+            row.country = Sjis("相模");
+            row.age = 30 + i;
+            row.generals = 12 - i;
+            row.countries = 1 + i % 4;
+            row.general = i;
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    int32_t GetMaxHumanRulers() override { return 4; }
+    bool HasSavedGame() override { return false; }
+};
+
+struct OpenTitleConfirm : CTitleConfirmDialog {
+    using CTitleConfirmDialog::CTitleConfirmDialog;
+};
+
+}  // namespace
+
+struct CGalleryStage::Parts {
+    // The game heap the dialogs' list rows and the tip box come from.
+    struct HeapDeleter {
+        void operator()(uint8_t* p) const { ::operator delete[](p, std::align_val_t{16}); }
+    };
+    std::unique_ptr<uint8_t[], HeapDeleter> heap{new (std::align_val_t{16}) uint8_t[kHeapSize]};
+    std::unique_ptr<test_support::UiDriver> ui;
+    CGalleryScenarios scenarios;
+    Parts() {
+        GetAppHeapManager()->GetGameHeap().Init(heap.get(), kHeapSize);
+        ui = std::make_unique<test_support::UiDriver>();
+    }
+    ~Parts() {
+        ui.reset();
+        GetAppHeapManager()->GetGameHeap().Init(nullptr, 0);
+    }
+};
+
+CGalleryStage::CGalleryStage(bool keepPixels) : m_parts(std::make_unique<Parts>()), m_keepPixels(keepPixels) {
+    if (!Started())
+        return;
+    Ui().waitForRenderEveryFrame = false;
+    // The dialogs read their lines through the host: the demo message file's, line by line.
+    std::vector<uint8_t> file;
+    if (Screens().ReadResource(kMessageFileResource, file)) {
+        std::string line;
+        for (uint8_t byte : file) {
+            if (byte == '\n') {
+                m_messages.push_back(line);
+                line.clear();
+            } else if (byte != '\r') {
+                line.push_back(static_cast<char>(byte));
+            }
+        }
+        m_messages.push_back(line);
+    }
+    for (size_t i = 0; i < m_messages.size(); ++i)
+        if (!m_messages[i].empty())
+            Ui().messages[static_cast<int32_t>(i)] = m_messages[i];
+}
+
+CGalleryStage::~CGalleryStage() = default;
+
+bool CGalleryStage::Started() const { return m_parts->ui->Started(); }
+const std::string& CGalleryStage::Error() const { return m_parts->ui->Error(); }
+test_support::UiDriver& CGalleryStage::Ui() { return *m_parts->ui; }
+CScreenManager& CGalleryStage::Screens() { return m_parts->ui->Screens(); }
+
+ITitleScenarios& CGalleryStage::Scenarios() { return m_parts->scenarios; }
+
+std::string CGalleryStage::Message(uint32_t line) const { return line < m_messages.size() ? m_messages[line] : ""; }
+
+void CGalleryStage::Clear() {
+    for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot)
+        if (Screens().IsLayoutVisible(slot))
+            Screens().ShowLayout(slot, false, true);
+    Screens().Redraw();
+}
+
+std::vector<SShownSlot> CGalleryStage::ShownSlots() {
+    CScreenManager& screens = Screens();
+    std::vector<SShownSlot> shown;
+    for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {
+        std::vector<orvik_plume::SPaneInfo> panes;
+        if (!screens.IsLayoutVisible(slot) || !Ui().Host().GetPanes(slot, panes))
+            continue;
+        SShownSlot record;
+        record.slot = slot;
+        record.name = GetLayoutSlotName(slot);
+        if (plume::scl::CPaneBase* rootPane = screens.FindPane(LAYOUT_ROOT_LAYOUT, record.name.c_str()))
+            record.depth = rootPane->GetTranslation()[2];
+        const SLayoutSlot& drawn = screens.GetSlot(slot);
+        record.layout = {drawn.originX, drawn.originY, drawn.originX + drawn.width, drawn.originY + drawn.height};
+        std::map<std::string, std::string> parents;
+        for (const orvik_plume::SPaneInfo& info : panes)
+            parents[info.name] = info.parent;
+        for (const orvik_plume::SPaneInfo& info : panes) {
+            SPaneRect rect{};
+            if (!Ui().Host().IsPaneVisible(slot, info.name.c_str()) || !screens.GetPaneRect(slot, info.name.c_str(), &rect))
+                continue;
+            SShownPane pane;
+            pane.slot = slot;
+            pane.name = info.name;
+            for (std::string up = info.parent; !up.empty(); up = parents[up])
+                pane.ancestors.push_back(up);
+            pane.box = {rect.left, rect.top, rect.right, rect.bottom};
+            pane.button = info.kind == orvik_plume::PANE_KIND_PICTURE && info.name.rfind("BTN_", 0) == 0;
+            pane.text = info.kind == orvik_plume::PANE_KIND_TEXT;
+            char text[1024] = {};
+            plume::scl::CPaneBase* found = screens.FindPane(slot, info.name.c_str());
+            if (pane.text && found != nullptr && found->GetTextStyle() != nullptr &&
+                screens.GetPaneText(slot, found, text, sizeof text) && text[0] != '\0') {
+                pane.textHeight = screens.MeasureTextByName(slot, info.name.c_str());
+                const int32_t boxWidth = rect.right - rect.left;
+                const int32_t boxHeight = rect.bottom - rect.top;
+                const int32_t lineWidth = screens.MeasureLineWidth(slot, found, text);
+                const bool oneLine = lineWidth <= boxWidth && std::string(text).find('\n') == std::string::npos;
+                const int32_t width = oneLine ? lineWidth : boxWidth;
+                const uint8_t alignment = found->GetTextStyle()->alignment;
+                const int32_t across = std::min<int32_t>(alignment >> 4, 2);
+                const int32_t down = std::min<int32_t>(alignment & 0x0F, 2);
+                pane.drawn.left = rect.left + (boxWidth - width) * across / 2;
+                pane.drawn.right = pane.drawn.left + width;
+                pane.drawn.top = rect.top + std::max(0, boxHeight - pane.textHeight) * down / 2;
+                pane.drawn.bottom = pane.drawn.top + pane.textHeight;
+            }
+            record.panes.push_back(std::move(pane));
+        }
+        shown.push_back(std::move(record));
+    }
+    return shown;
+}
+
+void CGalleryStage::Shoot(const std::string& name, int32_t top, const std::vector<int32_t>& beside) {
+    Screens().Redraw();
+    Ui().WaitForRenderedFrames(3);
+    SGalleryShot shot;
+    shot.name = name;
+    shot.faults = CheckShot(ShownSlots(), top, beside);
+    if (m_keepPixels)
+        shot.pixels = test_support::ReadPresentedFrame(Screens(), [this] { Ui().PumpMessages(); });
+    m_shots.push_back(std::move(shot));
+}
+
+void CGalleryStage::ShootModal(orvik_plume::CDialog& dialog, const std::string& name, int32_t top,
+                               const std::function<void(int)>& during, int shootAt,
+                               const std::vector<int32_t>& beside) {
+    // A dialog run from inside another's loop (a question) takes the frames over and gives them back.
+    std::function<void(int)> outer = Ui().onFrame;
+    int frame = 0;
+    Ui().onFrame = [&](int) {
+        ++frame;
+        if (during)
+            during(frame);
+        if (frame == shootAt)
+            Shoot(name, top, beside);
+        // Ended once shot, or after a bounded wait whatever happened.
+        if ((shootAt > 0 && frame == shootAt + 1) || frame == 600)
+            dialog.EndDialog(orvik_plume::IDCANCEL);
+    };
+    dialog.DoModal();
+    Ui().onFrame = outer;
+}
+
+std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
+    const std::string oneLine = Sjis("兵糧が足りません。");
+    const std::string threeLines = Sjis("北条家の使者が参りました。\n同盟を結びたいとのことです。\nお受けになりますか？");
+    std::vector<SGalleryEntry> entries = {
+        // The common message boxes, each kind with one and three lines.
+        {"notice_one_line",
+         [=](CGalleryStage& s) {
+             CCommonNotifyMessageDialog box(oneLine.c_str(), false, false, 0, 0, false);
+             s.ShootModal(box, "notice_one_line", CCommonNotifyMessageDialog::kSlot);
+         }},
+        {"notice_three_lines",
+         [=](CGalleryStage& s) {
+             CCommonNotifyMessageDialog box(threeLines.c_str(), false, false, 0, 0, false);
+             s.ShootModal(box, "notice_three_lines", CCommonNotifyMessageDialog::kSlot);
+         }},
+        {"notice_centred_game_not_available",
+         [](CGalleryStage& s) {
+             CCommonNotifyMessageDialog box(GetProgramText(PROGRAM_TEXT_GAME_NOT_AVAILABLE), false, true, 0, 0, false);
+             s.ShootModal(box, "notice_centred_game_not_available", CCommonNotifyMessageDialog::kSlot);
+         }},
+        {"question_one_line",
+         [](CGalleryStage& s) {
+             CCommonYesNoSafeDialog box(s.Message(1984).c_str(), 29, false, false);
+             s.ShootModal(box, "question_one_line", CCommonYesNoSafeDialog::kSlot);
+         }},
+        {"question_three_lines",
+         [=](CGalleryStage& s) {
+             CCommonYesNoSafeDialog box(threeLines.c_str(), 33, false, false);
+             s.ShootModal(box, "question_three_lines", CCommonYesNoSafeDialog::kSlot);
+         }},
+        {"ok_box_three_lines",
+         [=](CGalleryStage& s) {
+             CCommonYesNoSafeDialog box(threeLines.c_str(), 34, true, false);
+             s.ShootModal(box, "ok_box_three_lines", CCommonYesNoSafeDialog::kSlot);
+         }},
+        {"question_battle_one_line",
+         [=](CGalleryStage& s) {
+             CCommonYesNoSafeDialog box(oneLine.c_str(), 10, false, false);
+             s.ShootModal(box, "question_battle_one_line", CCommonYesNoSafeDialog::kSlot);
+         }},
+        {"question_battle_three_lines",
+         [=](CGalleryStage& s) {
+             CCommonYesNoSafeDialog box(threeLines.c_str(), 10, false, false);
+             s.ShootModal(box, "question_battle_three_lines", CCommonYesNoSafeDialog::kSlot);
+         }},
+        {"close_question_one_line",
+         [](CGalleryStage& s) {
+             CCommonYesNoAppDialog box(s.Message(1984).c_str());
+             s.ShootModal(box, "close_question_one_line", CCommonYesNoAppDialog::kAppSlot);
+         }},
+        {"close_question_three_lines",
+         [=](CGalleryStage& s) {
+             CCommonYesNoAppDialog box(threeLines.c_str());
+             s.ShootModal(box, "close_question_three_lines", CCommonYesNoAppDialog::kAppSlot);
+         }},
+        {"tip_three_lines",
+         [=](CGalleryStage& s) {
+             if (!GetTipsSwitch())
+                 ToggleTipsSwitch();
+             CreateTutorialDialog();
+             if (CommonTutorialDialog* tip = GetTutorialDialog()) {
+                 tip->ShowTip(threeLines.c_str(), true);
+                 tip->MoveWindow({480, 300});
+                 tip->SetVisible(true);
+                 s.Shoot("tip_three_lines", CommonTutorialDialog::kSlot);
+                 tip->SetVisible(false);
+             }
+             DestroyTutorialDialog();
+             ToggleTipsSwitch();
+         }},
+        // The title: the menu at rest, its exit question over it, the new-game dialogs with lists that scroll
+        // and the confirmation's back-to-title question.
+        {"title_menu_and_exit_question",
+         [](CGalleryStage& s) {
+             CTitleMainDialog menu(false);
+             s.Screens().ShowLayout(LAYOUT_TITLE_BG, true, false);
+             menu.Open();
+             s.Screens().ShowLayout(LAYOUT_TITLE_MENU, true, false);
+             menu.RestartAnimation();
+             for (int i = 0; i < 40; ++i) {
+                 menu.Poll(true);
+                 s.Ui().Frame();
+             }
+             s.Shoot("title_menu", LAYOUT_TITLE_MENU);
+             CCommonYesNoSafeDialog question(s.Message(1984).c_str(), 29, false, false);
+             s.ShootModal(question, "title_exit_question", CCommonYesNoSafeDialog::kSlot);
+             menu.Close();
+         }},
+        {"scenario_select",
+         [](CGalleryStage& s) {
+             SNewGameChoice choice;
+             CTitleScenarioSelectDialog dialog(s.Scenarios(), choice, [](const uint8_t(&)[41]) {}, [](uint32_t) {}, false);
+             s.Screens().ShowLayout(LAYOUT_MAINMAP, true, false);
+             s.ShootModal(dialog, "scenario_select", LAYOUT_SCENARIO_SELECT);
+         }},
+        {"ruler_select",
+         [](CGalleryStage& s) {
+             SNewGameChoice choice;
+             CTitleKunshuSelectDialog dialog(s.Scenarios(), choice, false);
+             s.ShootModal(dialog, "ruler_select", LAYOUT_SCENARIO_KUNSYU, {}, 40, {LAYOUT_SCENARIO_KUNSYU_INFO});
+         }},
+        {"confirm_and_back_to_title_question",
+         [](CGalleryStage& s) {
+             SNewGameChoice choice;
+             choice.scenarioName = s.Scenarios().GetChosenName();
+             for (const STitleRulerRow& ruler : s.Scenarios().ListRulers())
+                 if (choice.rulerNames.size() < 4) {
+                     choice.rulerNames.push_back(ruler.name);
+                     choice.rulerGenerals.push_back(ruler.general);
+                     choice.humanRulers.push_back(static_cast<uint8_t>(ruler.influence + 1));
+                 }
+             CTitleConfirmDialog* running = nullptr;
+             CTitleConfirmDialog dialog(
+                 choice,
+                 [&s, &running](uint32_t line, int32_t placement) {
+                     CCommonYesNoSafeDialog question(s.Message(line).c_str(), placement, false, false);
+                     s.ShootModal(question, "confirm_back_to_title_question", CCommonYesNoSafeDialog::kSlot);
+                     if (running != nullptr)
+                         running->EndDialog(orvik_plume::IDCANCEL);
+                     return false;
+                 },
+                 [](bool) {});
+             running = &dialog;
+             // The confirmation is shot itself, then Cancel asks its question, which ends the run.
+             s.ShootModal(
+                 dialog, "confirm", LAYOUT_SCENARIO_CONFIRM,
+                 [&s](int frame) {
+                     if (frame == 40)
+                         s.Shoot("confirm", LAYOUT_SCENARIO_CONFIRM);
+                     if (frame == 41)
+                         s.Ui().ClickPane(LAYOUT_SCENARIO_CONFIRM, "BTN_CANCEL");
+                 },
+                 -1);
+         }},
+    };
+    // Every layout of the demo data set on its own, as its layout file has it.
+    for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {
+        std::vector<uint8_t> bytes;
+        if (!stage.Screens().ReadResource(GetLayoutResourceId(slot), bytes) || bytes.empty())
+            continue;
+        const std::string name = std::string("layout_") + GetLayoutSlotName(slot);
+        entries.push_back({name, [slot, name](CGalleryStage& s) {
+                               s.Screens().ShowLayout(slot, true, false);
+                               // Shown alone, a slot brings the slots it is shown with (the map its clouds and
+                               // frame), so the shot checks what it shows, not what lies above.
+                               s.Shoot(name, -1);
+                           }});
+    }
+    return entries;
+}
+
+}  // namespace gallery
