@@ -6,6 +6,8 @@
 #include "app/screen/CScreenManager.h"
 #include "app/program/ProgramMain.h"
 #include "app/program/ShellSound.h"
+#include "commands/services/CProgramCampaign.h"
+#include "commands/services/CProgramCommandScreens.h"
 #include "data/CContentRegistry.h"
 #include "data/CGameDataServices.h"
 #include "data/CImageCache.h"
@@ -99,9 +101,15 @@ int main() {
     titleScenarios.SetSaveSide(&saveSide);
     shellScreens.SetTitleScenarios(&titleScenarios);
     services.shellScreens = &shellScreens;
-    // The city panel's form follows whether anyone plays. Partial: the command screens' menu-active byte is
-    // asked here once those screens come.
-    screens.SetShowRules({nullptr, [&services] { return services.campaign->IsAllComputerGame(); }});
+    // The campaign runs the rules over the running game on the screens; the command screens show its views.
+    commands::CProgramCampaign campaign(game, screens, sound);
+    commands::CProgramCommandScreens commandScreens(game, screens);
+    services.campaign = &campaign;
+    services.commands = &commandScreens;
+    shellScreens.SetCampaignStart([&campaign] { return campaign.BeginNewCampaign(); });
+    // The command menu shows while the command phase takes commands; the city panel's form follows whether
+    // anyone plays.
+    campaign.InstallShowRules(screens);
     // A content bundle that brings the layout archive (content 0) brings the content texture pack (ids
     // 494-745) with it: the screen manager loads it on the main thread once the scan has registered it.
     GetContentRegistry().SetLayoutReloadHandler([&screens] { screens.LoadContentTexturePack(); });

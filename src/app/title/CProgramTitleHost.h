@@ -6,6 +6,9 @@
 #include "app/ITitleScenarios.h"
 #include "app/title/SNewGameChoice.h"
 
+#include <functional>
+#include <utility>
+
 class CBaseView;
 class CScreenManager;
 class ICommonDialogs;
@@ -77,8 +80,10 @@ public:
     bool AskYesNo(int32_t messageLine, int32_t placement) override;
     void ShowNotAvailable() override;
     bool IsEditorAvailable() override;
-    // Partial: the campaign's screens are not in the program, so a chosen new game never begins.
-    bool CanBeginGame() override { return false; }
+    // Whether the chosen new game begins: the campaign's start when the program has one (it readies the
+    // month's phases), else the new game is told as not available.
+    bool CanBeginGame() override { return m_beginCampaign ? m_beginCampaign() : false; }
+    void SetCampaignStart(std::function<bool()> begin) { m_beginCampaign = std::move(begin); }
     void ShowGameNotAvailable() override;
 
     // The scenario selection lists the scenarios itself each time it opens (ITitleScenarios::ListScenarios),
@@ -117,4 +122,5 @@ private:
     SNewGameChoice m_choice;
     uint8_t m_owners[41]{};
     bool m_ownersKnown = false;
+    std::function<bool()> m_beginCampaign;
 };

@@ -1,0 +1,45 @@
+#pragma once
+#include "commands/keypad/CNumKeypad.h"
+#include "orvik_plume/CDialog.h"
+
+#include <string>
+
+namespace commands {
+
+// The number keypad (dialog key 272, slot 89 NUMKEYBOARD): digits, "00", maximum, minimum, back, clear,
+// cancel and OK over CNumKeypad. DoModal gives 1 (OK, only possible in range) or 2.
+// Partial: the physical keyboard reaches the keypad through SetKeyReader; the program's screen input gives
+// no per-key snapshot with held frames yet, so in the program only the on-screen buttons enter numbers.
+class CDlgNumKeyboard : public orvik_plume::CDialog {
+public:
+    static constexpr int32_t kSlot = 89;
+    static constexpr int32_t kOkId = 1593;
+    // The placement rows the callers choose from (screen pixels).
+    static constexpr orvik_plume::SPoint kPlaces[7] = {{312, 228}, {783, 314}, {781, 314}, {868, 322},
+                                                       {847, 338}, {847, 370}, {553, 276}};
+
+    // The caption is accepted and not shown.
+    CDlgNumKeyboard(std::string caption, uint32_t minimum, uint32_t maximum, uint32_t initial);
+
+    uint32_t GetValue() const { return m_pad.Value(); }
+    void SetValue(uint32_t value);
+    void PlaceAt(int32_t index);
+    void SetKeyReader(CNumKeypad::KeyReader reader, uint32_t repeatThreshold) {
+        m_keys = std::move(reader);
+        m_repeatThreshold = repeatThreshold;
+    }
+
+    bool OnInitDialog() override;
+    void OnCommand(int32_t id) override;
+    void OnFrame(SMouseSnapshot* mouse) override;
+
+private:
+    void UpdateDisplay();
+
+    CNumKeypad m_pad;
+    uint32_t m_shownValue;
+    CNumKeypad::KeyReader m_keys;
+    uint32_t m_repeatThreshold = 20;
+};
+
+}  // namespace commands

@@ -1,0 +1,65 @@
+#include "commands/services/CProgramCampaign.h"
+
+#include "app/program/MainLoop.h"
+#include "app/screen/CScreenManager.h"
+#include "app/util/AppTypes.h"
+#include "commands/kit/CommandQuestions.h"
+#include "game/CRunningGame.h"
+#include "game/GameDataOps.h"
+#include "game/SceneBgm.h"
+#include "game/TurnMachine.h"
+
+namespace commands {
+
+void CProgramFramePump::PumpFrame() { ::PumpFrame(); }
+void CProgramFramePump::WaitMilliseconds(uint32_t ms) { ::WaitMilliseconds(ms); }
+
+void CProgramGameFlow::PostEnding() { PostCommand(ID_CMD_ENDING, 0); }
+
+void CProgramGameFlow::ReturnToTitle() {
+    PostCommand(ID_CMD_RETURN_TO_TITLE, 0);
+    // The command makes the next frames unwind to the main loop.
+    for (;;)
+        ::PumpFrame();
+}
+
+bool CScreenHumanDecisions::AskYesNo(int kind, const char* text) { return commands::AskYesNo(text, kind); }
+
+CProgramCampaign::CProgramCampaign(CRunningGame& game, CScreenManager& screens, sonel::IGameSoundService& sound)
+    : m_game(game), m_presenter(game, screens, sound) {
+    m_game.SetPorts({.pump = &m_pump,
+                     .presenter = &m_presenter,
+                     .decisions = &m_decisions,
+                     .humanTurn = &m_humanTurn,
+                     .flow = &m_flow,
+                     .battles = &m_battles});
+}
+
+bool CProgramCampaign::BeginNewCampaign() {
+    m_game.phase = TURN_PHASE_MONTH_CHANGE;
+    m_game.subPhase = RULER_PASS_COUNTRIES;
+    m_game.running = true;
+    return true;
+}
+
+bool CProgramCampaign::StepTurnPhase() {
+    if (!m_game.running)
+        return false;
+    RunTurnStep(m_game);
+    return true;
+}
+
+bool CProgramCampaign::IsPlayerWandering() {
+    const SInfluenceData* influence = m_game.turn.currentInfluence;
+    return influence != nullptr && IsWanderingInfluence(influence);
+}
+
+bool CProgramCampaign::IsAllComputerGame() { return ::IsAllComputerGame(m_game); }
+
+void CProgramCampaign::InstallShowRules(CScreenManager& screens) {
+    screens.SetShowRules({[this] { return m_game.commandPhase; }, [this] { return ::IsAllComputerGame(m_game); }});
+}
+
+int32_t CProgramCampaign::GetSceneBgm(int32_t entry) { return SceneBgmNumber(m_game.header, entry); }
+
+}  // namespace commands

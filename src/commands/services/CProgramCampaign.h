@@ -1,0 +1,81 @@
+#pragma once
+#include "battle/CBattleStage.h"
+#include "commands/services/CScreenRulesPresenter.h"
+#include "game/CHeadlessDecisions.h"
+#include "game/ICampaignServices.h"
+#include "game/IFramePump.h"
+#include "game/IGameFlow.h"
+#include "game/IHumanTurnDriver.h"
+
+class CRunningGame;
+class CScreenManager;
+namespace sonel {
+class IGameSoundService;
+}
+
+namespace commands {
+
+// The rules' frame pump in the program: the main loop's nested frame, which runs the current view's frame
+// step (the command view's menus) and may unwind.
+class CProgramFramePump : public IFramePump {
+public:
+    void PumpFrame() override;
+    void WaitMilliseconds(uint32_t ms) override;
+};
+
+// The end of a game in the program: the ending view, or back to the title through the main loop.
+class CProgramGameFlow : public IGameFlow {
+public:
+    void PostEnding() override;
+    void ReturnToTitle() override;
+};
+
+// In the program the command view gives the human's commands inside the frame pump.
+class CProgramHumanTurn : public IHumanTurnDriver {
+public:
+    void OnCommandFrame(CRunningGame&) override {}
+    // Partial: the wander view that plays a human wandering ruler's turn comes with the wander mode; his
+    // turn passes without a command.
+    void RunWanderTurn(CRunningGame&) override {}
+};
+
+// The human's prompts on screen where their dialogs exist: the yes/no questions.
+// Partial: the other prompts (messenger, transport, letters, prisoners, help, heirs, governors, item
+// recipients, captives) keep the scripted answers until their dialogs come.
+class CScreenHumanDecisions : public CHeadlessDecisions {
+public:
+    bool AskYesNo(int kind, const char* text) override;
+};
+
+// The campaign as the program runs it: the running game with its ports on the screens, stepped once per
+// idle while a game runs.
+class CProgramCampaign : public CUnavailableCampaignServices {
+public:
+    CProgramCampaign(CRunningGame& game, CScreenManager& screens, sonel::IGameSoundService& sound);
+
+    // The title's new game begins: the month's phases start from the month change. True.
+    bool BeginNewCampaign();
+
+    bool StepTurnPhase() override;
+    bool IsPlayerWandering() override;
+    bool IsAllComputerGame() override;
+    int32_t GetSceneBgm(int32_t entry) override;
+
+    // The screen manager's rules for the command menu and the city panel: the menu shows while the command
+    // phase takes commands, the city panel takes its second form while nobody plays.
+    void InstallShowRules(CScreenManager& screens);
+
+    CRunningGame& Game() { return m_game; }
+    CScreenRulesPresenter& Presenter() { return m_presenter; }
+
+private:
+    CRunningGame& m_game;
+    CScreenRulesPresenter m_presenter;
+    CScreenHumanDecisions m_decisions;
+    CProgramFramePump m_pump;
+    CProgramGameFlow m_flow;
+    CProgramHumanTurn m_humanTurn;
+    CBattleStage m_battles;
+};
+
+}  // namespace commands

@@ -1,0 +1,197 @@
+#include "commands/services/CScreenRulesPresenter.h"
+
+#include "app/mainmap/CAnimationHorse.h"
+#include "app/program/CMainFrame.h"
+#include "app/program/COrvikApp.h"
+#include "app/program/MainLoop.h"
+#include "app/screen/CScreenManager.h"
+#include "app/screen/LayoutSlots.h"
+#include "app/util/AppTypes.h"
+#include "commands/faces/CWndKao.h"
+#include "commands/kit/CommandPanels.h"
+#include "game/CRunningGame.h"
+#include "game/GeneralFace.h"
+#include "game/InfluencePalette.h"
+#include "game/StatusPanels.h"
+#include "orvik_plume/CCommonNotifyMessageDialog.h"
+#include "sound/IGameSoundService.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+// The season pictures of the date panel, seasons 0-3 (months 0-2 spring ... 9-11 winter).
+constexpr uint32_t kSeasonPictures[4] = {395, 394, 393, 396};
+
+}  // namespace
+
+void CScreenRulesPresenter::ShowMessageLine(const char* text, bool showLayout) {
+    if (COrvikApp* app = GetApp(); app != nullptr && app->GetFrame() != nullptr)
+        app->GetFrame()->ShowMessage(text != nullptr ? text : "", showLayout);
+}
+
+void CScreenRulesPresenter::ShowNotice(const char* text) {
+    CCommonNotifyMessageDialog notice(text != nullptr ? text : "", true, false, 0, 0, false);
+    notice.DoModal();
+}
+
+void CScreenRulesPresenter::PlaySe(int id) { m_sound.PlaySe(id); }
+void CScreenRulesPresenter::StopSe(int id, int fadeMs) { m_sound.StopSe(id, fadeMs); }
+void CScreenRulesPresenter::PlayBgm(int number, bool loop) { m_sound.PlayBgm(number, loop, false); }
+void CScreenRulesPresenter::StopBgm(int fadeMs) { m_sound.StopBgm(fadeMs); }
+
+void CScreenRulesPresenter::ShowGameDate(uint16_t year, uint8_t month) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "%u", static_cast<unsigned>(year));
+    m_screens.SetPaneText(LAYOUT_MAININFOHIDUKE_NEW, "TEXT_NUM_YEAR", text);
+    std::snprintf(text, sizeof(text), "%u", static_cast<unsigned>(month % 12) + 1);
+    m_screens.SetPaneText(LAYOUT_MAININFOHIDUKE_NEW, "TEXT_NUM_MONTH", text);
+    m_screens.ShowPaneByName(LAYOUT_MAININFOHIDUKE_NEW, "TEXT_YEAR", true);
+    m_screens.ShowPaneByName(LAYOUT_MAININFOHIDUKE_NEW, "TEXT_MONTH", true);
+    m_screens.SetPaneTextureById(LAYOUT_MAININFOHIDUKE_NEW, "IMG_KISETSU", kSeasonPictures[(month % 12) / 3]);
+    m_screens.Redraw();
+}
+
+void CScreenRulesPresenter::RefreshCountryPanels(uint8_t country) {
+    m_screens.BeginUpdate();
+    ::ShowCountryStatusPanel(m_game, m_game.Country(country));
+    m_screens.EndUpdate();
+}
+
+void CScreenRulesPresenter::ShowMainCommandPanels() { commands::ShowMainCommandPanels(m_screens, true); }
+void CScreenRulesPresenter::HideMainCommandPanels() { commands::HideMainCommandPanels(m_screens, true); }
+
+void CScreenRulesPresenter::SelectCountryOnMap(uint8_t country) {
+    m_screens.SelectRulerOnMap(country < COUNTRY_COUNT ? country : -1);
+}
+
+void CScreenRulesPresenter::RedrawCountryOnMap(uint8_t country) {
+    const SCountryData* record = m_game.Country(country);
+    if (record == nullptr)
+        return;
+    const int32_t owner = record->owner < INFLUENCE_COUNT ? InfluencePaletteIndex(m_game, record->owner) : -1;
+    m_screens.SetStateRulerColour(1, country, owner < 0 ? 255 : owner);
+}
+
+void CScreenRulesPresenter::RepaintAllCountriesBlank() {
+    for (uint8_t country = 0; country < COUNTRY_COUNT; ++country)
+        m_screens.SetStateRulerColour(1, country, 255);
+}
+
+void CScreenRulesPresenter::RepaintOwnedCountries() {
+    for (uint8_t country = 0; country < COUNTRY_COUNT; ++country)
+        RedrawCountryOnMap(country);
+}
+
+uint32_t CScreenRulesPresenter::EventColour(uint8_t colourKind) {
+    switch (colourKind) {
+    case 1: return 0xff30aad7;
+    case 2: return 0xffc5423f;
+    case 3: return 0xffd1bb24;
+    case 4: return 0xff43cd23;
+    default: return 0xff3737d2;
+    }
+}
+
+void CScreenRulesPresenter::HighlightCountryOnMap(uint8_t country, uint8_t colourKind) {
+    if (country < COUNTRY_COUNT)
+        m_screens.SetStateColour(country, EventColour(colourKind));
+}
+
+void CScreenRulesPresenter::ShowEventDialog(int, int, const char* text, const char* secondText) {
+    if (text != nullptr && text[0] != '\0')
+        ShowNotice(text);
+    if (secondText != nullptr && secondText[0] != '\0')
+        ShowNotice(secondText);
+}
+
+void CScreenRulesPresenter::ShowGeneralStatusPanel(const SGeneralStatusPanel& panel) {
+    const struct {
+        const char* pane;
+        const char* text;
+    } fields[] = {{"ST_CAPTION", panel.caption},         {"ST_MONARCH_NAME", panel.monarch},
+                  {"ST_GENERAL_NAME", panel.name},       {"ST_AGE", panel.age},
+                  {"ST_GENERAL_STATUS", panel.post},     {"ST_LOYALTY", panel.loyalty},
+                  {"ST_OFFICE", panel.office},           {"ST_SOLDIER", panel.soldiers},
+                  {"ST_INTELLECT", panel.intellect},     {"ST_POWER", panel.power},
+                  {"ST_CHARM", panel.charm},             {"ST_ARMS", panel.arms},
+                  {"ST_TRAINING", panel.training}};
+    for (const auto& field : fields)
+        m_screens.SetPaneText(LAYOUT_INFO_BUSHOU, field.pane, field.text);
+}
+
+void CScreenRulesPresenter::ShowCountryStatusPanel(const SCountryStatusPanel& panel) {
+    const struct {
+        const char* pane;
+        const char* text;
+    } fields[] = {{"ST_SOLDIERNUM", panel.soldiers},
+                  {"ST_GENEKIBUSYOU", panel.serving},
+                  {"ST_ZAIYABUSYOU", panel.free},
+                  {"ST_RICE", panel.rice},
+                  {"ST_MONEY", panel.gold},
+                  {"ST_HORSE", panel.horses},
+                  {"ST_PEOPLE", panel.people},
+                  {"ST_PEOPLELOYALTY", panel.peopleLoyalty},
+                  {"ST_LANDVALUE", panel.landValue},
+                  {"ST_RIVERIMPROVEMENT", panel.floodControl},
+                  {"ST_FORTRESS", panel.fortress},
+                  {"ST_RICEMARKET", panel.ricePrice},
+                  {"ST_KUNSYUKANA", panel.rulerReading},
+                  {"ST_KUNSYUNAME", panel.rulerName},
+                  {"ST_TRUST", panel.trust},
+                  {"ST_TAISYUKANA", panel.governorReading},
+                  {"ST_TAISYUNAME", panel.governorName},
+                  {"ST_STRATEGISTKANA", panel.strategistReading},
+                  {"ST_STRATEGISTNAME", panel.strategistName}};
+    for (const auto& field : fields)
+        m_screens.SetPaneText(LAYOUT_MAININFO_CITY_01, field.pane, field.text);
+    // The compact panel carries the ruler, trust, governor and strategist only.
+    for (const auto& field : fields)
+        if (std::string_view(field.pane).starts_with("ST_KUNSYU") || std::string_view(field.pane) == "ST_TRUST" ||
+            std::string_view(field.pane).starts_with("ST_TAISYU") || std::string_view(field.pane).starts_with("ST_STRATEGIST"))
+            m_screens.SetPaneText(LAYOUT_MAININFO_CITY_02, field.pane, field.text);
+    m_screens.ShowPaneByName(LAYOUT_MAININFO_CITY_01, "ICON_STRATEGIST", panel.strategistShown);
+    const uint16_t general = panel.defaultFace ? CWndKao::kNoGeneral : panel.faceGeneral;
+    const int32_t face = general == CWndKao::kNoGeneral ? -1 : GeneralFaceId(m_game, general);
+    for (int32_t slot : {LAYOUT_MAININFO_CITY_01, LAYOUT_MAININFO_CITY_02})
+        commands::ShowPanelFace(m_screens, slot, "ICON_FACE", general,
+                                face < 0 ? CWndKao::kNoFace : static_cast<uint16_t>(face));
+}
+
+void CScreenRulesPresenter::ShowCountryCaption(const SCountryCaption& caption) {
+    for (int32_t slot : {LAYOUT_MAININFO_CITY_01, LAYOUT_MAININFO_CITY_02}) {
+        m_screens.SetPaneText(slot, "ST_STATENUM", caption.number);
+        m_screens.SetPaneText(slot, "ST_STATENAME", caption.name);
+        m_screens.SetPaneText(slot, "ST_GUIDINGNAME", caption.policy);
+        m_screens.ShowPaneByName(slot, "ICON_GUIDING", caption.delegated);
+    }
+}
+
+void CScreenRulesPresenter::SwitchMapView(EMapView view) {
+    ExecuteCommand(view == EMapView::Wander ? ID_CMD_VIEW_WANDER : ID_CMD_VIEW_COMMAND, 0);
+}
+
+void CScreenRulesPresenter::ReloadLayouts() { m_screens.HideAllLayouts(); }
+
+void CScreenRulesPresenter::RideHorse(uint8_t from, uint8_t to, bool firstLeg, bool marker, uint32_t ms) {
+    CAnimationHorse* horse = GetAnimationHorse();
+    if (horse == nullptr)
+        return;
+    int32_t fromX = 0, fromY = 0, toX = 0, toY = 0;
+    m_screens.GetStateCentre(&fromX, &fromY, 1, from);
+    m_screens.GetStateCentre(&toX, &toY, 1, to);
+    horse->SetRoute(fromX, fromY, toX, toY, false, firstLeg, 0, marker ? 1 : 0);
+    horse->SetDuration(ms, 8);
+    horse->Show(true);
+    horse->Start();
+}
+
+void CScreenRulesPresenter::HideHorse() {
+    if (CAnimationHorse* horse = GetAnimationHorse()) {
+        horse->Cancel();
+        horse->Show(false);
+    }
+}
+
+void CScreenRulesPresenter::SetLayoutVisible(int32_t slot, bool visible) { m_screens.ShowLayout(slot, visible, false); }

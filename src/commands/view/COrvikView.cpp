@@ -1,0 +1,284 @@
+#include "commands/view/COrvikView.h"
+
+#include "app/program/COrvikApp.h"
+#include "app/program/COrvikDoc.h"
+#include "app/program/MainLoop.h"
+#include "app/screen/CScreenManager.h"
+#include "app/screen/LayoutSlots.h"
+#include "app/util/AppTypes.h"
+#include "app/util/MessageTable.h"
+#include "commands/basic/BasicCommands.h"
+#include "commands/kit/CommandQuestions.h"
+#include "commands/kit/CommandReport.h"
+#include "commands/kit/CommandText.h"
+#include "commands/view/CDlgMainSubCommand.h"
+#include "commands/view/CommandIds.h"
+#include "commands/view/MenuChecks.h"
+#include "game/Calendar.h"
+#include "game/CRunningGame.h"
+#include "game/CommandEffects.h"
+#include "game/GameDataOps.h"
+#include "game/StatusPanels.h"
+#include "sound/IGameSoundService.h"
+
+namespace commands {
+
+namespace {
+
+constexpr uint8_t kDimmedMenuAlpha = 216;
+constexpr uint32_t kTurnMessageLine = 61;
+constexpr uint32_t kNoStrategistLine = 789;
+constexpr uint32_t kInfoHelpLine = 1815;
+constexpr uint32_t kBackToTitleLine = 2422;
+constexpr uint32_t kBackToTitleUnsavedLine = 600;
+constexpr int32_t kBackToTitlePlacement = 18;
+
+}  // namespace
+
+COrvikView::COrvikView(CRunningGame& game, CScreenManager& screens) : m_game(game), m_screens(screens) {
+    m_menu.SetAllComputerQuery([this] { return IsAllComputerGame(m_game); });
+}
+
+COrvikView::~COrvikView() { m_menu.CloseImmediately(); }
+
+void COrvikView::OnActivateView(bool activate) {
+    if (activate) {
+        m_game.Presenter().StopSe(-1, 100);
+        m_screens.EnableMapClouds(false);
+        m_screens.BeginUpdate();
+        for (int32_t slot : {LAYOUT_MAINBG, LAYOUT_MAINMAP, LAYOUT_MAININFOHIDUKE_NEW, LAYOUT_MAININFO_CITY_01,
+                             LAYOUT_MAININFO_MSG_LINE_01})
+            m_screens.ShowLayout(slot, true, false);
+        m_screens.ShowLayout(LAYOUT_MAININFO_CITY_02, false, false);
+        m_screens.SetLayoutAlpha(LAYOUT_MAINMAP, 255);
+        m_screens.SetLayoutAlpha(LAYOUT_MAINMAP_FRAME, 255);
+        m_screens.ShowLayout(LAYOUT_MAINMAP_FRAME, true, false);
+        m_screens.EndUpdate();
+        m_menu.Open();
+        return;
+    }
+    m_screens.BeginUpdate();
+    for (int32_t slot : {LAYOUT_MAINBG, LAYOUT_MAINMAP, LAYOUT_MAININFOHIDUKE_NEW, LAYOUT_MAININFO_CITY_01,
+                         LAYOUT_MAININFO_CITY_02, LAYOUT_MAININFO_MSG_LINE_01})
+        m_screens.ShowLayout(slot, false, false);
+    m_screens.SelectRulerOnMap(-1);
+    m_screens.EndUpdate();
+    m_menu.CloseImmediately();
+}
+
+void COrvikView::OnAfterEnterView() {
+    m_screens.BeginUpdate();
+    m_game.mapViewShown = true;
+    m_game.Presenter().RepaintOwnedCountries();
+    if (SCountryData* country = m_game.turn.currentCountry; country != nullptr) {
+        m_screens.SelectRulerOnMap(m_game.IndexOf(country));
+        RefreshCountryPanels(m_game, country);
+    }
+    ShowGameDate(m_game);
+    m_screens.EnableMapClouds(true);
+    m_screens.EndUpdate();
+}
+
+bool COrvikView::CanCloseFrame() {
+    if (COrvikApp* app = GetApp(); app != nullptr && app->GetDocument() != nullptr)
+        app->GetDocument()->RequestQuit(true);
+    return true;
+}
+
+void COrvikView::ShowTurnMessage() {
+    const SInfluenceData* influence = m_game.turn.currentInfluence;
+    const SCountryData* country = m_game.turn.currentCountry;
+    if (influence == nullptr || influence->ruler == nullptr || country == nullptr)
+        return;
+    char ruler[32];
+    CopyNameAsPlainText(ruler, sizeof(ruler), influence->ruler->name, sizeof(influence->ruler->name));
+    char name[32];
+    CopyNameAsPlainText(name, sizeof(name), country->name, sizeof(country->name));
+    char text[256];
+    FormatLine(text, sizeof(text), kTurnMessageLine, static_cast<const char*>(ruler),
+               static_cast<int32_t>(m_game.IndexOf(country)) + 1, static_cast<const char*>(name));
+    m_game.Presenter().ShowMessageLine(text, true);
+}
+
+void COrvikView::OnFrame() {
+    CMenuDispatcher::CGuard guard(m_dispatch);
+    if (!guard)
+        return;
+    const bool ending = m_screens.IsLayoutVisible(LAYOUT_ENDING);
+    const int32_t chosen = m_dispatch.HasPendingSubMenu() ? 0 : m_menu.Poll(m_game.commandPhase);
+    if (m_menu.IsMenuLocked())
+        m_menu.SetMenuLocked(false);
+    if (ending || chosen < 0) {
+        CBaseView::OnFrame();
+        return;
+    }
+    m_menu.HideTip();
+    if (IsAllComputerGame(m_game)) {
+        m_menu.ShowMenu(true);
+        m_menu.SetAlpha(kDimmedMenuAlpha);
+    }
+    if (m_dispatch.HasPendingSubMenu()) {
+        const int32_t slot = m_dispatch.TakePendingSubMenu();
+        if (slot == LAYOUT_MAINCOMMAND_NEW_INFO || slot == LAYOUT_MAINCOMMAND_NEW_OTHER) {
+            m_menu.LockButton(ID_MENU_INFO);
+            m_game.Presenter().ShowMessageLine(GetMessageText(kInfoHelpLine), true);
+        }
+        RunSubMenu(slot);
+    } else {
+        ActOnChosen(chosen);
+    }
+    m_menu.SetAlpha(255);
+    ShowTurnMessage();
+}
+
+void COrvikView::ActOnChosen(int32_t id) {
+    const SMenuGroup* group = FindMenuGroup(id);
+    if (group == nullptr) {
+        RunCommand(id);
+        return;
+    }
+    const SRefusal refusal = CheckMenuGroup(m_game, group->check);
+    if (refusal.Refused()) {
+        ShowRefusal(m_game, refusal);
+        return;
+    }
+    m_game.Presenter().PlaySe(kSeCommandOpen);
+    m_menu.LockButton(id);
+    m_game.Presenter().ShowMessageLine(GetMessageText(group->helpLine), true);
+    RunSubMenu(group->subMenuSlot);
+}
+
+bool COrvikView::SubMenuButtonEnabled(int32_t slot, int32_t id) {
+    const bool menuEnabled = m_game.commandPhase;
+    if (slot == LAYOUT_MAINCOMMAND_NEW_MISC || slot == LAYOUT_MAINCOMMAND_NEW_WANDER_MISC) {
+        if (id == ::ID_CMD_LOAD_GAME)
+            return menuEnabled;
+        if (id == ID_CMD_SAVE)
+            return menuEnabled || IsAllComputerGame(m_game);
+        return true;
+    }
+    if (slot == LAYOUT_MAINCOMMAND_NEW_APPOINTMENT) {
+        const SCountryData* country = m_game.turn.currentCountry;
+        const SInfluenceData* influence = m_game.turn.currentInfluence;
+        switch (id) {
+        case ID_CMD_RECRUIT_BY_GOLD: return country != nullptr && country->gold >= 100;
+        case ID_CMD_RECRUIT_BY_HORSE: return country != nullptr && country->horses > 0;
+        case ID_CMD_RECRUIT_BY_VISIT:
+            return country != nullptr && influence != nullptr && country->governor == influence->ruler &&
+                   IsGeneralAvailable(country->governor);
+        default: return true;
+        }
+    }
+    return true;
+}
+
+void COrvikView::RunSubMenu(int32_t slot) {
+    m_menu.SetMenuLocked(true);
+    m_menu.SetAlpha(kDimmedMenuAlpha);
+    int32_t result = kResultCancel;
+    {
+        CDlgMainSubCommand subMenu(slot, [this, slot](int32_t id) { return SubMenuButtonEnabled(slot, id); });
+        result = subMenu.DoModal();
+    }
+    if (result == kResultCancel || result < 0) {
+        AfterSubMenuCancelled();
+        return;
+    }
+    // A second-level group: its own check, then its sub-menu over the dimmed main menu.
+    if (const SMenuGroup* group = FindMenuGroup(result); group != nullptr) {
+        const SRefusal refusal = CheckMenuGroup(m_game, group->check);
+        if (refusal.Refused()) {
+            ShowRefusal(m_game, refusal);
+            return;
+        }
+        m_game.Presenter().PlaySe(kSeCommandOpen);
+        m_game.Presenter().ShowMessageLine(GetMessageText(group->helpLine), true);
+        m_menu.SetAlpha(178);
+        int32_t second = kResultCancel;
+        {
+            CDlgMainSubCommand subMenu(group->subMenuSlot,
+                                       [this, group](int32_t id) { return SubMenuButtonEnabled(group->subMenuSlot, id); });
+            second = subMenu.DoModal();
+        }
+        m_menu.SetAlpha(255);
+        if (second == kResultCancel || second < 0 || FindMenuGroup(second) != nullptr) {
+            AfterSubMenuCancelled();
+            return;
+        }
+        RunCommand(second);
+        return;
+    }
+    m_menu.SetAlpha(255);
+    RunCommand(result);
+}
+
+void COrvikView::AfterSubMenuCancelled() {
+    if (IsAllComputerGame(m_game))
+        m_menu.ShowMenu(false);
+    else
+        m_menu.SetAlpha(255);
+    if (SCountryData* country = m_game.turn.currentCountry; country != nullptr) {
+        RefreshCountryPanels(m_game, country);
+        m_otherCountryInfo = 0;
+        m_screens.SelectRulerOnMap(m_game.IndexOf(country));
+    }
+}
+
+void COrvikView::ShowNotBuilt() { ShowNotice(m_game, NotBuiltYetText()); }
+
+void COrvikView::OnAdvice() {
+    const SInfluenceData* influence = m_game.turn.currentInfluence;
+    if (influence == nullptr || GetAdvisingStrategist(m_game) == nullptr) {
+        ShowNotice(m_game, GetMessageText(kNoStrategistLine));
+        return;
+    }
+    // Partial: the strategist's advice dialog (its text pools and topics) comes with the advice screens.
+    ShowNotBuilt();
+}
+
+void COrvikView::OnSave() {
+    m_game.Presenter().PlaySe(kSeCommandOpen);
+    if (IsAllComputerGame(m_game)) {
+        ToggleFastMode();
+        return;
+    }
+    // Partial: the save dialog comes with the save and load screens.
+    ShowNotBuilt();
+}
+
+void COrvikView::OnBackToTitle() {
+    m_game.Presenter().PlaySe(kSeCommandOpen);
+    // The question is the game's own placed one (the desktop's message box is for closing the window).
+    m_screens.ShowLayout(LAYOUT_MAININFO_MSG_LINE_01, false, false);
+    m_screens.ShowLayout(LAYOUT_MAINCOMMAND_NEW, false, false);
+    const uint32_t line = (::IsGameModified() && !IsAllComputerGame(m_game)) ? kBackToTitleUnsavedLine : kBackToTitleLine;
+    if (!AskYesNo(GetMessageText(line), kBackToTitlePlacement)) {
+        m_screens.ShowLayout(LAYOUT_MAINCOMMAND_NEW, true, false);
+        m_screens.SetLayoutAlpha(LAYOUT_MAINCOMMAND_NEW, 255);
+        m_screens.ShowLayout(LAYOUT_MAININFO_MSG_LINE_01, true, false);
+        return;
+    }
+    // Answered: the application goes back without asking again; the next frame pump unwinds the month.
+    ExecuteCommand(::ID_CMD_RETURN_TO_TITLE, 0);
+}
+
+void COrvikView::RunCommand(int32_t id) {
+    SCommandContext context{m_game, m_screens};
+    switch (id) {
+    case ID_CMD_WAIT: OnWait(context); return;
+    case ID_CMD_LEVY: OnLevy(context); return;
+    case ID_CMD_EXIT:
+        m_game.Presenter().PlaySe(kSeCommandOpen);
+        OnAppExit(context);
+        return;
+    case ID_CMD_NEW_GAME: OnBackToTitle(); return;
+    case ID_CMD_ADVICE: OnAdvice(); return;
+    case ID_CMD_SAVE: OnSave(); return;
+    default:
+        // Partial: the handlers of the other commands come with their own screens.
+        ShowNotBuilt();
+        return;
+    }
+}
+
+}  // namespace commands

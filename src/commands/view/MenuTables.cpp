@@ -1,0 +1,190 @@
+#include "commands/view/MenuTables.h"
+
+#include "commands/view/CommandIds.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace commands {
+
+namespace {
+
+constexpr SMenuButton kRulerMenu[] = {
+    {"BTN_TAIKI", ID_CMD_WAIT, "LBL_TAIKI", 1673, 2925},
+    {"BTN_HOUBI", ID_MENU_PRAISE, "LBL_HOUBI", 1674, 2930},
+    {"BTN_SHOUNIN", ID_MENU_MERCHANT, "LBL_SHOUNIN", 1675, 2935},
+    {"BTN_HODOKOSHI", ID_CMD_CHARITY, "LBL_HODOKOSHI", 1676, 2940},
+    {"BTN_IDOU", ID_CMD_MOVE, "LBL_IDOU", 1677, 2926},
+    {"BTN_JINJI", ID_MENU_PERSONNEL, "LBL_JINJI", 1678, 2931},
+    {"BTN_CHOUSYUU", ID_CMD_LEVY, "LBL_CHOUSYUU", 1679, 2936},
+    {"BTN_KAIHATSU", ID_CMD_DEVELOP, "LBL_KAIHATSU", 1680, 2941},
+    {"BTN_YUSOU", ID_CMD_TRANSPORT, "LBL_YUSOU", 1681, 2927},
+    {"BTN_GAIKOU", ID_MENU_DIPLOMACY, "LBL_GAIKOU", 1682, 2932},
+    {"BTN_ININ", ID_CMD_DELEGATE, "LBL_ININ", 1683, 2937},
+    {"BTN_CHISUI", ID_CMD_FLOOD_CONTROL, "LBL_CHISUI", 1684, 2942},
+    {"BTN_SENSOU", ID_CMD_WAR, "LBL_SENSOU", 1685, 2928},
+    {"BTN_KEIRYAKU", ID_MENU_STRATAGEM, "LBL_KEIRYAKU", 1686, 2933},
+    {"BTN_HOUROU", ID_CMD_ABANDON, "LBL_HOUROU", 1687, 2938},
+    {"BTN_SETTEI", ID_CMD_SETTINGS, "LBL_SETTEI", 1688, 2943},
+    {"BTN_GUNJI", ID_MENU_MILITARY, "LBL_GUNJI", 1689, 2929},
+    {"BTN_JOUHOU", ID_MENU_INFO, "LBL_JOUHOU", 1690, 2934},
+    {"BTN_JYOGEN", ID_CMD_ADVICE, "LBL_JYOGEN", 1691, 2939},
+    {"BTN_KINOU", ID_MENU_SYSTEM, "LBL_KINOU", 1692, 2944},
+};
+
+constexpr SMenuButton kWanderMenu[] = {
+    {"BTN_IDOU", ID_CMD_WANDER_MOVE, "LBL_IDOU", 1884, 3012},
+    {"BTN_JOUHOU", ID_MENU_WANDER_INFO, "LBL_JOUHOU", 1885, 3013},
+    {"BTN_HATAAGE", ID_CMD_RAISE_BANNER, "LBL_HATAAGE", 1886, 3014},
+    {"BTN_TAIKI", ID_CMD_WANDER_WAIT, "LBL_TAIKI", 1887, 3015},
+    {"BTN_SETTING", ID_CMD_SETTINGS, "LBL_SETTING", 1888, 3016},
+    {"BTN_KINOU", ID_MENU_WANDER_SYSTEM, "LBL_KINOU", 1889, 3017},
+};
+
+constexpr SMenuButton kPersonnel[] = {
+    {"BTN_APPOINTMENT", ID_CMD_APPOINTMENT, "BTN_APPOINTMENT_TXT", 1713, 2952},
+    {"BTN_SEARCH", ID_CMD_SEARCH, "BTN_SEARCH_TXT", 1714, 2953},
+    {"BTN_APPOINT", ID_MENU_APPOINT, "BTN_APPOINT_TXT", 1715, 2954},
+    {"BTN_DISMISS", ID_MENU_DISMISS, "BTN_DISMISS_TXT", 1716, 2955},
+};
+constexpr SMenuButton kInfo[] = {
+    {"BTN_COMMANDER_LIST", ID_CMD_GENERAL_LIST, "BTN_COMMANDER_LIST_TXT", 1709, 2973},
+    {"BTN_TERRITORY_LIST", ID_CMD_STATE_LIST, "BTN_TERRITORY_LIST_TXT", 1710, 2974},
+    {"BTN_CHIZU", ID_CMD_INFO_MAP, "BTN_CHIZU_TXT", 1711, 2975},
+    {"BTN_OTHERDISTRICT", ID_CMD_OTHER_STATES, "BTN_OTHERDISTRICT_TXT", 1712, 2976},
+};
+constexpr SMenuButton kMilitary[] = {
+    {"BTN_SOLDIERDRILLS", ID_CMD_DRILL, "BTN_SOLDIERDRILLS_TXT", 1717, 2945},
+    {"BTN_CONSCRIPTION", ID_CMD_CONSCRIPT, "BTN_CONSCRIPTION_TXT", 1718, 2946},
+    {"BTN_REORGANIZATION", ID_CMD_REORGANIZE, "BTN_REORGANIZATION_TXT", 1719, 2947},
+    {"BTN_BUILD_FORTRESS", ID_CMD_BUILD_FORTRESS, "BTN_BUILD_FORTRESS_TXT", 1720, 2948},
+};
+constexpr SMenuButton kDiplomacy[] = {
+    {"BTN_ALLIANCE", ID_CMD_ALLIANCE, "BTN_ALLIANCE_TXT", 1724, 2960},
+    {"BTN_COMMON_FRONT", ID_CMD_COMMON_FRONT, "BTN_COMMON_FRONT_TXT", 1725, 2961},
+    {"BTN_GIVESOMETHING", ID_CMD_GIFT, "BTN_GIVESOMETHING_TXT", 1726, 2962},
+    {"BTN_STOPALLIANCE", ID_CMD_STOP_ALLIANCE, "BTN_STOPALLIANCE_TXT", 1727, 2963},
+    {"BTN_CAPITULATE_RECOMMENDATION", ID_CMD_DEMAND_SURRENDER, "BTN_CAPITULATE_RECOMMENDATION_TXT", 1728, 2964},
+};
+constexpr SMenuButton kStratagem[] = {
+    {"BTN_MAIFUKU", ID_MENU_AMBUSH, "BTN_MAIFUKU_TXT", 1739, 2965},
+    {"BTN_NIKOKYOUSYOKU", ID_CMD_TWO_TIGERS, "BTN_NIKOKYOUSYOKU_TXT", 1740, 2966},
+    {"BTN_KUKODONROU", ID_CMD_TIGER_WOLF, "BTN_KUKODONROU_TXT", 1741, 2967},
+    {"BTN_TEKITYUUSAKUTEKI", ID_CMD_SOW_DISCORD, "BTN_TEKITYUUSAKUTEKI_TXT", 1742, 2968},
+    {"BTN_GISYOGISIN", ID_CMD_FORGED_LETTER, "BTN_GISYOGISIN_TXT", 1743, 2969},
+};
+constexpr SMenuButton kCityAppoint[] = {
+    {"BTN_DIRECT", ID_CMD_DELEGATE_DIRECT, "BTN_DIRECT_TXT", 1734, 2986},
+    {"BTN_ALL", ID_CMD_DELEGATE_ALL, "BTN_ALL_TXT", 1735, 2987},
+    {"BTN_PRODUCE", ID_CMD_DELEGATE_PRODUCE, "BTN_PRODUCE_TXT", 1736, 2988},
+    {"BTN_MILITARY", ID_CMD_DELEGATE_MILITARY, "BTN_MILITARY_TXT", 1737, 2989},
+    {"BTN_PERSONNEL", ID_CMD_DELEGATE_PERSONNEL, "BTN_PERSONNEL_TXT", 1738, 2990},
+};
+constexpr SMenuButton kMisc[] = {
+    {"BTN_LOAD", ID_CMD_LOAD_GAME, "BTN_LOAD_TXT", 1729, 2977},
+    {"BTN_SAVE", ID_CMD_SAVE, "BTN_SAVE_TXT", 1730, 2978},
+    {"BTN_NEW", ID_CMD_NEW_GAME, "BTN_NEW_TXT", 1731, 2979},
+    {"BTN_EXIT_WITHCOMMISSION", ID_CMD_EXIT_WITH_DELEGATION, "BTN_EXIT_WITHCOMMISSION_TXT", 1732, 2980},
+    {"BTN_EXIT", ID_CMD_EXIT, "BTN_EXIT_TXT", 1733, 2981},
+};
+constexpr SMenuButton kPraise[] = {
+    {"BTN_PRAISE_GOLD", ID_CMD_REWARD_GOLD, "BTN_PRAISE_GOLD_TXT", 1721, 2949},
+    {"BTN_PRAISE_HORSE", ID_CMD_REWARD_HORSE, "BTN_PRAISE_HORSE_TXT", 1722, 2950},
+    {"BTN_PRAISE_BOOK", ID_CMD_REWARD_BOOK, "BTN_PRAISE_BOOK_TXT", 1723, 2951},
+};
+constexpr SMenuButton kAppointment[] = {
+    {"BTN_APPOINTMENT_MONEY", ID_CMD_RECRUIT_BY_GOLD, "BTN_APPOINTMENT_MONEY_TXT", 2, 2958},
+    {"BTN_APPOINTMENT_HORSE", ID_CMD_RECRUIT_BY_HORSE, "BTN_APPOINTMENT_HORSE_TXT", 1, 2957},
+    {"BTN_APPOINTMENT_MAIL", ID_CMD_RECRUIT_BY_LETTER, "BTN_APPOINTMENT_MAIL_TXT", 3, 2959},
+    {"BTN_APPOINTMENT_VISIT", ID_CMD_RECRUIT_BY_VISIT, "BTN_APPOINTMENT_VISIT_TXT", 0, 2956},
+};
+constexpr SMenuButton kOther[] = {
+    {"BTN_COMMANDER_LIST", ID_CMD_GENERAL_LIST, "BTN_COMMANDER_LIST_TXT", 1709, 2973},
+    {"BTN_OTHERDISTRICT", ID_CMD_OTHER_STATES, "BTN_OTHERDISTRICT_TXT", 1712, 2976},
+};
+constexpr SMenuButton kKousen[] = {
+    {"BTN_TERRITORY_LIST", ID_CMD_STATE_LIST, "BTN_TERRITORY_LIST_TXT", 1710, 2974},
+    {"BTN_OTHERDISTRICT", ID_CMD_OTHER_STATES, "BTN_OTHERDISTRICT_TXT", 1712, 2976},
+};
+constexpr SMenuButton kKousenOther[] = {
+    {"BTN_OTHERDISTRICT", ID_CMD_OTHER_STATES, "BTN_OTHERDISTRICT_TXT", 1712, 2976},
+};
+constexpr SMenuButton kDismiss[] = {
+    {"BTN_DISMISS_COMMANDER", ID_CMD_DISMISS_COMMANDER, "BTN_DISMISS_COMMANDER_TXT", 1751, 0},
+    {"BTN_DISMISS_STRATEGIST", ID_CMD_DISMISS_STRATEGIST, "BTN_DISMISS_STRATEGIST_TXT", 1750, 0},
+};
+constexpr SMenuButton kAppoint[] = {
+    {"BTN_APPOINT_GOVERNOR", ID_CMD_APPOINT_GOVERNOR, "BTN_APPOINT_GOVERNOR_TXT", 1749, 0},
+    {"BTN_APPOINT_STRATEGIST", ID_CMD_APPOINT_STRATEGIST, "BTN_APPOINT_STRATEGIST_TXT", 1750, 0},
+};
+constexpr SMenuButton kAmbush[] = {
+    {"BTN_MAIFUKU_INFILTRATE", ID_CMD_AMBUSH_INFILTRATE, "BTN_MAIFUKU_INFILTRATE_TXT", 1744, 2970},
+    {"BTN_MAIFUKU_CHECK", ID_CMD_AMBUSH_CHECK, "BTN_MAIFUKU_CHECK_TXT", 1745, 2971},
+    {"BTN_MAIFUKU_WITHDRAW", ID_CMD_AMBUSH_WITHDRAW, "BTN_MAIFUKU_WITHDRAW_TXT", 1746, 2972},
+};
+constexpr SMenuButton kWanderInfo[] = {
+    {"BTN_COUNTRY_INFO", ID_CMD_WANDER_COUNTRY_INFO, "BTN_COUNTRY_INFO_TXT", 1890, 3018},
+    {"BTN_GENERAL_LIST", ID_CMD_WANDER_GENERAL_LIST, "BTN_GENERAL_LIST_TXT", 1891, 3019},
+};
+constexpr SMenuButton kMerchant[] = {
+    {"BTN_BUY_ARMS", ID_CMD_BUY_ARMS, "BTN_BUY_ARMS_TXT", 1755, 2982},
+    {"BTN_BUY_HORSE", ID_CMD_BUY_HORSE, "BTN_BUY_HORSE_TXT", 1756, 2983},
+    {"BTN_BUY_RICE", ID_CMD_BUY_RICE, "BTN_BUY_RICE_TXT", 1757, 2984},
+    {"BTN_SELL_RICE", ID_CMD_SELL_RICE, "BTN_SELL_RICE_TXT", 1758, 2985},
+};
+
+constexpr SMenuGroup kGroups[] = {
+    {ID_MENU_PRAISE, 59, 1797, EMenuCheck::AvailableGeneralAndFirstAvailable},
+    {ID_MENU_MERCHANT, 68, 1803, EMenuCheck::AvailableGeneralAndMerchant},
+    {ID_MENU_PERSONNEL, 51, 1803, EMenuCheck::None},
+    {ID_MENU_DIPLOMACY, 54, 1803, EMenuCheck::None},
+    {ID_CMD_DELEGATE, 56, 1827, EMenuCheck::RulerIsFirstAndNextCountry},
+    {ID_MENU_STRATAGEM, 55, 1841, EMenuCheck::RulerIsFirst},
+    {ID_MENU_MILITARY, 53, 1815, EMenuCheck::AvailableGeneral},
+    {ID_MENU_INFO, 52, 1815, EMenuCheck::None},
+    {ID_MENU_SYSTEM, 57, 1815, EMenuCheck::None},
+    {ID_MENU_APPOINT, 65, 1811, EMenuCheck::RulerIsFirst},
+    {ID_MENU_DISMISS, 64, 1813, EMenuCheck::RulerIsFirst},
+    {ID_MENU_AMBUSH, 66, 1842, EMenuCheck::RulerIsFirst},
+};
+
+}  // namespace
+
+std::span<const SMenuButton> MainMenuButtons(bool wanderMode) {
+    if (wanderMode)
+        return kWanderMenu;
+    return kRulerMenu;
+}
+
+std::span<const SMenuButton> SubMenuButtons(int32_t slot) {
+    switch (slot) {
+    case 51: return kPersonnel;
+    case 52: return kInfo;
+    case 53: return kMilitary;
+    case 54: return kDiplomacy;
+    case 55: return kStratagem;
+    case 56: return kCityAppoint;
+    case 57:
+    case 58: return kMisc;
+    case 59: return kPraise;
+    case 60: return kAppointment;
+    case 61: return kOther;
+    case 62: return kKousen;
+    case 63: return kKousenOther;
+    case 64: return kDismiss;
+    case 65: return kAppoint;
+    case 66: return kAmbush;
+    case 67: return kWanderInfo;
+    case 68: return kMerchant;
+    default: return {};
+    }
+}
+
+bool IsMiscMenuButton(int32_t id) { return id == ID_MENU_SYSTEM || id == ID_MENU_WANDER_SYSTEM; }
+
+const SMenuGroup* FindMenuGroup(int32_t id) {
+    const auto found = std::find_if(std::begin(kGroups), std::end(kGroups), [id](const SMenuGroup& g) { return g.id == id; });
+    return found == std::end(kGroups) ? nullptr : &*found;
+}
+
+}  // namespace commands

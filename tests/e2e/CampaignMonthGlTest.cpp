@@ -1,0 +1,297 @@
+// The whole program, in-process and headless, as kavrel puts it together with the campaign: the opening
+// skipped, a new game on the demo scenario with one human ruler, the command view with its date and menu,
+// Wait and Yes, the computer rulers' month with its notices clicked away, the next month's command view
+// with the new date; then the misc menu's way back to the title, Exit and Yes, and the end of the program.
+#include "app/PresentedFrame.h"
+#include "app/program/CDesktopQuestionDialogs.h"
+#include "app/program/CMainFrame.h"
+#include "app/program/CMainWindow.h"
+#include "app/program/CProgramShellScreens.h"
+#include "app/program/ProgramMain.h"
+#include "app/screen/CScreenHostInstallation.h"
+#include "app/screen/CScreenManager.h"
+#include "app/screen/LayoutSlots.h"
+#include "app/util/AppTypes.h"
+#include "commands/services/CProgramCampaign.h"
+#include "commands/services/CProgramCommandScreens.h"
+#include "data/CGameDataServices.h"
+#include "data/CProgramContentScan.h"
+#include "game/CRunningGame.h"
+#include "game/CTitleScenarioChoice.h"
+#include "orvik_plume/CCommonNotifyMessageDialog.h"
+#include "orvik_plume/CCommonYesNoSafeDialog.h"
+#include "platform/window/Window.h"
+#include "sound/IGameSoundService.h"
+#include "support/HeadlessProgramPlatform.h"
+#include "support/TempFolder.h"
+#include "e2e/FramePng.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The program's shell screens, noting the views the frame made and the main window's id.
+class CampaignShellScreens : public CProgramShellScreens {
+public:
+    using CProgramShellScreens::CProgramShellScreens;
+    CBaseView* CreateShellView(int viewType) override {
+        if (viewType == VIEW_TITLE)
+            titles.fetch_add(1);
+        if (CMainWindow* window = GetMainWindowHandle(); window != nullptr && window->PlatformWindow() != nullptr)
+            windowId.store(window->PlatformWindow()->Id());
+        return CProgramShellScreens::CreateShellView(viewType);
+    }
+    std::atomic<int> titles{0};
+    std::atomic<uint32_t> windowId{0};
+};
+
+void ClickAt(uint32_t windowId, int32_t x, int32_t y) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = windowId;
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_PushEvent(&motion);
+    for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event button{};
+        button.type = type;
+        button.button.windowID = windowId;
+        button.button.button = SDL_BUTTON_LEFT;
+        button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        button.button.x = x;
+        button.button.y = y;
+        SDL_PushEvent(&button);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+}
+
+bool Shown(CScreenManager& screens, int32_t slot) {
+    return screens.GetSlotState(LAYOUT_ROOT_LAYOUT) != SLOT_NOT_LOADED && screens.GetSlotState(slot) != SLOT_NOT_LOADED &&
+           screens.IsLayoutVisible(slot);
+}
+
+bool PaneCentre(CScreenManager& screens, int32_t slot, const char* pane, int32_t* x, int32_t* y) {
+    SPaneRect rect;
+    if (!Shown(screens, slot) || !screens.GetPaneRect(slot, pane, &rect) || rect.right <= rect.left)
+        return false;
+    *x = (rect.left + rect.right) / 2;
+    *y = (rect.top + rect.bottom) / 2;
+    return true;
+}
+
+std::string PaneText(CScreenManager& screens, int32_t slot, const char* pane) {
+    char text[64] = {};
+    if (!screens.GetPaneTextByName(slot, pane, text, sizeof(text)))
+        return {};
+    return text;
+}
+
+void Shoot(CScreenManager& screens, const char* name) {
+    if (std::getenv("KV_SCREEN_PNG_DIR") == nullptr)
+        return;
+    const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(screens, [] {}, 3000);
+    test_support::WriteFramePng(name, frame, 1280, 720);
+}
+
+// The program's parts as kavrel puts them together, with silent sound.
+struct CampaignProgram {
+    CampaignProgram() {
+        shellScreens.SetTitleScenarios(&scenarios);
+        shellScreens.SetCampaignStart([this] { return campaign.BeginNewCampaign(); });
+        services.data = &data;
+        services.screen = &screens;
+        services.sound = &sound;
+        services.dialogs = &dialogs;
+        services.shellScreens = &shellScreens;
+        services.campaign = &campaign;
+        services.commands = &commandScreens;
+        campaign.InstallShowRules(screens);
+    }
+
+    CGameDataServices data;
+    CDesktopQuestionDialogs dialogs;
+    sonel::CUnavailableGameSoundService sound;
+    CScreenManager screens{
+        [this](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); }};
+    CScreenHostInstallation installation{screens, &sound, &data, nullptr};
+    CProgramContentScan scan;
+    CampaignShellScreens shellScreens{scan, screens, sound};
+    CRunningGame game;
+    CTitleScenarioChoice scenarios{game};
+    commands::CProgramCampaign campaign{game, screens, sound};
+    commands::CProgramCommandScreens commandScreens{game, screens};
+    CShellServices services;
+    test_support::HeadlessProgramPlatform headless;
+};
+
+TEST(CampaignMonth, ANewGameRunsThroughWaitToTheNextMonthAndBackToTheTitle) {
+    test_support::ScopedUserHome home;
+    CampaignProgram program;
+    CScreenManager& screens = program.screens;
+    CRunningGame& game = program.game;
+
+    enum EStage { TITLE, FIRST_TURN, MONTH, SECOND_TURN, TO_TITLE, EXIT };
+    std::atomic<int> stage{TITLE};
+    std::atomic<bool> done{false};
+    std::atomic<int> humans{-1};
+    std::atomic<int> firstMonth{-1};
+    std::atomic<int> secondMonth{-1};
+    std::atomic<int> noticesInMonth{0};
+    std::string firstMonthText;
+    std::string secondMonthText;
+    std::string firstYearText;
+    std::thread user([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+        bool scenarioRow = false;
+        int rulerLooks = 0;
+        bool answered = false;
+        bool onNotice = false;
+        while (!done.load() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            const uint32_t id = program.shellScreens.windowId.load();
+            if (id == 0)
+                continue;
+            int32_t x = 0;
+            int32_t y = 0;
+            if (std::getenv("KV_E2E_TRACE") != nullptr) {
+                std::string seen;
+                for (int32_t slot = 0; slot < 173; ++slot)
+                    if (Shown(screens, slot))
+                        seen += " " + std::to_string(slot);
+                std::fprintf(stderr, "stage %d phase %d cp %d month %d:%s\n", stage.load(), game.phase, game.commandPhase ? 1 : 0,
+                             game.calendar.month, seen.c_str());
+            }
+            if (program.shellScreens.titles.load() == 0) {
+                ClickAt(id, 8, 8);
+                continue;
+            }
+            if (Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
+                if (!onNotice && stage.load() == MONTH)
+                    noticesInMonth.fetch_add(1);
+                onNotice = true;
+                ClickAt(id, 8, 8);
+                continue;
+            }
+            onNotice = false;
+            switch (stage.load()) {
+            case TITLE:
+                if (Shown(screens, LAYOUT_MAINCOMMAND_NEW) && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_TAIKI", &x, &y) &&
+                    game.commandPhase) {
+                    int count = 0;
+                    for (uint8_t flag : game.turn.humanFlags)
+                        count += flag != 0 ? 1 : 0;
+                    humans.store(count);
+                    firstMonth.store(game.calendar.month);
+                    firstMonthText = PaneText(screens, LAYOUT_MAININFOHIDUKE_NEW, "TEXT_NUM_MONTH");
+                    firstYearText = PaneText(screens, LAYOUT_MAININFOHIDUKE_NEW, "TEXT_NUM_YEAR");
+                    Shoot(screens, "command_view");
+                    stage.store(FIRST_TURN);
+                } else if (PaneCentre(screens, LAYOUT_SCENARIO_CONFIRM, "BTN_OK", &x, &y)) {
+                    ClickAt(id, x, y);
+                } else if (Shown(screens, LAYOUT_SCENARIO_KUNSYU)) {
+                    // A row click ticks or unticks its ruler: the first row until exactly one ruler is chosen,
+                    // then OK, each click given a moment to take effect.
+                    if (++rulerLooks % 3 == 0) {
+                        const bool one = PaneText(screens, LAYOUT_SCENARIO_KUNSYU, "SELECT_NUM_TXT").starts_with("1/");
+                        if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, one ? "BTN_OK" : "NLIST_ROW_00_CELLS", &x, &y))
+                            ClickAt(id, x, y);
+                    }
+                } else if (Shown(screens, LAYOUT_SCENARIO_SELECT)) {
+                    // Choosing the row again does no harm: row and OK by turns.
+                    if (PaneCentre(screens, LAYOUT_SCENARIO_SELECT, scenarioRow ? "BTN_OK" : "NLIST_ROW_00_CELLS", &x, &y))
+                        ClickAt(id, x, y);
+                    scenarioRow = !scenarioRow;
+                } else if (PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_01", &x, &y)) {
+                    ClickAt(id, x, y);
+                } else if (!Shown(screens, LAYOUT_MAINCOMMAND_NEW)) {
+                    // The title display waits for a click.
+                    ClickAt(id, 8, 8);
+                }
+                break;
+            case FIRST_TURN:
+                // Yes, again while the question stays (a click may come before it takes input); the month
+                // begins once the question has gone.
+                if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
+                    if (!answered)
+                        Shoot(screens, "wait_question");
+                    answered = true;
+                    ClickAt(id, x, y);
+                } else if (answered) {
+                    stage.store(MONTH);
+                } else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_TAIKI", &x, &y)) {
+                    ClickAt(id, x, y);
+                }
+                break;
+            case MONTH:
+                // The ruler's other countries take their turns in the same month: Wait and Yes for each; any
+                // question the month asks is answered yes.
+                if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
+                    ClickAt(id, x, y);
+                } else if (game.commandPhase && game.calendar.month != firstMonth.load() &&
+                           PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y)) {
+                    secondMonth.store(game.calendar.month);
+                    secondMonthText = PaneText(screens, LAYOUT_MAININFOHIDUKE_NEW, "TEXT_NUM_MONTH");
+                    Shoot(screens, "next_month");
+                    stage.store(SECOND_TURN);
+                } else if (game.commandPhase && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_TAIKI", &x, &y)) {
+                    ClickAt(id, x, y);
+                }
+                break;
+            case SECOND_TURN:
+                if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_NEW", &x, &y)) {
+                    Shoot(screens, "misc_menu");
+                    ClickAt(id, x, y);
+                    stage.store(TO_TITLE);
+                } else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y)) {
+                    ClickAt(id, x, y);
+                }
+                break;
+            case TO_TITLE:
+                if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
+                    ClickAt(id, x, y);
+                } else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_NEW", &x, &y)) {
+                    ClickAt(id, x, y);
+                } else if (program.shellScreens.titles.load() >= 2 &&
+                           PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_03", &x, &y)) {
+                    ClickAt(id, x, y);
+                    stage.store(EXIT);
+                }
+                break;
+            case EXIT:
+                if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y))
+                    ClickAt(id, x, y);
+                else if (!Shown(screens, LAYOUT_TITLE_MENU))
+                    ClickAt(id, 8, 8);
+                else if (PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_03", &x, &y))
+                    ClickAt(id, x, y);
+                break;
+            default: break;
+            }
+        }
+    });
+    const int exitCode = RunProgram(program.services, program.headless.platform);
+    done.store(true);
+    user.join();
+
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(stage.load(), EXIT) << "the play got as far as stage " << stage.load();
+    EXPECT_EQ(humans.load(), 1) << "one human ruler plays";
+    ASSERT_GE(firstMonth.load(), 0) << "the command view came with the menu enabled";
+    EXPECT_EQ(firstMonthText, std::to_string(firstMonth.load() + 1)) << "the date panel shows the month";
+    EXPECT_FALSE(firstYearText.empty());
+    EXPECT_EQ(secondMonth.load(), (firstMonth.load() + 1) % 12) << "Wait ended the turn and the month ran on";
+    EXPECT_EQ(secondMonthText, std::to_string(secondMonth.load() + 1)) << "the next month's command view shows the new date";
+    EXPECT_GE(program.shellScreens.titles.load(), 2) << "the misc menu's new game went back to the title";
+}
+
+}  // namespace
