@@ -3,7 +3,7 @@
 // Wait and Yes, the computer rulers' month with its notices clicked away, the next month's command view
 // with the new date; then the misc menu's way back to the title, Exit and Yes, and the end of the program.
 #include "app/PresentedFrame.h"
-#include "app/program/CDesktopQuestionDialogs.h"
+#include "app/program/CProgramQuestionDialogs.h"
 #include "app/program/CMainFrame.h"
 #include "app/program/CMainWindow.h"
 #include "app/program/CProgramShellScreens.h"
@@ -119,7 +119,7 @@ struct CampaignProgram {
     }
 
     CGameDataServices data;
-    CDesktopQuestionDialogs dialogs;
+    CProgramQuestionDialogs dialogs;
     sonel::CUnavailableGameSoundService sound;
     CScreenManager screens{
         [this](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); }};
