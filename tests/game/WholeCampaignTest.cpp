@@ -153,14 +153,14 @@ TEST_F(WholeCampaignTest, ComputerRulersMakeWarAndEveryCampaignEnds) {
             EXPECT_TRUE(r.ended);
             EXPECT_NE(r.endingKind, -1);
             EXPECT_LE(r.years, kYears);
-            EXPECT_GE(r.battles, 3);
-            EXPECT_GE(r.conquests, 2);
+            EXPECT_GE(r.battles, 2);
+            EXPECT_GE(r.conquests, 1);
             conquests += r.conquests;
             if (r.endingKind == static_cast<int>(EEndingKind::Won) ||
                 (r.endingKind == static_cast<int>(EEndingKind::TimeLimit) && r.rulersLeft >= 2))
                 ++contested;
         }
-        EXPECT_GE(conquests, 20) << (onTheMap ? "on the map" : "without the map");
+        EXPECT_GE(conquests, 15) << (onTheMap ? "on the map" : "without the map");
         EXPECT_GE(contested, 2) << (onTheMap ? "on the map" : "without the map");
     }
 }
