@@ -7,6 +7,7 @@
 #include "battle/Deployment.h"
 #include "battle/HexAttacks.h"
 #include "battle/UnitWithdrawal.h"
+#include "game/FocusLists.h"
 #include "game/GameDataOps.h"
 #include "game/RulesRandom.h"
 #include "orvik_plume/CFixedSizeString.h"
@@ -43,8 +44,9 @@ int GoOutChance(CHexBattle& battle, int index) {
 }  // namespace
 
 void StartBattleDay(CHexBattle& battle) {
-    // Partial: the month and day panels belong to the battle view, which is not built yet; the campaign keeps
-    // no list of known generals yet, so there is none to empty.
+    // Partial: the month and day panels belong to the battle view, which is not built yet.
+    // What the enemy generals are is learnt again each day.
+    ClearKnownGenerals(battle.game);
     if (battle.day % 3 == 1)
         battle.Supplies().wind = static_cast<uint8_t>(RandMod(battle.game, 7));
     BringInArrivals(battle);

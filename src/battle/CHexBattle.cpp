@@ -34,6 +34,7 @@ void CHexBattle::PlaceMarker(uint8_t column, uint8_t row, uint8_t side) {
         bit = HEX_MARKER_DEFENDER_ALLY;
     uint8_t& cell = map.Occupancy(column, row);
     cell = static_cast<uint8_t>((cell & ~HEX_MARKER_MASK) | bit);
+    map.ConcealInForest(column, row);
 }
 
 void CHexBattle::PlaceUnit(SGeneralData* unit, uint8_t column, uint8_t row) {

@@ -683,7 +683,12 @@ bool DecideAttack(CHexBattle& battle, SGeneralData* unit) {
         } else if (PassesFireTest(battle, unit, target)) {
             game.Pump().WaitMilliseconds(ACTION_PAUSE_MS);
             battle.attackKind = ATTACK_FIRE;
-            FireAttack(battle, unit, t.column, t.row, true);
+            // The target is chosen once more just before the hex is set alight; when that choice finds
+            // nobody, the first one burns.
+            SHex burn = t;
+            if (const SGeneralData* again = ChooseTarget(battle, unit))
+                burn = HexOf(again);
+            FireAttack(battle, unit, burn.column, burn.row, true);
         } else if (unit->soldiers < 500 && unit->soldiers < target->soldiers) {
             return false;
         } else {

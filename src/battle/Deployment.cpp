@@ -404,9 +404,20 @@ void KeepEndedAlliesAway(CHexBattle& battle) {
         }
         if (home == nullptr)
             home = ally->firstCountry;
-        // Partial: an ally without any country keeps its units pending; the last refuge is not built.
-        if (home == nullptr)
+        // An ally left without any country: its generals stay behind in the battle country as free generals
+        // (a sleeper among them goes home to his master when he can).
+        if (home == nullptr) {
+            int left = 0;
+            while (pending != nullptr && left++ < GENERAL_COUNT) {
+                SGeneralData* g = pending;
+                pending = g->next;
+                g->next = nullptr;
+                g->hexPosition = HEX_OFF_MAP;
+                ReleaseGeneral(game, battle.Setup().country, g);
+            }
+            pending = nullptr;
             continue;
+        }
         int steps = 0;
         while (pending != nullptr && steps++ < GENERAL_COUNT) {
             SGeneralData* g = pending;

@@ -22,6 +22,7 @@ constexpr int MSG_CANNOT_ENTER = 451;
 constexpr int MSG_TOO_FEW_POINTS = 452;
 constexpr int SE_CANNOT_ENTER = 53;
 constexpr uint32_t MOVE_PAUSE_MS = 300;
+constexpr int MAX_MOVE_PICKS = 64;  // a player who never picks a hex he may enter ends the move as a cancel
 
 uint8_t TerrainKind(const CHexBattle& battle, uint8_t column, uint8_t row) {
     const uint8_t kind = battle.map.terrain[HexIndex(column, row)];
@@ -118,13 +119,15 @@ void RunPlayerMove(CHexBattle& battle, SGeneralData* unit, uint8_t lureDirection
     if (unit == nullptr || unit->hexPosition == HEX_OFF_MAP || unit->movePoints < 2)
         return;
     bool firstStep = true;
-    while (unit->movePoints >= 2 && unit->hexPosition != HEX_OFF_MAP) {
+    for (int picks = 0; unit->movePoints >= 2 && unit->hexPosition != HEX_OFF_MAP; ++picks) {
         orvik_plume::CFixedSizeString<256> text;
         FormatText(text, GetMessageText(MSG_MOVE_POINTS), static_cast<uint32_t>(unit->movePoints));
         ShowMainMessage(game, text.GetBuffer());
         const uint8_t oc = HexColumn(unit->hexPosition);
         const uint8_t orow = HexRow(unit->hexPosition);
-        const uint8_t direction = battle.player->PickDirection(battle, unit, oc, orow, DIRECTION_PICK_ENTERABLE);
+        const uint8_t direction = picks < MAX_MOVE_PICKS
+                                      ? battle.player->PickDirection(battle, unit, oc, orow, DIRECTION_PICK_ENTERABLE)
+                                      : NO_DIRECTION;
         if (direction >= HEX_DIRECTIONS) {
             ShowUnitStatusLine(battle, unit);
             return;
@@ -170,7 +173,7 @@ void RunPlayerMove(CHexBattle& battle, SGeneralData* unit, uint8_t lureDirection
 }
 
 uint16_t GetPathCost(const CHexBattle& battle, uint8_t column, uint8_t row) {
-    return IsOnHexMap(column, row) ? battle.pathCosts[HexIndex(column, row)] : COST_IMPASSABLE;
+    return IsOnHexMap(column, row) ? battle.pathCosts[HexIndex(column, row)] : PATH_IMPASSABLE;
 }
 
 namespace {
@@ -219,12 +222,12 @@ int GetStepCost(CHexBattle& battle, uint8_t column, uint8_t row, bool countUnits
 bool SearchPath(CHexBattle& battle, uint8_t sourceColumn, uint8_t sourceRow, bool countUnits) {
     uint16_t* cost = battle.pathCosts;
     for (int i = 0; i < BATTLE_MAP_CELLS; ++i)
-        cost[i] = battle.map.terrain[i] == HEX_HIGH_MOUNTAIN ? COST_IMPASSABLE : COST_UNVISITED;
+        cost[i] = battle.map.terrain[i] == HEX_HIGH_MOUNTAIN ? PATH_IMPASSABLE : PATH_UNVISITED;
     const uint8_t dc = battle.destinationColumn;
     const uint8_t dr = battle.destinationRow;
     bool found = false;
     if (IsOnHexMap(sourceColumn, sourceRow) && IsOnHexMap(dc, dr)) {
-        cost[HexIndex(sourceColumn, sourceRow)] = COST_UNVISITED;
+        cost[HexIndex(sourceColumn, sourceRow)] = PATH_UNVISITED;
         cost[HexIndex(dc, dr)] = 0;
         SHexUnitIndex& index = battle.unitIndex;
         index.Build(battle);
@@ -247,9 +250,10 @@ bool SearchPath(CHexBattle& battle, uint8_t sourceColumn, uint8_t sourceRow, boo
                     break;
                 }
                 const int i = HexIndex(c, r);
-                if (cost[i] != COST_UNVISITED)
+                if (cost[i] != PATH_UNVISITED)
                     continue;
-                cost[i] = static_cast<uint16_t>(cost[at] + StepCost(battle, index, c, r, countUnits));
+                cost[i] = static_cast<uint16_t>(
+                    std::min<int>(cost[at] + StepCost(battle, index, c, r, countUnits), PATH_COST_MAX));
                 // After every entry whose cost is not greater: equal costs keep their order.
                 int place = tail;
                 while (place > head && cost[queue[place - 1]] > cost[i])
@@ -261,8 +265,14 @@ bool SearchPath(CHexBattle& battle, uint8_t sourceColumn, uint8_t sourceRow, boo
         }
     }
     // The byte layer keeps the markers and holds longer distances at 249.
-    for (int i = 0; i < BATTLE_MAP_CELLS; ++i)
-        battle.map.cost[i] = cost[i] >= COST_UNVISITED ? static_cast<uint8_t>(cost[i]) : static_cast<uint8_t>(std::min<uint16_t>(cost[i], 249));
+    for (int i = 0; i < BATTLE_MAP_CELLS; ++i) {
+        if (cost[i] == PATH_UNVISITED)
+            battle.map.cost[i] = COST_UNVISITED;
+        else if (cost[i] == PATH_IMPASSABLE)
+            battle.map.cost[i] = COST_IMPASSABLE;
+        else
+            battle.map.cost[i] = static_cast<uint8_t>(std::min<uint16_t>(cost[i], COST_UNVISITED - 1));
+    }
     return found;
 }
 

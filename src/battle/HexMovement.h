@@ -23,5 +23,11 @@ bool SearchPath(CHexBattle& battle, uint8_t sourceColumn, uint8_t sourceRow, boo
 int GetStepCost(CHexBattle& battle, uint8_t column, uint8_t row, bool countUnits);
 // Walks the unit down the cost map; true when it moved.
 bool WalkUnit(CHexBattle& battle, SGeneralData* unit);
-// The cost a search gave the hex (COST_UNVISITED, COST_IMPASSABLE, or the distance, held beyond a byte).
+// The wide cost layer's marks lie above every distance, so that no sum of step costs can be taken for one:
+// a distance is held up to PATH_COST_MAX, and the byte layer of the map shows it at most 249 with the marks
+// 250 and 251.
+inline constexpr uint16_t PATH_UNVISITED = 0xFFFE;
+inline constexpr uint16_t PATH_IMPASSABLE = 0xFFFF;
+inline constexpr uint16_t PATH_COST_MAX = 0xFFFD;
+// The cost a search gave the hex (PATH_UNVISITED, PATH_IMPASSABLE, or the distance).
 uint16_t GetPathCost(const CHexBattle& battle, uint8_t column, uint8_t row);

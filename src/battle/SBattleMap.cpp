@@ -28,6 +28,12 @@ void SBattleMap::MoveMarker(uint8_t fromColumn, uint8_t fromRow, uint8_t toColum
     uint8_t& to = Occupancy(toColumn, toRow);
     to = static_cast<uint8_t>((to & ~HEX_MARKER_MASK) | (from & HEX_MARKER_MASK));
     from &= HEX_BURNING;
+    ConcealInForest(toColumn, toRow);
+}
+
+void SBattleMap::ConcealInForest(uint8_t column, uint8_t row) {
+    if (IsTerrain(column, row, HEX_FOREST) && (Occupancy(column, row) & HEX_MARKER_MASK) != 0)
+        Occupancy(column, row) |= HEX_CONCEALED;
 }
 
 void SBattleMap::ClearMarker(uint8_t column, uint8_t row) {

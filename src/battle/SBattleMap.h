@@ -44,9 +44,12 @@ struct SBattleMap {
     // Appends the position byte of every free entry hex of the country, in index order, to a list of 156
     // filled with 255; returns the count.
     int CollectFreeEntries(uint8_t country, uint8_t list[BATTLE_MAP_CELLS]) const;
-    // A marker moves: the destination keeps its high bits and takes the origin's nibble, the origin keeps
-    // only its burning bit.
+    // A marker moves: the destination keeps its high bits and takes the origin's nibble (concealed in a
+    // forest), the origin keeps only its burning bit.
     void MoveMarker(uint8_t fromColumn, uint8_t fromRow, uint8_t toColumn, uint8_t toRow);
+    // A unit shown on a forest hex is concealed there until an attack reveals it (the mark is set wherever
+    // a unit's marker is put on the map: placed or moved).
+    void ConcealInForest(uint8_t column, uint8_t row);
     // A unit leaves the hex: only the burning bit stays.
     void ClearMarker(uint8_t column, uint8_t row);
     // The last hex in index order with castle terrain; 255 when there is none.

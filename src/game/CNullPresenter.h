@@ -11,7 +11,7 @@ public:
     void StopSe(int, int) override {}
     void PlayBgm(int, bool) override {}
     void StopBgm(int) override {}
-    void ShowGameDate(uint16_t, uint8_t) override {}
+    void ShowGameDate(uint16_t, uint8_t, uint16_t) override {}
     void RefreshCountryPanels(uint8_t) override {}
     void ShowMainCommandPanels() override {}
     void HideMainCommandPanels() override {}
@@ -28,5 +28,5 @@ public:
     void SwitchMapView(EMapView) override {}
     void ClearBattleMapLayer() override {}
     void ReloadLayouts() override {}
-    void ShowEnding(EEndingKind, uint8_t, uint16_t) override {}
+    void ShowEnding(EEndingKind, uint8_t, const SInfluenceData*, uint16_t) override {}
 };

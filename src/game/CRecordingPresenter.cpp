@@ -16,8 +16,9 @@ void CRecordingPresenter::PlaySe(int id) { events.push_back("se:" + std::to_stri
 void CRecordingPresenter::StopSe(int id, int) { events.push_back("stopse:" + std::to_string(id)); }
 void CRecordingPresenter::PlayBgm(int number, bool) { events.push_back("bgm:" + std::to_string(number)); }
 void CRecordingPresenter::StopBgm(int) { events.push_back("stopbgm"); }
-void CRecordingPresenter::ShowGameDate(uint16_t year, uint8_t month) {
-    events.push_back("date:" + std::to_string(year) + "/" + std::to_string(month));
+void CRecordingPresenter::ShowGameDate(uint16_t year, uint8_t month, uint16_t seasonPicture) {
+    events.push_back("date:" + std::to_string(year) + "/" + std::to_string(month) + ":" +
+                     std::to_string(seasonPicture));
 }
 void CRecordingPresenter::RefreshCountryPanels(uint8_t country) {
     events.push_back("panels:" + std::to_string(country));
@@ -57,7 +58,9 @@ void CRecordingPresenter::SwitchMapView(EMapView view) {
 }
 void CRecordingPresenter::ClearBattleMapLayer() { events.push_back("battlemap:clear"); }
 void CRecordingPresenter::ReloadLayouts() { events.push_back("layouts:reload"); }
-void CRecordingPresenter::ShowEnding(EEndingKind kind, uint8_t influence, uint16_t year) {
+void CRecordingPresenter::ShowEnding(EEndingKind kind, uint8_t influence, const SInfluenceData* record,
+                                     uint16_t year) {
+    endingRecord = record != nullptr ? std::optional<SInfluenceData>(*record) : std::nullopt;
     events.push_back("ending:" + std::to_string(static_cast<int>(kind)) + ":" + std::to_string(influence) + ":" +
                      std::to_string(year));
 }

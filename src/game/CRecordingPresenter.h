@@ -1,6 +1,7 @@
 #pragma once
 #include "game/IRulesPresenter.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@ public:
     void StopSe(int id, int fadeMs) override;
     void PlayBgm(int number, bool loop) override;
     void StopBgm(int fadeMs) override;
-    void ShowGameDate(uint16_t year, uint8_t month) override;
+    // "date:<year>/<month>:<season picture>"
+    void ShowGameDate(uint16_t year, uint8_t month, uint16_t seasonPicture) override;
     void RefreshCountryPanels(uint8_t country) override;
     void ShowMainCommandPanels() override;
     void HideMainCommandPanels() override;
@@ -37,7 +39,8 @@ public:
     void SwitchMapView(EMapView view) override;
     void ClearBattleMapLayer() override;
     void ReloadLayouts() override;
-    void ShowEnding(EEndingKind kind, uint8_t influence, uint16_t year) override;
+    // "ending:<kind>:<influence>:<year>"; the shown record is kept in endingRecord.
+    void ShowEnding(EEndingKind kind, uint8_t influence, const SInfluenceData* record, uint16_t year) override;
     void RideHorse(uint8_t from, uint8_t to, bool firstLeg, bool marker, uint32_t ms) override;
     // "warend:<won|lost>:<picture>:<music>:<full|short>:<outcome text>|<sides text>"
     void ShowWarEndScreen(const SWarEndScreen& screen) override;
@@ -52,6 +55,7 @@ public:
     void KeepMapCountry(uint8_t country) override;
 
     std::vector<std::string> events;
+    std::optional<SInfluenceData> endingRecord;  // the record the last ending showed
 
     // Whether some event starts with the prefix.
     bool Has(const std::string& prefix) const;

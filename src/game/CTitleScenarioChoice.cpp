@@ -52,6 +52,8 @@ bool CTitleScenarioChoice::ChooseScenario(const STitleScenarioRow& row) {
     if (!row.fileName.empty()) {
         // A user file goes through the running game's side of saves, which takes it for a new game.
         m_loaded = m_data != nullptr && m_data->LoadUserScenario(row.fileName);
+        if (m_loaded)
+            PrepareScenarioForNewGame(m_game);
         m_kind = m_loaded ? kTitleKindUserScenario : 0;
         return m_loaded;
     }

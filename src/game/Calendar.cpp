@@ -105,7 +105,7 @@ void ShowTimeLimitEnding(CRunningGame& game) {
             shown = i;
     }
     game.Presenter().ReloadLayouts();
-    game.Presenter().ShowEnding(EEndingKind::TimeLimit, shown, game.calendar.year);
+    game.Presenter().ShowEnding(EEndingKind::TimeLimit, shown, game.Influence(shown), game.calendar.year);
 }
 
 // ---- appearances ----
@@ -220,6 +220,23 @@ void ServingGeneralDies(CRunningGame& game, SCountryData* country, SGeneralData*
 
 void RulerDies(CRunningGame& game, SGeneralData* ruler) { KillRuler(game, ruler); }
 
+// An influence helping in a battle carried over in a country that is neither its own nor one it attacks:
+// its doomed ruler lives on until that battle is over, so the battle keeps its side.
+bool HelpsInAnotherCarriedBattle(CRunningGame& game, const SInfluenceData* influence) {
+    const uint8_t number = game.IndexOf(influence);
+    for (uint8_t i = 0; i < COUNTRY_COUNT; ++i) {
+        const SCountryData* country = game.Country(i);
+        if (!IsCountryUnderAttack(country) || country->owner == number || country->attacker == number)
+            continue;
+        const SCarriedBattleData* carried = game.CarriedBattle(i);
+        for (const SBattleSide& side : carried->sides) {
+            if (side.influence == influence)
+                return true;
+        }
+    }
+    return false;
+}
+
 void HandleWanderingInfluence(CRunningGame& game, SInfluenceData* influence) {
     SGeneralData* ruler = influence->ruler;
     for (SGeneralData* member : ListOf(ruler->next)) {
@@ -260,6 +277,8 @@ void HandleCountryGenerals(CRunningGame& game, SInfluenceData* influence) {
             if (!IsDoomed(general)) {
                 TakeAgeTest(game, general);
             } else if (influence->ruler == general) {
+                if (HelpsInAnotherCarriedBattle(game, influence))
+                    continue;
                 RulerDies(game, general);
                 if (influence->ruler != general)
                     return;  // the influence's walk ends with its ruler
@@ -666,12 +685,12 @@ void ApplyDisasterEffect(CRunningGame& game, SCountryData* country, int kind) {
         country->peopleLoyalty = PctByte(country->peopleLoyalty, Rand(game, 21) + 50);
         country->population = static_cast<uint16_t>(
             std::min<uint32_t>(PercentOf(country->population, Rand(game, 16) + 75) + 1, POPULATION_CAP));
-        if (!underAttack) {
-            for (SGeneralData* g : ListOf(country->governor)) {
+        // A besieged country keeps its soldiers; its generals are kept busy all the same.
+        for (SGeneralData* g : ListOf(country->governor)) {
+            if (!underAttack)
                 KeepSoldiers(g, Rand(game, 6) + 80);
-                g->busy = static_cast<uint8_t>((g->busy & 0xF0) |
-                                               std::max<uint32_t>(g->busy & 0x0F, LcgBelow(game, 4)));
-            }
+            g->busy = static_cast<uint8_t>((g->busy & 0xF0) |
+                                           std::max<uint32_t>(g->busy & 0x0F, LcgBelow(game, 4)));
         }
         break;
     case 2:
@@ -959,7 +978,14 @@ void BuildTurnOrder(CRunningGame& game) {
     }
 }
 
-void ShowGameDate(CRunningGame& game) { game.Presenter().ShowGameDate(game.calendar.year, game.calendar.month); }
+uint16_t SeasonPicture(uint8_t month) {
+    constexpr uint16_t PICTURES[4] = {395, 394, 393, 396};
+    return PICTURES[(month / 3) % 4];
+}
+
+void ShowGameDate(CRunningGame& game) {
+    game.Presenter().ShowGameDate(game.calendar.year, game.calendar.month, SeasonPicture(game.calendar.month));
+}
 
 uint32_t MessageSpeedMilliseconds(CRunningGame& game) {
     if (game.settings.fastMode)

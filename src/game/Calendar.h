@@ -52,6 +52,8 @@ int32_t CalcRiceHarvest(CRunningGame& game, const SCountryData* country);
 // Whether the general's age (taken wide, so one born after the current year is young) reached his lifespan.
 bool IsPastLifespan(CRunningGame& game, const SGeneralData* general);
 
+// The date panel's season picture for a month 0-11: spring, summer, autumn, winter by threes.
+uint16_t SeasonPicture(uint8_t month);
 void ShowGameDate(CRunningGame& game);
 // 1,000 ms in fast mode; else 2,000, 4,000 or 6,000 ms by the message-speed setting.
 uint32_t MessageSpeedMilliseconds(CRunningGame& game);

@@ -38,7 +38,8 @@ public:
     virtual void PlayBgm(int number, bool loop) = 0;
     virtual void StopBgm(int fadeMs) = 0;
 
-    virtual void ShowGameDate(uint16_t year, uint8_t month) = 0;
+    // The date panel: year, month 0-11 and the season's picture number.
+    virtual void ShowGameDate(uint16_t year, uint8_t month, uint16_t seasonPicture) = 0;
     virtual void RefreshCountryPanels(uint8_t country) = 0;
     virtual void ShowMainCommandPanels() = 0;
     virtual void HideMainCommandPanels() = 0;
@@ -73,8 +74,9 @@ public:
     // The spoils screen of a found item, shown until the item is given.
     virtual void ShowFoundItemScreen(const SFoundItemScreen& /*screen*/) {}
     virtual void HideFoundItemScreen() {}
-    // The ending screen (modal); the influence is the ruler's.
-    virtual void ShowEnding(EEndingKind kind, uint8_t influence, uint16_t year) = 0;
+    // The ending screen (modal); the influence is the ruler's (255 none) and record the influence record it
+    // shows: for a destroyed influence the copy kept before its record was cleared (null when none).
+    virtual void ShowEnding(EEndingKind kind, uint8_t influence, const SInfluenceData* record, uint16_t year) = 0;
 
     // PARTIAL: no screen presenter implements the horse ride, the layout slots, the fades and the kept map
     // country below yet: the strategic map view that draws them does not exist; the rules call them at their

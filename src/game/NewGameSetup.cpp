@@ -42,6 +42,11 @@ bool LoadScenarioForNewGame(CRunningGame& game, const CScenarioImage& image, con
         return false;
     if (defaultFields != nullptr)
         std::memcpy(game.BattleFields(), defaultFields, SCENARIO_BATTLE_FIELD_COUNT * sizeof(SBattleFieldData));
+    PrepareScenarioForNewGame(game, positions);
+    return true;
+}
+
+void PrepareScenarioForNewGame(CRunningGame& game, const SMapPosition* positions) {
     for (uint8_t i = 0; i < COUNTRY_COUNT; ++i) {
         SCountryData* country = game.Country(i);
         if (positions != nullptr) {
@@ -65,7 +70,6 @@ bool LoadScenarioForNewGame(CRunningGame& game, const CScenarioImage& image, con
             PutCountryFirst(influence, country);
     }
     game.calendar.yearTurned = 0;
-    return true;
 }
 
 bool LoadBuiltInScenarioForNewGame(CRunningGame& game, uint32_t n, const SBattleFieldData* defaultFields,
@@ -79,8 +83,10 @@ bool LoadBuiltInScenarioForNewGame(CRunningGame& game, uint32_t n, const SBattle
 void SeedNewGame(CRunningGame& game, uint32_t seed) {
     game.SeedRulesRandom(seed);
     game.lcg.SetSeed(seed);
-    for (uint8_t d = 0; d < NEIGHBOUR_SLOTS; ++d)
+    for (uint8_t d = 0; d < NEIGHBOUR_SLOTS; ++d) {
         game.lists.directionOrder[d] = d;
+        game.envoyDirections[d] = d;
+    }
 }
 
 void SeedNewGameFromClock(CRunningGame& game) { SeedNewGame(game, platform::GetTickCount()); }

@@ -19,11 +19,15 @@ struct SMapPosition {
 // counted, each ruler's country first in his chain and the year-turned flag cleared.
 bool LoadScenarioForNewGame(CRunningGame& game, const CScenarioImage& image, const SBattleFieldData* defaultFields,
                             const SMapPosition* positions = nullptr);
+// What a new game does on any scenario once it is in the running game (a built-in one or a user file):
+// map positions, the focus list, fort cells, each ruler's country first and the year-turned flag cleared.
+void PrepareScenarioForNewGame(CRunningGame& game, const SMapPosition* positions = nullptr);
 // The built-in scenario n from the resource archive; false when it cannot be read or is refused.
 bool LoadBuiltInScenarioForNewGame(CRunningGame& game, uint32_t n, const SBattleFieldData* defaultFields,
                                    const SMapPosition* positions = nullptr);
 
-// Seeds the rules' generators for a new game and puts the neighbour direction order back to 0-5. The
+// Seeds the rules' generators for a new game and puts the neighbour and envoy route direction orders back
+// to 0-5. The
 // program seeds from the clock (SeedNewGameFromClock); tests give a seed.
 void SeedNewGame(CRunningGame& game, uint32_t seed);
 void SeedNewGameFromClock(CRunningGame& game);

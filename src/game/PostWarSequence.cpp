@@ -301,60 +301,6 @@ bool StillAtWar(CRunningGame& game, const SInfluenceData* influence) {
     return false;
 }
 
-// A destroyed (or wandering) influence's allied sides in the carried-over battles of other countries are
-// dissolved: its men there lose their influence and become free generals of that country (off the map),
-// and its captives pass to the leader of the coalition the side fought for last.
-void DissolveAlliedSides(CRunningGame& game, const SInfluenceData* gone) {
-    const uint8_t number = game.IndexOf(gone);
-    if (number == NO_INFLUENCE)
-        return;
-    for (uint8_t i = 0; i < COUNTRY_COUNT; ++i) {
-        SCountryData* country = game.Country(i);
-        SCarriedBattleData* battle = game.CarriedBattle(i);
-        if (battle == nullptr || country == game.battle.country || IsCountryUnowned(country) ||
-            country->owner == number || !IsCountryUnderAttack(country))
-            continue;
-        for (const uint8_t side : {BATTLE_SIDE_ATTACKER_ALLY, BATTLE_SIDE_DEFENDER_ALLY}) {
-            SBattleSide& record = battle->sides[side];
-            if (record.influence != gone)
-                continue;
-            for (SBattleSide& any : battle->sides) {
-                int steps = 0;
-                for (SGeneralData* g = any.units; g != nullptr && steps < GENERAL_COUNT; g = g->next, ++steps) {
-                    if (g->influence == number)
-                        g->influence = NO_INFLUENCE;
-                }
-            }
-            const int pending = side == BATTLE_SIDE_ATTACKER_ALLY ? 1 : 0;
-            std::vector<SGeneralData*> leaving = TakeList(record.units);
-            for (SGeneralData* g : leaving) {
-                const uint8_t column = static_cast<uint8_t>(g->hexPosition >> 4);
-                const uint8_t row = static_cast<uint8_t>(g->hexPosition & 0x0F);
-                if (column < BATTLE_MAP_COLUMNS && row < BATTLE_MAP_ROWS)
-                    battle->occupancy[row * BATTLE_MAP_COLUMNS + column] &= HEX_FIRE;
-                g->movePoints = 0;
-                g->hexPosition = OFF_THE_MAP;
-            }
-            for (SGeneralData* g : TakeList(battle->supplies.allyUnits[pending])) {
-                g->influence = NO_INFLUENCE;
-                leaving.push_back(g);
-            }
-            for (SGeneralData* g : leaving)
-                AddFreeGeneral(game, country, g);
-            // The captives go to side 0 or 2: the leader of the coalition the side fights for now.
-            const uint8_t changedFlag = side == BATTLE_SIDE_ATTACKER_ALLY ? ALLY_3_CHANGED : ALLY_1_CHANGED;
-            const bool changed = (battle->supplies.allianceFlags & changedFlag) != 0;
-            battle->supplies.allianceFlags &= static_cast<uint8_t>(~changedFlag);
-            const bool toDefender = (side == BATTLE_SIDE_ATTACKER_ALLY) == changed;
-            SBattleSide& keeper = battle->sides[toDefender ? BATTLE_SIDE_DEFENDER : BATTLE_SIDE_ATTACKER];
-            for (SGeneralData* g : TakeList(record.prisoners))
-                AppendOrLead(keeper.prisoners, g, IsRuler(game, g));
-            record.influence = nullptr;
-            record.country = nullptr;
-        }
-    }
-}
-
 void MakeWandering(CRunningGame& game, SInfluenceData* loser, SGeneralData* ruler) {
     DissolveAlliedSides(game, loser);
     for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i) {
@@ -561,6 +507,60 @@ void RollForItem(CRunningGame& game, const SSettlement& s) {
 
 }  // namespace
 
+// A destroyed (or wandering) influence's allied sides in the carried-over battles of other countries are
+// dissolved: its men there lose their influence and become free generals of that country (off the map),
+// and its captives pass to the leader of the coalition the side fought for last.
+void DissolveAlliedSides(CRunningGame& game, const SInfluenceData* gone) {
+    const uint8_t number = game.IndexOf(gone);
+    if (number == NO_INFLUENCE)
+        return;
+    for (uint8_t i = 0; i < COUNTRY_COUNT; ++i) {
+        SCountryData* country = game.Country(i);
+        SCarriedBattleData* battle = game.CarriedBattle(i);
+        if (battle == nullptr || country == game.battle.country || IsCountryUnowned(country) ||
+            country->owner == number || !IsCountryUnderAttack(country))
+            continue;
+        for (const uint8_t side : {BATTLE_SIDE_ATTACKER_ALLY, BATTLE_SIDE_DEFENDER_ALLY}) {
+            SBattleSide& record = battle->sides[side];
+            if (record.influence != gone)
+                continue;
+            for (SBattleSide& any : battle->sides) {
+                int steps = 0;
+                for (SGeneralData* g = any.units; g != nullptr && steps < GENERAL_COUNT; g = g->next, ++steps) {
+                    if (g->influence == number)
+                        g->influence = NO_INFLUENCE;
+                }
+            }
+            const int pending = side == BATTLE_SIDE_ATTACKER_ALLY ? 1 : 0;
+            std::vector<SGeneralData*> leaving = TakeList(record.units);
+            for (SGeneralData* g : leaving) {
+                const uint8_t column = static_cast<uint8_t>(g->hexPosition >> 4);
+                const uint8_t row = static_cast<uint8_t>(g->hexPosition & 0x0F);
+                if (column < BATTLE_MAP_COLUMNS && row < BATTLE_MAP_ROWS)
+                    battle->occupancy[row * BATTLE_MAP_COLUMNS + column] &= HEX_FIRE;
+                g->movePoints = 0;
+                g->hexPosition = OFF_THE_MAP;
+            }
+            for (SGeneralData* g : TakeList(battle->supplies.allyUnits[pending])) {
+                g->influence = NO_INFLUENCE;
+                leaving.push_back(g);
+            }
+            for (SGeneralData* g : leaving)
+                AddFreeGeneral(game, country, g);
+            // The captives go to side 0 or 2: the leader of the coalition the side fights for now.
+            const uint8_t changedFlag = side == BATTLE_SIDE_ATTACKER_ALLY ? ALLY_3_CHANGED : ALLY_1_CHANGED;
+            const bool changed = (battle->supplies.allianceFlags & changedFlag) != 0;
+            battle->supplies.allianceFlags &= static_cast<uint8_t>(~changedFlag);
+            const bool toDefender = (side == BATTLE_SIDE_ATTACKER_ALLY) == changed;
+            SBattleSide& keeper = battle->sides[toDefender ? BATTLE_SIDE_DEFENDER : BATTLE_SIDE_ATTACKER];
+            for (SGeneralData* g : TakeList(record.prisoners))
+                AppendOrLead(keeper.prisoners, g, IsRuler(game, g));
+            record.influence = nullptr;
+            record.country = nullptr;
+        }
+    }
+}
+
 SCountryData* FindHomeNeighbour(CRunningGame& game, SInfluenceData* influence) {
     if (influence == nullptr || game.battle.country == nullptr)
         return nullptr;
@@ -614,6 +614,8 @@ void ShareSpoilsWithAlly(CRunningGame& game, SInfluenceData* winner, const SBatt
     SCountryData* country = game.battle.country;
     if (to == nullptr || country == nullptr || partner == winner)
         return;
+    // n is counted in tenths of the battle country's stocks; past 10 the share would take more than the country
+    // holds and wrap its gold and rice, so the share stops at the whole.
     n = std::min<uint32_t>(n, 10);
     const uint32_t gold = uint32_t{country->gold} * n / 10;
     const int32_t rice = static_cast<int32_t>(int64_t{std::max(country->rice, 0)} * n / 10);

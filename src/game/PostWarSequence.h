@@ -10,6 +10,9 @@ class CRunningGame;
 // the captives are dealt with (a captured ruler's fate included), allied units go home, the war marks are
 // cleared, the winner's ally gets its share of the spoils and a human conqueror may find an item.
 void RunPostWarSequence(CRunningGame& game);
+// A destroyed (or wandering) influence's allied sides in the carried-over battles of other countries are
+// dissolved: its men there become free generals of that country, its captives pass to the coalition's leader.
+void DissolveAlliedSides(CRunningGame& game, const SInfluenceData* gone);
 
 // The country the influence's units go home to from the battle: a neighbour of the battle country of its
 // own not under attack, else one of its own or an ownerless one; null when none.

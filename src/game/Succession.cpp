@@ -7,6 +7,7 @@
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"
 #include "game/MessageOutput.h"
+#include "game/PostWarSequence.h"
 #include "game/RuleSounds.h"
 #include "game/RulesRandom.h"
 #include "game/InfluenceChains.h"
@@ -64,8 +65,12 @@ uint32_t SuccessorScore(const SGeneralData* candidate, const SGeneralData* oldRu
 void EndInfluence(CRunningGame& game, SInfluenceData* influence, SGeneralData* ruler) {
     const uint8_t number = game.IndexOf(influence);
     const bool human = game.turn.humanFlags[number] != 0;
+    // The ending shows the influence as it stood, not the cleared record.
+    const SInfluenceData saved = *influence;
     game.turn.humanFlags[number] = 0;
     ForgetSleepersOf(game, influence);
+    // Whatever ends it, it leaves the battles it helped in elsewhere.
+    DissolveAlliedSides(game, influence);
     for (SCountryData* country : CountriesOf(influence)) {
         if (IsGeneralServingIn(ruler, country))
             DetachGeneralFromCountry(game, country, ruler);
@@ -95,7 +100,7 @@ void EndInfluence(CRunningGame& game, SInfluenceData* influence, SGeneralData* r
     }
     if (!AnyInfluenceWithCountries(game) || (human && !AnyLivingHumanPlays(game))) {
         game.WaitFixTicks(DEATH_WAIT_TICKS);
-        ShowDefeatEnding(game, number);
+        ShowDefeatEnding(game, number, saved);
         game.Flow().ReturnToTitle();
     }
 }
@@ -221,9 +226,7 @@ void InstallSuccessor(CRunningGame& game, SInfluenceData* influence, SGeneralDat
     CText text;
     FormatText(text, GetMessageText(MSG_SUCCESSOR), heir->name);
     Tell(game, text);
-    heir->flags &= static_cast<uint8_t>(~(SLEEPER_MARKS));
-    heir->busy &= 0x0F;
-    heir->sleeperFor = NO_INFLUENCE;
+    ClearGeneralSecretFlags(heir);
 
     if (IsWanderingInfluence(influence)) {
         if (SGeneralData* previous = FindPrevGeneral(oldRuler, heir))
@@ -430,7 +433,7 @@ bool FoundRebelInfluence(CRunningGame& game, SCountryData* country, SGeneralData
     return true;
 }
 
-void ShowDefeatEnding(CRunningGame& game, uint8_t influence) {
+void ShowDefeatEnding(CRunningGame& game, uint8_t influence, const SInfluenceData& saved) {
     game.Presenter().ReloadLayouts();
-    game.Presenter().ShowEnding(EEndingKind::Destroyed, influence, game.calendar.year);
+    game.Presenter().ShowEnding(EEndingKind::Destroyed, influence, &saved, game.calendar.year);
 }

@@ -30,4 +30,4 @@ void ForgetSleepersOf(CRunningGame& game, SInfluenceData* influence);
 // A governor's rebellion: he founds a new influence with his country. False when no influence slot is free.
 bool FoundRebelInfluence(CRunningGame& game, SCountryData* country, SGeneralData* governor);
 
-void ShowDefeatEnding(CRunningGame& game, uint8_t influence);
+void ShowDefeatEnding(CRunningGame& game, uint8_t influence, const SInfluenceData& saved);

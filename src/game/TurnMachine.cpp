@@ -381,7 +381,7 @@ void ShowVictoryEnding(CRunningGame& game) {
     if (game.calendar.yearTurned == 0)
         ++game.calendar.year;
     game.Presenter().ReloadLayouts();
-    game.Presenter().ShowEnding(EEndingKind::Won, winner, game.calendar.year);
+    game.Presenter().ShowEnding(EEndingKind::Won, winner, game.Influence(winner), game.calendar.year);
 }
 
 void ResumeAfterLoad(CRunningGame& game) {

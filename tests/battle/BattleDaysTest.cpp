@@ -2,6 +2,7 @@
 
 #include "battle/BattleDays.h"
 #include "battle/BattleSides.h"
+#include "game/FocusLists.h"
 #include "game/GameDataOps.h"
 
 #include <gtest/gtest.h>
@@ -64,12 +65,16 @@ TEST(BattleDaysTest, FireSpreadsWithTheWindButNeverIntoTheCastleAndRainPutsItOut
     EXPECT_FALSE(rain.b.map.IsBurning(4, 4));
 }
 
-TEST(BattleDaysTest, TheWindTurnsOnDaysOneFourSevenAndSoOn) {
+TEST(BattleDaysTest, TheWindTurnsOnDaysOneFourSevenAndSoOnAndEachDayForgetsTheGeneralsSeen) {
     HexField f;
+    SGeneralData* seen = f.Put(BATTLE_SIDE_ATTACKER, 2, 2);
     for (uint8_t day = 1; day <= 30; ++day) {
         f.b.day = day;
         f.w.game.battle.supplies.wind = 200;
+        RememberKnownGeneral(f.w.game, seen);
+        ASSERT_TRUE(IsGeneralKnown(f.w.game, seen));
         StartBattleDay(f.b);
+        EXPECT_FALSE(IsGeneralKnown(f.w.game, seen)) << int(day);
         if (day % 3 == 1)
             EXPECT_LT(f.w.game.battle.supplies.wind, 7) << int(day);
         else

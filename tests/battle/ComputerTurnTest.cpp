@@ -90,17 +90,28 @@ TEST(ComputerTurnTest, AUnitThatWalkedDoesNotAttackInTheSameTurn) {
     EXPECT_EQ(defender->soldiers, 5000);
 }
 
-TEST(ComputerTurnTest, ADefendingCommanderOnTheCastleHoldsWhileTheDaysAreFewerThanHisUnits) {
-    HexField f;
-    SGeneralData* commander = f.Put(BATTLE_SIDE_DEFENDER, 6, 5, 2500, 60);
-    for (int i = 0; i < 4; ++i)
-        f.Put(BATTLE_SIDE_DEFENDER, static_cast<uint8_t>(8 + i % 2), static_cast<uint8_t>(8 + i / 2), 2000);
-    f.Put(BATTLE_SIDE_ATTACKER, 0, 0);
-    for (uint8_t day = 1; day <= 4; ++day) {
-        f.b.day = day;
-        f.b.destinationColumn = f.b.destinationRow = 0;
+TEST(ComputerTurnTest, ADefendingCommanderHoldsWhileTheDaysAreFewerThanHisUnits) {
+    // A commander strong enough to move, off the castle and with no enemy beside him, would make for the enemy
+    // near the castle; he holds while the days are fewer than the units of his list, unless the battle was
+    // carried over.
+    struct Case {
+        uint8_t day;
+        bool carried;
+        bool holds;
+    };
+    for (const Case& k : {Case{1, false, true}, Case{4, false, true}, Case{5, false, false}, Case{6, false, false},
+                          Case{1, true, false}}) {
+        HexField f;
+        SGeneralData* commander = f.Put(BATTLE_SIDE_DEFENDER, 6, 8, 4000, 60);
+        for (int i = 0; i < 4; ++i)
+            f.Put(BATTLE_SIDE_DEFENDER, static_cast<uint8_t>(10 + i % 2), static_cast<uint8_t>(10 + i / 2), 2000);
+        f.Put(BATTLE_SIDE_ATTACKER, 6, 3);
+        if (k.carried)
+            f.b.Setup().country->countryFlags |= COUNTRY_FLAG_CARRIED_BATTLE;
+        f.b.day = k.day;
         ChooseDestination(f.b, commander, BATTLE_SIDE_DEFENDER);
-        EXPECT_EQ(HexPosition(f.b.destinationColumn, f.b.destinationRow), HexPosition(6, 5)) << int(day);
+        EXPECT_EQ(HexPosition(f.b.destinationColumn, f.b.destinationRow), k.holds ? HexPosition(6, 8) : HexPosition(6, 3))
+            << int(k.day) << (k.carried ? " carried" : "");
     }
 }
 
@@ -145,6 +156,44 @@ TEST(ComputerTurnTest, AStrongUnitAwayFromTheCastleChargesWithFivePercentUnlessI
         else
             EXPECT_NEAR(charges, kRuns / 20, kRuns / 50);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The computer's fire attack chooses its target once more just before the hex is set alight: with two equal
+// enemies beside it, the hex that burns is the one of the second choice.
+TEST(ComputerTurnTest, TheFireAttackChoosesItsTargetAgainBeforeBurning) {
+    int differing = 0;
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        auto setUp = [seed](HexField& f) {
+            f.w.game.options.level = 1;
+            SGeneralData* commander = f.Put(BATTLE_SIDE_DEFENDER, 3, 3, 4000, 60);
+            f.Put(BATTLE_SIDE_ATTACKER, 9, 9, 2000);  // the attacker's commander, far away
+            f.Put(BATTLE_SIDE_ATTACKER, 3, 2, 5000);
+            f.Put(BATTLE_SIDE_ATTACKER, 3, 4, 5000);
+            f.w.game.SeedRulesRandom(seed);
+            return commander;
+        };
+        HexField choices(seed);
+        SGeneralData* u = setUp(choices);
+        const SGeneralData* first = ChooseTarget(choices.b, u);
+        const SGeneralData* second = ChooseTarget(choices.b, u);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+
+        HexField f(seed);
+        SGeneralData* commander = setUp(f);
+        ASSERT_TRUE(DecideAttack(f.b, commander));
+        ASSERT_EQ(f.b.attackKind, ATTACK_FIRE);
+        const uint8_t burnt = f.b.map.IsBurning(3, 2) ? HexPosition(3, 2) : f.b.map.IsBurning(3, 4) ? HexPosition(3, 4) : HEX_OFF_MAP;
+        if (burnt == HEX_OFF_MAP)
+            continue;  // the fire did not catch
+        EXPECT_EQ(burnt, second->hexPosition) << seed;
+        differing += first != second ? 1 : 0;
+    }
+    EXPECT_GT(differing, 0);
 }
 
 }  // namespace

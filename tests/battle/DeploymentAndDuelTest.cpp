@@ -206,3 +206,35 @@ TEST(DeploymentTest, AnAllyWhoseAllianceEndedStaysAwayAndItsPendingUnitsGoHome) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DeploymentTest, PendingUnitsOfAnEndedAllyWithoutACountryStayBehindFree) {
+    HexField f;
+    CRunningGame& game = f.w.game;
+    SInfluenceData* homeless = game.Influence(2);
+    homeless->ruler = f.w.Soldier(3000);
+    homeless->ruler->influence = 2;
+    homeless->firstCountry = nullptr;
+    game.battle.sides[BATTLE_SIDE_DEFENDER_ALLY] = {homeless, nullptr, nullptr, nullptr, 1};
+    // No neighbour of the battle country can take them in.
+    for (uint8_t n : f.w.home->neighbours)
+        if (SCountryData* c = game.Country(n))
+            c->owner = 1;
+    SGeneralData* first = f.w.Soldier(1500);
+    SGeneralData* second = f.w.Soldier(1200);
+    first->influence = second->influence = 2;
+    first->next = second;
+    game.battle.supplies.allyUnits[0] = first;
+    KeepEndedAlliesAway(f.b);
+    EXPECT_NE(game.battle.supplies.allianceFlags & ALLIANCE_SIDE1_ENDED, 0);
+    EXPECT_EQ(game.battle.supplies.allyUnits[0], nullptr);
+    for (SGeneralData* g : {first, second}) {
+        EXPECT_TRUE(IsGeneralInList(f.w.home->freeGenerals, g));
+        EXPECT_EQ(g->status, GENERAL_STATUS_FREE);
+        EXPECT_EQ(g->influence, NO_INFLUENCE);
+        EXPECT_EQ(g->soldiers, 0);
+    }
+}
+
+}  // namespace

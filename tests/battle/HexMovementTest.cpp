@@ -1,12 +1,15 @@
 #include "HexField.h"
 
+#include "battle/HexAttacks.h"
 #include "battle/HexMovement.h"
 #include "battle/UnitWithdrawal.h"
 #include "game/ScopedMessageTable.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -96,7 +99,7 @@ TEST(HexMovementTest, ThePathSearchCostsFromTheDestinationAndStopsAtTheSource) {
     EXPECT_EQ(GetPathCost(f.b, 6, 5), 0);
     EXPECT_EQ(GetPathCost(f.b, 6, 6), 1);   // plain: 1 a hex
     EXPECT_EQ(GetPathCost(f.b, 6, 7), 2);
-    EXPECT_EQ(GetPathCost(f.b, 6, 9), COST_UNVISITED);  // the source keeps its mark
+    EXPECT_EQ(GetPathCost(f.b, 6, 9), PATH_UNVISITED);  // the source keeps its mark
     EXPECT_EQ(f.b.map.cost[HexIndex(6, 6)], 1);
 
     // A source walled in by high mountains cannot be reached; the rest of the map is costed.
@@ -109,9 +112,9 @@ TEST(HexMovementTest, ThePathSearchCostsFromTheDestinationAndStopsAtTheSource) {
     g.b.destinationColumn = 6;
     g.b.destinationRow = 5;
     EXPECT_FALSE(SearchPath(g.b, 2, 9, false));
-    EXPECT_EQ(GetPathCost(g.b, 2, 9), COST_UNVISITED);
-    EXPECT_EQ(GetPathCost(g.b, 2, 8), COST_IMPASSABLE);
-    EXPECT_LT(GetPathCost(g.b, 12, 11), COST_UNVISITED);
+    EXPECT_EQ(GetPathCost(g.b, 2, 9), PATH_UNVISITED);
+    EXPECT_EQ(GetPathCost(g.b, 2, 8), PATH_IMPASSABLE);
+    EXPECT_LT(GetPathCost(g.b, 12, 11), PATH_UNVISITED);
 }
 
 TEST(HexMovementTest, StepCostsAddFireAndUnitsForTheCurrentUnit) {
@@ -141,10 +144,11 @@ TEST(HexMovementTest, StepCostsAddFireAndUnitsForTheCurrentUnit) {
                           Case{1, 1, true, 1 + 7}}) {             // the side's commander
         EXPECT_EQ(GetStepCost(f.b, c.column, c.row, c.countUnits), c.cost) << int(c.column) << "," << int(c.row);
     }
-    // An enemy hidden in a forest next to the hex makes a unit there 5 dearer.
+    // An enemy hidden in a forest next to the hex makes a unit there 5 dearer; concealed, he does not count
+    // as an enemy next to the friend.
     f.Terrain(9, 8, HEX_FOREST);
     f.Put(BATTLE_SIDE_ATTACKER, 9, 8);
-    EXPECT_EQ(GetStepCost(f.b, 9, 9, true), 1 + 10 + 5);
+    EXPECT_EQ(GetStepCost(f.b, 9, 9, true), 1 + 1 + 5);
 }
 
 TEST(HexMovementTest, TheWalkBreaksTiesWithAFiftyPercentRollInDirectionOrder) {
@@ -156,7 +160,7 @@ TEST(HexMovementTest, TheWalkBreaksTiesWithAFiftyPercentRollInDirectionOrder) {
         SGeneralData* unit = f.Put(BATTLE_SIDE_ATTACKER, 6, 8);
         unit->movePoints = 2;
         for (uint16_t& c : f.b.pathCosts)
-            c = COST_UNVISITED;
+            c = PATH_UNVISITED;
         f.b.pathCosts[HexIndex(6, 8)] = 9;
         for (uint8_t d : {0, 1, 2}) {
             const uint8_t p = HexField::Neighbour(6, 8, d);
@@ -228,6 +232,137 @@ TEST(HexMovementTest, LeavingAFireDragsALessCleverEnemyIntoItAndALureDrawsOneAft
     mover->movePoints = 6;
     MoveUnitOneHex(f.b, mover, 4);
     EXPECT_EQ(enemy->hexPosition, HexPosition(6, 9));
+}
+
+}  // namespace
+
+namespace {
+
+// A winding corridor of rivers through high mountains, from the destination at (0, 0) to the source at
+// (6, 0): down column 0, up column 2, down column 4, up column 6. Most of it burns, so its distances run
+// far past a byte; its first hexes are chosen so that one hex lies exactly 250 away.
+struct BurningCorridor {
+    HexField f;
+    std::vector<uint8_t> cells;  // hex indices from the destination to the source
+
+    BurningCorridor() {
+        for (uint8_t column = 0; column <= 6; column += 2) {
+            for (int i = 0; i < BATTLE_MAP_ROWS; ++i) {
+                const int row = (column / 2) % 2 == 0 ? i : BATTLE_MAP_ROWS - 1 - i;
+                cells.push_back(static_cast<uint8_t>(HexIndex(column, static_cast<uint8_t>(row))));
+            }
+            if (column < 6)
+                cells.push_back(static_cast<uint8_t>(HexIndex(column + 1, (column / 2) % 2 == 0 ? BATTLE_MAP_ROWS - 1 : 0)));
+        }
+        for (uint8_t& t : f.b.map.terrain)
+            t = HEX_HIGH_MOUNTAIN;
+        for (size_t k = 0; k < cells.size(); ++k) {
+            const bool plain = k < 2 || k + 4 >= cells.size();
+            f.b.map.terrain[cells[k]] = plain ? HEX_PLAIN : HEX_RIVER;
+            if (!plain && k >= 4)
+                f.b.map.occupancy[cells[k]] |= HEX_BURNING;
+        }
+        f.b.destinationColumn = 0;
+        f.b.destinationRow = 0;
+    }
+};
+
+TEST(HexMovementTest, DistancesBeyondAByteStayDistancesAndTheWalkFollowsThem) {
+    BurningCorridor corridor;
+    HexField& f = corridor.f;
+    const uint8_t source = corridor.cells.back();
+    const uint8_t sc = static_cast<uint8_t>(source % BATTLE_MAP_COLUMNS);
+    const uint8_t sr = static_cast<uint8_t>(source / BATTLE_MAP_COLUMNS);
+    ASSERT_TRUE(SearchPath(f.b, sc, sr, false));
+
+    // The true distances (each hex costs its own step to enter), never through the source.
+    constexpr int kFar = 1 << 20;
+    std::array<int, BATTLE_MAP_CELLS> step{};
+    std::array<int, BATTLE_MAP_CELLS> distance{};
+    for (int i = 0; i < BATTLE_MAP_CELLS; ++i) {
+        step[i] = GetStepCost(f.b, static_cast<uint8_t>(i % BATTLE_MAP_COLUMNS), static_cast<uint8_t>(i / BATTLE_MAP_COLUMNS), false);
+        distance[i] = kFar;
+    }
+    distance[corridor.cells.front()] = 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int i = 0; i < BATTLE_MAP_CELLS; ++i) {
+            if (f.b.map.terrain[i] == HEX_HIGH_MOUNTAIN || i == source || distance[i] == kFar)
+                continue;
+            for (uint8_t d = 0; d < HEX_DIRECTIONS; ++d) {
+                uint8_t c = static_cast<uint8_t>(i % BATTLE_MAP_COLUMNS);
+                uint8_t r = static_cast<uint8_t>(i / BATTLE_MAP_COLUMNS);
+                if (!GetHexNeighbour(c, r, d))
+                    continue;
+                const int n = HexIndex(c, r);
+                if (f.b.map.terrain[n] != HEX_HIGH_MOUNTAIN && n != source && distance[i] + step[n] < distance[n]) {
+                    distance[n] = distance[i] + step[n];
+                    changed = true;
+                }
+            }
+        }
+    }
+    bool exactly250 = false;
+    bool beyondAByte = false;
+    for (int i = 0; i < BATTLE_MAP_CELLS; ++i) {
+        const uint16_t cost = f.b.pathCosts[i];
+        if (f.b.map.terrain[i] == HEX_HIGH_MOUNTAIN) {
+            EXPECT_EQ(cost, PATH_IMPASSABLE);
+            EXPECT_EQ(f.b.map.cost[i], COST_IMPASSABLE);
+            continue;
+        }
+        if (cost == PATH_UNVISITED) {
+            EXPECT_EQ(f.b.map.cost[i], COST_UNVISITED);
+            continue;
+        }
+        EXPECT_EQ(cost, distance[i]) << "hex " << i;
+        EXPECT_EQ(f.b.map.cost[i], std::min<int>(distance[i], 249)) << "hex " << i;
+        exactly250 = exactly250 || cost == 250;
+        beyondAByte = beyondAByte || cost > 255;
+    }
+    EXPECT_TRUE(exactly250);
+    EXPECT_TRUE(beyondAByte);
+    EXPECT_EQ(GetPathCost(f.b, sc, sr), PATH_UNVISITED);
+
+    // Every neighbour of the source lies farther than 250, and the unit still walks towards the destination.
+    SGeneralData* unit = f.Put(BATTLE_SIDE_ATTACKER, sc, sr);
+    unit->movePoints = 6;
+    EXPECT_TRUE(WalkUnit(f.b, unit));
+    EXPECT_NE(unit->hexPosition, HexPosition(sc, sr));
+    EXPECT_GT(GetPathCost(f.b, HexColumn(unit->hexPosition), HexRow(unit->hexPosition)), 250);
+}
+
+TEST(HexMovementTest, AUnitShownInAForestIsConcealedUntilItLeaves) {
+    HexField f;
+    f.Terrain(3, 3, HEX_FOREST);
+    f.Terrain(3, 5, HEX_FOREST);
+    SGeneralData* hidden = f.Put(BATTLE_SIDE_ATTACKER, 3, 3);
+    SGeneralData* open = f.Put(BATTLE_SIDE_ATTACKER, 5, 5);
+    EXPECT_NE(f.b.map.Occupancy(3, 3) & HEX_CONCEALED, 0);
+    EXPECT_EQ(f.b.map.Occupancy(5, 5) & HEX_CONCEALED, 0);
+    // A defender next to the hidden unit only: the hidden one does not count where concealed ones are
+    // skipped, and counts where they are counted.
+    f.Put(BATTLE_SIDE_DEFENDER, 3, 4);
+    EXPECT_FALSE(f.b.HasHostileNeighbour(3, 4, true, true));
+    EXPECT_TRUE(f.b.HasHostileNeighbour(3, 4, false, true));
+    // Moving: the hex left keeps no mark; the forest entered is concealed, the plain is not.
+    MoveUnitTo(f.b, hidden, 2, 3);
+    EXPECT_EQ(f.b.map.Occupancy(3, 3) & HEX_CONCEALED, 0);
+    EXPECT_EQ(f.b.map.Occupancy(2, 3) & HEX_CONCEALED, 0);
+    MoveUnitTo(f.b, open, 3, 5);
+    EXPECT_NE(f.b.map.Occupancy(3, 5) & HEX_CONCEALED, 0);
+}
+
+TEST(HexMovementTest, APlayerWhoNeverPicksAnEnterableHexEndsTheMove) {
+    HexField f;
+    SGeneralData* unit = f.Put(BATTLE_SIDE_DEFENDER, 0, 0);
+    unit->movePoints = 6;
+    // Direction 3 from the corner leaves the map: asked again, for ever unless bounded.
+    f.player.directions.assign(100000, 3);
+    RunPlayerMove(f.b, unit, NO_DIRECTION);
+    EXPECT_EQ(unit->hexPosition, HexPosition(0, 0));
+    EXPECT_EQ(unit->movePoints, 6);
+    EXPECT_LT(f.player.modes.size(), 1000u);
 }
 
 }  // namespace

@@ -310,3 +310,38 @@ TEST_F(CalendarTest, DisloyalOfficerLeavesForANeighbour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CalendarTest, PlagueOnABesiegedCountrySparesOnlyTheSoldiers) {
+    // Kind 1 keeps the soldiers of a country under attack, but its generals are kept busy all the same.
+    SCountryData* c = game.Country(0);
+    c->attacker = 1;
+    bool busied = false;
+    for (uint32_t seed = 1; seed <= 20 && !busied; ++seed) {
+        game.lcg.SetSeed(seed);
+        ruler->soldiers = 4000;
+        ruler->busy = 0x20;
+        ApplyDisasterEffect(game, c, 1);
+        EXPECT_EQ(ruler->soldiers, 4000);
+        EXPECT_EQ(ruler->busy >> 4, 2);  // the stratagem nibble stays
+        busied = (ruler->busy & 0x0F) != 0;
+    }
+    EXPECT_TRUE(busied);
+    c->attacker = NO_INFLUENCE;
+    ruler->soldiers = 4000;
+    ApplyDisasterEffect(game, c, 1);
+    EXPECT_LT(ruler->soldiers, 4000);
+}
+
+TEST_F(CalendarTest, TheDateShowsTheSeasonPicture) {
+    const uint16_t expected[12] = {395, 395, 395, 394, 394, 394, 393, 393, 393, 396, 396, 396};
+    for (uint8_t month = 0; month < 12; ++month)
+        EXPECT_EQ(SeasonPicture(month), expected[month]) << int(month);
+    game.calendar.month = 8;
+    game.calendar.year = 201;
+    ShowGameDate(game);
+    EXPECT_TRUE(presenter.Has("date:201/8:393"));
+}
+
+}  // namespace

@@ -289,3 +289,87 @@ TEST(SuccessionAtYearChangeTest, DoomedRulersDieAndPassTheirInfluenceOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SuccessionTest, TheDefeatEndingShowsTheInfluenceAsItStood) {
+    SGeneralData* ruler = ours->ruler;
+    game.turn.humanFlags[0] = 1;
+    EXPECT_THROW(KillRuler(game, ruler), CHeadlessGameFlow::CGameEnded);
+    EXPECT_TRUE(presenter.Has("ending:1:0:200"));
+    ASSERT_TRUE(presenter.endingRecord.has_value());
+    EXPECT_EQ(presenter.endingRecord->ruler, ruler);
+    EXPECT_EQ(presenter.endingRecord->firstCountry, game.Country(0));
+    EXPECT_EQ(ours->ruler, nullptr);  // the record itself is cleared
+}
+
+TEST_F(SuccessionTest, TheHeirLosesEverySecretMark) {
+    SGeneralData* heir = AddServing(game, 6, ours, game.Country(0), 90);
+    heir->flags = GENERAL_FLAG_SLEEPER | GENERAL_FLAG_SLEEPER_CONTACTED | GENERAL_FLAG_STIRRED |
+                  GENERAL_FLAG_EXPOSED_SLEEPER | GENERAL_FLAG_SAFE_CONDUCT;
+    heir->busy = 0x32;
+    heir->sleeperFor = 1;
+    KillRuler(game, ours->ruler);
+    ASSERT_EQ(ours->ruler, heir);
+    EXPECT_EQ(heir->flags, GENERAL_FLAG_SAFE_CONDUCT);
+    EXPECT_EQ(heir->busy, 0x02);
+    EXPECT_EQ(heir->sleeperFor, NO_INFLUENCE);
+}
+
+TEST_F(SuccessionTest, AnEndedInfluenceLeavesTheBattlesItHelpedIn) {
+    // Country 2 of a third influence is besieged by theirs; ours helps the defender, with one unit on the
+    // field and one still on its way.
+    SInfluenceData* third = NewInfluence(game, 2, NewGeneral(game, 2), game.Country(2));
+    SCountryData* besieged = game.Country(2);
+    besieged->attacker = 1;
+    SCarriedBattleData* carried = game.CarriedBattle(2);
+    SGeneralData* onField = NewGeneral(game, 7);
+    SGeneralData* coming = NewGeneral(game, 8);
+    for (SGeneralData* g : {onField, coming}) {
+        g->influence = 0;
+        g->status = GENERAL_STATUS_SERVING;
+        g->soldiers = 2000;
+    }
+    onField->hexPosition = 0x33;
+    carried->sides[BATTLE_SIDE_DEFENDER] = {third, besieged, third->ruler, nullptr, 0};
+    carried->sides[BATTLE_SIDE_DEFENDER_ALLY] = {ours, game.Country(0), onField, nullptr, 0};
+    carried->supplies.allyUnits[0] = coming;
+    KillRuler(game, ours->ruler);
+    ASSERT_EQ(ours->ruler, nullptr);
+    EXPECT_EQ(carried->sides[BATTLE_SIDE_DEFENDER_ALLY].influence, nullptr);
+    EXPECT_EQ(carried->sides[BATTLE_SIDE_DEFENDER_ALLY].units, nullptr);
+    EXPECT_EQ(carried->supplies.allyUnits[0], nullptr);
+    EXPECT_EQ(carried->sides[BATTLE_SIDE_DEFENDER].influence, third);
+    for (SGeneralData* g : {onField, coming}) {
+        EXPECT_EQ(g->status, GENERAL_STATUS_FREE);
+        EXPECT_EQ(g->influence, NO_INFLUENCE);
+        EXPECT_TRUE(IsGeneralInList(besieged->freeGenerals, g));
+    }
+}
+
+TEST(SuccessionAtYearChangeTest, ADoomedRulerLivesWhileHelpingInAnotherCountrysBattle) {
+    CRunningGame game;
+    CRecordingPresenter presenter;
+    game.SetPorts({.presenter = &presenter});
+    BuildComputerCampaign(game, 41, 1);
+    // Influence 5 helps the defender of country 7, which influence 8 besieges; influence 6 itself besieges
+    // country 9.
+    game.Country(7)->attacker = 8;
+    game.CarriedBattle(7)->sides[BATTLE_SIDE_DEFENDER_ALLY].influence = game.Influence(5);
+    game.Country(9)->attacker = 6;
+    game.CarriedBattle(9)->sides[BATTLE_SIDE_ATTACKER].influence = game.Influence(6);
+    SGeneralData* helper = game.Influence(5)->ruler;
+    SGeneralData* besieger = game.Influence(6)->ruler;
+    helper->flags |= GENERAL_FLAG_DOOMED;
+    besieger->flags |= GENERAL_FLAG_DOOMED;
+    game.calendar.month = 12;
+    game.SeedRulesRandom(5);
+    RunMonthChange(game);
+    EXPECT_EQ(game.Influence(5)->ruler, helper);
+    EXPECT_NE(helper->flags & GENERAL_FLAG_DOOMED, 0);
+    EXPECT_EQ(game.Country(5)->owner, 5);
+    EXPECT_NE(game.Influence(6)->ruler, besieger);
+    EXPECT_EQ(besieger->birthYear, 0);  // buried
+}
+
+}  // namespace

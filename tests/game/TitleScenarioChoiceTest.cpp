@@ -11,11 +11,14 @@
 #include "game/CRunningGame.h"
 #include "game/CRunningGameSaveSide.h"
 #include "game/CTitleScenarioChoice.h"
+#include "game/FocusLists.h"
+#include "game/GameDataOps.h"
 #include "game/SGameOptions.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <string>
 #include <thread>
 
@@ -212,6 +215,39 @@ TEST_F(TitleScenarioChoiceTest, NewGameSetsUpTheChosenRulersAndTellsTheTitleDisp
     EXPECT_TRUE(GetOptionData().GetWatchBattles());
     EXPECT_TRUE(choice.GetWatchBattles());
     GetOptionData().Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// A second new game in one program run, on a user scenario, starts as clean as one on a built-in scenario.
+TEST_F(TitleScenarioChoiceTest, ANewGameOnAUserScenarioStartsClean) {
+    CRunningGameSaveSide side(m_game);
+    m_data.GetSaveDataManager()->SetRunningGameSide(&side);
+    SaveUserScenario("ScnData_20261214_160000.dat", "Again");
+    CTitleScenarioChoice choice(m_game);
+    choice.SetSaveData(&m_data);
+    const std::vector<STitleScenarioRow> rows = choice.ListScenarios();
+    ASSERT_EQ(rows.size(), 2u);
+    for (const STitleScenarioRow& row : rows) {
+        // What the last game left behind.
+        m_game.calendar.yearTurned = 1;
+        RememberKnownCountry(m_game, 3);
+        std::swap(m_game.envoyDirections[0], m_game.envoyDirections[4]);
+        ASSERT_TRUE(choice.ChooseScenario(row)) << row.name;
+        ASSERT_TRUE(choice.BeginNewGame({1}));
+        EXPECT_EQ(m_game.calendar.yearTurned, 0) << row.name;
+        EXPECT_EQ(CountKnownCountries(m_game), 0) << row.name;
+        for (uint8_t d = 0; d < 6; ++d)
+            EXPECT_EQ(m_game.envoyDirections[d], d) << row.name;
+        for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i) {
+            const SInfluenceData* influence = m_game.Influence(i);
+            if (influence->ruler != nullptr && influence->firstCountry != nullptr) {
+                EXPECT_TRUE(IsGeneralInList(influence->firstCountry->governor, influence->ruler)) << row.name;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
-// Whole all-computer campaigns on the demo world, headless: wars are fought by battles without the map and
-// settled (captives, fates, spoils), and every campaign ends by unification or at the time limit.
+// Whole all-computer campaigns on the demo world, headless: rulers declare wars, fight them (on the hex map or
+// without it) and take countries by conquest; every campaign ends, some by unification or at the time limit
+// with several rulers left.
 #include "ListConsistency.h"
 
 #include "battle/CBattleStage.h"
 #include "data/CScenarioImage.h"
 #include "game/CHeadlessGameFlow.h"
-#include "game/CRecordingPresenter.h"
+#include "game/CNullPresenter.h"
 #include "game/GameImages.h"
 #include "game/TurnMachine.h"
 #include "tools/lib/DemoWorld.h"
@@ -13,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,8 +27,49 @@ struct SCampaignResult {
     std::vector<uint8_t> state;
     uint16_t years = 0;
     bool ended = false;
-    int countriesChangedHands = 0;
+    int battles = 0;      // battles begun (wars declared, armies joining them, carried-over days resumed)
+    int conquests = 0;    // battle countries that passed to the influence that attacked them
+    int endingKind = -1;  // EEndingKind of the ending shown, -1 none
+    int rulersLeft = 0;   // influences with a ruler at the end
 };
+
+// The battles go to the real stage; each one begun is counted, with its country and attacker.
+class CCountingStage : public IBattleStage {
+public:
+    void RunHexBattle(CRunningGame& game) override {
+        Note(game);
+        m_stage.RunHexBattle(game);
+    }
+    void RunAutoBattle(CRunningGame& game) override {
+        Note(game);
+        m_stage.RunAutoBattle(game);
+    }
+    int battles = 0;
+    std::vector<std::pair<uint8_t, uint8_t>> fought;  // battle country, attacking influence
+
+private:
+    void Note(CRunningGame& game) {
+        ++battles;
+        fought.emplace_back(game.IndexOf(game.battle.country), game.IndexOf(game.battle.sides[BATTLE_SIDE_ATTACKER].influence));
+    }
+
+private:
+    CBattleStage m_stage;
+};
+
+class CEndingPresenter : public CNullPresenter {
+public:
+    void ShowEnding(EEndingKind kind, uint8_t, const SInfluenceData*, uint16_t) override {
+        endingKind = static_cast<int>(kind);
+    }
+    int endingKind = -1;
+};
+
+std::string Describe(uint32_t seed, const SCampaignResult& r) {
+    return "seed " + std::to_string(seed) + ": " + std::to_string(r.battles) + " battles, " +
+           std::to_string(r.conquests) + " conquests, ending " + std::to_string(r.endingKind) + " after " +
+           std::to_string(r.years) + " years with " + std::to_string(r.rulersLeft) + " rulers";
+}
 
 class WholeCampaignTest : public ::testing::Test {
 protected:
@@ -43,9 +87,10 @@ protected:
     SCampaignResult Play(uint32_t seed, uint16_t yearsLimit, bool watchBattles = true) {
         SCampaignResult result;
         CRunningGame game;
-        CBattleStage battles;
+        CCountingStage battles;
         CHeadlessGameFlow flow;
-        game.SetPorts({.flow = &flow, .battles = &battles});
+        CEndingPresenter presenter;
+        game.SetPorts({.presenter = &presenter, .flow = &flow, .battles = &battles});
         EXPECT_EQ(UnpackIntoRunningGame(*m_image, game, true), EImageFault::None);
         std::memcpy(game.BattleFields(), m_world.battleFields.data(), COUNTRY_COUNT * sizeof(SBattleFieldData));
         BuildPendingGeneralList(game);
@@ -56,19 +101,18 @@ protected:
         const uint16_t start = game.calendar.year;
         game.calendar.yearLimit = static_cast<uint16_t>(start + yearsLimit);
         game.running = true;
-        uint8_t owners[COUNTRY_COUNT];
-        for (uint8_t i = 0; i < COUNTRY_COUNT; ++i)
-            owners[i] = game.Country(i)->owner;
         const int maxSteps = (yearsLimit + 1) * 12 * 8;
         try {
             for (int step = 0; step < maxSteps && game.running; ++step) {
                 RunTurnStep(game);
-                for (uint8_t i = 0; i < COUNTRY_COUNT; ++i) {
-                    if (game.Country(i)->owner != owners[i]) {
-                        ++result.countriesChangedHands;
-                        owners[i] = game.Country(i)->owner;
-                    }
+                // A battle is settled within the step that fought it: a conquest leaves the country to its
+                // attacker.
+                for (const auto& [country, attacker] : battles.fought) {
+                    const SCountryData* c = game.Country(country);
+                    if (c != nullptr && attacker != NO_INFLUENCE && c->owner == attacker)
+                        ++result.conquests;
                 }
+                battles.fought.clear();
                 if (step % 96 == 95) {
                     const std::string fault = kvtest::CheckListConsistency(game);
                     EXPECT_EQ(fault, "") << "after step " << step;
@@ -80,6 +124,10 @@ protected:
         }
         result.ended = flow.endingsPosted + flow.returnsToTitle > 0;
         result.years = static_cast<uint16_t>(game.calendar.year - start);
+        result.battles = battles.battles;
+        result.endingKind = presenter.endingKind;
+        for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i)
+            result.rulersLeft += game.Influence(i)->ruler != nullptr ? 1 : 0;
         auto image = std::make_unique<CGameStateImage>();
         PackGameState(game, *image);
         const auto* bytes = reinterpret_cast<const uint8_t*>(image.get());
@@ -91,29 +139,42 @@ protected:
     std::unique_ptr<CScenarioImage> m_image = std::make_unique<CScenarioImage>();
 };
 
-TEST_F(WholeCampaignTest, EveryCampaignEndsAndTheSameSeedPlaysTheSameGame) {
-    const SCampaignResult first = Play(1214, 100);
-    const SCampaignResult again = Play(1214, 100);
-    const SCampaignResult other = Play(77, 100);
-    EXPECT_TRUE(first.ended);
-    EXPECT_TRUE(other.ended);
-    EXPECT_LE(first.years, 100);
-    // Wars were fought and won: countries changed hands.
-    EXPECT_GT(first.countriesChangedHands, 0);
-    EXPECT_EQ(first.state, again.state);
-    EXPECT_NE(first.state, other.state);
+// Over a handful of seeds, on the hex map (as the demo image has it) and without it: every campaign
+// declares and fights wars and takes countries by conquest, and ends; some end by unification or reach the
+// time limit with several rulers left.
+TEST_F(WholeCampaignTest, ComputerRulersMakeWarAndEveryCampaignEnds) {
+    constexpr uint16_t kYears = 40;
+    for (const bool onTheMap : {true, false}) {
+        int contested = 0;  // ended by unification, or at the time limit with several rulers left
+        int conquests = 0;
+        for (const uint32_t seed : {1214u, 77u, 5u, 31u}) {
+            const SCampaignResult r = Play(seed, kYears, onTheMap);
+            SCOPED_TRACE(Describe(seed, r) + (onTheMap ? " (on the map)" : " (without the map)"));
+            EXPECT_TRUE(r.ended);
+            EXPECT_NE(r.endingKind, -1);
+            EXPECT_LE(r.years, kYears);
+            EXPECT_GE(r.battles, 2);
+            EXPECT_GE(r.conquests, 1);
+            conquests += r.conquests;
+            if (r.endingKind == static_cast<int>(EEndingKind::Won) ||
+                (r.endingKind == static_cast<int>(EEndingKind::TimeLimit) && r.rulersLeft >= 2))
+                ++contested;
+        }
+        EXPECT_GE(conquests, 15) << (onTheMap ? "on the map" : "without the map");
+        EXPECT_GE(contested, 2) << (onTheMap ? "on the map" : "without the map");
+    }
 }
 
-TEST_F(WholeCampaignTest, CampaignsWithBattlesWithoutTheMapEndAndRepeat) {
-    const SCampaignResult first = Play(1214, 100, false);
-    const SCampaignResult again = Play(1214, 100, false);
-    const SCampaignResult other = Play(77, 100, false);
-    EXPECT_TRUE(first.ended);
-    EXPECT_TRUE(other.ended);
-    EXPECT_LE(first.years, 100);
-    EXPECT_GT(first.countriesChangedHands, 0);
+// The same seed plays the same game, another seed another.
+TEST_F(WholeCampaignTest, TheSameSeedPlaysTheSameGame) {
+    const SCampaignResult first = Play(1214, 30);
+    const SCampaignResult again = Play(1214, 30);
+    const SCampaignResult other = Play(77, 30);
     EXPECT_EQ(first.state, again.state);
     EXPECT_NE(first.state, other.state);
+    const SCampaignResult firstWithoutMap = Play(1214, 30, false);
+    const SCampaignResult againWithoutMap = Play(1214, 30, false);
+    EXPECT_EQ(firstWithoutMap.state, againWithoutMap.state);
 }
 
 }  // namespace
