@@ -220,6 +220,9 @@ CSoundStreamset* CSoundDevice::CreateStreamset(IInputStream* stream, const char*
         set->Destroy();
         return nullptr;
     }
+    set->m_table.CheckTrackStarts([set](uint64_t offset, uint8_t* head, uint32_t size) -> int64_t {
+        return set->m_file.Read(head, size, offset, nullptr) == 0 ? size : -1;
+    });
     return set;
 }
 
