@@ -1,5 +1,6 @@
-// Input: u32 size of the header blob, the header blob, then the data blob. Attaches the bank and reads
-// every cue, layer and wave span it then offers.
+// Input: u32 size of the header blob, the header blob, then the data blob. Attaches the bank, reads
+// every cue, layer and wave span it then offers, and stops at once when a layer the audio engine would be
+// given asks it to read past that layer's wave data.
 #include "sound/CSoundBank.h"
 
 #include <cstddef>
@@ -29,7 +30,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             for (uint8_t byte : bank.GetWaveData(*record))
                 sink += byte;
-            sink += sonel::CSoundBank::IsLayerPlayable(*record);
+            if (sonel::CSoundBank::IsLayerPlayable(*record)) {
+                const auto wave = bank.GetWaveData(*record);
+                uint64_t bytes = 0;
+                if (record->Codec() == sonel::CODEC_PCM16) {
+                    bytes = uint64_t{record->length} * 2 * record->Channels();
+                } else {
+                    const uint64_t blocks = (uint64_t{record->length} + record->adpcmSamplesPerBlock - 1) /
+                                            record->adpcmSamplesPerBlock;
+                    bytes = blocks * record->adpcmBlockAlign;
+                }
+                if (bytes > wave.size() || ((record->flags & sonel::LAYER_LOOP) && record->loopStart > record->length))
+                    __builtin_trap();
+                sink += 1;
+            }
         }
     }
     return sink == 0xFFFFFFFF ? 1 : 0;

@@ -2,6 +2,7 @@
 
 #include "sound/CSeRandom.h"
 #include "sound/CSonelDeviceCore.h"
+#include "sound/CSoundBank.h"
 #include "sound/SBiquadCoefficients.h"
 
 #include <algorithm>
@@ -110,7 +111,7 @@ void CSeVoice::Create(CSonelDeviceCore* device, uint8_t outputCode, float sendSc
         format = &a.wfx;
     }
     IAudioEngine* engine = device->GetXAudio2();
-    if (format == nullptr || channels != 1 || engine == nullptr) {
+    if (format == nullptr || channels != 1 || !CSoundBank::IsLayerPlayable(m_layer) || engine == nullptr) {
         if (engine != nullptr)
             engine->Release();
         m_state = IDLE;
@@ -254,6 +255,9 @@ void CSeVoice::Submit(uint32_t now, uint32_t fadeIn, float instancePitch, uint32
     FAudioBuffer buffer{};
     buffer.Flags = kEndOfStream;
     buffer.AudioBytes = static_cast<uint32_t>(m_wave.size());
+    // The engine decodes ADPCM in whole blocks: a part block at the end is never handed over.
+    if (m_layer.Codec() == CODEC_MSADPCM && m_layer.adpcmBlockAlign != 0)
+        buffer.AudioBytes -= buffer.AudioBytes % m_layer.adpcmBlockAlign;
     buffer.pAudioData = m_wave.data();
     buffer.PlayBegin = static_cast<uint32_t>(start);
     if (loops) {

@@ -90,6 +90,14 @@ public:
     // The sends of an output target code (up to 3): the number filled.
     uint32_t GetOutputTargets(SendDescriptor* sends, uint8_t code);
 
+    // The library's one lock order: the worker lock (Initialize, Shutdown, Update, RunOnWorker), then this
+    // main lock, then a player's own lock. The update holds the main lock while it calls the players, so a
+    // player that reaches the core while holding its own lock (a bank change stopping voices, registering)
+    // takes this first, never after its own; and no one holding the main or a player's lock waits for the
+    // worker. The engine's reference lock comes after all of these (a track that ends lets go of its stream
+    // set under them), so nothing of the library is built or called while it is held.
+    std::unique_lock<std::recursive_mutex> LockMain() const { return std::unique_lock(m_mainLock); }
+
     // Runs a function on the worker thread and waits for it.
     void RunOnWorker(const std::function<void()>& function);
     // Waits (in steps of 20 ms, at most 100 ms) until a processing pass has ended; true when one did.

@@ -84,6 +84,7 @@ void CSonelSePlayer::Shutdown() {
         m_device->UnregisterSePlayer(this);
         m_registered = false;
     }
+    const auto core = m_device->LockMain();
     std::lock_guard lock(m_lock);
     for (CSeCue* cue : std::list<CSeCue*>(m_activeCues))
         FreeCue(cue);
@@ -218,6 +219,7 @@ void CSonelSePlayer::EmptySlot(uint32_t row, uint32_t column) {
 }
 
 int32_t CSonelSePlayer::SetBank(uint32_t row, uint32_t column, const CSoundBank* bank) {
+    const auto core = m_device->LockMain();  // emptying the slot reaches the core: its lock comes first
     std::lock_guard lock(m_lock);
     if (row >= m_rows.size() || column >= m_rows[row].slots.size())
         return SONEL_BAD_ARGUMENT;
@@ -235,6 +237,7 @@ int32_t CSonelSePlayer::SetBank(uint32_t row, uint32_t column, const CSoundBank*
 }
 
 int32_t CSonelSePlayer::ClearBank(uint32_t row, uint32_t column) {
+    const auto core = m_device->LockMain();
     std::lock_guard lock(m_lock);
     if (row >= m_rows.size() || column >= m_rows[row].slots.size())
         return SONEL_BAD_ARGUMENT;

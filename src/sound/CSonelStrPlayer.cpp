@@ -32,6 +32,7 @@ CSonelStrPlayer::CSonelStrPlayer(CSonelDeviceCore* device) : m_device(device), m
 CSonelStrPlayer::~CSonelStrPlayer() {
     if (m_slot >= 0)
         m_device->UnregisterStreamPlayer(this);
+    const auto core = m_device->LockMain();
     std::lock_guard lock(m_lock);
     Reset();
 }
@@ -49,6 +50,7 @@ void CSonelStrPlayer::Reset() {
 }
 
 int32_t CSonelStrPlayer::Initialize(const SStreamPlayerConfig& config) {
+    const auto core = m_device->LockMain();  // registering reaches the core: its lock comes first
     std::lock_guard lock(m_lock);
     if (m_core.Start(config) != 0) {
         Reset();

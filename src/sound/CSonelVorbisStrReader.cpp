@@ -32,17 +32,33 @@ CSonelVorbisStrReader::~CSonelVorbisStrReader() {
 }
 
 bool CSonelVorbisStrReader::ParseLoopComment(const char* comment, uint64_t* start) {
-    if (std::strncmp(comment, "LOOP=", 5) != 0 || comment[5] == '\0')
+    // Read as a C "LOOP=%u" conversion reads it, so tracks tagged for that reading loop the same way:
+    // white space, then an optional sign, then at least one digit; whatever follows the digits is ignored.
+    // A minus negates in 32 bits. A value past 32 bits (left undefined by that conversion) reads as the
+    // largest, a start past any track's end.
+    if (std::strncmp(comment, "LOOP=", 5) != 0)
+        return false;
+    const char* p = comment + 5;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    if (*p < '0' || *p > '9')
         return false;
     uint64_t value = 0;
-    for (const char* p = comment + 5; *p != '\0'; ++p) {
-        if (*p < '0' || *p > '9')
-            return false;
+    bool overflow = false;
+    for (; *p >= '0' && *p <= '9'; ++p) {
         value = value * 10 + uint64_t(*p - '0');
-        if (value > 0xFFFFFFFFu)
-            return false;
+        if (value > 0xFFFFFFFFu) {
+            overflow = true;
+            value = 0xFFFFFFFFu;
+        }
     }
-    *start = value;
+    if (overflow)
+        *start = 0xFFFFFFFFu;
+    else
+        *start = negative ? (uint64_t{0x100000000} - value) & 0xFFFFFFFFu : value;
     return true;
 }
 

@@ -17,7 +17,8 @@ public:
 
     HRESULT Open(CSonelStrFile* file, uint64_t offset, uint64_t end) override;
 
-    // The loop start of a "LOOP=n" comment: n in decimal digits only, below 2^32; false otherwise.
+    // The loop start of a "LOOP=" comment, read as a C "%u" conversion reads it (white space, a sign,
+    // digits; the rest ignored; past 32 bits the largest value); false when no digit follows.
     static bool ParseLoopComment(const char* comment, uint64_t* start);
 
 protected:

@@ -16,15 +16,15 @@ namespace sonel {
 
 using namespace platform::audio;
 
-namespace {
-
-
-int16_t ToPcm16(float v) {
+bool CSonelWmaStrReader::ToPcm16(float v, int16_t* out) {
+    // A damaged packet can decode to values that are no numbers at all; they fail the packet (a NaN
+    // would pass the clamp and reach the cast).
+    if (!std::isfinite(v))
+        return false;
     const float scaled = std::nearbyint(v * 32768.0f);
-    return static_cast<int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
+    *out = static_cast<int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
+    return true;
 }
-
-}  // namespace
 
 CSonelWmaStrReader::~CSonelWmaStrReader() { CloseDecoder(); }
 
@@ -209,22 +209,22 @@ HRESULT CSonelWmaStrReader::TakeFrames() {
         const size_t base = m_pcm.size();
         m_pcm.resize(base + samples * channels);
         int16_t* out = m_pcm.data() + base;
-        bool known = true;
-        for (size_t i = 0; i < samples && known; ++i) {
-            for (uint32_t c = 0; c < channels; ++c) {
+        bool usable = true;
+        for (size_t i = 0; i < samples && usable; ++i) {
+            for (uint32_t c = 0; c < channels && usable; ++c) {
                 int16_t v = 0;
                 switch (format) {
-                case AV_SAMPLE_FMT_FLTP: v = ToPcm16(reinterpret_cast<const float*>(frame.extended_data[c])[i]); break;
-                case AV_SAMPLE_FMT_FLT: v = ToPcm16(reinterpret_cast<const float*>(frame.extended_data[0])[i * channels + c]); break;
+                case AV_SAMPLE_FMT_FLTP: usable = ToPcm16(reinterpret_cast<const float*>(frame.extended_data[c])[i], &v); break;
+                case AV_SAMPLE_FMT_FLT: usable = ToPcm16(reinterpret_cast<const float*>(frame.extended_data[0])[i * channels + c], &v); break;
                 case AV_SAMPLE_FMT_S16P: v = reinterpret_cast<const int16_t*>(frame.extended_data[c])[i]; break;
                 case AV_SAMPLE_FMT_S16: v = reinterpret_cast<const int16_t*>(frame.extended_data[0])[i * channels + c]; break;
-                default: known = false; break;
+                default: usable = false; break;
                 }
                 out[i * channels + c] = v;
             }
         }
         av_frame_unref(m_frame);
-        if (!known)
+        if (!usable)
             return E_FAIL;
     }
 }

@@ -25,6 +25,10 @@ public:
 
     HRESULT Open(CSonelStrFile* file, uint64_t offset, uint64_t end) override;
 
+    // A decoded sample (full scale 1.0) as 16-bit PCM, clamped; false for NaN or an infinity, which fail
+    // the packet.
+    static bool ToPcm16(float v, int16_t* out);
+
 protected:
     HRESULT SeekTo(uint64_t sample) override;
     int64_t Decode(uint8_t* out, uint32_t frames) override;

@@ -27,6 +27,42 @@ std::span<const uint8_t> BlobBody(std::span<const uint8_t> blob, const char* mag
     return blob.subspan(sizeof(SSoundBankId), id.size - sizeof(SSoundBankId));
 }
 
+// The sample rates the audio engine takes.
+constexpr uint32_t kLowestRate = 1000;
+constexpr uint32_t kHighestRate = 200000;
+
+// Why a layer of a codec the engine plays (PCM 16-bit, MS ADPCM) cannot be given to the audio engine, or
+// nullptr. The engine derives an ADPCM block's samples from its block align alone and reads as far as the
+// length and the loop region say, so both must agree with the layer's own fields and wave data.
+const char* LayerProblem(const SSoundBankLayer& layer) {
+    const uint32_t channels = layer.Channels();
+    if (channels == 0 || channels > 8)
+        return "layer: channel count outside 1-8";
+    if (layer.SampleRate() < kLowestRate || layer.SampleRate() > kHighestRate)
+        return "layer: sample rate outside 1000-200000 Hz";
+    uint64_t samplesInData = 0;
+    if (layer.Codec() == CODEC_PCM16) {
+        samplesInData = layer.dataSize / (2u * channels);
+    } else {
+        const uint32_t perChannel = layer.adpcmBlockAlign / channels;
+        if (layer.adpcmBlockAlign % channels != 0 || perChannel < 7)
+            return "layer: ADPCM block align too small";
+        if (layer.adpcmSamplesPerBlock != (perChannel - 6) * 2)
+            return "layer: ADPCM samples per block do not match its block align";
+        samplesInData = uint64_t{layer.dataSize / layer.adpcmBlockAlign} * layer.adpcmSamplesPerBlock;
+    }
+    if (layer.length > samplesInData)
+        return "layer: length past its wave data";
+    // A loop start at the length is a loop of no samples, played as no loop.
+    if ((layer.flags & LAYER_LOOP) != 0 && layer.loopStart > layer.length)
+        return "layer: loop start past its length";
+    return nullptr;
+}
+
+bool IsPlayedCodec(const SSoundBankLayer& layer) {
+    return layer.Codec() == CODEC_PCM16 || layer.Codec() == CODEC_MSADPCM;
+}
+
 }  // namespace
 
 bool CSoundBank::CueLayerTable(std::span<const uint8_t> header, uint32_t cueOffset, uint16_t* first,
@@ -82,6 +118,9 @@ bool CSoundBank::Attach(std::span<const uint8_t> headerBlob, std::span<const uin
             const auto layer = ReadAt<SSoundBankLayer>(header, at);
             if (uint64_t{layer.dataOffset} + layer.dataSize > data.size())
                 return Fail(why, "layer wave data outside the data blob");
+            if (IsPlayedCodec(layer))
+                if (const char* problem = LayerProblem(layer))
+                    return Fail(why, problem);
         }
     }
     m_header = header;
@@ -123,11 +162,7 @@ std::span<const uint8_t> CSoundBank::GetWaveData(const SSoundBankLayer& layer) c
 }
 
 bool CSoundBank::IsLayerPlayable(const SSoundBankLayer& layer) {
-    if (layer.SampleRate() == 0 || layer.Channels() == 0 || layer.Channels() > 8)
-        return false;
-    if (layer.Codec() == CODEC_PCM16)
-        return true;
-    return layer.Codec() == CODEC_MSADPCM && layer.adpcmBlockAlign != 0 && layer.adpcmSamplesPerBlock != 0;
+    return IsPlayedCodec(layer) && LayerProblem(layer) == nullptr;
 }
 
 double CSoundBank::GetCueLength(uint32_t index) const {

@@ -30,8 +30,11 @@ public:
     // The layer's wave data inside the data blob.
     std::span<const uint8_t> GetWaveData(const SSoundBankLayer& layer) const;
 
-    // True when the layer can be played: codec PCM 16-bit or MS ADPCM, 1-8 channels, a rate above 0 and,
-    // for ADPCM, a block align and samples per block above 0. Other layers are kept but not played.
+    // True when the layer can be played: codec PCM 16-bit or MS ADPCM, 1-8 channels, a rate of
+    // 1000-200000 Hz, for ADPCM a block align of at least 7 bytes a channel and the samples per block
+    // that block align gives, a length within its wave data and a loop start not past the length. Attach
+    // refuses a bank with a layer of those codecs that fails this; layers of other codecs are kept but
+    // never played.
     static bool IsLayerPlayable(const SSoundBankLayer& layer);
 
     // The longest of the cue's playable layers, in seconds (length in samples / sample rate); 0 for a

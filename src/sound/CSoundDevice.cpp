@@ -38,17 +38,21 @@ CSoundDevice* CSoundDevice::Create(uint32_t index, const S_SOUND_DEVICE_CONFIG& 
     CDX9System* system = CDX9System::GetInstance();
     if (system == nullptr || index >= kDeviceCount)
         return nullptr;
-    platform::ScopedCriticalSection lock(system->ReferenceLock());
-    CSoundDevice*& slot = Devices()[index];
-    if (config.existingDevice != nullptr) {
-        slot = config.existingDevice;
-        ++slot->m_refCount;
-        return slot;
+    {
+        platform::ScopedCriticalSection lock(system->ReferenceLock());
+        CSoundDevice*& slot = Devices()[index];
+        if (config.existingDevice != nullptr) {
+            slot = config.existingDevice;
+            ++slot->m_refCount;
+            return slot;
+        }
+        if (slot != nullptr) {
+            ++slot->m_refCount;
+            return slot;
+        }
     }
-    if (slot != nullptr) {
-        ++slot->m_refCount;
-        return slot;
-    }
+    // The library device is built outside the reference lock: the sound library's own locks come before
+    // it (a track that ends under the device's lock lets go of its stream set), never after it.
     if (allocator == nullptr)
         allocator = system->GetAllocator();
     if (allocator == nullptr || !allocator->IsThreadSafe())
@@ -72,8 +76,23 @@ CSoundDevice* CSoundDevice::Create(uint32_t index, const S_SOUND_DEVICE_CONFIG& 
         device->m_ownsLibrary = true;
     }
     device->m_streamConfig = {0, kDecodeMemorySize, nullptr, 1};
-    slot = device;  // the count starts at 1: the caller's reference
-    return device;
+    CSoundDevice* other = nullptr;
+    {
+        platform::ScopedCriticalSection lock(system->ReferenceLock());
+        CSoundDevice*& slot = Devices()[index];
+        if (slot == nullptr) {
+            slot = device;  // the count starts at 1: the caller's reference
+            return device;
+        }
+        // Another thread made the device of this index meanwhile: that one is shared, this one let go.
+        other = slot;
+        ++other->m_refCount;
+    }
+    if (device->m_ownsLibrary)
+        sonel::DestroyDevice(device->m_library);
+    device->~CSoundDevice();
+    allocator->Free(block);
+    return other;
 }
 
 void CSoundDevice::Destroy() {
@@ -220,6 +239,9 @@ CSoundStreamset* CSoundDevice::CreateStreamset(IInputStream* stream, const char*
         set->Destroy();
         return nullptr;
     }
+    set->m_table.CheckTrackStarts([set](uint64_t offset, uint8_t* head, uint32_t size) -> int64_t {
+        return set->m_file.Read(head, size, offset, nullptr) == 0 ? size : -1;
+    });
     return set;
 }
 

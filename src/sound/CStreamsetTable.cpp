@@ -39,24 +39,49 @@ bool CStreamsetTable::Parse(std::span<const uint8_t> bytes, uint64_t fileSize, s
         return Fail(why, problem);
     if (header.tableSize > bytes.size())
         return Fail(why, "stream set: track table not read whole");
-    const std::span<const uint8_t> table =
-        bytes.subspan(sizeof(SSoundStreamsetHeader), header.tableSize - sizeof(SSoundStreamsetHeader));
-    for (size_t at = 0; at < table.size(); at += 4) {
-        uint32_t offset;
-        std::memcpy(&offset, table.data() + at, 4);
-        if (offset >= header.fileSize)
-            return Fail(why, "stream set: track offset past the end");
-    }
     m_header = header;
-    m_table = table;
-    m_trackCount = static_cast<uint32_t>(table.size() / 4);
+    m_table = bytes.subspan(sizeof(SSoundStreamsetHeader), header.tableSize - sizeof(SSoundStreamsetHeader));
+    m_trackCount = static_cast<uint32_t>(m_table.size() / 4);
+    m_damaged.assign(m_trackCount, false);
+    for (uint32_t i = 0; i < m_trackCount; ++i) {
+        const uint32_t offset = RawOffset(i);
+        m_damaged[i] = offset < header.tableSize || offset >= header.fileSize;
+    }
     return true;
 }
 
+bool CStreamsetTable::IsTrackStart(std::span<const uint8_t> head) {
+    const auto is = [&](size_t at, const char* magic) {
+        return head.size() >= at + 4 && std::memcmp(head.data() + at, magic, 4) == 0;
+    };
+    // Every page of an Ogg stream begins "OggS"; only the first one carries the beginning-of-stream flag.
+    if (is(0, "OggS"))
+        return head.size() > 5 && (head[5] & 0x02) != 0;
+    return is(0, "POVS") || (is(0, "RIFF") && (is(8, "WAVE") || is(8, "XWMA")));
+}
+
+void CStreamsetTable::CheckTrackStarts(const FReadHead& read) {
+    for (uint32_t i = 0; i < m_trackCount; ++i) {
+        if (m_damaged[i])
+            continue;
+        const uint32_t offset = RawOffset(i);
+        uint8_t head[12] = {};
+        const uint32_t size = static_cast<uint32_t>(std::min<uint64_t>(sizeof head, m_header.fileSize - offset));
+        const int64_t got = read(offset, head, size);
+        m_damaged[i] = got <= 0 || !IsTrackStart({head, static_cast<size_t>(std::min<int64_t>(got, size))});
+    }
+}
+
+uint32_t CStreamsetTable::RawOffset(uint32_t index) const {
+    uint32_t offset;
+    std::memcpy(&offset, m_table.data() + uint64_t{4} * index, 4);
+    return offset;
+}
+
 bool CStreamsetTable::GetTrackOffset(uint32_t index, uint32_t* offset) const {
-    if (index >= m_trackCount)
+    if (index >= m_trackCount || m_damaged[index])
         return false;
-    std::memcpy(offset, m_table.data() + uint64_t{4} * index, 4);
+    *offset = RawOffset(index);
     return true;
 }
 

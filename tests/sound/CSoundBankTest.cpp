@@ -102,6 +102,7 @@ TEST(SoundBank, DamagedBanksAreRefused) {
     const SoundBankWriter::Built good = SampleBank();
     const size_t cue0 = Peek<uint32_t>(good.header, 12 + 24) + 12;  // blob offset of cue 0
     const size_t cue2 = Peek<uint32_t>(good.header, 12 + 24 + 8) + 12;
+    const size_t layer0 = cue0 + 44;  // mono PCM, 48000 Hz, 4800 samples in 9600 bytes
     const size_t layer1 = cue0 + 44 + 72;
     struct Case {
         const char* name;
@@ -130,6 +131,40 @@ TEST(SoundBank, DamagedBanksAreRefused) {
         {"wave data size past the data blob",
          [&](Bytes& h, Bytes&) { Poke<uint32_t>(h, layer1 + 20, 0xFFFFFFF0u); }},
         {"data blob cut short", [](Bytes&, Bytes& d) { Poke<uint32_t>(d, 8, uint32_t(d.size() - 2)); }},
+        // Layers the audio engine would be handed: their fields must agree with their wave data.
+        {"ADPCM block align 0",
+         [&](Bytes& h, Bytes&) { Poke<uint32_t>(h, layer0, (1u << 24) | (1u << 20) | 48000); }},
+        {"ADPCM block align below a block header",
+         [&](Bytes& h, Bytes&) {
+             Poke<uint32_t>(h, layer0, (1u << 24) | (1u << 20) | 48000);
+             Poke<uint16_t>(h, layer0 + 4, 6);
+             Poke<uint16_t>(h, layer0 + 6, 0);
+         }},
+        {"ADPCM samples per block other than the block align gives",
+         [&](Bytes& h, Bytes&) {
+             Poke<uint32_t>(h, layer0, (1u << 24) | (1u << 20) | 48000);
+             Poke<uint16_t>(h, layer0 + 4, 36);
+             Poke<uint16_t>(h, layer0 + 6, 64);
+         }},
+        {"ADPCM length past its whole blocks",
+         [&](Bytes& h, Bytes&) {
+             Poke<uint32_t>(h, layer0, (1u << 24) | (1u << 20) | 48000);
+             Poke<uint16_t>(h, layer0 + 4, 36);
+             Poke<uint16_t>(h, layer0 + 6, 60);
+             Poke<uint32_t>(h, layer0 + 12, 9600 / 36 * 60 + 1);
+         }},
+        {"rate 0", [&](Bytes& h, Bytes&) { Poke<uint32_t>(h, layer0, 1u << 24); }},
+        {"rate above the engine's", [&](Bytes& h, Bytes&) { Poke<uint32_t>(h, layer0, (1u << 24) | 200001); }},
+        {"no channels", [&](Bytes& h, Bytes&) { Poke<uint32_t>(h, layer0, 48000); }},
+        {"nine channels", [&](Bytes& h, Bytes&) { Poke<uint32_t>(h, layer0, (9u << 24) | 48000); }},
+        {"PCM length past its wave data", [&](Bytes& h, Bytes&) { Poke<uint32_t>(h, layer0 + 12, 4801); }},
+        {"stereo PCM length past its wave data",
+         [&](Bytes& h, Bytes&) { Poke<uint32_t>(h, layer1 + 12, Peek<uint32_t>(h, layer1 + 12) + 1); }},
+        {"loop start past the length",
+         [&](Bytes& h, Bytes&) {
+             h[layer0 + 28] = LAYER_LOOP;
+             Poke<uint32_t>(h, layer0 + 24, 4801);
+         }},
     };
     for (const Case& c : cases) {
         Bytes header = good.header;
@@ -154,11 +189,15 @@ TEST(SoundBank, LayersThatCannotBePlayedAreKeptButMarked) {
         {(1u << 24) | 48000, 0, 0, true},                        // mono PCM
         {(8u << 24) | 44100, 0, 0, true},                        // 8 channels
         {(9u << 24) | 44100, 0, 0, false},                       // too many channels
-        {(1u << 24) | (1u << 20) | 22050, 36, 64, true},         // ADPCM
+        {(1u << 24) | (1u << 20) | 22050, 36, 60, true},         // ADPCM
+        {(2u << 24) | (1u << 20) | 22050, 72, 60, true},         // stereo ADPCM: 36 bytes a channel
+        {(1u << 24) | (1u << 20) | 22050, 36, 64, false},        // samples per block not from the block align
         {(1u << 24) | (1u << 20) | 22050, 36, 0, false},         // ADPCM without samples per block
         {(1u << 24) | (1u << 20) | 22050, 0, 64, false},         // ADPCM without block align
+        {(2u << 24) | (1u << 20) | 22050, 37, 60, false},        // block align not a whole block a channel
         {(1u << 24) | (2u << 20) | 22050, 0, 0, false},          // unknown codec
         {(1u << 24) | 0, 0, 0, false},                           // rate 0
+        {(1u << 24) | 999, 0, 0, false},                         // rate below the engine's
         {48000, 0, 0, false},                                    // no channels
     };
     for (const Case& c : cases) {
@@ -168,16 +207,18 @@ TEST(SoundBank, LayersThatCannotBePlayedAreKeptButMarked) {
         layer.adpcmSamplesPerBlock = c.samplesPerBlock;
         EXPECT_EQ(CSoundBank::IsLayerPlayable(layer), c.playable) << std::hex << c.format;
     }
-    // A layer of rate 0 counts as length 0, never as a division by zero.
+    // A layer of a codec never played is kept, whatever its fields say; it counts for the cue's length.
     SoundBankWriter writer;
     SoundBankWriter::Cue cue;
-    cue.layers.push_back(SoundBankWriter::PcmLayer({1, 2, 3, 4}, 48000));
-    cue.layers[0].record.format = 1u << 24;
+    cue.layers.push_back(SoundBankWriter::PcmLayer({1, 2, 3, 4}, 1000));
+    cue.layers[0].record.format = (1u << 24) | (5u << 20) | 1000;
+    cue.layers[0].record.length = 2000;
     writer.AddCue(cue);
     const auto built = writer.Build();
     CSoundBank bank;
     ASSERT_TRUE(bank.Attach(built.header, built.data));
-    EXPECT_EQ(bank.GetCueLength(0), 0.0);
+    EXPECT_EQ(bank.GetCueLength(0), 2.0);
+    EXPECT_FALSE(CSoundBank::IsLayerPlayable(*bank.GetLayer(0, 0)));
 }
 
 TEST(Streamset, GeneratedSetReadsBack) {
@@ -214,8 +255,6 @@ TEST(Streamset, DamagedSetsAreRefused) {
         {"table size past the whole size", [](Bytes& f) { Poke<uint32_t>(f, 12, Peek<uint32_t>(f, 8) + 4); }, 0},
         {"table past the bytes read", [](Bytes& f) { f.resize(28); }, 0},
         {"whole size past the file", [](Bytes&) {}, uint64_t(-1)},
-        {"track offset at the whole size", [](Bytes& f) { Poke<uint32_t>(f, 28, Peek<uint32_t>(f, 8)); }, 0},
-        {"track offset far past the end", [](Bytes& f) { Poke<uint32_t>(f, 24, 0xFFFFFFFFu); }, 0},
     };
     for (const Case& c : cases) {
         Bytes file = good;
@@ -226,6 +265,75 @@ TEST(Streamset, DamagedSetsAreRefused) {
         EXPECT_FALSE(why.empty()) << c.name;
         EXPECT_EQ(table.GetTrackCount(), 0u) << c.name;
     }
+}
+
+// A damaged entry fails alone: it is never played and never cuts short the track it points into.
+TEST(Streamset, ADamagedEntryFailsAloneAndItsNeighboursPlayWhole) {
+    const Bytes wave = kvtools::BuildWavePcm16(kvtools::SineTone(8000, 1, 400, 440, 0.5), 8000, 1);
+    const Bytes set = kvtools::BuildStreamset({wave, wave, wave, wave, wave});
+    const uint32_t first = 24 + 5 * 4;
+    const uint32_t size = uint32_t(wave.size());
+    struct Case {
+        const char* what;
+        uint32_t offset;  // given to entry 1
+    };
+    const Case cases[] = {
+        {"inside the track before it", first + 100},
+        {"inside the last track", first + 4 * size + 10},
+        {"inside the track table", 28},
+        {"at the whole size", uint32_t(set.size())},
+        {"far past the end", 0xFFFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes file = set;
+        Poke<uint32_t>(file, 24 + 4, c.offset);
+        CStreamsetTable table;
+        std::string why;
+        ASSERT_TRUE(table.Parse(file, file.size(), &why)) << why;
+        table.CheckTrackStarts([&](uint64_t offset, uint8_t* head, uint32_t bytes) -> int64_t {
+            if (offset + bytes > file.size())
+                return -1;
+            std::memcpy(head, file.data() + offset, bytes);
+            return bytes;
+        });
+        EXPECT_EQ(table.GetTrackCount(), 5u);
+        uint64_t offset = 0, end = 0;
+        EXPECT_FALSE(table.GetTrackRange(1, &offset, &end));
+        // Track 0 runs to the next entry that is a track (its own data ends before, as its header says).
+        ASSERT_TRUE(table.GetTrackRange(0, &offset, &end));
+        EXPECT_EQ(offset, first);
+        EXPECT_EQ(end, first + 2 * uint64_t{size});
+        for (uint32_t track : {2u, 3u, 4u}) {
+            ASSERT_TRUE(table.GetTrackRange(track, &offset, &end)) << track;
+            EXPECT_EQ(offset, first + uint64_t{track} * size) << track;
+            EXPECT_EQ(end, offset + size) << track;
+        }
+    }
+}
+
+TEST(Streamset, TrackStartsAreTheReadersOwn) {
+    struct Case {
+        const char* what;
+        Bytes head;
+        bool start;
+    };
+    const Bytes ogg = {'O', 'g', 'g', 'S', 0, 0x02, 0, 0, 0, 0, 0, 0};
+    Bytes oggPage = ogg;
+    oggPage[5] = 0x00;
+    const Case cases[] = {
+        {"the first page of an Ogg stream", ogg, true},
+        {"a later page of an Ogg stream", oggPage, false},
+        {"a scrambled Ogg header", {'P', 'O', 'V', 'S', 1, 2, 3, 4}, true},
+        {"RIFF WAVE", {'R', 'I', 'F', 'F', 1, 0, 0, 0, 'W', 'A', 'V', 'E'}, true},
+        {"RIFF XWMA", {'R', 'I', 'F', 'F', 1, 0, 0, 0, 'X', 'W', 'M', 'A'}, true},
+        {"RIFF of another form", {'R', 'I', 'F', 'F', 1, 0, 0, 0, 'A', 'V', 'I', ' '}, false},
+        {"RIFF cut short", {'R', 'I', 'F', 'F', 1, 0, 0, 0, 'W', 'A'}, false},
+        {"audio samples", Bytes(12, 0x40), false},
+        {"nothing", {}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CStreamsetTable::IsTrackStart(c.head), c.start) << c.what;
 }
 
 }  // namespace

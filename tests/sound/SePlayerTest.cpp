@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace sonel {
@@ -263,6 +264,32 @@ TEST(SePlayer, PlayEntriesRunOutAtTheirCount) {
     EXPECT_EQ(f.player.Play(0, request, &handle), -7);
     request.sendScale = 11.0f;
     EXPECT_EQ(f.player.Play(SE_PLAY_SEND_SCALE, request, &handle), -5);
+}
+
+// The device update takes the core's lock, then the player's; a bank change on another thread stops the
+// slot's voices through the core. Both take the locks in that one order, so they run side by side to the
+// end (under the race checker the order itself is checked); the opposite order could freeze the game.
+TEST(SePlayer, BankChangesBesideDeviceUpdatesTakeTheLocksInOneOrder) {
+    SoundBankWriter writer;
+    SoundBankWriter::Cue cue;
+    cue.layers = {Layer(8000)};
+    writer.AddCue(cue);
+    Fixture f(writer);
+    constexpr int kRounds = 300;
+    std::thread updates([&] {
+        for (int i = 0; i < kRounds; ++i)
+            f.core.Update(0);
+    });
+    int bound = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        SSePlayRequest request;
+        uint32_t handle = 0;
+        f.player.Play(0, request, &handle);
+        bound += f.player.SetBank(0, 0, &f.bank) == 0;
+        f.player.ReleaseHandle(handle);
+    }
+    updates.join();
+    EXPECT_EQ(bound, kRounds);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <vector>
 
 namespace plume {
@@ -132,6 +134,24 @@ TEST_F(FrontEnd, BankBlobsAreCheckedAndASecondBindingReleasesTheFirstPairOnce) {
                                  static_cast<CSoundBankBlob*>(header2), static_cast<CSoundBankBlob*>(data2),
                                  static_cast<CSoundBankBlob*>(bad)})
         EXPECT_EQ(blob->Release(), 0);
+}
+
+TEST_F(FrontEnd, AStreamSetEntryThatIsNoTrackFailsAloneAndCutsNoNeighbour) {
+    const std::vector<uint8_t> track = kvtools::BuildWavePcm16(kvtools::SineTone(48000, 1, 4800, 500.0, 0.5), 48000, 1);
+    std::vector<uint8_t> file = kvtools::BuildStreamset({track, track, track});
+    const uint32_t first = 24 + 3 * 4;
+    const uint32_t inside = first + 2 * uint32_t(track.size()) + 100;  // entry 1 points into the last track
+    std::memcpy(file.data() + 28, &inside, 4);
+    CByteArrayInputStream stream;
+    stream.Open(file.data(), 0, uint32_t(file.size()));
+    CSoundStreamset* set = device->CreateStreamset(&stream, nullptr, nullptr, 0, 0, 0, nullptr);
+    ASSERT_NE(set, nullptr);
+    uint64_t offset = 0, end = 0;
+    EXPECT_FALSE(set->GetTrack(1, &offset, &end));
+    ASSERT_TRUE(set->GetTrack(2, &offset, &end));
+    EXPECT_EQ(offset, first + 2 * track.size());
+    EXPECT_EQ(end, file.size()) << "the last track plays whole";
+    EXPECT_EQ(set->Release(), 0);
 }
 
 TEST_F(FrontEnd, AStreamSetFromAStreamPlaysFromItsCopyAndLivesWhileATrackReadsIt) {

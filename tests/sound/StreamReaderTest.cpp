@@ -195,6 +195,12 @@ TEST(VorbisStrReader, TheLoopCommentGivesALoopToTheEndOrNone) {
         {"a start equal to the length plays once", {"LOOP=48000"}, 0, 0},
         {"a negative start is not a loop", {"LOOP=-1"}, 0, 0},
         {"a start beyond 32 bits is not a loop", {"LOOP=4294967296"}, 0, 0},
+        {"white space and a plus sign before the digits", {"LOOP= \t+4800"}, 4800, 48000 - 4800},
+        {"what follows the digits is ignored", {"LOOP=4800 samples"}, 4800, 48000 - 4800},
+        {"a comment without digits is passed over", {"LOOP=x", "LOOP=", "LOOP=2400"}, 2400, 48000 - 2400},
+        {"the first comment that converts wins", {"LOOP=99999999999999999999", "LOOP=2400"}, 0, 0},
+        {"minus zero loops from the start", {"LOOP=-0"}, 0, 48000},
+        {"the name is matched exactly", {"loop=4800", "LOOP =4800", " LOOP=4800"}, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,6 +211,41 @@ TEST(VorbisStrReader, TheLoopCommentGivesALoopToTheEndOrNone) {
         EXPECT_EQ(o.reader->SampleCount(), 48000u);
         EXPECT_EQ(o.reader->LoopStart(), c.loopStart);
         EXPECT_EQ(o.reader->LoopLength(), c.loopLength);
+    }
+}
+
+TEST(VorbisStrReader, TheLoopCommentIsReadAsAnUnsignedConversion) {
+    struct Case {
+        const char* comment;
+        bool converts;
+        uint64_t start;
+    };
+    const Case cases[] = {
+        {"LOOP=44100", true, 44100},
+        {"LOOP=\n\v\f\r 7", true, 7},
+        {"LOOP=+7", true, 7},
+        {"LOOP=-1", true, 0xFFFFFFFFu},
+        {"LOOP=-4294967295", true, 1},
+        {"LOOP=4294967295", true, 0xFFFFFFFFu},
+        {"LOOP=4294967296", true, 0xFFFFFFFFu},
+        {"LOOP=18446744073709551617", true, 0xFFFFFFFFu},
+        {"LOOP=-99999999999999999999999", true, 0xFFFFFFFFu},
+        {"LOOP=12x3", true, 12},
+        {"LOOP=007", true, 7},
+        {"LOOP=", false, 0},
+        {"LOOP= ", false, 0},
+        {"LOOP=+", false, 0},
+        {"LOOP=+-1", false, 0},
+        {"LOOP=x1", false, 0},
+        {"LOOP", false, 0},
+        {"LOOPSTART=1", false, 0},
+    };
+    for (const Case& c : cases) {
+        uint64_t start = 12345;
+        EXPECT_EQ(CSonelVorbisStrReader::ParseLoopComment(c.comment, &start), c.converts) << c.comment;
+        if (c.converts) {
+            EXPECT_EQ(start, c.start) << c.comment;
+        }
     }
 }
 

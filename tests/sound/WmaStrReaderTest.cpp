@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace sonel {
@@ -201,6 +202,7 @@ TEST(WmaStrReader, ADamagedWmaProTrackIsRefusedOrFailsNeverSilence) {
              std::fill(t.data.begin(), t.data.end(), 0xFF);
          }},
     };
+    uint32_t decoded = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::SXwmaTrack track = Tone();
@@ -208,8 +210,38 @@ TEST(WmaStrReader, ADamagedWmaProTrackIsRefusedOrFailsNeverSilence) {
         SOpened o(track.Bytes());
         if (o.result < 0)
             continue;  // refused when opened: the player's error state
+        ++decoded;
         std::vector<int16_t> pcm;
         EXPECT_LT(Drain(*o.reader, 0, &pcm), 0) << "decoded " << pcm.size() << " samples";
+    }
+    // Refusals at open alone would leave the decoding of damaged packets unchecked.
+    EXPECT_GT(decoded, 0u) << "every damaged track was refused when opened";
+}
+
+TEST(WmaStrReader, DecodedSamplesThatAreNoNumbersFailThePacket) {
+    struct Case {
+        float in;
+        bool usable;
+        int16_t out;
+    };
+    const Case cases[] = {
+        {0.0f, true, 0},
+        {0.5f, true, 16384},
+        {-1.0f, true, -32768},
+        {1.0f, true, 32767},
+        {7.5f, true, 32767},
+        {-7.5f, true, -32768},
+        {std::numeric_limits<float>::quiet_NaN(), false, 0},
+        {-std::numeric_limits<float>::quiet_NaN(), false, 0},
+        {std::numeric_limits<float>::infinity(), false, 0},
+        {-std::numeric_limits<float>::infinity(), false, 0},
+    };
+    for (const Case& c : cases) {
+        int16_t out = 12345;
+        EXPECT_EQ(CSonelWmaStrReader::ToPcm16(c.in, &out), c.usable) << c.in;
+        if (c.usable) {
+            EXPECT_EQ(out, c.out) << c.in;
+        }
     }
 }
 
