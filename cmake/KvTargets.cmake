@@ -34,15 +34,21 @@ function(kv_add_test_group label program)
   add_dependencies(tests_${label} ${program})
 endfunction()
 
-# kv_add_test_suite(<name> DIR <folder> DEPS <targets>... [LABELS <labels>...])
+# kv_add_test_suite(<name> DIR <folder> DEPS <targets>... [LABELS <labels>...] [THREADS])
 # One GoogleTest program per test folder; every test runs headless (offscreen video, dummy audio), and
 # carries the LABELS given (`input`: the suite covers code that reads outside files; `rules`: the game's
-# rules). Test sources named *GlTest.cpp (the tests that open an SDL window, draw with OpenGL or pump SDL's
+# rules). THREADS marks a suite whose code runs on more than one thread (render thread, workers): both its
+# programs, the GL one too, also carry the label `threads`, which CI runs under ThreadSanitizer. Test sources named *GlTest.cpp (the tests that open an SDL window, draw with OpenGL or pump SDL's
 # video events) form a second program, <name>_gl, whose tests carry the label `gl` only: under the address
 # sanitizer they run with leak detection off, because what leaks there lies inside Mesa's and SDL's code,
 # which cannot be symbolised. Every other test is leak-checked.
 function(kv_add_test_suite name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADS" "DIR" "DEPS;LABELS" ${ARGN})
+  set(gl_labels gl)
+  if(ARG_THREADS)
+    list(APPEND ARG_LABELS threads)
+    list(APPEND gl_labels threads)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   set(gl_sources ${sources})
   list(FILTER gl_sources INCLUDE REGEX "GlTest\\.cpp$")
@@ -51,7 +57,7 @@ function(kv_add_test_suite name)
     kv_add_test_program(${name} "${sources}" "${ARG_DEPS}" "${ARG_LABELS}" "")
   endif()
   if(gl_sources)
-    kv_add_test_program(${name}_gl "${gl_sources}" "${ARG_DEPS}" "gl" "ASAN_OPTIONS=string_append::detect_leaks=0")
+    kv_add_test_program(${name}_gl "${gl_sources}" "${ARG_DEPS}" "${gl_labels}" "ASAN_OPTIONS=string_append::detect_leaks=0")
   endif()
 endfunction()
 

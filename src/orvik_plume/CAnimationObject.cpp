@@ -1,5 +1,6 @@
 #include "orvik_plume/CAnimationObject.h"
 
+#include "engine/scl/CLayout.h"
 #include "engine/scl/CPaneBase.h"
 #include "orvik_plume/IPaneScreen.h"
 #include "platform/base/Clock.h"
@@ -23,6 +24,10 @@ float CAnimationObject::Step() {
     if (now - m_lastStep <= 33) return m_currentFrame;
     m_lastStep = now;
     if (m_pane == nullptr) return -1.0f;
+    // Stepped on the render thread: the main thread may be updating the pane's layout right now.
+    std::unique_lock<std::recursive_mutex> panes;
+    if (plume::scl::CLayout* layout = m_pane->GetLayout())
+        panes = std::unique_lock<std::recursive_mutex>(layout->GetPaneLock());
     IPaneScreen* screen = GetPaneScreen();
     if (screen != nullptr) screen->InvalidateSlot(m_slot);
     if (m_currentFrame < m_length) {

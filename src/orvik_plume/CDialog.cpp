@@ -3,8 +3,10 @@
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CounterTime.h"
 #include "orvik_plume/MouseButtonEdge.h"
+#include "orvik_plume/ShiftJis.h"
 #include "platform/base/Clock.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,11 +15,12 @@
 namespace orvik_plume {
 namespace {
 
-int g_openModalCount = 0;
+// Changed by the dialogs on the main thread, read by the render thread's frame steps (the messenger horse).
+std::atomic<int> g_openModalCount{0};
 
 }  // namespace
 
-int GetOpenModalCount() { return g_openModalCount; }
+int GetOpenModalCount() { return g_openModalCount.load(); }
 
 CDialog::CDialog(uint32_t dialogKey, CDialog* /*parent*/, int32_t dragMode) {
     Reset(dragMode);
@@ -428,14 +431,6 @@ int32_t CDialog::GetIdFromPaneName(const char* paneName) const {
 namespace {
 
 // Copies text into the buffer, truncated to its size and always terminated; the length copied.
-int CopyTruncated(const std::string& text, char* buffer, int size) {
-    if (buffer == nullptr || size <= 0)
-        return 0;
-    const size_t length = text.size() < static_cast<size_t>(size - 1) ? text.size() : static_cast<size_t>(size - 1);
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-    return static_cast<int>(length);
-}
 
 }  // namespace
 
@@ -446,11 +441,11 @@ int CDialog::GetDlgItemText(int32_t id, char* buffer, int size) const {
     if (const CDlgItemBase* item = GetDlgItem(id)) {
         char text[256] = {};
         item->GetWindowText(text, sizeof text);
-        return CopyTruncated(text, buffer, size);
+        return CopyShiftJisPrefix(text, buffer, size);
     }
     for (int i = 0; i < m_idListCount; ++i)
         if (m_idList[i].id == id && m_idList[i].paneName != nullptr)
-            return CopyTruncated(Host().GetPaneText(m_slot, m_idList[i].paneName), buffer, size);
+            return CopyShiftJisPrefix(Host().GetPaneText(m_slot, m_idList[i].paneName), buffer, size);
     return 0;
 }
 
@@ -556,7 +551,7 @@ void DDX_Text(CDataExchange* pDX, int32_t id, char (&value)[256]) {
         char text[256] = {};
         item->GetWindowText(text, sizeof text);
         std::memset(value, 0, sizeof value);
-        CopyTruncated(text, value, sizeof value);
+        CopyShiftJisPrefix(text, value, sizeof value);
     } else {
         value[sizeof value - 1] = '\0';
         item->SetWindowText(value);

@@ -1,6 +1,7 @@
 #include "orvik_plume/CDlgItemBase.h"
 
 #include "orvik_plume/CDialog.h"
+#include "orvik_plume/ShiftJis.h"
 
 #include <cstring>
 
@@ -53,11 +54,7 @@ void CDlgItemBase::SetWindowText(const char* text) { Host().SetPaneText(m_slot, 
 int CDlgItemBase::GetWindowText(char* buffer, int size) const {
     if (buffer == nullptr || size <= 0)
         return 0;
-    const std::string text = Host().GetPaneText(m_slot, m_pane.c_str());
-    const size_t length = text.size() < static_cast<size_t>(size - 1) ? text.size() : static_cast<size_t>(size - 1);
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-    return static_cast<int>(length);
+    return CopyShiftJisPrefix(Host().GetPaneText(m_slot, m_pane.c_str()), buffer, size);
 }
 
 int CDlgItemBase::GetWindowTextLength() const {

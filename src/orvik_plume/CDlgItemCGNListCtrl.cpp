@@ -152,7 +152,7 @@ void CDlgItemCGNListCtrl::OnInput(CDialog* dialog, SMouseSnapshot* mouse) {
     pass.x = mouse->x;
     pass.y = mouse->y;
     pass.left = static_cast<EButtonEdge>(std::clamp(mouse->left, 0, 3));
-    pass.wheelDelta = mouse->wheel;
+    pass.wheelDelta = ListWheelDelta();
     CTileEvents events(*this, dialog, mouse);
     m_input.OnInput(geometry, pass, events);
     RedrawAll();

@@ -1,9 +1,11 @@
 #include "orvik_plume/CDlgItemEdit.h"
+
 #include "orvik_plume/ItemColours.h"
 
 #include "engine/scl/CPaneBase.h"
 #include "orvik_plume/CImeInput.h"
 #include "orvik_plume/IPaneScreen.h"
+#include "orvik_plume/ShiftJis.h"
 
 #include <algorithm>
 
@@ -30,11 +32,7 @@ void CDlgItemEdit::SetWindowText(const char* text) { SetChildText(m_text, text !
 
 int CDlgItemEdit::GetWindowText(char* buffer, int size) const {
     if (buffer == nullptr || size <= 0) return 0;
-    const std::string text = GetChildText(m_text);
-    const size_t length = std::min(text.size(), static_cast<size_t>(size - 1));
-    text.copy(buffer, length);
-    buffer[length] = '\0';
-    return static_cast<int>(length);
+    return CopyShiftJisPrefix(GetChildText(m_text), buffer, size);
 }
 
 void CDlgItemEdit::SetInputModeName(bool on) {

@@ -136,7 +136,7 @@ void CDlgItemNListCtrl::OnInput(CDialog* dialog, SMouseSnapshot* mouse) {
     pass.x = mouse->x;
     pass.y = mouse->y;
     pass.left = static_cast<EButtonEdge>(std::clamp(mouse->left, 0, 3));
-    pass.wheelDelta = mouse->wheel;
+    pass.wheelDelta = ListWheelDelta();
     int64_t ticks = 0;
     int64_t frequency = 0;
     if (platform::QueryPerformanceCounter(&ticks) && platform::QueryPerformanceFrequency(&frequency) && frequency > 0)

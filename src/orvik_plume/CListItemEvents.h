@@ -3,8 +3,17 @@
 #include "orvik_plume/CDialog.h"
 #include "orvik_plume/CListHeaderInput.h"
 #include "orvik_plume/IFrameworkHost.h"
+#include "orvik_plume/IPaneScreen.h"
 
 namespace orvik_plume {
+
+// The wheel a list's pass uses: what the screen accumulated since the last pass consumed it. The frame
+// snapshot's own wheel would count a notch twice when two passes read one snapshot, and lose one when the
+// render thread took two snapshots between passes.
+inline int32_t ListWheelDelta() {
+    IPaneScreen* screen = GetPaneScreen();
+    return screen != nullptr ? screen->GetWheelDelta() : 0;
+}
 
 // Routes a list item's events: the bound wrapper first, then the dialog with the item's id. Item is the
 // dialog item (GetWrapper(), Notify...), Events the list's event interface.
@@ -24,8 +33,11 @@ public:
         if (m_dialog != nullptr)
             m_dialog->SetSilent(true);
     }
-    // The wheel of this pass is spent, whether or not the list used it.
+    // The wheel of this pass is spent, whether or not the list used it: the screen's accumulator starts
+    // again from 0, and no later item of the pass sees it in the snapshot either.
     void ResetWheelDelta() override {
+        if (IPaneScreen* screen = GetPaneScreen())
+            screen->ResetWheelDelta();
         if (m_mouse != nullptr)
             m_mouse->wheel = 0;
     }

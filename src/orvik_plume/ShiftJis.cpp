@@ -30,4 +30,13 @@ bool CopyShiftJisText(char* destination, size_t capacity, const char* text) {
     return kept == length;
 }
 
+int CopyShiftJisPrefix(std::string_view text, char* buffer, int size) {
+    if (buffer == nullptr || size <= 0)
+        return 0;
+    const size_t kept = ShiftJisPrefixLength(text.data(), text.size(), static_cast<size_t>(size - 1));
+    std::memcpy(buffer, text.data(), kept);
+    buffer[kept] = '\0';
+    return static_cast<int>(kept);
+}
+
 }  // namespace orvik_plume

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace orvik_plume {
 
@@ -14,5 +15,9 @@ size_t ShiftJisPrefixLength(const char* text, size_t length, size_t maxBytes);
 // Copies text into a buffer of capacity bytes (capacity >= 1), cut at a character boundary when it does not
 // fit, and always terminated. Returns false when the text was cut. A null text copies as the empty text.
 bool CopyShiftJisText(char* destination, size_t capacity, const char* text);
+
+// Copies text into a buffer of size bytes as the text getters do: cut at a character boundary when it does
+// not fit, always terminated; the bytes copied (0 without a buffer).
+int CopyShiftJisPrefix(std::string_view text, char* buffer, int size);
 
 }  // namespace orvik_plume

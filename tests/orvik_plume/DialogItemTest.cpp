@@ -297,4 +297,41 @@ TEST(DialogItemTest, DataExchangeMovesTextAndNumbers) {
     EXPECT_STREQ(small, "xxx");
 }
 
+// A text cut to fit a buffer never ends in the first byte of a two-byte character.
+TEST(DialogItemTest, TextGettersCutAtACharacterNotInsideOne) {
+    platform::testing::ScopedTestClock clock;
+    FakeFrameworkHost host(&clock);
+    host.layouts[41].Add("WndBase", nullptr, PANE_KIND_WINDOW, {0, 0, 300, 300})
+        .Add("TXT_NAME", "WndBase", PANE_KIND_TEXT, {0, 0, 100, 20})
+        .Add("PLAIN", "WndBase", PANE_KIND_TEXT, {0, 20, 100, 40});
+    static const SDlgItemId ids[] = {{"TXT_NAME", 10}, {"PLAIN", 12}};
+    class ExchangeDialog : public CDialog {
+    public:
+        ExchangeDialog() : CDialog(41, 0) {}
+        char name[256] = {};
+        void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, 10, name); }
+    } dialog;
+    dialog.SetDlgItemIdList(ids, 2);
+    ASSERT_TRUE(dialog.BuildItems());
+    const std::string kana = "\x82\xA0";  // one two-byte character
+    // 254 single bytes, then the character across bytes 254 and 255: 255 bytes fit, the character does not.
+    host.layouts[41].Find("TXT_NAME")->text = std::string(254, 'x') + kana;
+    dialog.UpdateData(true);
+    EXPECT_EQ(std::string(dialog.name), std::string(254, 'x'));
+    char text[256];
+    EXPECT_EQ(dialog.GetDlgItem(10)->GetWindowText(text, sizeof text), 254);
+    EXPECT_EQ(std::string(text), std::string(254, 'x'));
+
+    host.layouts[41].Find("TXT_NAME")->text = "xx" + kana;
+    host.layouts[41].Find("PLAIN")->text = "y" + kana + kana;
+    char small[4];
+    EXPECT_EQ(dialog.GetDlgItemText(10, small, sizeof small), 2);
+    EXPECT_STREQ(small, "xx");
+    EXPECT_EQ(dialog.GetDlgItemText(12, small, sizeof small), 3) << "a pane of the id list without an item";
+    EXPECT_EQ(std::string(small), "y" + kana);
+    char five[5];
+    EXPECT_EQ(dialog.GetDlgItemText(12, five, sizeof five), 3);
+    EXPECT_EQ(std::string(five), "y" + kana);
+}
+
 }  // namespace

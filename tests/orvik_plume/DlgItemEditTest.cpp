@@ -86,6 +86,19 @@ TEST_F(DlgItemEditTest, LinesFollowThePaneHeight) {
     for (const Case& c : cases) EXPECT_EQ(CDlgItemEdit::LinesForHeight(c.height), c.lines) << c.height;
 }
 
+TEST_F(DlgItemEditTest, TextCutToTheBufferEndsAtAWholeCharacter) {
+    AddEdit(24, ("ab" + kOda).c_str());
+    EditDialog dialog;
+    ASSERT_TRUE(dialog.BuildItems());
+    CDlgItemBase* edit = dialog.GetItemByPaneName("ED_NAME");
+    ASSERT_NE(edit, nullptr);
+    char text[5];
+    EXPECT_EQ(edit->GetWindowText(text, 4), 2) << "the first character's second byte does not fit";
+    EXPECT_STREQ(text, "ab");
+    EXPECT_EQ(edit->GetWindowText(text, 5), 4);
+    EXPECT_EQ(std::string(text), "ab" + kOda.substr(0, 2));
+}
+
 TEST_F(DlgItemEditTest, TypingReplacesTheSelectedTextAndEnterEnds) {
     AddEdit(24, "abc");
     EditDialog dialog;

@@ -3,6 +3,8 @@
 #include "orvik_plume/IListPaneRects.h"
 #include "support/FakeFrameworkHost.h"
 
+#include "PaneScreenFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -41,6 +43,14 @@ public:
                  layout.y + found->rect.bottom};
         return true;
     }
+};
+
+// The screen's wheel accumulator, which the lists read and consume (no layouts: the lists reach their panes
+// through the host); installed while it lives.
+class WheelScreen : public orvik_plume_test::FakePaneScreen {
+public:
+    WheelScreen() : FakePaneScreen(nullptr) { orvik_plume::SetPaneScreen(this); }
+    ~WheelScreen() override { orvik_plume::SetPaneScreen(nullptr); }
 };
 
 }  // namespace list_test

@@ -97,6 +97,7 @@ class NListItemTest : public list_test::HeapFixture {
 protected:
     platform::testing::ScopedTestClock clock;
     ListHost host{&clock};
+    list_test::WheelScreen screen;
 };
 
 TEST_F(NListItemTest, BindsFillsDrawsAndSelectsThroughTheDialog) {
@@ -128,8 +129,14 @@ TEST_F(NListItemTest, BindsFillsDrawsAndSelectsThroughTheDialog) {
     EXPECT_EQ(host.layouts[kSlot].Find("NLIST_ROW_02_CELLS")->texture, 192u) << "the selected row's texture";
     EXPECT_TRUE(dialog.IsSilent()) << "the row press made the dialog silent";
 
-    dialog.Input(50, 100, MOUSE_UP, -240);
+    // The wheel comes from the screen's accumulator (two notches since the last pass), not from the frame
+    // snapshot, and the pass consumes it.
+    screen.wheel = -240;
+    dialog.Input(50, 100, MOUSE_UP);
     EXPECT_EQ(dialog.list.GetTopIndex(), 2);
+    EXPECT_EQ(screen.wheel, 0);
+    dialog.Input(50, 100, MOUSE_UP, -120);
+    EXPECT_EQ(dialog.list.GetTopIndex(), 2) << "a snapshot read by a second pass scrolls no second time";
     EXPECT_EQ(host.layouts[kSlot].Find("NLIST_ROW_00_CELLS_0")->text, "slot 2");
     EXPECT_EQ(host.layouts[kSlot].Find("NLIST_ROW_00_CELLS")->texture, 192u);
 

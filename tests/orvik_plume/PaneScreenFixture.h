@@ -22,7 +22,7 @@ struct SPlace {
     float z = 0.0f;
 };
 
-class FakePaneScreen final : public orvik_plume::IPaneScreen {
+class FakePaneScreen : public orvik_plume::IPaneScreen {
 public:
     explicit FakePaneScreen(plume::IMemoryAllocator* allocator) : m_allocator(allocator) {}
     ~FakePaneScreen() override {

@@ -77,6 +77,7 @@ class TileGridItemTest : public list_test::HeapFixture {
 protected:
     platform::testing::ScopedTestClock clock;
     ListHost host{&clock};
+    list_test::WheelScreen screen;
 };
 
 TEST_F(TileGridItemTest, FacesGridSelectsScrollsAndDraws) {
@@ -108,8 +109,13 @@ TEST_F(TileGridItemTest, FacesGridSelectsScrollsAndDraws) {
     EXPECT_EQ(dialog.selChanges, 3) << "a refused click is reported all the same";
     EXPECT_EQ(host.layouts[kSlot].Find("CGNLIST_ROW_004")->texture, 192u);
 
-    dialog.Input(30, 30, MOUSE_UP, -120);
+    // One notch accumulated since the last pass (the frame snapshot holds none): one line on.
+    screen.wheel = -120;
+    dialog.Input(30, 30, MOUSE_UP);
     EXPECT_EQ(dialog.grid.GetTopIndex(), 3);
+    EXPECT_EQ(screen.wheel, 0);
+    dialog.Input(30, 30, MOUSE_UP, -120);
+    EXPECT_EQ(dialog.grid.GetTopIndex(), 3) << "a snapshot read by a second pass scrolls no second time";
     EXPECT_EQ(host.layouts[kSlot].Find("CGNLIST_ROW_001")->texture, 192u) << "tile 4 is now on pane 1";
 }
 

@@ -51,12 +51,15 @@ class RecordingJobs final : public ITextTargetJobs {
 public:
     void WithdrawDrawTextJobs(const plume::CDX9Texture* target) override { withdrawn.push_back(target); }
     bool QueueTextureRelease(plume::CDX9Texture* target) override {
+        if (queueFull)
+            return false;
         released.push_back(target);
         target->Release();  // a job would drop it once the render side is done
         return true;
     }
     std::vector<const plume::CDX9Texture*> withdrawn;
     std::vector<plume::CDX9Texture*> released;
+    bool queueFull = false;
 };
 
 // Fixed metrics: every glyph advances 10 x scale; the ideographic space cell is 24 x 30.
@@ -225,6 +228,36 @@ TEST_F(TextBoxTest, FailedResizeKeepsTheOldTargetsAndTheirJobs) {
     EXPECT_EQ(jobs.withdrawn[0], old[0]);
     EXPECT_EQ(jobs.released.size(), 3u);
     EXPECT_EQ(std::u16string(pane->GetPendingText()), u"still drawn");
+}
+
+TEST_F(TextBoxTest, TargetsWhoseReleaseCannotBeQueuedStayAliveUntilItCan) {
+    CTextBoxPane* pane = Make(40, 10);
+    pane->SetText(u"drawn now", 9);
+    plume::CDX9Texture* old[3] = {pane->GetTextTarget(0), pane->GetTextTarget(1), pane->GetTextTarget(2)};
+    for (plume::CDX9Texture* target : old)
+        target->AddRef();  // the render side's view: what it may still draw must not go
+    jobs.queueFull = true;
+    pane->SetSize(60, 12);
+    ASSERT_TRUE(pane->RefreshTextTargets());
+    EXPECT_NE(pane->GetTextTarget(0), old[0]);
+    for (plume::CDX9Texture* target : old)
+        EXPECT_EQ(target->AddRef(), 3) << "the pane still holds its reference";
+    for (plume::CDX9Texture* target : old)
+        target->Release();
+
+    // Another resize waits for those releases; once the queue takes jobs, they go through it.
+    plume::CDX9Texture* current = pane->GetTextTarget(0);
+    pane->SetSize(80, 12);
+    EXPECT_FALSE(pane->RefreshTextTargets());
+    EXPECT_EQ(pane->GetTextTarget(0), current);
+    jobs.queueFull = false;
+    ASSERT_TRUE(pane->RefreshTextTargets());
+    ASSERT_EQ(jobs.released.size(), 6u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(jobs.released[i], old[i]);
+    EXPECT_EQ(jobs.released[3], current);
+    for (plume::CDX9Texture* target : old)
+        EXPECT_EQ(target->Release(), 0);
 }
 
 TEST_F(TextBoxTest, CountDrawResourcesCountsThreeTargetsPerTextBox) {

@@ -28,6 +28,9 @@ std::unique_ptr<CMainWindow> CMainWindow::Create(const Options& options) {
 }
 
 CMainWindow::~CMainWindow() {
+    // A post from another thread may still be waking the queue's waiters after its message was taken and
+    // the program began to close: the queue goes only once every post in flight has finished.
+    { std::unique_lock<std::shared_mutex> wait(m_postsInFlight); }
     m_pump.reset();
     m_cursor.reset();
     m_window.reset();
@@ -49,9 +52,15 @@ intptr_t CMainWindow::Send(uint32_t message, uintptr_t wParam, intptr_t lParam) 
     return DefaultProcedure(message, wParam, lParam);
 }
 
-void CMainWindow::Post(uint32_t message, uintptr_t wParam, intptr_t lParam) { m_queue.Post(message, wParam, lParam); }
+void CMainWindow::Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    std::shared_lock<std::shared_mutex> post(m_postsInFlight);
+    m_queue.Post(message, wParam, lParam);
+}
 
-void CMainWindow::PostQuit(int exitCode) { m_queue.PostQuit(exitCode); }
+void CMainWindow::PostQuit(int exitCode) {
+    std::shared_lock<std::shared_mutex> post(m_postsInFlight);
+    m_queue.PostQuit(exitCode);
+}
 
 intptr_t CMainWindow::DefaultProcedure(uint32_t message, uintptr_t wParam, intptr_t) {
     switch (message) {

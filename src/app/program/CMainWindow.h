@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <shared_mutex>
 #include <string>
 
 namespace platform::window {
@@ -78,6 +79,8 @@ private:
     CMainWindow() = default;
 
     platform::window::MessageQueue m_queue;
+    // Held shared by every Post from any thread, and alone by the destructor (see there).
+    std::shared_mutex m_postsInFlight;
     platform::input::InputState m_input;
     std::unique_ptr<platform::window::Window> m_window;
     std::unique_ptr<platform::window::EventPump> m_pump;

@@ -241,6 +241,7 @@ void CLayout::CountDrawResources(uint32_t (&out)[5]) const {
 }
 
 void CLayout::Update(const float* cameraPos) {
+    std::lock_guard<std::recursive_mutex> lock(m_paneLock);
     for (auto* node = m_panes.First(); node != nullptr; node = m_panes.Next(node)) {
         CPaneBase* pane = node->element;
         if (pane->GetParent() != nullptr)

@@ -6,6 +6,7 @@
 #include "engine/scl/SclContainers.h"
 
 #include <cstdint>
+#include <mutex>
 
 namespace plume::scl {
 
@@ -125,6 +126,10 @@ public:
     void SetFarthestFirst(bool farthestFirst) { m_farthestFirst = farthestFirst; }
     bool IsFarthestFirst() const { return m_farthestFirst; }
 
+    // The render thread's pane animations change panes of layouts that the main thread updates and hands
+    // to display lists: both sides hold this lock while they touch the panes' transforms and flags.
+    std::recursive_mutex& GetPaneLock() const { return m_paneLock; }
+
 private:
     bool ReserveAll(uint32_t textures, uint32_t panes, uint32_t groups, uint32_t sections);
     void SortByDepth();
@@ -144,6 +149,7 @@ private:
     uint32_t m_unboundCount = 0;
     uint32_t m_creationOption;
     uint32_t m_flag9Default = 1;
+    mutable std::recursive_mutex m_paneLock;
 };
 
 // Exact, case-sensitive name comparison (null never matches).

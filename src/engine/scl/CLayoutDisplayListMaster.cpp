@@ -137,6 +137,7 @@ bool CLayoutDisplayListMaster::BeginFrame() {
 bool CLayoutDisplayListMaster::AddLayout(const CLayout& layout) {
     if (!m_frameOpen)
         return true;
+    std::lock_guard<std::recursive_mutex> lock(layout.GetPaneLock());
     const auto& panes = layout.GetPanes();
     for (auto* node = panes.First(); node != nullptr; node = panes.Next(node))
         if (!node->element->AddToDisplayList(this))

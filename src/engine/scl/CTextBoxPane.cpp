@@ -78,6 +78,11 @@ CTextBoxPane* CTextBoxPane::Create(CDX9GraphicsDevice* device, IMemoryAllocator*
 }
 
 void CTextBoxPane::DropTargets() {
+    for (CDX9Texture*& target : m_retired) {
+        if (target != nullptr)
+            target->Release();
+        target = nullptr;
+    }
     for (CDX9Texture*& target : m_targets) {
         if (target != nullptr)
             target->Release();
@@ -118,10 +123,19 @@ bool CTextBoxPane::SetText(const char16_t* text, uint32_t length) {
 }
 
 bool CTextBoxPane::RefreshTextTargets() {
-    if (GetWidth() == m_targetWidth && GetHeight() == m_targetHeight)
-        return true;
     CLayout* layout = GetLayout();
     ITextTargetJobs* jobs = layout != nullptr ? layout->GetTextJobs() : nullptr;
+    bool retiredLeft = false;
+    for (CDX9Texture*& retired : m_retired) {
+        if (retired != nullptr && jobs != nullptr && jobs->QueueTextureRelease(retired))
+            retired = nullptr;
+        retiredLeft = retiredLeft || retired != nullptr;
+    }
+    if (GetWidth() == m_targetWidth && GetHeight() == m_targetHeight)
+        return true;
+    // Targets of an earlier refresh still wait for their release: the current ones stay until those went.
+    if (retiredLeft)
+        return false;
     // The new targets come first: when they cannot be made, the old ones and their queued jobs stay, so the
     // text is still drawn.
     CDX9Texture* fresh[kTargetCount];
@@ -129,12 +143,15 @@ bool CTextBoxPane::RefreshTextTargets() {
         return false;
     if (jobs != nullptr && m_targets[0] != nullptr)
         jobs->WithdrawDrawTextJobs(m_targets[0]);
-    for (CDX9Texture*& old : m_targets) {
+    for (uint32_t i = 0; i < kTargetCount; ++i) {
         // Old targets go through release jobs so the render side finishes with them first; with no job
-        // service (nothing draws) the reference is simply dropped.
-        if (old != nullptr && (jobs == nullptr || !jobs->QueueTextureRelease(old)))
+        // service (nothing draws) the reference is simply dropped. One whose job cannot be queued is kept.
+        CDX9Texture* old = m_targets[i];
+        if (old != nullptr && jobs == nullptr)
             old->Release();
-        old = nullptr;
+        else if (old != nullptr && !jobs->QueueTextureRelease(old))
+            m_retired[i] = old;
+        m_targets[i] = nullptr;
     }
     for (uint32_t i = 0; i < kTargetCount; ++i)
         m_targets[i] = fresh[i];

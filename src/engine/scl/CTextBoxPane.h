@@ -96,6 +96,9 @@ private:
     char16_t* m_text = nullptr;
     const char16_t* m_pendingText = nullptr;
     CDX9Texture* m_targets[kTargetCount] = {};
+    // Replaced targets whose release job could not be queued: the render side may still draw them, so they
+    // are kept until a later refresh queues their release (or the pane goes).
+    CDX9Texture* m_retired[kTargetCount] = {};
     int16_t m_targetWidth = 0;
     int16_t m_targetHeight = 0;
 };
