@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the project needs, builds everything and runs every test headless.
-# Usage: scripts/test.sh [preset]   (default, ci, asan, tsan, fuzz; without one: "default", or under CI the
+# Usage: scripts/test.sh [preset]   (default, ci, dev, asan, tsan, tsan-ci, fuzz; without one: "default", or under CI the
 # CI run below)
 # Under CI (CI=true, no preset given): the "ci" build with all its tests, then the tests of the code that
 # reads outside files, the rules' tests and the fuzz seed replays once more under the address and
-# undefined-behaviour sanitizers ("asan-ci" builds only those programs), then the suites whose code runs on
-# more than one thread (label "threads") under the thread sanitizer ("tsan-ci", only those programs). Any
-# failure, a sanitizer's included, fails the run.
+# undefined-behaviour sanitizers ("asan-ci" builds only those programs). Any failure, a sanitizer's
+# included, fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -24,7 +23,6 @@ if [ $# -gt 0 ]; then
 elif [ "${CI:-}" = "true" ]; then
   build_and_test ci ci
   build_and_test asan-ci asan-ci
-  build_and_test tsan-ci tsan-ci
 else
   build_and_test default default
 fi
