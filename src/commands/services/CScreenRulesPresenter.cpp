@@ -19,12 +19,6 @@
 #include <cstdio>
 #include <string_view>
 
-namespace {
-
-// The season pictures of the date panel, seasons 0-3 (months 0-2 spring ... 9-11 winter).
-constexpr uint32_t kSeasonPictures[4] = {395, 394, 393, 396};
-
-}  // namespace
 
 void CScreenRulesPresenter::ShowMessageLine(const char* text, bool showLayout) {
     if (COrvikApp* app = GetApp(); app != nullptr && app->GetFrame() != nullptr)
@@ -41,7 +35,7 @@ void CScreenRulesPresenter::StopSe(int id, int fadeMs) { m_sound.StopSe(id, fade
 void CScreenRulesPresenter::PlayBgm(int number, bool loop) { m_sound.PlayBgm(number, loop, false); }
 void CScreenRulesPresenter::StopBgm(int fadeMs) { m_sound.StopBgm(fadeMs); }
 
-void CScreenRulesPresenter::ShowGameDate(uint16_t year, uint8_t month) {
+void CScreenRulesPresenter::ShowGameDate(uint16_t year, uint8_t month, uint16_t seasonPicture) {
     char text[16];
     std::snprintf(text, sizeof(text), "%u", static_cast<unsigned>(year));
     m_screens.SetPaneText(LAYOUT_MAININFOHIDUKE_NEW, "TEXT_NUM_YEAR", text);
@@ -49,7 +43,7 @@ void CScreenRulesPresenter::ShowGameDate(uint16_t year, uint8_t month) {
     m_screens.SetPaneText(LAYOUT_MAININFOHIDUKE_NEW, "TEXT_NUM_MONTH", text);
     m_screens.ShowPaneByName(LAYOUT_MAININFOHIDUKE_NEW, "TEXT_YEAR", true);
     m_screens.ShowPaneByName(LAYOUT_MAININFOHIDUKE_NEW, "TEXT_MONTH", true);
-    m_screens.SetPaneTextureById(LAYOUT_MAININFOHIDUKE_NEW, "IMG_KISETSU", kSeasonPictures[(month % 12) / 3]);
+    m_screens.SetPaneTextureById(LAYOUT_MAININFOHIDUKE_NEW, "IMG_KISETSU", seasonPicture);
     m_screens.Redraw();
 }
 

@@ -24,7 +24,7 @@ public:
     void PlayBgm(int number, bool loop) override;
     void StopBgm(int fadeMs) override;
 
-    void ShowGameDate(uint16_t year, uint8_t month) override;
+    void ShowGameDate(uint16_t year, uint8_t month, uint16_t seasonPicture) override;
     void RefreshCountryPanels(uint8_t country) override;
     void ShowMainCommandPanels() override;
     void HideMainCommandPanels() override;
@@ -48,7 +48,7 @@ public:
     void RideHorse(uint8_t from, uint8_t to, bool firstLeg, bool marker, uint32_t ms) override;
     void HideHorse() override;
     // Partial: the ending screen is shown by the ending view the flow switches to; nothing is drawn here.
-    void ShowEnding(EEndingKind, uint8_t, uint16_t) override {}
+    void ShowEnding(EEndingKind, uint8_t, const SInfluenceData*, uint16_t) override {}
     void SetLayoutVisible(int32_t slot, bool visible) override;
 
     // The event tints of the map (kinds 1-4, any other kind the riot colour).
