@@ -14,6 +14,8 @@
 #include "data/FacePictures.h"
 #include "data/GameTables.h"
 #include "data/ScreenshotFiles.h"
+#include "editor/CProgramEditorViews.h"
+#include "editor/kit/CProgramEditorData.h"
 #include "game/CRunningGame.h"
 #include "game/CRunningGameMapOwners.h"
 #include "game/CRunningGameSaveSide.h"
@@ -99,6 +101,10 @@ int main() {
     titleScenarios.SetSaveSide(&saveSide);
     shellScreens.SetTitleScenarios(&titleScenarios);
     services.shellScreens = &shellScreens;
+    // The title's Editor opens the scenario editor, whose files go through the same data services.
+    CProgramEditorData editorData(data, &GetContentRegistry());
+    CProgramEditorViews editor(screens, editorData, &sound);
+    services.editor = &editor;
     // The city panel's form follows whether anyone plays. Partial: the command screens' menu-active byte is
     // asked here once those screens come.
     screens.SetShowRules({nullptr, [&services] { return services.campaign->IsAllComputerGame(); }});
