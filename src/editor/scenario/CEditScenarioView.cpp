@@ -35,9 +35,6 @@ void CEditScenarioView::OnActivateView(bool activate) {
         m_deleteList.SetActions([this](const SScenarioListEntry& e) { return m_context.session.DeleteScenario(e); },
                                 [](const std::string& text) { return AskEditorQuestion(text); },
                                 [this] { ShowEditorNotice(m_context.screens, GetEditorString(EDITOR_STRING_DELETE_FAILED), false); });
-        m_basePicker.Open();
-        m_editPicker.Open();
-        m_deleteList.Open();
         m_top.Show(EDIT_MENU2_SCENARIO_LIST, false);
         EnterTop();
     } else {
@@ -57,6 +54,10 @@ void CEditScenarioView::EnterTop() {
     m_top.SetAllowed(3, HasListedScenario(m_entries, true, user));
     m_top.SetRestricted(true);
     m_mode = MODE_TOP;
+    // The two pickers share one layout slot: only the dialog of the current mode is open on it.
+    m_basePicker.Close();
+    m_editPicker.Close();
+    m_deleteList.Close();
     ShowLayout(kSlotEditMenu2, true);
     for (int32_t slot : {kSlotEditSelectBaseScenario, kSlotEditScenarioDeleteList, kSlotEditBattleMapMsg, kSlotMainMap})
         ShowLayout(slot, false);
@@ -68,11 +69,11 @@ void CEditScenarioView::EnterMode(int32_t mode) {
     m_mode = mode;
     m_previewed = nullptr;
     if (mode == MODE_NEW)
-        m_basePicker.Reset();
+        m_basePicker.Open();  // opening fills the list afresh (Reset)
     else if (mode == MODE_EDIT)
-        m_editPicker.Reset();
+        m_editPicker.Open();
     else
-        m_deleteList.Reset();
+        m_deleteList.Open();
     ShowLayout(kSlotEditMenu2, false);
     ShowLayout(kSlotEditSelectBaseScenario, mode != MODE_DELETE);
     ShowLayout(kSlotEditScenarioDeleteList, mode == MODE_DELETE);

@@ -1,0 +1,289 @@
+// The scenario editor played as a user meets it, in-process and headless: from the title's Editor into the
+// editor's main menu, Scenario edit, New, the demo scenario as the base, Save (the notice), End, back to the
+// editor's menu and to the title, then Exit and Yes. The saved scenario is a new user scenario file in the
+// user's Documents folder.
+#include "app/util/AppStrings.h"
+#include "app/util/AppTypes.h"
+#include "app/program/CMainFrame.h"
+#include "app/program/CMainWindow.h"
+#include "app/program/CProgramShellScreens.h"
+#include "app/screen/CScreenHostInstallation.h"
+#include "app/screen/CScreenManager.h"
+#include "app/screen/LayoutSlots.h"
+#include "app/program/ProgramMain.h"
+#include "data/CGameDataServices.h"
+#include "data/CProgramContentScan.h"
+#include "data/EditorModeFlag.h"
+#include "editor/CProgramEditorViews.h"
+#include "editor/kit/CProgramEditorData.h"
+#include "game/CRunningGame.h"
+#include "game/CTitleScenarioChoice.h"
+#include "orvik_plume/CCommonNotifyMessageDialog.h"
+#include "orvik_plume/CCommonYesNoSafeDialog.h"
+#include "platform/window/Window.h"
+#include "sound/IGameSoundService.h"
+#include "support/HeadlessProgramPlatform.h"
+#include "support/TempFolder.h"
+#include "app/PresentedFrame.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+
+// The game's sound with no device, keeping what the screens asked of it.
+class RecordingSound : public sonel::CUnavailableGameSoundService {
+public:
+    bool PlaySe(int id) override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        effects.push_back(id);
+        return true;
+    }
+    bool PlayBgm(int index, bool, bool) override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        music.push_back(index);
+        m_current = index;
+        return true;
+    }
+    bool StopBgm(int) override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        ++stops;
+        m_current = -1;
+        return true;
+    }
+    int GetCurrentBgm() override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_current;
+    }
+    std::vector<int> effects;
+    std::vector<int> music;
+    int stops = 0;
+
+private:
+    std::mutex m_lock;
+    int m_current = -1;
+};
+
+// The program's shell screens, noting which views the frame made and the main window's id.
+class WatchedShellScreens : public CProgramShellScreens {
+public:
+    using CProgramShellScreens::CProgramShellScreens;
+    CBaseView* CreateShellView(int viewType) override {
+        views.push_back(viewType);
+        if (viewType == VIEW_TITLE)
+            titleMade.store(true);
+        if (CMainWindow* window = GetMainWindowHandle(); window != nullptr && window->PlatformWindow() != nullptr)
+            windowId.store(window->PlatformWindow()->Id());
+        return CProgramShellScreens::CreateShellView(viewType);
+    }
+    std::vector<int> views;
+    std::atomic<bool> titleMade{false};
+    std::atomic<uint32_t> windowId{0};
+};
+
+void PushClick(uint32_t windowId, int32_t x, int32_t y) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = windowId;
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_PushEvent(&motion);
+    for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event button{};
+        button.type = type;
+        button.button.windowID = windowId;
+        button.button.button = SDL_BUTTON_LEFT;
+        button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        button.button.x = x;
+        button.button.y = y;
+        SDL_PushEvent(&button);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+}
+
+// Whether the program shows the slot. The user's thread only reads slots the program has loaded: asking for
+// another would load it from this thread, beside the program's own loading and its shutdown.
+bool Shown(CScreenManager& screens, int32_t slot) {
+    return screens.GetSlotState(LAYOUT_ROOT_LAYOUT) != SLOT_NOT_LOADED && screens.GetSlotState(slot) != SLOT_NOT_LOADED &&
+           screens.IsLayoutVisible(slot);
+}
+
+bool PaneCentre(CScreenManager& screens, int32_t slot, const char* pane, int32_t* x, int32_t* y) {
+    SPaneRect rect;
+    if (!Shown(screens, slot) || !screens.GetPaneRect(slot, pane, &rect) || rect.right <= rect.left)
+        return false;
+    *x = (rect.left + rect.right) / 2;
+    *y = (rect.top + rect.bottom) / 2;
+    return true;
+}
+
+// The program's parts as kavrel puts them together, the editor among them.
+struct EditorProgram {
+    EditorProgram() {
+        shellScreens.SetTitleScenarios(&scenarios);
+        scenarios.SetSaveData(&data);
+        services.data = &data;
+        services.screen = &screens;
+        services.sound = &sound;
+        services.shellScreens = &shellScreens;
+        services.editor = &editor;
+    }
+
+    CGameDataServices data;
+    RecordingSound sound;
+    CScreenManager screens{
+        [this](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); }};
+    CScreenHostInstallation installation{screens, &sound, &data, nullptr};
+    CProgramContentScan scan;
+    WatchedShellScreens shellScreens{scan, screens, sound};
+    CRunningGame game;
+    CTitleScenarioChoice scenarios{game};
+    CProgramEditorData editorData{data, nullptr};
+    CProgramEditorViews editor{screens, editorData, &sound};
+    CShellServices services;
+    test_support::HeadlessProgramPlatform headless;
+};
+
+std::vector<std::filesystem::path> ScenarioFiles(const std::filesystem::path& home) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
+        if (entry.is_regular_file() && entry.path().filename().string().rfind("ScnData_", 0) == 0)
+            found.push_back(entry.path());
+    return found;
+}
+
+// With KV_EDITOR_SHOTS naming a folder, each screen the user meets is kept there as a PPM picture, to be
+// looked at by eye.
+void KeepScreen(CScreenManager& screens, const char* name) {
+    const char* folder = std::getenv("KV_EDITOR_SHOTS");
+    if (folder == nullptr)
+        return;
+    // The screen settles (fades, slides) before it is kept.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(screens, [] {}, 3000);
+    if (frame.size() != 1280u * 720u)
+        return;
+    std::ofstream out(std::filesystem::path(folder) / (std::string(name) + ".ppm"), std::ios::binary);
+    out << "P6\n1280 720\n255\n";
+    for (uint32_t pixel : frame) {
+        const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)};
+        out.write(rgb, 3);
+    }
+}
+
+}  // namespace
+
+TEST(ProgramEditor, MakesANewScenarioFromTheDemoScenarioSavesItAndReturnsToTheTitle) {
+    test_support::ScopedUserHome home;
+    EditorProgram program;
+    CScreenManager& screens = program.screens;
+    WatchedShellScreens& shellScreens = program.shellScreens;
+
+    std::atomic<bool> done{false};
+    std::atomic<bool> mainMenuShown{false};
+    std::atomic<bool> listShown{false};
+    std::atomic<bool> pickerShown{false};
+    std::atomic<bool> editMenuShown{false};
+    std::atomic<bool> saved{false};
+    std::atomic<bool> backOnTitle{false};
+    std::atomic<bool> yesClicked{false};
+    std::thread user([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+        int32_t yesX = 8;
+        int32_t yesY = 8;
+        bool onNotice = false;
+        std::string lastScreen;
+        // Notes each screen once as it comes (and keeps its picture when asked to).
+        auto meet = [&](const char* screen) {
+            if (lastScreen == screen)
+                return;
+            lastScreen = screen;
+            std::fprintf(stderr, "editor flow: %s\n", screen);
+            KeepScreen(screens, screen);
+        };
+        while (!done.load() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            const uint32_t id = shellScreens.windowId.load();
+            if (id == 0)
+                continue;
+            int32_t x = 0;
+            int32_t y = 0;
+            if (!shellScreens.titleMade.load() || yesClicked.load()) {
+                PushClick(id, yesClicked.load() ? yesX : 8, yesClicked.load() ? yesY : 8);
+                continue;
+            }
+            if (Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
+                meet("notice");
+                // The notice after the save; one notice however many clicks close it.
+                if (!onNotice && editMenuShown.load())
+                    saved.store(true);
+                onNotice = true;
+                PushClick(id, 8, 8);
+                continue;
+            }
+            onNotice = false;
+            if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
+                yesX = x;
+                meet("question");
+                yesY = y;
+                yesClicked.store(true);
+                PushClick(id, x, y);
+            } else if (Shown(screens, LAYOUT_EDIT_SCENARIO_MENU)) {
+                editMenuShown.store(true);
+                meet("edit_menu");
+                if (PaneCentre(screens, LAYOUT_EDIT_SCENARIO_MENU, saved.load() ? "BTN_CANCEL" : "BTN_SAVE", &x, &y))
+                    PushClick(id, x, y);
+            } else if (Shown(screens, LAYOUT_EDIT_SELECT_BASESCENARIO_LIST)) {
+                pickerShown.store(true);
+                meet("picker");
+                if (PaneCentre(screens, LAYOUT_EDIT_SELECT_BASESCENARIO_LIST, "NLIST_ROW_000_CELLS", &x, &y))
+                    PushClick(id, x, y);
+            } else if (Shown(screens, LAYOUT_EDIT_MENU2)) {
+                listShown.store(true);
+                meet("scenario_list");
+                if (PaneCentre(screens, LAYOUT_EDIT_MENU2, saved.load() ? "BTN_MENU_003" : "BTN_MENU_000", &x, &y))
+                    PushClick(id, x, y);
+            } else if (Shown(screens, LAYOUT_EDIT_MAIN)) {
+                mainMenuShown.store(true);
+                meet("main_menu");
+                const char* button = saved.load() ? "BTN_EDIT_MENU_BUSHOU_003" : "BTN_EDIT_MENU_BUSHOU_002";
+                if (PaneCentre(screens, LAYOUT_EDIT_MAIN, button, &x, &y))
+                    PushClick(id, x, y);
+            } else if (Shown(screens, LAYOUT_TITLE_MENU)) {
+                meet("title");
+                if (saved.load())
+                    backOnTitle.store(true);
+                const char* entry = saved.load() ? "BTN_TITLE_MENU_03" : "BTN_TITLE_MENU_02";
+                if (PaneCentre(screens, LAYOUT_TITLE_MENU, entry, &x, &y))
+                    PushClick(id, x, y);
+            }
+        }
+    });
+    const int exitCode = RunProgram(program.services, program.headless.platform);
+    done.store(true);
+    user.join();
+
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(mainMenuShown.load());
+    EXPECT_TRUE(listShown.load());
+    EXPECT_TRUE(pickerShown.load());
+    EXPECT_TRUE(editMenuShown.load());
+    EXPECT_TRUE(saved.load());
+    EXPECT_TRUE(backOnTitle.load());
+    EXPECT_EQ(EditorModeFlag, 0) << "leaving the editor turns the accessors back to the running game";
+    const auto files = ScenarioFiles(home.Path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_GT(std::filesystem::file_size(files[0]), 82660u);
+}
