@@ -1,7 +1,7 @@
 // The scenario editor played as a user meets it, in-process and headless: from the title's Editor into the
 // editor's main menu, Scenario edit, New, the demo scenario as the base, Save (the notice), End, back to the
-// editor's menu and to the title, then Exit and Yes. The saved scenario is a new user scenario file in the
-// user's Documents folder.
+// editor's menu and to the title; New game lists the saved scenario among the user's and loads it; the
+// editor deletes it again (ticked, Decide, Yes); then Exit and Yes. Everything happens in a temporary home.
 #include "app/util/AppStrings.h"
 #include "app/util/AppTypes.h"
 #include "app/program/CMainFrame.h"
@@ -159,7 +159,9 @@ struct EditorProgram {
 std::vector<std::filesystem::path> ScenarioFiles(const std::filesystem::path& home) {
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
-        if (entry.is_regular_file() && entry.path().filename().string().rfind("ScnData_", 0) == 0)
+        if (const std::string name = entry.path().filename().string();
+            entry.is_regular_file() && name.rfind("ScnData_", 0) == 0 && name.size() > 4 &&
+            name.compare(name.size() - 4, 4, ".dat") == 0)
             found.push_back(entry.path());
     return found;
 }
@@ -185,25 +187,36 @@ void KeepScreen(CScreenManager& screens, const char* name) {
 
 }  // namespace
 
-TEST(ProgramEditor, MakesANewScenarioFromTheDemoScenarioSavesItAndReturnsToTheTitle) {
+TEST(ProgramEditor, SavesANewScenarioThatNewGameListsAndDeletesItAgain) {
     test_support::ScopedUserHome home;
     EditorProgram program;
     CScreenManager& screens = program.screens;
     WatchedShellScreens& shellScreens = program.shellScreens;
 
+    // What the user is doing: saving a new scenario, looking for it in New game, deleting it, leaving.
+    enum EStage { SAVE, NEW_GAME, DELETE, EXIT };
+    std::atomic<int> stage{SAVE};
     std::atomic<bool> done{false};
-    std::atomic<bool> mainMenuShown{false};
-    std::atomic<bool> listShown{false};
-    std::atomic<bool> pickerShown{false};
     std::atomic<bool> editMenuShown{false};
     std::atomic<bool> saved{false};
-    std::atomic<bool> backOnTitle{false};
+    std::atomic<bool> rulersShown{false};
+    std::atomic<bool> userTabClicked{false};
+    std::atomic<bool> deleteListShown{false};
+    std::atomic<bool> deleteAsked{false};
     std::atomic<bool> yesClicked{false};
+    std::atomic<int> filesWhenListed{-1};
+    std::atomic<bool> saveClicked{false};
+    // The file name of the scenario New game loaded, read while its rulers were shown.
+    std::mutex chosenLock;
+    std::string chosenFile;
     std::thread user([&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(200);
         int32_t yesX = 8;
         int32_t yesY = 8;
         bool onNotice = false;
+        bool onRow = true;
+        int newGameStep = 0;
+        auto lastSaveClick = std::chrono::steady_clock::now();
         std::string lastScreen;
         // Notes each screen once as it comes (and keeps its picture when asked to).
         auto meet = [&](const char* screen) {
@@ -211,7 +224,7 @@ TEST(ProgramEditor, MakesANewScenarioFromTheDemoScenarioSavesItAndReturnsToTheTi
                 return;
             lastScreen = screen;
             std::fprintf(stderr, "editor flow: %s\n", screen);
-            KeepScreen(screens, screen);
+            KeepScreen(screens, (std::to_string(stage.load()) + "_" + screen).c_str());
         };
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
@@ -227,7 +240,7 @@ TEST(ProgramEditor, MakesANewScenarioFromTheDemoScenarioSavesItAndReturnsToTheTi
             if (Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
                 meet("notice");
                 // The notice after the save; one notice however many clicks close it.
-                if (!onNotice && editMenuShown.load())
+                if (!onNotice && stage.load() == SAVE && editMenuShown.load())
                     saved.store(true);
                 onNotice = true;
                 PushClick(id, 8, 8);
@@ -235,37 +248,92 @@ TEST(ProgramEditor, MakesANewScenarioFromTheDemoScenarioSavesItAndReturnsToTheTi
             }
             onNotice = false;
             if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
-                yesX = x;
                 meet("question");
-                yesY = y;
-                yesClicked.store(true);
+                if (stage.load() == DELETE) {
+                    deleteAsked.store(true);
+                } else {
+                    yesX = x;
+                    yesY = y;
+                    yesClicked.store(true);
+                }
                 PushClick(id, x, y);
-            } else if (Shown(screens, LAYOUT_EDIT_SCENARIO_MENU)) {
-                editMenuShown.store(true);
-                meet("edit_menu");
-                if (PaneCentre(screens, LAYOUT_EDIT_SCENARIO_MENU, saved.load() ? "BTN_CANCEL" : "BTN_SAVE", &x, &y))
+            } else if (Shown(screens, LAYOUT_SCENARIO_KUNSYU)) {
+                meet("rulers");
+                if (!rulersShown.load()) {
+                    std::lock_guard<std::mutex> lock(chosenLock);
+                    chosenFile = shellScreens.TitleHost().GetChoice().fileName;
+                }
+                rulersShown.store(true);
+                if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, "BTN_CANCEL", &x, &y))
                     PushClick(id, x, y);
+            } else if (Shown(screens, LAYOUT_SCENARIO_SELECT)) {
+                meet("new_game_scenarios");
+                if (rulersShown.load()) {
+                    if (PaneCentre(screens, LAYOUT_SCENARIO_SELECT, "BTN_CANCEL", &x, &y))
+                        PushClick(id, x, y);
+                } else {
+                    // The user tab, its first row, OK: round again should a click come before the list took it.
+                    static constexpr const char* kSteps[] = {"TAB_00", "NLIST_ROW_00_CELLS", "BTN_OK"};
+                    if (PaneCentre(screens, LAYOUT_SCENARIO_SELECT, kSteps[newGameStep], &x, &y)) {
+                        PushClick(id, x, y);
+                        userTabClicked.store(true);
+                        newGameStep = (newGameStep + 1) % 3;
+                    }
+                }
+            } else if (Shown(screens, LAYOUT_EDIT_SCENARIO_MENU)) {
+                meet("edit_menu");
+                editMenuShown.store(true);
+                // Save once (again only when a click found the menu not yet enabled and no notice came); once
+                // its notice was closed, End.
+                const auto now = std::chrono::steady_clock::now();
+                if (saved.load() || !saveClicked.load() || now - lastSaveClick > std::chrono::seconds(4))
+                    if (PaneCentre(screens, LAYOUT_EDIT_SCENARIO_MENU, saved.load() ? "BTN_CANCEL" : "BTN_SAVE", &x, &y)) {
+                        saveClicked.store(true);
+                        if (!saved.load())
+                            lastSaveClick = now;
+                        PushClick(id, x, y);
+                    }
             } else if (Shown(screens, LAYOUT_EDIT_SELECT_BASESCENARIO_LIST)) {
-                pickerShown.store(true);
                 meet("picker");
                 if (PaneCentre(screens, LAYOUT_EDIT_SELECT_BASESCENARIO_LIST, "NLIST_ROW_000_CELLS", &x, &y))
                     PushClick(id, x, y);
+            } else if (Shown(screens, LAYOUT_EDIT_SCENARIO_LIST_CHKBOX)) {
+                meet("delete_list");
+                deleteListShown.store(true);
+                const char* pane = deleteAsked.load() ? "BTN_CANCEL" : onRow ? "NLIST_ROW_000_CELLS" : "BTN_DECIDE";
+                if (!deleteAsked.load())
+                    onRow = !onRow;
+                if (PaneCentre(screens, LAYOUT_EDIT_SCENARIO_LIST_CHKBOX, pane, &x, &y))
+                    PushClick(id, x, y);
             } else if (Shown(screens, LAYOUT_EDIT_MENU2)) {
-                listShown.store(true);
                 meet("scenario_list");
-                if (PaneCentre(screens, LAYOUT_EDIT_MENU2, saved.load() ? "BTN_MENU_003" : "BTN_MENU_000", &x, &y))
+                const char* button = stage.load() == SAVE && !saved.load() ? "BTN_MENU_000"
+                                     : stage.load() == DELETE && !deleteAsked.load() ? "BTN_MENU_002"
+                                                                                     : "BTN_MENU_003";
+                if (stage.load() == DELETE && !deleteAsked.load())
+                    onRow = true;
+                if (PaneCentre(screens, LAYOUT_EDIT_MENU2, button, &x, &y))
                     PushClick(id, x, y);
             } else if (Shown(screens, LAYOUT_EDIT_MAIN)) {
-                mainMenuShown.store(true);
                 meet("main_menu");
-                const char* button = saved.load() ? "BTN_EDIT_MENU_BUSHOU_003" : "BTN_EDIT_MENU_BUSHOU_002";
-                if (PaneCentre(screens, LAYOUT_EDIT_MAIN, button, &x, &y))
+                const bool leaving = (stage.load() == SAVE && saved.load()) || (stage.load() == DELETE && deleteAsked.load());
+                if (PaneCentre(screens, LAYOUT_EDIT_MAIN, leaving ? "BTN_EDIT_MENU_BUSHOU_003" : "BTN_EDIT_MENU_BUSHOU_002", &x, &y))
                     PushClick(id, x, y);
             } else if (Shown(screens, LAYOUT_TITLE_MENU)) {
                 meet("title");
-                if (saved.load())
-                    backOnTitle.store(true);
-                const char* entry = saved.load() ? "BTN_TITLE_MENU_03" : "BTN_TITLE_MENU_02";
+                // Back on the title: the next thing to do.
+                if (stage.load() == SAVE && saved.load()) {
+                    stage.store(NEW_GAME);
+                    filesWhenListed.store(static_cast<int>(ScenarioFiles(home.Path()).size()));
+                    onRow = true;
+                } else if (stage.load() == NEW_GAME && rulersShown.load()) {
+                    stage.store(DELETE);
+                } else if (stage.load() == DELETE && deleteAsked.load()) {
+                    stage.store(EXIT);
+                }
+                const char* entry = stage.load() == NEW_GAME ? "BTN_TITLE_MENU_01"
+                                    : stage.load() == EXIT   ? "BTN_TITLE_MENU_03"
+                                                             : "BTN_TITLE_MENU_02";
                 if (PaneCentre(screens, LAYOUT_TITLE_MENU, entry, &x, &y))
                     PushClick(id, x, y);
             }
@@ -276,14 +344,17 @@ TEST(ProgramEditor, MakesANewScenarioFromTheDemoScenarioSavesItAndReturnsToTheTi
     user.join();
 
     EXPECT_EQ(exitCode, 0);
-    EXPECT_TRUE(mainMenuShown.load());
-    EXPECT_TRUE(listShown.load());
-    EXPECT_TRUE(pickerShown.load());
-    EXPECT_TRUE(editMenuShown.load());
-    EXPECT_TRUE(saved.load());
-    EXPECT_TRUE(backOnTitle.load());
+    EXPECT_TRUE(saved.load()) << "the save's notice came";
+    EXPECT_EQ(filesWhenListed.load(), 1) << "the save wrote one user scenario file";
+    EXPECT_TRUE(userTabClicked.load());
+    EXPECT_TRUE(rulersShown.load()) << "New game loaded the saved scenario from the user tab";
+    {
+        std::lock_guard<std::mutex> lock(chosenLock);
+        EXPECT_EQ(chosenFile.rfind("ScnData_", 0), 0u) << "New game loaded the user file: " << chosenFile;
+    }
+    EXPECT_TRUE(deleteListShown.load());
+    EXPECT_TRUE(deleteAsked.load()) << "Decide asks before deleting";
+    EXPECT_EQ(stage.load(), EXIT);
     EXPECT_EQ(EditorModeFlag, 0) << "leaving the editor turns the accessors back to the running game";
-    const auto files = ScenarioFiles(home.Path());
-    ASSERT_EQ(files.size(), 1u);
-    EXPECT_GT(std::filesystem::file_size(files[0]), 82660u);
+    EXPECT_TRUE(ScenarioFiles(home.Path()).empty()) << "the editor deleted the scenario file";
 }
