@@ -7,6 +7,8 @@ class IEditorData;
 
 // The scenario editor's views as the program makes them: the main menu, the scenario list and the
 // scenario edit menu; every other editor view says that it is not in the program yet and goes back.
+// Partial: the text entry dialog (names and stories typed through the input method, the extended-character
+// panel and the story's scroll bar) and the small pop-up choice menu come with the views that use them.
 class CProgramEditorViews : public IScenarioEditorViews {
 public:
     CProgramEditorViews(CScreenManager& screens, IEditorData& data, sonel::IGameSoundService* sound)

@@ -7,6 +7,8 @@
 using namespace editor_ids;
 
 void CEditMainView::OnActivateView(bool activate) {
+    // Partial: resetting the running game's tables to built-in scenario 1 and the default battlefields on
+    // each visit waits for the views that read them (the new-general and battlefield views).
     if (activate)
         EditorModeFlag = 1;
     ShowLayout(kSlotEditBg, activate);

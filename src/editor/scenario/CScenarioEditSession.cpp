@@ -16,6 +16,8 @@ bool CScenarioEditSession::LoadScenario(const SScenarioListEntry& entry, bool ne
     if (!loaded)
         return false;
     GetEditWorkingData().FromScenarioTables();
+    // Partial: the music editor's working values and the title picture's texture are taken here once the
+    // music editor and the settings view are in the program.
     const std::string name = newName ? m_data.NewScenarioFileName() : std::string(entry.fileName);
     SetEditedScenarioFileName(name.c_str());
     m_flags.scenarioModified = false;
