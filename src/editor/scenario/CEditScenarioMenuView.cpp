@@ -7,6 +7,7 @@
 #include "editor/kit/EditorQuestions.h"
 #include "editor/kit/EditorStrings.h"
 #include "editor/scenario/CScenarioEditSession.h"
+#include "editor/text/TextEntryRun.h"
 #include "orvik_plume/IFrameworkHost.h"
 
 using namespace editor_ids;
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int32_t kMenuMapPalette = 1;
 constexpr int32_t kSavedLine = 2574;
+constexpr int32_t kScenarioNameCaption = 2206;
 
 }  // namespace
 
@@ -72,7 +74,11 @@ void CEditScenarioMenuView::RunScenarioMenu(bool enable) {
     const int32_t button = m_menu.PumpInput(enable) - CDlgEditScenarioMenu::kFirstId + 1;
     SEditorFlags& flags = m_context.session.Flags();
     switch (button) {
-    case CDlgEditScenarioMenu::BUTTON_SETTINGS: Post(kCmdEditScenarioConfig); flags.scenarioModified = true; break;
+    case CDlgEditScenarioMenu::BUTTON_SETTINGS:
+        // Partial: the settings view (year, story, title picture) is built later and takes the name entry
+        // over; until then this button renames the scenario, the one setting already editable.
+        EditScenarioName();
+        break;
     case CDlgEditScenarioMenu::BUTTON_BGM: Post(kCmdEditBgm); flags.scenarioModified = true; break;
     case CDlgEditScenarioMenu::BUTTON_INFLUENCE: Post(kCmdEditInfluence); flags.scenarioModified = true; break;
     case CDlgEditScenarioMenu::BUTTON_COUNTRY: Post(kCmdEditCountry); flags.scenarioModified = true; break;
@@ -99,4 +105,15 @@ void CEditScenarioMenuView::RunScenarioMenu(bool enable) {
         break;
     default: break;
     }
+}
+
+void CEditScenarioMenuView::EditScenarioName() {
+    std::string name = GetScenarioName();
+    const std::string caption = orvik_plume::GetFrameworkHost().GetMessageText(kScenarioNameCaption);
+    // The scenario keeps 32 bytes; the cut never leaves half a character behind.
+    if (!RunTextEntry(CDlgEditAnyName::KIND_SCENARIO_NAME, caption.c_str(), TEXT_FIELD_SCENARIO_NAME, name))
+        return;
+    SetScenarioName(name.c_str());
+    m_context.session.Flags().scenarioModified = true;
+    m_menu.ShowScenarioInfo(GetScenarioStartYear(), GetScenarioName());
 }

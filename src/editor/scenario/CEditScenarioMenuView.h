@@ -19,6 +19,7 @@ private:
     void RunScenarioMenu(bool enable);
     void ColourStates();
     void FinishSave();
+    void EditScenarioName();
 
     CDlgEditScenarioMenu m_menu;
     bool m_saving = false;
