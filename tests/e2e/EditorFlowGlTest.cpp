@@ -1,6 +1,7 @@
 // The scenario editor played as a user meets it, in-process and headless: from the title's Editor into the
-// editor's main menu, Scenario edit, New, the demo scenario as the base, Save (the notice), End, back to the
-// editor's menu and to the title; New game lists the saved scenario among the user's and loads it; the
+// editor's main menu, Scenario edit, New, the demo scenario as the base, a new name typed into the name entry,
+// Save (the notice), End, back to the editor's menu and to the title; New game lists the saved scenario
+// among the user's under its new name and loads it; the
 // editor deletes it again (ticked, Decide, Yes); then Exit and Yes. Everything happens in a temporary home.
 #include "app/util/AppStrings.h"
 #include "app/util/AppTypes.h"
@@ -33,6 +34,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <filesystem>
@@ -111,6 +113,27 @@ void PushClick(uint32_t windowId, int32_t x, int32_t y) {
         SDL_PushEvent(&button);
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }
+}
+
+void PushKey(uint32_t windowId, SDL_Scancode scancode, SDL_Keycode key) {
+    for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = windowId;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.sym = key;
+        SDL_PushEvent(&event);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void PushTextInput(uint32_t windowId, const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = windowId;
+    std::strncpy(event.text.text, utf8, sizeof(event.text.text) - 1);
+    SDL_PushEvent(&event);
 }
 
 // Whether the program shows the slot. The user's thread only reads slots the program has loaded: asking for
@@ -206,6 +229,10 @@ TEST(ProgramEditor, SavesANewScenarioThatNewGameListsAndDeletesItAgain) {
     std::atomic<bool> yesClicked{false};
     std::atomic<int> filesWhenListed{-1};
     std::atomic<bool> saveClicked{false};
+    // The new scenario's new name, 織田信長 (as the screens hold it, in Shift-JIS).
+    const std::string newName = "\x90\x44\x93\x63\x90\x4D\x92\xB7";
+    std::atomic<bool> renamed{false};
+    std::atomic<bool> listedUnderNewName{false};
     // The file name of the scenario New game loaded, read while its rulers were shown.
     std::mutex chosenLock;
     std::string chosenFile;
@@ -217,6 +244,8 @@ TEST(ProgramEditor, SavesANewScenarioThatNewGameListsAndDeletesItAgain) {
         bool onRow = true;
         int newGameStep = 0;
         auto lastSaveClick = std::chrono::steady_clock::now();
+        auto lastRenameClick = std::chrono::steady_clock::now() - std::chrono::seconds(10);
+        int renameStep = 0;
         std::string lastScreen;
         // Notes each screen once as it comes (and keeps its picture when asked to).
         auto meet = [&](const char* screen) {
@@ -251,6 +280,8 @@ TEST(ProgramEditor, SavesANewScenarioThatNewGameListsAndDeletesItAgain) {
                 meet("question");
                 if (stage.load() == DELETE) {
                     deleteAsked.store(true);
+                } else if (stage.load() == SAVE && saved.load()) {
+                    // End after the rename asks, as the scenario was changed; it was saved, so Yes.
                 } else {
                     yesX = x;
                     yesY = y;
@@ -274,11 +305,58 @@ TEST(ProgramEditor, SavesANewScenarioThatNewGameListsAndDeletesItAgain) {
                 } else {
                     // The user tab, its first row, OK: round again should a click come before the list took it.
                     static constexpr const char* kSteps[] = {"TAB_00", "NLIST_ROW_00_CELLS", "BTN_OK"};
+                    if (newGameStep == 2)
+                        for (const char* cell : {"NLIST_ROW_00_CELLS_0", "NLIST_ROW_00_CELLS_1", "NLIST_ROW_00_CELLS_2",
+                                                 "NLIST_ROW_00_CELLS_3"}) {
+                            char text[64] = {};
+                            if (screens.GetPaneTextByName(LAYOUT_SCENARIO_SELECT, cell, text, sizeof(text)) &&
+                                text == newName)
+                                listedUnderNewName.store(true);
+                        }
                     if (PaneCentre(screens, LAYOUT_SCENARIO_SELECT, kSteps[newGameStep], &x, &y)) {
                         PushClick(id, x, y);
                         userTabClicked.store(true);
                         newGameStep = (newGameStep + 1) % 3;
                     }
+                }
+            } else if (Shown(screens, LAYOUT_EDIT_CONFIG_SCE_FONT)) {
+                // The name entry: the field, the old name rubbed out and the new one typed, Enter, Decide.
+                if (Shown(screens, LAYOUT_EDIT_TEXT_INPUT)) {
+                    meet("name_typing");
+                    if (renameStep == 1) {
+                        // The click put the cursor inside the old name: clear both sides of it.
+                        for (int i = 0; i < 34; ++i) {
+                            PushKey(id, SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
+                            PushKey(id, SDL_SCANCODE_DELETE, SDLK_DELETE);
+                        }
+                        PushTextInput(id, "織田信長");
+                        renameStep = 2;
+                    } else if (renameStep == 2) {
+                        PushKey(id, SDL_SCANCODE_RETURN, SDLK_RETURN);
+                        renameStep = 3;
+                    }
+                } else if (renameStep >= 3) {
+                    meet("name_entered");
+                    if (PaneCentre(screens, LAYOUT_EDIT_CONFIG_SCE_FONT, "BTN_DECIDE", &x, &y)) {
+                        renamed.store(true);
+                        PushClick(id, x, y);
+                    }
+                } else {
+                    meet("name_entry");
+                    if (PaneCentre(screens, LAYOUT_EDIT_CONFIG_SCE_FONT, "ED_NAME", &x, &y)) {
+                        renameStep = 1;
+                        PushClick(id, x, y);
+                    }
+                }
+            } else if (Shown(screens, LAYOUT_EDIT_SCENARIO_MENU) && !renamed.load() && stage.load() == SAVE) {
+                meet("edit_menu");
+                editMenuShown.store(true);
+                // The settings button opens the name entry (again, should a click come before the menu took it).
+                const auto now = std::chrono::steady_clock::now();
+                if (now - lastRenameClick > std::chrono::seconds(4) &&
+                    PaneCentre(screens, LAYOUT_EDIT_SCENARIO_MENU, "BTN_MENU_SCENARIO_CONFIG", &x, &y)) {
+                    lastRenameClick = now;
+                    PushClick(id, x, y);
                 }
             } else if (Shown(screens, LAYOUT_EDIT_SCENARIO_MENU)) {
                 meet("edit_menu");
@@ -346,7 +424,9 @@ TEST(ProgramEditor, SavesANewScenarioThatNewGameListsAndDeletesItAgain) {
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(saved.load()) << "the save's notice came";
     EXPECT_EQ(filesWhenListed.load(), 1) << "the save wrote one user scenario file";
+    EXPECT_TRUE(renamed.load()) << "the new scenario was renamed through the name entry";
     EXPECT_TRUE(userTabClicked.load());
+    EXPECT_TRUE(listedUnderNewName.load()) << "New game lists the saved scenario under the name it was given";
     EXPECT_TRUE(rulersShown.load()) << "New game loaded the saved scenario from the user tab";
     {
         std::lock_guard<std::mutex> lock(chosenLock);
