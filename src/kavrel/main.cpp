@@ -16,6 +16,8 @@
 #include "data/FacePictures.h"
 #include "data/GameTables.h"
 #include "data/ScreenshotFiles.h"
+#include "editor/CProgramEditorViews.h"
+#include "editor/kit/CProgramEditorData.h"
 #include "game/CRunningGame.h"
 #include "game/CRunningGameMapOwners.h"
 #include "game/CRunningGameSaveSide.h"
@@ -110,6 +112,10 @@ int main() {
     // The command menu shows while the command phase takes commands; the city panel's form follows whether
     // anyone plays.
     campaign.InstallShowRules(screens);
+    // The title's Editor opens the scenario editor, whose files go through the same data services.
+    CProgramEditorData editorData(data, &GetContentRegistry());
+    CProgramEditorViews editor(screens, editorData, &sound);
+    services.editor = &editor;
     // A content bundle that brings the layout archive (content 0) brings the content texture pack (ids
     // 494-745) with it: the screen manager loads it on the main thread once the scan has registered it.
     GetContentRegistry().SetLayoutReloadHandler([&screens] { screens.LoadContentTexturePack(); });

@@ -1,0 +1,25 @@
+#include "editor/CProgramEditorViews.h"
+
+#include "editor/kit/EditorIds.h"
+#include "editor/menus/CEditMainView.h"
+#include "editor/menus/CEditUnbuiltView.h"
+#include "editor/scenario/CEditScenarioMenuView.h"
+#include "editor/scenario/CEditScenarioView.h"
+
+using namespace editor_ids;
+
+CBaseView* CProgramEditorViews::CreateEditorView(int viewType) {
+    switch (viewType) {
+    case kViewEditMain: return new CEditMainView(m_context);
+    case kViewEditScenario: return new CEditScenarioView(m_context);
+    case kViewEditScenarioMenu: return new CEditScenarioMenuView(m_context);
+    case 6:
+    case 7:
+    case 8:
+    case 14: return new CEditUnbuiltView(m_context, kCmdEditor);
+    default:
+        if (viewType > kViewEditMain && viewType < kViewEditScenarioMenu)
+            return new CEditUnbuiltView(m_context, kCmdEditScenarioMenu);
+        return nullptr;
+    }
+}

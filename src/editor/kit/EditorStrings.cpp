@@ -1,0 +1,15 @@
+#include "editor/kit/EditorStrings.h"
+
+#include "platform/files/ShiftJisText.h"
+
+std::string GetEditorString(EEditorString text) {
+    static constexpr const char* kTexts[EDITOR_STRING_COUNT] = {
+        "この編集画面はまだ用意されていません。",
+        "シナリオを保存できませんでした。フォルダの空きと書き込みの許可を確かめてください。",
+        "シナリオを読み込めませんでした。",
+        "削除できなかったシナリオがあります。",
+    };
+    if (text < 0 || text >= EDITOR_STRING_COUNT)
+        return {};
+    return platform::Utf8ToShiftJis(kTexts[text]);
+}

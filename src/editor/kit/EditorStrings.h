@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// The editor's own texts that no message line gives (Shift-JIS): what a full data set's message file
+// holds on its own lines stays there, these are the program's.
+enum EEditorString : int32_t {
+    EDITOR_STRING_NOT_BUILT = 0,      // an editor screen that is not in the program yet
+    EDITOR_STRING_SAVE_FAILED,        // the scenario file could not be written
+    EDITOR_STRING_LOAD_FAILED,        // the chosen scenario could not be read
+    EDITOR_STRING_DELETE_FAILED,      // some chosen scenario files could not be deleted
+    EDITOR_STRING_COUNT,
+};
+
+std::string GetEditorString(EEditorString text);

@@ -1,0 +1,32 @@
+#pragma once
+#include "data/SScenarioListEntry.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the editor's views need of the game data's files: the scenario list, scenarios loaded into the
+// editor's scenario copy, the user scenario written and deleted. Tests answer it with a fake.
+class IEditorData {
+public:
+    virtual ~IEditorData() = default;
+    // The built-in scenarios, then the user scenario files; false when the list could not be made.
+    virtual bool ListScenarios(std::vector<SScenarioListEntry>& list) = 0;
+    // Built-in scenario n into the editor's scenario copy, with the default battlefields; false (the copy
+    // unchanged) when it cannot be read.
+    virtual bool LoadBuiltInScenario(int32_t number) = 0;
+    // A user scenario file into the editor's scenario copy; false (the copy unchanged) when it cannot be read.
+    virtual bool LoadUserScenario(const std::string& fileName) = 0;
+    // Starts writing the editor's scenario as the user scenario file; false when the write cannot start.
+    virtual bool StartScenarioSave(const std::string& fileName) = 0;
+    // One step of the running write; true while it runs.
+    virtual bool IsSaveBusy() = 0;
+    // Whether the finished write reached the disk.
+    virtual bool GetSaveResult() = 0;
+    // Deletes a user scenario file; false when it was not deleted.
+    virtual bool DeleteUserScenario(const std::string& fileName) = 0;
+    // The id the user's saves carry as their author.
+    virtual uint64_t CurrentUserId() = 0;
+    // The name of a scenario started from a base: from the local time now.
+    virtual std::string NewScenarioFileName() = 0;
+};

@@ -1,0 +1,119 @@
+#include "editor/scenario/CEditScenarioMenuView.h"
+
+#include "app/screen/CScreenManager.h"
+#include "data/GameTables.h"
+#include "data/ScenarioCopy.h"
+#include "editor/kit/EditorIds.h"
+#include "editor/kit/EditorQuestions.h"
+#include "editor/kit/EditorStrings.h"
+#include "editor/scenario/CScenarioEditSession.h"
+#include "editor/text/TextEntryRun.h"
+#include "orvik_plume/IFrameworkHost.h"
+
+using namespace editor_ids;
+
+namespace {
+
+constexpr int32_t kMenuMapPalette = 1;
+constexpr int32_t kSavedLine = 2574;
+constexpr int32_t kScenarioNameCaption = 2206;
+
+}  // namespace
+
+void CEditScenarioMenuView::OnActivateView(bool activate) {
+    ShowLayout(kSlotMainMap, activate);
+    ShowLayout(kSlotEditBg, activate);
+    ShowLayout(kSlotEditScenarioMenu, activate);
+    if (activate) {
+        m_menu.Open();
+        m_menu.ShowScenarioInfo(GetScenarioStartYear(), GetScenarioName());
+        ColourStates();
+    } else {
+        m_menu.Close();
+    }
+}
+
+void CEditScenarioMenuView::ColourStates() {
+    SGameRecordTables& tables = GetScenarioTables();
+    for (int32_t state = 0; state < 41; ++state) {
+        int32_t colour = 255;
+        const SCountryData& country = tables.countries[state];
+        if (country.owner < INFLUENCE_COUNT)
+            colour = tables.influences[country.owner].colour;
+        m_context.screens.SetStateRulerColour(kMenuMapPalette, state, colour);
+    }
+}
+
+void CEditScenarioMenuView::FinishSave() {
+    const bool saved = m_context.session.GetSaveState() == CScenarioEditSession::SAVE_SUCCEEDED;
+    // A write that did not reach the disk is told as such and never ends the editing.
+    const std::string text =
+        saved ? orvik_plume::GetFrameworkHost().GetMessageText(kSavedLine) : GetEditorString(EDITOR_STRING_SAVE_FAILED);
+    ShowEditorNotice(m_context.screens, text, false);
+    if (saved && m_endAfterSaving)
+        Post(kCmdEditScenario);
+    m_endAfterSaving = false;
+    m_saving = false;
+}
+
+void CEditScenarioMenuView::OnFrame() {
+    if (m_saving) {
+        if (m_context.session.PollSave() == CScenarioEditSession::SAVE_RUNNING)
+            return;
+        FinishSave();
+        return;
+    }
+    CBaseView::OnFrame();
+    CStepGuard guard(m_inStep);
+    if (!guard.Entered())
+        return;
+    RunScenarioMenu(true);
+}
+
+void CEditScenarioMenuView::RunScenarioMenu(bool enable) {
+    const int32_t button = m_menu.PumpInput(enable) - CDlgEditScenarioMenu::kFirstId + 1;
+    SEditorFlags& flags = m_context.session.Flags();
+    switch (button) {
+    case CDlgEditScenarioMenu::BUTTON_SETTINGS:
+        // Partial: the settings view (year, story, title picture) is built later and takes the name entry
+        // over; until then this button renames the scenario, the one setting already editable.
+        EditScenarioName();
+        break;
+    case CDlgEditScenarioMenu::BUTTON_BGM: Post(kCmdEditBgm); flags.scenarioModified = true; break;
+    case CDlgEditScenarioMenu::BUTTON_INFLUENCE: Post(kCmdEditInfluence); flags.scenarioModified = true; break;
+    case CDlgEditScenarioMenu::BUTTON_COUNTRY: Post(kCmdEditCountry); flags.scenarioModified = true; break;
+    case CDlgEditScenarioMenu::BUTTON_ITEMS: Post(kCmdEditItem); flags.scenarioModified = true; break;
+    case CDlgEditScenarioMenu::BUTTON_GENERALS:
+        flags.scenarioModified = true;
+        ShowEditorNotice(m_context.screens, GetEditorString(EDITOR_STRING_NOT_BUILT), false);
+        break;
+    case CDlgEditScenarioMenu::BUTTON_SAVE:
+    case CDlgEditScenarioMenu::BUTTON_SAVE_END:
+        m_endAfterSaving = button == CDlgEditScenarioMenu::BUTTON_SAVE_END;
+        m_saving = true;
+        // A write that cannot even start is told on the next frame, as a failed one is.
+        m_context.session.StartSave();
+        break;
+    case CDlgEditScenarioMenu::BUTTON_END:
+        if (flags.scenarioModified) {
+            const std::string question = JoinQuestionLines(
+                {orvik_plume::GetFrameworkHost().GetMessageText(2533), orvik_plume::GetFrameworkHost().GetMessageText(2143)});
+            if (!AskEditorQuestion(question))
+                break;
+        }
+        Post(kCmdEditScenario);
+        break;
+    default: break;
+    }
+}
+
+void CEditScenarioMenuView::EditScenarioName() {
+    std::string name = GetScenarioName();
+    const std::string caption = orvik_plume::GetFrameworkHost().GetMessageText(kScenarioNameCaption);
+    // The scenario keeps 32 bytes; the cut never leaves half a character behind.
+    if (!RunTextEntry(CDlgEditAnyName::KIND_SCENARIO_NAME, caption.c_str(), TEXT_FIELD_SCENARIO_NAME, name))
+        return;
+    SetScenarioName(name.c_str());
+    m_context.session.Flags().scenarioModified = true;
+    m_menu.ShowScenarioInfo(GetScenarioStartYear(), GetScenarioName());
+}

@@ -1,0 +1,11 @@
+#include "editor/text/TextEntryRun.h"
+
+bool RunTextEntry(CDlgEditAnyName::EKind kind, const char* caption, ETextEntryField field, std::string& value) {
+    CDlgEditAnyName entry(kind, value.c_str(), nullptr, 0);
+    if (caption != nullptr)
+        entry.SetCaption(caption);
+    if (entry.DoModal() != orvik_plume::IDOK)
+        return false;
+    value = CutTextForField(field, entry.GetText());
+    return true;
+}

@@ -1,0 +1,9 @@
+#pragma once
+#include "editor/text/CDlgEditAnyName.h"
+#include "editor/text/TextEntryBounds.h"
+
+#include <string>
+
+// Runs the text entry over value as a caller does: on decide value becomes the entered text cut to the
+// field's bytes; on cancel it stays exactly as it was. True when the user decided.
+bool RunTextEntry(CDlgEditAnyName::EKind kind, const char* caption, ETextEntryField field, std::string& value);

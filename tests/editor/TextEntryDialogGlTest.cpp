@@ -1,0 +1,193 @@
+// The text entry as a user meets it: the name typed through SDL's text events into the field, decide and
+// cancel, and a character from the extended-character panel, all on the real screen stack.
+#include "app/screen/CScreenPaneScreen.h"
+#include "app/screen/LayoutSlots.h"
+#include "app/PresentedFrame.h"
+#include "editor/text/CDlgEditAnyName.h"
+#include "editor/text/ExFontCharacters.h"
+#include "editor/text/TextEntryRun.h"
+#include "orvik_plume/CUserException.h"
+#include "orvik_plume/IPaneScreen.h"
+#include "orvik_plume/PanePool.h"
+#include "platform/ime/SdlTextInputService.h"
+#include "support/UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace orvik_plume;
+
+constexpr int32_t kSlot = LAYOUT_EDIT_CONFIG_SCE_FONT;
+const char* const kOdaNobunaga = "\x90\x44\x93\x63\x90\x4D\x92\xB7";
+
+// The screen stack with SDL's text input in place, as the program has it.
+class TextEntryDialogGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ui.Started()) << ui.Error();
+        paneScreen = std::make_unique<CScreenPaneScreen>(ui.Screens());
+        SetPaneScreen(paneScreen.get());
+        ResetPanePool();
+        platform::ime::SetTextInputService(&service);
+        ui.messages[1771] = "Decide";
+        ui.messages[1772] = "Back";
+    }
+    void TearDown() override {
+        platform::ime::SetTextInputService(nullptr);
+        ResetPanePool();
+        SetPaneScreen(nullptr);
+    }
+
+    void PushText(const char* utf8) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = ui.WindowId();
+        std::strncpy(event.text.text, utf8, sizeof(event.text.text) - 1);
+        SDL_PushEvent(&event);
+    }
+
+    // Runs the user's steps one per quiet frame: each returns true when done, false to be tried again.
+    void Steps(std::vector<std::function<bool()>> steps) {
+        m_steps = std::move(steps);
+        m_next = 0;
+        ui.onFrame = [this](int frame) {
+            if (frame > 1500) {
+                ADD_FAILURE() << "stuck at step " << m_next;
+                ThrowUserException();
+            }
+            if (ui.InputPending() || m_next >= m_steps.size() || frame % 4 != 0)
+                return;
+            if (m_steps[m_next]())
+                ++m_next;
+        };
+    }
+    bool InputRunning() const { return service.GetTarget() != nullptr; }
+
+    // With KV_EDITOR_SHOTS naming a folder, the screen is kept there as a PPM picture to be looked at.
+    void KeepScreen(const char* name) {
+        const char* folder = std::getenv("KV_EDITOR_SHOTS");
+        if (folder == nullptr)
+            return;
+        const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(ui.Screens(), [] { SDL_Delay(5); }, 3000);
+        if (frame.size() != 1280u * 720u)
+            return;
+        std::ofstream out(std::filesystem::path(folder) / (std::string(name) + ".ppm"), std::ios::binary);
+        out << "P6\n1280 720\n255\n";
+        for (uint32_t pixel : frame) {
+            const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)};
+            out.write(rgb, 3);
+        }
+    }
+
+    test_support::UiDriver ui;
+    std::unique_ptr<CScreenPaneScreen> paneScreen;
+    platform::ime::SdlTextInputService service;
+
+private:
+    std::vector<std::function<bool()>> m_steps;
+    size_t m_next = 0;
+};
+
+TEST_F(TextEntryDialogGlTest, DecideTakesTheTypedNameAndCancelLeavesTheOldOne) {
+    struct SCase {
+        const char* button;
+        bool decided;
+        std::string expected;
+    };
+    // The typed name goes in at the cursor, after the old one.
+    const SCase cases[] = {{"BTN_DECIDE", true, std::string("Old name") + kOdaNobunaga}, {"BTN_CANCEL", false, "Old name"}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.button);
+        Steps({
+            [&] { return ui.ClickPane(kSlot, "ED_NAME"); },
+            [&] {
+                if (!InputRunning())
+                    return false;
+                PushText("織田信長");
+                return true;
+            },
+            [&] {
+                ui.TypeKey(SDL_SCANCODE_RETURN);
+                return true;
+            },
+            [&] { return !InputRunning() && ui.ClickPane(kSlot, c.button); },
+        });
+        std::string name = "Old name";
+        EXPECT_EQ(RunTextEntry(CDlgEditAnyName::KIND_SCENARIO_NAME, "Scenario name", TEXT_FIELD_SCENARIO_NAME, name),
+                  c.decided);
+        EXPECT_EQ(name, c.expected);
+    }
+}
+
+TEST_F(TextEntryDialogGlTest, RightClickCancelsAndClosesTheOpenPanel) {
+    CDlgEditAnyName entry(CDlgEditAnyName::KIND_SCENARIO_NAME, "Old name", nullptr, 0);
+    bool panelWasShown = false;
+    Steps({
+        [&] { return ui.ClickPane(kSlot, "BTN_EXFONT"); },
+        [&] {
+            panelWasShown = entry.IsExFontShown() && ui.IsLayoutVisible(LAYOUT_EDIT_EX_FONT);
+            int32_t x = 0, y = 0;
+            if (!ui.PaneCentre(kSlot, "PANEL", &x, &y))
+                return false;
+            ui.RightClickAt(x, y);
+            return true;
+        },
+    });
+    EXPECT_EQ(entry.DoModal(), IDCANCEL);
+    EXPECT_TRUE(panelWasShown);
+    EXPECT_FALSE(entry.IsExFontShown());
+    EXPECT_FALSE(ui.IsLayoutVisible(LAYOUT_EDIT_EX_FONT));
+}
+
+TEST_F(TextEntryDialogGlTest, PanelCharacterGoesInAtTheCursorWhileTyping) {
+    CDlgEditAnyName entry(CDlgEditAnyName::KIND_SCENARIO_NAME, "", nullptr, 0);
+    entry.SetCaption("Scenario name");
+    bool kept = false;
+    Steps({
+        [&] { return ui.ClickPane(kSlot, "ED_NAME"); },
+        [&] {
+            if (!InputRunning())
+                return false;
+            PushText("織田");
+            return true;
+        },
+        // The panel opens from its button while the input holds the keyboard; the input keeps running.
+        [&] { return ui.ClickPane(kSlot, "BTN_EXFONT"); },
+        [&] { return InputRunning() && ui.IsLayoutVisible(LAYOUT_EDIT_EX_FONT) && ui.ClickPane(LAYOUT_EDIT_EX_FONT, "BTN_005"); },
+        [&] {
+            if (!kept) {
+                KeepScreen("text_entry_panel");
+                kept = true;
+            }
+            ui.TypeKey(SDL_SCANCODE_RETURN);
+            return true;
+        },
+        [&] { return !InputRunning() && ui.ClickPane(kSlot, "BTN_DECIDE"); },
+    });
+    EXPECT_EQ(entry.DoModal(), IDOK);
+    EXPECT_EQ(entry.GetText(), std::string("\x90\x44\x93\x63") + GetExFontCharacter(kExFontCommandFirst + 5));
+    EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_EX_FONT, "BTN_005_TXT"), GetExFontCharacter(kExFontCommandFirst + 5));
+    EXPECT_FALSE(ui.IsLayoutVisible(LAYOUT_EDIT_EX_FONT)) << "decide closes the panel";
+}
+
+TEST_F(TextEntryDialogGlTest, TextsLongerThanTheEntryHoldsAreCutOnACharacterBoundary) {
+    std::string story = "a";
+    while (story.size() < 1200)
+        story += kOdaNobunaga;
+    CDlgEditAnyName entry(CDlgEditAnyName::KIND_SCENARIO_STORY, story.c_str(), nullptr, 0);
+    EXPECT_EQ(std::strlen(entry.GetText()), 999u) << "a cut at 1,000 bytes would keep a lone lead byte";
+    CDlgEditAnyName percent(CDlgEditAnyName::KIND_SCENARIO_NAME, "100%s %d", nullptr, 0);
+    EXPECT_STREQ(percent.GetText(), "100%s %d");
+}
+
+}  // namespace
