@@ -1,6 +1,9 @@
 // Save files from outside: the input is checked as a save file of every data kind (with that kind's size
 // bounds) and, when it passes, its payload is loaded through the save-data manager into stores set up once
-// (a user scenario also into the editor's scenario copy).
+// (a user scenario also into the editor's scenario copy). Each input is tried twice: as it stands, which
+// fuzzes the file's own checks, and with its size field and word sum made right, so that mutations of the
+// payload (a changed scrambled byte is a changed plain byte) reach the payload's readers instead of
+// stopping at the sum.
 #include "data/CRegisteredGeneralStore.h"
 #include "data/CSaveDataManager.h"
 #include "data/EditorModeFlag.h"
@@ -19,12 +22,23 @@ struct Setup {
     CSaveDataManager manager{options, store};
 };
 
-}  // namespace
+// The input with its size field and its word sum made right for its payload and key.
+std::vector<uint8_t> WithRightSum(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> file(data, data + size);
+    if (size < SAVE_FILE_PREFIX_SIZE || size > UINT32_MAX)
+        return file;
+    const uint32_t fileSize = static_cast<uint32_t>(size);
+    for (int i = 0; i < 4; ++i)
+        file[static_cast<size_t>(i)] = static_cast<uint8_t>(fileSize >> (8 * i));
+    std::vector<uint8_t> plain(file.begin() + SAVE_FILE_PREFIX_SIZE, file.end());
+    ApplyFileScramble(plain.data(), plain.size(), static_cast<uint16_t>(file[258] | file[259] << 8));
+    const uint16_t sum = ComputeWordSum16(plain.data(), plain.size());
+    file[256] = static_cast<uint8_t>(sum);
+    file[257] = static_cast<uint8_t>(sum >> 8);
+    return file;
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Setup setup;
-    // A copy of exactly the input's size, so that any read past it is caught.
-    const std::vector<uint8_t> file(data, data + size);
+size_t LoadEveryKind(Setup& setup, const std::vector<uint8_t>& file) {
     size_t sink = 0;
     for (int32_t kind = SAVE_DATA_OPTIONS; kind <= SAVE_DATA_OLD_GENERALS; ++kind) {
         setup.manager.ClearHeaders();
@@ -46,5 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             EditorModeFlag = 0;
         }
     }
+    return sink;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Setup setup;
+    // Copies of exactly the input's size, so that any read past them is caught.
+    size_t sink = LoadEveryKind(setup, std::vector<uint8_t>(data, data + size));
+    sink += LoadEveryKind(setup, WithRightSum(data, size));
     return sink == 0xFFFFFFFF ? 1 : 0;
 }

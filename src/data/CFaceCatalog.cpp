@@ -6,6 +6,7 @@
 #include "data/ResourceArchive.h"
 #include "data/ScenarioResources.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -149,7 +150,11 @@ void CFaceCatalog::FillOwnRows() {
 bool CFaceCatalog::LoadFromPack(const void* blob, size_t size) {
     CResourcePack pack;
     bool readable = blob != nullptr && pack.Attach(0, blob, size);
-    const uint32_t tables = readable ? pack.GetCount() : 0;
+    // A count word that claims more tables than the blob has entries for is not walked (a few bytes could
+    // otherwise claim billions).
+    const size_t fitting = size >= 4 ? (size - 4) / 8 : 0;
+    const uint32_t tables = readable ? static_cast<uint32_t>(std::min<size_t>(pack.GetCount(), fitting)) : 0;
+    readable = readable && tables == pack.GetCount();
     for (uint32_t t = 0; t < tables; ++t) {
         const uint8_t* sub = pack.GetSubBlob(t);
         CXLSBinary table;

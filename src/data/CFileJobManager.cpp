@@ -56,8 +56,12 @@ bool CFileJobManager::Start(int32_t op, int32_t kind, uint8_t argument) {
     m_kind = kind;
     m_manager.ClearHeaders();
     const bool write = op == FILE_JOB_WRITE || op == FILE_JOB_FILL_AND_WRITE;
-    if (write)
-        m_manager.PrepareStore(kind);
+    if (write && !m_manager.PrepareStore(kind)) {
+        m_fault = ESaveFileFault::FACE_UNREADABLE;
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_busy = false;
+        return false;
+    }
     if (op == FILE_JOB_FILL_AND_WRITE)
         m_manager.FillSaveHeader(kind);
     const bool listing = op == FILE_JOB_LIST_SCENARIOS || op == FILE_JOB_READ_SLOT_HEADERS;

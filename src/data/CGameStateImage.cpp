@@ -36,6 +36,9 @@ bool CGameStateImage::SetSlotHeader(const SSaveSlotHeader& header, uint32_t& err
 EImageFault CheckGameStateImage(const CGameStateImage& image) {
     if (const EImageFault fault = CheckScenarioImage(image.scenario); fault != EImageFault::None)
         return fault;
+    // A saved game keeps its lists as saved.
+    if (const EImageFault fault = CheckKeptListsAndLevel(image.scenario); fault != EImageFault::None)
+        return fault;
     const auto general = [](uint16_t n) { return n < GENERAL_COUNT || n == NO_GENERAL; };
     const auto country = [](uint8_t n) { return n < COUNTRY_COUNT || n == NO_COUNTRY; };
     for (const auto& battle : image.carriedBattles) {

@@ -173,7 +173,7 @@ bool CRegisteredGeneralStore::ReadUserFace(uint32_t slot, SFaceBlock& block) {
     if (slot >= USER_FACE_SLOTS)
         return false;
     std::vector<uint8_t> bytes;
-    if (!ReadDocumentFile(GetFaceFolderPath(false), UserFaceFileName(slot + 1), bytes) ||
+    if (!ReadDocumentFile(GetFaceFolderPath(false), UserFaceFileName(slot + 1), bytes, FACE_PIXEL_BYTES) ||
         bytes.size() != FACE_PIXEL_BYTES)
         return false;
     std::memcpy(block.pixels, bytes.data(), FACE_PIXEL_BYTES);
@@ -192,7 +192,7 @@ bool CRegisteredGeneralStore::StoreUserFace(uint32_t slot, const SFaceBlock& blo
         // The user's original face is kept before it is first overwritten; without that copy the old face
         // is not replaced.
         std::vector<uint8_t> old;
-        if (!ReadDocumentFile(folder, name, old) ||
+        if (!ReadDocumentFile(folder, name, old, FACE_PIXEL_BYTES) ||
             !WriteDocumentFile(GetFaceFolderPath(true), name, old.data(), old.size()))
             return false;
         SetFaceBackedUp(slot, true);

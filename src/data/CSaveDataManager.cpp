@@ -152,11 +152,12 @@ void CSaveDataManager::ClearHeaders() {
     m_game->header = SGameSaveHeader{};
 }
 
-void CSaveDataManager::PrepareStore(int32_t kind) {
+bool CSaveDataManager::PrepareStore(int32_t kind) {
     if (kind == SAVE_DATA_USER_SCENARIO && EditorModeFlag != 0)
-        PrepareEditorScenarioStore(*m_scenario, m_store);
-    else if (kind == SAVE_DATA_GAME_SLOT && m_runningGame != nullptr)
+        return PrepareEditorScenarioStore(*m_scenario, m_store);
+    if (kind == SAVE_DATA_GAME_SLOT && m_runningGame != nullptr)
         m_runningGame->PackGame(*m_game);
+    return true;
 }
 
 uint32_t CSaveDataManager::GetSaveDataPayloadSize(int32_t kind) const {

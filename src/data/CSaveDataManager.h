@@ -101,7 +101,8 @@ public:
     // Gathers the live data of kind 3 or 4 before a store (and before its header is filled): a user
     // scenario from the editor while the editor runs, a game slot from the running game's side when one is
     // given. Other kinds are stored straight from their stores.
-    void PrepareStore(int32_t kind);
+    // False when the live data cannot be gathered whole (a user face file of the scenario is unreadable).
+    bool PrepareStore(int32_t kind);
     // Null for none: game slots then carry what GameData() holds, and loads stop at the staged data.
     void SetRunningGameSide(IRunningGameSaveSide* side) { m_runningGame = side; }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cstdio>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 #include <pthread.h>
@@ -201,12 +202,11 @@ bool CSaveLoadWorker::WriteFile() {
     if (folder.empty() || name.empty())
         return false;
     if (kind == SAVE_DATA_OLD_GENERALS) {
-        // Keeps a copy of the registered generals before they are converted to the newer layout.
-        std::vector<uint8_t> bytes;
+        // Keeps a copy of the registered generals before they are converted to the newer layout. Its name
+        // ("_old") is never that of the copy each save keeps of the file it replaces ("_prev").
         if (!DocumentFileExists(folder, name, nullptr))
             return true;
-        return ReadDocumentFile(folder, name, bytes) &&
-               WriteDocumentFile(folder, name + "_old", bytes.data(), bytes.size());
+        return CopyDocumentFile(folder, name, name + "_old");
     }
     if (m_request.keepAside && !MoveFileAside(folder, name))
         return false;
@@ -227,8 +227,13 @@ bool CSaveLoadWorker::ReadFile() {
     const std::filesystem::path folder = GetKindFolder(kind);
     const std::string name = GetKindFileName(kind, m_slotNumber);
     std::vector<uint8_t> file;
-    if (folder.empty() || name.empty() || !ReadDocumentFile(folder, name, file)) {
-        m_fault = ESaveFileFault::CANNOT_READ;
+    // The request's payload size is the kind's capacity: a larger file is refused from its size alone.
+    bool tooLarge = false;
+    if (folder.empty() || name.empty() ||
+        !ReadDocumentFile(folder, name, file, uint64_t{SAVE_FILE_PREFIX_SIZE} + m_request.size, &tooLarge)) {
+        m_fault = tooLarge ? ESaveFileFault::TOO_LARGE : ESaveFileFault::CANNOT_READ;
+        if (tooLarge)
+            m_fileFound = true;
         return false;
     }
     m_fileFound = true;
@@ -299,6 +304,21 @@ bool ReadListedHeader(const std::filesystem::path& path, SSaveFileHeader& header
            ReadSaveFileHeader(head.data(), head.size(), size, header);
 }
 
+bool NameEndsWithSuffix(std::string_view name, std::string_view end) {
+    return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+}
+
+// The files the writers keep beside a scenario are not scenarios of their own, even when whole: the copy a
+// save keeps of the file it replaced ("_prev", "_old" from older versions), a file moved aside as unreadable
+// ("_bad", "_bad2", ...) and the temporary file of a write that was cut off before its rename (".tmp").
+bool IsSideFileName(std::string_view name) {
+    if (NameEndsWithSuffix(name, SAVE_BACKUP_SUFFIX) || NameEndsWithSuffix(name, "_old") || NameEndsWithSuffix(name, ".tmp"))
+        return true;
+    const size_t bad = name.rfind("_bad");
+    return bad != std::string_view::npos && bad > 0 &&
+           name.find_first_not_of("0123456789", bad + 4) == std::string_view::npos;
+}
+
 }  // namespace
 
 void CSaveLoadWorker::ListScenarioFiles() {
@@ -318,9 +338,8 @@ void CSaveLoadWorker::ListScenarioFiles() {
     for (const std::filesystem::path& path : files) {
         const std::string name = path.filename().string();
         SSaveFileHeader header{};
-        // The copy a save keeps of the file it replaced ("<name>_old") is not a scenario of its own.
-        const bool backup = name.size() > 4 && name.compare(name.size() - 4, 4, "_old") == 0;
-        if (backup || name.size() >= sizeof(SScenarioListEntry::fileName) || !ReadListedHeader(path, header))
+        if (IsSideFileName(name) || name.size() >= sizeof(SScenarioListEntry::fileName) ||
+            !ReadListedHeader(path, header))
             continue;
         SScenarioListEntry& entry = found.emplace_back();
         entry.ResetForFile();

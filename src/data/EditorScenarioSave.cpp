@@ -12,7 +12,7 @@
 
 static_assert(TITLE_IMAGE_BYTES == TITLE_PICTURE_BYTES);
 
-void PrepareEditorScenarioStore(SScenarioSaveData& data, CRegisteredGeneralStore& store) {
+bool PrepareEditorScenarioStore(SScenarioSaveData& data, CRegisteredGeneralStore& store) {
     SGameRecordTables& tables = GetScenarioTables();
     CFaceRenumbering renumbering;
     const uint32_t count = std::min<uint32_t>(renumbering.Build(tables), FACE_BLOCK_COUNT);
@@ -24,7 +24,7 @@ void PrepareEditorScenarioStore(SScenarioSaveData& data, CRegisteredGeneralStore
         switch (renumbering.FindBlockSource(i, slot)) {
         case CFaceRenumbering::ESource::UserFace:
             if (!store.ReadUserFace(slot, block))
-                block = SFaceBlock{};
+                return false;
             break;
         case CFaceRenumbering::ESource::CustomBlock:
             if (const SFaceBlock* own = GetEditWorkingData().GetFaceBlock(slot))
@@ -51,6 +51,7 @@ void PrepareEditorScenarioStore(SScenarioSaveData& data, CRegisteredGeneralStore
     else
         data.title.clear();
     data.faces = std::move(faces);
+    return true;
 }
 
 EImageFault TakeLoadedScenarioIntoEditor(const SScenarioSaveData& data) {

@@ -25,6 +25,7 @@ inline constexpr uint32_t INFLUENCE_COLOUR = 0, INFLUENCE_RULER = 2, INFLUENCE_S
                           INFLUENCE_JOINT_TARGET_OWNER = 59, INFLUENCE_LOCATION = 60;
 inline constexpr uint32_t COUNTRY_NEXT = 0, COUNTRY_GOVERNOR = 2, COUNTRY_FREE = 4, COUNTRY_HIDDEN = 6,
                           COUNTRY_OWNER = 18, COUNTRY_ATTACKER = 19, COUNTRY_BYTE30 = 22, COUNTRY_WAR_TARGET = 23,
+                          COUNTRY_GRID_COLUMN = 34, COUNTRY_GRID_ROW = 35,
                           COUNTRY_NEIGHBOURS = 36, COUNTRY_NAME = 49;
 }  // namespace packed
 

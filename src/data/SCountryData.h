@@ -5,6 +5,9 @@ struct SGeneralData;
 
 inline constexpr uint8_t COUNTRY_COUNT = 41;
 inline constexpr uint8_t NO_COUNTRY = 255;
+// The country grid the rules measure distances on: a country's grid column and row index a cell of it.
+inline constexpr uint8_t COUNTRY_GRID_COLUMN_COUNT = 8;
+inline constexpr uint8_t COUNTRY_GRID_ROW_COUNT = 9;
 
 // One country.
 struct SCountryData {

@@ -4,6 +4,7 @@
 
 inline constexpr uint8_t ITEM_COUNT = 100;
 inline constexpr uint8_t ITEM_TYPE_EMPTY = 255;
+inline constexpr uint8_t ITEM_KIND_LAST = 5;  // kinds 0..5
 inline constexpr uint16_t NO_PICTURE = 0xFFFF;
 
 // One item. The game-state image stores this record byte for byte (38 bytes, little-endian).

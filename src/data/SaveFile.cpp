@@ -93,6 +93,8 @@ const char* DescribeSaveFileFault(ESaveFileFault fault) {
     case ESaveFileFault::CANNOT_READ: return "The save data cannot be found or read.";
     case ESaveFileFault::BAD_CONTENTS: return "The save data's contents are damaged and cannot be loaded.";
     case ESaveFileFault::CANNOT_WRITE: return "The save data could not be written; the previous save is kept.";
+    case ESaveFileFault::FACE_UNREADABLE:
+        return "A face file the scenario uses could not be read; the scenario was not saved.";
     }
     return "The save data cannot be read.";
 }
@@ -143,11 +145,8 @@ ESaveFileFault ParseSaveFile(const uint8_t* file, size_t fileSize, uint32_t minP
 bool WriteSaveFile(const std::filesystem::path& folder, std::string_view name, const std::vector<uint8_t>& bytes) {
     if (!IsPlainFileName(name))
         return false;
-    std::vector<uint8_t> old;
-    if (DocumentFileExists(folder, name, nullptr)) {
-        const std::string backup = std::string(name) + "_old";
-        if (!ReadDocumentFile(folder, name, old) || !WriteDocumentFile(folder, backup, old.data(), old.size()))
-            return false;
-    }
+    if (DocumentFileExists(folder, name, nullptr) &&
+        !CopyDocumentFile(folder, name, std::string(name).append(SAVE_BACKUP_SUFFIX)))
+        return false;
     return WriteDocumentFile(folder, name, bytes.data(), bytes.size());
 }

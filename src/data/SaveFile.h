@@ -64,6 +64,7 @@ enum class ESaveFileFault {
     CANNOT_READ,    // the file is missing or cannot be read
     BAD_CONTENTS,   // the file is sound but the data inside it is refused
     CANNOT_WRITE,   // the file could not be written (the old one is left whole)
+    FACE_UNREADABLE,  // a user face the data uses could not be read: nothing was written
 };
 // A message for the user.
 const char* DescribeSaveFileFault(ESaveFileFault fault);
@@ -76,7 +77,11 @@ ESaveFileFault ParseSaveFile(const uint8_t* file, size_t fileSize, uint32_t minP
 // Only the header checks (size field against the file size, zero word); for listings.
 bool ReadSaveFileHeader(const uint8_t* file, size_t fileSize, uint64_t actualFileSize, SSaveFileHeader& header);
 
-// Writes a save file so that it cannot be lost: an existing file is first kept as "<name>_old", then the new
-// bytes replace it atomically (temporary file, flushed, renamed). False when anything fails; the old file is
-// then left whole.
+// The copy a save keeps of the file it replaces: "<name>_prev" (never "_old", the name of the copy kept of
+// the registered generals before their conversion).
+inline constexpr std::string_view SAVE_BACKUP_SUFFIX = "_prev";
+
+// Writes a save file so that it cannot be lost: an existing file is first kept as "<name>_prev", then the
+// new bytes replace it atomically (temporary file, flushed, renamed). False when anything fails; the old file
+// is then left whole.
 bool WriteSaveFile(const std::filesystem::path& folder, std::string_view name, const std::vector<uint8_t>& bytes);

@@ -116,8 +116,11 @@ bool DocumentFileExists(const std::filesystem::path& folder, std::string_view na
     return file.GetSize(&size) == platform::ERROR_SUCCESS && size == *expectedSize;
 }
 
-bool ReadDocumentFile(const std::filesystem::path& folder, std::string_view name, std::vector<uint8_t>& out) {
+bool ReadDocumentFile(const std::filesystem::path& folder, std::string_view name, std::vector<uint8_t>& out,
+                      uint64_t maxSize, bool* tooLarge) {
     out.clear();
+    if (tooLarge != nullptr)
+        *tooLarge = false;
     const std::filesystem::path path = DocumentPath(folder, name);
     if (path.empty())
         return false;
@@ -125,8 +128,13 @@ bool ReadDocumentFile(const std::filesystem::path& folder, std::string_view name
     if (file.Open(path.string(), platform::FILE_ACCESS_READ, platform::FileCreation::OpenExisting) != platform::ERROR_SUCCESS)
         return false;
     uint64_t size = 0;
-    if (file.GetSize(&size) != platform::ERROR_SUCCESS || size > (uint64_t{1} << 31))
+    if (file.GetSize(&size) != platform::ERROR_SUCCESS)
         return false;
+    if (size > maxSize) {
+        if (tooLarge != nullptr)
+            *tooLarge = true;
+        return false;
+    }
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     size_t done = 0;
     if (size != 0 && (file.ReadAt(0, bytes.data(), bytes.size(), &done) != platform::ERROR_SUCCESS || done != bytes.size()))
@@ -140,6 +148,27 @@ bool WriteDocumentFile(const std::filesystem::path& folder, std::string_view nam
     if (path.empty() || (data == nullptr && size != 0) || !EnsureUserFolder(folder))
         return false;
     return platform::WriteFileAtomically(path.string(), data, size) == platform::ERROR_SUCCESS;
+}
+
+bool CopyDocumentFile(const std::filesystem::path& folder, std::string_view from, std::string_view to) {
+    const std::filesystem::path source = DocumentPath(folder, from);
+    const std::filesystem::path target = DocumentPath(folder, to);
+    if (source.empty() || target.empty())
+        return false;
+    std::filesystem::path temporary = target;
+    temporary += ".tmp";
+    std::error_code error;
+    if (!std::filesystem::copy_file(source, temporary, std::filesystem::copy_options::overwrite_existing, error) ||
+        error) {
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    std::filesystem::rename(temporary, target, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
 }
 
 bool DeleteDocumentFile(const std::filesystem::path& folder, std::string_view name) {

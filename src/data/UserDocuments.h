@@ -36,8 +36,13 @@ bool IsPlainFileName(std::string_view name);
 // Document-file operations on "<folder>/<name>". The folder must be absolute.
 // True when the file is a regular file that can be opened for reading and, with expectedSize, has that size.
 bool DocumentFileExists(const std::filesystem::path& folder, std::string_view name, const uint64_t* expectedSize);
-// The whole file; false (and out emptied) when it cannot be read.
-bool ReadDocumentFile(const std::filesystem::path& folder, std::string_view name, std::vector<uint8_t>& out);
+// The whole file; false (and out emptied) when it cannot be read or is larger than maxSize bytes, which
+// is found from the file's size before anything is read (tooLarge, when given, tells that case apart).
+bool ReadDocumentFile(const std::filesystem::path& folder, std::string_view name, std::vector<uint8_t>& out,
+                      uint64_t maxSize, bool* tooLarge = nullptr);
+// Copies the file to another name in the same folder without reading it into memory; the copy replaces
+// an existing one atomically. False when anything fails.
+bool CopyDocumentFile(const std::filesystem::path& folder, std::string_view from, std::string_view to);
 // Replaces the file atomically (temporary file beside it, flushed, renamed over it); the folder is made when
 // missing. False when anything fails: the old file is then left whole.
 bool WriteDocumentFile(const std::filesystem::path& folder, std::string_view name, const void* data, size_t size);

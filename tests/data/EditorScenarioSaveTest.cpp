@@ -72,6 +72,10 @@ TEST_F(EditorScenarioSaveTest, FacesTitleAndBattleFieldsComeBackIntoTheEditor) {
         faces[i] = Face(i);
 
     SJobSide side;
+    // The missing user face is reported, not saved as an empty face.
+    EXPECT_FALSE(side.Run(FILE_JOB_FILL_AND_WRITE, "ScnData_1.dat"));
+    EXPECT_EQ(side.jobs.GetFault(), ESaveFileFault::FACE_UNREADABLE);
+    WriteBytes(GetFaceFolderPath(false) / "Face0021.dat", std::vector<uint8_t>(FACE_PIXEL_BYTES, 0));
     ASSERT_TRUE(side.Run(FILE_JOB_FILL_AND_WRITE, "ScnData_1.dat"));
     for (uint16_t i = 0; i < GENERAL_COUNT; ++i)
         ASSERT_EQ(Face(i), faces[i]) << "general " << i << " keeps his face";
@@ -99,7 +103,7 @@ TEST_F(EditorScenarioSaveTest, FacesTitleAndBattleFieldsComeBackIntoTheEditor) {
     EXPECT_EQ(blocks[0]->pixels[500], 0x44);
     EXPECT_EQ(blocks[1]->used, 1);
     EXPECT_EQ(blocks[1]->pixels[500], 0x77);
-    EXPECT_EQ(blocks[2]->used, 0) << "a missing face file gives an empty block";
+    EXPECT_EQ(blocks[2]->used, 1) << "the face file written after the refusal";
     EXPECT_EQ(blocks[2]->faceNumber, StoredFaceBlockNumber(2));
     EXPECT_EQ(copy.hasTitleImage, 1);
     EXPECT_EQ(copy.titleImage[1000], 0x99);

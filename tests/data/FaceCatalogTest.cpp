@@ -119,6 +119,15 @@ TEST(FaceCatalogTest, DamagedRowsMarkNothingAndStayInside) {
     const std::vector<uint8_t> cut(pack.begin(), pack.begin() + 40);
     EXPECT_FALSE(damaged->LoadFromPack(cut.data(), cut.size()));
     EXPECT_EQ(damaged->GetEntry(9000)->GetFaceId(), 9000);
+
+    // A count word alone that claims 0x20000000 (or every) table is refused at once, not walked table by
+    // table through billions of missing entries.
+    for (const uint32_t count : {0x20000000u, 0xFFFFFFFFu}) {
+        const uint8_t word[4] = {uint8_t(count), uint8_t(count >> 8), uint8_t(count >> 16), uint8_t(count >> 24)};
+        auto claimed = std::make_unique<CFaceCatalog>();
+        EXPECT_FALSE(claimed->LoadFromPack(word, sizeof(word))) << count;
+        EXPECT_EQ(claimed->GetEntry(9000)->GetFaceId(), 9000);
+    }
 }
 
 TEST(FaceCatalogTest, PicturesOfContentThatIsNotInstalled) {

@@ -213,7 +213,12 @@ TEST_F(FileJobTest, UserScenarioFilesCarryTheirSummaryAndAreListed) {
     // field is wrong, a file too short for a header and a sub-folder.
     side.manager.SetFileName("ScnData_20261214_101010.dat");
     ASSERT_TRUE(side.Run(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_USER_SCENARIO));
-    ASSERT_TRUE(fs::exists(folder / "ScnData_20261214_101010.dat_old"));
+    ASSERT_TRUE(fs::exists(folder / "ScnData_20261214_101010.dat_prev"));
+    // A whole copy of the file under the writers' side names: the temporary file of a write killed before
+    // its rename, a copy moved aside as unreadable, and a backup of an older version.
+    for (const char* sideName : {"ScnData_20261214_101010.dat.tmp", "ScnData_20261214_101010.dat_bad2",
+                             "ScnData_20261214_101010.dat_old"})
+        fs::copy_file(folder / "ScnData_20261214_101010.dat", folder / sideName);
     std::vector<uint8_t> other = file;
     std::strcpy(reinterpret_cast<char*>(&other[22]), "Other");
     WriteBytes(folder / "ScnData_20261215_000000.dat", other);
@@ -297,7 +302,10 @@ TEST_F(FileJobTest, UnreadableStoreFilesAreMovedAsideBeforeTheNextWrite) {
     EXPECT_FALSE(side.Run(FILE_JOB_READ_SAVE, SAVE_DATA_REGISTERED_GENERALS));
     ASSERT_TRUE(side.Run(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_OLD_GENERALS));
     ASSERT_TRUE(side.Run(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_REGISTERED_GENERALS));
-    EXPECT_EQ(ReadBytes(folder / "NewBushouSave.dat_old"), older);
+    const std::vector<uint8_t> firstNewer = ReadBytes(folder / "NewBushouSave.dat");
+    ASSERT_TRUE(side.Run(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_REGISTERED_GENERALS));
+    EXPECT_EQ(ReadBytes(folder / "NewBushouSave.dat_old"), older) << "the older-layout copy outlives two saves";
+    EXPECT_EQ(ReadBytes(folder / "NewBushouSave.dat_prev"), firstNewer);
     for (const auto& file : fs::directory_iterator(folder))
         EXPECT_EQ(file.path().filename().string().find("_bad"), std::string::npos) << file.path();
 }

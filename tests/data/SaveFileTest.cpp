@@ -131,10 +131,12 @@ TEST_F(SaveFileWriteTest, OverwriteKeepsTheOldFileAsBackup) {
     const fs::path folder = GetSaveFolderPath();
     const std::vector<uint8_t> first = Pattern(500, 3), second = Pattern(600, 4);
     ASSERT_TRUE(WriteSaveFile(folder, "PlayData07.dat", first));
-    EXPECT_FALSE(fs::exists(folder / "PlayData07.dat_old"));
+    EXPECT_FALSE(fs::exists(folder / "PlayData07.dat_prev"));
     ASSERT_TRUE(WriteSaveFile(folder, "PlayData07.dat", second));
     EXPECT_EQ(ReadBytes(folder / "PlayData07.dat"), second);
-    EXPECT_EQ(ReadBytes(folder / "PlayData07.dat_old"), first);
+    EXPECT_EQ(ReadBytes(folder / "PlayData07.dat_prev"), first);
+    EXPECT_FALSE(fs::exists(folder / "PlayData07.dat_old")) << "that name belongs to the generals' conversion";
+    EXPECT_FALSE(fs::exists(folder / "PlayData07.dat_prev.tmp"));
     EXPECT_FALSE(WriteSaveFile(folder, "../escape.dat", first));
 }
 
@@ -151,8 +153,17 @@ TEST_F(SaveFileWriteTest, FailedWriteReportsFalseAndLeavesTheOldSave) {
     getrlimit(RLIMIT_FSIZE, &limit);
     const rlimit saved = limit;
     const std::vector<Case> cases = {
-        {"read-only folder", [&] { return geteuid() != 0 && chmod(folder.c_str(), 0555) == 0; },
-         [&] { chmod(folder.c_str(), 0755); }},
+        // Root writes through permission bits: there the temporary file's name is taken by a folder.
+        {"read-only folder",
+         [&] {
+             if (geteuid() == 0)
+                 return fs::create_directory(folder / "SystemSave.dat.tmp");
+             return chmod(folder.c_str(), 0555) == 0;
+         },
+         [&] {
+             chmod(folder.c_str(), 0755);
+             fs::remove(folder / "SystemSave.dat.tmp");
+         }},
         // A file-size limit cuts the write short (EFBIG), as a full disc would.
         {"short write",
          [&] {

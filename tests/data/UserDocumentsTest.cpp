@@ -64,7 +64,7 @@ TEST_F(UserDocumentsTest, NamesThatLeaveTheFolderAreRefused) {
         const uint8_t byte = 7;
         EXPECT_FALSE(WriteDocumentFile(folder, c.name, &byte, 1));
         std::vector<uint8_t> read;
-        EXPECT_FALSE(ReadDocumentFile(folder, c.name, read));
+        EXPECT_FALSE(ReadDocumentFile(folder, c.name, read, 1000));
         EXPECT_FALSE(DocumentFileExists(folder, c.name, nullptr));
         EXPECT_FALSE(DeleteDocumentFile(folder, c.name));
     }
@@ -77,7 +77,7 @@ TEST_F(UserDocumentsTest, WriteReplacesReadBackAndDelete) {
     ASSERT_TRUE(WriteDocumentFile(folder, "f.dat", first.data(), first.size())) << "the folder is made on demand";
     ASSERT_TRUE(WriteDocumentFile(folder, "f.dat", second.data(), second.size()));
     std::vector<uint8_t> read;
-    ASSERT_TRUE(ReadDocumentFile(folder, "f.dat", read));
+    ASSERT_TRUE(ReadDocumentFile(folder, "f.dat", read, 10));
     EXPECT_EQ(read, second);
     const uint64_t right = 10, wrong = 1000;
     EXPECT_TRUE(DocumentFileExists(folder, "f.dat", nullptr));
@@ -86,12 +86,31 @@ TEST_F(UserDocumentsTest, WriteReplacesReadBackAndDelete) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "no temporary left";
     EXPECT_TRUE(DeleteDocumentFile(folder, "f.dat"));
     EXPECT_FALSE(DocumentFileExists(folder, "f.dat", nullptr));
-    EXPECT_FALSE(ReadDocumentFile(folder, "f.dat", read));
+    EXPECT_FALSE(ReadDocumentFile(folder, "f.dat", read, 1000));
     EXPECT_TRUE(read.empty());
     EXPECT_FALSE(DeleteDocumentFile(folder, "f.dat"));
     fs::create_directories(folder / "dir.dat");
     EXPECT_FALSE(DocumentFileExists(folder, "dir.dat", nullptr)) << "a folder is no document";
     EXPECT_FALSE(DeleteDocumentFile(folder, "dir.dat"));
+}
+
+// A file larger than its format allows is refused from its size: 1.5 GB (sparse, nothing on the disk) is
+// never read into memory.
+TEST_F(UserDocumentsTest, ALargeFileIsRefusedBeforeItIsRead) {
+    const fs::path folder = GetUserRoot() / "Savedata";
+    const uint8_t byte = 1;
+    ASSERT_TRUE(WriteDocumentFile(folder, "PlayData00.dat", &byte, 1));
+    fs::resize_file(folder / "PlayData00.dat", 1536ull << 20);
+    std::vector<uint8_t> read(3, 9);
+    bool tooLarge = false;
+    EXPECT_FALSE(ReadDocumentFile(folder, "PlayData00.dat", read, 200000, &tooLarge));
+    EXPECT_TRUE(tooLarge);
+    EXPECT_TRUE(read.empty());
+    // At its size limit a file is read.
+    fs::resize_file(folder / "PlayData00.dat", 200000);
+    EXPECT_TRUE(ReadDocumentFile(folder, "PlayData00.dat", read, 200000, &tooLarge));
+    EXPECT_FALSE(tooLarge);
+    EXPECT_EQ(read.size(), 200000u);
 }
 
 // A write that cannot be done reports failure and leaves the old file whole.
@@ -108,7 +127,7 @@ TEST_F(UserDocumentsTest, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(WriteDocumentFile(folder, "SystemSave.dat", replacement.data(), replacement.size()));
     ::chmod(folder.c_str(), 0755);
     std::vector<uint8_t> read;
-    ASSERT_TRUE(ReadDocumentFile(folder, "SystemSave.dat", read));
+    ASSERT_TRUE(ReadDocumentFile(folder, "SystemSave.dat", read, 5000));
     EXPECT_EQ(read, old);
 }
 

@@ -224,3 +224,21 @@ TEST_F(CurveTest, SectionsStartLoopAndStop) {
 }
 
 }  // namespace
+
+// A damaged layout file can carry a NaN curve value: colours and alphas then take 0, without converting the
+// NaN to an integer (undefined behaviour, which the sanitizer builds stop at).
+TEST_F(CurveTest, NanCurveValuesGiveZeroBytes) {
+    CLayout* layout = CLayout::Create(allocator, nullptr, 0, 0, 1, 0, 0);
+    auto* picture = static_cast<CPicturePane*>(layout->CreatePane("p", PANE_KIND_PICTURE, 0, 0));
+    const double nan = std::nan("");
+    for (const uint16_t attribute : {10, 13, 20}) {  // an alpha, a colour-pair byte, a vertex-colour byte
+        ASSERT_TRUE(picture->BindCurve(attribute, Curve({Key(0, nan, nan, CURVE_CONSTANT)}), false, 0))
+            << attribute;
+    }
+    layout->AnimateAll(0.0f);
+    EXPECT_EQ(picture->GetMaterial(0)->alpha, 0);
+    EXPECT_EQ(picture->GetColorPair(0)->a & 0x0000FF00u, 0u);
+    EXPECT_EQ(picture->GetVertexColor(0) & 0xFFu, 0u);
+    picture->ReleaseRef();
+    layout->ReleaseRef();
+}

@@ -7,12 +7,12 @@
 namespace plume::scl {
 namespace {
 
-// A curve value as a byte: v x 255 saturated to 0..255.
+// A curve value as a byte: v x 255 saturated to 0..255; NaN (from a damaged file) gives 0.
 uint8_t ValueToByte(double v) {
     const double scaled = v * 255.0;
     if (scaled >= 255.0)
         return 255;
-    if (scaled <= 0.0)
+    if (!(scaled > 0.0))
         return 0;
     return static_cast<uint8_t>(static_cast<int>(scaled));
 }
