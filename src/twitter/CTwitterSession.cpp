@@ -165,8 +165,8 @@ int CTwitterSession::PostWithPictures(const char* text, const std::string names[
     std::string ids[kMaxPictures];
     for (int i = 0; i < count; ++i) {
         std::vector<uint8_t> bytes;
-        if (folder.empty() || !IsPlainFileName(names[i]) || !ReadDocumentFile(folder, names[i], bytes) ||
-            bytes.size() > kMaxPictureBytes)
+        if (folder.empty() || !IsPlainFileName(names[i]) ||
+            !ReadDocumentFile(folder, names[i], bytes, kMaxPictureBytes) || bytes.size() > kMaxPictureBytes)
             return kPostFailed;
         const size_t size = static_cast<size_t>(std::min<uint64_t>(sizes[i], bytes.size()));
         if (!m_client->UploadMedia(bytes.data(), size, ids[i]) || ids[i].empty()) {
