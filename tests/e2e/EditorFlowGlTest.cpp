@@ -305,15 +305,22 @@ TEST(ProgramEditor, SavesANewScenarioThatNewGameListsAndDeletesItAgain) {
                 } else {
                     // The user tab, its first row, OK: round again should a click come before the list took it.
                     static constexpr const char* kSteps[] = {"TAB_00", "NLIST_ROW_00_CELLS", "BTN_OK"};
+                    bool userRowShown = false;
                     if (newGameStep == 2)
                         for (const char* cell : {"NLIST_ROW_00_CELLS_0", "NLIST_ROW_00_CELLS_1", "NLIST_ROW_00_CELLS_2",
                                                  "NLIST_ROW_00_CELLS_3"}) {
                             char text[64] = {};
                             if (screens.GetPaneTextByName(LAYOUT_SCENARIO_SELECT, cell, text, sizeof(text)) &&
                                 text == newName)
-                                listedUnderNewName.store(true);
+                                userRowShown = true;
                         }
-                    if (PaneCentre(screens, LAYOUT_SCENARIO_SELECT, kSteps[newGameStep], &x, &y)) {
+                    if (userRowShown)
+                        listedUnderNewName.store(true);
+                    // OK only once the first row is the saved scenario: on a slow machine the tab's click may not
+                    // have been taken yet, and OK would choose a built-in scenario.
+                    if (newGameStep == 2 && !userRowShown)
+                        newGameStep = 0;
+                    else if (PaneCentre(screens, LAYOUT_SCENARIO_SELECT, kSteps[newGameStep], &x, &y)) {
                         PushClick(id, x, y);
                         userTabClicked.store(true);
                         newGameStep = (newGameStep + 1) % 3;

@@ -24,7 +24,8 @@
 
 namespace gallery {
 
-namespace {
+// Named rather than anonymous: the stage below keeps these as members.
+namespace stage_parts {
 
 constexpr uint32_t kMessageFileResource = 135;
 constexpr uint32_t kHeapSize = 8u << 20;
@@ -78,7 +79,8 @@ struct OpenTitleConfirm : CTitleConfirmDialog {
     using CTitleConfirmDialog::CTitleConfirmDialog;
 };
 
-}  // namespace
+}  // namespace stage_parts
+using namespace stage_parts;
 
 struct CGalleryStage::Parts {
     // The game heap the dialogs' list rows and the tip box come from.

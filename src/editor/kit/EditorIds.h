@@ -22,7 +22,6 @@ inline constexpr uint32_t kCmdEditItem = 32916;
 inline constexpr uint32_t kCmdEditScenarioMenu = 32617;
 inline constexpr uint32_t kCmdViewTitle = 32932;
 
-inline constexpr int32_t kSlotMainMap = 3;
 inline constexpr int32_t kSlotCover = 40;
 inline constexpr int32_t kSlotEditBg = 105;
 inline constexpr int32_t kSlotEditMain = 106;
@@ -33,7 +32,6 @@ inline constexpr int32_t kSlotEditSelectBaseScenario = 150;
 inline constexpr int32_t kSlotEditScenarioDeleteList = 154;
 
 // The sound effect of a cancel.
-inline constexpr int32_t kSeCancel = 1;
 // Editor confirmations are placed questions of this kind.
 inline constexpr int32_t kQuestionPlacement = 28;
 

@@ -6,6 +6,7 @@
 #include "editor/kit/EditorIds.h"
 #include "editor/kit/EditorQuestions.h"
 #include "editor/kit/EditorStrings.h"
+#include "orvik_plume/DialogIds.h"
 #include "editor/scenario/CScenarioEditSession.h"
 #include "editor/text/TextEntryRun.h"
 #include "orvik_plume/IFrameworkHost.h"
@@ -21,7 +22,7 @@ constexpr int32_t kScenarioNameCaption = 2206;
 }  // namespace
 
 void CEditScenarioMenuView::OnActivateView(bool activate) {
-    ShowLayout(kSlotMainMap, activate);
+    ShowLayout(orvik_plume::kSlotMainMap, activate);
     ShowLayout(kSlotEditBg, activate);
     ShowLayout(kSlotEditScenarioMenu, activate);
     if (activate) {

@@ -5,6 +5,7 @@
 #include "editor/kit/EditorQuestions.h"
 #include "editor/kit/EditorStrings.h"
 #include "editor/kit/IEditorData.h"
+#include "orvik_plume/DialogIds.h"
 #include "editor/scenario/CScenarioEditSession.h"
 #include "orvik_plume/IFrameworkHost.h"
 
@@ -21,7 +22,7 @@ CEditScenarioView::CEditScenarioView(SEditorContext& context) : CEditorViewBase(
 
 void CEditScenarioView::OnActivateView(bool activate) {
     ShowLayout(kSlotEditBg, activate);
-    ShowLayout(kSlotMainMap, activate);
+    ShowLayout(orvik_plume::kSlotMainMap, activate);
     ShowLayout(kSlotEditBattleMapMsg, activate);
     if (activate) {
         IEditorData& data = m_context.session.Data();
@@ -59,7 +60,7 @@ void CEditScenarioView::EnterTop() {
     m_editPicker.Close();
     m_deleteList.Close();
     ShowLayout(kSlotEditMenu2, true);
-    for (int32_t slot : {kSlotEditSelectBaseScenario, kSlotEditScenarioDeleteList, kSlotEditBattleMapMsg, kSlotMainMap})
+    for (int32_t slot : {kSlotEditSelectBaseScenario, kSlotEditScenarioDeleteList, kSlotEditBattleMapMsg, orvik_plume::kSlotMainMap})
         ShowLayout(slot, false);
 }
 
@@ -78,7 +79,7 @@ void CEditScenarioView::EnterMode(int32_t mode) {
     ShowLayout(kSlotEditSelectBaseScenario, mode != MODE_DELETE);
     ShowLayout(kSlotEditScenarioDeleteList, mode == MODE_DELETE);
     ShowLayout(kSlotEditBattleMapMsg, true);
-    ShowLayout(kSlotMainMap, true);
+    ShowLayout(orvik_plume::kSlotMainMap, true);
 }
 
 void CEditScenarioView::Back() {
@@ -97,7 +98,7 @@ void CEditScenarioView::OnRButtonUp(int32_t, int32_t) {
     if (!m_rightDown)
         return;
     m_rightDown = false;
-    PlaySe(kSeCancel);
+    PlaySe(orvik_plume::kSeCancel);
     Back();
 }
 
