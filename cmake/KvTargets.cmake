@@ -105,7 +105,8 @@ function(kv_add_test_program name sources deps labels environment_changes)
   endif()
   # Tests that compare with committed files (assets, seed corpora) find them from the source root.
   target_compile_definitions(${name} PRIVATE KV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  set(properties "ENVIRONMENT \"SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy\" TIMEOUT 120")
+  # A loaded two-core machine plays the whole-program tests in about two minutes: room enough for them.
+  set(properties "ENVIRONMENT \"SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy\" TIMEOUT 300")
   if(labels)
     string(APPEND properties " LABELS \"${labels}\"")
     foreach(label ${labels})

@@ -63,6 +63,9 @@ public:
     virtual void RecoverDevice() = 0;
     virtual void ReacquireInput() = 0;
     virtual void TakeKeyboardSnapshot() = 0;
+    // Applies to the layouts what the render thread asked for (the screenshot's flash): only the main
+    // thread changes panes. The frame pump calls it once a frame.
+    virtual void ApplyRenderThreadRequests() {}
     // Waits for the next presented frame; false at once when there is no render thread to wait on.
     virtual bool WaitForPresentedFrame() = 0;
     // Colour word (0xAABBGGRR) of a ruler colour; false when the palette is not available.

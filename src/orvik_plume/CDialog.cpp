@@ -463,7 +463,9 @@ int CDialog::SetDlgItemText(int32_t id, const char* text) {
     return 1;
 }
 
-void CDialog::SetPaneText(const char* pane, const char* text, int /*option*/) { Host().SetPaneText(m_slot, pane, text); }
+void CDialog::SetPaneText(const char* pane, const char* text, int option) {
+    Host().SetPaneTextInColour(m_slot, pane, text, option);
+}
 
 void CDialog::SetPaneInt(const char* pane, int value, int option) {
     char text[256];

@@ -131,8 +131,9 @@ public:
     bool DispatchItemInput(CDialog* target, SMouseSnapshot* mouse);
 
     // Panes and window of the dialog's slot.
-    void SetPaneText(const char* pane, const char* text, int option = 0);
-    void SetPaneInt(const char* pane, int value, int option = 0);
+    // option: the colour code of the text (-1: the pane's own).
+    void SetPaneText(const char* pane, const char* text, int option = -1);
+    void SetPaneInt(const char* pane, int value, int option = -1);
     void SetPaneTextPlain(const char* pane, const char* text);
     void SetPaneAlpha(const char* pane, uint8_t alpha, bool onlyIfChanged);
     void SetPaneImage(const char* pane, uint32_t texture);

@@ -50,6 +50,7 @@ bool CDlgItemCGNListCtrl::Create(int32_t slot, const SPaneInfo& pane, int32_t id
     const CSlotPaneTree tree(slot);
     char name[32];
     m_headers.clear();
+    m_headerMoving.clear();
     const int32_t heads = tree.Find("CGNLIST_HEADS", IListPaneTree::kNone);
     for (int32_t h = 0; heads != IListPaneTree::kNone && h < 16; ++h) {
         std::snprintf(name, sizeof name, "%s_HEAD_%03d", "CGNLIST", static_cast<int>(h));
@@ -57,6 +58,7 @@ bool CDlgItemCGNListCtrl::Create(int32_t slot, const SPaneInfo& pane, int32_t id
         if (head == IListPaneTree::kNone)
             break;
         m_headers.push_back(name);
+        m_headerMoving.push_back(CPressedOffset::MovingPanes(tree, head));
         m_model.InsertColumn();
     }
     const int32_t checkAll = tree.Find("CGNLIST_CKBOX", IListPaneTree::kNone);
@@ -86,6 +88,7 @@ bool CDlgItemCGNListCtrl::Create(int32_t slot, const SPaneInfo& pane, int32_t id
             panes.picture = tree.Name(tree.Child(tile, 1));
         }
         panes.tile = tree.Name(tile);
+        panes.moving = CPressedOffset::MovingPanes(tree, tile);
         const int32_t texts = tree.Find(panes.texts.c_str(), IListPaneTree::kNone);
         for (int32_t c = 0; c < tree.ChildCount(texts); ++c)
             panes.textCells.push_back(tree.Name(tree.Child(texts, c)));
@@ -136,9 +139,12 @@ bool CDlgItemCGNListCtrl::BuildGeometry(STileGridGeometry* g) const {
     panes.Get(m_up, &g->up);
     panes.Get(m_down, &g->down);
     panes.Get(m_bar, &g->bar);
-    SListRect thumb;
-    panes.Get(m_thumb, &thumb);
-    g->thumbPaneHeight = thumb.height;
+    if (m_thumbHeight < 0) {
+        SListRect thumb;
+        panes.Get(m_thumb, &thumb);
+        m_thumbHeight = thumb.height;
+    }
+    g->thumbPaneHeight = m_thumbHeight;
     // Every header of the grid takes clicks.
     panes.GetHeaders(m_headers, m_checkAll, true, &g->header);
     return true;
@@ -171,6 +177,39 @@ void CDlgItemCGNListCtrl::RedrawAll() {
     if (!m_down.empty())
         host.SetPaneTextureById(m_slot, m_down.c_str(), static_cast<uint32_t>(m_skin.down.For(m_input.GetDownLook())),
                                 false);
+    DrawPressedOffset();
+    if (m_thumb.empty())
+        return;
+    // The thumb is drawn where its hit test finds it: moved down the bar (layout y grows upwards) with the
+    // top line, and as long as the share of the lines in view.
+    STileGridGeometry geometry;
+    int32_t offset = 0;
+    if (shown && BuildGeometry(&geometry))
+        offset = m_input.ThumbRect(geometry).y - geometry.bar.y;
+    if (offset != m_thumbOffset) {
+        host.MovePaneTranslation(m_slot, m_thumb.c_str(), 0.0f, static_cast<float>(m_thumbOffset - offset));
+        m_thumbOffset = offset;
+    }
+    host.SetPaneScale(m_slot, m_thumb.c_str(), 1.0f, shown ? m_model.ThumbScale() : 1.0f);
+}
+
+void CDlgItemCGNListCtrl::DrawPressedOffset() {
+    // The tile held down, or else a header held down.
+    constexpr int32_t kHeaderKeys = 100;
+    int32_t key = CPressedOffset::kNone;
+    const std::vector<std::string>* moving = nullptr;
+    const int32_t pane = m_input.GetPressedPane();
+    if (m_input.HasPressOffset() && pane >= 0 && static_cast<size_t>(pane) < m_tiles.size()) {
+        key = pane;
+        moving = &m_tiles[static_cast<size_t>(pane)].moving;
+    }
+    for (size_t h = 0; h < m_headerMoving.size() && key == CPressedOffset::kNone; ++h)
+        if (m_input.Headers().GetLook(static_cast<int32_t>(h)) == EListLook::Pressed) {
+            key = kHeaderKeys + static_cast<int32_t>(h);
+            moving = &m_headerMoving[h];
+        }
+    static const std::vector<std::string> kNothing;
+    m_pressedOffset.Follow(Host(), m_slot, key, moving != nullptr ? *moving : kNothing);
 }
 
 void CDlgItemCGNListCtrl::DrawTilePicture(const STilePanes& panes, const CTileGridModel::S_ITEM* tile) {

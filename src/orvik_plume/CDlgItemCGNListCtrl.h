@@ -1,5 +1,6 @@
 #pragma once
 #include "orvik_plume/CDlgItemBase.h"
+#include "orvik_plume/CPressedOffset.h"
 #include "orvik_plume/CTileGridInput.h"
 #include "orvik_plume/CTileGridModel.h"
 #include "orvik_plume/ListSkins.h"
@@ -43,10 +44,12 @@ private:
         std::string checkCell;
         std::string numberedMark;
         std::string plainMark;
+        std::vector<std::string> moving;  // what moves while the tile is held down
     };
     void DrawTile(int32_t pane);
     void DrawTilePicture(const STilePanes& panes, const CTileGridModel::S_ITEM* tile);
     bool BuildGeometry(STileGridGeometry* geometry) const;
+    void DrawPressedOffset();
 
     CTileGridModel m_model;
     CTileGridInput m_input{m_model};
@@ -61,6 +64,10 @@ private:
     std::string m_down;
     std::string m_thumb;
     std::string m_bar;
+    std::vector<std::vector<std::string>> m_headerMoving;
+    CPressedOffset m_pressedOffset;
+    int32_t m_thumbOffset = 0;           // screen pixels the thumb was moved down from the bar's top
+    mutable int32_t m_thumbHeight = -1;  // the thumb pane's own height, read before it was first scaled
 };
 
 }  // namespace orvik_plume

@@ -48,8 +48,10 @@ bool CDlgItemNListCtrl::Create(int32_t slot, const SPaneInfo& pane, int32_t id) 
         GetNListSkin(m_convention.skinStyle, &m_skin);
     m_headers.clear();
     m_headerArrows.clear();
+    m_headerMoving.clear();
     for (int32_t h = 0; h < panes.headerCount; ++h) {
         m_headers.push_back(tree.Name(panes.headers[h]));
+        m_headerMoving.push_back(CPressedOffset::MovingPanes(tree, panes.headers[h]));
         for (int32_t k = 0; k < 2; ++k)
             m_headerArrows.push_back(tree.Name(tree.Child(panes.headers[h], k)));
     }
@@ -65,7 +67,9 @@ bool CDlgItemNListCtrl::Create(int32_t slot, const SPaneInfo& pane, int32_t id) 
         for (int32_t k = 0; k < tree.ChildCount(panes.cellGroups[r]); ++k)
             row.cells.push_back(tree.Name(tree.Child(panes.cellGroups[r], k)));
         const int32_t extra = (panes.checkColumn ? 2 : 0) + 1;
+        row.moving = CPressedOffset::MovingPanes(tree, panes.rows[r]);
         if (m_convention.extraCells > 0 && m_convention.markMode) {
+            row.markMoving = CPressedOffset::MovingPanes(tree, tree.Child(panes.rows[r], extra));
             row.markButton = tree.Name(tree.Child(panes.rows[r], extra));
             row.markCell = tree.Name(tree.Child(panes.rows[r], extra + 1));
         } else if (m_convention.extraCells > 0) {
@@ -119,9 +123,12 @@ bool CDlgItemNListCtrl::BuildGeometry(SNListGeometry* g) const {
     panes.Get(m_up, &g->up);
     panes.Get(m_down, &g->down);
     panes.Get(m_pageArea, &g->pageArea);
-    SListRect thumb;
-    panes.Get(m_thumb, &thumb);
-    g->thumbPaneHeight = thumb.height;
+    if (m_thumbHeight < 0) {
+        SListRect thumb;
+        panes.Get(m_thumb, &thumb);
+        m_thumbHeight = thumb.height;
+    }
+    g->thumbPaneHeight = m_thumbHeight;
     panes.GetHeaders(m_headers, m_checkAll, m_convention.lastHeaderClickable, &g->header);
     return true;
 }
@@ -151,6 +158,32 @@ void CDlgItemNListCtrl::RedrawAll() {
         DrawRow(static_cast<int32_t>(r));
     DrawScroller();
     DrawHeaders();
+    DrawPressedOffset();
+}
+
+void CDlgItemNListCtrl::DrawPressedOffset() {
+    // The part held down under the pointer: a row (not while drag-selecting, where rows only mark what the
+    // drag passes), a mark button or a header.
+    constexpr int32_t kMarkKeys = 100, kHeaderKeys = 200;
+    int32_t key = CPressedOffset::kNone;
+    const std::vector<std::string>* moving = nullptr;
+    for (size_t r = 0; r < m_rows.size() && key == CPressedOffset::kNone; ++r) {
+        const auto row = static_cast<int32_t>(r);
+        if (!m_model.IsCheckSelect() && m_input.GetRowLook(row) == EListLook::Pressed) {
+            key = row;
+            moving = &m_rows[r].moving;
+        } else if (!m_rows[r].markButton.empty() && m_input.GetMarkLook(row) == EListLook::Pressed) {
+            key = kMarkKeys + row;
+            moving = &m_rows[r].markMoving;
+        }
+    }
+    for (size_t h = 0; h < m_headerMoving.size() && key == CPressedOffset::kNone; ++h)
+        if (m_input.Headers().GetLook(static_cast<int32_t>(h)) == EListLook::Pressed) {
+            key = kHeaderKeys + static_cast<int32_t>(h);
+            moving = &m_headerMoving[h];
+        }
+    static const std::vector<std::string> kNothing;
+    m_pressedOffset.Follow(Host(), m_slot, key, moving != nullptr ? *moving : kNothing);
 }
 
 void CDlgItemNListCtrl::DrawRow(int32_t visibleRow) {
@@ -233,6 +266,10 @@ void CDlgItemNListCtrl::DrawScroller() {
         host.MovePaneTranslation(m_slot, m_thumb.c_str(), 0.0f, static_cast<float>(m_thumbOffset - offset));
         m_thumbOffset = offset;
     }
+    // Its length shows the share of the rows in view, as its hit test takes it.
+    if (!m_thumb.empty())
+        host.SetPaneScale(m_slot, m_thumb.c_str(), 1.0f,
+                          shown ? m_model.ThumbScale(static_cast<float>(geometry.pageArea.height)) : 1.0f);
 }
 
 void CDlgItemNListCtrl::DrawHeaders() {

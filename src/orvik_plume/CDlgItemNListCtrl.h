@@ -2,6 +2,7 @@
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CNListInput.h"
 #include "orvik_plume/CNListModel.h"
+#include "orvik_plume/CPressedOffset.h"
 #include "orvik_plume/ListSkins.h"
 #include "orvik_plume/NListLayout.h"
 
@@ -57,11 +58,15 @@ private:
         std::string extraColour;
         // The colour pane of the influence lists (the first child of the row's first cell).
         std::string colourCell;
+        // What moves while the row, or its mark button, is held down.
+        std::vector<std::string> moving;
+        std::vector<std::string> markMoving;
     };
     void DrawRow(int32_t visibleRow);
     void DrawExtraCells(int32_t visibleRow, const CNListModel::S_ITEM* row);
     void DrawScroller();
     void DrawHeaders();
+    void DrawPressedOffset();
     bool BuildGeometry(SNListGeometry* geometry) const;
 
     CNListModel m_model;
@@ -71,6 +76,8 @@ private:
     CNListCtrl* m_wrapper = nullptr;
     std::vector<std::string> m_headers;
     std::vector<std::string> m_headerArrows;  // two per header
+    std::vector<std::vector<std::string>> m_headerMoving;
+    CPressedOffset m_pressedOffset;
     std::vector<SRowPanes> m_rows;
     std::string m_checkAll;
     std::string m_up;
@@ -78,6 +85,7 @@ private:
     std::string m_thumb;
     std::string m_pageArea;
     int32_t m_thumbOffset = 0;  // screen pixels the thumb was moved down from the page area's top
+    mutable int32_t m_thumbHeight = -1;  // the thumb pane's own height, read before it was first scaled
 };
 
 }  // namespace orvik_plume

@@ -18,7 +18,7 @@ bool CDlgItemSlider::Create(int32_t slot, const SPaneInfo& pane, int32_t id) {
     m_knob = FindChildPicture("_KNOB");
     m_bar = FindChildPaneSuffix("_BAR");
     if (m_knob.empty()) return false;
-    m_knobX = m_knobY = 0.0f;
+    PlaceKnob(0.0f, 0.0f);
     if (!m_bar.empty()) UpdateBar();
     return true;
 }
@@ -54,10 +54,17 @@ void CDlgItemSlider::UpdateKnob() {
     } else {
         x = static_cast<float>(PaneWidth() * (m_position - m_minimum) / range);
     }
-    Host().MovePaneTranslation(m_slot, m_knob.c_str(), x - m_knobX, y - m_knobY);
-    m_knobX = x;
-    m_knobY = y;
+    PlaceKnob(x, y);
     if (!m_bar.empty()) UpdateBar();
+}
+
+// The knob's translation is set, not moved by the change: it is right whatever the layout placed it at.
+void CDlgItemSlider::PlaceKnob(float x, float y) {
+    float translation[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    Host().GetPaneTranslation(m_slot, m_knob.c_str(), translation);
+    translation[0] = x;
+    translation[1] = y;
+    Host().SetPaneTranslation(m_slot, m_knob.c_str(), translation);
 }
 
 void CDlgItemSlider::UpdateBar() {

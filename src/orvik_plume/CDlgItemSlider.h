@@ -25,6 +25,7 @@ public:
 
 private:
     void UpdateKnob();
+    void PlaceKnob(float x, float y);
     void UpdateBar();
     int32_t AxisSize() const;
     int32_t PaneWidth() const;
@@ -36,8 +37,6 @@ private:
     int32_t m_position = 0;
     bool m_dragging = false;
     int32_t m_vertical = 0;
-    float m_knobX = 0.0f;
-    float m_knobY = 0.0f;
 };
 
 // The editor's handle on a slider item, bound by DDX_SliderCtrl.

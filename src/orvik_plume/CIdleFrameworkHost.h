@@ -25,6 +25,7 @@ public:
     bool IsPaneVisible(int32_t, const char*) override { return false; }
     void ShowPane(int32_t, const char*, bool, bool) override {}
     void SetPaneText(int32_t, const char*, const char*) override {}
+    void SetPaneScale(int32_t, const char*, float, float) override {}
     void SetPaneTextPlain(int32_t, const char*, const char*) override {}
     std::string GetPaneText(int32_t, const char*) override { return {}; }
     void SetPaneTextureById(int32_t, const char*, uint32_t, bool) override {}

@@ -183,6 +183,12 @@ void CNListInput::ApplyDragMode(int32_t row, INListEvents& events) {
     RaiseSelChange(events);
 }
 
+// The drag's current row is the list's current row too: a dialog reads it to show the row just ticked.
+void CNListInput::MakeCurrent(int32_t row) {
+    m_currentRow = row;
+    m_model.SetCurSel(row);
+}
+
 void CNListInput::DragSelect(const SNListGeometry& g, const SNListPass& pass, INListEvents& events) {
     const int32_t top = m_model.GetTopIndex();
     const int32_t hit = g.item.Contains(pass.x, pass.y) ? RowAt(g, pass.x, pass.y) : -1;
@@ -191,7 +197,7 @@ void CNListInput::DragSelect(const SNListGeometry& g, const SNListPass& pass, IN
     if (!m_dragging) {
         if (pass.left == EButtonEdge::Pressed && hit >= 0 && m_model.CanPick(top + hit)) {
             m_dragging = true;
-            m_currentRow = top + hit;
+            MakeCurrent(top + hit);
             m_enteredRow = -1;
             m_selecting = !m_model.IsSelected(m_currentRow);
             m_rowLooks[hit] = EListLook::Pressed;
@@ -207,7 +213,7 @@ void CNListInput::DragSelect(const SNListGeometry& g, const SNListPass& pass, IN
     // A row entered on the previous pass: the mode goes to the current row, the entered row takes its place.
     if (m_enteredRow >= 0) {
         ApplyDragMode(m_currentRow, events);
-        m_currentRow = m_enteredRow;
+        MakeCurrent(m_enteredRow);
         m_enteredRow = -1;
     }
     const int32_t visible = VisibleRows();
@@ -224,7 +230,7 @@ void CNListInput::DragSelect(const SNListGeometry& g, const SNListPass& pass, IN
             ++m_autoScrollSteps;
             ApplyDragMode(m_currentRow, events);
             const int32_t newTop = m_model.GetTopIndex();
-            m_currentRow = above ? newTop : newTop + visible - 1;
+            MakeCurrent(above ? newTop : newTop + visible - 1);
             ApplyDragMode(m_currentRow, events);
         }
         return;

@@ -66,6 +66,7 @@ private:
     EStep Rows(const SNListGeometry& g, const SNListPass& pass, INListEvents& events);
     // The mark button of visible row r under the pointer; Stop when a click toggled its mark.
     EStep Mark(int32_t r, const SNListPass& pass, INListEvents& events);
+    void MakeCurrent(int32_t row);
     void DragSelect(const SNListGeometry& g, const SNListPass& pass, INListEvents& events);
     void ApplyDragMode(int32_t row, INListEvents& events);
     void Scroller(const SNListGeometry& g, const SNListPass& pass, INListEvents& events);

@@ -37,6 +37,7 @@ public:
     bool IsPainting() const { return m_paint; }
     // Whether the pressed tile pane shows its press offset (moved one pixel right and down).
     bool HasPressOffset() const { return m_offsetApplied; }
+    int32_t GetPressedPane() const { return m_pressedPane; }
     SListRect ThumbRect(const STileGridGeometry& geometry) const;
     CListHeaderInput& Headers() { return m_headers; }
 

@@ -77,6 +77,11 @@ public:
     virtual bool IsPaneVisible(int32_t slot, const char* pane) = 0;
     virtual void ShowPane(int32_t slot, const char* pane, bool show, bool onlyIfChanged) = 0;
     virtual void SetPaneText(int32_t slot, const char* pane, const char* text) = 0;
+    // The text in a colour code of the mark-up colour table (0-30); -1 or a larger code is the pane's own.
+    // A host without colours shows the text alone.
+    virtual void SetPaneTextInColour(int32_t slot, const char* pane, const char* text, int32_t /*colourCode*/) {
+        SetPaneText(slot, pane, text);
+    }
     // Text without mark-up, in the default colour.
     virtual void SetPaneTextPlain(int32_t slot, const char* pane, const char* text) = 0;
     virtual std::string GetPaneText(int32_t slot, const char* pane) = 0;
@@ -87,6 +92,8 @@ public:
     virtual void SetPaneColour(int32_t slot, const char* pane, uint32_t colour) = 0;
     // Moves the pane's translation by (dx, dy) in layout units (y up).
     virtual void MovePaneTranslation(int32_t slot, const char* pane, float dx, float dy) = 0;
+    // Scales the pane about its origin (a list's scroll thumb shows the share of the rows in view).
+    virtual void SetPaneScale(int32_t slot, const char* pane, float x, float y) = 0;
     virtual void SetPaneShadow(int32_t slot, const char* pane, bool shadow) = 0;
 
     // The tweet overlay, hidden while text is entered; a shell without one ignores it.

@@ -140,10 +140,10 @@ bool PaneCentre(CScreenManager& screens, int32_t slot, const char* pane, int32_t
 bool ColourNear(uint32_t got, uint32_t want) { return test_support::ColourNear(got, want, 3); }
 
 // A pixel of the frames the program presents, once it comes near the wanted colour (0xRRGGBB) within a few
-// seconds (the title fades in); the last one read otherwise.
+// seconds (the title fades in, slowly on a loaded machine); the last one read otherwise.
 uint32_t PresentedPixelNear(CScreenManager& screens, int32_t x, int32_t y, uint32_t want) {
     uint32_t got = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     do {
         got = test_support::ReadPresentedPixel(screens, x, y, [] {}, 2000) & 0xFFFFFFu;
     } while (!ColourNear(got, want) && std::chrono::steady_clock::now() < end);

@@ -310,13 +310,17 @@ TEST_F(NListTest, DragSelectionPaintsAndAutoScrolls) {
     model.SetCheckSelect(true);
     ASSERT_TRUE(model.IsCheckSelect());
     model.SetItemState(2, 2, 2);
-    // From an unselected row, drag down over three rows: all four become selected.
+    // From an unselected row, drag down over three rows: all four become selected, and the row under the
+    // pointer is the list's current row all along (a dialog's info panel shows it).
     Pass(10, geometry.rows[0].y + 5, EButtonEdge::Pressed);
+    EXPECT_EQ(model.GetCurSel(), 0);
     for (int r = 1; r <= 3; ++r) {
         Pass(10, geometry.rows[r].y + 5, EButtonEdge::Held);
         Pass(10, geometry.rows[r].y + 6, EButtonEdge::Held);
+        EXPECT_EQ(model.GetCurSel(), r);
     }
     Pass(10, geometry.rows[3].y + 5, EButtonEdge::Released);
+    EXPECT_EQ(model.GetCurSel(), 3);
     for (int i = 0; i <= 3; ++i)
         EXPECT_TRUE(model.IsSelected(i)) << i;
     EXPECT_FALSE(model.IsSelected(4));

@@ -350,4 +350,21 @@ TEST(DialogTest, TimerFiresOnTheClockAndOnlyOneAtATime) {
     EXPECT_TRUE(dialog.KillTimer(7));
 }
 
+TEST(DialogTest, PaneTextsKeepTheColourCodeTheyAreGiven) {
+    // A keypad shows an out-of-range number in colour 7 and a valid one in colour 0; without a code the
+    // pane keeps its own colour.
+    platform::testing::ScopedTestClock clock;
+    FakeFrameworkHost host(&clock);
+    AddButtonsLayout(host);
+    RecordingDialog dialog;
+    const auto colourOf = [&] { return host.layouts[kSlot].Find("BTN_OK_TXT")->colourCode; };
+    dialog.SetPaneText("BTN_OK_TXT", "1200", 7);
+    EXPECT_EQ(colourOf(), 7);
+    dialog.SetPaneInt("BTN_OK_TXT", 12, 0);
+    EXPECT_EQ(colourOf(), 0);
+    EXPECT_EQ(host.layouts[kSlot].Find("BTN_OK_TXT")->text, "12");
+    dialog.SetPaneText("BTN_OK_TXT", "OK");
+    EXPECT_EQ(colourOf(), -1);
+}
+
 }  // namespace

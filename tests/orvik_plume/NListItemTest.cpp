@@ -139,6 +139,10 @@ TEST_F(NListItemTest, BindsFillsDrawsAndSelectsThroughTheDialog) {
     EXPECT_EQ(dialog.list.GetTopIndex(), 2) << "a snapshot read by a second pass scrolls no second time";
     EXPECT_EQ(host.layouts[kSlot].Find("NLIST_ROW_00_CELLS_0")->text, "slot 2");
     EXPECT_EQ(host.layouts[kSlot].Find("NLIST_ROW_00_CELLS")->texture, 192u);
+    // The thumb shows four of six rows in view and sits at the bottom of its page area.
+    const auto* thumb = host.layouts[kSlot].Find("NLIST_BLOCK");
+    EXPECT_NEAR(thumb->scaleY, 4.0f / 6.0f, 1e-5f);
+    EXPECT_LT(thumb->translateY, -100.0f);
 
     dialog.Input(150, 10, MOUSE_PRESSED);
     dialog.Input(150, 10, MOUSE_RELEASED);
@@ -149,6 +153,25 @@ TEST_F(NListItemTest, BindsFillsDrawsAndSelectsThroughTheDialog) {
     dialog.Input(330, 10, MOUSE_UP);
     dialog.Input(10, 290, MOUSE_UP);
     EXPECT_EQ(dialog.events, (std::vector<std::string>{"enter 901", "leave 901"}));
+
+    // What is held down is drawn one pixel right and down (layout y grows upwards) while the pointer stays
+    // on it, and goes back when the pointer leaves or the button comes up.
+    const auto offset = [&](const char* pane) {
+        const auto* found = host.layouts[kSlot].Find(pane);
+        return std::make_pair(found->translateX, found->translateY);
+    };
+    const std::pair<float, float> pressed{1.0f, -1.0f}, rest{0.0f, 0.0f};
+    dialog.Input(50, 95, MOUSE_PRESSED);
+    EXPECT_EQ(offset("NLIST_ROW_01_CELLS"), pressed);
+    EXPECT_EQ(offset("NLIST_ROW_00_CELLS"), rest);
+    dialog.Input(290, 95, MOUSE_HELD);  // off the rows, on the scroller beside them
+    EXPECT_EQ(offset("NLIST_ROW_01_CELLS"), rest);
+    dialog.Input(290, 95, MOUSE_RELEASED);
+    dialog.Input(150, 10, MOUSE_PRESSED);
+    EXPECT_EQ(offset("NLIST_HEAD_01_DN"), pressed);
+    dialog.Input(150, 10, MOUSE_RELEASED);
+    EXPECT_EQ(offset("NLIST_HEAD_01_DN"), rest);
+    EXPECT_EQ(offset("NLIST_ROW_01_CELLS"), rest);
 }
 
 TEST_F(NListItemTest, AListOnAWronglyShapedLayoutIsRefusedNotCrashed) {

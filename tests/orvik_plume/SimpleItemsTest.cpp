@@ -89,8 +89,11 @@ TEST_F(SimpleItemsTest, SliderValuesFromPointsDragAndWheel) {
         .Add("SLIDER_V_KNOB", "SLIDER_V", PANE_KIND_PICTURE, {200, 100, 210, 120});
     screen.AddLayout(kSlot, {"SLIDER_V"}, 100, 20);
     screen.places[screen.FindPane(kSlot, "SLIDER_V")] = {200, 100, 0.0f};
+    // Wherever the layout left the knob, the slider puts it at its start when made, and at its value after.
+    host.layouts[kSlot].Find("SLIDER_V_KNOB")->translateX = 37.0f;
     CDlgItemSlider slider;
     ASSERT_TRUE(slider.Create(kSlot, Info("SLIDER_V"), 3));
+    EXPECT_FLOAT_EQ(host.layouts[kSlot].Find("SLIDER_V_KNOB")->translateX, 0.0f);
     struct Case {
         int32_t local, value;
     } cases[] = {{3, 0}, {4, 1}, {5, 1}, {13, 1}, {14, 2}, {95, 10}, {100, 10}};

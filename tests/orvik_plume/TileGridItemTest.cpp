@@ -117,6 +117,21 @@ TEST_F(TileGridItemTest, FacesGridSelectsScrollsAndDraws) {
     dialog.Input(30, 30, MOUSE_UP, -120);
     EXPECT_EQ(dialog.grid.GetTopIndex(), 3) << "a snapshot read by a second pass scrolls no second time";
     EXPECT_EQ(host.layouts[kSlot].Find("CGNLIST_ROW_001")->texture, 192u) << "tile 4 is now on pane 1";
+    // The thumb is drawn where it is hit: two of four lines in view, the second line at the top, so half
+    // the bar long and a quarter of the 80-pixel bar down (layout y grows upwards).
+    const auto* thumb = host.layouts[kSlot].Find("NLIST_BLOCK");
+    EXPECT_FLOAT_EQ(thumb->scaleY, 0.5f);
+    EXPECT_FLOAT_EQ(thumb->translateY, -20.0f);
+
+    // A tile held down draws its text and face one pixel right and down until the button comes up.
+    const auto* text = host.layouts[kSlot].Find("CGNLIST_ROW_001_TXT");
+    const auto* face = host.layouts[kSlot].Find("CGNLIST_ROW_001_FACE");
+    dialog.Input(85, 25, MOUSE_PRESSED);
+    EXPECT_FLOAT_EQ(text->translateX, 1.0f);
+    EXPECT_FLOAT_EQ(face->translateY, -1.0f);
+    dialog.Input(85, 25, MOUSE_RELEASED);
+    EXPECT_FLOAT_EQ(text->translateX, 0.0f);
+    EXPECT_FLOAT_EQ(face->translateY, 0.0f);
 }
 
 TEST_F(TileGridItemTest, MisfitTilesAndUnknownNamesAreRefused) {

@@ -18,11 +18,14 @@ struct FakePane {
     orvik_plume::SSlotRect rect;  // relative to the slot origin, in screen pixels
     bool visible = true;
     std::string text;
+    int32_t colourCode = -1;  // of the last coloured text; -1 the pane's own
     uint32_t texture = 0;
     uint8_t alpha = 255;
     uint32_t colour = 0xFFFFFFFFu;
     float translateX = 0.0f;
     float translateY = 0.0f;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
     bool shadow = true;
 };
 
@@ -219,9 +222,12 @@ public:
         if (FakePane* found = layouts[slot].Find(pane))
             found->visible = show;
     }
-    void SetPaneText(int32_t slot, const char* pane, const char* text) override {
-        if (FakePane* found = layouts[slot].Find(pane))
+    void SetPaneText(int32_t slot, const char* pane, const char* text) override { SetPaneTextInColour(slot, pane, text, -1); }
+    void SetPaneTextInColour(int32_t slot, const char* pane, const char* text, int32_t colourCode) override {
+        if (FakePane* found = layouts[slot].Find(pane)) {
             found->text = text;
+            found->colourCode = colourCode;
+        }
     }
     void SetPaneTextPlain(int32_t slot, const char* pane, const char* text) override { SetPaneText(slot, pane, text); }
     std::string GetPaneText(int32_t slot, const char* pane) override {
@@ -244,6 +250,12 @@ public:
     void SetPaneColour(int32_t slot, const char* pane, uint32_t colour) override {
         if (FakePane* found = layouts[slot].Find(pane))
             found->colour = colour;
+    }
+    void SetPaneScale(int32_t slot, const char* pane, float x, float y) override {
+        if (FakePane* found = layouts[slot].Find(pane)) {
+            found->scaleX = x;
+            found->scaleY = y;
+        }
     }
     void MovePaneTranslation(int32_t slot, const char* pane, float dx, float dy) override {
         if (FakePane* found = layouts[slot].Find(pane)) {

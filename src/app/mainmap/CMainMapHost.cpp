@@ -7,6 +7,7 @@
 #include "app/screen/LayoutSlots.h"
 #include "orvik_plume/CAnimationManager.h"
 #include "orvik_plume/CAnimationObject.h"
+#include "orvik_plume/IFrameworkHost.h"
 
 #include <memory>
 #include <vector>
@@ -149,6 +150,6 @@ void CMainMapHost::StopSe(int32_t id, int32_t fadeMs) {
 }
 
 int32_t CMainMapHost::GetOpenModalCount() {
-    COrvikApp* app = GetApp();
-    return app != nullptr && app->Services().dialogs != nullptr ? app->Services().dialogs->GetOpenModalCount() : 0;
+    // The horse asks from the render thread: the count is the framework's own atomic, not the app's.
+    return orvik_plume::GetOpenModalCount();
 }

@@ -167,6 +167,7 @@ void COrvikApp::PumpFrame() {
     if (!m_services.screen->StepsSoundEachFrame())
         m_services.sound->Update();
     m_pacer.WaitForNextFrame();
+    m_services.screen->ApplyRenderThreadRequests();
     m_services.screen->TakeKeyboardSnapshot();
     if (MustUnwind())
         orvik_plume::ThrowUserException();

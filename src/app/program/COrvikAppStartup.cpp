@@ -24,12 +24,15 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <filesystem>
 
 namespace {
 
-COrvikApp* g_app = nullptr;
+// Atomic: the render thread's hosts (the messenger horse's sound, say) ask for the app while the main
+// thread builds or ends it.
+std::atomic<COrvikApp*> g_app{nullptr};
 
 // The engine's memory: one zero-filled block for the program's life.
 alignas(64) uint8_t g_engineBlock[COrvikApp::kEngineBlockSize];
@@ -63,7 +66,7 @@ std::string ExpandLineBreaks(const std::string& text) {
 
 }  // namespace
 
-COrvikApp* GetApp() { return g_app; }
+COrvikApp* GetApp() { return g_app.load(); }
 
 COrvikApp::COrvikApp(std::shared_ptr<platform::SettingsStore> settings, CShellServices services, SProgramPlatform platform)
     : m_settings(std::move(settings)), m_services(std::move(services)), m_platform(std::move(platform)) {
@@ -75,8 +78,8 @@ COrvikApp::~COrvikApp() {
     m_frame.reset();
     m_window.reset();
     m_document.reset();
-    if (g_app == this)
-        g_app = nullptr;
+    COrvikApp* self = this;
+    g_app.compare_exchange_strong(self, nullptr);
 }
 
 intptr_t COrvikApp::WindowProcedure(uint32_t message, uintptr_t wParam, intptr_t lParam) {

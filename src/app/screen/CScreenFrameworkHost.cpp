@@ -150,10 +150,14 @@ void CScreenFrameworkHost::ShowPane(int32_t slot, const char* pane, bool show, b
 }
 
 void CScreenFrameworkHost::SetPaneText(int32_t slot, const char* pane, const char* text) {
+    SetPaneTextInColour(slot, pane, text, -1);
+}
+
+void CScreenFrameworkHost::SetPaneTextInColour(int32_t slot, const char* pane, const char* text, int32_t colourCode) {
     if (pane == nullptr || text == nullptr)
         return;
     m_texts[{slot, pane}] = text;
-    m_screens.SetPaneText(slot, pane, text);
+    m_screens.SetPaneText(slot, pane, text, colourCode);
 }
 
 void CScreenFrameworkHost::SetPaneTextPlain(int32_t slot, const char* pane, const char* text) {
@@ -203,6 +207,14 @@ void CScreenFrameworkHost::SetPaneAlpha(int32_t slot, const char* pane, uint8_t 
 
 void CScreenFrameworkHost::SetPaneColour(int32_t slot, const char* pane, uint32_t colour) {
     m_screens.SetPaneColour(slot, m_screens.FindPane(slot, pane), colour);
+}
+
+void CScreenFrameworkHost::SetPaneScale(int32_t slot, const char* pane, float x, float y) {
+    plume::scl::CPaneBase* found = m_screens.FindPane(slot, pane);
+    if (found == nullptr || (found->GetScale()[0] == x && found->GetScale()[1] == y))
+        return;
+    m_screens.InvalidateSlot(slot);
+    found->SetScale(x, y);
 }
 
 void CScreenFrameworkHost::MovePaneTranslation(int32_t slot, const char* pane, float dx, float dy) {

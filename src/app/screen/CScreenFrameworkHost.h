@@ -59,6 +59,8 @@ public:
     bool IsPaneVisible(int32_t slot, const char* pane) override;
     void ShowPane(int32_t slot, const char* pane, bool show, bool onlyIfChanged) override;
     void SetPaneText(int32_t slot, const char* pane, const char* text) override;
+    void SetPaneScale(int32_t slot, const char* pane, float x, float y) override;
+    void SetPaneTextInColour(int32_t slot, const char* pane, const char* text, int32_t colourCode) override;
     void SetPaneTextPlain(int32_t slot, const char* pane, const char* text) override;
     std::string GetPaneText(int32_t slot, const char* pane) override;
     void SetPaneTextureById(int32_t slot, const char* pane, uint32_t texture, bool copySize) override;

@@ -94,6 +94,7 @@ public:
     void RecoverDevice() override;
     void ReacquireInput() override;
     void TakeKeyboardSnapshot() override { m_input.UpdateKeyboardSnapshot(); }
+    void ApplyRenderThreadRequests() override;
     bool WaitForPresentedFrame() override;
     bool GetRulerColour(int32_t palette, int32_t index, uint32_t* colour) override;
 
@@ -513,6 +514,7 @@ private:
 
     // Fades, screen effects and screenshots.
     CSteppedFade m_steppedFade;
+    std::atomic<bool> m_flashPaneRequested{false};  // set by the render thread, applied by the main thread
     std::mutex m_effectLock;  // the timed fade and the flash, started on the main thread, stepped on the render thread
     CTimedFade m_timedFade;
     CTimedFade m_screenshotFlash;

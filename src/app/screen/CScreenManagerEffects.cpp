@@ -139,9 +139,18 @@ void CScreenManager::FlashScreenshot() {
         if (!m_screenshotFlash.Begin(Now(), true, kFlashMilliseconds))
             return;
     }
+    // Called on the render thread, which must not change panes the main thread is updating: the white
+    // pane is shown by the main thread's next frame.
+    m_flashPaneRequested.store(true);
+}
+
+void CScreenManager::ApplyRenderThreadRequests() {
+    if (!m_flashPaneRequested.exchange(false))
+        return;
     SetPaneColour(LAYOUT_FADE_SCREENSHOT, FindPane(LAYOUT_FADE_SCREENSHOT, kFadePane), kOpaqueWhite);
     SetPaneMaterialAlpha(LAYOUT_FADE_SCREENSHOT, kFadePane, 255);
     ShowLayout(LAYOUT_FADE_SCREENSHOT, true, false);
+    Redraw();
 }
 
 bool CScreenManager::IsScreenshotFlashRunning() {

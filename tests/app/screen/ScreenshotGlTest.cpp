@@ -14,6 +14,7 @@
 #include "app/PresentedFrame.h"
 #include "app/ScreensGlFixture.h"
 
+#include <algorithm>
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <jpeglib.h>
@@ -91,6 +92,7 @@ protected:
     // The window's messages, then the keyboard poll of the main loop's frame pump.
     void Pump() override {
         ScreensGlFixture::Pump();
+        screens->ApplyRenderThreadRequests();
         screens->TakeKeyboardSnapshot();
     }
     void PushKey(uint32_t type) {
@@ -138,6 +140,19 @@ TEST_F(ScreenshotGlTest, PrintScreenWritesTheComposedFrameAsANamedJpegAndFlashes
     EXPECT_EQ(Attempts(), 1);
     EXPECT_TRUE(screens->WasLastScreenshotSaved());
     EXPECT_TRUE(screens->IsScreenshotFlashRunning());
+    // And the user sees it: the frame turns towards white while the flash runs.
+    const auto whiter = [&](uint32_t seen) {
+        for (int shift : {0, 8, 16}) {
+            const int before = static_cast<int>((middle >> shift) & 0xFF), now = static_cast<int>((seen >> shift) & 0xFF);
+            if (now < std::min(before + 0x40, 0xC0))
+                return false;
+        }
+        return true;
+    };
+    bool flashed = false;
+    for (int i = 0; i < 10 && !flashed; ++i)
+        flashed = whiter(test_support::ReadPresentedPixel(*screens, 640, 360, [this] { Pump(); }, 200));
+    EXPECT_TRUE(flashed) << "the flash was never drawn";
 
     const std::filesystem::path folder = GetScreenshotFolderPath();
     const std::vector<std::filesystem::path> files = FilesIn(folder);
