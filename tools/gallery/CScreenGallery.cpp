@@ -11,6 +11,7 @@
 #include "app/util/ProgramTexts.h"
 #include "engine/scl/CPaneBase.h"
 #include "engine/scl/TextStyle.h"
+#include "editor/text/CDlgEditAnyName.h"
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/CommonTutorialDialog.h"
@@ -359,6 +360,43 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
                          s.Ui().ClickPane(LAYOUT_SCENARIO_CONFIRM, "BTN_CANCEL");
                  },
                  -1);
+         }},
+        // The text entry's kinds with sample texts: a name with its reading, the scenario's name with the
+        // extended-character panel open, a story long enough to scroll, the tweet and the sign-in's PIN.
+        {"text_entry_kinds",
+         [](CGalleryStage& s) {
+             struct SKind {
+                 CDlgEditAnyName::EKind kind;
+                 const char* name;
+                 std::string text, second;
+                 int32_t caption;
+                 bool panel;
+             };
+             std::string story;
+             for (int i = 1; i <= 16; ++i)
+                 story += Sjis("天下統一を目指す群雄の物語、その") + std::to_string(i) + Sjis("行目。\n");
+             const SKind kinds[] = {
+                 {CDlgEditAnyName::KIND_NAME_READING, "text_entry_name_reading", Sjis("北条氏康"), Sjis("ﾎｳｼﾞｮｳｳｼﾞﾔｽ"), 2212, false},
+                 {CDlgEditAnyName::KIND_SCENARIO_NAME, "text_entry_scenario_name_panel", Sjis("群雄割拠"), "", 2206, true},
+                 {CDlgEditAnyName::KIND_SCENARIO_STORY, "text_entry_story", story, "", -1, false},
+                 {CDlgEditAnyName::KIND_TWEET, "text_entry_tweet", Sjis("関東を平定しました。"), "", 2509, false},
+                 {CDlgEditAnyName::KIND_PIN, "text_entry_pin", "", "1234567", 2627, false},
+             };
+             for (const SKind& k : kinds) {
+                 CDlgEditAnyName entry(k.kind, k.text.c_str(), k.second.c_str(), 0);
+                 entry.SetCoverScreens(&s.Screens());
+                 if (k.caption >= 0)
+                     entry.SetCaption(s.Message(static_cast<uint32_t>(k.caption)).c_str());
+                 std::vector<int32_t> beside;
+                 if (k.panel)
+                     beside.push_back(LAYOUT_EDIT_EX_FONT);
+                 s.ShootModal(entry, k.name, entry.GetLayoutSlot(),
+                              [&entry, &k](int frame) {
+                                  if (frame == 20 && k.panel)
+                                      entry.ShowExFont(true);
+                              },
+                              40, beside);
+             }
          }},
     };
     // Every layout of the demo data set on its own, as its layout file has it.

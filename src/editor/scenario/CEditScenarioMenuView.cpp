@@ -112,7 +112,7 @@ void CEditScenarioMenuView::EditScenarioName() {
     std::string name = GetScenarioName();
     const std::string caption = orvik_plume::GetFrameworkHost().GetMessageText(kScenarioNameCaption);
     // The scenario keeps 32 bytes; the cut never leaves half a character behind.
-    if (!RunTextEntry(CDlgEditAnyName::KIND_SCENARIO_NAME, caption.c_str(), TEXT_FIELD_SCENARIO_NAME, name))
+    if (!RunTextEntry(CDlgEditAnyName::KIND_SCENARIO_NAME, caption.c_str(), TEXT_FIELD_SCENARIO_NAME, name, &m_context.screens))
         return;
     SetScenarioName(name.c_str());
     m_context.session.Flags().scenarioModified = true;
