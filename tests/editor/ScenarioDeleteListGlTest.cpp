@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -87,6 +88,34 @@ TEST(ScenarioDeleteListGl, AFileThatStaysKeepsItsRowAndANoticeSaysSo) {
     EXPECT_EQ(rowFile, "ScnData_b.dat");
     EXPECT_TRUE(noticeShown) << "the user is told a scenario was not deleted";
     EXPECT_NE(noticeText.find(GetEditorString(EDITOR_STRING_DELETE_FAILED)), std::string::npos) << noticeText;
+}
+
+TEST(ScenarioDeleteListGl, EveryUserScenarioHasARowPastAThousandAndTwentyFour) {
+    std::vector<uint64_t> heap((8u << 20) / sizeof(uint64_t));
+    GetAppHeapManager()->GetGameHeap().Init(reinterpret_cast<uint8_t*>(heap.data()), heap.size() * sizeof(uint64_t));
+    struct SHeapReset {
+        ~SHeapReset() { GetAppHeapManager()->GetGameHeap().Init(nullptr, 0); }
+    } heapReset;
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    CScreenPaneScreen paneScreen(ui.Screens());
+    SetPaneScreen(&paneScreen);
+    ResetPanePool();
+    std::vector<SScenarioListEntry> entries;
+    for (int i = 0; i < 1100; ++i) {
+        const std::string file = "ScnData_" + std::to_string(i) + ".dat";
+        entries.push_back(DeleteListUserEntry(file.c_str(), "S"));
+    }
+    CDlgEditScenarioDeleteList list;
+    list.SetList(&entries, 7);
+    ASSERT_TRUE(list.Open());
+    const int32_t rows = list.List().GetItemCount();
+    const SScenarioListEntry* last = list.List().GetEntry(1099);
+    list.Close();
+    SetPaneScreen(nullptr);
+    EXPECT_EQ(rows, 1100);
+    ASSERT_NE(last, nullptr);
+    EXPECT_STREQ(last->fileName, "ScnData_1099.dat");
 }
 
 }  // namespace
