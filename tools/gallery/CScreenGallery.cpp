@@ -11,7 +11,10 @@
 #include "app/util/ProgramTexts.h"
 #include "engine/scl/CPaneBase.h"
 #include "engine/scl/TextStyle.h"
+#include "editor/lists/CDlgSelectInfluenceNoNew.h"
+#include "editor/menus/CDlgEditMenu2.h"
 #include "editor/text/CDlgEditAnyName.h"
+#include "data/GameTables.h"
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/CommonTutorialDialog.h"
@@ -397,6 +400,43 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
                               },
                               40, beside);
              }
+         }},
+        // The editor's influence picker over sample influences, and its generals sub-menu.
+        {"editor_influence_picker",
+         [](CGalleryStage& s) {
+             auto tables = std::make_unique<SGameRecordTables>();
+             const char* const rulers[] = {"北条 氏康", "武田 晴信", "上杉 輝虎", "今川 義元", "織田 信長"};
+             for (SInfluenceData& influence : tables->influences) {
+                 influence.colour = 255;
+                 influence.mainEnemy = 255;
+             }
+             for (int i = 0; i < 5; ++i) {
+                 std::snprintf(tables->generals[i].name, sizeof(tables->generals[i].name), "%s", Sjis(rulers[i]).c_str());
+                 SInfluenceData& influence = tables->influences[i * 3];
+                 influence.colour = static_cast<uint8_t>(i * 7 + 2);
+                 influence.ruler = &tables->generals[i];
+                 influence.trust = static_cast<uint8_t>(40 + i * 10);
+                 influence.influenceByte1 = static_cast<uint8_t>(i % 2);
+                 influence.mainEnemy = static_cast<uint8_t>(((i + 1) % 5) * 3);
+             }
+             std::snprintf(tables->generals[5].name, sizeof(tables->generals[5].name), "%s", Sjis("山本 勘助").c_str());
+             tables->influences[3].strategist = &tables->generals[5];
+             CDlgSelectInfluenceNoNew picker(*tables);
+             s.ShootModal(picker, "editor_influence_picker", LAYOUT_EDIT_SELECT_INFLUENCE_NO_NEW);
+         }},
+        {"editor_general_menu",
+         [](CGalleryStage& s) {
+             CDlgEditMenu2 menu(true);
+             s.Screens().ShowLayout(105, true, false);
+             menu.Show(EDIT_MENU2_GENERALS, false);
+             menu.SetAllowed(4, false);
+             menu.SetRestricted(true);
+             for (int i = 0; i < 10; ++i) {
+                 menu.PumpInput(true);
+                 s.Ui().Frame();
+             }
+             s.Shoot("editor_general_menu", 107);
+             menu.Close();
          }},
     };
     // Every layout of the demo data set on its own, as its layout file has it.
