@@ -11,7 +11,7 @@ struct SGameRecordTables;
 // The influence picker (slot 121): the scenario's influences, one row each; selecting a row picks it, Back
 // or a right click picks none. Run modally it ends with the list's id when an influence was picked.
 // Partial: the header sorts and the current influence's highlight come with the country editor, which
-// keeps the picker open beside its map.
+// keeps the picker open beside its map; so do the country list and the battlefield picker.
 class CDlgSelectInfluenceNoNew : public orvik_plume::CDialog {
 public:
     static constexpr int32_t kListId = 0x10000001;
