@@ -5,6 +5,7 @@
 
 #include "data/CGameDataServices.h"
 #include "data/EditorModeFlag.h"
+#include "data/GameTables.h"
 #include "data/ResourceArchive.h"
 #include "data/ScenarioCopy.h"
 #include "editor/kit/CProgramEditorData.h"
@@ -112,6 +113,25 @@ TEST_F(ProgramEditorData, ADamagedFileIsRefusedAndTheEditedScenarioStays) {
     EXPECT_FALSE(m_session.LoadScenario(damaged, false));
     EXPECT_STREQ(GetScenarioName(), "Kept");
     EXPECT_EQ(before, GetEditedScenarioFileName());
+}
+
+TEST_F(ProgramEditorData, LoadingTakesTheMusicAndEnteringTheEditorResetsTheRunningRecords) {
+    ASSERT_TRUE(m_session.LoadScenario(DemoEntry(), true));
+    const CScenarioEditSession::SMusicValues& music = m_session.Music();
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(music.scenes[i], GetScenarioCopy().header.sceneMusic[i]) << "scene " << i;
+    for (uint32_t c = 0; c < 41; ++c) {
+        EXPECT_EQ(music.countries[c][0], GetScenarioCountry(c)->bgm) << "country " << c;
+        EXPECT_EQ(music.countries[c][1], GetScenarioCountry(c)->battleBgm) << "country " << c;
+    }
+
+    // The running game's records as the campaign left them, then as the editor's entry puts them.
+    SGameRecordTables& running = GetRunningGameTables();
+    std::memset(running.generals[0].name, 0, sizeof(running.generals[0].name));
+    running.countries[0].owner = 77;
+    ASSERT_TRUE(m_editorData.ResetRunningGameTables());
+    EXPECT_STREQ(running.generals[0].name, GetScenarioTables().generals[0].name);
+    EXPECT_EQ(running.countries[0].owner, GetScenarioTables().countries[0].owner);
 }
 
 }  // namespace

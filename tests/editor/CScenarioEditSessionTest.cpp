@@ -33,6 +33,7 @@ public:
     }
     uint64_t CurrentUserId() override { return 7; }
     std::string NewScenarioFileName() override { return "ScnData_20260101_000000.dat"; }
+    bool ResetRunningGameTables() override { return true; }
 
     bool loadOk = true, startOk = true, writeOk = true, deleteOk = true;
     int busySteps = 0;

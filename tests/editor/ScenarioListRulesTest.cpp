@@ -93,3 +93,27 @@ TEST(EditorQuestions, JoinedLinesAreBoundedAndNeverCutInsideACharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditorGeneralMenu, AllowFlagsFollowTheScenarioAndRegisteredGenerals) {
+    struct SCase {
+        int32_t scenario, registered;
+        bool allowed[6];
+    };
+    const SCase cases[] = {
+        {0, 0, {true, false, false, false, false, true}},
+        {1, 0, {true, true, true, false, false, true}},
+        {2, 1, {true, true, true, true, true, true}},
+        {998, 5, {true, true, true, true, true, true}},
+        {999, 5, {true, true, true, true, false, true}},
+    };
+    for (const SCase& c : cases) {
+        const SGeneralMenuAllowed allowed = GeneralMenuAllowed(c.scenario, c.registered);
+        for (int b = 0; b < 6; ++b)
+            EXPECT_EQ(allowed.button[b], c.allowed[b]) << c.scenario << " generals, " << c.registered << " registered, button "
+                                                       << b + 1;
+    }
+}
+
+}  // namespace

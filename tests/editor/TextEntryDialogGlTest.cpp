@@ -5,6 +5,8 @@
 #include "app/PresentedFrame.h"
 #include "editor/text/CDlgEditAnyName.h"
 #include "editor/text/ExFontCharacters.h"
+#include "editor/text/ITweetPictures.h"
+#include "orvik_plume/CDlgItemBase.h"
 #include "editor/text/TextEntryRun.h"
 #include "orvik_plume/CUserException.h"
 #include "orvik_plume/IPaneScreen.h"
@@ -188,6 +190,117 @@ TEST_F(TextEntryDialogGlTest, TextsLongerThanTheEntryHoldsAreCutOnACharacterBoun
     EXPECT_EQ(std::strlen(entry.GetText()), 999u) << "a cut at 1,000 bytes would keep a lone lead byte";
     CDlgEditAnyName percent(CDlgEditAnyName::KIND_SCENARIO_NAME, "100%s %d", nullptr, 0);
     EXPECT_STREQ(percent.GetText(), "100%s %d");
+}
+
+// The tweet's picture selection as the sharing side answers it: a count and nothing to show.
+class FakeTweetPictures : public ITweetPictures {
+public:
+    int32_t GetSelectedPictureCount() override { return selected; }
+    bool IsAttachPictures() override { return false; }
+    bool IsSlotSelected(int32_t) override { return false; }
+    plume::CDX9Texture* GetThumbnail(int32_t, uint32_t*, uint32_t*) override { return nullptr; }
+    void UnselectPicture(int32_t n) override { unselected.push_back(n); }
+    void ChoosePictures() override {}
+    int32_t selected = 0;
+    std::vector<int32_t> unselected;
+};
+
+TEST_F(TextEntryDialogGlTest, StoryScrollsWithItsBarInTheDialogAndWhileTypingAndComesBackWhenShortened) {
+    constexpr int32_t kStory = LAYOUT_EDIT_CONFIG_STO_FONT;
+    std::string story;
+    for (int i = 0; i < 20; ++i)
+        story += "line\n";
+    CDlgEditAnyName entry(CDlgEditAnyName::KIND_SCENARIO_STORY, story.c_str(), nullptr, 0);
+    entry.SetCoverScreens(&ui.Screens());
+    uint32_t lines = 0, afterDialogClick = 0, whenTypingStarted = 0, afterTypingClick = 0, afterShortening = 99;
+    bool inputKeptRunning = false;
+    Steps({
+        [&] {
+            lines = entry.ScrollBar().GetCount();
+            return ui.ClickPane(kStory, "SCR_BTM");
+        },
+        [&] {
+            afterDialogClick = entry.ScrollBar().GetPos();
+            return afterDialogClick > 0 || ui.Frames() > 200;
+        },
+        [&] { return ui.ClickPane(kStory, "ED_NAME"); },
+        [&] {
+            if (!InputRunning())
+                return false;
+            whenTypingStarted = entry.ScrollBar().GetPos();
+            return ui.ClickPane(kStory, "SCR_BTM");
+        },
+        [&] {
+            afterTypingClick = entry.ScrollBar().GetPos();
+            inputKeptRunning = InputRunning();
+            ui.TypeKey(SDL_SCANCODE_TAB);
+            return true;
+        },
+        [&] {
+            if (InputRunning())
+                return false;
+            // What the field holds after an edit that shortened the story.
+            entry.GetDlgItem(CDlgEditAnyName::kIdName)->SetWindowText("short");
+            entry.OnEditChange(CDlgEditAnyName::kIdName);
+            afterShortening = entry.ScrollBar().GetPos();
+            return ui.ClickPane(kStory, "BTN_DECIDE");
+        },
+    });
+    EXPECT_EQ(entry.DoModal(), IDOK);
+    EXPECT_TRUE(entry.IsScrollBarActive());
+    EXPECT_GE(lines, 20u);
+    EXPECT_EQ(afterDialogClick, 1u) << "one click on the down button scrolls one line";
+    EXPECT_TRUE(inputKeptRunning) << "a click on the scroll bar does not end the typing";
+    EXPECT_EQ(afterTypingClick, whenTypingStarted + 1) << "the bar scrolls the text while typing";
+    EXPECT_EQ(afterShortening, 0u);
+    EXPECT_STREQ(entry.GetText(), "short");
+}
+
+TEST_F(TextEntryDialogGlTest, TweetCountsCharactersAndPicturesAgainstTheLimit) {
+    struct SCase {
+        int32_t pictures;
+        std::string text;
+        int32_t count;
+        bool decideEnabled;
+        const char* shown;
+    };
+    const std::string a140(140, 'a');
+    std::string kanji116;
+    for (int i = 0; i < 116; ++i)
+        kanji116 += "\x90\x44";
+    const SCase cases[] = {
+        {0, "", 0, false, "140"},
+        {0, a140, 140, true, "0"},
+        {0, a140 + "a", 141, false, "-1"},
+        {1, "", 24, true, "116"},
+        {1, kanji116, 140, true, "0"},
+        {1, kanji116 + "\xB1", 141, false, "-1"},
+    };
+    FakeTweetPictures pictures;
+    CDlgEditAnyName entry(CDlgEditAnyName::KIND_TWEET, "", nullptr, 0);
+    EXPECT_EQ(entry.UpdateTweetCount("abc"), 0) << "without the pictures' owner nothing is counted";
+    entry.SetTweetPictures(&pictures);
+    std::vector<std::string> failures;
+    Steps({
+        [&] {
+            for (const SCase& c : cases) {
+                pictures.selected = c.pictures;
+                const int32_t count = entry.UpdateTweetCount(c.text.c_str());
+                const bool enabled = entry.GetDlgItem(CDlgEditAnyName::kIdDecide)->IsWindowEnabled();
+                const std::string shown = ui.PaneText(LAYOUT_TWITTER_POST, "Text_COUNT");
+                const bool shownOk = shown.size() >= std::strlen(c.shown) &&
+                                     shown.compare(shown.size() - std::strlen(c.shown), std::string::npos, c.shown) == 0;
+                if (count != c.count || enabled != c.decideEnabled || !shownOk)
+                    failures.push_back(std::to_string(c.count) + " gave " + std::to_string(count) + " shown " + shown);
+            }
+            return true;
+        },
+        [&] { return ui.ClickPane(LAYOUT_TWITTER_POST, "BTN_CANCEL"); },
+    });
+    EXPECT_EQ(entry.DoModal(), IDCANCEL);
+    for (const std::string& failure : failures)
+        ADD_FAILURE() << failure;
+    EXPECT_FALSE(ui.IsLayoutVisible(LAYOUT_EDIT_EX_FONT)) << "the tweet has no panel";
 }
 
 }  // namespace

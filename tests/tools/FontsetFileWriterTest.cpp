@@ -94,7 +94,13 @@ TEST(FontsetFileWriterTest, RendererGivesCoverageInSixteenLevels) {
     const std::optional<kvtools::FontsetGlyph> letter = renderer.Render(U'i');
     ASSERT_TRUE(letter.has_value());
     EXPECT_EQ(letter->advance, 12) << "IPA Gothic sets Latin letters half width";
-    EXPECT_FALSE(renderer.Render(0xE000).has_value()) << "a private-use code the font lacks";
+    EXPECT_FALSE(renderer.Render(0xE800).has_value()) << "a private-use code the font lacks";
+    // The user-defined characters of Shift-JIS (0xF040 on, U+E000 on) get framed glyphs of their own.
+    const std::optional<kvtools::FontsetGlyph> userDefined = renderer.Render(0xE000);
+    ASSERT_TRUE(userDefined.has_value());
+    EXPECT_EQ(userDefined->width, 24);
+    EXPECT_EQ(userDefined->advance, 24);
+    EXPECT_EQ(userDefined->pixels.front(), 15) << "the frame's corner";
     EXPECT_THROW(kvtools::FontsetGlyphRenderer("/nonexistent/font.ttf", 24), std::runtime_error);
 }
 

@@ -11,6 +11,10 @@
 #include "app/util/ProgramTexts.h"
 #include "engine/scl/CPaneBase.h"
 #include "engine/scl/TextStyle.h"
+#include "editor/lists/CDlgSelectInfluenceNoNew.h"
+#include "editor/menus/CDlgEditMenu2.h"
+#include "editor/text/CDlgEditAnyName.h"
+#include "data/GameTables.h"
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/CommonTutorialDialog.h"
@@ -359,6 +363,80 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
                          s.Ui().ClickPane(LAYOUT_SCENARIO_CONFIRM, "BTN_CANCEL");
                  },
                  -1);
+         }},
+        // The text entry's kinds with sample texts: a name with its reading, the scenario's name with the
+        // extended-character panel open, a story long enough to scroll, the tweet and the sign-in's PIN.
+        {"text_entry_kinds",
+         [](CGalleryStage& s) {
+             struct SKind {
+                 CDlgEditAnyName::EKind kind;
+                 const char* name;
+                 std::string text, second;
+                 int32_t caption;
+                 bool panel;
+             };
+             std::string story;
+             for (int i = 1; i <= 16; ++i)
+                 story += Sjis("天下統一を目指す群雄の物語、その") + std::to_string(i) + Sjis("行目。\n");
+             const SKind kinds[] = {
+                 {CDlgEditAnyName::KIND_NAME_READING, "text_entry_name_reading", Sjis("北条氏康"), Sjis("ﾎｳｼﾞｮｳｳｼﾞﾔｽ"), 2212, false},
+                 {CDlgEditAnyName::KIND_SCENARIO_NAME, "text_entry_scenario_name_panel", Sjis("群雄割拠"), "", 2206, true},
+                 {CDlgEditAnyName::KIND_SCENARIO_STORY, "text_entry_story", story, "", -1, false},
+                 {CDlgEditAnyName::KIND_TWEET, "text_entry_tweet", Sjis("関東を平定しました。"), "", 2509, false},
+                 {CDlgEditAnyName::KIND_PIN, "text_entry_pin", "", "1234567", 2627, false},
+             };
+             for (const SKind& k : kinds) {
+                 CDlgEditAnyName entry(k.kind, k.text.c_str(), k.second.c_str(), 0);
+                 entry.SetCoverScreens(&s.Screens());
+                 if (k.caption >= 0)
+                     entry.SetCaption(s.Message(static_cast<uint32_t>(k.caption)).c_str());
+                 std::vector<int32_t> beside;
+                 if (k.panel)
+                     beside.push_back(LAYOUT_EDIT_EX_FONT);
+                 s.ShootModal(entry, k.name, entry.GetLayoutSlot(),
+                              [&entry, &k](int frame) {
+                                  if (frame == 20 && k.panel)
+                                      entry.ShowExFont(true);
+                              },
+                              40, beside);
+             }
+         }},
+        // The editor's influence picker over sample influences, and its generals sub-menu.
+        {"editor_influence_picker",
+         [](CGalleryStage& s) {
+             auto tables = std::make_unique<SGameRecordTables>();
+             const char* const rulers[] = {"北条 氏康", "武田 晴信", "上杉 輝虎", "今川 義元", "織田 信長"};
+             for (SInfluenceData& influence : tables->influences) {
+                 influence.colour = 255;
+                 influence.mainEnemy = 255;
+             }
+             for (int i = 0; i < 5; ++i) {
+                 std::snprintf(tables->generals[i].name, sizeof(tables->generals[i].name), "%s", Sjis(rulers[i]).c_str());
+                 SInfluenceData& influence = tables->influences[i * 3];
+                 influence.colour = static_cast<uint8_t>(i * 7 + 2);
+                 influence.ruler = &tables->generals[i];
+                 influence.trust = static_cast<uint8_t>(40 + i * 10);
+                 influence.influenceByte1 = static_cast<uint8_t>(i % 2);
+                 influence.mainEnemy = static_cast<uint8_t>(((i + 1) % 5) * 3);
+             }
+             std::snprintf(tables->generals[5].name, sizeof(tables->generals[5].name), "%s", Sjis("山本 勘助").c_str());
+             tables->influences[3].strategist = &tables->generals[5];
+             CDlgSelectInfluenceNoNew picker(*tables);
+             s.ShootModal(picker, "editor_influence_picker", LAYOUT_EDIT_SELECT_INFLUENCE_NO_NEW);
+         }},
+        {"editor_general_menu",
+         [](CGalleryStage& s) {
+             CDlgEditMenu2 menu(true);
+             s.Screens().ShowLayout(105, true, false);
+             menu.Show(EDIT_MENU2_GENERALS, false);
+             menu.SetAllowed(4, false);
+             menu.SetRestricted(true);
+             for (int i = 0; i < 10; ++i) {
+                 menu.PumpInput(true);
+                 s.Ui().Frame();
+             }
+             s.Shoot("editor_general_menu", 107);
+             menu.Close();
          }},
     };
     // Every layout of the demo data set on its own, as its layout file has it.

@@ -57,6 +57,10 @@ FontsetGlyphRenderer::FontsetGlyphRenderer(const std::string& fontPath, uint32_t
 FontsetGlyphRenderer::~FontsetGlyphRenderer() { delete m_ft; }
 
 std::optional<FontsetGlyph> FontsetGlyphRenderer::Render(char32_t code) const {
+    // The user-defined characters of Shift-JIS (lead byte 0xF0) arrive as U+E000 on; no font has them, so
+    // the demo set draws each as a framed ideograph of its own, telling them apart on the editor's panel.
+    if (code >= 0xE000 && code < 0xE0C0 && FT_Get_Char_Index(m_ft->face, code) == 0)
+        return RenderUserDefined(code);
     const FT_Face face = m_ft->face;
     const FT_UInt index = FT_Get_Char_Index(face, code);
     if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0)
@@ -103,6 +107,37 @@ std::optional<FontsetGlyph> FontsetGlyphRenderer::Render(char32_t code) const {
         glyph.verticalY = 0;
         glyph.pixels.assign(static_cast<size_t>(glyph.width) * glyph.height, 0);
     }
+    return glyph;
+}
+
+std::optional<FontsetGlyph> FontsetGlyphRenderer::RenderUserDefined(char32_t code) const {
+    char32_t baseCode = 0x4E00 + (code - 0xE000) * 150;
+    while (baseCode < 0x9FA0 && FT_Get_Char_Index(m_ft->face, baseCode) == 0)
+        ++baseCode;
+    const std::optional<FontsetGlyph> base = Render(baseCode);
+    if (!base)
+        return std::nullopt;
+    const int em = static_cast<int>(m_pixelSize);
+    FontsetGlyph glyph;
+    glyph.width = static_cast<uint8_t>(em);
+    glyph.height = static_cast<uint8_t>(em);
+    glyph.pixels.assign(static_cast<size_t>(em) * em, 0);
+    for (int y = 0; y < base->height; ++y)
+        for (int x = 0; x < base->width; ++x) {
+            const int tx = x + base->xOffset, ty = y + m_ascent - base->ascent;
+            if (tx >= 0 && tx < em && ty >= 0 && ty < em)
+                glyph.pixels[static_cast<size_t>(ty) * em + tx] = base->pixels[static_cast<size_t>(y) * base->width + x];
+        }
+    for (int i = 0; i < em; ++i) {
+        glyph.pixels[static_cast<size_t>(i)] = glyph.pixels[static_cast<size_t>(em - 1) * em + i] = 15;
+        glyph.pixels[static_cast<size_t>(i) * em] = glyph.pixels[static_cast<size_t>(i) * em + em - 1] = 15;
+    }
+    glyph.xOffset = 0;
+    glyph.ascent = ToI8(m_ascent, code);
+    glyph.advance = ToI8(em, code);
+    glyph.verticalX = 0;
+    glyph.verticalY = 0;
+    glyph.verticalAdvance = ToI8(em, code);
     return glyph;
 }
 

@@ -30,6 +30,7 @@ public:
     FontsetStyle RenderStyle(const std::vector<uint16_t>& codes) const;
 
 private:
+    std::optional<FontsetGlyph> RenderUserDefined(char32_t code) const;
     struct Library;
     Library* m_ft;
     uint32_t m_pixelSize;

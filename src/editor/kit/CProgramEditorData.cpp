@@ -9,6 +9,7 @@
 #include "data/SaveFile.h"
 #include "data/ScenarioCopy.h"
 #include "data/ScenarioResources.h"
+#include "data/ImageCheck.h"
 #include "editor/scenario/ScenarioListRules.h"
 
 #include <chrono>
@@ -88,6 +89,18 @@ bool CProgramEditorData::DeleteUserScenario(const std::string& fileName) {
     const bool deleted = m_data.StartFileJob(FILE_JOB_DELETE, SAVE_DATA_USER_SCENARIO) && WaitForEditorJob(m_data);
     manager->ClearFileName();
     return deleted;
+}
+
+bool CProgramEditorData::ResetRunningGameTables() {
+    auto image = std::make_unique<CScenarioImage>();
+    if (!LoadScenarioResource(1, *image, m_content) || CheckScenarioImage(*image) != EImageFault::None)
+        return false;
+    // Partial: the running game's own 41 battlefields belong to the running game, which the editor does
+    // not reach; they go back to the defaults once the battlefield view takes them from here.
+    auto header = std::make_unique<SScenarioHeader>();
+    SImageTurnState state = InitialImageTurnState();
+    image->Unpack(GetRunningGameTables(), *header, state);
+    return true;
 }
 
 uint64_t CProgramEditorData::CurrentUserId() { return GetSaverUserId(); }

@@ -19,6 +19,7 @@ public:
     bool DeleteUserScenario(const std::string& fileName) override;
     uint64_t CurrentUserId() override;
     std::string NewScenarioFileName() override;
+    bool ResetRunningGameTables() override;
 
 private:
     CGameDataServices& m_data;

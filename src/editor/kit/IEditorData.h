@@ -29,4 +29,7 @@ public:
     virtual uint64_t CurrentUserId() = 0;
     // The name of a scenario started from a base: from the local time now.
     virtual std::string NewScenarioFileName() = 0;
+    // Puts built-in scenario 1 into the running game's records, which the views outside a scenario show
+    // (new generals, battlefields); false, the records unchanged, when it cannot be read.
+    virtual bool ResetRunningGameTables() = 0;
 };

@@ -3,14 +3,18 @@
 #include "app/program/COrvikApp.h"
 #include "data/EditorModeFlag.h"
 #include "editor/kit/EditorIds.h"
+#include "editor/kit/IEditorData.h"
+#include "editor/scenario/CScenarioEditSession.h"
 
 using namespace editor_ids;
 
 void CEditMainView::OnActivateView(bool activate) {
-    // Partial: resetting the running game's tables to built-in scenario 1 and the default battlefields on
-    // each visit waits for the views that read them (the new-general and battlefield views).
-    if (activate)
+    if (activate) {
+        // Every visit starts the views outside a scenario from built-in scenario 1; one that cannot be read
+        // leaves the records as they were.
+        m_context.session.Data().ResetRunningGameTables();
         EditorModeFlag = 1;
+    }
     ShowLayout(kSlotEditBg, activate);
     ShowLayout(kSlotEditMain, activate);
     if (activate)

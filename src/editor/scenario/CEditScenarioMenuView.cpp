@@ -1,13 +1,16 @@
 #include "editor/scenario/CEditScenarioMenuView.h"
 
 #include "app/screen/CScreenManager.h"
+#include "data/CEditWorkingData.h"
 #include "data/GameTables.h"
+#include "data/ScenarioEditing.h"
 #include "data/ScenarioCopy.h"
 #include "editor/kit/EditorIds.h"
 #include "editor/kit/EditorQuestions.h"
 #include "editor/kit/EditorStrings.h"
 #include "orvik_plume/DialogIds.h"
 #include "editor/scenario/CScenarioEditSession.h"
+#include "editor/scenario/ScenarioMenuRules.h"
 #include "editor/text/TextEntryRun.h"
 #include "orvik_plume/IFrameworkHost.h"
 
@@ -22,6 +25,7 @@ constexpr int32_t kScenarioNameCaption = 2206;
 }  // namespace
 
 void CEditScenarioMenuView::OnActivateView(bool activate) {
+    m_state = 0;
     ShowLayout(orvik_plume::kSlotMainMap, activate);
     ShowLayout(kSlotEditBg, activate);
     ShowLayout(kSlotEditScenarioMenu, activate);
@@ -29,8 +33,52 @@ void CEditScenarioMenuView::OnActivateView(bool activate) {
         m_menu.Open();
         m_menu.ShowScenarioInfo(GetScenarioStartYear(), GetScenarioName());
         ColourStates();
+        // Back from the family view: straight into the generals sub-menu.
+        if (m_context.session.Flags().generalMenuReopen == 1) {
+            m_context.session.Flags().generalMenuReopen = -1;
+            OpenGeneralMenu();
+        }
     } else {
+        m_generalMenu.Close();
         m_menu.Close();
+    }
+}
+
+void CEditScenarioMenuView::OpenGeneralMenu() {
+    GetEditWorkingData().FromScenarioTables();
+    m_state = 1;
+    m_generalMenu.Show(EDIT_MENU2_GENERALS, false);
+    const SGeneralMenuAllowed allowed =
+        GeneralMenuAllowed(static_cast<int32_t>(CountScenarioGenerals()), CountRegisteredGenerals(true));
+    for (int32_t button = 1; button <= CDlgEditMenu2::kButtons; ++button)
+        m_generalMenu.SetAllowed(button, allowed.button[button - 1]);
+    m_generalMenu.SetRestricted(true);
+    m_menu.Close();
+    ShowLayout(kSlotEditScenarioMenu, false);
+    ShowLayout(orvik_plume::kSlotMainMap, false);
+    ShowLayout(kSlotEditBg, true);
+    ShowLayout(kSlotEditMenu2, true);
+}
+
+void CEditScenarioMenuView::LeaveGeneralMenu() {
+    m_state = 0;
+    m_generalMenu.Close();
+    ShowLayout(kSlotEditMenu2, false);
+    ShowLayout(orvik_plume::kSlotMainMap, true);
+    ShowLayout(kSlotEditBg, true);
+    ShowLayout(kSlotEditScenarioMenu, true);
+    m_menu.Open();
+    m_menu.ShowScenarioInfo(GetScenarioStartYear(), GetScenarioName());
+    ColourStates();
+}
+
+void CEditScenarioMenuView::RunGeneralMenu() {
+    const int32_t button = m_generalMenu.PumpInput(true) - CDlgEditMenu2::kFirstId + 1;
+    if (button == CDlgEditMenu2::kButtons) {
+        LeaveGeneralMenu();
+    } else if (button >= 1 && button < CDlgEditMenu2::kButtons) {
+        // Partial: the general views, registration, batch changes and the family view open here.
+        ShowEditorNotice(m_context.screens, GetEditorString(EDITOR_STRING_NOT_BUILT), false);
     }
 }
 
@@ -68,7 +116,10 @@ void CEditScenarioMenuView::OnFrame() {
     CStepGuard guard(m_inStep);
     if (!guard.Entered())
         return;
-    RunScenarioMenu(true);
+    if (m_state == 1)
+        RunGeneralMenu();
+    else
+        RunScenarioMenu(true);
 }
 
 void CEditScenarioMenuView::RunScenarioMenu(bool enable) {
@@ -86,7 +137,7 @@ void CEditScenarioMenuView::RunScenarioMenu(bool enable) {
     case CDlgEditScenarioMenu::BUTTON_ITEMS: Post(kCmdEditItem); flags.scenarioModified = true; break;
     case CDlgEditScenarioMenu::BUTTON_GENERALS:
         flags.scenarioModified = true;
-        ShowEditorNotice(m_context.screens, GetEditorString(EDITOR_STRING_NOT_BUILT), false);
+        OpenGeneralMenu();
         break;
     case CDlgEditScenarioMenu::BUTTON_SAVE:
     case CDlgEditScenarioMenu::BUTTON_SAVE_END:
@@ -112,7 +163,7 @@ void CEditScenarioMenuView::EditScenarioName() {
     std::string name = GetScenarioName();
     const std::string caption = orvik_plume::GetFrameworkHost().GetMessageText(kScenarioNameCaption);
     // The scenario keeps 32 bytes; the cut never leaves half a character behind.
-    if (!RunTextEntry(CDlgEditAnyName::KIND_SCENARIO_NAME, caption.c_str(), TEXT_FIELD_SCENARIO_NAME, name))
+    if (!RunTextEntry(CDlgEditAnyName::KIND_SCENARIO_NAME, caption.c_str(), TEXT_FIELD_SCENARIO_NAME, name, &m_context.screens))
         return;
     SetScenarioName(name.c_str());
     m_context.session.Flags().scenarioModified = true;

@@ -1,11 +1,13 @@
 #pragma once
 #include "editor/kit/CEditorViewBase.h"
+#include "editor/menus/CDlgEditMenu2.h"
 #include "editor/scenario/CDlgEditScenarioMenu.h"
 
 // The hub of scenario editing: opens the area views, saves the scenario (the notice follows the write's
 // real outcome), and ends editing back to the scenario list, asking first when an area was opened.
-// Partial: the general sub-menu and its batch operations are built with the general screens; until then
-// its button says so.
+// Its generals button switches to the generals sub-menu, whose buttons follow the scenario's generals.
+// Partial: the generals sub-menu's operations (the general views, registration, batch changes and the
+// family view) are built with the general screens; until then each says so and the menu stays.
 class CEditScenarioMenuView : public CEditorViewBase {
 public:
     using CEditorViewBase::CEditorViewBase;
@@ -14,14 +16,21 @@ public:
     void OnFrame() override;
 
     CDlgEditScenarioMenu& Menu() { return m_menu; }
+    CDlgEditMenu2& GeneralMenu() { return m_generalMenu; }
+    int32_t GetState() const { return m_state; }
 
 private:
     void RunScenarioMenu(bool enable);
     void ColourStates();
     void FinishSave();
     void EditScenarioName();
+    void OpenGeneralMenu();
+    void LeaveGeneralMenu();
+    void RunGeneralMenu();
 
     CDlgEditScenarioMenu m_menu;
+    CDlgEditMenu2 m_generalMenu{true};
+    int32_t m_state = 0;  // 0 the scenario menu, 1 the generals sub-menu
     bool m_saving = false;
     bool m_endAfterSaving = false;
 };

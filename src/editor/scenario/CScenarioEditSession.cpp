@@ -1,6 +1,7 @@
 #include "editor/scenario/CScenarioEditSession.h"
 
 #include "data/CEditWorkingData.h"
+#include "data/GameTables.h"
 #include "data/ScenarioCopy.h"
 #include "editor/kit/IEditorData.h"
 #include "editor/scenario/ScenarioListRules.h"
@@ -16,8 +17,15 @@ bool CScenarioEditSession::LoadScenario(const SScenarioListEntry& entry, bool ne
     if (!loaded)
         return false;
     GetEditWorkingData().FromScenarioTables();
-    // Partial: the music editor's working values and the title picture's texture are taken here once the
-    // music editor and the settings view are in the program.
+    for (int i = 0; i < 7; ++i)
+        m_music.scenes[i] = GetScenarioCopy().header.sceneMusic[i];
+    for (uint32_t c = 0; c < 41; ++c) {
+        const SCountryData* country = GetScenarioCountry(c);
+        m_music.countries[c][0] = country != nullptr ? country->bgm : 0;
+        m_music.countries[c][1] = country != nullptr ? country->battleBgm : 0;
+    }
+    // Partial: the scenario's own title picture goes to the picture cache here once the settings view,
+    // which shows it, is in the program.
     const std::string name = newName ? m_data.NewScenarioFileName() : std::string(entry.fileName);
     SetEditedScenarioFileName(name.c_str());
     m_flags.scenarioModified = false;

@@ -36,6 +36,15 @@ public:
     // Deletes a user scenario's file; false when the entry is no user scenario or the file was not deleted.
     bool DeleteScenario(const SScenarioListEntry& entry);
 
+    // The music editor's working values, taken from the scenario when it is loaded: the seven scenes'
+    // music widened to 16 bits, then each country's music and battle music.
+    struct SMusicValues {
+        uint16_t scenes[7] = {};
+        uint16_t countries[41][2] = {};
+    };
+    const SMusicValues& Music() const { return m_music; }
+    SMusicValues& Music() { return m_music; }
+
     IEditorData& Data() { return m_data; }
     SEditorFlags& Flags() { return m_flags; }
 
@@ -43,4 +52,5 @@ private:
     IEditorData& m_data;
     SEditorFlags m_flags;
     ESaveState m_saveState = SAVE_IDLE;
+    SMusicValues m_music;
 };

@@ -31,6 +31,12 @@ std::string SaveHelpText(bool saveAndEnd, const std::function<std::string(int32_
     return text;
 }
 
+SGeneralMenuAllowed GeneralMenuAllowed(int32_t scenarioGenerals, int32_t registeredGenerals) {
+    SGeneralMenuAllowed allowed{{true, scenarioGenerals > 0, scenarioGenerals > 0, scenarioGenerals > 1,
+                                 scenarioGenerals < 999 && registeredGenerals > 0, true}};
+    return allowed;
+}
+
 bool CanSaveScenario() { return CheckScenario() == 0; }
 
 bool CanEditInfluences() {

@@ -17,6 +17,14 @@ int32_t SaveHelpLine(int32_t checkCode, bool saveAndEnd);
 // was needed and none was found.
 std::string SaveHelpText(bool saveAndEnd, const std::function<std::string(int32_t)>& lineText);
 
+// The generals sub-menu's allow flags (buttons 1-6) for the scenario's named generals and the registered
+// generals: edit and delete need a general, the third button more than one, registering one needs room in
+// the scenario (fewer than 999) and at least one registered general.
+struct SGeneralMenuAllowed {
+    bool button[6];
+};
+SGeneralMenuAllowed GeneralMenuAllowed(int32_t scenarioGenerals, int32_t registeredGenerals);
+
 // Whether the scenario copy passes every check.
 bool CanSaveScenario();
 // Whether the influence editor may open: an influence is active in the working copy, or a general of the

@@ -6,4 +6,6 @@
 
 // Runs the text entry over value as a caller does: on decide value becomes the entered text cut to the
 // field's bytes; on cancel it stays exactly as it was. True when the user decided.
-bool RunTextEntry(CDlgEditAnyName::EKind kind, const char* caption, ETextEntryField field, std::string& value);
+// screens, when given, dim what lies below the entry while it runs.
+bool RunTextEntry(CDlgEditAnyName::EKind kind, const char* caption, ETextEntryField field, std::string& value,
+                  CScreenManager* screens = nullptr);
