@@ -31,6 +31,7 @@
 #include "support/HeadlessProgramPlatform.h"
 #include "support/TempFolder.h"
 #include "app/PresentedFrame.h"
+#include "e2e/ProgramUser.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -50,91 +51,11 @@
 
 namespace {
 
-// The game's sound with no device, keeping what the screens asked of it.
-class RecordingSound : public sonel::CUnavailableGameSoundService {
-public:
-    bool PlaySe(int id) override {
-        std::lock_guard<std::mutex> lock(m_lock);
-        effects.push_back(id);
-        return true;
-    }
-    bool PlayBgm(int index, bool, bool) override {
-        std::lock_guard<std::mutex> lock(m_lock);
-        music.push_back(index);
-        m_current = index;
-        return true;
-    }
-    bool StopBgm(int) override {
-        std::lock_guard<std::mutex> lock(m_lock);
-        ++stops;
-        m_current = -1;
-        return true;
-    }
-    int GetCurrentBgm() override {
-        std::lock_guard<std::mutex> lock(m_lock);
-        return m_current;
-    }
-    std::vector<int> effects;
-    std::vector<int> music;
-    int stops = 0;
-
-private:
-    std::mutex m_lock;
-    int m_current = -1;
-};
-
-// The program's shell screens, noting which views the frame made and the main window's id.
-class WatchedShellScreens : public CProgramShellScreens {
-public:
-    using CProgramShellScreens::CProgramShellScreens;
-    CBaseView* CreateShellView(int viewType) override {
-        views.push_back(viewType);
-        if (viewType == VIEW_TITLE)
-            titleMade.store(true);
-        if (CMainWindow* window = GetMainWindowHandle(); window != nullptr && window->PlatformWindow() != nullptr)
-            windowId.store(window->PlatformWindow()->Id());
-        return CProgramShellScreens::CreateShellView(viewType);
-    }
-    std::vector<int> views;
-    std::atomic<bool> titleMade{false};
-    std::atomic<uint32_t> windowId{0};
-};
-
-void PushClick(uint32_t windowId, int32_t x, int32_t y) {
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.windowID = windowId;
-    motion.motion.x = x;
-    motion.motion.y = y;
-    SDL_PushEvent(&motion);
-    for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event button{};
-        button.type = type;
-        button.button.windowID = windowId;
-        button.button.button = SDL_BUTTON_LEFT;
-        button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        button.button.x = x;
-        button.button.y = y;
-        SDL_PushEvent(&button);
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    }
-}
-
-// Whether the program shows the slot. The user's thread only reads slots the program has loaded: asking for
-// another would load it from this thread, beside the program's own loading and its shutdown.
-bool Shown(CScreenManager& screens, int32_t slot) {
-    return screens.GetSlotState(LAYOUT_ROOT_LAYOUT) != SLOT_NOT_LOADED && screens.GetSlotState(slot) != SLOT_NOT_LOADED &&
-           screens.IsLayoutVisible(slot);
-}
-
-bool PaneCentre(CScreenManager& screens, int32_t slot, const char* pane, int32_t* x, int32_t* y) {
-    SPaneRect rect;
-    if (!Shown(screens, slot) || !screens.GetPaneRect(slot, pane, &rect) || rect.right <= rect.left)
-        return false;
-    *x = (rect.left + rect.right) / 2;
-    *y = (rect.top + rect.bottom) / 2;
-    return true;
-}
+using program_user::PaneCentre;
+using program_user::PushClick;
+using program_user::RecordingSound;
+using program_user::Shown;
+using program_user::WatchedShellScreens;
 
 // Whether two 0xRRGGBB colours differ by at most 3 in each channel.
 bool ColourNear(uint32_t got, uint32_t want) { return test_support::ColourNear(got, want, 3); }

@@ -109,6 +109,8 @@ public:
     // Layout system, ROOT_LAYOUT and the start-up slots, then the ready flag.
     bool LoadLayouts();
     bool CreateLayoutSystem();
+    // Whether the slot's layout is in the archive and reads as a layout (nothing is kept).
+    bool LayoutReads(int32_t slot);
     bool LoadSlot(int32_t slot);
     void RestoreAfterReset();
     bool IsFullScreen() const { return !m_windowed; }

@@ -126,8 +126,10 @@ bool CScreenManager::LoadLayouts() {
     for (int32_t slot : kStartupSlots)
         if (!LoadSlot(slot))
             return LayoutFailed(slot);
-    // Partial: a title menu whose layout cannot load still leaves the user on a title without a menu; it
-    // loads on first use like the other slots, which the slot tests rely on.
+    // The title menu loads on first use like the other slots, but a damaged one would leave the user on a
+    // title with no way on: its layout is read once now, and the start fails loudly if it cannot be.
+    if (!LayoutReads(LAYOUT_TITLE_MENU))
+        return LayoutFailed(LAYOUT_TITLE_MENU);
     {
         // The render thread stops waiting for the start-up slots at once.
         std::lock_guard<std::mutex> lock(m_frameLock);
@@ -229,6 +231,20 @@ bool CScreenManager::MakeResourceTextures() {
 
 const plume::S_DX9_TEX_BINDING* CScreenManager::FindResourceTexture(const char* name, uint32_t* id) {
     return FindTextureByName(name, id);
+}
+
+bool CScreenManager::LayoutReads(int32_t slot) {
+    std::vector<uint8_t> bytes;
+    if (!m_reader(GetLayoutResourceId(slot), bytes) || bytes.empty())
+        return false;
+    plume::CByteArrayInputStream stream;
+    if (!stream.Open(bytes.data(), 0, static_cast<uint32_t>(bytes.size())))
+        return false;
+    plume::scl::CLayout* layout = m_layoutSystem->LoadLayout(&stream);
+    if (layout == nullptr)
+        return false;
+    layout->ReleaseRef();
+    return true;
 }
 
 bool CScreenManager::LoadSlot(int32_t slot) {

@@ -758,6 +758,9 @@ TEST_F(ScreenManagerSlotsTest, StartupFailsOnAMissingOrDamagedResource) {
         {"a start-up layout with a texture no pack has", GetLayoutResourceId(LAYOUT_BTLBG),
          Compile("layout settings=64,64\ntexture NOWHERE.tex\npane picture P size=64x64\n  layer tex=NOWHERE\n"), true,
          "BTLBG (resource 304)"},
+        // Loaded on first use, but read at start: without it the title would have no way on.
+        {"a damaged title menu", GetLayoutResourceId(LAYOUT_TITLE_MENU), {'L', 'C', 'S', 'P', 31, 0, 0, 0}, true,
+         "TITLE_MENU (resource 378)"},
     };
     for (const auto& c : cases) {
         CScreenManager other([&](uint32_t resource, std::vector<uint8_t>& out) {

@@ -1,0 +1,148 @@
+#pragma once
+// What the whole-program tests share: a user's hands on the program (SDL input pushed into its window) and
+// eyes on its screens (slots and panes read through the screen manager), and the recording stand-ins they
+// put where kavrel has the sound and the shell screens.
+#include "app/program/CMainFrame.h"
+#include "app/program/CMainWindow.h"
+#include "app/program/CProgramShellScreens.h"
+#include "app/screen/CScreenManager.h"
+#include "app/screen/LayoutSlots.h"
+#include "app/util/AppTypes.h"
+#include "platform/window/Window.h"
+#include "sound/IGameSoundService.h"
+
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace program_user {
+
+// The game's sound with no device, keeping what the screens asked of it.
+class RecordingSound : public sonel::CUnavailableGameSoundService {
+public:
+    bool PlaySe(int id) override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        effects.push_back(id);
+        return true;
+    }
+    bool PlayBgm(int index, bool, bool) override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        music.push_back(index);
+        m_current = index;
+        return true;
+    }
+    bool StopBgm(int) override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        ++stops;
+        m_current = -1;
+        return true;
+    }
+    int GetCurrentBgm() override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_current;
+    }
+    std::vector<int> effects;
+    std::vector<int> music;
+    int stops = 0;
+
+private:
+    std::mutex m_lock;
+    int m_current = -1;
+};
+
+// The program's shell screens, noting which views the frame made and the main window's id.
+class WatchedShellScreens : public CProgramShellScreens {
+public:
+    using CProgramShellScreens::CProgramShellScreens;
+    CBaseView* CreateShellView(int viewType) override {
+        views.push_back(viewType);
+        if (viewType == VIEW_TITLE) {
+            titleMade.store(true);
+            titles.fetch_add(1);
+        }
+        if (CMainWindow* window = GetMainWindowHandle(); window != nullptr && window->PlatformWindow() != nullptr)
+            windowId.store(window->PlatformWindow()->Id());
+        return CProgramShellScreens::CreateShellView(viewType);
+    }
+    std::vector<int> views;  // read once the program has ended
+    std::atomic<bool> titleMade{false};
+    std::atomic<int> titles{0};
+    std::atomic<uint32_t> windowId{0};
+};
+
+// A left click at (x, y) of the window, the pointer moved there first.
+inline void PushClick(uint32_t windowId, int32_t x, int32_t y) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = windowId;
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_PushEvent(&motion);
+    for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event button{};
+        button.type = type;
+        button.button.windowID = windowId;
+        button.button.button = SDL_BUTTON_LEFT;
+        button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        button.button.x = x;
+        button.button.y = y;
+        SDL_PushEvent(&button);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+}
+
+// A key pressed and let go.
+inline void PushKey(uint32_t windowId, SDL_Scancode scancode, SDL_Keycode key) {
+    for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = windowId;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.sym = key;
+        SDL_PushEvent(&event);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// Typed text, as an input method hands it over.
+inline void PushTextInput(uint32_t windowId, const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = windowId;
+    std::strncpy(event.text.text, utf8, sizeof(event.text.text) - 1);
+    SDL_PushEvent(&event);
+}
+
+// Whether the program shows the slot. The user's thread only reads slots the program has loaded: asking for
+// another would load it from this thread, beside the program's own loading and its shutdown.
+inline bool Shown(CScreenManager& screens, int32_t slot) {
+    return screens.GetSlotState(LAYOUT_ROOT_LAYOUT) != SLOT_NOT_LOADED && screens.GetSlotState(slot) != SLOT_NOT_LOADED &&
+           screens.IsLayoutVisible(slot);
+}
+
+// The centre of a pane of a shown slot, in window pixels; false while it is not there to click.
+inline bool PaneCentre(CScreenManager& screens, int32_t slot, const char* pane, int32_t* x, int32_t* y) {
+    SPaneRect rect;
+    if (!Shown(screens, slot) || !screens.GetPaneRect(slot, pane, &rect) || rect.right <= rect.left)
+        return false;
+    *x = (rect.left + rect.right) / 2;
+    *y = (rect.top + rect.bottom) / 2;
+    return true;
+}
+
+// A pane's text (up to 63 bytes); empty when the pane has none.
+inline std::string PaneText(CScreenManager& screens, int32_t slot, const char* pane) {
+    char text[64] = {};
+    if (!screens.GetPaneTextByName(slot, pane, text, sizeof(text)))
+        return {};
+    return text;
+}
+
+}  // namespace program_user
