@@ -8,6 +8,7 @@
 #include "app/util/AppTypes.h"
 #include "app/util/MessageTable.h"
 #include "commands/advice/CAdviceStrategistDialog.h"
+#include "commands/basic/AbandonCommand.h"
 #include "commands/basic/BasicCommands.h"
 #include "commands/kit/CommandQuestions.h"
 #include "commands/kit/CommandReport.h"
@@ -277,6 +278,7 @@ void COrvikView::RunCommand(int32_t id) {
     switch (id) {
     case ID_CMD_WAIT: OnWait(context); return;
     case ID_CMD_LEVY: OnLevy(context); return;
+    case ID_CMD_ABANDON: OnAbandon(context); return;
     case ID_CMD_EXIT:
         m_game.Presenter().PlaySe(kSeCommandOpen);
         OnAppExit(context);
