@@ -6,7 +6,11 @@
 #include "orvik_plume/CUserException.h"
 #include "support/UiDriver.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +44,72 @@ TEST(NumKeyboardGl, OkIsShutOutOfRangeAndTheMaximumButtonFillsTheBoundIn) {
     EXPECT_EQ(afterSeven, "7");
     EXPECT_EQ(afterMaximum, "500");
     EXPECT_EQ(keypad.GetValue(), 500u);
+}
+
+}  // namespace
+
+namespace {
+
+// Keys as a user types them: main-row and keypad digits, backspace, enter refused out of range, up to the
+// maximum, and escape cancelling; each press acts once.
+TEST(NumKeyboardGl, TheKeyboardEntersNumbersAndEndsTheKeypad) {
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    struct Step {
+        SDL_Scancode key;
+        const char* shown;  // the display after the key, checked a few frames later
+    };
+    const Step steps[] = {
+        {SDL_SCANCODE_3, "3"},          // replaces the shown minimum
+        {SDL_SCANCODE_KP_5, "35"},
+        {SDL_SCANCODE_0, "350"},
+        {SDL_SCANCODE_BACKSPACE, "35"},
+        {SDL_SCANCODE_RETURN, "35"},    // out of range: the keypad stays
+        {SDL_SCANCODE_UP, "500"},
+        {SDL_SCANCODE_DOWN, "100"},
+        {SDL_SCANCODE_KP_PLUS, "101"},
+        {SDL_SCANCODE_4, "1014"},
+    };
+    commands::CDlgNumKeyboard keypad("", 100, 500, 0);
+    keypad.UseKeyboard(ui.Window().Input());
+    std::vector<std::string> shown;
+    size_t next = 0;
+    ui.onFrame = [&](int frame) {
+        if (frame % 6 == 2) {
+            if (next > 0)
+                shown.push_back(ui.PaneText(commands::CDlgNumKeyboard::kSlot, "COUNT_TXT"));
+            if (next < std::size(steps))
+                ui.TypeKey(steps[next].key);
+            else if (next == std::size(steps))
+                ui.TypeKey(SDL_SCANCODE_ESCAPE);
+            ++next;
+        }
+        if (frame > 300)
+            orvik_plume::ThrowUserException();
+    };
+    EXPECT_EQ(keypad.DoModal(), orvik_plume::IDCANCEL);
+    ASSERT_GE(shown.size(), std::size(steps));
+    for (size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_EQ(shown[i], steps[i].shown) << "after key " << i;
+}
+
+TEST(NumKeyboardGl, EnterTakesAValueInRange) {
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    commands::CDlgNumKeyboard keypad("", 1, 9999, 0);
+    keypad.UseKeyboard(ui.Window().Input());
+    ui.onFrame = [&](int frame) {
+        if (frame == 2)
+            ui.TypeKey(SDL_SCANCODE_KP_7);
+        if (frame == 6)
+            ui.TypeKey(SDL_SCANCODE_KP_0);
+        if (frame == 10)
+            ui.TypeKey(SDL_SCANCODE_KP_ENTER);
+        if (frame > 200)
+            orvik_plume::ThrowUserException();
+    };
+    EXPECT_EQ(keypad.DoModal(), orvik_plume::IDOK);
+    EXPECT_EQ(keypad.GetValue(), 70u);
 }
 
 }  // namespace

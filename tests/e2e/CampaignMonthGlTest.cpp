@@ -25,6 +25,7 @@
 #include "support/HeadlessProgramPlatform.h"
 #include "support/TempFolder.h"
 #include "e2e/FramePng.h"
+#include "e2e/ProgramUser.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -40,61 +41,11 @@
 
 namespace {
 
-// The program's shell screens, noting the views the frame made and the main window's id.
-class CampaignShellScreens : public CProgramShellScreens {
-public:
-    using CProgramShellScreens::CProgramShellScreens;
-    CBaseView* CreateShellView(int viewType) override {
-        if (viewType == VIEW_TITLE)
-            titles.fetch_add(1);
-        if (CMainWindow* window = GetMainWindowHandle(); window != nullptr && window->PlatformWindow() != nullptr)
-            windowId.store(window->PlatformWindow()->Id());
-        return CProgramShellScreens::CreateShellView(viewType);
-    }
-    std::atomic<int> titles{0};
-    std::atomic<uint32_t> windowId{0};
-};
+using program_user::PaneCentre;
+using program_user::PaneText;
+using program_user::Shown;
 
-void ClickAt(uint32_t windowId, int32_t x, int32_t y) {
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.windowID = windowId;
-    motion.motion.x = x;
-    motion.motion.y = y;
-    SDL_PushEvent(&motion);
-    for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event button{};
-        button.type = type;
-        button.button.windowID = windowId;
-        button.button.button = SDL_BUTTON_LEFT;
-        button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        button.button.x = x;
-        button.button.y = y;
-        SDL_PushEvent(&button);
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    }
-}
-
-bool Shown(CScreenManager& screens, int32_t slot) {
-    return screens.GetSlotState(LAYOUT_ROOT_LAYOUT) != SLOT_NOT_LOADED && screens.GetSlotState(slot) != SLOT_NOT_LOADED &&
-           screens.IsLayoutVisible(slot);
-}
-
-bool PaneCentre(CScreenManager& screens, int32_t slot, const char* pane, int32_t* x, int32_t* y) {
-    SPaneRect rect;
-    if (!Shown(screens, slot) || !screens.GetPaneRect(slot, pane, &rect) || rect.right <= rect.left)
-        return false;
-    *x = (rect.left + rect.right) / 2;
-    *y = (rect.top + rect.bottom) / 2;
-    return true;
-}
-
-std::string PaneText(CScreenManager& screens, int32_t slot, const char* pane) {
-    char text[64] = {};
-    if (!screens.GetPaneTextByName(slot, pane, text, sizeof(text)))
-        return {};
-    return text;
-}
+using program_user::PushClick;
 
 void Shoot(CScreenManager& screens, const char* name) {
     if (std::getenv("KV_SCREEN_PNG_DIR") == nullptr)
@@ -125,7 +76,7 @@ struct CampaignProgram {
         [this](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); }};
     CScreenHostInstallation installation{screens, &sound, &data, nullptr};
     CProgramContentScan scan;
-    CampaignShellScreens shellScreens{scan, screens, sound};
+    program_user::WatchedShellScreens shellScreens{scan, screens, sound};
     CRunningGame game;
     CTitleScenarioChoice scenarios{game};
     commands::CProgramCampaign campaign{game, screens, sound};
@@ -172,14 +123,14 @@ TEST(CampaignMonth, ANewGameRunsThroughWaitToTheNextMonthAndBackToTheTitle) {
                              game.calendar.month, seen.c_str());
             }
             if (program.shellScreens.titles.load() == 0) {
-                ClickAt(id, 8, 8);
+                PushClick(id, 8, 8);
                 continue;
             }
             if (Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
                 if (!onNotice && stage.load() == MONTH)
                     noticesInMonth.fetch_add(1);
                 onNotice = true;
-                ClickAt(id, 8, 8);
+                PushClick(id, 8, 8);
                 continue;
             }
             onNotice = false;
@@ -197,25 +148,25 @@ TEST(CampaignMonth, ANewGameRunsThroughWaitToTheNextMonthAndBackToTheTitle) {
                     Shoot(screens, "command_view");
                     stage.store(FIRST_TURN);
                 } else if (PaneCentre(screens, LAYOUT_SCENARIO_CONFIRM, "BTN_OK", &x, &y)) {
-                    ClickAt(id, x, y);
+                    PushClick(id, x, y);
                 } else if (Shown(screens, LAYOUT_SCENARIO_KUNSYU)) {
                     // A row click ticks or unticks its ruler: the first row until exactly one ruler is chosen,
                     // then OK, each click given a moment to take effect.
                     if (++rulerLooks % 3 == 0) {
                         const bool one = PaneText(screens, LAYOUT_SCENARIO_KUNSYU, "SELECT_NUM_TXT").starts_with("1/");
                         if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, one ? "BTN_OK" : "NLIST_ROW_00_CELLS", &x, &y))
-                            ClickAt(id, x, y);
+                            PushClick(id, x, y);
                     }
                 } else if (Shown(screens, LAYOUT_SCENARIO_SELECT)) {
                     // Choosing the row again does no harm: row and OK by turns.
                     if (PaneCentre(screens, LAYOUT_SCENARIO_SELECT, scenarioRow ? "BTN_OK" : "NLIST_ROW_00_CELLS", &x, &y))
-                        ClickAt(id, x, y);
+                        PushClick(id, x, y);
                     scenarioRow = !scenarioRow;
                 } else if (PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_01", &x, &y)) {
-                    ClickAt(id, x, y);
+                    PushClick(id, x, y);
                 } else if (!Shown(screens, LAYOUT_MAINCOMMAND_NEW)) {
                     // The title display waits for a click.
-                    ClickAt(id, 8, 8);
+                    PushClick(id, 8, 8);
                 }
                 break;
             case FIRST_TURN:
@@ -225,18 +176,18 @@ TEST(CampaignMonth, ANewGameRunsThroughWaitToTheNextMonthAndBackToTheTitle) {
                     if (!answered)
                         Shoot(screens, "wait_question");
                     answered = true;
-                    ClickAt(id, x, y);
+                    PushClick(id, x, y);
                 } else if (answered) {
                     stage.store(MONTH);
                 } else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_TAIKI", &x, &y)) {
-                    ClickAt(id, x, y);
+                    PushClick(id, x, y);
                 }
                 break;
             case MONTH:
                 // The ruler's other countries take their turns in the same month: Wait and Yes for each; any
                 // question the month asks is answered yes.
                 if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
-                    ClickAt(id, x, y);
+                    PushClick(id, x, y);
                 } else if (game.commandPhase && game.calendar.month != firstMonth.load() &&
                            PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y)) {
                     secondMonth.store(game.calendar.month);
@@ -244,27 +195,27 @@ TEST(CampaignMonth, ANewGameRunsThroughWaitToTheNextMonthAndBackToTheTitle) {
                     Shoot(screens, "next_month");
                     stage.store(SECOND_TURN);
                 } else if (game.commandPhase && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_TAIKI", &x, &y)) {
-                    ClickAt(id, x, y);
+                    PushClick(id, x, y);
                 }
                 break;
             case SECOND_TURN:
                 if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_NEW", &x, &y)) {
                     Shoot(screens, "misc_menu");
-                    ClickAt(id, x, y);
+                    PushClick(id, x, y);
                     stage.store(TO_TITLE);
                 } else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y)) {
-                    ClickAt(id, x, y);
+                    PushClick(id, x, y);
                 }
                 break;
             case TO_TITLE:
                 if (PaneCentre(screens, CCommonYesNoAppDialog::kAppSlot, "BTN_YES", &x, &y) ||
                     PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
-                    ClickAt(id, x, y);
+                    PushClick(id, x, y);
                 } else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_NEW", &x, &y)) {
-                    ClickAt(id, x, y);
+                    PushClick(id, x, y);
                 } else if (program.shellScreens.titles.load() >= 2 &&
                            PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_03", &x, &y)) {
-                    ClickAt(id, x, y);
+                    PushClick(id, x, y);
                     stage.store(EXIT);
                 }
                 break;
@@ -272,11 +223,11 @@ TEST(CampaignMonth, ANewGameRunsThroughWaitToTheNextMonthAndBackToTheTitle) {
                 // The quit question is the game's own application question.
                 if (PaneCentre(screens, CCommonYesNoAppDialog::kAppSlot, "BTN_YES", &x, &y) ||
                     PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y))
-                    ClickAt(id, x, y);
+                    PushClick(id, x, y);
                 else if (!Shown(screens, LAYOUT_TITLE_MENU))
-                    ClickAt(id, 8, 8);
+                    PushClick(id, 8, 8);
                 else if (PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_03", &x, &y))
-                    ClickAt(id, x, y);
+                    PushClick(id, x, y);
                 break;
             default: break;
             }

@@ -101,6 +101,8 @@ public:
     platform::testing::ScopedTestClock& Clock() { return m_clock; }
     // The SDL id of the window, for events a test pushes itself.
     uint32_t WindowId() const { return m_window->PlatformWindow()->Id(); }
+    // The window itself, for screens that read its keyboard.
+    CMainWindow& Window() { return *m_window; }
 
     // Message lines the dialogs read (wizard button texts and the like), by line number.
     std::map<int32_t, std::string> messages;

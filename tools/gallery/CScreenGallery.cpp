@@ -8,6 +8,7 @@
 #include "app/title/CTitleKunshuSelectDialog.h"
 #include "app/title/CTitleMainDialog.h"
 #include "app/title/CTitleScenarioSelectDialog.h"
+#include "app/util/FormatText.h"
 #include "app/util/ProgramTexts.h"
 #include "engine/scl/CPaneBase.h"
 #include "engine/scl/TextStyle.h"
@@ -437,6 +438,16 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
              }
              s.Shoot("editor_general_menu", 107);
              menu.Close();
+         }},
+        // The command view's Wait question with the longest ruler name, which wraps it to two lines: the
+        // buttons go below the second line.
+        {"wait_question_long_name",
+         [](CGalleryStage& s) {
+             char text[256];
+             FormatText(text, sizeof(text), s.Message(2427).c_str(), "WWWWWWWWWWWW");
+             CCommonYesNoSafeDialog question(text, 0, false, false);
+             s.Screens().ShowLayout(LAYOUT_MAINMAP, true, false);
+             s.ShootModal(question, "wait_question_long_name", CCommonYesNoSafeDialog::kSlot);
          }},
     };
     // Every layout of the demo data set on its own, as its layout file has it.

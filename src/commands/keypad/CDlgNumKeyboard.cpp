@@ -1,5 +1,7 @@
 #include "commands/keypad/CDlgNumKeyboard.h"
 
+#include "app/program/COrvikApp.h"
+#include "app/program/CMainWindow.h"
 #include "orvik_plume/CDlgItemBase.h"
 
 #include <cstdio>
@@ -21,6 +23,13 @@ constexpr uint32_t kOutOfRangeColour = 7;
 CDlgNumKeyboard::CDlgNumKeyboard(std::string, uint32_t minimum, uint32_t maximum, uint32_t initial)
     : CDialog(272u, nullptr, 1), m_pad(minimum, maximum, initial), m_shownValue(m_pad.Value()) {
     SetDlgItemIdList(kKeypadItems, static_cast<int32_t>(std::size(kKeypadItems)));
+    if (COrvikApp* app = GetApp(); app != nullptr && app->GetMainWindow() != nullptr)
+        UseKeyboard(app->GetMainWindow()->Input());
+}
+
+void CDlgNumKeyboard::UseKeyboard(const platform::input::InputState& input) {
+    m_keyboard.emplace(input);
+    SetKeyReader([this](uint8_t usage) { return m_keyboard->Read(usage); }, CKeyboardKeys::kRepeatThreshold);
 }
 
 void CDlgNumKeyboard::SetValue(uint32_t value) {
@@ -95,6 +104,8 @@ void CDlgNumKeyboard::OnCommand(int32_t id) {
 void CDlgNumKeyboard::OnFrame(SMouseSnapshot*) {
     if (!m_keys)
         return;
+    if (m_keyboard)
+        m_keyboard->Poll();
     switch (m_pad.OnKeyboardFrame(m_keys, m_repeatThreshold)) {
     case CNumKeypad::EKeyResult::Changed: UpdateDisplay(); break;
     case CNumKeypad::EKeyResult::Ok: OnOK(); break;

@@ -1,15 +1,17 @@
 #pragma once
+#include "commands/keypad/CKeyboardKeys.h"
 #include "commands/keypad/CNumKeypad.h"
 #include "orvik_plume/CDialog.h"
 
+#include <optional>
 #include <string>
 
 namespace commands {
 
 // The number keypad (dialog key 272, slot 89 NUMKEYBOARD): digits, "00", maximum, minimum, back, clear,
-// cancel and OK over CNumKeypad. DoModal gives 1 (OK, only possible in range) or 2.
-// Partial: the physical keyboard reaches the keypad through SetKeyReader; the program's screen input gives
-// no per-key snapshot with held frames yet, so in the program only the on-screen buttons enter numbers.
+// cancel and OK over CNumKeypad. DoModal gives 1 (OK, only possible in range) or 2. The keyboard's digits,
+// backspace, enter, escape, up, down and the keypad's plus and minus work too: in the program from the main
+// window's keys, elsewhere from the window given to UseKeyboard.
 class CDlgNumKeyboard : public orvik_plume::CDialog {
 public:
     static constexpr int32_t kSlot = 89;
@@ -28,6 +30,8 @@ public:
         m_keys = std::move(reader);
         m_repeatThreshold = repeatThreshold;
     }
+    // Reads the keys of the window whose input this is, from now on.
+    void UseKeyboard(const platform::input::InputState& input);
 
     bool OnInitDialog() override;
     void OnCommand(int32_t id) override;
@@ -40,6 +44,7 @@ private:
     uint32_t m_shownValue;
     CNumKeypad::KeyReader m_keys;
     uint32_t m_repeatThreshold = 20;
+    std::optional<CKeyboardKeys> m_keyboard;
 };
 
 }  // namespace commands

@@ -7,6 +7,8 @@
 #include "app/screen/LayoutSlots.h"
 #include "app/util/AppTypes.h"
 #include "app/util/MessageTable.h"
+#include "commands/advice/CAdviceStrategistDialog.h"
+#include "commands/basic/AbandonCommand.h"
 #include "commands/basic/BasicCommands.h"
 #include "commands/kit/CommandQuestions.h"
 #include "commands/kit/CommandReport.h"
@@ -232,8 +234,17 @@ void COrvikView::OnAdvice() {
         ShowNotice(m_game, GetMessageText(kNoStrategistLine));
         return;
     }
-    // Partial: the strategist's advice dialog (its text pools and topics) comes with the advice screens.
-    ShowNotBuilt();
+    m_game.Presenter().PlaySe(kSeCommandOpen);
+    m_screens.ShowLayout(LAYOUT_MAININFO_CITY_02, false, false);
+    m_screens.ShowLayout(LAYOUT_MAININFO_CITY_01, true, false);
+    m_screens.ShowLayout(LAYOUT_MAININFO_MSG_LINE_01, false, false);
+    m_screens.ShowLayout(LAYOUT_MAINCOMMAND_NEW, false, false);
+    {
+        CAdviceStrategistDialog dialog(m_game, GetAdvisingStrategist(m_game));
+        dialog.DoModal();
+    }
+    m_screens.ShowLayout(LAYOUT_MAININFO_MSG_LINE_01, true, false);
+    m_screens.ShowLayout(LAYOUT_MAINCOMMAND_NEW, true, false);
 }
 
 void COrvikView::OnSave() {
@@ -267,6 +278,7 @@ void COrvikView::RunCommand(int32_t id) {
     switch (id) {
     case ID_CMD_WAIT: OnWait(context); return;
     case ID_CMD_LEVY: OnLevy(context); return;
+    case ID_CMD_ABANDON: OnAbandon(context); return;
     case ID_CMD_EXIT:
         m_game.Presenter().PlaySe(kSeCommandOpen);
         OnAppExit(context);

@@ -56,20 +56,22 @@ TEST_F(ShellScreensGlTest, TheDemoMapBindsItsPanesAndShowsARulersColourAtTheStat
     int32_t x = 0;
     int32_t y = 0;
     screens->GetStateCentre(&x, &y, 1, 10);
-    EXPECT_EQ(x, 640 - 64);
-    EXPECT_EQ(y, 360 - 62);
+    // State 10 sits on the grid's column 3, row 3 (an odd column, half a cell lower).
+    EXPECT_EQ(x, 640 - 178);
+    EXPECT_EQ(y, 360 - 91);
     screens->SetStateRulerColour(1, 10, 3);
     screens->Redraw();
     EXPECT_TRUE(Near(SettledPixel(x, y), AsRead(GetRulerPaletteColour(3)))) << std::hex << SettledPixel(x, y);
     EXPECT_FALSE(Near(sea, AsRead(GetRulerPaletteColour(3)))) << std::hex << sea;
-    // Another state's centre keeps the map's own colour.
+    // Another state's centre keeps the map's land colour, which is not the sea's.
     int32_t otherX = 0;
     int32_t otherY = 0;
     screens->GetStateCentre(&otherX, &otherY, 1, 20);
-    EXPECT_TRUE(Near(SettledPixel(otherX, otherY), sea)) << std::hex << SettledPixel(otherX, otherY) << " " << sea;
+    EXPECT_TRUE(Near(SettledPixel(otherX, otherY), AsRead(0xff98c8d8))) << std::hex << SettledPixel(otherX, otherY);
+    EXPECT_FALSE(Near(sea, AsRead(0xff98c8d8))) << std::hex << sea;
     screens->SetStateRulerColour(1, 10, 255);
     screens->Redraw();
-    EXPECT_TRUE(Near(SettledPixel(x, y), sea)) << "no owner: transparent";
+    EXPECT_TRUE(Near(SettledPixel(x, y), AsRead(0xff98c8d8))) << "no owner: the mask is transparent over the land";
 }
 
 // Showing the map's effects shows a horse that is riding and leaves one that has arrived hidden and silent.
