@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -28,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Setup setup;
     setup.registry.NumberRecords();
     setup.registry.AllocateSourceTable();
-    // A copy of exactly the input's size, so that any read past it is caught.
-    std::vector<uint8_t> bundle(data, data + size);
-    size_t sink = setup.registry.ParseContentBundle(bundle.data(), bundle.size(), CContentRegistry::SOURCE_BUNDLE);
-    std::string path;
+    // libFuzzer and the replay driver both hand over a buffer of exactly the input's size, so a read past it
+    // is caught without a copy of its own.
+    size_t sink = setup.registry.ParseContentBundle(data, size, CContentRegistry::SOURCE_BUNDLE);
+    static std::string path;
     for (uint32_t index = 475; index < 2000; index += 97)
         sink += setup.registry.GetContentFilePath(index, path) ? path.size() : 0;
     sink += setup.titles.GetTitle(70)[0];

@@ -74,7 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t palettes = std::min<uint32_t>(fontset->GetPaletteCount(), 2);
     uint16_t text[64];
     uint32_t textLength = 0;
-    static std::vector<uint16_t> codes;
+    // Room for every code, made once: a vector that grew during an input would look to libFuzzer like a leak
+    // and have the input run again under the leak check.
+    static std::vector<uint16_t> codes = [] {
+        std::vector<uint16_t> all;
+        all.reserve(65535);
+        return all;
+    }();
     for (uint32_t style = 0; style < styles; ++style) {
         const uint8_t* block = fontset->GetStyleBlock(style);
         codes.clear();

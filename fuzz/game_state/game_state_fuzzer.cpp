@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -45,11 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Set up once: the image and the game are large.
     static CGameStateImage* const image = new CGameStateImage();
     static CRunningGame* const game = new CRunningGame();
-    // A copy of exactly the input's size, so that any read past it is caught.
-    std::vector<uint8_t> payload(data, data + size);
+    // libFuzzer and the replay driver both hand over a buffer of exactly the input's size, so a read past it
+    // is caught without a copy of its own (an image-sized copy per input cost a fresh mapping each time). A
+    // loading archive only reads its buffer.
+    if (size == 0 || size > UINT32_MAX)
+        return 0;
     for (const int32_t mode : {CArchive::MODE_LOAD, CArchive::MODE_LOAD_REVERSED}) {
         CArchive archive;
-        if (payload.empty() || !archive.Open(mode, static_cast<uint32_t>(payload.size()), payload.data()))
+        if (!archive.Open(mode, static_cast<uint32_t>(size), const_cast<uint8_t*>(data)))
             return 0;
         if (image->Serialize(archive) == 0)
             return 0;

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -45,14 +44,16 @@ void PlayImage(const CGameStateImage& image, uint32_t seed) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CGameStateImage* const image = new CGameStateImage();
-    // A copy of exactly the input's size, so that any read past it is caught.
-    std::vector<uint8_t> payload(data, data + size);
+    // libFuzzer and the replay driver both hand over a buffer of exactly the input's size, so a read past it
+    // is caught without a copy of its own. A loading archive only reads its buffer.
+    if (size == 0 || size > UINT32_MAX)
+        return 0;
     uint32_t seed = 0;
     for (size_t i = 0; i < size && i < 64; ++i)
         seed = seed * 31 + data[size - 1 - i];
     for (const int32_t mode : {CArchive::MODE_LOAD, CArchive::MODE_LOAD_REVERSED}) {
         CArchive archive;
-        if (payload.empty() || !archive.Open(mode, static_cast<uint32_t>(payload.size()), payload.data()))
+        if (!archive.Open(mode, static_cast<uint32_t>(size), const_cast<uint8_t*>(data)))
             return 0;
         if (image->Serialize(archive) == 0)
             return 0;

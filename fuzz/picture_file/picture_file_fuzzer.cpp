@@ -5,30 +5,42 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
+
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
 
-// Set up once: the work areas and a private folder for the JPEG file (removed at exit).
+// Set up once: the work areas and the file the JPEG decoder reads, a memory file (no disk write per input)
+// named through /proc, closed at exit.
 struct Setup {
     Setup() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kvfuzz-picture-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            folder = pattern;
-        jpegPath = (folder / "input.jpg").string();
+        fd = ::memfd_create("kvfuzz-picture", MFD_CLOEXEC);
+        if (fd >= 0)
+            jpegPath = "/proc/self/fd/" + std::to_string(fd);
         bmp.AllocateWorkArea();
         jpg.AllocateWorkArea();
     }
     ~Setup() {
-        std::error_code error;
-        if (!folder.empty())
-            std::filesystem::remove_all(folder, error);
+        if (fd >= 0)
+            ::close(fd);
     }
-    std::filesystem::path folder;
+    // The memory file holds exactly the input.
+    bool Write(const uint8_t* data, size_t size) const {
+        if (fd < 0 || ::ftruncate(fd, 0) != 0)
+            return false;
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+            if (n <= 0)
+                return false;
+            done += static_cast<size_t>(n);
+        }
+        return true;
+    }
+    int fd = -1;
     std::string jpegPath;
     CBmpDecoder bmp{nullptr};
     CJpgDecoder jpg{nullptr};
@@ -49,11 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (setup.bmp.DecodeBytes(data, size, decoded, error))
         sink += Sum(decoded);
 
-    if (std::FILE* file = std::fopen(setup.jpegPath.c_str(), "wb")) {
-        const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-        std::fclose(file);
+    if (setup.Write(data, size)) {
         decoded = SDecodedPixels{};
-        if (written && setup.jpg.DecodePixels(setup.jpegPath.c_str(), decoded, error))
+        if (setup.jpg.DecodePixels(setup.jpegPath.c_str(), decoded, error))
             sink += Sum(decoded);
     }
     return sink == 0xFFFFFFFF ? 1 : 0;

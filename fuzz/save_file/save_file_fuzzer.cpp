@@ -22,7 +22,9 @@ struct Setup {
     CSaveDataManager manager{options, store};
 };
 
-// The input with its size field and its word sum made right for its payload and key.
+// The input with its size field and its word sum made right for its payload and key: one copy of exactly
+// the input's size, its payload unscrambled in place for the sum and scrambled back (the scramble is its own
+// inverse).
 std::vector<uint8_t> WithRightSum(const uint8_t* data, size_t size) {
     std::vector<uint8_t> file(data, data + size);
     if (size < SAVE_FILE_PREFIX_SIZE || size > UINT32_MAX)
@@ -30,15 +32,18 @@ std::vector<uint8_t> WithRightSum(const uint8_t* data, size_t size) {
     const uint32_t fileSize = static_cast<uint32_t>(size);
     for (int i = 0; i < 4; ++i)
         file[static_cast<size_t>(i)] = static_cast<uint8_t>(fileSize >> (8 * i));
-    std::vector<uint8_t> plain(file.begin() + SAVE_FILE_PREFIX_SIZE, file.end());
-    ApplyFileScramble(plain.data(), plain.size(), static_cast<uint16_t>(file[258] | file[259] << 8));
-    const uint16_t sum = ComputeWordSum16(plain.data(), plain.size());
+    uint8_t* const payload = file.data() + SAVE_FILE_PREFIX_SIZE;
+    const size_t payloadSize = size - SAVE_FILE_PREFIX_SIZE;
+    const auto key = static_cast<uint16_t>(file[258] | file[259] << 8);
+    ApplyFileScramble(payload, payloadSize, key);
+    const uint16_t sum = ComputeWordSum16(payload, payloadSize);
+    ApplyFileScramble(payload, payloadSize, key);
     file[256] = static_cast<uint8_t>(sum);
     file[257] = static_cast<uint8_t>(sum >> 8);
     return file;
 }
 
-size_t LoadEveryKind(Setup& setup, const std::vector<uint8_t>& file) {
+size_t LoadEveryKind(Setup& setup, const uint8_t* data, size_t size) {
     size_t sink = 0;
     for (int32_t kind = SAVE_DATA_OPTIONS; kind <= SAVE_DATA_OLD_GENERALS; ++kind) {
         setup.manager.ClearHeaders();
@@ -46,7 +51,7 @@ size_t LoadEveryKind(Setup& setup, const std::vector<uint8_t>& file) {
         const bool sized = kind == SAVE_DATA_USER_SCENARIO || kind == SAVE_DATA_GAME_SLOT;
         SSaveFileHeader header{};
         std::vector<uint8_t> payload;
-        const ESaveFileFault fault = ParseSaveFile(file.data(), file.size(), sized ? 4 : capacity, capacity,
+        const ESaveFileFault fault = ParseSaveFile(data, size, sized ? 4 : capacity, capacity,
                                                    kind == SAVE_DATA_GAME_SLOT ? 3 : -1, header, payload);
         if (fault != ESaveFileFault::NONE)
             continue;
@@ -67,8 +72,10 @@ size_t LoadEveryKind(Setup& setup, const std::vector<uint8_t>& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Setup setup;
-    // Copies of exactly the input's size, so that any read past them is caught.
-    size_t sink = LoadEveryKind(setup, std::vector<uint8_t>(data, data + size));
-    sink += LoadEveryKind(setup, WithRightSum(data, size));
+    // libFuzzer and the replay driver both hand over a buffer of exactly the input's size, and the corrected
+    // copy has that size too, so that any read past either is caught.
+    size_t sink = LoadEveryKind(setup, data, size);
+    const std::vector<uint8_t> corrected = WithRightSum(data, size);
+    sink += LoadEveryKind(setup, corrected.data(), corrected.size());
     return sink == 0xFFFFFFFF ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 #include "data/CArchiveGameDataServices.h"
 
+#include "data/CFaceCatalog.h"
 #include "data/ResourceArchive.h"
 
 bool CArchiveGameDataServices::StartResourceArchive() { return InitResourceArchive(); }
@@ -18,3 +19,5 @@ bool CArchiveGameDataServices::LoadArchiveResource(uint32_t resource, std::vecto
     }
     return true;
 }
+
+bool CArchiveGameDataServices::LoadFaceCatalog() { return ::LoadFaceCatalog(GetFaceCatalog()); }

@@ -8,4 +8,6 @@ public:
     bool StartResourceArchive() override;
     void ShutdownResourceArchive() override;
     bool LoadArchiveResource(uint32_t resource, std::vector<uint8_t>& out) override;
+    // The process-wide catalogue, from the archive opened by StartResourceArchive.
+    bool LoadFaceCatalog() override;
 };

@@ -139,7 +139,8 @@ void CGameDataServices::SetOptionBytes(const SOptionBytes& bytes) {
 }
 
 void CGameDataServices::CreateSaveDataManager() {
-    // The face catalogue is not reloaded here: the content scan, already running, fills it.
+    // The face catalogue is not reloaded here: start-up loaded it, and the content scan, already running,
+    // adds the installed content's rows to it.
     m_managerCurrent = true;
     m_manager->Reset();
     ResetDataStores();

@@ -35,7 +35,8 @@ public:
     // Makes the save-data manager current and resets it with the data stores: registered generals, option
     // data (level 1), the editor's working copy and the default battlefields (zeroed).
     // The content scan over the bundles in the content folder (the program's folder unless one is set):
-    // started with the data services, stopped before they go; the face catalogue is filled by its scans.
+    // started with the data services, stopped before they go; its scans add the installed content's faces to
+    // the face catalogue.
     void StartContentScan() override;
     void StopContentScan() override;
     void SetContentFolder(const std::string& folder) { m_contentFolder = folder; }

@@ -27,6 +27,10 @@ public:
     virtual void ShutdownResourceArchive() = 0;
     // The resource's bytes; false (out empty) when it is missing or cannot be read.
     virtual bool LoadArchiveResource(uint32_t resource, std::vector<uint8_t>& out) = 0;
+    // Fills the face catalogue from the archive's catalogue table (resource 0) and the program's own rows.
+    // False when the table is missing or damaged: the rows it could read are kept, and a general whose face
+    // it does not name shows the default face.
+    virtual bool LoadFaceCatalog() = 0;
 
     virtual void CreateSaveLoadWorker() = 0;
     virtual void DestroySaveLoadWorker() = 0;
@@ -78,6 +82,7 @@ public:
         out.clear();
         return false;
     }
+    bool LoadFaceCatalog() override { return false; }
     void CreateSaveLoadWorker() override {}
     void DestroySaveLoadWorker() override {}
     bool CreateScreenshotFolder() override { return false; }

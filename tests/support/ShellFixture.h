@@ -83,6 +83,10 @@ public:
         return archiveOpens;
     }
     void ShutdownResourceArchive() override { m_log.push_back("data.ShutdownResourceArchive"); }
+    bool LoadFaceCatalog() override {
+        m_log.push_back("data.LoadFaceCatalog");
+        return catalogueLoads;
+    }
     void CreateSaveLoadWorker() override { m_log.push_back("data.CreateSaveLoadWorker"); }
     void DestroySaveLoadWorker() override { m_log.push_back("data.DestroySaveLoadWorker"); }
     void InitFileJobManager() override { m_log.push_back("data.InitFileJobManager"); }
@@ -122,6 +126,7 @@ public:
     }
 
     bool archiveOpens = true;
+    bool catalogueLoads = true;
     std::map<uint32_t, std::vector<uint8_t>> resources;  // what LoadArchiveResource finds
     std::map<std::pair<int, int>, bool> jobResults;
     std::vector<std::vector<uint8_t>> faces;

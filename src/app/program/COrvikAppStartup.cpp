@@ -305,6 +305,18 @@ bool COrvikApp::InitDataAndSound() {
     m_services.data->CreateSaveLoadWorker();
     if (!m_services.data->StartResourceArchive())
         return false;
+    // The faces of the generals, read before the content scan adds the installed content's rows. A damaged
+    // catalogue is said and the game goes on with the rows it could read: a general it does not name shows
+    // the default face, and no file is changed.
+    if (!m_services.data->LoadFaceCatalog()) {
+        const std::string text = "The face catalogue (resource 0 of the resource archive) is missing or damaged: "
+                                 "generals whose faces it does not name show the default face.";
+        const std::string caption = platform::ShiftJisToUtf8(GetAppString(APP_STRING_TITLE));
+        if (m_platform.showWarning)
+            m_platform.showWarning(text, caption);
+        else
+            platform::window::ShowMessageBox(nullptr, text, caption, platform::window::MB_ICONWARNING);
+    }
     m_services.data->InitFileJobManager();
     m_services.data->StartContentScan();
     sonel::LoadSoundSetting(*m_settings);

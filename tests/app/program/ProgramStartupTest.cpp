@@ -51,10 +51,11 @@ TEST(ProgramStartup, StartsInOrderAndQueuesTheStartupScreen) {
     ShellFixture shell;
     COrvikApp& app = shell.Start();
     ASSERT_TRUE(shell.started);
+    // The face catalogue is read from the archive before the content scan adds to it.
     const std::vector<std::string> order = {"screen.StartGraphics", "data.CreateSaveLoadWorker", "data.StartResourceArchive",
-                                            "data.InitFileJobManager",  "data.StartContentScan",   "sound.InitSound",
-                                            "data.FileJob 5/0",         "data.FileJob 5/1",        "data.FileJob 5/2",
-                                            "screen.LoadStartupLayouts", "twitter.CreateOverlay"};
+                                            "data.LoadFaceCatalog",     "data.InitFileJobManager",  "data.StartContentScan",
+                                            "sound.InitSound",          "data.FileJob 5/0",         "data.FileJob 5/1",
+                                            "data.FileJob 5/2",         "screen.LoadStartupLayouts", "twitter.CreateOverlay"};
     ptrdiff_t previous = -1;
     for (const std::string& step : order) {
         const ptrdiff_t at = shell.IndexOf(step);
@@ -154,6 +155,18 @@ TEST(ProgramStartup, FailedStepEndsWithAMessageAndLeavesNothingRunning) {
     EXPECT_EQ(plume::CDX9System::GetInstance(), nullptr);
     EXPECT_NE(platform::window::SingleInstanceLock::Acquire(COrvikApp::kInstanceName, "/nonexistent"), nullptr);
     EXPECT_FALSE(std::filesystem::exists(shell.settings->FilePath()));  // a failed start writes no settings
+}
+
+// A damaged face catalogue costs the faces it names, not the game: start-up says so once and goes on.
+TEST(ProgramStartup, ADamagedFaceCatalogueIsSaidAndStartupGoesOn) {
+    ShellFixture shell;
+    shell.data.catalogueLoads = false;
+    shell.Start();
+    EXPECT_TRUE(shell.started);
+    ASSERT_EQ(shell.warnings.size(), 1u);
+    EXPECT_NE(shell.warnings[0].find("face catalogue"), std::string::npos) << shell.warnings[0];
+    for (const char* later : {"data.StartContentScan", "sound.InitSound", "data.FileJob 5/1", "screen.LoadStartupLayouts"})
+        EXPECT_EQ(shell.Count(later), 1u) << later;
 }
 
 TEST(ProgramStartup, FailedGraphicsOrLayoutsEndStartupButMissingOnesDoNot) {
