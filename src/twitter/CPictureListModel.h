@@ -46,6 +46,7 @@ public:
     CPictureListModel(int mode, CScreenshotCatalog& catalog, bool& sortDescending);
 
     int Mode() const { return m_mode; }
+    CScreenshotCatalog& Catalogue() { return m_catalog; }
     // Tiles for every picture of the catalogue, in catalogue order, none selected.
     void Fill();
     int TileCount() const { return static_cast<int>(m_tiles.size()); }
