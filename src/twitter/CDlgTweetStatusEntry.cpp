@@ -2,6 +2,8 @@
 
 #include "app/util/FormatText.h"
 #include "orvik_plume/CDlgItemBase.h"
+#include "orvik_plume/ShiftJis.h"
+#include "twitter/CPictureListModel.h"
 #include "twitter/CScreenshotCatalog.h"
 #include "twitter/TweetText.h"
 #include "twitter/TwitterTexts.h"
@@ -13,6 +15,8 @@
 namespace {
 
 using orvik_plume::SDlgItemId;
+
+constexpr size_t kShownNameBytes = 11;
 
 const SDlgItemId kStatusEntryItems[] = {
     {"BTN_DECIDE", CDlgEditAnyName::kIdDecide},
@@ -59,7 +63,15 @@ void CDlgTweetStatusEntry::Refresh() {
         if (orvik_plume::CDlgItemBase* item = GetDlgItem(kIdRemovePicture0 + n))
             item->EnableWindow(picture != nullptr);
         std::snprintf(pane, sizeof pane, "BTN_DEL_%04d_TXT", n);
-        SetPaneText(pane, picture != nullptr ? picture->fileName.c_str() : "");
+        // A button holds about a dozen characters of the time-stamped name.
+        std::string name;
+        if (picture != nullptr) {
+            name = picture->fileName;
+            if (name.size() > kShownNameBytes)
+                name = name.substr(0, orvik_plume::ShiftJisPrefixLength(name.c_str(), name.size(), kShownNameBytes)) +
+                       Host().GetMessageText(static_cast<int32_t>(kMsgPictureNameEllipsis));
+        }
+        SetPaneText(pane, name.c_str());
     }
     if (orvik_plume::CDlgItemBase* decide = GetDlgItem(kIdDecide))
         decide->EnableWindow(IsLengthAllowed());
