@@ -26,6 +26,7 @@
 #include "game/InfluencePalette.h"
 #include "platform/audio/FAudioSystem.h"
 #include "platform/settings/SettingsStore.h"
+#include "twitter/CProgramTwitterServices.h"
 
 #include <memory>
 
@@ -91,6 +92,11 @@ int main() {
     services.screen = &screens;
     services.dialogs = &dialogs;
     services.sound = &sound;
+    // Sharing: its hosts and consumer key pair come from the settings, the token from the keyring or the
+    // user-only file beside them; the capture-and-tweet key works while its button shows.
+    CProgramTwitterServices twitter(screens, settings);
+    services.twitter = &twitter;
+    screens.SetTweetButtonQuery([&twitter] { return twitter.IsTweetButtonShown(); });
     // The start-up frame waits for the content scan, then the opening stills, the title and its menu.
     CProgramContentScan contentScan;
     CProgramShellScreens shellScreens(contentScan, screens, sound);
@@ -128,6 +134,7 @@ int main() {
     screens.SetMapStateOwners(&mapOwners);
     const int result = RunProgram(services, SProgramPlatform(), settings);
     screens.SetMapStateOwners(nullptr);
+    screens.SetTweetButtonQuery(nullptr);
     GetContentRegistry().SetLayoutReloadHandler(nullptr);
     return result;
 }

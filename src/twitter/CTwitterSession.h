@@ -1,5 +1,6 @@
 #pragma once
 #include "twitter/CTwitterRestClient.h"
+#include "twitter/ITwitterSession.h"
 #include "twitter/TwitterEndpoints.h"
 #include "twitter/TwitterTokenStore.h"
 
@@ -16,21 +17,10 @@
 // The session forgets the stored pair itself, and only when the service says it is no longer valid (HTTP
 // 401, error 32 or 89); a caller must not delete it for a duplicate, a network error or a rate limit.
 //
-// Partial: nothing in the program creates the session yet; the tweet overlay and the posting flow, which
-// own it through ITwitterServices, are still to come. They build it from ReadTwitterSettings over the
-// program's settings store and MakeTwitterTokenStore over the settings folder.
-class CTwitterSession {
+// The program builds it from ReadTwitterSettings over its settings store and MakeTwitterTokenStore over
+// the settings folder (CProgramTwitterServices).
+class CTwitterSession : public ITwitterSession {
 public:
-    // SignIn
-    static constexpr int kSignInVerified = 0;
-    static constexpr int kSignInFailed = 1;
-    static constexpr int kSignInNotConfigured = 2;  // no consumer key pair in the settings: nothing sent
-    static constexpr int kSignInNeedsPin = 3;
-    // PostText, PostWithPictures
-    static constexpr int kPosted = 0;
-    static constexpr int kPostFailed = 1;
-    static constexpr int kPostDuplicate = 4;
-
     static constexpr size_t kMaxPinLength = 31;
     static constexpr int kMaxPictures = 4;
     // The service takes pictures up to 5 MB; larger ones are refused before anything is sent.
@@ -43,34 +33,34 @@ public:
     // page (xdg-open by default).
     CTwitterSession(STwitterSettings settings, std::unique_ptr<ITwitterTokenStore> tokens,
                     FolderSource pictureFolder = {}, UrlOpener openUrl = {});
-    ~CTwitterSession();
+    ~CTwitterSession() override;
 
     void Clear();
-    void CreateClient();
-    void DestroyClient();
+    void CreateClient() override;
+    void DestroyClient() override;
     CTwitterRestClient* Client() { return m_client.get(); }
 
-    void DeleteTokenFile();
-    bool ReadTokenFile();
+    void DeleteTokenFile() override;
+    bool ReadTokenFile() override;
 
     // kSignInVerified when a stored pair was verified by the service; kSignInFailed when it was refused or
     // the request failed (a refused pair is forgotten); kSignInNeedsPin when there was no stored pair and a
     // request token was asked for (the authorise address is empty when that failed); kSignInNotConfigured
     // when the settings hold no consumer pair.
-    int SignIn();
+    int SignIn() override;
     const std::string& AuthorizeUrl() const { return m_authorizeUrl; }
     // Shows the authorise page in the desktop's browser; false when there is none to show or it failed.
-    bool OpenAuthorizePage();
+    bool OpenAuthorizePage() override;
 
     // The PIN the page showed: 1 to 31 digits. Anything else is refused (false) and the PIN emptied.
-    bool SetPin(const char* pin);
+    bool SetPin(const char* pin) override;
     const std::string& Pin() const { return m_pin; }
 
     // True on failure. The pair is kept only after the service gave one that parsed and then verified.
-    bool RequestAccessToken();
+    bool RequestAccessToken() override;
 
-    int PostText(const char* text);
-    int PostWithPictures(const char* text, const std::string names[], const uint64_t sizes[], int count);
+    int PostText(const char* text) override;
+    int PostWithPictures(const char* text, const std::string names[], const uint64_t sizes[], int count) override;
 
     const std::string& AccessToken() const { return m_accessToken; }
 

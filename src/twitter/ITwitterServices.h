@@ -1,8 +1,8 @@
 #pragma once
 
 // What the application shell uses of Twitter sharing: the tweet-button manager with its overlay and the
-// session. CUnavailableTwitterServices stands in while sharing is not wired to the program: there is no
-// manager and no overlay.
+// session. The program's are CProgramTwitterServices; CUnavailableTwitterServices stands in where a shell
+// runs without sharing (tests): there is no manager and no overlay.
 class ITwitterServices {
 public:
     virtual ~ITwitterServices() = default;
@@ -20,6 +20,8 @@ public:
     virtual void ClearTwitterSession() = 0;
     // Shows or hides the tweet button's overlay (no change when already so; nothing without a manager).
     virtual void ShowTweetButton(bool show) = 0;
+    // Whether the overlay shows its button (the capture-and-tweet key works only then).
+    virtual bool IsTweetButtonShown() { return false; }
 };
 
 class CUnavailableTwitterServices : public ITwitterServices {

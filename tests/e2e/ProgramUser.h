@@ -137,9 +137,9 @@ inline bool PaneCentre(CScreenManager& screens, int32_t slot, const char* pane, 
     return true;
 }
 
-// A pane's text (up to 63 bytes); empty when the pane has none.
+// A pane's text (up to 255 bytes); empty when the pane has none.
 inline std::string PaneText(CScreenManager& screens, int32_t slot, const char* pane) {
-    char text[64] = {};
+    char text[256] = {};
     if (!screens.GetPaneTextByName(slot, pane, text, sizeof(text)))
         return {};
     return text;

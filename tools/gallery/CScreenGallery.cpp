@@ -21,6 +21,17 @@
 #include "orvik_plume/CommonTutorialDialog.h"
 #include "platform/files/ShiftJisText.h"
 #include "support/UiDriver.h"
+#include "editor/text/CDlgEditAnyName.h"
+#include "twitter/CDlgGameHelp.h"
+#include "twitter/CDlgTweetButton.h"
+#include "twitter/CTweetPictureChoice.h"
+#include "twitter/CDlgTwitterPictureList.h"
+#include "twitter/CTweetButtonManager.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <algorithm>
 #include <cstdio>
@@ -230,6 +241,23 @@ void CGalleryStage::ShootModal(orvik_plume::CDialog& dialog, const std::string& 
     dialog.DoModal();
     Ui().onFrame = outer;
 }
+
+// A scratch folder of sample screenshot files (their names and sizes are what the sharing screens show).
+struct GalleryPictureFolder {
+    GalleryPictureFolder() {
+        std::error_code error;
+        std::filesystem::create_directories(path, error);
+        for (const char* name : {"2026_01_05-10-12-30-101.jpg", "2026_01_05-11-40-02-512.jpg",
+                                 "2026_02_11-21-03-44-007.jpg", "2026_03_20-08-15-59-990.jpg"})
+            std::ofstream(path / name, std::ios::binary) << "jpeg";
+    }
+    ~GalleryPictureFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("kv_gallery_pictures_" + std::to_string(::getpid()));
+};
 
 std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
     const std::string oneLine = Sjis("兵糧が足りません。");
@@ -448,6 +476,83 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
              CCommonYesNoSafeDialog question(text, 0, false, false);
              s.Screens().ShowLayout(LAYOUT_MAINMAP, true, false);
              s.ShootModal(question, "wait_question_long_name", CCommonYesNoSafeDialog::kSlot);
+         }},
+        // Sharing: the overlay over the title's screen, the status entry with two pictures, the PIN entry, the
+        // sign-in question, a notice, the picture list in both displays and the help picture.
+        {"tweet_overlay",
+         [](CGalleryStage& s) {
+             CTweetButtonManager manager(CTweetButtonManager::SActions{});
+             manager.CreateOverlay();
+             s.Screens().ShowLayout(LAYOUT_TWITTER_BUTTON, true, false);
+             if (CDlgTweetButton* overlay = manager.Overlay())
+                 overlay->UpdateButtons();
+             s.Shoot("tweet_overlay", LAYOUT_TWITTER_BUTTON);
+             manager.CloseOverlay();
+         }},
+        {"tweet_status_entry",
+         [](CGalleryStage& s) {
+             GalleryPictureFolder folder;
+             CScreenshotCatalog catalogue;
+             catalogue.ScanPictures(folder.path);
+             catalogue.SetSelectedSlot(0, 2);
+             catalogue.SetSelectedSlot(1, 0);
+             catalogue.SetSelectedPictureCount(2);
+             catalogue.SetAttachPictures(true);
+             CTweetPictureChoice pictures(catalogue, [] {});
+             CDlgEditAnyName entry(CDlgEditAnyName::KIND_TWEET, s.Message(2656).c_str(), "", 0);
+             entry.SetTweetPictures(&pictures);
+             entry.SetCoverScreens(&s.Screens());
+             entry.SetCaption(s.Message(2509).c_str());
+             s.ShootModal(entry, "tweet_status_entry", LAYOUT_TWITTER_POST);
+         }},
+        {"tweet_pin_entry",
+         [](CGalleryStage& s) {
+             CDlgEditAnyName entry(CDlgEditAnyName::KIND_PIN, "", "1234567", 0);
+             entry.SetCaption(s.Message(2627).c_str());
+             s.ShootModal(entry, "tweet_pin_entry", LAYOUT_TWITTER_INPUT_PIN);
+         }},
+        {"tweet_sign_in_question",
+         [](CGalleryStage& s) {
+             CCommonYesNoSafeDialog box(s.Message(2626).c_str(), 28, false, true);
+             s.ShootModal(box, "tweet_sign_in_question", LAYOUT_TWITTER_YESNO_SAFE);
+         }},
+        {"tweet_posted_notice",
+         [](CGalleryStage& s) {
+             CCommonNotifyMessageDialog box(s.Message(2659).c_str(), false, true, 0, 0, true);
+             s.ShootModal(box, "tweet_posted_notice", LAYOUT_TWITTER_NOTIFY_MSG_LINE);
+         }},
+        {"tweet_picture_list",
+         [](CGalleryStage& s) {
+             GalleryPictureFolder folder;
+             CScreenshotCatalog catalogue;
+             catalogue.ScanPictures(folder.path);
+             bool descending = false;
+             CDlgTwitterPictureList list(CDlgTwitterPictureList::kModeManage, catalogue, descending, {});
+             s.ShootModal(list, "tweet_picture_list", LAYOUT_TWITTER_LIST, [&](int frame) {
+                 if (frame == 5)
+                     list.OnCommand(CDlgTwitterPictureList::kIdRow0 + 1);
+                 if (frame == 6)
+                     list.OnCommand(CDlgTwitterPictureList::kIdRow0);
+             });
+         }},
+        {"tweet_picture_tiles",
+         [](CGalleryStage& s) {
+             GalleryPictureFolder folder;
+             CScreenshotCatalog catalogue;
+             catalogue.ScanPictures(folder.path);
+             bool descending = false;
+             CDlgTwitterPictureList list(CDlgTwitterPictureList::kModeChoose, catalogue, descending, {});
+             s.ShootModal(list, "tweet_picture_tiles", LAYOUT_TWITTER_LIST, [&](int frame) {
+                 if (frame == 5) {
+                     list.SetDisplay(0);
+                     list.OnCommand(CDlgTwitterPictureList::kIdTile0 + 2);
+                 }
+             });
+         }},
+        {"game_help",
+         [](CGalleryStage& s) {
+             CDlgGameHelp help(0, s.Screens());
+             s.ShootModal(help, "game_help", LAYOUT_GAME_HELP);
          }},
     };
     // Every layout of the demo data set on its own, as its layout file has it.

@@ -278,3 +278,9 @@ void CProgramTitleHost::ShowNotAvailable() {
     CCommonNotifyMessageDialog notice(GetProgramText(PROGRAM_TEXT_NOT_AVAILABLE), false, true, 0, 0, false);
     notice.DoModal();
 }
+
+void CProgramTitleHost::ShowTweetButton(bool show) {
+    COrvikApp* app = GetApp();
+    if (app != nullptr && app->Services().twitter != nullptr)
+        app->Services().twitter->ShowTweetButton(show);
+}

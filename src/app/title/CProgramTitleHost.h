@@ -61,8 +61,8 @@ public:
     // Partial: the command view that fades itself in on this request is not in the program.
     void SetFadeInRequest(bool) override {}
     void ChangeOptionFlags(uint8_t clear, uint8_t set) override;
-    // Partial: the tweet button's overlay is not in the program.
-    void ShowTweetButton(bool) override {}
+    // The tweet button's overlay of the running program's sharing services (none: nothing).
+    void ShowTweetButton(bool show) override;
 
     void OpenTitleDialogs(bool open) override;
     void PrepareTitleMenu() override;

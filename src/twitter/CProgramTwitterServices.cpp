@@ -1,0 +1,150 @@
+#include "twitter/CProgramTwitterServices.h"
+
+#include "app/program/CMainFrame.h"
+#include "app/program/COrvikApp.h"
+#include "app/screen/CScreenManager.h"
+#include "app/screen/LayoutSlots.h"
+#include "data/CImageCache.h"
+#include "data/UserDocuments.h"
+#include "orvik_plume/IFrameworkHost.h"
+#include "platform/ime/ITextInputService.h"
+#include "platform/settings/SettingsStore.h"
+#include "twitter/CDlgGameHelp.h"
+#include "twitter/CDlgTwitterPictureList.h"
+#include "twitter/CProgramTweetFlowScreens.h"
+#include "twitter/CTweetPostingFlow.h"
+#include "twitter/TwitterTexts.h"
+
+#include <utility>
+
+STweetOverlayContext CurrentTweetOverlayContext() {
+    STweetOverlayContext context;
+    COrvikApp* app = GetApp();
+    if (app == nullptr)
+        return context;
+    context.gameRunning = app->IsGameRunning();
+    if (context.gameRunning && app->Services().campaign != nullptr)
+        context.allComputer = app->Services().campaign->IsAllComputerGame();
+    // The views do not report themselves to the overlay: it follows the frame's current view type.
+    const int32_t view = app->GetFrame() != nullptr ? app->GetFrame()->GetCurrentType() : VIEW_NONE;
+    context.viewKind = TweetViewKindOfView(view);
+    context.helpTopic = TweetHelpTopicOfView(view);
+    return context;
+}
+
+CProgramTwitterServices::CProgramTwitterServices(CScreenManager& screens,
+                                                 std::shared_ptr<platform::SettingsStore> settings)
+    : m_screens(screens), m_makeSession([settings] {
+          STwitterSettings read = settings ? ReadTwitterSettings(*settings) : STwitterSettings();
+          const std::filesystem::path folder = settings ? settings->Folder() : std::filesystem::path();
+          return std::make_unique<CTwitterSession>(std::move(read), MakeTwitterTokenStore(folder));
+      }) {}
+
+CProgramTwitterServices::CProgramTwitterServices(CScreenManager& screens, SessionFactory makeSession)
+    : m_screens(screens), m_makeSession(std::move(makeSession)) {}
+
+CProgramTwitterServices::~CProgramTwitterServices() = default;
+
+void CProgramTwitterServices::CreateTweetButtonManager() {
+    if (m_manager)
+        return;
+    CTweetButtonManager::SActions actions;
+    actions.tweet = [this](bool newest) { RunTweet(newest); };
+    actions.pictureList = [this] { RunPictureList(CDlgTwitterPictureList::kModeManage); };
+    actions.help = [this](int topic) { RunHelp(topic); };
+    // Partial: the small menu (the editor's versatile menu of kinds 3 and 4) is not built yet, so the menu
+    // button shows while the computer plays every ruler but opens nothing.
+    actions.menu = [](int) {};
+    actions.requestScreenshot = [this] { m_screens.RequestScreenshot(); };
+    actions.captureDone = [this] { return m_screens.IsTweetScreenshotTaken(); };
+    actions.clearCaptureDone = [this] { m_screens.ClearTweetScreenshotTaken(); };
+    actions.showLayout = [this](bool show) { m_screens.ShowLayout(LAYOUT_TWITTER_BUTTON, show, false); };
+    actions.cover = [this](bool show) {
+        if (show)
+            m_screens.ShowCover(LAYOUT_TWITTER_BUTTON);
+        else
+            m_screens.HideCover();
+    };
+    actions.context = CurrentTweetOverlayContext;
+    actions.textEntered = [] {
+        const platform::ime::ITextInputService* input = platform::ime::GetTextInputService();
+        return input != nullptr && input->GetTarget() != nullptr;
+    };
+    m_manager = std::make_unique<CTweetButtonManager>(std::move(actions));
+}
+
+void CProgramTwitterServices::DestroyTweetButtonManager() {
+    m_manager.reset();
+}
+
+void CProgramTwitterServices::CreateOverlay() {
+    if (m_manager)
+        m_manager->CreateOverlay();
+}
+
+void CProgramTwitterServices::CloseOverlay() {
+    if (m_manager)
+        m_manager->CloseOverlay();
+}
+
+void CProgramTwitterServices::StepOverlay() {
+    if (m_manager)
+        m_manager->StepOverlay();
+}
+
+void CProgramTwitterServices::CreateTwitterSession() {
+    if (!m_session && m_makeSession)
+        m_session = m_makeSession();
+}
+
+void CProgramTwitterServices::DestroyTwitterSession() {
+    m_session.reset();
+}
+
+void CProgramTwitterServices::ClearTwitterSession() {
+    if (m_session)
+        m_session->Clear();
+}
+
+void CProgramTwitterServices::ShowTweetButton(bool show) {
+    if (m_manager)
+        m_manager->ShowButton(show);
+}
+
+bool CProgramTwitterServices::IsTweetButtonShown() {
+    return m_manager != nullptr && m_manager->IsButtonShown();
+}
+
+void CProgramTwitterServices::RunTweet(bool withNewestPicture) {
+    if (!m_manager || !m_session)
+        return;
+    CProgramTweetFlowScreens screens(m_screens, m_manager->Catalogue(),
+                                     [this] { RunPictureList(CDlgTwitterPictureList::kModeChoose); });
+    CTweetPostingFlow flow(
+        *m_session, m_manager->Catalogue(), screens,
+        [](uint32_t line) { return orvik_plume::GetFrameworkHost().GetMessageText(static_cast<int32_t>(line)); },
+        GetScreenshotFolderPath, GetTwitterText(TWITTER_TEXT_NOT_CONFIGURED));
+    flow.Tweet(withNewestPicture);
+}
+
+void CProgramTwitterServices::RunPictureList(int mode) {
+    if (!m_manager)
+        return;
+    const std::filesystem::path folder = GetScreenshotFolderPath();
+    m_manager->Catalogue().ScanPictures(folder);
+    // The image cache reads the thumbnails and previews by name from the folder the scan recorded.
+    GetImageCache().SetPictureFolder(folder.string());
+    CDlgTwitterPictureList list(mode, m_manager->Catalogue(), m_manager->SortDescending(),
+                                [this](const char* pane, plume::CDX9Texture* texture) {
+                                    if (texture == nullptr)
+                                        return false;
+                                    m_screens.SetPaneTexture(CDlgTwitterPictureList::kSlot, pane, texture, pane, false);
+                                    return true;
+                                });
+    list.DoModal();
+}
+
+void CProgramTwitterServices::RunHelp(int topic) {
+    CDlgGameHelp help(topic, m_screens);
+    help.DoModal();
+}

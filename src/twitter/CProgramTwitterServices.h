@@ -1,0 +1,54 @@
+#pragma once
+#include "twitter/CTweetButtonManager.h"
+#include "twitter/CTwitterSession.h"
+#include "twitter/ITwitterServices.h"
+
+#include <functional>
+#include <memory>
+
+class CScreenManager;
+namespace platform {
+class SettingsStore;
+}
+
+// Sharing as the program has it: the tweet-button manager with its overlay over the screen manager, the
+// session built from the settings (hosts and consumer key pair) with the token in the keyring or the
+// user-only file of the settings folder, and the posting flow behind the tweet button.
+class CProgramTwitterServices : public ITwitterServices {
+public:
+    using SessionFactory = std::function<std::unique_ptr<CTwitterSession>()>;
+
+    // The session comes from the settings store's sharing section and its folder.
+    CProgramTwitterServices(CScreenManager& screens, std::shared_ptr<platform::SettingsStore> settings);
+    // A session of the caller's (tests: a server on the loopback, a token file in a scratch folder).
+    CProgramTwitterServices(CScreenManager& screens, SessionFactory makeSession);
+    ~CProgramTwitterServices() override;
+
+    void CreateTweetButtonManager() override;
+    void DestroyTweetButtonManager() override;
+    bool HasTweetButtonManager() override { return m_manager != nullptr; }
+    void CreateOverlay() override;
+    void CloseOverlay() override;
+    void StepOverlay() override;
+    void CreateTwitterSession() override;
+    void DestroyTwitterSession() override;
+    void ClearTwitterSession() override;
+    void ShowTweetButton(bool show) override;
+    bool IsTweetButtonShown() override;
+
+    CTweetButtonManager* Manager() { return m_manager.get(); }
+    CTwitterSession* Session() { return m_session.get(); }
+
+private:
+    void RunTweet(bool withNewestPicture);
+    void RunPictureList(int mode);
+    void RunHelp(int topic);
+
+    CScreenManager& m_screens;
+    SessionFactory m_makeSession;
+    std::unique_ptr<CTweetButtonManager> m_manager;
+    std::unique_ptr<CTwitterSession> m_session;
+};
+
+// The game state the overlay follows: the running game's players and the main frame's current view.
+STweetOverlayContext CurrentTweetOverlayContext();

@@ -1,0 +1,118 @@
+#include "twitter/CTweetPostingFlow.h"
+
+#include "twitter/TweetText.h"
+
+#include <utility>
+
+CTweetPostingFlow::CTweetPostingFlow(ITwitterSession& session, CScreenshotCatalog& catalog, ITweetFlowScreens& screens,
+                                     MessageSource messages, FolderSource pictureFolder, std::string notConfigured)
+    : m_session(session),
+      m_catalog(catalog),
+      m_screens(screens),
+      m_messages(std::move(messages)),
+      m_pictureFolder(std::move(pictureFolder)),
+      m_notConfigured(std::move(notConfigured)) {}
+
+CTweetPostingFlow::EOutcome CTweetPostingFlow::Tweet(bool withNewestPicture) {
+    const bool hasToken = m_session.ReadTokenFile();
+    m_session.CreateClient();
+    EOutcome outcome = EOutcome::kCancelled;
+    if (hasToken) {
+        const int signIn = m_session.SignIn();
+        if (signIn == ITwitterSession::kSignInNotConfigured) {
+            m_screens.ShowNotice(m_notConfigured);
+            m_session.DestroyClient();
+            return EOutcome::kNotConfigured;
+        }
+        if (signIn != ITwitterSession::kSignInVerified) {
+            // A refused pair is already forgotten by the session; a pair that could not be checked now
+            // (no network) is kept for the next try.
+            m_session.DestroyClient();
+            return EOutcome::kTokenRejected;
+        }
+    } else if (!SignInByPin(&outcome)) {
+        m_session.DestroyClient();
+        return outcome;
+    }
+
+    m_catalog.SetSelectedPictureCount(0);
+    m_catalog.SetAttachPictures(false);
+    if (withNewestPicture)
+        m_catalog.SelectNewestPicture(m_pictureFolder());
+    std::string text;
+    if (m_screens.EnterStatus(m_messages(kMsgStatusCaption), m_messages(kMsgStatusInitial), &text))
+        outcome = Post(text);
+    m_session.DestroyClient();
+    return outcome;
+}
+
+bool CTweetPostingFlow::SignInByPin(EOutcome* outcome) {
+    for (;;) {
+        const int signIn = m_session.SignIn();
+        if (signIn == ITwitterSession::kSignInNotConfigured) {
+            m_screens.ShowNotice(m_notConfigured);
+            *outcome = EOutcome::kNotConfigured;
+            return false;
+        }
+        if (signIn != ITwitterSession::kSignInNeedsPin) {
+            // Without a stored pair nothing else is a sign-in: asking again would ask for ever.
+            Notice(kMsgSignInFailed);
+            *outcome = EOutcome::kSignInFailed;
+            return false;
+        }
+        if (!m_screens.AskToAuthorise(m_messages(kMsgAskAuthorise))) {
+            *outcome = EOutcome::kCancelled;
+            return false;
+        }
+        if (!m_session.OpenAuthorizePage()) {
+            // No request token (or no browser): there is no page that could show a PIN; ask again with a new
+            // request token.
+            Notice(kMsgSignInFailed);
+            m_session.DestroyClient();
+            m_session.CreateClient();
+            continue;
+        }
+        std::string pin;
+        if (!m_screens.EnterPin(m_messages(kMsgPinCaption), &pin)) {
+            m_session.DeleteTokenFile();
+            *outcome = EOutcome::kCancelled;
+            return false;
+        }
+        if (pin.empty())
+            continue;
+        m_session.SetPin(pin.c_str());
+        if (!m_session.RequestAccessToken()) {
+            Notice(kMsgSignedIn);
+            return true;
+        }
+        m_session.DeleteTokenFile();
+        Notice(kMsgSignInFailed);
+        m_session.DestroyClient();
+        m_session.CreateClient();
+    }
+}
+
+CTweetPostingFlow::EOutcome CTweetPostingFlow::Post(const std::string& text) {
+    const int count = m_catalog.GetSelectedPictureCount();
+    int result = ITwitterSession::kPostFailed;
+    if (count < 0 || count > CScreenshotCatalog::kSlots || !IsTweetLengthAllowed(text, count > 0)) {
+        // The entry lets no such status through; should one come, nothing is sent.
+    } else if (count == 0) {
+        result = m_session.PostText(text.c_str());
+    } else {
+        std::string names[CScreenshotCatalog::kSlots];
+        uint64_t sizes[CScreenshotCatalog::kSlots] = {};
+        for (int i = 0; i < count; ++i) {
+            if (const STwitterPictureData* picture = m_catalog.GetSelectedPicture(i)) {
+                names[i] = picture->fileName;
+                sizes[i] = m_catalog.GetSelectedPictureSize(i);
+            }
+        }
+        result = m_session.PostWithPictures(text.c_str(), names, sizes, count);
+    }
+    switch (result) {
+    case ITwitterSession::kPosted: Notice(kMsgPosted); return EOutcome::kPosted;
+    case ITwitterSession::kPostDuplicate: Notice(kMsgDuplicate); return EOutcome::kDuplicate;
+    default: Notice(kMsgPostFailed); return EOutcome::kPostFailed;
+    }
+}

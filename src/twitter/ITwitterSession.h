@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// What the posting flow asks of the account: the stored token pair, the PIN sign-in, and the post itself.
+// The program's is CTwitterSession; the flow's tests script one.
+class ITwitterSession {
+public:
+    // SignIn
+    static constexpr int kSignInVerified = 0;
+    static constexpr int kSignInFailed = 1;
+    static constexpr int kSignInNotConfigured = 2;  // no consumer key pair in the settings: nothing sent
+    static constexpr int kSignInNeedsPin = 3;
+    // PostText, PostWithPictures
+    static constexpr int kPosted = 0;
+    static constexpr int kPostFailed = 1;
+    static constexpr int kPostDuplicate = 4;
+
+    virtual ~ITwitterSession() = default;
+    virtual bool ReadTokenFile() = 0;
+    virtual void CreateClient() = 0;
+    virtual void DestroyClient() = 0;
+    virtual int SignIn() = 0;
+    virtual bool OpenAuthorizePage() = 0;
+    virtual bool SetPin(const char* pin) = 0;
+    // True on failure.
+    virtual bool RequestAccessToken() = 0;
+    virtual int PostText(const char* text) = 0;
+    virtual int PostWithPictures(const char* text, const std::string names[], const uint64_t sizes[], int count) = 0;
+    virtual void DeleteTokenFile() = 0;
+};

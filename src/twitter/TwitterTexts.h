@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+
+// Sharing's own texts, which no data set gives (Shift-JIS): labels and notices beside the message lines.
+enum ETwitterText : uint32_t {
+    TWITTER_TEXT_TIPS_ON,  // the tips button while tips are on
+    TWITTER_TEXT_TIPS_OFF,  // the tips button while tips are off
+    TWITTER_TEXT_NOT_CONFIGURED,  // posting without a consumer key pair in the settings
+    TWITTER_TEXT_STATUS_LENGTH,  // the status entry's counter
+    TWITTER_TEXT_PICTURES,  // the status entry's count of attached pictures
+    TWITTER_TEXT_COUNT
+};
+
+// The text; "" for a value out of range.
+const char* GetTwitterText(ETwitterText text);

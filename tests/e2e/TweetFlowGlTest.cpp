@@ -1,0 +1,279 @@
+// The whole program, in-process and headless, with sharing as kavrel puts it together, over a stand-in for
+// the service on the loopback: a new game on the demo scenario, Print Screen in the command view, then the
+// overlay's tweet button, the newest picture chosen in the picture list, decide, and the posted notice; the
+// server saw a signed upload of the picture's very bytes and the status with its media id.
+#include "app/program/CMainFrame.h"
+#include "app/program/CMainWindow.h"
+#include "app/program/CProgramQuestionDialogs.h"
+#include "app/program/CProgramShellScreens.h"
+#include "app/program/ProgramMain.h"
+#include "app/screen/CScreenHostInstallation.h"
+#include "app/screen/CScreenManager.h"
+#include "app/screen/LayoutSlots.h"
+#include "app/util/AppTypes.h"
+#include "app/util/MessageTable.h"
+#include "commands/services/CProgramCampaign.h"
+#include "commands/services/CProgramCommandScreens.h"
+#include "data/CGameDataServices.h"
+#include "data/CProgramContentScan.h"
+#include "data/ScreenshotFiles.h"
+#include "data/UserDocuments.h"
+#include "game/CRunningGame.h"
+#include "game/CTitleScenarioChoice.h"
+#include "orvik_plume/CCommonNotifyMessageDialog.h"
+#include "orvik_plume/CCommonYesNoSafeDialog.h"
+#include "platform/window/Window.h"
+#include "sound/IGameSoundService.h"
+#include "support/HeadlessProgramPlatform.h"
+#include "e2e/ProgramUser.h"
+#include "support/TempFolder.h"
+#include "twitter/CProgramTwitterServices.h"
+#include "twitter/CTweetPostingFlow.h"
+#include "twitter/LoopbackTwitterServer.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using program_user::PaneCentre;
+using program_user::PaneText;
+using program_user::PushClick;
+using program_user::Shown;
+
+void TweetPushKey(uint32_t windowId, SDL_Scancode scancode, SDL_Keycode key) {
+    for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = windowId;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.sym = key;
+        SDL_PushEvent(&event);
+        // Held over a few frames, so that the key poll sees it down.
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    }
+}
+
+std::vector<std::filesystem::path> Screenshots() {
+    std::vector<std::filesystem::path> out;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(GetScreenshotFolderPath(), error), end; !error && it != end;
+         it.increment(error))
+        if (it->path().extension() == ".jpg")
+            out.push_back(it->path());
+    return out;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct TweetProgram {
+    explicit TweetProgram(twitter_test::LoopbackTwitterServer& server, const std::filesystem::path& tokenFolder)
+        : twitter(screens, [&server, tokenFolder] {
+              STwitterSettings settings;
+              settings.endpoints.restHost = server.Host();
+              settings.endpoints.uploadHost = server.Host();
+              settings.endpoints.plainHttp = true;
+              settings.consumerKey = server.consumerKey;
+              settings.consumerSecret = server.consumerSecret;
+              return std::make_unique<CTwitterSession>(settings, std::make_unique<CFileTokenStore>(tokenFolder));
+          }) {
+        shellScreens.SetTitleScenarios(&scenarios);
+        shellScreens.SetCampaignStart([this] { return campaign.BeginNewCampaign(); });
+        services.data = &data;
+        services.screen = &screens;
+        services.sound = &sound;
+        services.dialogs = &dialogs;
+        services.shellScreens = &shellScreens;
+        services.campaign = &campaign;
+        services.commands = &commandScreens;
+        services.twitter = &twitter;
+        campaign.InstallShowRules(screens);
+        screens.SetTweetButtonQuery([this] { return twitter.IsTweetButtonShown(); });
+    }
+    ~TweetProgram() { screens.SetTweetButtonQuery(nullptr); }
+
+    CGameDataServices data;
+    CProgramQuestionDialogs dialogs;
+    sonel::CUnavailableGameSoundService sound;
+    CScreenManager screens{
+        [this](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); }};
+    CScreenHostInstallation installation{screens, &sound, &data, &SaveScreenshotToFolder};
+    CProgramContentScan scan;
+    program_user::WatchedShellScreens shellScreens{scan, screens, sound};
+    CRunningGame game;
+    CTitleScenarioChoice scenarios{game};
+    commands::CProgramCampaign campaign{game, screens, sound};
+    commands::CProgramCommandScreens commandScreens{game, screens};
+    CProgramTwitterServices twitter;
+    CShellServices services;
+    test_support::HeadlessProgramPlatform headless;
+};
+
+TEST(TweetFlow, PrintScreenInTheCommandViewThenTheOverlaysTweetPostsTheNewestPictureSigned) {
+    test_support::ScopedUserHome home;
+    twitter_test::LoopbackTwitterServer server;
+    ASSERT_TRUE(server.Valid());
+    const std::filesystem::path tokenFolder = home.Path() / "token";
+    ASSERT_TRUE(CFileTokenStore(tokenFolder).Save("acctok", "accsecret"));
+    TweetProgram program(server, tokenFolder);
+    CScreenManager& screens = program.screens;
+    CRunningGame& game = program.game;
+
+    enum EStage { TITLE, SHOT, TWEET, STATUS, LIST, POSTING, CLOSE };
+    std::atomic<int> stage{TITLE};
+    std::atomic<bool> done{false};
+    std::string notice;
+    std::string postedName;
+    std::string postedNotice;
+    std::vector<std::filesystem::path> shots;
+    std::thread user([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+        bool scenarioRow = false;
+        int rulerLooks = 0;
+        int looks = 0;
+        while (!done.load() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            const uint32_t id = program.shellScreens.windowId.load();
+            if (id == 0)
+                continue;
+            int32_t x = 0;
+            int32_t y = 0;
+            if (std::getenv("KV_E2E_TRACE") != nullptr) {
+                std::string seen;
+                for (int32_t slot = 0; slot < 173; ++slot)
+                    if (Shown(screens, slot))
+                        seen += " " + std::to_string(slot);
+                std::fprintf(stderr, "stage %d:%s\n", stage.load(), seen.c_str());
+            }
+            if (program.shellScreens.titles.load() == 0) {
+                PushClick(id, 8, 8);
+                continue;
+            }
+            switch (stage.load()) {
+            case TITLE:
+                if (Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
+                    PushClick(id, 8, 8);
+                } else if (Shown(screens, LAYOUT_MAINCOMMAND_NEW) && game.commandPhase) {
+                    stage.store(SHOT);
+                } else if (PaneCentre(screens, LAYOUT_SCENARIO_CONFIRM, "BTN_OK", &x, &y)) {
+                    PushClick(id, x, y);
+                } else if (Shown(screens, LAYOUT_SCENARIO_KUNSYU)) {
+                    if (++rulerLooks % 3 == 0) {
+                        const bool one =
+                            PaneText(screens, LAYOUT_SCENARIO_KUNSYU, "SELECT_NUM_TXT").starts_with("1/");
+                        if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, one ? "BTN_OK" : "NLIST_ROW_00_CELLS", &x, &y))
+                            PushClick(id, x, y);
+                    }
+                } else if (Shown(screens, LAYOUT_SCENARIO_SELECT)) {
+                    if (PaneCentre(screens, LAYOUT_SCENARIO_SELECT, scenarioRow ? "BTN_OK" : "NLIST_ROW_00_CELLS",
+                                        &x, &y))
+                        PushClick(id, x, y);
+                    scenarioRow = !scenarioRow;
+                } else if (PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_01", &x, &y)) {
+                    PushClick(id, x, y);
+                } else if (!Shown(screens, LAYOUT_MAINCOMMAND_NEW)) {
+                    PushClick(id, 8, 8);
+                }
+                break;
+            case SHOT:
+                // Print Screen (again until the picture is there).
+                if (!Screenshots().empty()) {
+                    // The program's documents folder is known only while it runs.
+                    shots = Screenshots();
+                    stage.store(TWEET);
+                } else if (++looks % 10 == 1) {
+                    TweetPushKey(id, SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN);
+                }
+                break;
+            case TWEET:
+                if (Shown(screens, LAYOUT_TWITTER_POST)) {
+                    stage.store(STATUS);
+                } else if (PaneCentre(screens, LAYOUT_TWITTER_BUTTON, "BTN_TWEET", &x, &y)) {
+                    PushClick(id, x, y);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                }
+                break;
+            case STATUS:
+                if (Shown(screens, LAYOUT_TWITTER_LIST)) {
+                    stage.store(LIST);
+                } else if (PaneCentre(screens, LAYOUT_TWITTER_POST, "BTN_PICT", &x, &y)) {
+                    PushClick(id, x, y);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                }
+                break;
+            case LIST:
+                // The newest picture (the only one) is the first row: choose it, then decide.
+                if (!Shown(screens, LAYOUT_TWITTER_LIST)) {
+                    stage.store(POSTING);
+                } else if (PaneText(screens, LAYOUT_TWITTER_LIST, "ROW_00_NUM") != "1") {
+                    postedName = PaneText(screens, LAYOUT_TWITTER_LIST, "ROW_00_TXT_000");
+                    if (PaneCentre(screens, LAYOUT_TWITTER_LIST, "BTN_ROW_00", &x, &y))
+                        PushClick(id, x, y);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                } else if (PaneCentre(screens, LAYOUT_TWITTER_LIST, "BTN_DECIDE", &x, &y)) {
+                    PushClick(id, x, y);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                }
+                break;
+            case POSTING:
+                if (Shown(screens, LAYOUT_TWITTER_NOTIFY_MSG_LINE)) {
+                    notice = PaneText(screens, LAYOUT_TWITTER_NOTIFY_MSG_LINE, "TEXT_COMMON");
+                    if (!notice.empty()) {
+                        postedNotice = GetMessageText(CTweetPostingFlow::kMsgPosted);
+                        stage.store(CLOSE);
+                        // The window's close box: the close question follows.
+                        SDL_Event event{};
+                        event.type = SDL_WINDOWEVENT;
+                        event.window.event = SDL_WINDOWEVENT_CLOSE;
+                        event.window.windowID = id;
+                        SDL_PushEvent(&event);
+                    }
+                } else if (Shown(screens, LAYOUT_TWITTER_POST) &&
+                           PaneCentre(screens, LAYOUT_TWITTER_POST, "BTN_DECIDE", &x, &y)) {
+                    PushClick(id, x, y);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                }
+                break;
+            case CLOSE:
+                if (PaneCentre(screens, CCommonYesNoAppDialog::kAppSlot, "BTN_YES", &x, &y) ||
+                    PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y))
+                    PushClick(id, x, y);
+                break;
+            default: break;
+            }
+        }
+    });
+    const int exitCode = RunProgram(program.services, program.headless.platform);
+    done.store(true);
+    user.join();
+
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(stage.load(), CLOSE) << "the play got as far as stage " << stage.load();
+    ASSERT_EQ(shots.size(), 1u);
+    const auto uploads = server.Uploads();
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_TRUE(uploads[0] == ReadAll(shots[0])) << "the upload is the picture's bytes";
+    EXPECT_EQ(server.BadSignatures(), 0);
+    const auto form = server.LastStatusForm();
+    ASSERT_EQ(form.size(), 2u);
+    EXPECT_EQ(form[1], std::make_pair(std::string("media_ids"), std::string("710511363345354000")));
+    EXPECT_FALSE(form[0].second.empty());
+    EXPECT_FALSE(notice.empty());
+    EXPECT_EQ(notice, postedNotice) << "the posted notice";
+    EXPECT_TRUE(postedName.starts_with(shots[0].filename().string().substr(0, 22))) << postedName;
+}
+
+}  // namespace
