@@ -5,6 +5,13 @@
 
 namespace commands {
 
+namespace {
+
+// The country list's rows begin with a mark cell before the first column.
+constexpr int32_t kCountryMarkCells = 1;
+
+}  // namespace
+
 void CCountryListCtrl::SetColumns(std::span<const uint32_t> kinds, bool showAll) {
     m_model.SetColumns(kinds, showAll);
     DeleteAllItems();
@@ -15,7 +22,7 @@ bool CCountryListCtrl::Rewrite() {
         return false;
     return WriteModelRows(*this, m_model, [this](const CCountryListModel::SRow& row, uint32_t) {
         return m_markDelegated && IsCountryDelegated(row.country) ? kColourDelegated : 0;
-    });
+    }, kCountryMarkCells);
 }
 
 bool CCountryListCtrl::FillGameRows(int32_t mode) {
@@ -61,7 +68,7 @@ void CCountryListCtrl::RefreshSelectedRow() {
     const int32_t colour = m_markDelegated && IsCountryDelegated(data.country) ? kColourDelegated : 0;
     for (int32_t column = 0; column < m_model.ColumnCount(); ++column) {
         const std::string text = (colour > 0 ? ColourMarkup(colour) : std::string()) + m_model.Cell(data, column);
-        SetItemText(row, column, text.c_str());
+        SetItemText(row, column + kCountryMarkCells, text.c_str());
     }
     data.selected = false;
     SetItemState(row, 0, orvik_plume::kListStateSelected);

@@ -10,14 +10,12 @@ namespace commands {
 void CKingListCtrl::SetColumns(const SInfluenceData* reference, std::span<const uint32_t> kinds) {
     m_model.SetColumns(reference, kinds);
     DeleteAllItems();
-    for (int32_t column = 0; column < m_model.ColumnCount(); ++column) {
-        const uint32_t kind = m_model.KindOf(column);
-        const int bit = std::countr_zero(kind);
-        if (std::has_single_bit(kind) && bit < 4) {
-            DeleteColumn(column);
-            InsertColumn(column, GetMessageText(CKingListModel::kHeaderLines[bit]));
-        }
-    }
+}
+
+const char* CKingListCtrl::HeaderText(int32_t column) const {
+    const uint32_t kind = m_model.KindOf(column);
+    const int bit = std::countr_zero(kind);
+    return std::has_single_bit(kind) && bit < 4 ? GetMessageText(CKingListModel::kHeaderLines[bit]) : "";
 }
 
 bool CKingListCtrl::Rewrite() {

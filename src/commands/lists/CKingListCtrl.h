@@ -16,6 +16,8 @@ public:
 
     void SetColumns(const SInfluenceData* reference, std::span<const uint32_t> kinds);
     bool FillRows(uint32_t flags);
+    // The list writes its own header texts: the dialog puts this over the column's header.
+    const char* HeaderText(int32_t column) const;
     bool Rewrite();
     bool OnHeaderClick(int32_t column) override;
     bool OnSelChange() override;

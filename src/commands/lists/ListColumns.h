@@ -78,6 +78,8 @@ enum EKingFilter : uint32_t {
 };
 
 inline constexpr int kMaxListColumns = 11;
+// Rows a general list on screen holds (its rows come from the game heap); a filling beyond it stops there.
+inline constexpr int32_t kGeneralListCapacity = 256;
 // The text of a cell whose value the player may not see.
 inline constexpr const char* kSecretCell = "---";
 // Row colours of the text mark-up.

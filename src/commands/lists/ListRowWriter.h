@@ -16,9 +16,11 @@ inline std::string ColourMarkup(int32_t colour) {
 
 // Writes a list model's rows into the bound list, in the model's order: each row's data is its position in
 // the model, its cells the model's texts (with the colour mark-up the callback gives a cell, 0 none), and
-// the model's selection. False when a row could not be added (the rows so far stay).
+// the model's selection. A list whose rows start with fixed cells (the country lists' mark cell) gets the
+// model's columns from text column `firstColumn` on. False when a row could not be added (the rows so far
+// stay).
 template <class Model, class ColourOf>
-bool WriteModelRows(orvik_plume::CNListCtrl& list, Model& model, ColourOf colourOf) {
+bool WriteModelRows(orvik_plume::CNListCtrl& list, Model& model, ColourOf colourOf, int32_t firstColumn = 0) {
     list.DeleteAllItems();
     const auto& rows = model.Rows();
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -31,13 +33,13 @@ bool WriteModelRows(orvik_plume::CNListCtrl& list, Model& model, ColourOf colour
         orvik_plume::SListItem item;
         item.mask = orvik_plume::SListItem::kText | orvik_plume::SListItem::kData;
         item.row = static_cast<int32_t>(i);
-        item.text = cells[0].c_str();
+        item.text = firstColumn == 0 ? cells[0].c_str() : "";
         item.data = static_cast<uint32_t>(i);
         const int32_t row = list.InsertItem(item, rows[i].selected, true, false);
         if (row < 0)
             return false;
-        for (int32_t column = 1; column < columns && column < 16; ++column)
-            list.SetItemText(row, column, cells[column].c_str());
+        for (int32_t column = firstColumn == 0 ? 1 : 0; column < columns && column < 16; ++column)
+            list.SetItemText(row, column + firstColumn, cells[column].c_str());
     }
     list.Refresh();
     return true;
