@@ -58,10 +58,12 @@ bool CGeneralInfoListPage::OnInitDialog() {
     } else {
         m_list.FillRows(m_country, 0x03, nullptr, false);
     }
-    if (!m_list.Model().Rows().empty())
-        m_list.Model().Rows().front().selected = true;
     m_list.MarkBusyRows();
     m_list.MarkUsedRows();
+    if (!m_list.Model().Rows().empty()) {
+        m_list.Model().Rows().front().selected = true;
+        m_list.Rewrite();
+    }
     m_tabs.Bind(*this, m_list);
     m_tabs.Show(0);
     return true;

@@ -25,6 +25,23 @@ void CColumnTabs::Bind(orvik_plume::CDialog& dialog, orvik_plume::CNListCtrl& li
             button->SetStateTextures(m_spec.textures[i][0], m_spec.textures[i][1]);
 }
 
+CColumnTabs::~CColumnTabs() {
+    for (int32_t group = 0; group < 2; ++group)
+        MoveGroup(group, false);
+}
+
+void CColumnTabs::MoveGroup(int32_t group, bool away) {
+    if (m_dialog == nullptr || away == m_movedAway[group])
+        return;
+    m_movedAway[group] = away;
+    for (int32_t column = m_spec.groups[group][0]; column <= m_spec.groups[group][1]; ++column) {
+        char header[24];
+        std::snprintf(header, sizeof(header), "NLIST_HEAD_%02d", static_cast<int>(column));
+        orvik_plume::GetFrameworkHost().MovePaneTranslation(m_dialog->GetLayoutSlot(), header,
+                                                            away ? kHeaderAwayX : -kHeaderAwayX, 0.0f);
+    }
+}
+
 void CColumnTabs::Show(int32_t tab) {
     if (m_dialog == nullptr || tab < 0 || tab > 1)
         return;
@@ -39,18 +56,8 @@ void CColumnTabs::Show(int32_t tab) {
         m_list->ShowColumnRange(first, last);
     // The two groups' headers share their places in the layout, and the list finds the header under the
     // pointer by its rectangle whether it is shown or not: the hidden group's headers move off the list.
-    for (int32_t group = 0; group < 2; ++group) {
-        const bool away = group != tab;
-        if (away == m_movedAway[group])
-            continue;
-        m_movedAway[group] = away;
-        for (int32_t column = m_spec.groups[group][0]; column <= m_spec.groups[group][1]; ++column) {
-            char header[24];
-            std::snprintf(header, sizeof(header), "NLIST_HEAD_%02d", static_cast<int>(column));
-            orvik_plume::GetFrameworkHost().MovePaneTranslation(m_dialog->GetLayoutSlot(), header,
-                                                                away ? kHeaderAwayX : -kHeaderAwayX, 0.0f);
-        }
-    }
+    for (int32_t group = 0; group < 2; ++group)
+        MoveGroup(group, group != tab);
     // The headers' labels lie over the headers in the layout and go with their columns.
     for (int32_t column = 1; column <= kMaxLabelledColumn; ++column) {
         char pane[16];

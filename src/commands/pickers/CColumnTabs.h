@@ -25,6 +25,10 @@ public:
     }
 
     explicit CColumnTabs(SSpec spec) : m_spec(spec) {}
+    // The layout outlives the dialog: headers moved aside go back to their places.
+    ~CColumnTabs();
+    CColumnTabs(const CColumnTabs&) = delete;
+    CColumnTabs& operator=(const CColumnTabs&) = delete;
 
     // Gives the buttons their textures; call from the dialog's initialisation.
     void Bind(orvik_plume::CDialog& dialog, orvik_plume::CNListCtrl& list);
@@ -34,6 +38,8 @@ public:
     int32_t Current() const { return m_tab; }
 
 private:
+    void MoveGroup(int32_t group, bool away);
+
     SSpec m_spec;
     orvik_plume::CDialog* m_dialog = nullptr;
     orvik_plume::CNListCtrl* m_list = nullptr;
