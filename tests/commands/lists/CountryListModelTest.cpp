@@ -193,3 +193,44 @@ TEST(CountryListSort, HiddenAfterShownAndBeforeThemReversed) {
 }
 
 }  // namespace
+
+#include "commands/lists/KingListModel.h"
+
+namespace {
+
+std::vector<int> Influences(const CKingListModel& model) {
+    std::vector<int> out;
+    for (const auto& row : model.Rows())
+        out.push_back(row.index);
+    return out;
+}
+
+TEST(KingListFilter, FlagsAndSorts) {
+    FixtureWorld world;
+    // Influence 1 is our ally; 2 is not.
+    world.game.Influence(0)->SetAllied(1, true);
+    world.game.Influence(1)->SetAllied(0, true);
+    world.game.Influence(1)->trust = 30;
+    world.game.Influence(2)->trust = 80;
+    CKingListModel model(world.game);
+    const uint32_t kinds[] = {KCOL_RULER, KCOL_HOSTILITY, KCOL_TRUST};
+    model.SetColumns(world.game.Influence(0), kinds);
+    model.Fill(0);
+    EXPECT_EQ(Influences(model), (std::vector<int>{1, 2}));
+    model.Fill(KFILTER_WITH_CURRENT);
+    EXPECT_EQ(Influences(model), (std::vector<int>{0, 1, 2}));
+    model.Fill(KFILTER_ALLIES);
+    EXPECT_EQ(Influences(model), (std::vector<int>{1}));
+    model.Fill(KFILTER_NON_ALLIES);
+    EXPECT_EQ(Influences(model), (std::vector<int>{2}));
+    model.Fill(0);
+    // Trust larger first; the ruler by reading (re < ri).
+    ASSERT_TRUE(model.OnHeaderClick(2));
+    EXPECT_EQ(Influences(model), (std::vector<int>{2, 1}));
+    ASSERT_TRUE(model.OnHeaderClick(0));
+    EXPECT_EQ(Influences(model), (std::vector<int>{1, 2}));
+    ASSERT_TRUE(model.OnHeaderClick(0));
+    EXPECT_EQ(Influences(model), (std::vector<int>{2, 1}));
+}
+
+}  // namespace
