@@ -3,6 +3,7 @@
 #include "app/IScreenManager.h"
 #include "app/util/AppTypes.h"
 #include "commands/info/CCountryInfoWizard.h"
+#include "commands/info/CDlgInfoMap.h"
 #include "commands/info/CGeneralInfoWizard.h"
 #include "commands/kit/CCommandScope.h"
 #include "commands/kit/CommandReport.h"
@@ -79,9 +80,8 @@ int32_t RunInfoCommand(CRunningGame& game, IScreenManager& screens, int32_t id, 
         id != ID_CMD_WANDER_GENERAL_LIST)
         return -1;
     if (id == ID_CMD_INFO_MAP) {
-        // Partial: the information map (its mini-map and neighbour lines) is not built yet.
-        ShowNotice(game, NotBuiltYetText());
-        return kWizardBack;
+        CDlgInfoMap map(game, DefaultInfoCountry(game));
+        return map.DoModal();
     }
     game.Presenter().PlaySe(kSeCommandOpen);
     int32_t result = kResultCancel;

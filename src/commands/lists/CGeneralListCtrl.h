@@ -7,6 +7,8 @@
 
 namespace commands {
 
+// Partial: the battle lists (the units of a side, CHexGeneralListCtrl) use this list's model in modes 1-3
+// with nothing secret when the battle pickers come; the scenario editor's battlefield list is not built.
 // A list of generals on a dialog's N-list: the model's rows as the list shows them, re-written after every
 // filling and header click, with the busy, used and highlight colours.
 class CGeneralListCtrl : public orvik_plume::CNListCtrl {
@@ -26,6 +28,8 @@ public:
     bool OnSelChange() override;
     std::function<void()> onSelChange;
 
+    // Partial: in the battle modes the row's colour by the side of the unit in action waits for the battle
+    // pickers; the cells are rewritten.
     void RefreshRow(int32_t row);
     void MarkBusyRows();
     void MarkUsedRows();

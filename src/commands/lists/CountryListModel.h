@@ -47,6 +47,7 @@ public:
     // The 41 countries of the running game relative to the current country, or to a given one.
     bool FillGameRows(int32_t mode);
     bool FillGameRowsFor(const SCountryData* reference, int32_t mode);
+    // Partial: the scenario copy's countries (the editor's list) are not listed yet.
     // The chain of one influence's countries, ordered by number.
     bool FillInfluenceRows(const SInfluenceData* influence, int32_t mode);
 

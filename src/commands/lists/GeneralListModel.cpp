@@ -2,6 +2,7 @@
 
 #include "app/util/ListSortCompare.h"
 #include "app/util/MessageTable.h"
+#include "commands/kit/CommandText.h"
 #include "commands/lists/FlagSortCompare.h"
 #include "game/CRunningGame.h"
 #include "game/FocusLists.h"
@@ -21,6 +22,13 @@ constexpr uint32_t kYesLine = 33;
 constexpr uint32_t kNoLine = 34;
 
 std::string GeneralNumberText(uint32_t value) { return std::to_string(value); }
+
+// A record's text as the cell shows it: never mark-up of its own.
+std::string PlainGeneralText(const char* text, size_t length) {
+    char plain[40];
+    CopyNameAsPlainText(plain, sizeof(plain), text, length);
+    return plain;
+}
 
 bool IsRulerOrFree(int32_t post) { return post == GENERAL_POST_RULER || post == GENERAL_POST_FREE; }
 
@@ -116,8 +124,8 @@ std::string CGeneralListModel::CellOfKind(const SGeneralData* general, uint32_t 
     const bool revealed = IsRevealed(general);
     const int32_t post = PostOf(general);
     switch (kind) {
-    case GCOL_NAME: return std::string(general->name, strnlen(general->name, sizeof(general->name)));
-    case GCOL_READING: return std::string(general->reading, strnlen(general->reading, sizeof(general->reading)));
+    case GCOL_NAME: return PlainGeneralText(general->name, sizeof(general->name));
+    case GCOL_READING: return PlainGeneralText(general->reading, sizeof(general->reading));
     case GCOL_AGE: return GeneralNumberText(static_cast<uint32_t>(AgeOf(general)));
     case GCOL_POST:
         if (m_rulerList)

@@ -78,4 +78,9 @@ void CCountryPage::OnSelChange(int32_t id) {
         GetSheet()->GoNext(0);
 }
 
+void CCountryPage::OnCancel() {
+    if (GetSheet() != nullptr)
+        GetSheet()->EndDialog(-1);
+}
+
 }  // namespace commands

@@ -64,4 +64,9 @@ void CGeneralPage::OnSelChange(int32_t id) {
         GetSheet()->GoNext(0);
 }
 
+void CGeneralPage::OnCancel() {
+    if (GetSheet() != nullptr)
+        GetSheet()->EndDialog(-1);
+}
+
 }  // namespace commands

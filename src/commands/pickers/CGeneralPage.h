@@ -27,6 +27,8 @@ public:
     bool OnInitDialog() override;
     void DoDataExchange(orvik_plume::CDataExchange* pDX) override;
     void OnCommand(int32_t id) override;
+    // Cancel (and a right click) ends the wizard with -1.
+    void OnCancel() override;
     void OnSelChange(int32_t id) override;
 
     SGeneralData* GetChosen() const { return m_chosen; }

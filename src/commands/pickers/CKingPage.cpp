@@ -50,4 +50,9 @@ void CKingPage::OnSelChange(int32_t id) {
         GetSheet()->GoNext(0);
 }
 
+void CKingPage::OnCancel() {
+    if (GetSheet() != nullptr)
+        GetSheet()->EndDialog(-1);
+}
+
 }  // namespace commands

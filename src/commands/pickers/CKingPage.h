@@ -4,6 +4,7 @@
 
 namespace commands {
 
+// Partial: its layout is not in the demo data yet (the diplomacy commands that open it are not built).
 // The ruler page of the diplomacy wizards (layout MOVE_KUNSYU): rulers by the list's flags; choosing a row
 // goes on to the next page.
 class CKingPage : public orvik_plume::CPropertyPage {
@@ -21,6 +22,8 @@ public:
     bool OnInitDialog() override;
     void DoDataExchange(orvik_plume::CDataExchange* pDX) override;
     void OnCommand(int32_t id) override;
+    // Cancel (and a right click) ends the wizard with -1.
+    void OnCancel() override;
     void OnSelChange(int32_t id) override;
 
     SInfluenceData* GetChosen() const { return m_chosen; }

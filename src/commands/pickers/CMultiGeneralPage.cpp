@@ -76,4 +76,9 @@ int32_t CMultiGeneralPage::OnWizardNext() {
     return kAdjacent;
 }
 
+void CMultiGeneralPage::OnCancel() {
+    if (GetSheet() != nullptr)
+        GetSheet()->EndDialog(-1);
+}
+
 }  // namespace commands

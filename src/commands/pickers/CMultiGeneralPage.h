@@ -8,6 +8,7 @@
 
 namespace commands {
 
+// Partial: its layout (MOVE_BUSYOU_MUL, with the check column) is not in the demo data yet.
 // The page that picks several generals (layout MOVE_BUSYOU_MULTI): rows are ticked up to a maximum; Next
 // is enabled while at least one is ticked and hands over the ticked candidates' positions in candidate
 // order.
@@ -31,6 +32,8 @@ public:
     bool OnSetActive() override;
     void DoDataExchange(orvik_plume::CDataExchange* pDX) override;
     void OnCommand(int32_t id) override;
+    // Cancel (and a right click) ends the wizard with -1.
+    void OnCancel() override;
     void OnSelChange(int32_t id) override;
     int32_t OnWizardNext() override;
 

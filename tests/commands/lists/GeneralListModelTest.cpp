@@ -212,3 +212,38 @@ TEST(GeneralListSort, EachKindOrders) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GeneralListSort, ReversedFlagSortKeepsRowsWithTheFlagClearInTheirOrder) {
+    FixtureWorld world;
+    // Five officers in C0, all busy: the idle flag is clear on every row.
+    SGeneralData* previous = world.general(FixtureWorld::G1);
+    for (uint16_t g = 20; g < 25; ++g) {
+        previous->next = world.general(g);
+        previous = world.general(g);
+        world.general(g)->influence = 0;
+        std::snprintf(world.general(g)->name, sizeof(world.general(g)->name), "O%u", static_cast<unsigned>(g));
+    }
+    for (SGeneralData* g = world.country(0)->governor; g != nullptr; g = g->next)
+        g->busy = 3;
+    CGeneralListModel model(world.game);
+    const uint32_t kinds[] = {GCOL_NAME, GCOL_IDLE};
+    model.SetColumns(kinds, 0, 0);
+    model.Fill(world.country(0), 0x01, nullptr, false);
+    const std::vector<std::string> filled = Names(model);
+    ASSERT_TRUE(model.OnHeaderClick(1));
+    EXPECT_EQ(Names(model), filled);
+    ASSERT_TRUE(model.OnHeaderClick(1));
+    EXPECT_EQ(Names(model), filled);
+}
+
+TEST(GeneralListCells, ANameCannotColourItsCell) {
+    FixtureWorld world;
+    std::snprintf(world.general(FixtureWorld::G1)->name, sizeof(world.general(FixtureWorld::G1)->name), "\033C15Bad");
+    CGeneralListModel model(world.game);
+    model.SetColumns(kGeneralPageColumns, 0, 0);
+    EXPECT_EQ(model.CellOfKind(world.general(FixtureWorld::G1), GCOL_NAME).find('\033'), std::string::npos);
+}
+
+}  // namespace
