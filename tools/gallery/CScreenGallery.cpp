@@ -1,4 +1,5 @@
 #include "CScreenGallery.h"
+#include "CommandListShots.h"
 
 #include "app/PresentedFrame.h"
 #include "app/program/CAppHeapManager.h"
@@ -555,6 +556,8 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
              s.ShootModal(help, "game_help", LAYOUT_GAME_HELP);
          }},
     };
+    for (SGalleryEntry& entry : CommandListEntries())
+        entries.push_back(std::move(entry));
     // Every layout of the demo data set on its own, as its layout file has it.
     for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {
         std::vector<uint8_t> bytes;
