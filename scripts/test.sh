@@ -4,8 +4,9 @@
 # CI run below)
 # Under CI (CI=true, no preset given): the "ci" build with all its tests, then the tests of the code that
 # reads outside files, the rules' tests and the fuzz seed replays once more under the address and
-# undefined-behaviour sanitizers ("asan-ci" builds only those programs). Any failure, a sanitizer's
-# included, fails the run.
+# undefined-behaviour sanitizers ("asan-ci" builds only those programs), then the suites of the layout
+# system, the UI framework and the sound, whose code runs on more than one thread, under the thread sanitizer
+# ("tsan-ci-core"). Any failure, a sanitizer's included, fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -23,6 +24,7 @@ if [ $# -gt 0 ]; then
 elif [ "${CI:-}" = "true" ]; then
   build_and_test ci ci
   build_and_test asan-ci asan-ci
+  build_and_test tsan-ci tsan-ci-core
 else
   build_and_test default default
 fi

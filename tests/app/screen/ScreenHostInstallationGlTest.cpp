@@ -56,7 +56,13 @@ protected:
     // The pane's x as the render thread left it after its last frame steps.
     float X(plume::scl::CPaneBase* pane) {
         screens->WaitForFrameView();
+        std::lock_guard<std::recursive_mutex> lock(layout->GetPaneLock());
         return pane->GetTranslation()[0];
+    }
+    // Read under the layout's lock too: the render thread's animations hide panes.
+    bool Visible(plume::scl::CPaneBase* pane) {
+        std::lock_guard<std::recursive_mutex> lock(layout->GetPaneLock());
+        return pane->IsVisible();
     }
 
     plume::scl::CLayout* layout = nullptr;
@@ -76,8 +82,8 @@ TEST_F(ScreenHostInstallationGlTest, TheRenderThreadStepsThePaneAnimationsUntilT
         EXPECT_TRUE(WaitFor([&] { return X(panes[0]) >= 3.0f; })) << "the looping animation advances";
         // The short one ran its three frames, was hidden and deleted on the render thread.
         EXPECT_TRUE(WaitFor([&] { return manager.GetCount() == 1; }));
-        EXPECT_FALSE(panes[1]->IsVisible());
-        EXPECT_TRUE(panes[0]->IsVisible());
+        EXPECT_FALSE(Visible(panes[1]));
+        EXPECT_TRUE(Visible(panes[0]));
     }
     // The installation took the step away and deleted what was still running.
     EXPECT_EQ(manager.GetCount(), 0u);
@@ -91,7 +97,7 @@ TEST_F(ScreenHostInstallationGlTest, TheRenderThreadStepsThePaneAnimationsUntilT
         return frames.load() >= 3 && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(150);
     }));
     screens->SetFrameHook(nullptr);
-    EXPECT_FALSE(panes[1]->IsVisible()) << "nothing steps the animations any more: a first step shows the pane";
+    EXPECT_FALSE(Visible(panes[1])) << "nothing steps the animations any more: a first step shows the pane";
     EXPECT_EQ(late->GetCurrentFrame(), 0.0f);
 }
 
