@@ -1,5 +1,7 @@
 #include "commands/lists/CountryListModel.h"
 
+#include "commands/lists/HeaderSort.h"
+
 #include "app/util/ListSortCompare.h"
 #include "app/util/MessageTable.h"
 #include "commands/kit/CommandQuestions.h"
@@ -111,7 +113,7 @@ void CCountryListModel::SetColumns(std::span<const uint32_t> kinds, bool showAll
     m_count = static_cast<int32_t>(std::min<size_t>(kinds.size(), kMaxListColumns));
     std::copy_n(kinds.begin(), m_count, m_kinds);
     m_showAll = showAll;
-    m_lastColumn = -1;
+    m_sort.lastColumn = -1;
     m_rows.clear();
 }
 
@@ -283,16 +285,14 @@ int CCountryListModel::Compare(const SRow& a, const SRow& b, int32_t kind, bool 
 }
 
 void CCountryListModel::SortBy(int32_t kind, bool reversed) {
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [&](const SRow& a, const SRow& b) { return Compare(a, b, kind, reversed) < 0; });
+    StableSortRows(m_rows, reversed, [&](const SRow& a, const SRow& b) { return CompareUnreversed(a, b, kind); });
 }
 
 bool CCountryListModel::OnHeaderClick(int32_t column) {
     if (column != kSortBySelection && (column < 0 || column >= m_count))
         return false;
-    m_reversed = column == m_lastColumn ? !m_reversed : false;
-    m_lastColumn = column;
-    SortBy(column == kSortBySelection ? kSortBySelection : static_cast<int32_t>(m_kinds[column]), m_reversed);
+    const bool reversed = m_sort.Click(column);
+    SortBy(column == kSortBySelection ? kSortBySelection : static_cast<int32_t>(m_kinds[column]), reversed);
     return true;
 }
 

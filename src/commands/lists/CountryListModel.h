@@ -1,4 +1,5 @@
 #pragma once
+#include "commands/lists/HeaderSort.h"
 #include "commands/lists/ListColumns.h"
 #include "data/GameTables.h"
 
@@ -66,8 +67,8 @@ public:
     const std::vector<SRow>& Rows() const { return m_rows; }
     int32_t ColumnCount() const { return m_count; }
     uint32_t KindOf(int32_t column) const { return column >= 0 && column < m_count ? m_kinds[column] : 0; }
-    int32_t LastColumn() const { return m_lastColumn; }
-    bool IsReversed() const { return m_reversed; }
+    int32_t LastColumn() const { return m_sort.lastColumn; }
+    bool IsReversed() const { return m_sort.reversed; }
 
 private:
     bool Accept(SCountryData* country, const SCountryFilter& filter);
@@ -81,8 +82,7 @@ private:
     Callback m_callback;
     const SCountryData* m_other = nullptr;
     const SInfluenceData* m_helping = nullptr;
-    int32_t m_lastColumn = -1;
-    bool m_reversed = false;
+    SHeaderSort m_sort;
     std::vector<SRow> m_rows;
 };
 

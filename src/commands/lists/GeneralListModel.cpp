@@ -1,5 +1,7 @@
 #include "commands/lists/GeneralListModel.h"
 
+#include "commands/lists/HeaderSort.h"
+
 #include "app/util/ListSortCompare.h"
 #include "app/util/MessageTable.h"
 #include "commands/kit/CommandText.h"
@@ -39,7 +41,7 @@ void CGeneralListModel::SetColumns(std::span<const uint32_t> kinds, int32_t mode
     std::copy_n(kinds.begin(), m_count, m_kinds);
     m_mode = mode;
     m_side = side;
-    m_lastColumn = -1;
+    m_sort.lastColumn = -1;
     m_rows.clear();
 }
 
@@ -230,17 +232,14 @@ int CGeneralListModel::Compare(const SRow& a, const SRow& b, int32_t kind, bool 
 }
 
 void CGeneralListModel::SortBy(int32_t kind, bool reversed) {
-    // Stable, so that ties keep the order the rows had (the candidate order after a filling).
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [&](const SRow& a, const SRow& b) { return Compare(a, b, kind, reversed) < 0; });
+    StableSortRows(m_rows, reversed, [&](const SRow& a, const SRow& b) { return CompareUnreversed(a, b, kind); });
 }
 
 bool CGeneralListModel::OnHeaderClick(int32_t column) {
     if (column != kSortBySelection && (column < 0 || column >= m_count))
         return false;
-    m_reversed = column == m_lastColumn ? !m_reversed : false;
-    m_lastColumn = column;
-    SortBy(column == kSortBySelection ? kSortBySelection : static_cast<int32_t>(m_kinds[column]), m_reversed);
+    const bool reversed = m_sort.Click(column);
+    SortBy(column == kSortBySelection ? kSortBySelection : static_cast<int32_t>(m_kinds[column]), reversed);
     return true;
 }
 

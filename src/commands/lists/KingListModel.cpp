@@ -1,5 +1,7 @@
 #include "commands/lists/KingListModel.h"
 
+#include "commands/lists/HeaderSort.h"
+
 #include "app/util/ListSortCompare.h"
 #include "app/util/MessageTable.h"
 #include "commands/kit/CommandQuestions.h"
@@ -26,7 +28,7 @@ void CKingListModel::SetColumns(const SInfluenceData* reference, std::span<const
     m_reference = reference;
     m_count = static_cast<int32_t>(std::min<size_t>(kinds.size(), kMaxListColumns));
     std::copy_n(kinds.begin(), m_count, m_kinds);
-    m_lastColumn = -1;
+    m_sort.lastColumn = -1;
     m_rows.clear();
 }
 
@@ -121,16 +123,14 @@ int CKingListModel::Compare(const SRow& a, const SRow& b, int32_t kind, bool rev
 }
 
 void CKingListModel::SortBy(int32_t kind, bool reversed) {
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [&](const SRow& a, const SRow& b) { return Compare(a, b, kind, reversed) < 0; });
+    StableSortRows(m_rows, reversed, [&](const SRow& a, const SRow& b) { return CompareUnreversed(a, b, kind); });
 }
 
 bool CKingListModel::OnHeaderClick(int32_t column) {
     if (column != kSortBySelection && (column < 0 || column >= m_count))
         return false;
-    m_reversed = column == m_lastColumn ? !m_reversed : false;
-    m_lastColumn = column;
-    SortBy(column == kSortBySelection ? kSortBySelection : static_cast<int32_t>(m_kinds[column]), m_reversed);
+    const bool reversed = m_sort.Click(column);
+    SortBy(column == kSortBySelection ? kSortBySelection : static_cast<int32_t>(m_kinds[column]), reversed);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "commands/lists/HeaderSort.h"
 #include "commands/lists/ListColumns.h"
 #include "data/GameTables.h"
 
@@ -54,8 +55,7 @@ private:
     int32_t m_count = 0;
     uint32_t m_flags = 0;
     bool m_allyMark = false;
-    int32_t m_lastColumn = -1;
-    bool m_reversed = false;
+    SHeaderSort m_sort;
     std::vector<SRow> m_rows;
 };
 
