@@ -14,6 +14,7 @@
 #include "engine/scl/CPaneBase.h"
 #include "engine/scl/TextStyle.h"
 #include "editor/lists/CDlgSelectInfluenceNoNew.h"
+#include "editor/lists/CEditBushouSelect.h"
 #include "editor/menus/CDlgEditMenu2.h"
 #include "editor/text/CDlgEditAnyName.h"
 #include "data/GameTables.h"
@@ -453,6 +454,29 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
              tables->influences[3].strategist = &tables->generals[5];
              CDlgSelectInfluenceNoNew picker(*tables);
              s.ShootModal(picker, "editor_influence_picker", LAYOUT_EDIT_SELECT_INFLUENCE_NO_NEW);
+         }},
+        // The general list with a "new" button over sample records.
+        {"editor_general_select",
+         [](CGalleryStage& s) {
+             auto tables = std::make_unique<SGameRecordTables>();
+             std::vector<SGeneralData> records(kBushouListRecordCount);
+             const char* const names[] = {"北条 氏康", "武田 晴信", "上杉 輝虎", "今川 義元", "織田 信長", "山本 勘助"};
+             for (SGeneralData& r : records)
+                 r.country = 255;
+             for (int i = 0; i < 6; ++i) {
+                 SGeneralData& r = records[static_cast<size_t>(i * 2)];
+                 std::snprintf(r.name, sizeof(r.name), "%s", Sjis(names[i]).c_str());
+                 r.intellect = static_cast<uint8_t>(60 + i * 6);
+                 r.power = static_cast<uint8_t>(90 - i * 7);
+                 r.charm = static_cast<uint8_t>(50 + i * 8);
+                 r.status = static_cast<uint8_t>(i % 3);
+                 r.country = static_cast<uint8_t>(i);
+                 std::snprintf(tables->countries[i].name, sizeof(tables->countries[i].name), "%s", Sjis("相模").c_str());
+             }
+             SListSortState sort = kGeneralListSortStart;
+             CEditBushouSelect select(records.data(), kBushouListRecordCount, tables.get(), false, true, sort, 999);
+             select.SetTitleKind(0);
+             s.ShootModal(select, "editor_general_select", LAYOUT_EDIT_BUSHOU_LIST);
          }},
         {"editor_general_menu",
          [](CGalleryStage& s) {

@@ -5,11 +5,8 @@
 // The rules of the editor's general lists apart from their dialogs: which source entries a list kind
 // shows and under which row id, the column keys and how each sorts, the remembered sort shared by every
 // general list, the row map from row id to row, and check-all with an optional maximum.
-// Partial: the list control over these rules (cells of every column, row colours, fills from the record
-// table, the working copy and the working table) and the general selection dialogs (single, multiple with
-// check marks, without "new", modal and embedded, with their tabs and titles) come with the general
-// views; they tick rows by source index through the row map, never by face id, so generals sharing a face
-// are told apart.
+// The list control over these rules is CEditBushouListCtrl; it ticks and finds rows by source index
+// through the row map, never by face id, so generals sharing a face are told apart.
 
 enum EBushouListKind : int32_t {
     BUSHOU_LIST_RECORDS_COUNTED = 0,

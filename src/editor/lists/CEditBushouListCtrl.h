@@ -1,0 +1,72 @@
+#pragma once
+#include "editor/lists/GeneralListRules.h"
+#include "orvik_plume/CNListCtrl.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct SGeneralData;
+struct SGameRecordTables;
+
+// A list of generals over a record table: fills its rows by list kind, formats each column from the
+// column keys, sorts by header with the sort state shared by every general list, and keeps the row map
+// from row id to row so callers tick and find rows by source index.
+// Partial: the working-copy and working-table fills (kinds 2-4, 7, 8, 11, 12), the ruler/governor/
+// strategist ranks and the row colours of the working kinds come with the working copy's views.
+class CEditBushouListCtrl : public orvik_plume::CNListCtrl {
+public:
+    using MessageText = std::function<std::string(int32_t)>;
+
+    // sortState: the remembered sort shared with the other general lists (outlives the control).
+    CEditBushouListCtrl(std::vector<int32_t> columnKeys, bool registered, SListSortState& sortState);
+
+    // Where the influence and country columns find their names (may be null: their cells are "none").
+    void SetNameTables(const SGameRecordTables* tables) { m_names = tables; }
+    void SetMessageSource(MessageText messages) { m_messages = std::move(messages); }
+
+    void InsertColumns();
+    // One row per accepted record of records[0..count-1], sorted by row id; row 0 selected. False when the
+    // kind reads the working copy (not a record-table kind) or the list ran out of rows.
+    bool FillFromRecords(int32_t kind, int32_t filter, const SGeneralData* records, int32_t count);
+    // A caller-given row (kind 9). False for a null record or a full list.
+    bool AddRow(int32_t id, const SGeneralData* record);
+    void RefreshRow(int32_t row);
+    // Re-applies the remembered sort and shows its mark (a dialog that opens calls it).
+    void ApplyRememberedSort();
+    bool OnHeaderClick(int32_t column) override;
+
+    int32_t GetListKind() const { return m_kind; }
+    int32_t GetColumnCount() const { return static_cast<int32_t>(m_keys.size()); }
+    // The row showing that row id (-1 none), the row id and record of a row (-1 / null out of range).
+    int32_t FindRow(int32_t rowId) const { return m_rowMap.Find(rowId); }
+    int32_t GetRowId(int32_t row) const;
+    const SGeneralData* GetRowRecord(int32_t row) const;
+    // A cell's text as formatted for the key (for tests and the gallery).
+    std::string CellText(const SGeneralData& record, int32_t rowId, int32_t key) const;
+
+    static int CompareRows(uint32_t first, uint32_t second, intptr_t context);
+
+private:
+    struct SRow {
+        int32_t id;
+        const SGeneralData* record;
+    };
+    int64_t SortValue(const SRow& row, int32_t key) const;
+    std::string Message(int32_t id) const { return m_messages ? m_messages(id) : std::string(); }
+    bool InsertRow(int32_t id, const SGeneralData* record);
+    void SortBy(int32_t key);
+    void RebuildRowMap();
+
+    std::vector<int32_t> m_keys;
+    bool m_registered;
+    SListSortState& m_sort;
+    int32_t m_kind = BUSHOU_LIST_RECORDS_COUNTED;
+    int32_t m_filter = -1;
+    int32_t m_sortKey = -1;
+    const SGameRecordTables* m_names = nullptr;
+    MessageText m_messages;
+    std::vector<SRow> m_rows;   // item data indexes this
+    CBushouRowMap m_rowMap;
+};
