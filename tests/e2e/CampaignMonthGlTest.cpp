@@ -44,6 +44,7 @@ namespace {
 using program_user::PaneCentre;
 using program_user::PaneText;
 using program_user::Shown;
+using program_user::StepNewGame;
 
 using program_user::PushClick;
 
@@ -103,8 +104,7 @@ TEST(CampaignMonth, ANewGameRunsThroughWaitToTheNextMonthAndBackToTheTitle) {
     std::string firstYearText;
     std::thread user([&] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-        bool scenarioRow = false;
-        int rulerLooks = 0;
+        program_user::SNewGameWalk newGame;
         bool answered = false;
         bool onNotice = false;
         while (!done.load() && std::chrono::steady_clock::now() < end) {
@@ -147,23 +147,7 @@ TEST(CampaignMonth, ANewGameRunsThroughWaitToTheNextMonthAndBackToTheTitle) {
                     firstYearText = PaneText(screens, LAYOUT_MAININFOHIDUKE_NEW, "TEXT_NUM_YEAR");
                     Shoot(screens, "command_view");
                     stage.store(FIRST_TURN);
-                } else if (PaneCentre(screens, LAYOUT_SCENARIO_CONFIRM, "BTN_OK", &x, &y)) {
-                    PushClick(id, x, y);
-                } else if (Shown(screens, LAYOUT_SCENARIO_KUNSYU)) {
-                    // A row click ticks or unticks its ruler: the first row until exactly one ruler is chosen,
-                    // then OK, each click given a moment to take effect.
-                    if (++rulerLooks % 3 == 0) {
-                        const bool one = PaneText(screens, LAYOUT_SCENARIO_KUNSYU, "SELECT_NUM_TXT").starts_with("1/");
-                        if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, one ? "BTN_OK" : "NLIST_ROW_00_CELLS", &x, &y))
-                            PushClick(id, x, y);
-                    }
-                } else if (Shown(screens, LAYOUT_SCENARIO_SELECT)) {
-                    // Choosing the row again does no harm: row and OK by turns.
-                    if (PaneCentre(screens, LAYOUT_SCENARIO_SELECT, scenarioRow ? "BTN_OK" : "NLIST_ROW_00_CELLS", &x, &y))
-                        PushClick(id, x, y);
-                    scenarioRow = !scenarioRow;
-                } else if (PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_01", &x, &y)) {
-                    PushClick(id, x, y);
+                } else if (StepNewGame(screens, id, newGame)) {
                 } else if (!Shown(screens, LAYOUT_MAINCOMMAND_NEW)) {
                     // The title display waits for a click.
                     PushClick(id, 8, 8);

@@ -97,8 +97,8 @@ inline void PushClick(uint32_t windowId, int32_t x, int32_t y) {
     }
 }
 
-// A key pressed and let go.
-inline void PushKey(uint32_t windowId, SDL_Scancode scancode, SDL_Keycode key) {
+// A key pressed and let go, held `holdMs` (a few frames, for a key poll to see it down).
+inline void PushKey(uint32_t windowId, SDL_Scancode scancode, SDL_Keycode key, int holdMs = 20) {
     for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
         SDL_Event event{};
         event.type = type;
@@ -107,7 +107,7 @@ inline void PushKey(uint32_t windowId, SDL_Scancode scancode, SDL_Keycode key) {
         event.key.keysym.scancode = scancode;
         event.key.keysym.sym = key;
         SDL_PushEvent(&event);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
     }
 }
 
@@ -143,6 +143,37 @@ inline std::string PaneText(CScreenManager& screens, int32_t slot, const char* p
     if (!screens.GetPaneTextByName(slot, pane, text, sizeof(text)))
         return {};
     return text;
+}
+
+// One step of a new game from the title, on the first scenario with its first ruler: clicks whichever of the
+// confirmation, the ruler list, the scenario list or the title menu's New game shows; false when none does.
+struct SNewGameWalk {
+    bool scenarioRow = false;  // the scenario's row and OK by turns: choosing the row again does no harm
+    int rulerLooks = 0;
+};
+inline bool StepNewGame(CScreenManager& screens, uint32_t windowId, SNewGameWalk& walk) {
+    int32_t x = 0;
+    int32_t y = 0;
+    if (PaneCentre(screens, LAYOUT_SCENARIO_CONFIRM, "BTN_OK", &x, &y)) {
+        PushClick(windowId, x, y);
+    } else if (Shown(screens, LAYOUT_SCENARIO_KUNSYU)) {
+        // A row click ticks or unticks its ruler: the first row until exactly one ruler is chosen, then OK,
+        // each click given a moment to take effect.
+        if (++walk.rulerLooks % 3 == 0) {
+            const bool one = PaneText(screens, LAYOUT_SCENARIO_KUNSYU, "SELECT_NUM_TXT").starts_with("1/");
+            if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, one ? "BTN_OK" : "NLIST_ROW_00_CELLS", &x, &y))
+                PushClick(windowId, x, y);
+        }
+    } else if (Shown(screens, LAYOUT_SCENARIO_SELECT)) {
+        if (PaneCentre(screens, LAYOUT_SCENARIO_SELECT, walk.scenarioRow ? "BTN_OK" : "NLIST_ROW_00_CELLS", &x, &y))
+            PushClick(windowId, x, y);
+        walk.scenarioRow = !walk.scenarioRow;
+    } else if (PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_01", &x, &y)) {
+        PushClick(windowId, x, y);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace program_user

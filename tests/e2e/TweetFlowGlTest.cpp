@@ -48,21 +48,10 @@ namespace {
 using program_user::PaneCentre;
 using program_user::PaneText;
 using program_user::PushClick;
+using program_user::PushKey;
 using program_user::Shown;
+using program_user::StepNewGame;
 
-void TweetPushKey(uint32_t windowId, SDL_Scancode scancode, SDL_Keycode key) {
-    for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.windowID = windowId;
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.scancode = scancode;
-        event.key.keysym.sym = key;
-        SDL_PushEvent(&event);
-        // Held over a few frames, so that the key poll sees it down.
-        std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    }
-}
 
 std::vector<std::filesystem::path> Screenshots() {
     std::vector<std::filesystem::path> out;
@@ -141,8 +130,7 @@ TEST(TweetFlow, PrintScreenInTheCommandViewThenTheOverlaysTweetPostsTheNewestPic
     std::vector<std::filesystem::path> shots;
     std::thread user([&] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-        bool scenarioRow = false;
-        int rulerLooks = 0;
+        program_user::SNewGameWalk newGame;
         int looks = 0;
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
@@ -168,22 +156,7 @@ TEST(TweetFlow, PrintScreenInTheCommandViewThenTheOverlaysTweetPostsTheNewestPic
                     PushClick(id, 8, 8);
                 } else if (Shown(screens, LAYOUT_MAINCOMMAND_NEW) && game.commandPhase) {
                     stage.store(SHOT);
-                } else if (PaneCentre(screens, LAYOUT_SCENARIO_CONFIRM, "BTN_OK", &x, &y)) {
-                    PushClick(id, x, y);
-                } else if (Shown(screens, LAYOUT_SCENARIO_KUNSYU)) {
-                    if (++rulerLooks % 3 == 0) {
-                        const bool one =
-                            PaneText(screens, LAYOUT_SCENARIO_KUNSYU, "SELECT_NUM_TXT").starts_with("1/");
-                        if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, one ? "BTN_OK" : "NLIST_ROW_00_CELLS", &x, &y))
-                            PushClick(id, x, y);
-                    }
-                } else if (Shown(screens, LAYOUT_SCENARIO_SELECT)) {
-                    if (PaneCentre(screens, LAYOUT_SCENARIO_SELECT, scenarioRow ? "BTN_OK" : "NLIST_ROW_00_CELLS",
-                                        &x, &y))
-                        PushClick(id, x, y);
-                    scenarioRow = !scenarioRow;
-                } else if (PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_01", &x, &y)) {
-                    PushClick(id, x, y);
+                } else if (StepNewGame(screens, id, newGame)) {
                 } else if (!Shown(screens, LAYOUT_MAINCOMMAND_NEW)) {
                     PushClick(id, 8, 8);
                 }
@@ -195,7 +168,7 @@ TEST(TweetFlow, PrintScreenInTheCommandViewThenTheOverlaysTweetPostsTheNewestPic
                     shots = Screenshots();
                     stage.store(TWEET);
                 } else if (++looks % 10 == 1) {
-                    TweetPushKey(id, SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN);
+                    PushKey(id, SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, 120);
                 }
                 break;
             case TWEET:

@@ -61,6 +61,11 @@ bool CScreenManager::EnsureLoaded(int32_t slot) {
 }
 
 void CScreenManager::WaitWhileBusy(int32_t slot) {
+    // The render thread never waits here: its pane animations change panes under the layout's lock, which
+    // the main thread takes while the slot is busy, so waiting would hold both threads for ever. The slot's
+    // redraw mark it sets may be cleared by the rebuild under way; the next animation step sets it again.
+    if (std::this_thread::get_id() == m_renderThreadId.load())
+        return;
     while (m_slots[slot].state.load() == SLOT_BUSY)
         std::this_thread::yield();
 }

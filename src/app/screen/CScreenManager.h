@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,8 @@ public:
     // Layout system, ROOT_LAYOUT and the start-up slots, then the ready flag.
     bool LoadLayouts();
     bool CreateLayoutSystem();
+    // The slot's layout read from the archive (a new reference), null when it is missing or damaged.
+    plume::scl::CLayout* ReadLayout(int32_t slot);
     // Whether the slot's layout is in the archive and reads as a layout (nothing is kept).
     bool LayoutReads(int32_t slot);
     bool LoadSlot(int32_t slot);
@@ -516,6 +519,7 @@ private:
 
     // Fades, screen effects and screenshots.
     CSteppedFade m_steppedFade;
+    std::atomic<std::thread::id> m_renderThreadId{};  // the thread that runs RenderLoop
     std::atomic<bool> m_flashPaneRequested{false};  // set by the render thread, applied by the main thread
     std::mutex m_effectLock;  // the timed fade and the flash, started on the main thread, stepped on the render thread
     CTimedFade m_timedFade;

@@ -227,6 +227,7 @@ int CScreenManager::RenderThreadMain(plume::CDX9SimpleThread*, void* self) {
 }
 
 void CScreenManager::RenderLoop() {
+    m_renderThreadId.store(std::this_thread::get_id());
     const auto pause = [this](int milliseconds) {
         std::unique_lock<std::mutex> lock(m_frameLock);
         m_frameSignal.wait_for(lock, std::chrono::milliseconds(milliseconds), [this, waiting = !m_ready.load()] {
@@ -272,6 +273,7 @@ void CScreenManager::RenderLoop() {
         }
     }
     m_drawingThread.store(false);
+    m_renderThreadId.store(std::thread::id{});
 }
 
 void CScreenManager::SetFrameSteps(SFrameSteps steps) {

@@ -233,14 +233,18 @@ const plume::S_DX9_TEX_BINDING* CScreenManager::FindResourceTexture(const char* 
     return FindTextureByName(name, id);
 }
 
-bool CScreenManager::LayoutReads(int32_t slot) {
+plume::scl::CLayout* CScreenManager::ReadLayout(int32_t slot) {
     std::vector<uint8_t> bytes;
     if (!m_reader(GetLayoutResourceId(slot), bytes) || bytes.empty())
-        return false;
+        return nullptr;
     plume::CByteArrayInputStream stream;
     if (!stream.Open(bytes.data(), 0, static_cast<uint32_t>(bytes.size())))
-        return false;
-    plume::scl::CLayout* layout = m_layoutSystem->LoadLayout(&stream);
+        return nullptr;
+    return m_layoutSystem->LoadLayout(&stream);
+}
+
+bool CScreenManager::LayoutReads(int32_t slot) {
+    plume::scl::CLayout* layout = ReadLayout(slot);
     if (layout == nullptr)
         return false;
     layout->ReleaseRef();
@@ -254,13 +258,7 @@ bool CScreenManager::LoadSlot(int32_t slot) {
     if (record.state.load() != SLOT_NOT_LOADED)
         return true;
     FrameDelayScope delay(m_frameDelay);
-    std::vector<uint8_t> bytes;
-    if (!m_reader(GetLayoutResourceId(slot), bytes) || bytes.empty())
-        return false;
-    plume::CByteArrayInputStream stream;
-    if (!stream.Open(bytes.data(), 0, static_cast<uint32_t>(bytes.size())))
-        return false;
-    plume::scl::CLayout* layout = m_layoutSystem->LoadLayout(&stream);
+    plume::scl::CLayout* layout = ReadLayout(slot);
     if (layout == nullptr)
         return false;
     record.layout = layout;
