@@ -117,45 +117,57 @@ bool CScreenManager::IsTimedFadeRunning() {
 }
 
 void CScreenManager::StepTimedFades() {
-    int32_t fadeAlpha = 0, flashAlpha = 0;
-    bool fade = false, flash = false;
+    int32_t fadeAlpha = 0;
+    bool fade = false;
     {
         std::lock_guard<std::mutex> lock(m_effectLock);
-        const uint32_t now = Now();
-        fade = m_timedFade.Step(now, &fadeAlpha);
-        flash = m_screenshotFlash.Step(now, &flashAlpha);
+        fade = m_timedFade.Step(Now(), &fadeAlpha);
     }
     if (fade)
         SetPaneMaterialAlpha(LAYOUT_FADE, kFadePane, static_cast<uint8_t>(fadeAlpha));
-    if (flash)
-        SetPaneMaterialAlpha(LAYOUT_FADE_SCREENSHOT, kFadePane, static_cast<uint8_t>(flashAlpha));
 }
 
 void CScreenManager::FlashScreenshot() {
     if (m_sound != nullptr)
         m_sound->PlaySe(kShutterEffect);
-    {
-        std::lock_guard<std::mutex> lock(m_effectLock);
-        if (!m_screenshotFlash.Begin(Now(), true, kFlashMilliseconds))
-            return;
-    }
-    // Called on the render thread, which must not change panes the main thread is updating: the white
-    // pane is shown by the main thread's next frame.
+    // Called on the render thread, which must not change panes the main thread is updating: the main
+    // thread's next frame shows the white pane, and its frames fade it out.
     m_flashPaneRequested.store(true);
 }
 
 void CScreenManager::ApplyRenderThreadRequests() {
-    if (!m_flashPaneRequested.exchange(false))
-        return;
-    SetPaneColour(LAYOUT_FADE_SCREENSHOT, FindPane(LAYOUT_FADE_SCREENSHOT, kFadePane), kOpaqueWhite);
-    SetPaneMaterialAlpha(LAYOUT_FADE_SCREENSHOT, kFadePane, 255);
-    ShowLayout(LAYOUT_FADE_SCREENSHOT, true, false);
+    if (m_flashPaneRequested.exchange(false)) {
+        bool begun = false;
+        {
+            std::lock_guard<std::mutex> lock(m_effectLock);
+            // The second counts from when the flash is shown, not from when the picture was taken.
+            begun = m_screenshotFlash.Begin(Now(), true, kFlashMilliseconds);
+        }
+        if (begun) {
+            SetPaneColour(LAYOUT_FADE_SCREENSHOT, FindPane(LAYOUT_FADE_SCREENSHOT, kFadePane), kOpaqueWhite);
+            SetPaneMaterialAlpha(LAYOUT_FADE_SCREENSHOT, kFadePane, 255);
+            ShowLayout(LAYOUT_FADE_SCREENSHOT, true, false);
+            Redraw();
+            return;
+        }
+    }
+    int32_t alpha = 0;
+    bool running = false;
+    {
+        std::lock_guard<std::mutex> lock(m_effectLock);
+        if (!m_screenshotFlash.Step(Now(), &alpha))
+            return;
+        running = m_screenshotFlash.IsRunning();
+    }
+    SetPaneMaterialAlpha(LAYOUT_FADE_SCREENSHOT, kFadePane, static_cast<uint8_t>(alpha));
+    if (!running)
+        ShowLayout(LAYOUT_FADE_SCREENSHOT, false, false);
     Redraw();
 }
 
 bool CScreenManager::IsScreenshotFlashRunning() {
     std::lock_guard<std::mutex> lock(m_effectLock);
-    return m_screenshotFlash.IsRunning();
+    return m_screenshotFlash.IsRunning() || m_flashPaneRequested.load();
 }
 
 void CScreenManager::ShowMaskLayout(int32_t slot, bool show) {

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-// A fade the render thread steps once a frame over a fixed time: the timed fade of the FADE slot and the
-// screenshot flash. Its alpha lags one step behind the time: each step shows the part of the duration that
+// A fade stepped once a frame over a fixed time: the timed fade of the FADE slot (by the render thread) and
+// the screenshot flash (by the main thread's frame pump). Its alpha lags one step behind the time: each step shows the part of the duration that
 // remained at the step before.
 class CTimedFade {
 public:
