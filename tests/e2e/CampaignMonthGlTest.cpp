@@ -114,14 +114,10 @@ TEST(CampaignMonth, ANewGameRunsThroughWaitToTheNextMonthAndBackToTheTitle) {
                 continue;
             int32_t x = 0;
             int32_t y = 0;
-            if (std::getenv("KV_E2E_TRACE") != nullptr) {
-                std::string seen;
-                for (int32_t slot = 0; slot < 173; ++slot)
-                    if (Shown(screens, slot))
-                        seen += " " + std::to_string(slot);
-                std::fprintf(stderr, "stage %d phase %d cp %d month %d:%s\n", stage.load(), game.phase, game.commandPhase ? 1 : 0,
-                             game.calendar.month, seen.c_str());
-            }
+            program_user::TraceShownSlots(screens, "stage " + std::to_string(stage.load()) + " phase " +
+                                                       std::to_string(game.phase) + " cp " +
+                                                       std::to_string(game.commandPhase ? 1 : 0) + " month " +
+                                                       std::to_string(game.calendar.month));
             if (program.shellScreens.titles.load() == 0) {
                 PushClick(id, 8, 8);
                 continue;

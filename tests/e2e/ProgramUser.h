@@ -15,6 +15,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -135,6 +137,17 @@ inline bool PaneCentre(CScreenManager& screens, int32_t slot, const char* pane, 
     *x = (rect.left + rect.right) / 2;
     *y = (rect.top + rect.bottom) / 2;
     return true;
+}
+
+// With KV_E2E_TRACE set: the slots shown, after `what`, on standard error (where a whole-program test stalls).
+inline void TraceShownSlots(CScreenManager& screens, const std::string& what) {
+    if (std::getenv("KV_E2E_TRACE") == nullptr)
+        return;
+    std::string seen;
+    for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot)
+        if (Shown(screens, slot))
+            seen += " " + std::to_string(slot);
+    std::fprintf(stderr, "%s:%s\n", what.c_str(), seen.c_str());
 }
 
 // A pane's text (up to 255 bytes); empty when the pane has none.

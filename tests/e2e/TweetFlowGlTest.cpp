@@ -139,13 +139,7 @@ TEST(TweetFlow, PrintScreenInTheCommandViewThenTheOverlaysTweetPostsTheNewestPic
                 continue;
             int32_t x = 0;
             int32_t y = 0;
-            if (std::getenv("KV_E2E_TRACE") != nullptr) {
-                std::string seen;
-                for (int32_t slot = 0; slot < 173; ++slot)
-                    if (Shown(screens, slot))
-                        seen += " " + std::to_string(slot);
-                std::fprintf(stderr, "stage %d:%s\n", stage.load(), seen.c_str());
-            }
+            program_user::TraceShownSlots(screens, "stage " + std::to_string(stage.load()));
             if (program.shellScreens.titles.load() == 0) {
                 PushClick(id, 8, 8);
                 continue;
