@@ -75,6 +75,10 @@ set(KV_TEST_COMPILE_OPTIONS "" CACHE STRING "Extra compile options for the test 
 # KV_TEST_WHOLE_PROGRAMS: each test program is one CTest test that runs all its tests in one process, instead of
 # one process per test. The sanitizer step of CI uses it: there starting a process costs about half a second
 # (shadow memory, the leak check at exit), more than most tests take.
+# KV_TEST_UNITY_BATCH: when above 0, each test program is compiled in sources of that many test files each
+# (the project's and the standard library's headers that every test file includes were most of the test
+# programs' compile time). File-local names must then differ across a test program's files, as in a library.
+set(KV_TEST_UNITY_BATCH 0 CACHE STRING "Test files per compiled source of a test program (0: one each)")
 option(KV_TEST_WHOLE_PROGRAMS "Run each test program as one test" OFF)
 option(KV_TEST_PCH "Compile the test programs with a precompiled GoogleTest header" OFF)
 function(kv_add_test_pch)
@@ -96,6 +100,12 @@ function(kv_add_test_program name sources deps labels environment_changes)
     kv_add_test_pch()
   endif()
   add_executable(${name} ${sources})
+  if(KV_TEST_UNITY_BATCH GREATER 0)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KV_TEST_UNITY_BATCH})
+    # A test's class derives from its fixture in the file's anonymous namespace; once the file is included
+    # into a combined source GCC warns about that as if the fixture came from a header.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${KV_TEST_COMPILE_OPTIONS})

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Fails when two source files of one library give the same name to something file-local.
+"""Fails when two source files of one library or test program give the same name to something file-local.
 
-The CI presets compile each library as one source (KV_UNITY_BUILD), so the file-local names of a library's
-files (in anonymous namespaces, or static) meet in one scope. Two definitions with the same signature fail
+The CI presets compile each library as one source (KV_UNITY_BUILD) and each test program in sources of a few
+test files (KV_TEST_UNITY_BATCH), so the file-local names of their files (in anonymous namespaces, or static)
+meet in one scope. Two definitions with the same signature fail
 to compile; with different signatures they silently become overloads, and a call in one file can then pick
 the other file's helper. This check names both files instead. It reads the project's own layout
 (anonymous namespaces open with `namespace {` and close with `}  // namespace` at the start of a line,
@@ -35,6 +36,7 @@ DECLARATION = re.compile(
     r"^(?:template\s*<[^>]*>\s*)?(?:(?:static|inline|constexpr|const|\[\[\w+\]\])\s+)*"
     r"[\w:<>,\*&\s]+?[\s\*&](\w+)\s*(?:\(|=|\[|\{)")
 TYPE = re.compile(r"^(?:enum|struct|class|union)\s+(?:class\s+)?(\w+)")
+ALIAS = re.compile(r"^using\s+(\w+)\s*=")
 SKIPPED_STARTS = ("}", "//", "#", "using", "namespace", "template", "public", "private", "protected")
 
 
@@ -52,6 +54,11 @@ def file_local_names(path):
                 continue
             if not line or line[0].isspace():
                 continue
+            alias = ALIAS.match(line)
+            if anonymous and alias:
+                # Declaring one alias twice for the same type is allowed; only a different type clashes.
+                names.add(alias.group(1) + " = " + " ".join(line.split("=", 1)[1].split()))
+                continue
             kind = TYPE.match(line)
             if anonymous and kind:
                 names.add(kind.group(1))
@@ -63,20 +70,38 @@ def file_local_names(path):
     return names
 
 
+def test_programs(root):
+    """The test programs of tests/CMakeLists.txt: per folder, its *GlTest.cpp files and the others."""
+    tests = os.path.join(root, "tests")
+    for folder in sorted(os.listdir(tests)):
+        if os.path.isdir(os.path.join(tests, folder)):
+            yield f"test_{folder}", (f"tests/{folder}", ()), lambda name: not name.endswith("GlTest.cpp")
+            yield f"test_{folder}_gl", (f"tests/{folder}", ()), lambda name: name.endswith("GlTest.cpp")
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "."
     clashes = 0
-    for library, (folder, excluded) in LIBRARIES.items():
+    programs = [(library, place, lambda name: True) for library, place in LIBRARIES.items()]
+    for library, (folder, excluded), chosen in programs + list(test_programs(root)):
         owners = collections.defaultdict(list)
         for directory, _, files in os.walk(os.path.join(root, folder)):
             relative = os.path.relpath(directory, root)
             if any(relative == e or relative.startswith(e + os.sep) for e in excluded):
                 continue
             for name in sorted(files):
-                if name.endswith((".cpp", ".c")):
+                if name.endswith((".cpp", ".c")) and chosen(name):
                     path = os.path.join(directory, name)
                     for local in file_local_names(path):
                         owners[local].append(os.path.relpath(path, root))
+        # An alias clashes when its name stands for two types, or for a type and something else.
+        aliases = collections.defaultdict(dict)
+        for local in [local for local in owners if " = " in local]:
+            name, aliased = local.split(" = ", 1)
+            aliases[name][aliased] = owners.pop(local)
+        for name, types in aliases.items():
+            if len(types) > 1 or name in owners:
+                owners[name] += [path for paths in types.values() for path in paths]
         for local, paths in sorted(owners.items()):
             if len(paths) > 1:
                 clashes += 1

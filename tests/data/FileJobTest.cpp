@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct SJobSide {
+struct SFileJobSide {
     SOptionData options{};
     CRegisteredGeneralStore store;
     CSaveDataManager manager{options, store};
@@ -41,7 +41,7 @@ struct SJobSide {
 using FileJobTest = kvtest::UserHomeTest;
 
 TEST_F(FileJobTest, OptionsWriteAndReadBackThroughTheWorker) {
-    SJobSide writer;
+    SFileJobSide writer;
     for (size_t i = 0; i < 1023; ++i)
         writer.options.bytes[i] = static_cast<uint8_t>(i * 7);
     ASSERT_TRUE(writer.Run(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_OPTIONS));
@@ -57,14 +57,14 @@ TEST_F(FileJobTest, OptionsWriteAndReadBackThroughTheWorker) {
         sum = static_cast<uint8_t>(sum + writer.options.bytes[i]);
     EXPECT_EQ(payload.back(), sum);
 
-    SJobSide reader;
+    SFileJobSide reader;
     ASSERT_TRUE(reader.Run(FILE_JOB_READ_SAVE, SAVE_DATA_OPTIONS));
     EXPECT_EQ(std::memcmp(reader.options.bytes, writer.options.bytes, 1023), 0);
 
     // A changed option byte under a sound file layer fails the payload's own sum: nothing is loaded.
     payload[10] ^= 0x01;
     WriteBytes(GetSaveFolderPath() / "SystemSave.dat", BuildSaveFile(header, payload.data(), 1028, 0x3210));
-    SJobSide damaged;
+    SFileJobSide damaged;
     damaged.options.bytes[0] = 2;
     EXPECT_FALSE(damaged.Run(FILE_JOB_READ_SAVE, SAVE_DATA_OPTIONS));
     EXPECT_EQ(damaged.jobs.GetFault(), ESaveFileFault::BAD_CONTENTS);
@@ -74,7 +74,7 @@ TEST_F(FileJobTest, OptionsWriteAndReadBackThroughTheWorker) {
 
 // The sound-off setting follows the option data's jobs only: read after each read, written after each write.
 TEST_F(FileJobTest, SoundSettingFollowsTheOptionJobs) {
-    SJobSide side;
+    SFileJobSide side;
     std::string calls;
     side.jobs.SetSoundSettingHooks([&] { calls += "load "; }, [&] { calls += "save "; });
     EXPECT_FALSE(side.Run(FILE_JOB_READ_SAVE, SAVE_DATA_OPTIONS));
@@ -87,7 +87,7 @@ TEST_F(FileJobTest, SoundSettingFollowsTheOptionJobs) {
 }
 
 TEST_F(FileJobTest, GameSlotsWriteTheirOwnFileAndHeader) {
-    SJobSide side;
+    SFileJobSide side;
     SGameSaveData& game = side.manager.GameData();
     game.image.slotHeader.slot = 7;
     std::strcpy(game.image.slotHeader.comment, "Before the river");
@@ -101,7 +101,7 @@ TEST_F(FileJobTest, GameSlotsWriteTheirOwnFileAndHeader) {
 
     // A copy under another slot's name does not count for that slot.
     fs::copy_file(play / "PlayData07.dat", play / "PlayData08.dat");
-    SJobSide other;
+    SFileJobSide other;
     ASSERT_TRUE(other.Run(FILE_JOB_READ_SLOT_HEADERS, SAVE_DATA_GAME_SLOT));
     EXPECT_STREQ(other.manager.GetSlotHeader(7).comment, "Before the river");
     EXPECT_EQ(other.manager.GetSlotHeader(8).slot, 8);
@@ -131,7 +131,7 @@ TEST_F(FileJobTest, GameSlotsWriteTheirOwnFileAndHeader) {
 }
 
 TEST_F(FileJobTest, RefusedStartsAndFailedWrites) {
-    SJobSide side;
+    SFileJobSide side;
     for (const int32_t op : {int32_t{FILE_JOB_STORE_ONLY}, int32_t{FILE_JOB_NOTHING}, int32_t{9}, int32_t{-1}})
         EXPECT_FALSE(side.jobs.Start(op, SAVE_DATA_OPTIONS)) << "op " << op;
 
@@ -173,7 +173,7 @@ TEST_F(FileJobTest, RefusedStartsAndFailedWrites) {
 // A user scenario: its file header carries the summary that the scenario list shows without loading the
 // file; the listing adds every sound file after the built-in entries and skips the rest.
 TEST_F(FileJobTest, UserScenarioFilesCarryTheirSummaryAndAreListed) {
-    SJobSide side;
+    SFileJobSide side;
     std::vector<SScenarioListEntry> list(1);
     list[0].firstYear = 77;  // marks the caller's own list
     uint32_t count = 0;
@@ -248,7 +248,7 @@ TEST_F(FileJobTest, UserScenarioFilesCarryTheirSummaryAndAreListed) {
     EXPECT_STREQ(list[3].name, "Other");
 
     // A listed file loads with the job's full capacity, as no header is filled before a read.
-    SJobSide reader;
+    SFileJobSide reader;
     reader.manager.SetFileName(first.fileName);
     ASSERT_TRUE(reader.Run(FILE_JOB_READ, SAVE_DATA_USER_SCENARIO));
     EXPECT_EQ(reader.jobs.GetPayload().size(), 96199u + 2764800u + 1000u * sizeof(SFaceBlock));
@@ -274,7 +274,7 @@ TEST_F(FileJobTest, UserScenarioFilesCarryTheirSummaryAndAreListed) {
 TEST_F(FileJobTest, UnreadableStoreFilesAreMovedAsideBeforeTheNextWrite) {
     const fs::path folder = GetSaveFolderPath();
     for (const int32_t kind : {int32_t{SAVE_DATA_REGISTERED_GENERALS}, int32_t{SAVE_DATA_CUSTOM_BATTLE_FIELDS}}) {
-        SJobSide side;
+        SFileJobSide side;
         const std::string name = side.worker.GetKindFileName(kind, 0);
         const std::vector<uint8_t> first(5000, 0x5A), second(7000, 0xA5);
         WriteBytes(folder / name, first);
@@ -294,7 +294,7 @@ TEST_F(FileJobTest, UnreadableStoreFilesAreMovedAsideBeforeTheNextWrite) {
 
     // A missing file is no loss: nothing is moved. The older-layout conversion keeps its own copy.
     fs::remove_all(folder);
-    SJobSide side;
+    SFileJobSide side;
     EXPECT_FALSE(side.Run(FILE_JOB_READ_SAVE, SAVE_DATA_CUSTOM_BATTLE_FIELDS));
     ASSERT_TRUE(side.Run(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_CUSTOM_BATTLE_FIELDS));
     const std::vector<uint8_t> older(6000, 0x33);
@@ -330,7 +330,7 @@ TEST_F(FileJobTest, RunningGameSidePacksAndTakesGameSlots) {
         }
         bool TakeScenario(const SScenarioSaveData&) override { return false; }
     } game;
-    SJobSide side;
+    SFileJobSide side;
     side.manager.SetRunningGameSide(&game);
     // The slot header is taken only with every text 1..19 bytes (the comment up to 40).
     SSaveSlotHeader header{};

@@ -19,7 +19,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using kvtools::JpegKind;
 
-void PutLe32(Bytes& file, size_t at, uint32_t value) {
+void PutPictureLe32(Bytes& file, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i)
         file[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
@@ -62,7 +62,7 @@ TEST_F(PictureDecoderTest, ErrorCodesOfGoodDamagedAndRefusedPictures) {
     const Bytes progressive = kvtools::WriteJpeg(picture, JpegKind::Progressive);
 
     auto withWord = [](Bytes file, size_t at, uint32_t value) {
-        PutLe32(file, at, value);
+        PutPictureLe32(file, at, value);
         return file;
     };
     auto withHalf = [](Bytes file, size_t at, uint16_t value) {
@@ -175,7 +175,7 @@ TEST_F(PictureDecoderTest, ShortPaletteStillReadsItsPixelsAtTheFixedOffset) {
     Bytes full = kvtools::WriteBmp(tiny, 8, false);
     Bytes shortPalette(full.begin(), full.begin() + 54 + 8);
     shortPalette.insert(shortPalette.end(), full.begin() + 1078, full.end());
-    PutLe32(shortPalette, 10, 62);
+    PutPictureLe32(shortPalette, 10, 62);
     EXPECT_EQ(Decode(Write("s.bmp", shortPalette)), PICTURE_UNREADABLE);
     shortPalette.resize(1078 + 8, 0);
     Bytes pixels;

@@ -21,7 +21,7 @@ void Fill(void* bytes, size_t size, uint32_t seed) {
         p[i] = static_cast<uint8_t>(random());
 }
 
-SFaceBlock MakeFace(uint32_t seed) {
+SFaceBlock MakeSaveFace(uint32_t seed) {
     SFaceBlock face;
     Fill(&face, sizeof(face), seed);
     return face;
@@ -63,7 +63,7 @@ TEST(SaveDataManagerTest, StoreKindsComeBackEqual) {
     for (uint32_t i = 0; i < CUSTOM_BATTLE_FIELD_SLOTS; ++i)
         Fill(from.store.GetCustomBattleField(i), sizeof(SBattleFieldData), 100 + i);
     for (uint32_t i = 0; i < FACE_BLOCK_COUNT; ++i)
-        *from.store.GetFaceBlock(i) = MakeFace(2000 + i);
+        *from.store.GetFaceBlock(i) = MakeSaveFace(2000 + i);
 
     auto options = RoundTrip(from, SAVE_DATA_OPTIONS, 1028);
     EXPECT_EQ(std::memcmp(options->options.bytes, from.options.bytes, 1024), 0);
@@ -102,7 +102,7 @@ TEST(SaveDataManagerTest, ScenarioAndGameSavesComeBackEqual) {
             Fill(s.title.data(), s.title.size(), 9);
         }
         for (uint32_t i = 0; i < c.faces; ++i)
-            s.faces.push_back(MakeFace(10 + i));
+            s.faces.push_back(MakeSaveFace(10 + i));
         auto to = RoundTrip(from, SAVE_DATA_USER_SCENARIO, c.size);
         const SScenarioSaveData& t = to->manager.ScenarioData();
         EXPECT_EQ(std::memcmp(&t.header, &s.header, sizeof(s.header)), 0);
@@ -121,7 +121,7 @@ TEST(SaveDataManagerTest, ScenarioAndGameSavesComeBackEqual) {
         Fill(&g.image, sizeof(g.image), 20);
         std::memset(g.image.reserved, 0, sizeof(g.image.reserved));
         for (uint32_t i = 0; i < faces; ++i)
-            g.faces.push_back(MakeFace(30 + i));
+            g.faces.push_back(MakeSaveFace(30 + i));
         auto to = RoundTrip(from, SAVE_DATA_GAME_SLOT, 139216 + faces * 34576);
         const SGameSaveData& t = to->manager.GameData();
         EXPECT_EQ(t.header.faceCount, faces) << "the face count is taken even when it is zero";
@@ -138,7 +138,7 @@ TEST(SaveDataManagerTest, DamagedPayloadsLeaveTheLiveDataAlone) {
     SSaveSide side;
     SGameSaveData& live = side.manager.GameData();
     Fill(&live.image, sizeof(live.image), 40);
-    live.faces.push_back(MakeFace(41));
+    live.faces.push_back(MakeSaveFace(41));
     const SGameSaveData before = live;
 
     auto gamePayload = [](uint16_t faceCount, uint32_t size) {

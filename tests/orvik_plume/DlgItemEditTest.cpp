@@ -14,13 +14,13 @@ namespace {
 using namespace orvik_plume;
 using test_support::FakeFrameworkHost;
 
-constexpr int32_t kSlot = 117;
+constexpr int32_t kDlgItemEditSlot = 117;
 const std::string kOda = "\x90\x44\x93\x63";
 
 // A dialog with one edit whose text pane is 240 x `height` at (120, 140).
 class EditDialog : public CDialog {
 public:
-    EditDialog() : CDialog(kSlot, 0) {}
+    EditDialog() : CDialog(kDlgItemEditSlot, 0) {}
     bool OnInitDialog() override {
         if (!CDialog::OnInitDialog()) return false;
         if (configure) configure(static_cast<CDlgItemEdit*>(GetItemByPaneName("ED_NAME")));
@@ -53,7 +53,7 @@ protected:
         platform::ime::SetTextInputService(nullptr);
         PaneScreenTest::TearDown();
     }
-    void AddEdit(int16_t height, const char* text, int32_t slot = kSlot) {
+    void AddEdit(int16_t height, const char* text, int32_t slot = kDlgItemEditSlot) {
         // The text input's own layout is loaded and has no panes.
         host.layouts[CImeInput::kSlot];
         host.layouts[slot]
@@ -65,7 +65,7 @@ protected:
         screen.places[screen.FindPane(slot, "ED_NAME_TXT")] = {120, 140, 0.0f};
     }
     // Runs the dialog, clicking the edit, with the script run on the given frames of the text input.
-    std::string RunEdit(const std::function<void(int)>& script, CDialog& dialog, int32_t slot = kSlot) {
+    std::string RunEdit(const std::function<void(int)>& script, CDialog& dialog, int32_t slot = kDlgItemEditSlot) {
         host.ClickPane(slot, "ED_NAME");
         host.onPump = [&](int pump) {
             if (ime.GetTarget() != nullptr) script(pump);

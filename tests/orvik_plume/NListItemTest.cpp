@@ -20,7 +20,7 @@ using test_support::FakeFrameworkHost;
 using test_support::FakeLayout;
 using list_test::ListHost;
 
-constexpr int32_t kSlot = 47;
+constexpr int32_t kNListItemSlot = 47;
 constexpr int32_t kListId = 900;
 
 // A save-slot list: two headers with their sort arrows, four rows of two cells, the scroller. With extra
@@ -57,7 +57,7 @@ void AddSaveList(FakeLayout& layout, bool damaged = false, const char* name = "N
 
 class SaveListDialog : public CDialog {
 public:
-    SaveListDialog() : CDialog(kSlot, 0) { SetDlgItemIdList(kIds, 2); }
+    SaveListDialog() : CDialog(kNListItemSlot, 0) { SetDlgItemIdList(kIds, 2); }
     struct Wrapper : CNListCtrl {
         int selChanges = 0;
         std::vector<int> headers;
@@ -101,7 +101,7 @@ protected:
 };
 
 TEST_F(NListItemTest, BindsFillsDrawsAndSelectsThroughTheDialog) {
-    AddSaveList(host.layouts[kSlot]);
+    AddSaveList(host.layouts[kNListItemSlot]);
     SaveListDialog dialog;
     ASSERT_TRUE(dialog.BuildItems());
     auto* item = dynamic_cast<CDlgItemNListCtrl*>(dialog.GetDlgItem(kListId));
@@ -109,7 +109,7 @@ TEST_F(NListItemTest, BindsFillsDrawsAndSelectsThroughTheDialog) {
     ASSERT_TRUE(dialog.UpdateData(false));
     ASSERT_TRUE(dialog.list.IsBound());
     EXPECT_EQ(dialog.list.GetVisibleRowCount(), 4);
-    EXPECT_FALSE(host.layouts[kSlot].Find("NLIST_UP")->visible) << "no rows yet: no scroller";
+    EXPECT_FALSE(host.layouts[kNListItemSlot].Find("NLIST_UP")->visible) << "no rows yet: no scroller";
 
     for (int i = 0; i < 6; ++i) {
         SListItem row;
@@ -120,13 +120,13 @@ TEST_F(NListItemTest, BindsFillsDrawsAndSelectsThroughTheDialog) {
         row.data = static_cast<uint32_t>(i);
         ASSERT_EQ(dialog.list.InsertItem(row, false, true, false), i);
     }
-    EXPECT_EQ(host.layouts[kSlot].Find("NLIST_ROW_01_CELLS_0")->text, "slot 1");
-    EXPECT_TRUE(host.layouts[kSlot].Find("NLIST_UP")->visible);
+    EXPECT_EQ(host.layouts[kNListItemSlot].Find("NLIST_ROW_01_CELLS_0")->text, "slot 1");
+    EXPECT_TRUE(host.layouts[kNListItemSlot].Find("NLIST_UP")->visible);
 
     dialog.ClickRow(2);
     EXPECT_EQ(dialog.list.GetNextItem(-1, kListStateSelected), 2);
     EXPECT_EQ(dialog.list.selChanges, 1);
-    EXPECT_EQ(host.layouts[kSlot].Find("NLIST_ROW_02_CELLS")->texture, 192u) << "the selected row's texture";
+    EXPECT_EQ(host.layouts[kNListItemSlot].Find("NLIST_ROW_02_CELLS")->texture, 192u) << "the selected row's texture";
     EXPECT_TRUE(dialog.IsSilent()) << "the row press made the dialog silent";
 
     // The wheel comes from the screen's accumulator (two notches since the last pass), not from the frame
@@ -137,18 +137,18 @@ TEST_F(NListItemTest, BindsFillsDrawsAndSelectsThroughTheDialog) {
     EXPECT_EQ(screen.wheel, 0);
     dialog.Input(50, 100, MOUSE_UP, -120);
     EXPECT_EQ(dialog.list.GetTopIndex(), 2) << "a snapshot read by a second pass scrolls no second time";
-    EXPECT_EQ(host.layouts[kSlot].Find("NLIST_ROW_00_CELLS_0")->text, "slot 2");
-    EXPECT_EQ(host.layouts[kSlot].Find("NLIST_ROW_00_CELLS")->texture, 192u);
+    EXPECT_EQ(host.layouts[kNListItemSlot].Find("NLIST_ROW_00_CELLS_0")->text, "slot 2");
+    EXPECT_EQ(host.layouts[kNListItemSlot].Find("NLIST_ROW_00_CELLS")->texture, 192u);
     // The thumb shows four of six rows in view and sits at the bottom of its page area.
-    const auto* thumb = host.layouts[kSlot].Find("NLIST_BLOCK");
+    const auto* thumb = host.layouts[kNListItemSlot].Find("NLIST_BLOCK");
     EXPECT_NEAR(thumb->scaleY, 4.0f / 6.0f, 1e-5f);
     EXPECT_LT(thumb->translateY, -100.0f);
 
     dialog.Input(150, 10, MOUSE_PRESSED);
     dialog.Input(150, 10, MOUSE_RELEASED);
     EXPECT_EQ(dialog.list.headers, std::vector<int>{1});
-    EXPECT_TRUE(host.layouts[kSlot].Find("NLIST_HEAD_01_UP")->visible);
-    EXPECT_FALSE(host.layouts[kSlot].Find("NLIST_HEAD_01_DN")->visible);
+    EXPECT_TRUE(host.layouts[kNListItemSlot].Find("NLIST_HEAD_01_UP")->visible);
+    EXPECT_FALSE(host.layouts[kNListItemSlot].Find("NLIST_HEAD_01_DN")->visible);
 
     dialog.Input(330, 10, MOUSE_UP);
     dialog.Input(10, 290, MOUSE_UP);
@@ -157,7 +157,7 @@ TEST_F(NListItemTest, BindsFillsDrawsAndSelectsThroughTheDialog) {
     // What is held down is drawn one pixel right and down (layout y grows upwards) while the pointer stays
     // on it, and goes back when the pointer leaves or the button comes up.
     const auto offset = [&](const char* pane) {
-        const auto* found = host.layouts[kSlot].Find(pane);
+        const auto* found = host.layouts[kNListItemSlot].Find(pane);
         return std::make_pair(found->translateX, found->translateY);
     };
     const std::pair<float, float> pressed{1.0f, -1.0f}, rest{0.0f, 0.0f};
@@ -175,7 +175,7 @@ TEST_F(NListItemTest, BindsFillsDrawsAndSelectsThroughTheDialog) {
 }
 
 TEST_F(NListItemTest, AListOnAWronglyShapedLayoutIsRefusedNotCrashed) {
-    AddSaveList(host.layouts[kSlot], true);
+    AddSaveList(host.layouts[kNListItemSlot], true);
     SaveListDialog dialog;
     ASSERT_TRUE(dialog.BuildItems());
     EXPECT_EQ(dialog.GetItemByPaneName("NLIST_SAVE") == nullptr ||
@@ -192,7 +192,7 @@ TEST_F(NListItemTest, AListOnAWronglyShapedLayoutIsRefusedNotCrashed) {
 }
 
 TEST_F(NListItemTest, DestroyingTheListTellsTheWrapperAndUnbindsIt) {
-    AddSaveList(host.layouts[kSlot]);
+    AddSaveList(host.layouts[kNListItemSlot]);
     struct Wrapper : CNListCtrl {
         int destroyed = 0;
         void OnDestroyList() override { ++destroyed; }
@@ -224,7 +224,7 @@ public:
 // A dialog with one N-list of the given pane name and the mark clicks it hears.
 class NamedListDialog : public CDialog {
 public:
-    explicit NamedListDialog(const char* pane) : CDialog(kSlot, 0) {
+    explicit NamedListDialog(const char* pane) : CDialog(kNListItemSlot, 0) {
         m_ids[0] = {pane, kListId};
         SetDlgItemIdList(m_ids, 1);
     }
@@ -263,11 +263,11 @@ class NListExtraCellsTest : public list_test::HeapFixture {
 protected:
     platform::testing::ScopedTestClock clock;
     ColourHost host{&clock};
-    uint32_t Texture(const std::string& pane) { return host.layouts[kSlot].Find(pane.c_str())->texture; }
+    uint32_t Texture(const std::string& pane) { return host.layouts[kNListItemSlot].Find(pane.c_str())->texture; }
 };
 
 TEST_F(NListExtraCellsTest, MarkButtonsToggleOneMarkedRowWithoutSelecting) {
-    AddSaveList(host.layouts[kSlot], false, "NLIST_EDIT_BGM_PLAY", true);
+    AddSaveList(host.layouts[kNListItemSlot], false, "NLIST_EDIT_BGM_PLAY", true);
     NamedListDialog dialog("NLIST_EDIT_BGM_PLAY");
     ASSERT_TRUE(dialog.BuildItems());
     ASSERT_TRUE(dialog.UpdateData(false));
@@ -275,7 +275,7 @@ TEST_F(NListExtraCellsTest, MarkButtonsToggleOneMarkedRowWithoutSelecting) {
     dialog.Fill(3);
     EXPECT_EQ(Texture("NLIST_ROW_00_X1"), 95u) << "mark button, normal";
     EXPECT_EQ(Texture("NLIST_ROW_00_X2"), 596u) << "mark cell, off";
-    EXPECT_FALSE(host.layouts[kSlot].Find("NLIST_ROW_03_X1")->visible) << "a row pane without a row";
+    EXPECT_FALSE(host.layouts[kNListItemSlot].Find("NLIST_ROW_03_X1")->visible) << "a row pane without a row";
 
     const int markX = 250;
     const int markY = [](int r) { return 25 + 50 * r; }(1);
@@ -306,13 +306,13 @@ TEST_F(NListExtraCellsTest, MarkButtonsToggleOneMarkedRowWithoutSelecting) {
 }
 
 TEST_F(NListExtraCellsTest, ExtraColourCellAndColumnRange) {
-    AddSaveList(host.layouts[kSlot], false, "NLIST_KUNSYU_SINGLE", true);
+    AddSaveList(host.layouts[kNListItemSlot], false, "NLIST_KUNSYU_SINGLE", true);
     NamedListDialog dialog("NLIST_KUNSYU_SINGLE");
     ASSERT_TRUE(dialog.BuildItems());
     ASSERT_TRUE(dialog.UpdateData(false));
     ASSERT_TRUE(dialog.list.IsBound());
     dialog.Fill(2);
-    FakeLayout& layout = host.layouts[kSlot];
+    FakeLayout& layout = host.layouts[kNListItemSlot];
     EXPECT_EQ(layout.Find("NLIST_ROW_01_X2")->colour, 0xFF00000Bu) << "the second colour index 11";
     EXPECT_TRUE(layout.Find("NLIST_ROW_01_X2")->visible);
     EXPECT_FALSE(layout.Find("NLIST_ROW_02_X2")->visible);
@@ -328,7 +328,7 @@ TEST_F(NListExtraCellsTest, ExtraColourCellAndColumnRange) {
 }
 
 TEST_F(NListExtraCellsTest, InfluenceRowsShowTheirRulerColour) {
-    FakeLayout& layout = host.layouts[kSlot];
+    FakeLayout& layout = host.layouts[kNListItemSlot];
     layout.Add("WndBase", nullptr, PANE_KIND_WINDOW, {0, 0, 400, 300})
         .Add("NLIST_INFLUENCE_LIST", "WndBase", PANE_KIND_NULL, {0, 0, 300, 220})
         .Add("NLIST_HEAD_00", "NLIST_INFLUENCE_LIST", PANE_KIND_PICTURE, {0, 0, 280, 20})

@@ -13,12 +13,12 @@ namespace orvik_plume_test {
 namespace {
 
 using namespace orvik_plume;
-constexpr int32_t kSlot = 60;
+constexpr int32_t kSimpleItemsSlot = 60;
 
 // Records the notifications items send.
-class ItemsDialog : public CDialog {
+class SimpleItemsDialog : public CDialog {
 public:
-    ItemsDialog() : CDialog(kSlot, 0) {}
+    SimpleItemsDialog() : CDialog(kSimpleItemsSlot, 0) {}
     void OnCommand(int32_t id) override { log.push_back("command " + std::to_string(id)); }
     void OnPosChange(int32_t id, int32_t position) override {
         log.push_back("pos " + std::to_string(id) + " " + std::to_string(position));
@@ -39,7 +39,7 @@ protected:
     SPaneInfo Info(const char* name) {
         SPaneInfo info;
         info.name = name;
-        info.kind = host.layouts[kSlot].Find(name)->info.kind;
+        info.kind = host.layouts[kSimpleItemsSlot].Find(name)->info.kind;
         return info;
     }
     SMouseSnapshot Mouse(int32_t x, int32_t y, int32_t left, int32_t wheel = 0) {
@@ -57,17 +57,17 @@ protected:
 
     platform::testing::ScopedTestClock clock;
     test_support::FakeFrameworkHost host{&clock};
-    ItemsDialog dialog;
+    SimpleItemsDialog dialog;
 };
 
 TEST_F(SimpleItemsTest, CheckBoxFlipsOnEachPressAndReportsEach) {
-    host.layouts[kSlot]
+    host.layouts[kSimpleItemsSlot]
         .Add("CHK_A", nullptr, PANE_KIND_PICTURE, {0, 0, 100, 20})
         .Add("CHK_A_TXT", "CHK_A", PANE_KIND_TEXT, {20, 0, 100, 20})
         .Add("CHK_A_OFF", "CHK_A", PANE_KIND_PICTURE, {0, 0, 20, 20})
         .Add("CHK_A_ON", "CHK_A", PANE_KIND_PICTURE, {0, 0, 20, 20});
     CDlgItemCheckBox box;
-    ASSERT_TRUE(box.Create(kSlot, Info("CHK_A"), 7));
+    ASSERT_TRUE(box.Create(kSimpleItemsSlot, Info("CHK_A"), 7));
     EXPECT_FALSE(box.GetCheck());
     Input(box, 50, 10, MOUSE_PRESSED);
     EXPECT_TRUE(box.GetCheck());
@@ -76,33 +76,33 @@ TEST_F(SimpleItemsTest, CheckBoxFlipsOnEachPressAndReportsEach) {
     EXPECT_FALSE(box.GetCheck());
     EXPECT_EQ(dialog.log, std::vector<std::string>({"command 7", "command 7"}));
     box.EnableWindow(false);
-    EXPECT_EQ(host.layouts[kSlot].Find("CHK_A_ON")->colour, 0xFFC8C8C8u);
+    EXPECT_EQ(host.layouts[kSimpleItemsSlot].Find("CHK_A_ON")->colour, 0xFFC8C8C8u);
     // A missing part: no item.
-    host.layouts[kSlot].Add("CHK_B", nullptr, PANE_KIND_PICTURE, {0, 0, 1, 1});
+    host.layouts[kSimpleItemsSlot].Add("CHK_B", nullptr, PANE_KIND_PICTURE, {0, 0, 1, 1});
     CDlgItemCheckBox broken;
-    EXPECT_FALSE(broken.Create(kSlot, Info("CHK_B"), 8));
+    EXPECT_FALSE(broken.Create(kSimpleItemsSlot, Info("CHK_B"), 8));
 }
 
 TEST_F(SimpleItemsTest, SliderValuesFromPointsDragAndWheel) {
-    host.layouts[kSlot]
+    host.layouts[kSimpleItemsSlot]
         .Add("SLIDER_V", nullptr, PANE_KIND_PICTURE, {200, 100, 300, 120})
         .Add("SLIDER_V_KNOB", "SLIDER_V", PANE_KIND_PICTURE, {200, 100, 210, 120});
-    screen.AddLayout(kSlot, {"SLIDER_V"}, 100, 20);
-    screen.places[screen.FindPane(kSlot, "SLIDER_V")] = {200, 100, 0.0f};
+    screen.AddLayout(kSimpleItemsSlot, {"SLIDER_V"}, 100, 20);
+    screen.places[screen.FindPane(kSimpleItemsSlot, "SLIDER_V")] = {200, 100, 0.0f};
     // Wherever the layout left the knob, the slider puts it at its start when made, and at its value after.
-    host.layouts[kSlot].Find("SLIDER_V_KNOB")->translateX = 37.0f;
+    host.layouts[kSimpleItemsSlot].Find("SLIDER_V_KNOB")->translateX = 37.0f;
     CDlgItemSlider slider;
-    ASSERT_TRUE(slider.Create(kSlot, Info("SLIDER_V"), 3));
-    EXPECT_FLOAT_EQ(host.layouts[kSlot].Find("SLIDER_V_KNOB")->translateX, 0.0f);
+    ASSERT_TRUE(slider.Create(kSimpleItemsSlot, Info("SLIDER_V"), 3));
+    EXPECT_FLOAT_EQ(host.layouts[kSimpleItemsSlot].Find("SLIDER_V_KNOB")->translateX, 0.0f);
     struct Case {
         int32_t local, value;
     } cases[] = {{3, 0}, {4, 1}, {5, 1}, {13, 1}, {14, 2}, {95, 10}, {100, 10}};
     for (const Case& c : cases) EXPECT_EQ(slider.ValueAt(c.local), c.value) << c.local;
     Input(slider, 250, 110, MOUSE_PRESSED);
     EXPECT_EQ(slider.GetPos(), 5);
-    EXPECT_FLOAT_EQ(host.layouts[kSlot].Find("SLIDER_V_KNOB")->translateX, 50.0f);
+    EXPECT_FLOAT_EQ(host.layouts[kSimpleItemsSlot].Find("SLIDER_V_KNOB")->translateX, 50.0f);
     // Drag from the knob: its place follows and the drag ends on release.
-    host.layouts[kSlot].Find("SLIDER_V_KNOB")->rect = {250, 100, 260, 120};
+    host.layouts[kSimpleItemsSlot].Find("SLIDER_V_KNOB")->rect = {250, 100, 260, 120};
     Input(slider, 255, 110, MOUSE_PRESSED);
     ASSERT_TRUE(slider.IsDragging());
     Input(slider, 400, 110, MOUSE_HELD);
@@ -123,18 +123,18 @@ TEST_F(SimpleItemsTest, SliderValuesFromPointsDragAndWheel) {
 }
 
 TEST_F(SimpleItemsTest, SpinRepeatsAfter500MsThenEvery50AndStopsAtTheLimit) {
-    host.layouts[kSlot]
+    host.layouts[kSimpleItemsSlot]
         .Add("SPIN_N", nullptr, PANE_KIND_PICTURE, {0, 0, 100, 40})
         .Add("SPIN_N_TXT", "SPIN_N", PANE_KIND_TEXT, {0, 0, 80, 40})
         .Add("SPIN_N_UP", "SPIN_N", PANE_KIND_PICTURE, {80, 0, 100, 20})
         .Add("SPIN_N_DOWN", "SPIN_N", PANE_KIND_PICTURE, {80, 20, 100, 40});
     CDlgItemSpin spin;
-    ASSERT_TRUE(spin.Create(kSlot, Info("SPIN_N"), 4));
+    ASSERT_TRUE(spin.Create(kSimpleItemsSlot, Info("SPIN_N"), 4));
     spin.SetArrowTextures({10, 11, 12, 13}, {20, 21, 22, 23});
     spin.SetValue(5);
     Input(spin, 90, 10, MOUSE_PRESSED);
     EXPECT_EQ(spin.GetValue(), 6);
-    EXPECT_EQ(host.layouts[kSlot].Find("SPIN_N_TXT")->text, "6");
+    EXPECT_EQ(host.layouts[kSimpleItemsSlot].Find("SPIN_N_TXT")->text, "6");
     clock.Advance(499);
     Input(spin, 90, 10, MOUSE_HELD);
     EXPECT_EQ(spin.GetValue(), 6);
@@ -156,7 +156,7 @@ TEST_F(SimpleItemsTest, SpinRepeatsAfter500MsThenEvery50AndStopsAtTheLimit) {
     EXPECT_EQ(spin.GetValue(), 10) << "stops at the maximum";
     Input(spin, 90, 10, MOUSE_RELEASED);
     Input(spin, 90, 10, MOUSE_UP);
-    EXPECT_EQ(host.layouts[kSlot].Find("SPIN_N_UP")->texture, 13u) << "the limit texture";
+    EXPECT_EQ(host.layouts[kSimpleItemsSlot].Find("SPIN_N_UP")->texture, 13u) << "the limit texture";
     Input(spin, 90, 10, MOUSE_PRESSED);
     EXPECT_EQ(spin.GetValue(), 10);
     EXPECT_EQ(host.sounds, std::vector<int>({0})) << "a press at the limit makes no sound";
@@ -164,7 +164,7 @@ TEST_F(SimpleItemsTest, SpinRepeatsAfter500MsThenEvery50AndStopsAtTheLimit) {
 }
 
 TEST_F(SimpleItemsTest, RadioSelectUnchecksItsGroupOnlyAndACheckedRadioIgnoresClicks) {
-    test_support::FakeLayout& layout = host.layouts[kSlot];
+    test_support::FakeLayout& layout = host.layouts[kSimpleItemsSlot];
     const char* names[] = {"RB_A", "RB_B", "RB_C"};
     for (int i = 0; i < 3; ++i) {
         const std::string n = names[i];
@@ -180,9 +180,9 @@ TEST_F(SimpleItemsTest, RadioSelectUnchecksItsGroupOnlyAndACheckedRadioIgnoresCl
     auto* a = new CDlgItemRadioButton();
     auto* b = new CDlgItemRadioButton();
     auto* c = new CDlgItemRadioButton();
-    ASSERT_TRUE(a->Create(kSlot, Info("RB_A"), 1));
-    ASSERT_TRUE(b->Create(kSlot, Info("RB_B"), 2));
-    ASSERT_TRUE(c->Create(kSlot, Info("RB_C"), 3));
+    ASSERT_TRUE(a->Create(kSimpleItemsSlot, Info("RB_A"), 1));
+    ASSERT_TRUE(b->Create(kSimpleItemsSlot, Info("RB_B"), 2));
+    ASSERT_TRUE(c->Create(kSimpleItemsSlot, Info("RB_C"), 3));
     a->SetGroup("G1");
     b->SetGroup("G1");
     c->SetGroup("G2");
@@ -208,30 +208,30 @@ TEST_F(SimpleItemsTest, RadioSelectUnchecksItsGroupOnlyAndACheckedRadioIgnoresCl
 }
 
 TEST_F(SimpleItemsTest, SkinnedRadioClicksOnReleaseInsideAndLooksPressedWhileHeld) {
-    host.layouts[kSlot]
+    host.layouts[kSimpleItemsSlot]
         .Add("RB_S", nullptr, PANE_KIND_PICTURE, {0, 0, 100, 20})
         .Add("RB_S_TXT", "RB_S", PANE_KIND_TEXT, {20, 0, 100, 20})
         .Add("RB_S_OFF", "RB_S", PANE_KIND_PICTURE, {0, 0, 20, 20})
         .Add("RB_S_ON", "RB_S", PANE_KIND_PICTURE, {0, 0, 20, 20});
-    host.layouts[kSlot].Find("RB_S_ON")->visible = false;
+    host.layouts[kSimpleItemsSlot].Find("RB_S_ON")->visible = false;
     CDlgItemRadioButton radio;
-    ASSERT_TRUE(radio.Create(kSlot, Info("RB_S"), 9));
+    ASSERT_TRUE(radio.Create(kSimpleItemsSlot, Info("RB_S"), 9));
     radio.SetTextures(100, 101, 102, 103);
     Input(radio, 50, 10, MOUSE_PRESSED);
     EXPECT_FALSE(radio.GetCheck()) << "no click on the press";
     EXPECT_TRUE(radio.IsPressedOffsetApplied());
-    EXPECT_EQ(host.layouts[kSlot].Find("RB_S_OFF")->texture, 102u);
-    EXPECT_FLOAT_EQ(host.layouts[kSlot].Find("RB_S_TXT")->translateX, 1.0f);
+    EXPECT_EQ(host.layouts[kSimpleItemsSlot].Find("RB_S_OFF")->texture, 102u);
+    EXPECT_FLOAT_EQ(host.layouts[kSimpleItemsSlot].Find("RB_S_TXT")->translateX, 1.0f);
     Input(radio, 50, 10, MOUSE_RELEASED);
     EXPECT_TRUE(radio.GetCheck());
     EXPECT_EQ(dialog.log.back(), "command 9");
     SMouseSnapshot mouse = Mouse(0, 0, MOUSE_UP);
     radio.OnDisabledInput(&dialog, &mouse, false);
-    EXPECT_EQ(host.layouts[kSlot].Find("RB_S_OFF")->texture, 103u);
+    EXPECT_EQ(host.layouts[kSimpleItemsSlot].Find("RB_S_OFF")->texture, 103u);
 }
 
 TEST_F(SimpleItemsTest, EmptyComboGreysBothArrowsAndTabSelectsItself) {
-    host.layouts[kSlot]
+    host.layouts[kSimpleItemsSlot]
         .Add("CMB_A", nullptr, PANE_KIND_PICTURE, {0, 0, 100, 20})
         .Add("CMB_A_TXT", "CMB_A", PANE_KIND_TEXT, {0, 0, 80, 20})
         .Add("CMB_A_UP", "CMB_A", PANE_KIND_PICTURE, {80, 0, 100, 10})
@@ -239,23 +239,23 @@ TEST_F(SimpleItemsTest, EmptyComboGreysBothArrowsAndTabSelectsItself) {
         .Add("TAB_A", nullptr, PANE_KIND_PICTURE, {0, 100, 100, 120})
         .Add("TAB_A_LABEL", "TAB_A", PANE_KIND_PICTURE, {0, 100, 100, 120});
     CDlgItemComboBox combo;
-    ASSERT_TRUE(combo.Create(kSlot, Info("CMB_A"), 5));
-    EXPECT_EQ(host.layouts[kSlot].Find("CMB_A_UP")->colour, 0xFFC8C8C8u);
-    EXPECT_EQ(host.layouts[kSlot].Find("CMB_A_DOWN")->colour, 0xFFC8C8C8u);
+    ASSERT_TRUE(combo.Create(kSimpleItemsSlot, Info("CMB_A"), 5));
+    EXPECT_EQ(host.layouts[kSimpleItemsSlot].Find("CMB_A_UP")->colour, 0xFFC8C8C8u);
+    EXPECT_EQ(host.layouts[kSimpleItemsSlot].Find("CMB_A_DOWN")->colour, 0xFFC8C8C8u);
     Input(combo, 90, 15, MOUSE_PRESSED);
     Input(combo, 90, 5, MOUSE_PRESSED);
     EXPECT_EQ(combo.GetCurSel(), -1);
     EXPECT_TRUE(dialog.log.empty());
     CDlgItemTab tab;
-    ASSERT_TRUE(tab.Create(kSlot, Info("TAB_A"), 6));
+    ASSERT_TRUE(tab.Create(kSimpleItemsSlot, Info("TAB_A"), 6));
     Input(tab, 50, 110, MOUSE_UP);
-    EXPECT_EQ(host.layouts[kSlot].Find("TAB_A")->texture, 238u) << "hover";
+    EXPECT_EQ(host.layouts[kSimpleItemsSlot].Find("TAB_A")->texture, 238u) << "hover";
     Input(tab, 50, 110, MOUSE_PRESSED);
     EXPECT_EQ(dialog.log, std::vector<std::string>({"command 6"}));
     EXPECT_FALSE(tab.IsWindowEnabled()) << "the selected tab is the disabled one";
-    EXPECT_EQ(host.layouts[kSlot].Find("TAB_A_LABEL")->texture, 238u);
+    EXPECT_EQ(host.layouts[kSimpleItemsSlot].Find("TAB_A_LABEL")->texture, 238u);
     tab.EnableWindow(true);
-    EXPECT_EQ(host.layouts[kSlot].Find("TAB_A")->texture, 237u);
+    EXPECT_EQ(host.layouts[kSimpleItemsSlot].Find("TAB_A")->texture, 237u);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 using namespace orvik_plume;
 using test_support::FakeLayout;
 
-constexpr int32_t kSlot = 104;
+constexpr int32_t kTextListItemSlot = 104;
 
 // Pane rectangles plus measuring (every byte 10 pixels wide), ruler colours 0xFF0000nn and a palette that
 // gives influence n the index n + 1 (influence 7 has none).
@@ -52,7 +52,7 @@ void AddTextList(FakeLayout& layout, const char* name, const std::string& base, 
 
 class ListDialog : public CDialog {
 public:
-    ListDialog() : CDialog(kSlot, 0) {}
+    ListDialog() : CDialog(kTextListItemSlot, 0) {}
     int selChanges = 0;
     int doubleClicks = 0;
     int boxChanges = 0;
@@ -75,7 +75,7 @@ class TextListItemTest : public ::testing::Test {
 protected:
     platform::testing::ScopedTestClock clock;
     TextListHost host{&clock};
-    FakeLayout& layout = host.layouts[kSlot];
+    FakeLayout& layout = host.layouts[kTextListItemSlot];
     test_support::FakePane& Pane(const std::string& name) {
         test_support::FakePane* pane = layout.Find(name.c_str());
         EXPECT_NE(pane, nullptr) << name;

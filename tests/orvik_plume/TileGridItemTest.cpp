@@ -19,7 +19,7 @@ using test_support::FakeFrameworkHost;
 using test_support::FakeLayout;
 using list_test::ListHost;
 
-constexpr int32_t kSlot = 103;
+constexpr int32_t kTileGridItemSlot = 103;
 constexpr int32_t kGridId = 1629;
 
 // A faces grid of two lines of three tiles; each tile has its text box and its face picture.
@@ -44,7 +44,7 @@ void AddFacesGrid(FakeLayout& layout, const char* name = "CGNLIST_KING", bool da
 
 class GridDialog : public CDialog {
 public:
-    explicit GridDialog(const char* pane = "CGNLIST_KING") : CDialog(kSlot, 0) {
+    explicit GridDialog(const char* pane = "CGNLIST_KING") : CDialog(kTileGridItemSlot, 0) {
         m_ids[0] = {pane, kGridId};
         SetDlgItemIdList(m_ids, 1);
     }
@@ -81,7 +81,7 @@ protected:
 };
 
 TEST_F(TileGridItemTest, FacesGridSelectsScrollsAndDraws) {
-    AddFacesGrid(host.layouts[kSlot]);
+    AddFacesGrid(host.layouts[kTileGridItemSlot]);
     GridDialog dialog;
     ASSERT_TRUE(dialog.BuildItems());
     ASSERT_TRUE(dialog.UpdateData(false));
@@ -100,14 +100,14 @@ TEST_F(TileGridItemTest, FacesGridSelectsScrollsAndDraws) {
         tile.image = i;
         ASSERT_EQ(dialog.grid.InsertItem(tile, false, true, false), i);
     }
-    EXPECT_TRUE(host.layouts[kSlot].Find("NLIST_UP")->visible);
+    EXPECT_TRUE(host.layouts[kTileGridItemSlot].Find("NLIST_UP")->visible);
     dialog.grid.SetSelectionMode(true, 2, true);
     dialog.Click(0);
     dialog.Click(4);
     dialog.Click(5);
     EXPECT_EQ(dialog.grid.GetSelectedCount(), 2) << "the limit of two";
     EXPECT_EQ(dialog.selChanges, 3) << "a refused click is reported all the same";
-    EXPECT_EQ(host.layouts[kSlot].Find("CGNLIST_ROW_004")->texture, 192u);
+    EXPECT_EQ(host.layouts[kTileGridItemSlot].Find("CGNLIST_ROW_004")->texture, 192u);
 
     // One notch accumulated since the last pass (the frame snapshot holds none): one line on.
     screen.wheel = -120;
@@ -116,16 +116,16 @@ TEST_F(TileGridItemTest, FacesGridSelectsScrollsAndDraws) {
     EXPECT_EQ(screen.wheel, 0);
     dialog.Input(30, 30, MOUSE_UP, -120);
     EXPECT_EQ(dialog.grid.GetTopIndex(), 3) << "a snapshot read by a second pass scrolls no second time";
-    EXPECT_EQ(host.layouts[kSlot].Find("CGNLIST_ROW_001")->texture, 192u) << "tile 4 is now on pane 1";
+    EXPECT_EQ(host.layouts[kTileGridItemSlot].Find("CGNLIST_ROW_001")->texture, 192u) << "tile 4 is now on pane 1";
     // The thumb is drawn where it is hit: two of four lines in view, the second line at the top, so half
     // the bar long and a quarter of the 80-pixel bar down (layout y grows upwards).
-    const auto* thumb = host.layouts[kSlot].Find("NLIST_BLOCK");
+    const auto* thumb = host.layouts[kTileGridItemSlot].Find("NLIST_BLOCK");
     EXPECT_FLOAT_EQ(thumb->scaleY, 0.5f);
     EXPECT_FLOAT_EQ(thumb->translateY, -20.0f);
 
     // A tile held down draws its text and face one pixel right and down until the button comes up.
-    const auto* text = host.layouts[kSlot].Find("CGNLIST_ROW_001_TXT");
-    const auto* face = host.layouts[kSlot].Find("CGNLIST_ROW_001_FACE");
+    const auto* text = host.layouts[kTileGridItemSlot].Find("CGNLIST_ROW_001_TXT");
+    const auto* face = host.layouts[kTileGridItemSlot].Find("CGNLIST_ROW_001_FACE");
     dialog.Input(85, 25, MOUSE_PRESSED);
     EXPECT_FLOAT_EQ(text->translateX, 1.0f);
     EXPECT_FLOAT_EQ(face->translateY, -1.0f);
@@ -136,7 +136,7 @@ TEST_F(TileGridItemTest, FacesGridSelectsScrollsAndDraws) {
 
 TEST_F(TileGridItemTest, MisfitTilesAndUnknownNamesAreRefused) {
     {
-        AddFacesGrid(host.layouts[kSlot], "CGNLIST_KING", true);
+        AddFacesGrid(host.layouts[kTileGridItemSlot], "CGNLIST_KING", true);
         GridDialog dialog;
         ASSERT_TRUE(dialog.BuildItems());
         CDlgItemBase* item = dialog.GetItemByPaneName("CGNLIST_KING");
@@ -145,8 +145,8 @@ TEST_F(TileGridItemTest, MisfitTilesAndUnknownNamesAreRefused) {
         EXPECT_FALSE(dialog.grid.IsBound());
         EXPECT_EQ(dialog.grid.InsertItem(SListItem(), false, true, false), -1);
     }
-    host.layouts[kSlot] = FakeLayout();
-    AddFacesGrid(host.layouts[kSlot], "CGNLIST_OTHER");
+    host.layouts[kTileGridItemSlot] = FakeLayout();
+    AddFacesGrid(host.layouts[kTileGridItemSlot], "CGNLIST_OTHER");
     GridDialog other("CGNLIST_OTHER");
     ASSERT_TRUE(other.BuildItems());
     ASSERT_TRUE(other.UpdateData(false));
@@ -168,11 +168,11 @@ public:
     bool GetRulerColour(int32_t, uint32_t*) override { return false; }
     int32_t GetInfluencePalette(int32_t) override { return kNoPalette; }
     void ShowItemPicture(int32_t slot, const char* pane, int32_t index) override {
-        EXPECT_EQ(slot, kSlot);
+        EXPECT_EQ(slot, kTileGridItemSlot);
         itemPictures[pane] = index;
     }
     void ShowGeneralFace(int32_t slot, const char* pane, int32_t general) override {
-        EXPECT_EQ(slot, kSlot);
+        EXPECT_EQ(slot, kTileGridItemSlot);
         generalFaces[pane] = general;
     }
     std::map<std::string, int32_t> generalFaces;
@@ -194,7 +194,7 @@ protected:
 };
 
 TEST_F(TilePictureTest, ItemTilesShowTheirItemPicturesAndEmptyTilesTheEmptyPicture) {
-    AddFacesGrid(host.layouts[kSlot], "CGNLIST_ITEM");
+    AddFacesGrid(host.layouts[kTileGridItemSlot], "CGNLIST_ITEM");
     GridDialog dialog("CGNLIST_ITEM");
     ASSERT_TRUE(dialog.BuildItems());
     ASSERT_TRUE(dialog.UpdateData(false));
@@ -206,7 +206,7 @@ TEST_F(TilePictureTest, ItemTilesShowTheirItemPicturesAndEmptyTilesTheEmptyPictu
             EXPECT_EQ(host.itemPictures[picture], 20 + k);
         } else {
             EXPECT_EQ(host.itemPictures.count(picture), 0u);
-            EXPECT_EQ(host.layouts[kSlot].Find(picture.c_str())->texture, uint32_t(kEmptyItemTilePicture));
+            EXPECT_EQ(host.layouts[kTileGridItemSlot].Find(picture.c_str())->texture, uint32_t(kEmptyItemTilePicture));
         }
     }
     // Sorted in reverse, the pictures follow their tiles.
@@ -218,7 +218,7 @@ TEST_F(TilePictureTest, ItemTilesShowTheirItemPicturesAndEmptyTilesTheEmptyPictu
 }
 
 TEST_F(TilePictureTest, FaceTilesShowTheirGeneralsFacesAndEmptyTilesTheEmptyFacePicture) {
-    AddFacesGrid(host.layouts[kSlot]);
+    AddFacesGrid(host.layouts[kTileGridItemSlot]);
     GridDialog dialog;
     ASSERT_TRUE(dialog.BuildItems());
     ASSERT_TRUE(dialog.UpdateData(false));
@@ -226,8 +226,8 @@ TEST_F(TilePictureTest, FaceTilesShowTheirGeneralsFacesAndEmptyTilesTheEmptyFace
     EXPECT_EQ(host.generalFaces["CGNLIST_ROW_000_FACE"], 20) << "the tile's image is its general's number";
     EXPECT_EQ(host.generalFaces["CGNLIST_ROW_001_FACE"], 21);
     EXPECT_EQ(host.generalFaces.count("CGNLIST_ROW_002_FACE"), 0u);
-    EXPECT_EQ(host.layouts[kSlot].Find("CGNLIST_ROW_002_FACE")->texture, uint32_t(kEmptyFaceTilePicture));
-    EXPECT_EQ(host.layouts[kSlot].Find("CGNLIST_ROW_005_FACE")->texture, uint32_t(kEmptyFaceTilePicture));
+    EXPECT_EQ(host.layouts[kTileGridItemSlot].Find("CGNLIST_ROW_002_FACE")->texture, uint32_t(kEmptyFaceTilePicture));
+    EXPECT_EQ(host.layouts[kTileGridItemSlot].Find("CGNLIST_ROW_005_FACE")->texture, uint32_t(kEmptyFaceTilePicture));
     EXPECT_TRUE(host.itemPictures.empty()) << "a faces grid puts no item pictures";
 }
 

@@ -16,7 +16,7 @@ using namespace plume::scl;
 namespace {
 
 // Every glyph advances 10 x scale except W (20 x scale); the ideographic space cell is 16 x 16.
-class FixedFont final : public ILayoutFontMetrics {
+class ConverterFixedFont final : public ILayoutFontMetrics {
 public:
     bool GetGlyphCell(uint32_t style, char16_t code, uint8_t* width, uint8_t* height) const override {
         if (style != 0 || code != u'\u3000')
@@ -101,7 +101,7 @@ protected:
         return Dump(out);
     }
 
-    FixedFont font;
+    ConverterFixedFont font;
     CTextConverter converter;
 };
 

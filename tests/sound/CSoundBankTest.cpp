@@ -15,14 +15,14 @@ namespace sonel {
 namespace {
 
 using kvtools::SoundBankWriter;
-using Bytes = std::vector<uint8_t>;
+using BankBytes = std::vector<uint8_t>;
 
 template <typename T>
-void Poke(Bytes& bytes, size_t at, T value) {
+void Poke(BankBytes& bytes, size_t at, T value) {
     std::memcpy(bytes.data() + at, &value, sizeof(T));
 }
 template <typename T>
-T Peek(const Bytes& bytes, size_t at) {
+T Peek(const BankBytes& bytes, size_t at) {
     T value;
     std::memcpy(&value, bytes.data() + at, sizeof(T));
     return value;
@@ -106,69 +106,69 @@ TEST(SoundBank, DamagedBanksAreRefused) {
     const size_t layer1 = cue0 + 44 + 72;
     struct Case {
         const char* name;
-        std::function<void(Bytes& header, Bytes& data)> damage;
+        std::function<void(BankBytes& header, BankBytes& data)> damage;
     };
     const Case cases[] = {
-        {"header blob shorter than its id", [](Bytes& h, Bytes&) { h.resize(8); }},
-        {"header id size below 12", [](Bytes& h, Bytes&) { Poke<uint32_t>(h, 8, 4); }},
-        {"header id size past the blob", [](Bytes& h, Bytes&) { Poke<uint32_t>(h, 8, uint32_t(h.size() + 1)); }},
-        {"header id magic", [](Bytes& h, Bytes&) { h[0] = 'X'; }},
-        {"header id zeros", [](Bytes& h, Bytes&) { h[5] = '1'; }},
-        {"data id magic", [](Bytes&, Bytes& d) { d[1] = 'H'; }},
-        {"data id size past the blob", [](Bytes&, Bytes& d) { Poke<uint32_t>(d, 8, uint32_t(d.size() + 1)); }},
-        {"bank magic", [](Bytes& h, Bytes&) { h[12 + 3] = '3'; }},
-        {"header body shorter than the bank header", [](Bytes& h, Bytes&) { Poke<uint32_t>(h, 8, 12 + 20); }},
-        {"cue table past the end", [](Bytes& h, Bytes&) { Poke<uint16_t>(h, 12 + 6, 0xFFFF); }},
-        {"cue offset past the end", [](Bytes& h, Bytes&) { Poke<uint32_t>(h, 12 + 24, uint32_t(h.size())); }},
+        {"header blob shorter than its id", [](BankBytes& h, BankBytes&) { h.resize(8); }},
+        {"header id size below 12", [](BankBytes& h, BankBytes&) { Poke<uint32_t>(h, 8, 4); }},
+        {"header id size past the blob", [](BankBytes& h, BankBytes&) { Poke<uint32_t>(h, 8, uint32_t(h.size() + 1)); }},
+        {"header id magic", [](BankBytes& h, BankBytes&) { h[0] = 'X'; }},
+        {"header id zeros", [](BankBytes& h, BankBytes&) { h[5] = '1'; }},
+        {"data id magic", [](BankBytes&, BankBytes& d) { d[1] = 'H'; }},
+        {"data id size past the blob", [](BankBytes&, BankBytes& d) { Poke<uint32_t>(d, 8, uint32_t(d.size() + 1)); }},
+        {"bank magic", [](BankBytes& h, BankBytes&) { h[12 + 3] = '3'; }},
+        {"header body shorter than the bank header", [](BankBytes& h, BankBytes&) { Poke<uint32_t>(h, 8, 12 + 20); }},
+        {"cue table past the end", [](BankBytes& h, BankBytes&) { Poke<uint16_t>(h, 12 + 6, 0xFFFF); }},
+        {"cue offset past the end", [](BankBytes& h, BankBytes&) { Poke<uint32_t>(h, 12 + 24, uint32_t(h.size())); }},
         {"cue record cut by the id size",
-         [&](Bytes& h, Bytes&) { Poke<uint32_t>(h, 8, uint32_t(cue0 + 40)); }},
-        {"cue without layers", [&](Bytes& h, Bytes&) { h[cue0 + 3] = 0; }},
-        {"more layers than the records", [&](Bytes& h, Bytes&) { h[cue2 + 3] = 200; }},
-        {"layer table stride past the end", [&](Bytes& h, Bytes&) { Poke<uint16_t>(h, cue2 + 46, 0xFFFF); }},
-        {"layer table first offset past the end", [&](Bytes& h, Bytes&) { Poke<uint16_t>(h, cue2 + 44, 0xFFF0); }},
+         [&](BankBytes& h, BankBytes&) { Poke<uint32_t>(h, 8, uint32_t(cue0 + 40)); }},
+        {"cue without layers", [&](BankBytes& h, BankBytes&) { h[cue0 + 3] = 0; }},
+        {"more layers than the records", [&](BankBytes& h, BankBytes&) { h[cue2 + 3] = 200; }},
+        {"layer table stride past the end", [&](BankBytes& h, BankBytes&) { Poke<uint16_t>(h, cue2 + 46, 0xFFFF); }},
+        {"layer table first offset past the end", [&](BankBytes& h, BankBytes&) { Poke<uint16_t>(h, cue2 + 44, 0xFFF0); }},
         {"wave data offset past the data blob",
-         [&](Bytes& h, Bytes& d) { Poke<uint32_t>(h, layer1 + 16, uint32_t(d.size())); }},
+         [&](BankBytes& h, BankBytes& d) { Poke<uint32_t>(h, layer1 + 16, uint32_t(d.size())); }},
         {"wave data size past the data blob",
-         [&](Bytes& h, Bytes&) { Poke<uint32_t>(h, layer1 + 20, 0xFFFFFFF0u); }},
-        {"data blob cut short", [](Bytes&, Bytes& d) { Poke<uint32_t>(d, 8, uint32_t(d.size() - 2)); }},
+         [&](BankBytes& h, BankBytes&) { Poke<uint32_t>(h, layer1 + 20, 0xFFFFFFF0u); }},
+        {"data blob cut short", [](BankBytes&, BankBytes& d) { Poke<uint32_t>(d, 8, uint32_t(d.size() - 2)); }},
         // Layers the audio engine would be handed: their fields must agree with their wave data.
         {"ADPCM block align 0",
-         [&](Bytes& h, Bytes&) { Poke<uint32_t>(h, layer0, (1u << 24) | (1u << 20) | 48000); }},
+         [&](BankBytes& h, BankBytes&) { Poke<uint32_t>(h, layer0, (1u << 24) | (1u << 20) | 48000); }},
         {"ADPCM block align below a block header",
-         [&](Bytes& h, Bytes&) {
+         [&](BankBytes& h, BankBytes&) {
              Poke<uint32_t>(h, layer0, (1u << 24) | (1u << 20) | 48000);
              Poke<uint16_t>(h, layer0 + 4, 6);
              Poke<uint16_t>(h, layer0 + 6, 0);
          }},
         {"ADPCM samples per block other than the block align gives",
-         [&](Bytes& h, Bytes&) {
+         [&](BankBytes& h, BankBytes&) {
              Poke<uint32_t>(h, layer0, (1u << 24) | (1u << 20) | 48000);
              Poke<uint16_t>(h, layer0 + 4, 36);
              Poke<uint16_t>(h, layer0 + 6, 64);
          }},
         {"ADPCM length past its whole blocks",
-         [&](Bytes& h, Bytes&) {
+         [&](BankBytes& h, BankBytes&) {
              Poke<uint32_t>(h, layer0, (1u << 24) | (1u << 20) | 48000);
              Poke<uint16_t>(h, layer0 + 4, 36);
              Poke<uint16_t>(h, layer0 + 6, 60);
              Poke<uint32_t>(h, layer0 + 12, 9600 / 36 * 60 + 1);
          }},
-        {"rate 0", [&](Bytes& h, Bytes&) { Poke<uint32_t>(h, layer0, 1u << 24); }},
-        {"rate above the engine's", [&](Bytes& h, Bytes&) { Poke<uint32_t>(h, layer0, (1u << 24) | 200001); }},
-        {"no channels", [&](Bytes& h, Bytes&) { Poke<uint32_t>(h, layer0, 48000); }},
-        {"nine channels", [&](Bytes& h, Bytes&) { Poke<uint32_t>(h, layer0, (9u << 24) | 48000); }},
-        {"PCM length past its wave data", [&](Bytes& h, Bytes&) { Poke<uint32_t>(h, layer0 + 12, 4801); }},
+        {"rate 0", [&](BankBytes& h, BankBytes&) { Poke<uint32_t>(h, layer0, 1u << 24); }},
+        {"rate above the engine's", [&](BankBytes& h, BankBytes&) { Poke<uint32_t>(h, layer0, (1u << 24) | 200001); }},
+        {"no channels", [&](BankBytes& h, BankBytes&) { Poke<uint32_t>(h, layer0, 48000); }},
+        {"nine channels", [&](BankBytes& h, BankBytes&) { Poke<uint32_t>(h, layer0, (9u << 24) | 48000); }},
+        {"PCM length past its wave data", [&](BankBytes& h, BankBytes&) { Poke<uint32_t>(h, layer0 + 12, 4801); }},
         {"stereo PCM length past its wave data",
-         [&](Bytes& h, Bytes&) { Poke<uint32_t>(h, layer1 + 12, Peek<uint32_t>(h, layer1 + 12) + 1); }},
+         [&](BankBytes& h, BankBytes&) { Poke<uint32_t>(h, layer1 + 12, Peek<uint32_t>(h, layer1 + 12) + 1); }},
         {"loop start past the length",
-         [&](Bytes& h, Bytes&) {
+         [&](BankBytes& h, BankBytes&) {
              h[layer0 + 28] = LAYER_LOOP;
              Poke<uint32_t>(h, layer0 + 24, 4801);
          }},
     };
     for (const Case& c : cases) {
-        Bytes header = good.header;
-        Bytes data = good.data;
+        BankBytes header = good.header;
+        BankBytes data = good.data;
         c.damage(header, data);
         CSoundBank bank;
         std::string why;
@@ -222,9 +222,9 @@ TEST(SoundBank, LayersThatCannotBePlayedAreKeptButMarked) {
 }
 
 TEST(Streamset, GeneratedSetReadsBack) {
-    const Bytes first = kvtools::BuildWavePcm16(kvtools::SineTone(48000, 2, 100, 440, 0.5), 48000, 2);
-    const Bytes second(37, 0xAB);
-    const Bytes file = kvtools::BuildStreamset({first, second});
+    const BankBytes first = kvtools::BuildWavePcm16(kvtools::SineTone(48000, 2, 100, 440, 0.5), 48000, 2);
+    const BankBytes second(37, 0xAB);
+    const BankBytes file = kvtools::BuildStreamset({first, second});
     CStreamsetTable table;
     std::string why;
     EXPECT_EQ(CStreamsetTable::TableBytes(file, file.size()), 24u + 8u);
@@ -240,24 +240,24 @@ TEST(Streamset, GeneratedSetReadsBack) {
 }
 
 TEST(Streamset, DamagedSetsAreRefused) {
-    const Bytes good = kvtools::BuildStreamset({Bytes(50, 1), Bytes(20, 2)});
+    const BankBytes good = kvtools::BuildStreamset({BankBytes(50, 1), BankBytes(20, 2)});
     struct Case {
         const char* name;
-        std::function<void(Bytes&)> damage;
+        std::function<void(BankBytes&)> damage;
         uint64_t fileSizeChange;
     };
     const Case cases[] = {
-        {"shorter than the header", [](Bytes& f) { f.resize(20); }, 0},
-        {"magic", [](Bytes& f) { f[1] = 'X'; }, 0},
-        {"zeros", [](Bytes& f) { f[7] = 'x'; }, 0},
-        {"table size below the header", [](Bytes& f) { Poke<uint32_t>(f, 12, 20); }, 0},
-        {"table size not 24 + 4n", [](Bytes& f) { Poke<uint32_t>(f, 12, 30); }, 0},
-        {"table size past the whole size", [](Bytes& f) { Poke<uint32_t>(f, 12, Peek<uint32_t>(f, 8) + 4); }, 0},
-        {"table past the bytes read", [](Bytes& f) { f.resize(28); }, 0},
-        {"whole size past the file", [](Bytes&) {}, uint64_t(-1)},
+        {"shorter than the header", [](BankBytes& f) { f.resize(20); }, 0},
+        {"magic", [](BankBytes& f) { f[1] = 'X'; }, 0},
+        {"zeros", [](BankBytes& f) { f[7] = 'x'; }, 0},
+        {"table size below the header", [](BankBytes& f) { Poke<uint32_t>(f, 12, 20); }, 0},
+        {"table size not 24 + 4n", [](BankBytes& f) { Poke<uint32_t>(f, 12, 30); }, 0},
+        {"table size past the whole size", [](BankBytes& f) { Poke<uint32_t>(f, 12, Peek<uint32_t>(f, 8) + 4); }, 0},
+        {"table past the bytes read", [](BankBytes& f) { f.resize(28); }, 0},
+        {"whole size past the file", [](BankBytes&) {}, uint64_t(-1)},
     };
     for (const Case& c : cases) {
-        Bytes file = good;
+        BankBytes file = good;
         c.damage(file);
         CStreamsetTable table;
         std::string why;
@@ -269,8 +269,8 @@ TEST(Streamset, DamagedSetsAreRefused) {
 
 // A damaged entry fails alone: it is never played and never cuts short the track it points into.
 TEST(Streamset, ADamagedEntryFailsAloneAndItsNeighboursPlayWhole) {
-    const Bytes wave = kvtools::BuildWavePcm16(kvtools::SineTone(8000, 1, 400, 440, 0.5), 8000, 1);
-    const Bytes set = kvtools::BuildStreamset({wave, wave, wave, wave, wave});
+    const BankBytes wave = kvtools::BuildWavePcm16(kvtools::SineTone(8000, 1, 400, 440, 0.5), 8000, 1);
+    const BankBytes set = kvtools::BuildStreamset({wave, wave, wave, wave, wave});
     const uint32_t first = 24 + 5 * 4;
     const uint32_t size = uint32_t(wave.size());
     struct Case {
@@ -286,7 +286,7 @@ TEST(Streamset, ADamagedEntryFailsAloneAndItsNeighboursPlayWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Bytes file = set;
+        BankBytes file = set;
         Poke<uint32_t>(file, 24 + 4, c.offset);
         CStreamsetTable table;
         std::string why;
@@ -315,11 +315,11 @@ TEST(Streamset, ADamagedEntryFailsAloneAndItsNeighboursPlayWhole) {
 TEST(Streamset, TrackStartsAreTheReadersOwn) {
     struct Case {
         const char* what;
-        Bytes head;
+        BankBytes head;
         bool start;
     };
-    const Bytes ogg = {'O', 'g', 'g', 'S', 0, 0x02, 0, 0, 0, 0, 0, 0};
-    Bytes oggPage = ogg;
+    const BankBytes ogg = {'O', 'g', 'g', 'S', 0, 0x02, 0, 0, 0, 0, 0, 0};
+    BankBytes oggPage = ogg;
     oggPage[5] = 0x00;
     const Case cases[] = {
         {"the first page of an Ogg stream", ogg, true},
@@ -329,7 +329,7 @@ TEST(Streamset, TrackStartsAreTheReadersOwn) {
         {"RIFF XWMA", {'R', 'I', 'F', 'F', 1, 0, 0, 0, 'X', 'W', 'M', 'A'}, true},
         {"RIFF of another form", {'R', 'I', 'F', 'F', 1, 0, 0, 0, 'A', 'V', 'I', ' '}, false},
         {"RIFF cut short", {'R', 'I', 'F', 'F', 1, 0, 0, 0, 'W', 'A'}, false},
-        {"audio samples", Bytes(12, 0x40), false},
+        {"audio samples", BankBytes(12, 0x40), false},
         {"nothing", {}, false},
     };
     for (const Case& c : cases)

@@ -149,7 +149,7 @@ TEST(StreamLockStep, AStopWithAFadeEndsTheTrackAndAnUnreadableTrackFails) {
 }
 
 // The engine system the service's objects live in, with a file system that reads host paths from drive C.
-const plume::S_SYSTEM_CONFIG& WithFileSystem() {
+const plume::S_SYSTEM_CONFIG& LockStepWithFileSystem() {
     static const plume::S_SYSTEM_CONFIG config = [] {
         plume::S_SYSTEM_CONFIG c;
         c.fileSystem.flags = plume::FS_CONFIG_HARD_DISK_WORKER | plume::FS_CONFIG_MOUNT_CURRENT_DRIVE;
@@ -161,7 +161,7 @@ const plume::S_SYSTEM_CONFIG& WithFileSystem() {
 
 // The game's service over files written to a temporary folder.
 struct ServiceRig {
-    test_support::ScopedEngineSystem engine{16u << 20, &WithFileSystem()};
+    test_support::ScopedEngineSystem engine{16u << 20, &LockStepWithFileSystem()};
     std::filesystem::path folder;
     CGameSoundService service;
     CGameSoundService::SSetUp setUp;

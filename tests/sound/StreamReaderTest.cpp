@@ -17,17 +17,17 @@ namespace {
 
 using namespace platform::audio;
 
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
+void StreamPut32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         out.push_back(uint8_t(v >> (8 * i)));
 }
-void Put16(std::vector<uint8_t>& out, uint16_t v) {
+void StreamPut16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(uint8_t(v));
     out.push_back(uint8_t(v >> 8));
 }
-void Chunk(std::vector<uint8_t>& out, const char* id, const std::vector<uint8_t>& body) {
+void StreamChunk(std::vector<uint8_t>& out, const char* id, const std::vector<uint8_t>& body) {
     out.insert(out.end(), id, id + 4);
-    Put32(out, uint32_t(body.size()));
+    StreamPut32(out, uint32_t(body.size()));
     out.insert(out.end(), body.begin(), body.end());
     if (body.size() & 1)
         out.push_back(0);
@@ -44,16 +44,16 @@ struct SWav {
 std::vector<uint8_t> SamplerChunk(uint32_t loops, uint32_t start, uint32_t end) {
     std::vector<uint8_t> s;
     for (int i = 0; i < 7; ++i)
-        Put32(s, 0);
-    Put32(s, loops);
-    Put32(s, 0);  // sampler data
+        StreamPut32(s, 0);
+    StreamPut32(s, loops);
+    StreamPut32(s, 0);  // sampler data
     if (loops > 0) {
-        Put32(s, 0);
-        Put32(s, 0);  // forward
-        Put32(s, start);
-        Put32(s, end);
-        Put32(s, 0);
-        Put32(s, 0);
+        StreamPut32(s, 0);
+        StreamPut32(s, 0);  // forward
+        StreamPut32(s, start);
+        StreamPut32(s, end);
+        StreamPut32(s, 0);
+        StreamPut32(s, 0);
     }
     return s;
 }
@@ -61,37 +61,37 @@ std::vector<uint8_t> SamplerChunk(uint32_t loops, uint32_t start, uint32_t end) 
 // Samples count up (0, 1, 2, ...) so a test can see which frame it got.
 std::vector<uint8_t> BuildWav(const SWav& w) {
     std::vector<uint8_t> fmt;
-    Put16(fmt, 1);
-    Put16(fmt, w.channels);
-    Put32(fmt, 48000);
+    StreamPut16(fmt, 1);
+    StreamPut16(fmt, w.channels);
+    StreamPut32(fmt, 48000);
     const uint16_t align = uint16_t(w.channels * (w.bits / 8));
-    Put32(fmt, 48000u * align);
-    Put16(fmt, align);
-    Put16(fmt, w.bits);
+    StreamPut32(fmt, 48000u * align);
+    StreamPut16(fmt, align);
+    StreamPut16(fmt, w.bits);
     std::vector<uint8_t> data;
     for (uint32_t f = 0; f < w.frames; ++f)
         for (uint16_t c = 0; c < w.channels; ++c)
-            Put16(data, uint16_t(f));
+            StreamPut16(data, uint16_t(f));
     std::vector<uint8_t> body{'W', 'A', 'V', 'E'};
-    Chunk(body, "fmt ", fmt);
+    StreamChunk(body, "fmt ", fmt);
     if (!w.smpl.empty() && !w.smplAfterData)
-        Chunk(body, "smpl", w.smpl);
-    Chunk(body, "data", data);
+        StreamChunk(body, "smpl", w.smpl);
+    StreamChunk(body, "data", data);
     if (!w.smpl.empty() && w.smplAfterData)
-        Chunk(body, "smpl", w.smpl);
+        StreamChunk(body, "smpl", w.smpl);
     std::vector<uint8_t> out{'R', 'I', 'F', 'F'};
-    Put32(out, uint32_t(body.size()));
+    StreamPut32(out, uint32_t(body.size()));
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }
 
-struct SOpened {
+struct StreamSOpened {
     CSonelStrFile file;
     std::unique_ptr<CSonelStrReader> reader;
     HRESULT result = E_FAIL;
 };
 
-void OpenTrack(SOpened& o, const std::vector<uint8_t>& bytes, uint64_t offset = 0, uint64_t end = 0) {
+void OpenTrack(StreamSOpened& o, const std::vector<uint8_t>& bytes, uint64_t offset = 0, uint64_t end = 0) {
     ASSERT_EQ(o.file.OpenMemory(bytes.data(), uint32_t(bytes.size()), nullptr), 0);
     o.reader = CSonelStrReader::Create(&o.file, offset, end);
     ASSERT_NE(o.reader, nullptr);
@@ -136,7 +136,7 @@ TEST(WavStrReader, HeaderCasesOpenOrFailAsTheyShould) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<uint8_t> bytes = BuildWav(c.wav);
-        SOpened o;
+        StreamSOpened o;
         OpenTrack(o, bytes);
         EXPECT_EQ(o.result, c.result);
         if (c.result == S_OK) {
@@ -152,7 +152,7 @@ TEST(WavStrReader, ALoopPlaysItsPassesAndNothingAfterItsEnd) {
     wav.frames = 100;
     wav.smpl = SamplerChunk(1, 20, 49);
     const std::vector<uint8_t> bytes = BuildWav(wav);
-    SOpened o;
+    StreamSOpened o;
     OpenTrack(o, bytes);
     ASSERT_EQ(o.result, S_OK);
     // 0..49, then twice more 20..49 (two further passes), then the end: frames past 49 never play.
@@ -172,7 +172,7 @@ TEST(StrReader, AShortTrackAtTheEndOfAFileIsProbedFromWhatIsThere) {
     std::vector<uint8_t> file(300, 0);
     const uint64_t offset = file.size();
     file.insert(file.end(), track.begin(), track.end());
-    SOpened o;
+    StreamSOpened o;
     OpenTrack(o, file, offset);
     EXPECT_EQ(o.result, S_OK);
     EXPECT_EQ(o.reader->SampleCount(), 20u);
@@ -205,7 +205,7 @@ TEST(VorbisStrReader, TheLoopCommentGivesALoopToTheEndOrNone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<uint8_t> bytes = Ogg(48000, c.comments);
-        SOpened o;
+        StreamSOpened o;
         OpenTrack(o, bytes);
         ASSERT_EQ(o.result, S_OK);
         EXPECT_EQ(o.reader->SampleCount(), 48000u);
@@ -254,7 +254,7 @@ TEST(VorbisStrReader, APlainTrackInASetEndsWhereTheNextTrackBegins) {
     const std::vector<uint8_t> second = Ogg(48000, {}, 880.0);
     std::vector<uint8_t> set = first;
     set.insert(set.end(), second.begin(), second.end());
-    SOpened o;
+    StreamSOpened o;
     OpenTrack(o, set, 0, first.size());
     ASSERT_EQ(o.result, S_OK);
     EXPECT_EQ(o.reader->SampleCount(), 24000u);
@@ -264,14 +264,14 @@ TEST(VorbisStrReader, APlainTrackInASetEndsWhereTheNextTrackBegins) {
 TEST(VorbisStrReader, AScrambledTrackDecodesOnlyWithItsFirstBytesDescrambled) {
     std::vector<uint8_t> ogg = Ogg(4800, {});
     std::vector<uint8_t> track{'P', 'O', 'V', 'S'};
-    Put32(track, uint32_t(ogg.size()));
-    Put32(track, 1200);  // loop start
-    Put32(track, 0);
-    Put32(track, 0x10);  // Vorbis order, loops
+    StreamPut32(track, uint32_t(ogg.size()));
+    StreamPut32(track, 1200);  // loop start
+    StreamPut32(track, 0);
+    StreamPut32(track, 0x10);  // Vorbis order, loops
     track.resize(32, 0);
     for (size_t i = 0; i < ogg.size(); ++i)
         track.push_back(i < 256 ? uint8_t(ogg[i] ^ uint8_t(i)) : ogg[i]);
-    SOpened o;
+    StreamSOpened o;
     OpenTrack(o, track);
     ASSERT_EQ(o.result, S_OK);
     EXPECT_EQ(o.reader->SampleCount(), 4800u);

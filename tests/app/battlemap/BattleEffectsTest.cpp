@@ -10,8 +10,8 @@ using plume::scl::CPaneBase;
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 600;
+constexpr int kEffectsWidth = 640;
+constexpr int kEffectsHeight = 600;
 
 class BattleEffectsTest : public ::testing::Test {
 protected:
@@ -26,7 +26,7 @@ protected:
             std::snprintf(name, sizeof name, "RAIN_FLOWER_%04d", i);
             rain.Add(name, 16, 16);
         }
-        layer.SetUp(map.get(), kWidth, kHeight);
+        layer.SetUp(map.get(), kEffectsWidth, kEffectsHeight);
         effects.Bind(map.get());
     }
     CPaneBase* Pane(const char* name) { return map.get().FindPane(name); }

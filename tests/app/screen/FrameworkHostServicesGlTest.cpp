@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int32_t kSlot = LAYOUT_STRATEGIST_HELP;
+constexpr int32_t kHostSlot = LAYOUT_STRATEGIST_HELP;
 
 TEST(FrameworkHostServicesGlTest, ListsAndMessageBoxesFindTheHostAndItsPaneGeometry) {
     test_support::UiDriver ui;
@@ -24,54 +24,54 @@ TEST(FrameworkHostServicesGlTest, ListsAndMessageBoxesFindTheHostAndItsPaneGeome
     ASSERT_EQ(orvik_plume::GetMessageBoxServices(), &ui.Host());
 
     // The list's rectangle is the screen manager's, moved with the layout.
-    ui.Screens().SetLayoutPosition(kSlot, 100, 50);
+    ui.Screens().SetLayoutPosition(kHostSlot, 100, 50);
     SPaneRect expected;
-    ASSERT_TRUE(ui.Screens().GetPaneRect(kSlot, "TEXT_MESSAGE", &expected));
+    ASSERT_TRUE(ui.Screens().GetPaneRect(kHostSlot, "TEXT_MESSAGE", &expected));
     orvik_plume::SSlotRect rect;
-    ASSERT_TRUE(orvik_plume::GetListPaneRects()->GetPaneScreenRect(kSlot, "TEXT_MESSAGE", &rect));
+    ASSERT_TRUE(orvik_plume::GetListPaneRects()->GetPaneScreenRect(kHostSlot, "TEXT_MESSAGE", &rect));
     EXPECT_EQ(rect.left, expected.left);
     EXPECT_EQ(rect.top, expected.top);
     EXPECT_EQ(rect.right, expected.right);
     EXPECT_EQ(rect.bottom, expected.bottom);
     EXPECT_GT(rect.right, rect.left);
-    EXPECT_FALSE(orvik_plume::GetListPaneRects()->GetPaneScreenRect(kSlot, "NO_SUCH_PANE", &rect));
-    EXPECT_FALSE(orvik_plume::GetListPaneRects()->GetPaneScreenRect(kSlot, "TEXT_MESSAGE", nullptr));
+    EXPECT_FALSE(orvik_plume::GetListPaneRects()->GetPaneScreenRect(kHostSlot, "NO_SUCH_PANE", &rect));
+    EXPECT_FALSE(orvik_plume::GetListPaneRects()->GetPaneScreenRect(kHostSlot, "TEXT_MESSAGE", nullptr));
 
     // A box grows with its text: three lines measure taller than one, an unknown pane measures nothing.
     orvik_plume::IMessageBoxServices& box = *orvik_plume::GetMessageBoxServices();
-    ui.Host().SetPaneText(kSlot, "TEXT_MESSAGE", "one");
-    const int32_t oneLine = box.MeasureTextHeight(kSlot, "TEXT_MESSAGE");
-    ui.Host().SetPaneText(kSlot, "TEXT_MESSAGE", "one\ntwo\nthree");
-    const int32_t threeLines = box.MeasureTextHeight(kSlot, "TEXT_MESSAGE");
+    ui.Host().SetPaneText(kHostSlot, "TEXT_MESSAGE", "one");
+    const int32_t oneLine = box.MeasureTextHeight(kHostSlot, "TEXT_MESSAGE");
+    ui.Host().SetPaneText(kHostSlot, "TEXT_MESSAGE", "one\ntwo\nthree");
+    const int32_t threeLines = box.MeasureTextHeight(kHostSlot, "TEXT_MESSAGE");
     EXPECT_GT(oneLine, 0);
     EXPECT_GT(threeLines, oneLine);
-    EXPECT_EQ(box.MeasureTextHeight(kSlot, "NO_SUCH_PANE"), 0);
+    EXPECT_EQ(box.MeasureTextHeight(kHostSlot, "NO_SUCH_PANE"), 0);
 
-    box.SetPaneSize(kSlot, "TEXT_MESSAGE", 300, 120);
-    box.SetPaneLocalPosition(kSlot, "TEXT_MESSAGE", -20, 35);
-    plume::scl::CPaneBase* pane = ui.Screens().FindPane(kSlot, "TEXT_MESSAGE");
+    box.SetPaneSize(kHostSlot, "TEXT_MESSAGE", 300, 120);
+    box.SetPaneLocalPosition(kHostSlot, "TEXT_MESSAGE", -20, 35);
+    plume::scl::CPaneBase* pane = ui.Screens().FindPane(kHostSlot, "TEXT_MESSAGE");
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->GetWidth(), 300);
     EXPECT_EQ(pane->GetHeight(), 120);
     EXPECT_FLOAT_EQ(pane->GetTranslation()[0], -20.0f);
     EXPECT_FLOAT_EQ(pane->GetTranslation()[1], 35.0f);
     // Unknown panes are left alone rather than failing.
-    box.SetPaneSize(kSlot, "NO_SUCH_PANE", 1, 1);
-    box.SetPaneLocalPosition(kSlot, "NO_SUCH_PANE", 1, 1);
+    box.SetPaneSize(kHostSlot, "NO_SUCH_PANE", 1, 1);
+    box.SetPaneLocalPosition(kHostSlot, "NO_SUCH_PANE", 1, 1);
 
     // The text position goes into the pane's text style.
-    box.SetPaneTextPosition(kSlot, "TEXT_MESSAGE", orvik_plume::kTextPositionTopCentre);
+    box.SetPaneTextPosition(kHostSlot, "TEXT_MESSAGE", orvik_plume::kTextPositionTopCentre);
     ASSERT_NE(pane->GetTextStyle(), nullptr);
     EXPECT_EQ(pane->GetTextStyle()->alignment, orvik_plume::kTextPositionTopCentre);
-    box.SetPaneTextPosition(kSlot, "NO_SUCH_PANE", 0);
+    box.SetPaneTextPosition(kHostSlot, "NO_SUCH_PANE", 0);
 
     // The text lists measure in the pane's font and colour by the ruler palette.
     ASSERT_EQ(orvik_plume::GetListTextServices(), &ui.Host());
     orvik_plume::IListTextServices& lists = *orvik_plume::GetListTextServices();
-    const int32_t one = lists.MeasureTextWidth(kSlot, "TEXT_MESSAGE", "X");
+    const int32_t one = lists.MeasureTextWidth(kHostSlot, "TEXT_MESSAGE", "X");
     EXPECT_GT(one, 0);
-    EXPECT_GT(lists.MeasureTextWidth(kSlot, "TEXT_MESSAGE", "XXXX"), one);
-    EXPECT_EQ(lists.MeasureTextWidth(kSlot, "NO_SUCH_PANE", "X"), 0);
+    EXPECT_GT(lists.MeasureTextWidth(kHostSlot, "TEXT_MESSAGE", "XXXX"), one);
+    EXPECT_EQ(lists.MeasureTextWidth(kHostSlot, "NO_SUCH_PANE", "X"), 0);
     uint32_t colour = 0;
     EXPECT_TRUE(lists.GetRulerColour(3, &colour));
     EXPECT_NE(colour, 0u);

@@ -19,12 +19,12 @@ namespace {
 
 using namespace orvik_plume;
 
-constexpr int32_t kSlot = LAYOUT_EDIT_ANYNAME_1;
+constexpr int32_t kEntrySlot = LAYOUT_EDIT_ANYNAME_1;
 const char* const kOdaNobunaga = "\x90\x44\x93\x63\x90\x4D\x92\xB7";
 
 class NameDialog : public CDialog {
 public:
-    NameDialog() : CDialog(kSlot, 0) {}
+    NameDialog() : CDialog(kEntrySlot, 0) {}
     bool OnInitDialog() override {
         if (!CDialog::OnInitDialog())
             return false;
@@ -80,7 +80,7 @@ TEST(TextEntryUiDriverGlTest, JapaneseNameTypedThroughSdlEventsReachesTheEdit) {
             ThrowUserException();
         }
         if (frame == 1) {
-            ASSERT_TRUE(ui.ClickPane(kSlot, "ED_NAME"));
+            ASSERT_TRUE(ui.ClickPane(kEntrySlot, "ED_NAME"));
             return;
         }
         if (service.GetTarget() == nullptr || ui.InputPending())
@@ -102,7 +102,7 @@ TEST(TextEntryUiDriverGlTest, JapaneseNameTypedThroughSdlEventsReachesTheEdit) {
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(inputModeOpen);
     EXPECT_TRUE(shownWhileRunning) << "the typed name shows on a pane of the text input's slot";
-    EXPECT_EQ(ui.PaneText(kSlot, "ED_NAME_TXT"), kOdaNobunaga);
+    EXPECT_EQ(ui.PaneText(kEntrySlot, "ED_NAME_TXT"), kOdaNobunaga);
     EXPECT_EQ(service.GetTarget(), nullptr);
     EXPECT_EQ(service.RefusedCount(), 0u);
 

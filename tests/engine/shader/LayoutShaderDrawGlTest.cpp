@@ -34,7 +34,7 @@ namespace {
 using namespace plume;
 namespace gfx = platform::gfx;
 
-constexpr int kSize = 64;
+constexpr int kDrawSize = 64;
 
 struct LayoutVertex {
     float position[3];
@@ -47,7 +47,7 @@ std::string AssetFolder() {
     return (std::filesystem::path(KV_SOURCE_DIR) / "assets" / "shaders").string();
 }
 
-class LayoutShaderDrawTest : public test_support::GlEngineDeviceTest<kSize, kSize> {};
+class LayoutShaderDrawTest : public test_support::GlEngineDeviceTest<kDrawSize, kDrawSize> {};
 
 void ExpectColour(uint32_t pixel, int r, int g, int b, const char* where) {
     EXPECT_LE(std::abs(static_cast<int>((pixel >> 16) & 0xFF) - r), 2) << where << std::hex << " " << pixel;
@@ -184,7 +184,7 @@ TEST_F(LayoutShaderDrawTest, TexturedColouredQuadHasTheExpectedPixels) {
     device->EndScene();
 
     const std::vector<uint32_t> pixels = ReadBackBuffer();
-    auto at = [&](int x, int y) { return pixels[y * kSize + x]; };
+    auto at = [&](int x, int y) { return pixels[y * kDrawSize + x]; };
     // (A + (B - A) x texel) x vertex colour x cDiff = (1, 0.5, 1) x (1, 1, 0.5) = (1, 0.5, 0.5).
     for (const auto& [x, y] : {std::pair{21, 21}, std::pair{50, 21}, std::pair{21, 50}, std::pair{50, 50},
                                std::pair{35, 35}})
@@ -203,7 +203,7 @@ TEST_F(LayoutShaderDrawTest, TexturedColouredQuadHasTheExpectedPixels) {
     manager->CommitConstants();
     device->DrawIndexed(4, 0, 4, 0, 4);
     device->EndScene();
-    ExpectColour(ReadBackBuffer()[35 * kSize + 35], 128, 64, 64, "half alpha");
+    ExpectColour(ReadBackBuffer()[35 * kDrawSize + 35], 128, 64, 64, "half alpha");
 
     device->SetVertexShader(nullptr);
     device->SetPixelShader(nullptr);
@@ -325,9 +325,9 @@ TEST_F(LayoutShaderDrawTest, ShaderInstanceDrawsTheQuadThroughItsSelections) {
 
     // (1, 0.5, 0.5) at half alpha over black.
     const std::vector<uint32_t> pixels = ReadBackBuffer();
-    ExpectColour(pixels[35 * kSize + 35], 128, 64, 64, "inside");
-    ExpectColour(pixels[21 * kSize + 50], 128, 64, 64, "corner");
-    EXPECT_EQ(pixels[18 * kSize + 35] & 0xFFFFFF, 0u);
+    ExpectColour(pixels[35 * kDrawSize + 35], 128, 64, 64, "inside");
+    ExpectColour(pixels[21 * kDrawSize + 50], 128, 64, 64, "corner");
+    EXPECT_EQ(pixels[18 * kDrawSize + 35] & 0xFFFFFF, 0u);
 
     device->SetVertexShader(nullptr);
     device->SetPixelShader(nullptr);
