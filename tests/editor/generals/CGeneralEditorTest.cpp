@@ -2,6 +2,7 @@
 // copy's snapshot and the scenario copy with it; typed numbers are clamped; a name with a control byte is
 // never accepted; the registered generals are stored and a failed write is told.
 #include "data/CEditWorkingData.h"
+#include "data/CGeneralValidator.h"
 #include "data/CRegisteredGeneralStore.h"
 #include "data/ScenarioCopy.h"
 #include "data/ScenarioEditing.h"
@@ -203,6 +204,37 @@ TEST_F(CGeneralEditorTest, StoredGeneralsTakeTheFirstFreeSlotAndAFailedWriteIsTo
     EXPECT_EQ(ShiftRegisteredBirthYears({0, 1}, 10, files), ERegisterResult::Stored);
     EXPECT_EQ(LoadRegisteredGeneralsToList()[1].birthYear, 9999);
     EXPECT_EQ(LoadRegisteredGeneralsToList()[0].birthYear, kBase - 30 + 10);
+}
+
+}  // namespace
+
+namespace {
+
+// The birth-year rule, the status choices and the validator agree on the age limits: whatever state a birth
+// year leads to, the general passes the age checks that decide him.
+TEST_F(CGeneralEditorTest, BirthYearRulesAndChecksAgreeOnTheAgeLimits) {
+    for (int32_t age = -4; age <= 101; ++age) {
+        SetUp();
+        CGeneralEditor editor(GENERAL_EDIT_SCENARIO, GetEditWorkingData(), Answer(true));
+        Open(editor, 4);
+        const auto year = static_cast<uint16_t>(kBase - age);
+        ASSERT_TRUE(editor.EnterNumber(0x0a, year)) << age;
+        const CGeneralValidator check(&editor.Record());
+        EXPECT_TRUE(check.CheckAgeLimit()) << age;
+        EXPECT_TRUE(check.CheckBirthNotLate()) << age;
+        for (uint8_t status = 0; status <= 4; ++status) {
+            if (!editor.IsStatusChoiceAllowed(status))
+                continue;
+            SGeneralData chosen = editor.Record();
+            chosen.status = status;
+            EXPECT_TRUE(CGeneralValidator(&chosen).CheckAgeLimit()) << age << " " << int{status};
+            // Dead at the start is offered whatever the age; for a general not yet born the decide button's
+            // help line then names the birth check.
+            if (status != GENERAL_STATUS_DEAD || age >= -1) {
+                EXPECT_TRUE(CGeneralValidator(&chosen).CheckBirthNotLate()) << age << " " << int{status};
+            }
+        }
+    }
 }
 
 }  // namespace
