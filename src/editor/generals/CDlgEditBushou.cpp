@@ -12,6 +12,7 @@
 #include "data/ScenarioCopy.h"
 #include "data/ScenarioEditing.h"
 #include "editor/faces/CDlgEditFaceList.h"
+#include "editor/generals/CReproduceStore.h"
 #include "editor/generals/RegisteredGenerals.h"
 #include "editor/kit/EditorIds.h"
 #include "editor/kit/EditorQuestions.h"
@@ -23,6 +24,7 @@
 #include "orvik_plume/CDlgItemBase.h"
 #include "app/util/FormatText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -280,7 +282,7 @@ void CDlgEditBushou::UpdateButtons() {
     Enable(0x1d, CountActiveInfluences() > 0);
     Enable(0x21, false);  // Partial: the family list.
     Enable(0x1c, false);  // Partial: the country picker.
-    Enable(0x33, false);  // Partial: the reproduction store's pick.
+    Enable(0x33, m_reproduce != nullptr);
     Enable(0x25, r.appearWith != NO_GENERAL);
     Enable(0x26, r.family != NO_GENERAL);
     Enable(0x2f, CGeneralValidator(&r).CheckFace());
@@ -359,6 +361,7 @@ void CDlgEditBushou::OnCommand(int32_t id) {
     case 0x30: AutoGenerate(1); break;
     case 0x31: AutoGenerate(0); break;
     case 0x32: AutoGenerate(2); break;
+    case 0x33: Reproduce(); break;
     case 0x34:
         if (!m_editor.CanDecide())
             break;
@@ -505,4 +508,25 @@ void CDlgEditBushou::OutputToRegistered() {
     m_outputWritten = m_data != nullptr && m_data->WriteRegisteredGenerals();
     if (m_screens != nullptr)
         ShowEditorNotice(*m_screens, m_outputWritten ? Message(2563) : GetEditorString(EDITOR_STRING_REGISTER_FAILED), true);
+}
+
+void CDlgEditBushou::Reproduce() {
+    if (m_reproduce == nullptr || m_data == nullptr || !m_reproduce->Load(*m_data))
+        return;
+    const std::vector<uint32_t> candidates = m_reproduce->Candidates();
+    std::vector<SGeneralData> rows;
+    for (const uint32_t index : candidates) {
+        if (rows.size() >= static_cast<size_t>(kBushouListRecordCount))
+            break;
+        rows.push_back(*m_reproduce->Record(index));
+    }
+    Host().ShowLayout(GetLayoutSlot(), false, false);
+    SListSortState sort = kGeneralListSortStart;
+    CEditBushouSelect select(rows.data(), static_cast<int32_t>(rows.size()), &GetRunningGameTables(), true, false, sort,
+                             static_cast<int32_t>(std::max<size_t>(rows.size(), 1)));
+    select.SetListKind(BUSHOU_LIST_RECORDS);
+    select.SetTitleKind(4);
+    if (select.DoModal() == CEditBushouSelect::kListId && select.GetPickedRecord() != nullptr)
+        m_editor.Reproduce(*select.GetPickedRecord());
+    Host().ShowLayout(GetLayoutSlot(), true, false);
 }

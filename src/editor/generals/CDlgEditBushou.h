@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+class CReproduceStore;
 class CScreenManager;
 class IEditorData;
 struct SFaceListFilter;
@@ -17,8 +18,8 @@ struct SFaceListFilter;
 //
 // The numbers are typed into their boxes; the face comes from the face list; name and reading from the
 // text entry; influence and companion from their lists; status steps through the allowed states.
-// Partial: the number keypad beside the buttons, the country picker and its minimap, the family list and the
-// reproduction store's pick wait for their dialogs; their buttons show the help line only.
+// Partial: the number keypad beside the buttons, the country picker and its minimap and the family list wait
+// for their dialogs; their buttons show the help line only.
 class CDlgEditBushou : public orvik_plume::CDialog {
 public:
     static constexpr int32_t kFirstId = 0x10000000;
@@ -30,6 +31,8 @@ public:
     CGeneralEditor& Editor() { return m_editor; }
     // The text of a membership question (empty when it names a general that is not there).
     std::string BuildConfirmText(int32_t kind, int32_t general);
+    // The generals the reproduce button offers (none: the button does nothing).
+    void SetReproduceStore(CReproduceStore* store) { m_reproduce = store; }
     // The written result of the last output to the registered generals.
     bool LastOutputWritten() const { return m_outputWritten; }
 
@@ -55,6 +58,7 @@ private:
     void AutoFromFace();
     void ReadRegistered();
     void OutputToRegistered();
+    void Reproduce();
     void ShowFace();
     std::string Message(int32_t line);
     std::string GeneralName(int32_t general);
@@ -67,4 +71,5 @@ private:
     uint16_t m_shownFace = 0xFFFE;
     int32_t m_appearsTop = 0;
     bool m_outputWritten = false;
+    CReproduceStore* m_reproduce = nullptr;
 };

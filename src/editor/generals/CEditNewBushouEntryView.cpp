@@ -72,6 +72,7 @@ void CEditNewBushouEntryView::EditRegisteredGenerals() {
             return;
         CDlgEditBushou editor(GENERAL_EDIT_REGISTERED, &m_context.screens, &m_context.session.Data(),
                               m_context.session.FaceFilter());
+        editor.SetReproduceStore(&m_reproduce);
         int32_t slot = kNewRegisteredGeneral;
         if (makeNew) {
             InitRegisteredGeneral(*editor.GetGeneral(), GetMainRandom15());

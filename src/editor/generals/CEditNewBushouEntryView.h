@@ -1,4 +1,5 @@
 #pragma once
+#include "editor/generals/CReproduceStore.h"
 #include "editor/kit/CEditorViewBase.h"
 #include "editor/lists/GeneralListRules.h"
 #include "editor/menus/CDlgEditMenu2.h"
@@ -10,7 +11,7 @@
 // The store is written after each change; a write that fails is told.
 // Partial: deleting several generals at once and shifting birth years wait for the general list with
 // check boxes and the number keypad; the delete button takes one general at a time, the shift button tells
-// that it is not built yet. The reproduction store comes with the general editor's reproduce button.
+// that it is not built yet.
 class CEditNewBushouEntryView : public CEditorViewBase {
 public:
     explicit CEditNewBushouEntryView(SEditorContext& context);
@@ -28,4 +29,6 @@ private:
 
     CDlgEditMenu2 m_menu;
     SListSortState m_sort = kGeneralListSortStart;
+    // What the general editor's reproduce button offers, while the view lives.
+    CReproduceStore m_reproduce;
 };

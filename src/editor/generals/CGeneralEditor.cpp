@@ -291,6 +291,29 @@ void CGeneralEditor::ApplyAbilities(const uint8_t values[11]) {
     m_modified = true;
 }
 
+void CGeneralEditor::Reproduce(const SGeneralData& source) {
+    WriteBoth([&](auto& g) {
+        g.compatibility = source.compatibility;
+        g.reservedWord = source.reservedWord;
+        g.exFlag1 = source.exFlag1;
+        g.exFlag2 = source.exFlag2;
+        g.exFlag3 = source.exFlag3;
+        g.lifespan = source.lifespan;
+        g.birthYear = source.birthYear;
+        g.intellect = source.intellect;
+        g.power = source.power;
+        g.charm = source.charm;
+        g.duty = source.duty;
+        g.virtue = source.virtue;
+        g.ambition = source.ambition;
+        g.faceId = source.faceId;
+        CopyShiftJisField(g.name, sizeof(g.name), std::string_view(source.name, strnlen(source.name, sizeof(source.name))));
+        CopyShiftJisField(g.reading, sizeof(g.reading),
+                          std::string_view(source.reading, strnlen(source.reading, sizeof(source.reading))));
+    });
+    m_modified = true;
+}
+
 bool CGeneralEditor::IsStatusChoiceAllowed(int32_t status) const {
     const int32_t age = m_base - static_cast<int32_t>(m_record.birthYear) + 1;
     const bool young = age >= 0 && age <= 98;

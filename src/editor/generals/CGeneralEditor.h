@@ -79,6 +79,8 @@ public:
     // The eleven values drawn for a general (three abilities, three personalities, compatibility,
     // lifespan, three special flags).
     void ApplyAbilities(const uint8_t values[11]);
+    // A general made again: his values, lifespan, birth year, face, name and reading.
+    void Reproduce(const SGeneralData& source);
 
     bool IsStatusChoiceAllowed(int32_t status) const;
     // Whether the record may be decided (registration checks only the name, reading and face).

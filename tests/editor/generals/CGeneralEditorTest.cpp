@@ -4,9 +4,11 @@
 #include "data/CEditWorkingData.h"
 #include "data/CGeneralValidator.h"
 #include "data/CRegisteredGeneralStore.h"
+#include "data/GameTables.h"
 #include "data/ScenarioCopy.h"
 #include "data/ScenarioEditing.h"
 #include "editor/generals/CGeneralEditor.h"
+#include "editor/generals/CReproduceStore.h"
 #include "editor/generals/RegisteredGenerals.h"
 #include "editor/kit/IEditorData.h"
 
@@ -169,13 +171,14 @@ public:
     bool DeleteUserScenario(const std::string&) override { return false; }
     uint64_t CurrentUserId() override { return 0; }
     std::string NewScenarioFileName() override { return {}; }
-    bool ResetRunningGameTables() override { return false; }
+    bool ResetRunningGameTables() override { return builtInReadable; }
     bool WriteRegisteredGenerals() override {
         ++writes;
         return writeWorks;
     }
     int writes = 0;
     bool writeWorks = true;
+    bool builtInReadable = true;
 };
 
 TEST_F(CGeneralEditorTest, StoredGeneralsTakeTheFirstFreeSlotAndAFailedWriteIsTold) {
@@ -235,6 +238,49 @@ TEST_F(CGeneralEditorTest, BirthYearRulesAndChecksAgreeOnTheAgeLimits) {
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CGeneralEditorTest, ReproductionOffersOnlyWholeGeneralsAndCopiesThem) {
+    GetRegisteredGeneralStore().ResetGenerals();
+    WriteCountingData files;
+    SGeneralData registered{};
+    GetScenarioGeneral(4, registered);
+    registered.lifespan = 77;
+    ASSERT_EQ(StoreRegisteredGeneral(registered, kNewRegisteredGeneral, files), ERegisterResult::Stored);
+    SGameRecordTables& builtIn = GetRunningGameTables();
+    for (SGeneralData& g : builtIn.generals)
+        ClearGeneralRecord(g);
+    builtIn.generals[0] = registered;
+    std::strcpy(builtIn.generals[0].name, "Kato");
+    builtIn.generals[1] = registered;
+    std::strcpy(builtIn.generals[1].name, "K\x1b" "C01");  // a mark-up escape in the name
+    builtIn.generals[2] = registered;
+    builtIn.generals[2].faceId = 40000;  // no face
+    builtIn.generals[3] = registered;
+    builtIn.generals[3].reading[0] = '\0';  // no reading
+
+    CReproduceStore store;
+    EXPECT_TRUE(store.Candidates().empty());
+    files.builtInReadable = false;
+    EXPECT_FALSE(store.Load(files));
+    EXPECT_TRUE(store.Candidates().empty());
+    files.builtInReadable = true;
+    ASSERT_TRUE(store.Load(files));
+    EXPECT_EQ(store.Candidates(), (std::vector<uint32_t>{0, CReproduceStore::kRegistered}));
+
+    CGeneralEditor editor(GENERAL_EDIT_REGISTERED, GetEditWorkingData(), NoQuestions());
+    Open(editor, 4);
+    editor.Record().lifespan = 10;
+    editor.Record().soldiers = 321;
+    editor.Reproduce(*store.Record(CReproduceStore::kRegistered));
+    EXPECT_STREQ(editor.Record().name, "Kato");
+    EXPECT_EQ(editor.Record().lifespan, 77);
+    EXPECT_EQ(editor.Record().soldiers, 321);  // not his own: kept
+    EXPECT_TRUE(editor.Modified());
 }
 
 }  // namespace
