@@ -57,6 +57,8 @@ void CEditNewBushouEntryView::OnFrame() {
 void CEditNewBushouEntryView::TellResult(int32_t result) {
     if (result == static_cast<int32_t>(ERegisterResult::WriteFailed))
         ShowEditorNotice(m_context.screens, GetEditorString(EDITOR_STRING_REGISTER_FAILED), false);
+    else if (result == static_cast<int32_t>(ERegisterResult::NoFreeSlot))
+        ShowEditorNotice(m_context.screens, orvik_plume::GetFrameworkHost().GetMessageText(2344), false);
 }
 
 void CEditNewBushouEntryView::EditRegisteredGenerals() {
