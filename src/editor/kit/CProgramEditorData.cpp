@@ -112,3 +112,7 @@ std::string CProgramEditorData::NewScenarioFileName() {
     return ::NewScenarioFileName(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                                  local.tm_sec);
 }
+
+bool CProgramEditorData::WriteRegisteredGenerals() {
+    return m_data.StartFileJob(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_REGISTERED_GENERALS) && WaitForEditorJob(m_data);
+}

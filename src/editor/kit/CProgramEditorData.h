@@ -20,6 +20,7 @@ public:
     uint64_t CurrentUserId() override;
     std::string NewScenarioFileName() override;
     bool ResetRunningGameTables() override;
+    bool WriteRegisteredGenerals() override;
 
 private:
     CGameDataServices& m_data;

@@ -8,6 +8,7 @@ std::string GetEditorString(EEditorString text) {
         "シナリオを保存できませんでした。フォルダの空きと書き込みの許可を確かめてください。",
         "シナリオを読み込めませんでした。",
         "削除できなかったシナリオがあります。",
+        "登録武将を保存できませんでした。フォルダの空きと書き込みの許可を確かめてください。",
     };
     if (text < 0 || text >= EDITOR_STRING_COUNT)
         return {};

@@ -9,6 +9,7 @@ enum EEditorString : int32_t {
     EDITOR_STRING_SAVE_FAILED,        // the scenario file could not be written
     EDITOR_STRING_LOAD_FAILED,        // the chosen scenario could not be read
     EDITOR_STRING_DELETE_FAILED,      // some chosen scenario files could not be deleted
+    EDITOR_STRING_REGISTER_FAILED,    // the registered generals could not be written
     EDITOR_STRING_COUNT,
 };
 

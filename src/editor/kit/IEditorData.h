@@ -32,4 +32,6 @@ public:
     // Puts built-in scenario 1 into the running game's records, which the views outside a scenario show
     // (new generals, battlefields); false, the records unchanged, when it cannot be read.
     virtual bool ResetRunningGameTables() = 0;
+    // Writes the registered generals and waits for it; false when the file was not written.
+    virtual bool WriteRegisteredGenerals() { return false; }
 };

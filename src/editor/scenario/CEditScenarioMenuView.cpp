@@ -5,6 +5,8 @@
 #include "data/GameTables.h"
 #include "data/ScenarioEditing.h"
 #include "data/ScenarioCopy.h"
+#include "editor/generals/ScenarioGeneralEditing.h"
+#include "editor/lists/GeneralListRules.h"
 #include "editor/kit/EditorIds.h"
 #include "editor/kit/EditorQuestions.h"
 #include "editor/kit/EditorStrings.h"
@@ -76,7 +78,12 @@ void CEditScenarioMenuView::RunGeneralMenu() {
     const int32_t button = m_generalMenu.PumpInput(true) - CDlgEditMenu2::kFirstId + 1;
     if (button == CDlgEditMenu2::kButtons) {
         LeaveGeneralMenu();
-    } else if (button >= 1 && button < CDlgEditMenu2::kButtons) {
+    } else if (button == 1) {
+        SListSortState sort = kGeneralListSortStart;
+        ShowLayout(kSlotEditMenu2, false);
+        EditScenarioGenerals(m_context, sort);
+        ShowLayout(kSlotEditMenu2, true);
+    } else if (button >= 2 && button < CDlgEditMenu2::kButtons) {
         // Partial: the general views, registration, batch changes and the family view open here.
         ShowEditorNotice(m_context.screens, GetEditorString(EDITOR_STRING_NOT_BUILT), false);
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/SScenarioListEntry.h"
+#include "editor/faces/FaceListRules.h"
 
 #include <cstdint>
 #include <string>
@@ -47,10 +48,13 @@ public:
 
     IEditorData& Data() { return m_data; }
     SEditorFlags& Flags() { return m_flags; }
+    // The face list's filters, kept from one run of the list to the next.
+    SFaceListFilter& FaceFilter() { return m_faceFilter; }
 
 private:
     IEditorData& m_data;
     SEditorFlags m_flags;
     ESaveState m_saveState = SAVE_IDLE;
     SMusicValues m_music;
+    SFaceListFilter m_faceFilter;
 };

@@ -1,0 +1,57 @@
+#pragma once
+#include "editor/faces/FaceListRules.h"
+#include "orvik_plume/CDialog.h"
+#include "orvik_plume/CPaneScrollBar.h"
+
+#include <cstdint>
+#include <vector>
+
+class CScreenManager;
+struct SFaceCatalogEntry;
+
+// The grid of faces (slot 109 EDIT_FACE_ENTRY): 18 face buttons in lines of six over a scroll bar. In the
+// selection mode it lists the face catalogue's entries that pass the session's filters, sorted by category,
+// each button showing the face's name and picture; run modally it ends with the clicked face button's id,
+// decide or cancel, and the caller reads the entry (FaceButtonToIndex with TopLine, then Entry).
+// The category and name-head buttons step through their choices; the search opens the text entry.
+// Partial: the category and name-head pull-down lists (slots 156 and 157) and the registration mode of
+// the face editor's view come with the face editor.
+class CDlgEditFaceList : public orvik_plume::CDialog {
+public:
+    enum EMode : int32_t { MODE_REGISTRATION = 0, MODE_SELECTION = 1 };
+    static constexpr int32_t kCategoryId = 0x1000006c;
+    static constexpr int32_t kNameHeadId = 0x1000006d;
+    static constexpr int32_t kSearchId = 0x1000006e;
+
+    CDlgEditFaceList(int32_t mode, SFaceListFilter& filter, CScreenManager* screens);
+
+    int32_t TopLine() const { return m_topLine; }
+    int32_t EntryCount() const { return static_cast<int32_t>(m_entries.size()); }
+    // The listed entry, null past the end.
+    const SFaceCatalogEntry* Entry(int32_t index) const;
+    // The face id the ended run chose (a face button's entry), 0xFFFF when none.
+    uint16_t ChosenFace(int32_t result) const;
+    void ScrollTo(int32_t line);
+
+    bool OnInitDialog() override;
+    void OnFrame(SMouseSnapshot* mouse) override;
+    void OnCommand(int32_t id) override;
+    void OnCancel() override;
+    void OnItemMouseLeave(int32_t id) override;
+
+private:
+    void Refilter();
+    void FillButtons();
+    void StepCategory();
+    void StepNameHead();
+    void RunSearch();
+
+    int32_t m_mode;
+    SFaceListFilter& m_filter;
+    CScreenManager* m_screens;
+    orvik_plume::CPaneScrollBar m_scrollBar;
+    bool m_scrollActive = false;
+    int32_t m_topLine = 0;
+    int32_t m_shownTop = -1;
+    std::vector<const SFaceCatalogEntry*> m_entries;
+};

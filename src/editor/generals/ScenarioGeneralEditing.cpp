@@ -1,0 +1,39 @@
+#include "editor/generals/ScenarioGeneralEditing.h"
+
+#include "app/util/Random.h"
+#include "data/GameTables.h"
+#include "data/ScenarioEditing.h"
+#include "editor/generals/CDlgEditBushou.h"
+#include "editor/kit/CEditorViewBase.h"
+#include "editor/lists/CEditBushouSelect.h"
+#include "editor/scenario/CScenarioEditSession.h"
+
+void EditScenarioGenerals(SEditorContext& context, SListSortState& sort) {
+    for (;;) {
+        SGameRecordTables& tables = GetScenarioTables();
+        CEditBushouSelect select(tables.generals, GENERAL_COUNT, &tables, false, true, sort, 1024);
+        select.SetListKind(BUSHOU_LIST_RECORDS);
+        select.SetTitleKind(11);
+        select.DoModal();
+        const bool makeNew = select.NewRequested();
+        const uint16_t picked = select.GetPickedIndex();
+        if (!makeNew && (select.GetPickedRecord() == nullptr || picked >= GENERAL_COUNT))
+            return;
+        CDlgEditBushou editor(GENERAL_EDIT_SCENARIO, &context.screens, &context.session.Data(),
+                              context.session.FaceFilter());
+        if (makeNew) {
+            InitScenarioGeneral(*editor.GetGeneral(), GetMainRandom15());
+        } else {
+            GetScenarioGeneral(picked, *editor.GetGeneral());
+            editor.SetEditIndex(picked);
+        }
+        if (editor.DoModal() != orvik_plume::IDOK)
+            continue;
+        if (makeNew) {
+            uint16_t number = 0;
+            AddScenarioGeneral(*editor.GetGeneral(), number);
+        } else {
+            SetScenarioGeneral(picked, *editor.GetGeneral());
+        }
+    }
+}

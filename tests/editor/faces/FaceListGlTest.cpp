@@ -1,0 +1,108 @@
+// The face selection list as a user meets it: the catalogue's usable faces sorted by category, a click on a
+// face button ends the run with that face; the category button narrows the list to the next used category;
+// a scrolled list picks from its top line; cancel picks nothing.
+#include "app/screen/CScreenPaneScreen.h"
+#include "app/screen/LayoutSlots.h"
+#include "data/CFaceCatalog.h"
+#include "editor/faces/CDlgEditFaceList.h"
+#include "orvik_plume/CUserException.h"
+#include "orvik_plume/IPaneScreen.h"
+#include "orvik_plume/PanePool.h"
+#include "support/UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace orvik_plume;
+
+class FaceListGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui = std::make_unique<test_support::UiDriver>();
+        ASSERT_TRUE(ui->Started()) << ui->Error();
+        paneScreen = std::make_unique<CScreenPaneScreen>(ui->Screens());
+        SetPaneScreen(paneScreen.get());
+        ResetPanePool();
+        // Faces 0..29: even faces in category 4, odd ones in category 2.
+        CFaceCatalog& catalog = GetFaceCatalog();
+        catalog.Reset();
+        for (uint32_t i = 0; i < 30; ++i) {
+            SFaceCatalogEntry* e = catalog.GetEntry(i);
+            e->picture = 500;
+            e->faceNumber = static_cast<uint16_t>(i);
+            e->value = 1;
+            e->category = i % 2 == 0 ? 4 : 2;
+            char name[16];
+            std::snprintf(name, sizeof name, "F%02u", static_cast<unsigned>(i));
+            e->SetNameBlock(name);
+        }
+        catalog.SetCategoryUsed(2, true);
+        catalog.SetCategoryUsed(4, true);
+    }
+    void TearDown() override {
+        ui.reset();
+        SetPaneScreen(nullptr);
+        GetFaceCatalog().Reset();
+    }
+    void ClickInTurn(std::vector<const char*> panes) {
+        ui->onFrame = [this, panes, next = size_t{0}](int frame) mutable {
+            if (frame > 900) {
+                ADD_FAILURE() << "the list never took the clicks";
+                ThrowUserException();
+            }
+            if (next < panes.size() && !ui->InputPending() && frame % 20 == 0 && frame > 60 &&
+                ui->ClickPane(LAYOUT_EDIT_FACE_ENTRY, panes[next]))
+                ++next;
+        };
+    }
+    std::unique_ptr<test_support::UiDriver> ui;
+    std::unique_ptr<CScreenPaneScreen> paneScreen;
+    SFaceListFilter filter;
+};
+
+TEST_F(FaceListGlTest, AClickedFacePicksItsEntryInCategoryOrder) {
+    CDlgEditFaceList list(CDlgEditFaceList::MODE_SELECTION, filter, nullptr);
+    ClickInTurn({"BTN_Face_002"});
+    const int32_t result = list.DoModal();
+    EXPECT_EQ(result, kFaceButtonFirstId + 2);
+    EXPECT_EQ(list.EntryCount(), 30);
+    // Category 2 first (the odd faces, in catalogue order): 1, 3, 5.
+    EXPECT_EQ(list.ChosenFace(result), 5);
+    EXPECT_EQ(ui->PaneText(LAYOUT_EDIT_FACE_ENTRY, "face_txt_000"), "F01");
+}
+
+TEST_F(FaceListGlTest, TheCategoryButtonNarrowsTheListAndTheFilterStays) {
+    {
+        CDlgEditFaceList list(CDlgEditFaceList::MODE_SELECTION, filter, nullptr);
+        ClickInTurn({"BTN_CTG_PULL", "BTN_CTG_PULL", "BTN_Face_001"});
+        const int32_t result = list.DoModal();
+        EXPECT_EQ(list.EntryCount(), 15);
+        EXPECT_EQ(list.ChosenFace(result), 2);  // category 4: 0, 2, ...
+        EXPECT_EQ(filter.category, 4);
+    }
+    // The next run starts from the last filter.
+    CDlgEditFaceList again(CDlgEditFaceList::MODE_SELECTION, filter, nullptr);
+    ClickInTurn({"BTN_CANCEL"});
+    const int32_t result = again.DoModal();
+    EXPECT_EQ(result, kFaceListCancelId);
+    EXPECT_EQ(again.EntryCount(), 15);
+    EXPECT_EQ(again.ChosenFace(result), 0xFFFF);
+}
+
+TEST_F(FaceListGlTest, AScrolledListPicksFromItsTopLine) {
+    CDlgEditFaceList list(CDlgEditFaceList::MODE_SELECTION, filter, nullptr);
+    // 30 faces: 6 lines with the empty one, 3 on a page; the last top line is 3.
+    ClickInTurn({"SCR_BTM", "SCR_BTM", "SCR_BTM", "SCR_BTM", "BTN_Face_000"});
+    const int32_t result = list.DoModal();
+    EXPECT_EQ(list.TopLine(), 3);
+    EXPECT_EQ(list.ChosenFace(result), 6);  // entry 18: the fourth of category 4's
+    EXPECT_TRUE(ui->IsPaneVisible(LAYOUT_EDIT_FACE_ENTRY, "BTN_Face_011"));   // entry 29 is the last
+    EXPECT_FALSE(ui->IsPaneVisible(LAYOUT_EDIT_FACE_ENTRY, "BTN_Face_012"));
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The general editor in scenario mode as a user meets it: a special flag toggled and decided reaches the
+// scenario copy; toggled and backed out of with Yes to the question leaves the scenario copy and the working
+// copy as they were; an officer taken out of his influence (Yes to the rule's question) is free once decided.
+#include "app/program/CAppHeapManager.h"
+#include "app/screen/CScreenPaneScreen.h"
+#include "app/screen/LayoutSlots.h"
+#include "data/CEditWorkingData.h"
+#include "data/GameTables.h"
+#include "data/ScenarioCopy.h"
+#include "data/ScenarioEditing.h"
+#include "editor/faces/FaceListRules.h"
+#include "editor/generals/CDlgEditBushou.h"
+#include "orvik_plume/CCommonYesNoSafeDialog.h"
+#include "orvik_plume/CUserException.h"
+#include "orvik_plume/IPaneScreen.h"
+#include "orvik_plume/PanePool.h"
+#include "support/UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace orvik_plume;
+
+class GeneralEditorGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GetAppHeapManager()->GetGameHeap().Init(reinterpret_cast<uint8_t*>(heap.data()), heap.size() * sizeof(uint64_t));
+        ui = std::make_unique<test_support::UiDriver>();
+        ASSERT_TRUE(ui->Started()) << ui->Error();
+        paneScreen = std::make_unique<CScreenPaneScreen>(ui->Screens());
+        SetPaneScreen(paneScreen.get());
+        ResetPanePool();
+        // Influence 0 ruled by general 0 in country 0; general 1 serves it there.
+        SGameRecordTables& tables = GetScenarioTables();
+        std::memset(static_cast<void*>(&tables), 0, sizeof(tables));
+        for (SGeneralData& g : tables.generals)
+            ClearGeneralRecord(g);
+        for (SInfluenceData& f : tables.influences)
+            f.colour = 255;
+        for (SCountryData& c : tables.countries)
+            c.owner = 255;
+        SetScenarioStartYearBase(200);
+        for (int i = 0; i < 2; ++i) {
+            SGeneralData& g = tables.generals[i];
+            std::strcpy(g.name, i == 0 ? "Ruler" : "Officer");
+            std::strcpy(g.reading, "ABC");
+            g.faceId = static_cast<uint16_t>(i);
+            g.status = 0;
+            g.influence = 0;
+            g.country = 0;
+            g.birthYear = 170;
+            g.lifespan = 65;
+            g.appearWith = 0xFFFF;
+            g.family = 0xFFFF;
+            g.soldiers = 0;
+        }
+        tables.influences[0].ruler = &tables.generals[0];
+        tables.influences[0].colour = 2;
+        tables.countries[0].owner = 0;
+        tables.countries[0].governor = &tables.generals[0];
+    }
+    void TearDown() override {
+        ui.reset();
+        SetPaneScreen(nullptr);
+        GetAppHeapManager()->GetGameHeap().Init(nullptr, 0);
+    }
+    // Clicks the panes in turn, each once its slot shows it.
+    void ClickInTurn(std::vector<std::pair<int32_t, const char*>> panes) {
+        ui->onFrame = [this, panes, next = size_t{0}](int frame) mutable {
+            if (frame > 1500) {
+                ADD_FAILURE() << "the editor never took the clicks";
+                ThrowUserException();
+            }
+            if (next >= panes.size() || ui->InputPending() || frame % 20 != 0 || frame < 60)
+                return;
+            if (ui->IsLayoutVisible(panes[next].first) && ui->ClickPane(panes[next].first, panes[next].second))
+                ++next;
+        };
+    }
+    int32_t Run(uint16_t general) {
+        CDlgEditBushou editor(GENERAL_EDIT_SCENARIO, nullptr, nullptr, filter);
+        GetScenarioGeneral(general, *editor.GetGeneral());
+        editor.SetEditIndex(general);
+        const int32_t result = editor.DoModal();
+        after = *editor.GetGeneral();
+        return result;
+    }
+
+    std::vector<uint64_t> heap = std::vector<uint64_t>((4u << 20) / sizeof(uint64_t));
+    std::unique_ptr<test_support::UiDriver> ui;
+    std::unique_ptr<CScreenPaneScreen> paneScreen;
+    SFaceListFilter filter;
+    SGeneralData after{};
+};
+
+TEST_F(GeneralEditorGlTest, ADecidedFlagReachesTheScenario) {
+    ClickInTurn({{LAYOUT_EDIT_BUSHOU, "BTN_EXFLAG1"}, {LAYOUT_EDIT_BUSHOU, "BTN_DECIDE"}});
+    EXPECT_EQ(Run(1), IDOK);
+    EXPECT_EQ(after.exFlag1, 1);
+    EXPECT_EQ(GetScenarioTables().generals[1].exFlag1, 1);
+}
+
+TEST_F(GeneralEditorGlTest, BackingOutRestoresTheSnapshot) {
+    ClickInTurn({{LAYOUT_EDIT_BUSHOU, "BTN_EXFLAG1"},
+                 {LAYOUT_EDIT_BUSHOU, "BTN_DEL_FORCE"},
+                 {CCommonYesNoSafeDialog::kSlot, "BTN_YES"},
+                 {LAYOUT_EDIT_BUSHOU, "BTN_MODORU"},
+                 {CCommonYesNoSafeDialog::kSlot, "BTN_YES"}});
+    EXPECT_EQ(Run(1), IDCANCEL);
+    const SGeneralData& officer = GetScenarioTables().generals[1];
+    EXPECT_EQ(officer.exFlag1, 0);
+    EXPECT_EQ(officer.influence, 0);
+    EXPECT_EQ(officer.status, 0);
+    EXPECT_EQ(GetEditWorkingData().FindGeneral(1)->influence, 0);
+    EXPECT_EQ(GetEditWorkingData().FindGeneral(1)->exFlag1, 0);
+}
+
+TEST_F(GeneralEditorGlTest, AnOfficerLeavingHisInfluenceIsFreeOnceDecided) {
+    ClickInTurn({{LAYOUT_EDIT_BUSHOU, "BTN_DEL_FORCE"},
+                 {CCommonYesNoSafeDialog::kSlot, "BTN_YES"},
+                 {LAYOUT_EDIT_BUSHOU, "BTN_DECIDE"}});
+    EXPECT_EQ(Run(1), IDOK);
+    const SGeneralData& officer = GetScenarioTables().generals[1];
+    EXPECT_EQ(officer.influence, 255);
+    EXPECT_EQ(officer.status, GENERAL_STATUS_FREE);
+    EXPECT_EQ(GetScenarioTables().influences[0].ruler, &GetScenarioTables().generals[0]);
+}
+
+}  // namespace
