@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr uint16_t kBase = 200;
+constexpr uint16_t kEditorBase = 200;
 
 class CGeneralEditorTest : public ::testing::Test {
 protected:
@@ -36,9 +36,9 @@ protected:
         g.faceId = 5;
         g.status = GENERAL_STATUS_FREE;
         g.intellect = 40;
-        g.birthYear = kBase - 30;
+        g.birthYear = kEditorBase - 30;
         g.country = 3;
-        SetScenarioStartYearBase(kBase);
+        SetScenarioStartYearBase(kEditorBase);
     }
     static CGeneralMembershipRules::Ask NoQuestions() {
         return [](int32_t kind, int32_t) {
@@ -65,7 +65,7 @@ TEST_F(CGeneralEditorTest, DecideKeepsTheChangesAndCancelRestoresTheSnapshot) {
         EXPECT_TRUE(editor.EnterNumber(0x04, 90));
         editor.TypeText(false, "Chosokabe");
         // Born after the start: the rules set him aside until he appears.
-        EXPECT_TRUE(editor.EnterNumber(0x0a, kBase + 5));
+        EXPECT_TRUE(editor.EnterNumber(0x0a, kEditorBase + 5));
         EXPECT_EQ(GetEditWorkingData().FindGeneral(4)->status, GENERAL_STATUS_PENDING);
         EXPECT_TRUE(editor.Modified());
         if (decide)
@@ -76,7 +76,7 @@ TEST_F(CGeneralEditorTest, DecideKeepsTheChangesAndCancelRestoresTheSnapshot) {
         GetScenarioGeneral(4, after);
         EXPECT_EQ(after.intellect, decide ? 90 : 40) << decide;
         EXPECT_STREQ(after.name, decide ? "Chosokabe" : "Baba") << decide;
-        EXPECT_EQ(after.birthYear, decide ? kBase + 5 : kBase - 30) << decide;
+        EXPECT_EQ(after.birthYear, decide ? kEditorBase + 5 : kEditorBase - 30) << decide;
         EXPECT_EQ(after.status, decide ? GENERAL_STATUS_PENDING : GENERAL_STATUS_FREE) << decide;
         EXPECT_EQ(GetEditWorkingData().FindGeneral(4)->intellect, decide ? 90 : 40) << decide;
     }
@@ -150,7 +150,7 @@ TEST_F(CGeneralEditorTest, StatusChoicesFollowTheAge) {
     } cases[] = {{30, true, true, true}, {97, true, true, true}, {98, false, true, false}, {-1, true, true, true},
                  {-2, false, true, true}};
     for (const auto& c : cases) {
-        editor.Record().birthYear = static_cast<uint16_t>(kBase - c.age);
+        editor.Record().birthYear = static_cast<uint16_t>(kEditorBase - c.age);
         EXPECT_EQ(editor.IsStatusChoiceAllowed(1), c.free) << c.age;
         EXPECT_EQ(editor.IsStatusChoiceAllowed(2), c.free) << c.age;
         EXPECT_EQ(editor.IsStatusChoiceAllowed(3), c.dead) << c.age;
@@ -206,7 +206,7 @@ TEST_F(CGeneralEditorTest, StoredGeneralsTakeTheFirstFreeSlotAndAFailedWriteIsTo
     EXPECT_EQ(StoreRegisteredGeneral(record, 1, files), ERegisterResult::Stored);
     EXPECT_EQ(ShiftRegisteredBirthYears({0, 1}, 10, files), ERegisterResult::Stored);
     EXPECT_EQ(LoadRegisteredGeneralsToList()[1].birthYear, 9999);
-    EXPECT_EQ(LoadRegisteredGeneralsToList()[0].birthYear, kBase - 30 + 10);
+    EXPECT_EQ(LoadRegisteredGeneralsToList()[0].birthYear, kEditorBase - 30 + 10);
 }
 
 }  // namespace
@@ -220,7 +220,7 @@ TEST_F(CGeneralEditorTest, BirthYearRulesAndChecksAgreeOnTheAgeLimits) {
         SetUp();
         CGeneralEditor editor(GENERAL_EDIT_SCENARIO, GetEditWorkingData(), Answer(true));
         Open(editor, 4);
-        const auto year = static_cast<uint16_t>(kBase - age);
+        const auto year = static_cast<uint16_t>(kEditorBase - age);
         ASSERT_TRUE(editor.EnterNumber(0x0a, year)) << age;
         const CGeneralValidator check(&editor.Record());
         EXPECT_TRUE(check.CheckAgeLimit()) << age;
