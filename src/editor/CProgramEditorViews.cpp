@@ -1,5 +1,6 @@
 #include "editor/CProgramEditorViews.h"
 
+#include "editor/battlefield/CEditBattleFieldView.h"
 #include "editor/kit/EditorIds.h"
 #include "editor/menus/CEditMainView.h"
 #include "editor/menus/CEditUnbuiltView.h"
@@ -13,9 +14,9 @@ CBaseView* CProgramEditorViews::CreateEditorView(int viewType) {
     case kViewEditMain: return new CEditMainView(m_context);
     case kViewEditScenario: return new CEditScenarioView(m_context);
     case kViewEditScenarioMenu: return new CEditScenarioMenuView(m_context);
+    case kViewEditBattleField: return new CEditBattleFieldView(m_context);
     case 6:
     case 7:
-    case 8:
     case 14: return new CEditUnbuiltView(m_context, kCmdEditor);
     default:
         if (viewType > kViewEditMain && viewType < kViewEditScenarioMenu)

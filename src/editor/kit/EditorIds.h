@@ -5,6 +5,7 @@
 namespace editor_ids {
 
 inline constexpr int32_t kViewEditMain = 5;
+inline constexpr int32_t kViewEditBattleField = 8;
 inline constexpr int32_t kViewEditScenario = 9;
 inline constexpr int32_t kViewEditScenarioMenu = 17;
 
