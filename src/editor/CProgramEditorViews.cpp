@@ -1,6 +1,7 @@
 #include "editor/CProgramEditorViews.h"
 
 #include "editor/battlefield/CEditBattleFieldView.h"
+#include "editor/countries/CEditCountryView.h"
 #include "editor/kit/EditorIds.h"
 #include "editor/menus/CEditMainView.h"
 #include "editor/menus/CEditUnbuiltView.h"
@@ -15,6 +16,7 @@ CBaseView* CProgramEditorViews::CreateEditorView(int viewType) {
     case kViewEditScenario: return new CEditScenarioView(m_context);
     case kViewEditScenarioMenu: return new CEditScenarioMenuView(m_context);
     case kViewEditBattleField: return new CEditBattleFieldView(m_context);
+    case kViewEditCountry: return new CEditCountryView(m_context);
     case 6:
     case 7:
     case 14: return new CEditUnbuiltView(m_context, kCmdEditor);

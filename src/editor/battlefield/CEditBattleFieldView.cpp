@@ -49,7 +49,7 @@ void CEditBattleFieldView::OnActivateView(bool activate) {
         m_context.screens.SetUpBattleMapLayer();
         ShowLayout(kSlotEditBg, true);
         for (int32_t state = 0; state < SCENARIO_BATTLE_FIELD_COUNT; ++state)
-            m_context.screens.SetStateRulerColour(0, state, 255);
+            m_context.screens.SetStateRulerColour(1, state, 255);
         EnterMenu();
         return;
     }

@@ -69,7 +69,7 @@ bool ChangeCountryOwner(uint8_t countryNumber, uint8_t newOwner, ICountryQuestio
     CEditWorkingData& data = GetEditWorkingData();
     SWorkingCountry* country = CountryNumbered(data, countryNumber);
     SWorkingInfluence* target = InfluenceNumbered(data, newOwner);
-    if (country == nullptr || target == nullptr || country->owner == newOwner)
+    if (country == nullptr || target == nullptr || !IsInfluenceActive(*target) || country->owner == newOwner)
         return false;
     const uint32_t ownedBefore = CountWorkingCountriesOfInfluence(newOwner);
     SWorkingInfluence* owner = InfluenceNumbered(data, country->owner);
