@@ -11,6 +11,7 @@
 #include "editor/battlefield/CEditBattleFieldView.h"
 #include "editor/kit/IEditorData.h"
 #include "editor/scenario/CScenarioEditSession.h"
+#include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/IPaneScreen.h"
 #include "orvik_plume/PanePool.h"
 #include "support/UiDriver.h"
@@ -205,5 +206,34 @@ TEST_F(BattleFieldEditorGl, DecideStoresAValidMapAsANewCustomMap) {
     EXPECT_EQ(stored->terrain[HexIndex(6, 6)], HEX_CASTLE);
     EXPECT_EQ(data.saves, 1) << "the custom maps' file is written";
     EXPECT_EQ(view.Mode(), CEditBattleFieldView::MODE_SELECT);
+    view.OnActivateView(false);
+}
+
+TEST_F(BattleFieldEditorGl, DeletingEveryCustomMapLeavesTheMenuRestricted) {
+    SBattleFieldData custom = GetScenarioBattleFields()[3];
+    std::strcpy(custom.name, "OLD");
+    ASSERT_TRUE(AddCustomBattleField(custom));
+    ASSERT_TRUE(AddCustomBattleField(custom));
+    CEditBattleFieldView view(context);
+    view.OnActivateView(true);
+    Run(view, 4);
+    Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_001");
+    ASSERT_EQ(view.Mode(), CEditBattleFieldView::MODE_DELETE);
+    Keep(view, "battlefield_delete");
+    Click(view, LAYOUT_EDIT_SELMAP_MUL, "BTN_ALL");
+    ui.onFrame = [&](int) {
+        if (!ui.InputPending() && ui.IsLayoutVisible(CCommonYesNoSafeDialog::kSlot))
+            ui.ClickPane(CCommonYesNoSafeDialog::kSlot, "BTN_YES");
+    };
+    Click(view, LAYOUT_EDIT_SELMAP_MUL, "BTN_DECIDE");
+    ui.onFrame = nullptr;
+    Run(view, 4);
+    EXPECT_EQ(CountCustomBattleFields(), 0u);
+    EXPECT_EQ(data.saves, 1) << "the custom maps' file is written";
+    Click(view, LAYOUT_EDIT_SELMAP_MUL, "BTN_CANCEL");
+    ASSERT_EQ(view.Mode(), CEditBattleFieldView::MODE_MENU);
+    // The delete button is refused while no custom map exists.
+    Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_001");
+    EXPECT_EQ(view.Mode(), CEditBattleFieldView::MODE_MENU);
     view.OnActivateView(false);
 }
