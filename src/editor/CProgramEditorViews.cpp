@@ -1,5 +1,7 @@
 #include "editor/CProgramEditorViews.h"
 
+#include "editor/battlefield/CEditBattleFieldView.h"
+#include "editor/countries/CEditCountryView.h"
 #include "editor/generals/CEditBushouView.h"
 #include "editor/generals/CEditNewBushouEntryView.h"
 #include "editor/kit/EditorIds.h"
@@ -15,10 +17,11 @@ CBaseView* CProgramEditorViews::CreateEditorView(int viewType) {
     case kViewEditMain: return new CEditMainView(m_context);
     case kViewEditScenario: return new CEditScenarioView(m_context);
     case kViewEditScenarioMenu: return new CEditScenarioMenuView(m_context);
+    case kViewEditBattleField: return new CEditBattleFieldView(m_context);
+    case kViewEditCountry: return new CEditCountryView(m_context);
     case 6: return new CEditNewBushouEntryView(m_context);
     case 14: return new CEditBushouView(m_context);
-    case 7:
-    case 8: return new CEditUnbuiltView(m_context, kCmdEditor);
+    case 7: return new CEditUnbuiltView(m_context, kCmdEditor);
     default:
         if (viewType > kViewEditMain && viewType < kViewEditScenarioMenu)
             return new CEditUnbuiltView(m_context, kCmdEditScenarioMenu);

@@ -68,6 +68,11 @@ bool CProgramEditorData::StartScenarioSave(const std::string& fileName) {
     return m_saving;
 }
 
+bool CProgramEditorData::StartBattleFieldSave() {
+    m_saving = m_data.StartFileJob(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_CUSTOM_BATTLE_FIELDS);
+    return m_saving;
+}
+
 bool CProgramEditorData::IsSaveBusy() {
     if (!m_saving)
         return false;

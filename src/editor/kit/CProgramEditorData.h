@@ -14,6 +14,7 @@ public:
     bool LoadBuiltInScenario(int32_t number) override;
     bool LoadUserScenario(const std::string& fileName) override;
     bool StartScenarioSave(const std::string& fileName) override;
+    bool StartBattleFieldSave() override;
     bool IsSaveBusy() override;
     bool GetSaveResult() override;
     bool DeleteUserScenario(const std::string& fileName) override;

@@ -5,7 +5,9 @@
 namespace editor_ids {
 
 inline constexpr int32_t kViewEditMain = 5;
+inline constexpr int32_t kViewEditBattleField = 8;
 inline constexpr int32_t kViewEditScenario = 9;
+inline constexpr int32_t kViewEditCountry = 13;
 inline constexpr int32_t kViewEditScenarioMenu = 17;
 
 inline constexpr uint32_t kCmdEditor = 32905;

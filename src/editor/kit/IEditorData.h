@@ -19,6 +19,9 @@ public:
     virtual bool LoadUserScenario(const std::string& fileName) = 0;
     // Starts writing the editor's scenario as the user scenario file; false when the write cannot start.
     virtual bool StartScenarioSave(const std::string& fileName) = 0;
+    // Starts writing the custom battlefields' file from the store; false when the write cannot start. The
+    // running write is polled with IsSaveBusy.
+    virtual bool StartBattleFieldSave() { return false; }
     // One step of the running write; true while it runs.
     virtual bool IsSaveBusy() = 0;
     // Whether the finished write reached the disk.

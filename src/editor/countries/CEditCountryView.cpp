@@ -1,0 +1,340 @@
+#include "editor/countries/CEditCountryView.h"
+
+#include "app/battlemap/CBattleMapLayer.h"
+#include "app/screen/CScreenManager.h"
+#include "app/util/MessageTable.h"
+#include "data/CEditWorkingData.h"
+#include "data/GameTables.h"
+#include "data/ScenarioEditing.h"
+#include "editor/battlefield/BattleFieldSources.h"
+#include "editor/countries/CountryOwnerRules.h"
+#include "editor/kit/EditorIds.h"
+#include "editor/kit/EditorQuestions.h"
+#include "editor/kit/IEditorData.h"
+#include "editor/lists/CDlgSelectInfluenceNoNew.h"
+#include "editor/scenario/CScenarioEditSession.h"
+#include "orvik_plume/DialogIds.h"
+
+#include <cstring>
+
+using namespace editor_ids;
+
+namespace {
+
+constexpr int32_t kSlotBattleMapLayer = 23;
+constexpr int32_t kSlotCountryList = 115;
+constexpr int32_t kSlotFieldInfo = 131;
+constexpr int32_t kSlotFieldList = 132;
+constexpr int32_t kSlotCountryPanel = 133;
+constexpr int32_t kSlotGuide = 158;
+constexpr int32_t kMapPalette = 1;
+constexpr int32_t kMessageUnderMap = 590;
+
+std::string Line(uint32_t line) {
+    const char* text = GetMessageText(line);
+    return text != nullptr ? text : "";
+}
+
+// The editor's placed question for the owner rules.
+class CEditorCountryQuestions : public ICountryQuestions {
+public:
+    bool Confirm(const std::string& text) override { return AskEditorQuestion(text); }
+};
+
+}  // namespace
+
+CEditCountryView::CEditCountryView(SEditorContext& context) : CEditorViewBase(context) {
+    m_panel.SetScreens(&context.screens);
+}
+
+void CEditCountryView::OnActivateView(bool activate) {
+    ShowLayout(kSlotEditBg, activate);
+    m_committed = false;
+    m_leaving = false;
+    if (activate) {
+        m_fields.Fill();
+        GetEditWorkingData().FromScenarioTables();
+        GetEditWorkingData().Snapshot(false);
+        m_list.Open();
+        m_context.screens.SetUpBattleMapLayer();
+        m_panel.Open();
+        m_fieldInfo.Open();
+        m_fieldList.Open();
+        m_message.Open();
+        m_message.MoveWindow({0, kMessageUnderMap});
+        m_state = COUNTRY_EDIT_LIST;
+        m_requested = -1;
+        m_country = 255;
+        m_focused = 255;
+    } else {
+        m_message.MoveWindow({0, 0});
+        m_list.Close();
+        m_panel.Close();
+        m_fieldInfo.Close();
+        m_fieldList.Close();
+        m_message.Close();
+        m_context.screens.ResetBattleMapState();
+    }
+    for (int32_t slot : {kSlotCountryList, kSlotCountryPanel, kSlotFieldInfo, kSlotFieldList, kSlotGuide,
+                         kSlotEditBattleMapMsg, kSlotBattleMapLayer})
+        ShowLayout(slot, false);
+    ShowState(m_state, activate);
+    if (activate)
+        RecolourCountries();
+    else
+        ShowLayout(orvik_plume::kSlotMainMap, false);
+}
+
+void CEditCountryView::OnRenderFrame() {
+    // Partial: the render thread posts the leave command as the main frame expects it; posting from the
+    // main thread's step does the same here.
+}
+
+void CEditCountryView::ShowState(int32_t state, bool show) {
+    switch (state) {
+    case COUNTRY_EDIT_LIST:
+        if (show) {
+            m_list.Reset();
+            ShowLayout(orvik_plume::kSlotMainMap, true);
+        }
+        ShowLayout(kSlotCountryList, show);
+        break;
+    case COUNTRY_EDIT_PANEL:
+        ShowLayout(orvik_plume::kSlotMainMap, show);
+        if (show)
+            PanelCountry();
+        ShowLayout(kSlotCountryPanel, show);
+        ShowLayout(kSlotGuide, show);
+        break;
+    case COUNTRY_EDIT_BATTLEFIELD:
+        ShowLayout(orvik_plume::kSlotMainMap, false);
+        ShowLayout(kSlotBattleMapLayer, show);
+        if (show) {
+            m_fieldList.Fill(FieldRowsOfCountry());
+            m_focusedField = -1;
+            DrawBattleFieldPreview(m_fields.Get(m_chosenField));
+        }
+        ShowLayout(kSlotFieldInfo, show);
+        ShowLayout(kSlotFieldList, show);
+        ShowLayout(kSlotEditBattleMapMsg, show);
+        break;
+    default: break;
+    }
+}
+
+void CEditCountryView::PanelCountry() {
+    SWorkingCountry* country = GetEditWorkingData().FindCountry(m_country);
+    m_panel.SetCountry(country);
+    std::string name;
+    if (country != nullptr && !m_fields.NameOf(country->number, name))
+        name = Line(1763);
+    m_panel.SetBattleFieldName(name);
+    m_panel.Reset();
+}
+
+void CEditCountryView::OnFrame() {
+    CStepGuard guard(m_inStep);
+    if (!guard.Entered())
+        return;
+    if (m_leaving)
+        return;
+    if (m_requested >= 0 && m_requested != m_state) {
+        ShowState(m_state, false);
+        m_state = m_requested;
+        ShowState(m_state, true);
+        return;
+    }
+    switch (m_state) {
+    case COUNTRY_EDIT_LIST: StepCountryList(); break;
+    case COUNTRY_EDIT_PANEL: StepCountryPanel(); break;
+    case COUNTRY_EDIT_BATTLEFIELD: StepBattleFieldPicker(); break;
+    default: break;
+    }
+}
+
+void CEditCountryView::FocusCountry(uint8_t country) {
+    if (country == m_focused)
+        return;
+    if (m_focused != 255 && m_focused != m_country)
+        m_context.screens.SelectRulerOnMap(-1);
+    m_focused = country;
+    if (country != 255)
+        m_context.screens.SelectRulerOnMap(country);
+}
+
+void CEditCountryView::StepCountryList() {
+    FocusCountry(m_list.FocusedCountry());
+    const int32_t pressed = m_list.Step();
+    const uint8_t chosen = m_list.ChosenCountry();
+    if (chosen != CDlgEditCountrySelect2::kNoCountry) {
+        GetEditWorkingData().Snapshot(false);
+        m_country = chosen;
+        m_chosenField = -1;
+        m_panel.ClearModified();
+        m_requested = COUNTRY_EDIT_PANEL;
+        return;
+    }
+    if (pressed == CDlgEditCountrySelect2::kBackId) {
+        if (m_committed && !AskEditorQuestion(JoinQuestionLines({Line(2533), Line(2143)})))
+            return;
+        m_leaving = true;
+        Post(kCmdEditScenarioMenu);
+    } else if (pressed == CDlgEditCountrySelect2::kNextId) {
+        GetEditWorkingData().ToScenarioTables();
+        m_leaving = true;
+        Post(kCmdEditScenarioMenu);
+    }
+}
+
+void CEditCountryView::StepCountryPanel() {
+    switch (m_panel.Step()) {
+    case CDlgEditCountryEdit::kOwner: StepOwnerPicker(); break;
+    case CDlgEditCountryEdit::kBattleField:
+        ChooseBattleField(m_country, true);
+        m_requested = COUNTRY_EDIT_BATTLEFIELD;
+        break;
+    case CDlgEditCountryEdit::kDecide:
+        GetEditWorkingData().Snapshot(false);
+        m_fields.Commit();
+        m_committed = m_committed || m_panel.IsModified();
+        m_requested = COUNTRY_EDIT_LIST;
+        break;
+    case CDlgEditCountryEdit::kCancel:
+        if (m_panel.IsModified()) {
+            if (!AskEditorQuestion(JoinQuestionLines({Line(2533), Line(2143)})))
+                break;
+            GetEditWorkingData().Snapshot(true);
+            m_fields.Reload();
+            RecolourCountries();
+        }
+        m_requested = COUNTRY_EDIT_LIST;
+        break;
+    case CDlgEditCountryEdit::kReset:
+        if (!AskEditorQuestion(JoinQuestionLines({Line(2532), Line(2143)})))
+            break;
+        GetEditWorkingData().Snapshot(true);
+        m_fields.Reload();
+        PanelCountry();
+        m_panel.ClearModified();
+        RecolourCountries();
+        break;
+    case CDlgEditCountryEdit::kRemoveOwner: {
+        CEditorCountryQuestions questions;
+        if (RemoveCountryOwner(m_country, questions))
+            RecolourCountries();
+        m_panel.MarkModified();
+        m_panel.Refresh();
+        break;
+    }
+    default: break;
+    }
+}
+
+// The owner is picked in the influence picker, run over the panel until a row or Back is clicked.
+void CEditCountryView::StepOwnerPicker() {
+    ShowState(COUNTRY_EDIT_PANEL, false);
+    // The picker lists the scenario's influences; one that the visit ended is refused by the owner rules.
+    uint8_t chosen = CDlgSelectInfluenceNoNew::kNone;
+    {
+        CDlgSelectInfluenceNoNew picker(GetScenarioTables());
+        picker.DoModal();
+        chosen = picker.GetChosenInfluenceId();
+    }
+    if (chosen != CDlgSelectInfluenceNoNew::kNone) {
+        CEditorCountryQuestions questions;
+        if (ChangeCountryOwner(m_country, chosen, questions)) {
+            RecolourCountries();
+            m_panel.MarkModified();
+        }
+    }
+    ShowState(COUNTRY_EDIT_PANEL, true);
+    if (chosen != CDlgSelectInfluenceNoNew::kNone)
+        m_panel.MarkModified();
+}
+
+std::vector<CEditBattleFieldListCtrl::SRow> CEditCountryView::FieldRowsOfCountry() const {
+    std::vector<CEditBattleFieldListCtrl::SRow> rows;
+    for (int32_t entry = 0; entry < CEditBattleFieldTable::kEntries; ++entry) {
+        const SBattleFieldData* field = m_fields.Get(entry);
+        if (field != nullptr && field->country == m_country)
+            rows.push_back({static_cast<uint8_t>(entry), entry + 1, BattleFieldName(*field)});
+    }
+    return rows;
+}
+
+void CEditCountryView::ChooseBattleField(int32_t entry, bool draw) {
+    if (entry < 0 || entry == m_chosenField)
+        return;
+    m_chosenField = entry;
+    m_focusedField = -1;
+    const SBattleFieldData* field = m_fields.Get(entry);
+    if (field == nullptr)
+        return;
+    m_fieldInfo.ShowField(BattleFieldName(*field));
+    m_requested = COUNTRY_EDIT_PANEL;
+    if (entry != m_country) {
+        const SBattleFieldData chosen = *field;
+        m_fields.Store(m_country, chosen);
+        m_panel.MarkModified();
+    }
+    if (draw)
+        DrawBattleFieldPreview(field);
+}
+
+void CEditCountryView::DrawBattleFieldPreview(const SBattleFieldData* record) {
+    CBattleMapLayer& map = m_context.screens.GetBattleMap();
+    map.ClearHexNumberMarkers();
+    if (record == nullptr)
+        return;
+    for (int32_t row = 0; row < BATTLE_MAP_ROWS; ++row)
+        for (int32_t column = 0; column < BATTLE_MAP_COLUMNS; ++column) {
+            const int32_t index = row * BATTLE_MAP_COLUMNS + column;
+            m_context.screens.SetBattleMapChip(column, row, record->terrain[index], false);
+            if (record->placement[index] != 0)
+                map.AddHexNumberMarker(column, row, record->placement[index]);
+        }
+}
+
+void CEditCountryView::StepBattleFieldPicker() {
+    if (m_saving) {
+        if (m_context.session.Data().IsSaveBusy())
+            return;
+        m_saving = false;
+        ShowEditorNotice(m_context.screens, Line(2593), true);
+    }
+    m_message.SetText(Line(2079));
+    const int32_t focused = m_fieldList.FocusedEntry();
+    if (focused != m_focusedField) {
+        m_focusedField = focused;
+        DrawBattleFieldPreview(m_fields.Get(focused >= 0 ? focused : m_chosenField));
+    }
+    const int32_t chosen = m_fieldList.ChosenEntry();
+    if (chosen >= 0 && chosen != m_chosenField) {
+        ChooseBattleField(chosen, false);
+        return;
+    }
+    if (m_fieldInfo.Step() == CDlgEditSelBattleFieldInfo::kOutputId)
+        OutputBattleField();
+    if (m_fieldList.Step() == CDlgEditSelBattleFieldList::kCancelId)
+        m_requested = COUNTRY_EDIT_PANEL;
+}
+
+void CEditCountryView::OutputBattleField() {
+    const SBattleFieldData* field = m_fields.Get(m_chosenField);
+    if (field == nullptr || !AddCustomBattleField(*field))
+        return;
+    m_fields.Fill();
+    m_saving = m_context.session.Data().StartBattleFieldSave();
+    if (!m_saving)
+        ShowEditorNotice(m_context.screens, Line(2593), true);
+}
+
+void CEditCountryView::RecolourCountries() {
+    CEditWorkingData& data = GetEditWorkingData();
+    for (uint8_t n = 0; n < 41; ++n) {
+        const SWorkingCountry* country = data.FindCountry(n);
+        const SWorkingInfluence* owner =
+            country != nullptr && country->owner != 255 ? data.FindInfluence(country->owner) : nullptr;
+        m_context.screens.SetStateRulerColour(kMapPalette, n, owner != nullptr ? owner->colour : 255);
+    }
+}

@@ -1,0 +1,239 @@
+// The battlefield editor as a user meets it on the demo screens: from its menu through Create and a
+// country's map into editing, a terrain brush chosen on the palette, a fast drag across the map that
+// paints every hex on its way, and Decide storing the new custom map once it passes the check.
+#include "app/program/CAppHeapManager.h"
+#include "app/screen/CScreenManager.h"
+#include "app/screen/CScreenPaneScreen.h"
+#include "app/screen/LayoutSlots.h"
+#include "battle/HexGeometry.h"
+#include "data/GameTables.h"
+#include "data/ScenarioEditing.h"
+#include "editor/battlefield/CEditBattleFieldView.h"
+#include "editor/kit/IEditorData.h"
+#include "editor/scenario/CScenarioEditSession.h"
+#include "orvik_plume/CCommonYesNoSafeDialog.h"
+#include "orvik_plume/IPaneScreen.h"
+#include "orvik_plume/PanePool.h"
+#include "support/UiDriver.h"
+#include "app/PresentedFrame.h"
+#include "e2e/FramePng.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The editor's files: the built-in scenario is what the test put into the scenario copy; no file is written.
+class CBattleFieldTestData : public IEditorData {
+public:
+    bool ListScenarios(std::vector<SScenarioListEntry>&) override { return true; }
+    bool LoadBuiltInScenario(int32_t) override { return true; }
+    bool LoadUserScenario(const std::string&) override { return false; }
+    bool StartScenarioSave(const std::string&) override { return false; }
+    bool StartBattleFieldSave() override {
+        ++saves;
+        return false;
+    }
+    bool IsSaveBusy() override { return false; }
+    bool GetSaveResult() override { return true; }
+    bool DeleteUserScenario(const std::string&) override { return false; }
+    uint64_t CurrentUserId() override { return 1; }
+    std::string NewScenarioFileName() override { return "ScnData_test.dat"; }
+    bool ResetRunningGameTables() override { return true; }
+    int saves = 0;
+};
+
+// Country n's map: plain ground, the castle at (6, 6) with ten cells of the own zone around row 8.
+void PutCountryMaps() {
+    for (uint8_t n = 0; n < SCENARIO_BATTLE_FIELD_COUNT; ++n) {
+        SBattleFieldData& field = GetScenarioBattleFields()[n];
+        std::memset(&field, 0, sizeof(field));
+        field.mapNumber = n;
+        field.country = n;
+        field.terrain[HexIndex(6, 6)] = HEX_CASTLE;
+        field.placement[HexIndex(6, 6)] = static_cast<uint8_t>(n + 1);
+        for (uint8_t c = 2; c < 11; ++c)
+            field.placement[HexIndex(c, 8)] = static_cast<uint8_t>(n + 1);
+    }
+    for (uint32_t slot = 0; slot < 100; ++slot) {
+        SBattleFieldData cleared;
+        ClearBattleFieldRecord(cleared);
+        SetCustomBattleField(slot, cleared);
+    }
+}
+
+// The screen point inside hex (column, row) of the battle map.
+void HexPoint(int32_t column, int32_t row, int32_t* x, int32_t* y) {
+    *x = 46 + 48 * column;
+    *y = 50 + 48 * row + ((column & 1) != 0 ? 24 : 0);
+}
+
+class BattleFieldEditorGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        heap.resize((8u << 20) / sizeof(uint64_t));
+        GetAppHeapManager()->GetGameHeap().Init(reinterpret_cast<uint8_t*>(heap.data()), heap.size() * sizeof(uint64_t));
+        ASSERT_TRUE(ui.Started()) << ui.Error();
+        paneScreen = std::make_unique<CScreenPaneScreen>(ui.Screens());
+        orvik_plume::SetPaneScreen(paneScreen.get());
+        orvik_plume::ResetPanePool();
+        PutCountryMaps();
+    }
+    void TearDown() override {
+        orvik_plume::SetPaneScreen(nullptr);
+        GetAppHeapManager()->GetGameHeap().Init(nullptr, 0);
+    }
+
+    // Frames of the program's loop: the input, then the view's step.
+    void Run(CEditBattleFieldView& view, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            ui.Frame();
+            view.OnFrame();
+        }
+    }
+    // With KV_SCREEN_PNG_DIR set, the screen as it is now, to be looked at.
+    void Keep(CEditBattleFieldView& view, const char* name) {
+        if (std::getenv("KV_SCREEN_PNG_DIR") == nullptr)
+            return;
+        const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(ui.Screens(), [&] { Run(view, 1); }, 3000);
+        test_support::WriteFramePng(name, frame, 1280, 720);
+    }
+    void Click(CEditBattleFieldView& view, int32_t slot, const char* pane) {
+        ASSERT_TRUE(ui.ClickPane(slot, pane)) << pane;
+        Run(view, 6);
+    }
+    void Push(uint32_t type, int32_t x, int32_t y) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.windowID = ui.WindowId();
+            event.motion.x = x;
+            event.motion.y = y;
+            event.motion.state = held ? SDL_BUTTON_LMASK : 0;
+        } else {
+            event.button.windowID = ui.WindowId();
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        SDL_PushEvent(&event);
+    }
+    // Opens the editor on a new map made from country 0's.
+    void OpenNewMap(CEditBattleFieldView& view) {
+        view.OnActivateView(true);
+        Run(view, 4);
+        ASSERT_EQ(view.Mode(), CEditBattleFieldView::MODE_MENU);
+        Keep(view, "battlefield_menu");
+        Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_000");
+        ASSERT_EQ(view.Mode(), CEditBattleFieldView::MODE_SELECT);
+        Keep(view, "battlefield_select");
+        Click(view, LAYOUT_EDIT_SELMAP, "BTN_CREATE");
+        ASSERT_EQ(view.Mode(), CEditBattleFieldView::MODE_TEMPLATE);
+        Keep(view, "battlefield_template");
+        Click(view, LAYOUT_EDIT_SELCOUNTRY, "NLIST_ROW_000_CELLS");
+        ASSERT_EQ(view.Mode(), CEditBattleFieldView::MODE_EDIT);
+        ASSERT_EQ(view.MapId(), 0);
+    }
+
+    std::vector<uint64_t> heap;
+    test_support::UiDriver ui;
+    std::unique_ptr<CScreenPaneScreen> paneScreen;
+    CBattleFieldTestData data;
+    CScenarioEditSession session{data};
+    SEditorContext context{ui.Screens(), session, nullptr};
+    bool held = false;
+};
+
+}  // namespace
+
+TEST_F(BattleFieldEditorGl, AFastDragPaintsEveryHexOnItsWay) {
+    CEditBattleFieldView view(context);
+    ASSERT_NO_FATAL_FAILURE(OpenNewMap(view));
+    Click(view, LAYOUT_EDIT_BTLMAPCHIP, "RB_MAPCHIP_MORI");
+    ASSERT_TRUE(ui.IsPaneVisible(LAYOUT_EDIT_BTLMAPCHIP, "RB_MAPCHIP_MORI_ON"));
+
+    int32_t fromX = 0, fromY = 0, toX = 0, toY = 0;
+    HexPoint(0, 4, &fromX, &fromY);
+    HexPoint(8, 4, &toX, &toY);
+    Push(SDL_MOUSEMOTION, fromX, fromY);
+    Run(view, 1);
+    held = true;
+    Push(SDL_MOUSEBUTTONDOWN, fromX, fromY);
+    Run(view, 2);
+    // One jump of eight hexes between two frames.
+    Push(SDL_MOUSEMOTION, toX, toY);
+    Run(view, 2);
+    held = false;
+    Push(SDL_MOUSEBUTTONUP, toX, toY);
+    Run(view, 2);
+    Keep(view, "battlefield_painted");
+
+    const SBattleFieldWork& map = view.Painter().Edited();
+    for (int32_t column = 0; column <= 8; ++column)
+        EXPECT_EQ(map.Chip(column, 4), HEX_FOREST) << "column " << column;
+    EXPECT_EQ(map.Chip(9, 4), HEX_PLAIN);
+    EXPECT_EQ(map.Chip(0, 3), HEX_PLAIN);
+    EXPECT_TRUE(view.Painter().CanUndo());
+    view.OnActivateView(false);
+}
+
+TEST_F(BattleFieldEditorGl, DecideStoresAValidMapAsANewCustomMap) {
+    CEditBattleFieldView view(context);
+    ASSERT_NO_FATAL_FAILURE(OpenNewMap(view));
+    ASSERT_EQ(view.Painter().Check(), CHECK_VALID);
+    // A second castle makes the map invalid until it is undone.
+    Click(view, LAYOUT_EDIT_BTLMAPCHIP, "RB_MAPCHIP_SHIRO");
+    int32_t x = 0, y = 0;
+    HexPoint(2, 2, &x, &y);
+    ui.ClickAt(x, y);
+    Run(view, 6);
+    EXPECT_EQ(view.Painter().Check(), CHECK_TWO_CASTLES);
+    Click(view, LAYOUT_EDIT_BTLMAPCHIP, "BTN_MAP_DECIDE");
+    EXPECT_EQ(CountCustomBattleFields(), 0u) << "an invalid map is not stored";
+    Click(view, LAYOUT_EDIT_BTLMAPCHIP, "BTN_MAP_UNDO");
+    EXPECT_EQ(view.Painter().Check(), CHECK_VALID);
+    Click(view, LAYOUT_EDIT_BTLMAPCHIP, "BTN_MAP_DECIDE");
+    ASSERT_EQ(CountCustomBattleFields(), 1u);
+    const SBattleFieldData* stored = GetCustomBattleField(0);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->mapNumber, 100);
+    EXPECT_EQ(stored->country, 0);
+    EXPECT_EQ(stored->terrain[HexIndex(6, 6)], HEX_CASTLE);
+    EXPECT_EQ(data.saves, 1) << "the custom maps' file is written";
+    EXPECT_EQ(view.Mode(), CEditBattleFieldView::MODE_SELECT);
+    view.OnActivateView(false);
+}
+
+TEST_F(BattleFieldEditorGl, DeletingEveryCustomMapLeavesTheMenuRestricted) {
+    SBattleFieldData custom = GetScenarioBattleFields()[3];
+    std::strcpy(custom.name, "OLD");
+    ASSERT_TRUE(AddCustomBattleField(custom));
+    ASSERT_TRUE(AddCustomBattleField(custom));
+    CEditBattleFieldView view(context);
+    view.OnActivateView(true);
+    Run(view, 4);
+    Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_001");
+    ASSERT_EQ(view.Mode(), CEditBattleFieldView::MODE_DELETE);
+    Keep(view, "battlefield_delete");
+    Click(view, LAYOUT_EDIT_SELMAP_MUL, "BTN_ALL");
+    ui.onFrame = [&](int) {
+        if (!ui.InputPending() && ui.IsLayoutVisible(CCommonYesNoSafeDialog::kSlot))
+            ui.ClickPane(CCommonYesNoSafeDialog::kSlot, "BTN_YES");
+    };
+    Click(view, LAYOUT_EDIT_SELMAP_MUL, "BTN_DECIDE");
+    ui.onFrame = nullptr;
+    Run(view, 4);
+    EXPECT_EQ(CountCustomBattleFields(), 0u);
+    EXPECT_EQ(data.saves, 1) << "the custom maps' file is written";
+    Click(view, LAYOUT_EDIT_SELMAP_MUL, "BTN_CANCEL");
+    ASSERT_EQ(view.Mode(), CEditBattleFieldView::MODE_MENU);
+    // The delete button is refused while no custom map exists.
+    Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_001");
+    EXPECT_EQ(view.Mode(), CEditBattleFieldView::MODE_MENU);
+    view.OnActivateView(false);
+}

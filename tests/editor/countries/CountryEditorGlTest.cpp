@@ -1,0 +1,168 @@
+// The country editor as a user meets it on the demo scenario: a country chosen in the list, its merchant
+// toggled and a battlefield of the country chosen in the panel, Decide, then Next keeps both in the
+// scenario; Back after the same changes keeps nothing.
+#include "app/program/CAppHeapManager.h"
+#include "app/screen/CScreenManager.h"
+#include "app/screen/CScreenPaneScreen.h"
+#include "app/screen/LayoutSlots.h"
+#include "battle/HexGeometry.h"
+#include "data/BattleFieldSets.h"
+#include "data/CScenarioImage.h"
+#include "data/GameTables.h"
+#include "data/ScenarioCopy.h"
+#include "data/ScenarioEditing.h"
+#include "data/ScenarioResources.h"
+#include "editor/countries/CEditCountryView.h"
+#include "editor/kit/IEditorData.h"
+#include "editor/scenario/CScenarioEditSession.h"
+#include "orvik_plume/CCommonYesNoSafeDialog.h"
+#include "orvik_plume/IPaneScreen.h"
+#include "orvik_plume/PanePool.h"
+#include "support/UiDriver.h"
+#include "app/PresentedFrame.h"
+#include "e2e/FramePng.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class CCountryTestData : public IEditorData {
+public:
+    bool ListScenarios(std::vector<SScenarioListEntry>&) override { return true; }
+    bool LoadBuiltInScenario(int32_t) override { return true; }
+    bool LoadUserScenario(const std::string&) override { return false; }
+    bool StartScenarioSave(const std::string&) override { return false; }
+    bool IsSaveBusy() override { return false; }
+    bool GetSaveResult() override { return true; }
+    bool DeleteUserScenario(const std::string&) override { return false; }
+    uint64_t CurrentUserId() override { return 1; }
+    std::string NewScenarioFileName() override { return "ScnData_test.dat"; }
+    bool ResetRunningGameTables() override { return true; }
+};
+
+class CountryEditorGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        heap.resize((8u << 20) / sizeof(uint64_t));
+        GetAppHeapManager()->GetGameHeap().Init(reinterpret_cast<uint8_t*>(heap.data()), heap.size() * sizeof(uint64_t));
+        ASSERT_TRUE(ui.Started()) << ui.Error();
+        savedDefaults = GetDefaultBattleFields();
+        paneScreen = std::make_unique<CScreenPaneScreen>(ui.Screens());
+        orvik_plume::SetPaneScreen(paneScreen.get());
+        orvik_plume::ResetPanePool();
+        auto image = std::make_unique<CScenarioImage>();
+        ASSERT_TRUE(LoadScenarioResource(1, *image));
+        ClearGameTables();
+        ASSERT_EQ(UnpackIntoScenarioCopy(*image), EImageFault::None);
+        // Each country's map and default map carry its number.
+        for (uint8_t n = 0; n < SCENARIO_BATTLE_FIELD_COUNT; ++n) {
+            SBattleFieldData& field = GetScenarioBattleFields()[n];
+            std::memset(&field, 0, sizeof(field));
+            field.mapNumber = n;
+            field.country = n;
+            field.terrain[HexIndex(6, 6)] = HEX_CASTLE;
+            GetDefaultBattleFields().fields[n] = field;
+        }
+        // A custom map of country 0 with a fort, for the battlefield list.
+        SBattleFieldData custom = GetScenarioBattleFields()[0];
+        custom.terrain[HexIndex(1, 1)] = HEX_FORT;
+        std::strcpy(custom.name, "FORTMAP");
+        for (uint32_t slot = 0; slot < 100; ++slot) {
+            SBattleFieldData cleared;
+            ClearBattleFieldRecord(cleared);
+            SetCustomBattleField(slot, cleared);
+        }
+        custom.country = 0;
+        ASSERT_TRUE(AddCustomBattleField(custom));
+    }
+    void TearDown() override {
+        GetDefaultBattleFields() = savedDefaults;
+        orvik_plume::SetPaneScreen(nullptr);
+        GetAppHeapManager()->GetGameHeap().Init(nullptr, 0);
+    }
+    void Run(CEditCountryView& view, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            ui.Frame();
+            view.OnFrame();
+        }
+    }
+    // With KV_SCREEN_PNG_DIR set, the screen as it is now, to be looked at.
+    void Keep(CEditCountryView& view, const char* name) {
+        if (std::getenv("KV_SCREEN_PNG_DIR") == nullptr)
+            return;
+        const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(ui.Screens(), [&] { Run(view, 1); }, 3000);
+        test_support::WriteFramePng(name, frame, 1280, 720);
+    }
+    void Click(CEditCountryView& view, int32_t slot, const char* pane) {
+        ASSERT_TRUE(ui.IsLayoutVisible(slot)) << pane;
+        ASSERT_TRUE(ui.ClickPane(slot, pane)) << pane;
+        Run(view, 8);
+    }
+    // Country 1 chosen, its merchant toggled, the custom map chosen as its battlefield, Decide.
+    void EditFirstCountry(CEditCountryView& view, bool& merchantBefore) {
+        view.OnActivateView(true);
+        Run(view, 4);
+        merchantBefore = (GetScenarioTables().countries[0].trade & 1) != 0;
+        Keep(view, "country_list");
+        Click(view, LAYOUT_EDIT_SELCOUNTRY2, "NLIST_ROW_000_CELLS");
+        Keep(view, "country_panel");
+        ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_PANEL);
+        ASSERT_EQ(view.CurrentCountry(), 0);
+        Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COMCOUN_007");
+        Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COMCOUN_005");
+        ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_BATTLEFIELD);
+        Keep(view, "country_battlefield");
+        // Rows: the country's own map, its default map, the custom map.
+        Click(view, LAYOUT_EDIT_COUNTRY_LIST, "NLIST_ROW_002_CELLS");
+        ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_PANEL);
+        ASSERT_EQ(view.BattleFields().Get(0)->terrain[HexIndex(1, 1)], HEX_FORT);
+        Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_DECIDE");
+        ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_LIST);
+    }
+
+    std::vector<uint64_t> heap;
+    SBattleFieldSet savedDefaults{};
+    test_support::UiDriver ui;
+    std::unique_ptr<CScreenPaneScreen> paneScreen;
+    CCountryTestData data;
+    CScenarioEditSession session{data};
+    SEditorContext context{ui.Screens(), session, nullptr};
+};
+
+}  // namespace
+
+TEST_F(CountryEditorGl, NextKeepsThePanelsChangesInTheScenario) {
+    CEditCountryView view(context);
+    bool merchantBefore = false;
+    ASSERT_NO_FATAL_FAILURE(EditFirstCountry(view, merchantBefore));
+    Click(view, LAYOUT_EDIT_SELCOUNTRY2, "BTN_NEXT");
+    EXPECT_EQ((GetScenarioTables().countries[0].trade & 1) != 0, !merchantBefore);
+    const SBattleFieldData& field = GetScenarioBattleFields()[0];
+    EXPECT_EQ(field.terrain[HexIndex(1, 1)], HEX_FORT);
+    EXPECT_EQ(field.mapNumber, 0) << "country 1's map keeps its number";
+    EXPECT_STREQ(field.name, "FORTMAP");
+    view.OnActivateView(false);
+}
+
+TEST_F(CountryEditorGl, BackAfterAConfirmedPanelAsksAndKeepsNothingOfTheCountry) {
+    CEditCountryView view(context);
+    bool merchantBefore = false;
+    ASSERT_NO_FATAL_FAILURE(EditFirstCountry(view, merchantBefore));
+    bool asked = false;
+    ui.onFrame = [&](int) {
+        if (!ui.InputPending() && ui.IsLayoutVisible(CCommonYesNoSafeDialog::kSlot)) {
+            asked = true;
+            ui.ClickPane(CCommonYesNoSafeDialog::kSlot, "BTN_YES");
+        }
+    };
+    Click(view, LAYOUT_EDIT_SELCOUNTRY2, "BTN_BACK");
+    ui.onFrame = nullptr;
+    EXPECT_TRUE(asked) << "leaving with Back after a confirmed change asks";
+    EXPECT_EQ((GetScenarioTables().countries[0].trade & 1) != 0, merchantBefore);
+    view.OnActivateView(false);
+}
