@@ -72,6 +72,10 @@ public:
 
     // Runs the command from the view with the script; true when every step ran.
     bool Run(int32_t id, int frameBudget = 600) {
+        return RunScript([this, id] { view->RunCommand(id); }, frameBudget);
+    }
+    // Runs what opens the dialogs (a wizard's DoModal) with the script; true when every step ran.
+    bool RunScript(const std::function<void()>& open, int frameBudget = 600) {
         const int start = ui.Frames();
         size_t next = 0;
         int readySince = -1;
@@ -95,7 +99,7 @@ public:
             lastAct = frame;
         };
         try {
-            view->RunCommand(id);
+            open();
         } catch (orvik_plume::CUserException*) {
             ui.onFrame = nullptr;
             m_steps.clear();
