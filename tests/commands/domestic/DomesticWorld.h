@@ -2,6 +2,7 @@
 // The demo world in the command view with a user's script: the steps wait for what the screen shows, then
 // click as a user does. The rules' presentations (notices, sounds) are recorded.
 #include "app/screen/LayoutSlots.h"
+#include "app/util/MessageTable.h"
 #include "commands/info/DemoGame.h"
 #include "commands/keypad/CDlgNumKeyboard.h"
 #include "commands/kit/CommandQuestions.h"
@@ -26,6 +27,12 @@ public:
     DomesticWorld() {
         if (!ui.Started())
             return;
+        // The demo data's message file: the pages' texts and the reports the tests compare.
+        std::vector<uint8_t> bytes;
+        if (!ui.Screens().ReadResource(kMessageResource, bytes) ||
+            !LoadMessageTable(bytes.data(), static_cast<uint32_t>(bytes.size())))
+            return;
+        m_messages = true;
         game = infotest::MakeDemoGame();
         if (game == nullptr)
             return;
@@ -34,6 +41,13 @@ public:
         game->SetPorts(ports);
         view = std::make_unique<commands::COrvikView>(*game, ui.Screens());
     }
+    ~DomesticWorld() {
+        if (m_messages)
+            FreeMessageTable();
+    }
+    DomesticWorld(const DomesticWorld&) = delete;
+    DomesticWorld& operator=(const DomesticWorld&) = delete;
+
     bool Ready() const { return view != nullptr; }
     SCountryData& Home() { return *game->Country(0); }
     std::vector<SGeneralData*> HomeGenerals() {
@@ -122,7 +136,8 @@ public:
     static std::string Line(uint32_t line, const Args&... args) {
         char text[512];
         commands::FormatLine(text, sizeof(text), line, args...);
-        return text;
+        // A line the message file lacks never matches a notice.
+        return text[0] != '\0' ? std::string(text) : "<no line " + std::to_string(line) + ">";
     }
 
     infotest::ScopedGameHeap heap;
@@ -132,6 +147,8 @@ public:
     std::unique_ptr<commands::COrvikView> view;
 
 private:
+    static constexpr uint32_t kMessageResource = 135;
+    bool m_messages = false;
     struct SStep {
         std::function<bool()> ready;
         std::function<void()> act;

@@ -167,32 +167,32 @@ TEST(SoldierCommandsGl, Refusals) {
         const char* name;
         int32_t id;
         std::function<void(SCountryData&)> setUp;
-        std::string notice;
+        uint32_t line;
     };
     const SCase cases[] = {
         {"conscription without gold", commands::ID_CMD_CONSCRIPT, [](SCountryData& c) { c.gold = 9; },
-         DomesticWorld::Line(1562)},
+         1562},
         {"conscription without rice", commands::ID_CMD_CONSCRIPT, [](SCountryData& c) { c.rice = 99; },
-         DomesticWorld::Line(633)},
+         633},
         {"conscription with full units", commands::ID_CMD_CONSCRIPT,
          [](SCountryData& c) {
              for (SGeneralData* g = c.governor; g != nullptr; g = g->next)
                  g->soldiers = 10000;
          },
-         DomesticWorld::Line(634)},
+         634},
         {"reorganisation without soldiers", commands::ID_CMD_REORGANIZE,
          [](SCountryData& c) {
              for (SGeneralData* g = c.governor; g != nullptr; g = g->next)
                  g->soldiers = 0;
          },
-         DomesticWorld::Line(1555)},
+         1555},
     };
     for (const SCase& c : cases) {
         DomesticWorld world;
         ASSERT_TRUE(world.Ready()) << world.ui.Error();
         c.setUp(world.Home());
         ASSERT_TRUE(world.Run(c.id)) << c.name;
-        EXPECT_EQ(world.LastNotice(), c.notice) << c.name;
+        EXPECT_EQ(world.LastNotice(), DomesticWorld::Line(c.line)) << c.name;
         EXPECT_FALSE(world.ui.IsLayoutVisible(kSoldierSlot)) << c.name;
     }
 }
