@@ -55,7 +55,7 @@ bool CDlgBuildFortress::OnInitDialog() {
         rect = SPaneRect{};
     m_screens.BeginUpdate();
     m_screens.ShowLayout(LAYOUT_MAINMAP, false, false);
-    m_screens.ShowLayout(LAYOUT_BTLBG, true, false);
+    // The battle background slot is not shown: it draws above the map's slot, which has its own ground.
     m_screens.MoveLayout(LAYOUT_BTLMAP, rect.left, rect.top);
     m_screens.ShowLayout(LAYOUT_BTLMAP, true, false);
     m_screens.EndUpdate();
