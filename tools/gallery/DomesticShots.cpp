@@ -61,6 +61,11 @@ private:
 void PaintDomesticField(SBattleFieldData& field) {
     for (int i = 0; i < BATTLE_MAP_CELLS; ++i)
         field.terrain[i] = static_cast<uint8_t>((i * 7) % 11 == 0 ? 1 + (i % 4) : 0);
+    // The first two neighbours' entry hexes on the left and right edges.
+    for (int row = 4; row < 7; ++row) {
+        field.placement[row * BATTLE_MAP_COLUMNS] = 2;
+        field.placement[row * BATTLE_MAP_COLUMNS + BATTLE_MAP_COLUMNS - 1] = 3;
+    }
 }
 
 }  // namespace domestic_shots

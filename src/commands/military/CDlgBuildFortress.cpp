@@ -1,5 +1,6 @@
 #include "commands/military/CDlgBuildFortress.h"
 
+#include "app/battlemap/CBattleMapLayer.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/util/MessageTable.h"
@@ -38,6 +39,7 @@ CDlgBuildFortress::CDlgBuildFortress(CRunningGame& game, CScreenManager& screens
       m_game(game),
       m_screens(screens),
       m_country(country),
+      m_field(field),
       m_screenMap(screens, [&game](int32_t id) { game.Presenter().PlaySe(id); }),
       m_miniMap(m_screenMap, m_working) {
     static const orvik_plume::SDlgItemId kIds[] = {{"BTN_CANCEL", kFortressCancelId}};
@@ -69,12 +71,24 @@ bool CDlgBuildFortress::OnInitDialog() {
     ShowPrompt(kPickLine);
     m_screens.ShowMaskLayout(kSlot, true);
     m_miniMap.DrawMiniMap();
-    // Partial: the neighbours' entry hexes are not marked on the map yet.
+    MarkNeighbourEntries();
     m_miniMap.StartPicking();
     int64_t now = 0;
     platform::QueryPerformanceCounter(&now);
     m_openedAt = static_cast<uint64_t>(now);
     return true;
+}
+
+void CDlgBuildFortress::MarkNeighbourEntries() {
+    CBattleMapLayer& map = m_screens.GetBattleMap();
+    for (uint8_t neighbour : m_country.neighbours) {
+        if (m_game.Country(neighbour) == nullptr)
+            continue;
+        const uint8_t mark = static_cast<uint8_t>(neighbour + 1);
+        for (int32_t cell = 0; cell < BATTLE_MAP_CELLS; ++cell)
+            if (m_field.placement[cell] == mark)
+                map.AddHexNumberMarker(cell % CWndMiniMap::kColumns, cell / CWndMiniMap::kColumns, mark);
+    }
 }
 
 void CDlgBuildFortress::ShowPrompt(uint32_t line) {
@@ -149,6 +163,7 @@ void CDlgBuildFortress::SetAlpha(int alpha) {
 
 void CDlgBuildFortress::OnDestroy() {
     m_miniMap.HideBattleMapMarker();
+    m_screens.GetBattleMap().ClearHexNumberMarkers();
     m_screens.BeginUpdate();
     m_screens.ShowLayout(LAYOUT_BTLBG, false, false);
     m_screens.ShowLayout(LAYOUT_BTLMAP, false, false);

@@ -38,10 +38,13 @@ public:
 
 private:
     void ShowPrompt(uint32_t line);
+    // The entry hexes of each neighbouring state, numbered with its state number.
+    void MarkNeighbourEntries();
 
     CRunningGame& m_game;
     CScreenManager& m_screens;
     const SCountryData& m_country;
+    const SBattleFieldData& m_field;
     CWndMiniMap::Cells m_working{};
     CScreenMiniMap m_screenMap;
     CWndMiniMap m_miniMap;
