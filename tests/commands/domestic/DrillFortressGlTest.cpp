@@ -1,5 +1,6 @@
 // Drill and the fortress clicked through the command view on the demo world: the general's choice, the
 // strategist's question, the fortress site on the battle map.
+#include "app/battlemap/CBattleMapLayer.h"
 #include "commands/domestic/DomesticWorld.h"
 #include "commands/military/CDlgBuildFortress.h"
 #include "commands/military/MilitaryCommands.h"
@@ -98,11 +99,19 @@ TEST(DrillFortressGl, TheFortressStandsOnTheChosenHexAndCostsItsGold) {
     constexpr int kRiver = 3 * 13 + 4;   // column 4, row 3
     constexpr int kSite = 5 * 13 + 2;    // column 2, row 5
     field->terrain[kRiver] = 3;
+    // An entry hex of the neighbouring state 2 (number 1), numbered on the map while the picker shows.
+    field->placement[4 * 13] = 2;
     std::string refusedText;
     bool stillOpen = false;
+    int32_t markColumn = -1;
+    int32_t markRow = -1;
     world.ClickWhenShown(kChoiceSlot, "NLIST_ROW_00");
     // A river hex is refused after the question and the picker stays open.
-    world.WhenShown(kPickerSlot, [&] { ClickHex(world, 4, 3); });
+    world.WhenShown(kPickerSlot, [&] {
+        markColumn = world.ui.Screens().GetBattleMap().GetNumberMarker(0).column;
+        markRow = world.ui.Screens().GetBattleMap().GetNumberMarker(0).row;
+        ClickHex(world, 4, 3);
+    });
     world.Answer(true);
     world.When([&] { return world.ui.PaneText(kPickerSlot, "MSG_BOX_TXT") == DomesticWorld::Line(1495); },
                [&] {
@@ -113,6 +122,8 @@ TEST(DrillFortressGl, TheFortressStandsOnTheChosenHexAndCostsItsGold) {
     world.Answer(true);
     ASSERT_TRUE(world.Run(commands::ID_CMD_BUILD_FORTRESS, 900));
     EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(markColumn, 0);
+    EXPECT_EQ(markRow, 4);
     EXPECT_EQ(refusedText, DomesticWorld::Line(1495));
     EXPECT_EQ(field->terrain[kSite], CDlgBuildFortress::kFortTerrain);
     EXPECT_EQ(field->terrain[kRiver], 3);
