@@ -10,6 +10,7 @@
 #include "commands/advice/CAdviceStrategistDialog.h"
 #include "commands/basic/AbandonCommand.h"
 #include "commands/basic/BasicCommands.h"
+#include "commands/domestic/DomesticCommands.h"
 #include "commands/info/InfoCommands.h"
 #include "commands/kit/CommandQuestions.h"
 #include "commands/kit/CommandReport.h"
@@ -288,6 +289,8 @@ void COrvikView::RunCommand(int32_t id) {
     case ID_CMD_ADVICE: OnAdvice(); return;
     case ID_CMD_SAVE: OnSave(); return;
     default:
+        if (RunDomesticCommand(m_game, m_screens, id))
+            return;
         if (const int32_t result = RunInfoCommand(m_game, m_screens, id, m_otherCountryInfo); result >= 0) {
             m_dispatch.SetPendingSubMenu(InfoResultSubMenu(id, result, m_otherCountryInfo != 0));
             return;
