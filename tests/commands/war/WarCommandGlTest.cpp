@@ -128,7 +128,8 @@ protected:
     SCountryData* home = nullptr;
 };
 
-// Partial: the general page's ticks do not register through the driver yet (the check-select list).
+// Partial: the general page shows no rows through the driver yet (the several-generals list stays empty on
+// the demo layout), so the scripted war stops there.
 TEST_F(WarCommandGl, DISABLED_YesMarchesTheChosenArmyWithItsCommanderGoldAndRice) {
     SGeneralData* second = home->governor->next;
     SGeneralData* third = second != nullptr ? second->next : nullptr;
@@ -157,7 +158,7 @@ TEST_F(WarCommandGl, DISABLED_YesMarchesTheChosenArmyWithItsCommanderGoldAndRice
     EXPECT_EQ(AttackSoldiers(*game), soldiers);
 }
 
-// Partial: the general page's ticks do not register through the driver yet (the check-select list).
+// Partial: waits for the general page's rows, as above.
 TEST_F(WarCommandGl, DISABLED_TheCommanderPageIsSkippedForTheGovernorOrALoneGeneral) {
     struct SCase {
         const char* name;
@@ -186,7 +187,7 @@ TEST_F(WarCommandGl, DISABLED_TheCommanderPageIsSkippedForTheGovernorOrALoneGene
     }
 }
 
-// Partial: the general page's ticks do not register through the driver yet (the check-select list).
+// Partial: waits for the general page's rows, as above.
 TEST_F(WarCommandGl, DISABLED_NoOnTheGoToBattleScreenChangesNothing) {
     const int32_t gold = home->gold;
     const int32_t rice = home->rice;
