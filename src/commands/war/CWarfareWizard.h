@@ -23,8 +23,6 @@ struct SWarfareWizardHooks {
         runKeypad;
 };
 
-// Partial: on the demo layout the list of this page shows no rows through the UI driver yet; the scripted
-// war tests that pass through it wait for that.
 // The generals who march: at most the target's reinforcement room, none of them busy or used this turn. Next
 // goes to the commander page only for a new attack of two or more generals without the governor; otherwise
 // the commander is settled here and the gold page follows.
