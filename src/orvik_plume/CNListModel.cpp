@@ -110,6 +110,9 @@ bool CNListModel::DeleteAllItems() {
         m_rows[i] = S_ITEM();
     m_count = m_top = m_selectedCount = 0;
     m_focus = -1;
+    // The row kept from being picked again went with the rows: a refilled list may be picked anywhere.
+    m_exclusive = false;
+    m_exclusiveData = 0;
     return true;
 }
 

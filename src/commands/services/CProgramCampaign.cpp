@@ -4,6 +4,7 @@
 #include "app/screen/CScreenManager.h"
 #include "app/util/AppTypes.h"
 #include "commands/kit/CommandQuestions.h"
+#include "commands/prompts/SuccessionPrompts.h"
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"
 #include "game/SceneBgm.h"
@@ -25,8 +26,19 @@ void CProgramGameFlow::ReturnToTitle() {
 
 bool CScreenHumanDecisions::AskYesNo(int kind, const char* text) { return commands::AskYesNo(text, kind); }
 
+SGeneralData* CScreenHumanDecisions::ChooseHeir(const SInfluenceData* influence,
+                                                std::span<SGeneralData* const> candidates, SGeneralData* defaultChoice) {
+    return game != nullptr ? PromptHeir(*game, influence, candidates, defaultChoice) : defaultChoice;
+}
+
+SGeneralData* CScreenHumanDecisions::ChooseGovernor(uint8_t country, std::span<SGeneralData* const> candidates,
+                                                    SGeneralData* defaultChoice) {
+    return game != nullptr ? PromptGovernor(*game, country, candidates, defaultChoice) : defaultChoice;
+}
+
 CProgramCampaign::CProgramCampaign(CRunningGame& game, CScreenManager& screens, sonel::IGameSoundService& sound)
     : m_game(game), m_presenter(game, screens, sound) {
+    m_decisions.game = &game;
     m_game.SetPorts({.pump = &m_pump,
                      .presenter = &m_presenter,
                      .decisions = &m_decisions,

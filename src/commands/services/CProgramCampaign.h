@@ -39,12 +39,19 @@ public:
     void RunWanderTurn(CRunningGame&) override {}
 };
 
-// The human's prompts on screen where their dialogs exist: the yes/no questions.
-// Partial: the other prompts (messenger, transport, letters, prisoners, help, heirs, governors, item
+// The human's prompts on screen where their dialogs exist: the yes/no questions, the heir and the governor.
+// Partial: the other prompts (messenger, transport, letters, prisoners, help, item
 // recipients, captives) keep the scripted answers until their dialogs come.
 class CScreenHumanDecisions : public CHeadlessDecisions {
 public:
     bool AskYesNo(int kind, const char* text) override;
+    // The heir and the governor on their prompt dialogs.
+    SGeneralData* ChooseHeir(const SInfluenceData* influence, std::span<SGeneralData* const> candidates,
+                             SGeneralData* defaultChoice) override;
+    SGeneralData* ChooseGovernor(uint8_t country, std::span<SGeneralData* const> candidates,
+                                 SGeneralData* defaultChoice) override;
+
+    CRunningGame* game = nullptr;
 };
 
 // The campaign as the program runs it: the running game with its ports on the screens, stepped once per

@@ -9,6 +9,7 @@
 #include "app/util/AppTypes.h"
 #include "commands/faces/CWndKao.h"
 #include "commands/kit/CommandPanels.h"
+#include "commands/war/WarResultScreen.h"
 #include "game/CRunningGame.h"
 #include "game/GeneralFace.h"
 #include "game/InfluencePalette.h"
@@ -189,3 +190,7 @@ void CScreenRulesPresenter::HideHorse() {
 }
 
 void CScreenRulesPresenter::SetLayoutVisible(int32_t slot, bool visible) { m_screens.ShowLayout(slot, visible, false); }
+
+void CScreenRulesPresenter::ShowWarEndScreen(const SWarEndScreen& screen) {
+    commands::ShowWarResult(m_game, m_screens, m_sound, screen);
+}

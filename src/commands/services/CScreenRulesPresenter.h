@@ -50,6 +50,8 @@ public:
     // Partial: the ending screen is shown by the ending view the flow switches to; nothing is drawn here.
     void ShowEnding(EEndingKind, uint8_t, const SInfluenceData*, uint16_t) override {}
     void SetLayoutVisible(int32_t slot, bool visible) override;
+    // The war result screen (modal), with its own music.
+    void ShowWarEndScreen(const SWarEndScreen& screen) override;
 
     // The event tints of the map (kinds 1-4, any other kind the riot colour).
     static uint32_t EventColour(uint8_t colourKind);

@@ -18,6 +18,7 @@
 #include "commands/view/CDlgMainSubCommand.h"
 #include "commands/view/CommandIds.h"
 #include "commands/view/MenuChecks.h"
+#include "commands/war/WarCommand.h"
 #include "game/Calendar.h"
 #include "game/CRunningGame.h"
 #include "game/CommandEffects.h"
@@ -290,6 +291,8 @@ void COrvikView::RunCommand(int32_t id) {
     case ID_CMD_SAVE: OnSave(); return;
     default:
         if (RunDomesticCommand(m_game, m_screens, id))
+            return;
+        if (RunWarCommand(context, id))
             return;
         if (const int32_t result = RunInfoCommand(m_game, m_screens, id, m_otherCountryInfo); result >= 0) {
             m_dispatch.SetPendingSubMenu(InfoResultSubMenu(id, result, m_otherCountryInfo != 0));

@@ -1,0 +1,114 @@
+// The war result screen on the demo layouts: it closes on a click (stopping the sounds), on its timer after
+// the message time, and when its result music ends; a right click does not close it.
+#include "app/screen/LayoutSlots.h"
+#include "commands/war/CWarEndDialog.h"
+#include "orvik_plume/CUserException.h"
+#include "platform/base/Clock.h"
+#include "sound/IGameSoundService.h"
+#include "support/UiDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using commands::CWarEndDialog;
+
+// A sound service whose music plays until the test says it stopped.
+class ScriptedMusic : public sonel::CUnavailableGameSoundService {
+public:
+    bool PlayBgm(int, bool, bool) override {
+        playing = true;
+        return true;
+    }
+    bool StopBgm(int) override {
+        ++bgmStops;
+        playing = false;
+        return true;
+    }
+    bool StopSe(int, int) override {
+        ++seStops;
+        return true;
+    }
+    bool IsBgmPlaying() override { return playing; }
+    bool playing = false;
+    int bgmStops = 0;
+    int seStops = 0;
+};
+
+commands::SWarResultInfo LostBattle() {
+    commands::SWarResultInfo info;
+    info.layoutKind = 1;
+    info.won = 0;
+    info.firstText = "The castle fell.";
+    info.secondText = "Our army was beaten.";
+    info.music = 4;
+    return info;
+}
+
+TEST(WarEndDialogGl, ClosesOnAClickOnItsTimerAndAtTheEndOfItsMusic) {
+    enum class EEnd { Click, Timer, MusicEnds };
+    struct SCase {
+        const char* name;
+        EEnd end;
+        bool effectsOn;
+        bool rightClickFirst;
+    };
+    const SCase cases[] = {
+        {"a click closes at once and stops the sounds", EEnd::Click, true, true},
+        {"effects off: the message time closes it", EEnd::Timer, false, false},
+        {"the result music's end closes it", EEnd::MusicEnds, true, false},
+    };
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    for (const SCase& c : cases) {
+        ScriptedMusic sound;
+        commands::SWarEndServices services;
+        services.screens = &ui.Screens();
+        services.sound = &sound;
+        services.now = [] { return platform::MillisecondsSinceStart(); };
+        services.effectsOn = c.effectsOn;
+        services.resultMusic = true;
+        services.messageWaitMs = 400;
+        CWarEndDialog dialog(LostBattle(), services);
+        const int start = ui.Frames();
+        int closedAt = -1;
+        bool loseShown = false;
+        ui.onFrame = [&](int frame) {
+            const int f = frame - start;
+            if (f == 5)
+                loseShown = ui.IsPaneVisible(LAYOUT_BTLRESULT, "IMG_LOSE") &&
+                            !ui.IsPaneVisible(LAYOUT_BTLRESULT, "IMG_WIN");
+            if (c.rightClickFirst && f == 6)
+                ui.RightClickAt(640, 360);
+            if (c.end == EEnd::Click && f == 12)
+                ui.ClickPane(LAYOUT_BTLRESULT, "PANEL");
+            if (c.end == EEnd::MusicEnds && f == 60)
+                sound.playing = false;
+            closedAt = f;
+            if (f > 300)
+                orvik_plume::ThrowUserException();
+        };
+        EXPECT_EQ(dialog.DoModal(), orvik_plume::IDOK) << c.name;
+        EXPECT_TRUE(loseShown) << c.name;
+        EXPECT_EQ(ui.PaneText(LAYOUT_BTLRESULT, "LBL_LOSE1"), "The castle fell.") << c.name;
+        switch (c.end) {
+        case EEnd::Click:
+            EXPECT_LT(closedAt, 40) << c.name;
+            EXPECT_EQ(sound.bgmStops, 1) << c.name;
+            EXPECT_EQ(sound.seStops, 1) << c.name;
+            break;
+        case EEnd::Timer:
+            // 400 ms at 16 ms a frame, with the timer's 100 ms steps; the music is left to the caller.
+            EXPECT_GE(closedAt, 20) << c.name;
+            EXPECT_LT(closedAt, 60) << c.name;
+            EXPECT_EQ(sound.bgmStops, 0) << c.name;
+            break;
+        case EEnd::MusicEnds:
+            EXPECT_GE(closedAt, 60) << c.name;
+            EXPECT_LT(closedAt, 80) << c.name;
+            break;
+        }
+    }
+}
+
+}  // namespace
