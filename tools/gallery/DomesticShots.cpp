@@ -1,15 +1,13 @@
 #include "DomesticShots.h"
+#include "CGalleryWorld.h"
 
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
 #include "commands/domestic/CGeneralAmountWizard.h"
 #include "commands/military/CDlgBuildFortress.h"
 #include "commands/military/CSoldierWizards.h"
-#include "data/CScenarioImage.h"
 #include "data/SBattleFieldData.h"
 #include "game/CRunningGame.h"
-#include "game/GameImages.h"
 #include "support/UiDriver.h"
 
 #include <algorithm>
@@ -19,43 +17,6 @@
 namespace gallery {
 
 namespace domestic_shots {
-
-constexpr uint32_t kDomesticScenarioResource = 150;
-constexpr uint32_t kDomesticMessagesResource = 135;
-
-// The demo scenario as a running game with the first ruler in command at home, with the message file.
-class CDomesticWorld {
-public:
-    explicit CDomesticWorld(CGalleryStage& stage) {
-        std::vector<uint8_t> bytes;
-        if (stage.Screens().ReadResource(kDomesticMessagesResource, bytes))
-            m_messages = LoadMessageTable(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        auto image = std::make_unique<CScenarioImage>();
-        if (!stage.Screens().ReadResource(kDomesticScenarioResource, bytes))
-            return;
-        std::memcpy(image->bytes, bytes.data(), std::min<size_t>(bytes.size(), CScenarioImage::SIZE));
-        if (UnpackIntoRunningGame(*image, game, true) != EImageFault::None)
-            return;
-        game.turn.humanFlags[0] = 1;
-        game.turn.currentInfluence = game.Influence(0);
-        game.turn.currentRuler = game.Influence(0)->ruler;
-        game.turn.currentCountry = game.Country(0);
-        m_ready = true;
-    }
-    ~CDomesticWorld() {
-        if (m_messages)
-            FreeMessageTable();
-    }
-    CDomesticWorld(const CDomesticWorld&) = delete;
-    CDomesticWorld& operator=(const CDomesticWorld&) = delete;
-
-    bool Ready() const { return m_ready; }
-    CRunningGame game;
-
-private:
-    bool m_messages = false;
-    bool m_ready = false;
-};
 
 // A battlefield with a few hexes of each kind, so that the picker shows more than a plain.
 void PaintDomesticField(SBattleFieldData& field) {
@@ -71,11 +32,10 @@ void PaintDomesticField(SBattleFieldData& field) {
 }  // namespace domestic_shots
 
 std::vector<SGalleryEntry> DomesticEntries() {
-    using domestic_shots::CDomesticWorld;
-    return {
+        return {
         {"charity_general_page",
          [](CGalleryStage& s) {
-             CDomesticWorld world(s);
+             CGalleryWorld world(s);
              if (!world.Ready())
                  return;
              commands::CGeneralPage::SSpec general;
@@ -89,7 +49,7 @@ std::vector<SGalleryEntry> DomesticEntries() {
          }},
         {"conscription_distribution",
          [](CGalleryStage& s) {
-             CDomesticWorld world(s);
+             CGalleryWorld world(s);
              if (!world.Ready())
                  return;
              commands::CConscriptionWizard wizard(world.game, 100);
@@ -103,7 +63,7 @@ std::vector<SGalleryEntry> DomesticEntries() {
          }},
         {"fortress_site_picker",
          [](CGalleryStage& s) {
-             CDomesticWorld world(s);
+             CGalleryWorld world(s);
              if (!world.Ready())
                  return;
              SBattleFieldData& field = *world.game.BattleField(0);
@@ -114,7 +74,7 @@ std::vector<SGalleryEntry> DomesticEntries() {
          }},
         {"fortress_site_refused",
          [](CGalleryStage& s) {
-             CDomesticWorld world(s);
+             CGalleryWorld world(s);
              if (!world.Ready())
                  return;
              SBattleFieldData& field = *world.game.BattleField(0);

@@ -1,0 +1,12 @@
+#pragma once
+#include "CScreenGallery.h"
+
+#include <vector>
+
+namespace gallery {
+
+// The war's screens on the demo world: the wizard's general page with two generals ticked, the go-to-battle
+// question over its still picture, and the war result won and lost.
+std::vector<SGalleryEntry> WarEntries();
+
+}  // namespace gallery
