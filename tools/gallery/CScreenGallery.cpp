@@ -1,5 +1,6 @@
 #include "CScreenGallery.h"
 #include "CommandListShots.h"
+#include "SaveScreenShots.h"
 
 #include "app/PresentedFrame.h"
 #include "app/program/CAppHeapManager.h"
@@ -581,6 +582,8 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
          }},
     };
     for (SGalleryEntry& entry : CommandListEntries())
+        entries.push_back(std::move(entry));
+    for (SGalleryEntry& entry : SaveScreenEntries())
         entries.push_back(std::move(entry));
     // Every layout of the demo data set on its own, as its layout file has it.
     for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {

@@ -254,8 +254,8 @@ void COrvikView::OnSave() {
         ToggleFastMode();
         return;
     }
-    // Partial: the save dialog comes with the save and load screens.
-    ShowNotBuilt();
+    // The application reads the slots' headers and runs the save dialog.
+    ExecuteCommand(::ID_CMD_SAVE, 0);
 }
 
 void COrvikView::OnBackToTitle() {
@@ -287,6 +287,10 @@ void COrvikView::RunCommand(int32_t id) {
     case ID_CMD_NEW_GAME: OnBackToTitle(); return;
     case ID_CMD_ADVICE: OnAdvice(); return;
     case ID_CMD_SAVE: OnSave(); return;
+    case ID_CMD_SETTINGS:
+        m_game.Presenter().PlaySe(kSeCommandOpen);
+        ExecuteCommand(::ID_CMD_SETTINGS, 0);
+        return;
     default:
         if (const int32_t result = RunInfoCommand(m_game, m_screens, id, m_otherCountryInfo); result >= 0) {
             m_dispatch.SetPendingSubMenu(InfoResultSubMenu(id, result, m_otherCountryInfo != 0));
