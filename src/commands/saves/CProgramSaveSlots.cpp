@@ -8,6 +8,7 @@
 #include "data/CSaveDataManager.h"
 #include "game/CRunningGame.h"
 #include "game/StatusPanels.h"
+#include "game/TurnMachine.h"
 #include "platform/base/Clock.h"
 #include "platform/files/FileTimes.h"
 #include "sound/IGameSoundService.h"
@@ -64,7 +65,14 @@ bool CProgramSaveSlots::RunGameSlotJob(int operation) {
 
 bool CProgramSaveSlots::WriteGameSlot() { return RunGameSlotJob(IGameDataServices::JOB_WRITE); }
 
-bool CProgramSaveSlots::ReadGameSlot() { return RunGameSlotJob(IGameDataServices::JOB_READ); }
+bool CProgramSaveSlots::ReadGameSlot() {
+    if (!RunGameSlotJob(IGameDataServices::JOB_READ))
+        return false;
+    // The loaded game runs on from its saved place in the rulers' pass, without a new month.
+    ResumeAfterLoad(m_game);
+    m_game.running = true;
+    return true;
+}
 
 void CProgramSaveSlots::ShowSaveLoadError(uint32_t code) {
     ShowNotice(m_game, GetMessageText(kFirstSaveLoadErrorLine + (code < kSaveLoadErrorCount ? code : 0)));
