@@ -296,7 +296,8 @@ void COrvikView::RunCommand(int32_t id) {
             m_dispatch.SetPendingSubMenu(InfoResultSubMenu(id, result, m_otherCountryInfo != 0));
             return;
         }
-        // Partial: the handlers of the other commands come with their own screens.
+        // Partial: the handlers of the other commands come with their own screens. The misc menu's Load
+        // still gets this notice: a load in the middle of the rulers' pass needs the month unwound first.
         ShowNotBuilt();
         return;
     }
