@@ -14,6 +14,9 @@ uint32_t CGameStateImage::Serialize(CArchive& archive) {
     // Two reserved bytes close the serialised form: written as 0, skipped when reading.
     uint8_t tail[2] = {0, 0};
     ok = ok && archive.TransferBytes(tail, sizeof(tail));
+    // A loaded header's texts come from a file: each is ended within its field.
+    if (ok && archive.IsLoading())
+        BoundSlotHeaderTexts(slotHeader);
     return ok ? SIZE : 0;
 }
 

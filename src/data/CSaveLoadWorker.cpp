@@ -279,11 +279,8 @@ void CSaveLoadWorker::ReadSlotHeaders() {
         SSaveFileHeader header{};
         if (ReadSaveFileHeader(head.data(), head.size(), size, header) && header.slot.slot == i) {
             record = header.slot;
-            // The texts come from a file: every one is ended within its field.
-            record.comment[sizeof(record.comment) - 1] = 0;
-            record.date[sizeof(record.date) - 1] = 0;
-            record.rulerName[sizeof(record.rulerName) - 1] = 0;
-            record.savedTime[sizeof(record.savedTime) - 1] = 0;
+            // The texts come from a file: every one is ended within its field, at a character boundary.
+            BoundSlotHeaderTexts(record);
         }
     }
 }

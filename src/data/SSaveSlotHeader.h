@@ -15,3 +15,10 @@ static_assert(offsetof(SSaveSlotHeader, comment) == 1);
 static_assert(offsetof(SSaveSlotHeader, date) == 42);
 static_assert(offsetof(SSaveSlotHeader, rulerName) == 62);
 static_assert(offsetof(SSaveSlotHeader, savedTime) == 82);
+
+// Ends every text of a header read from a file within its field, cut at a character boundary, so that no
+// text runs past its field or ends in half a two-byte character.
+void BoundSlotHeaderTexts(SSaveSlotHeader& header);
+// Writes text into a header field of `size` bytes: at most size - 1 bytes, cut at a character boundary,
+// the rest zero.
+void CopySlotHeaderText(char* field, size_t size, const char* text);

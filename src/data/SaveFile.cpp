@@ -146,7 +146,7 @@ bool WriteSaveFile(const std::filesystem::path& folder, std::string_view name, c
     if (!IsPlainFileName(name))
         return false;
     if (DocumentFileExists(folder, name, nullptr) &&
-        !CopyDocumentFile(folder, name, std::string(name).append(SAVE_BACKUP_SUFFIX)))
+        !KeepDocumentFileAs(folder, name, std::string(name).append(SAVE_BACKUP_SUFFIX)))
         return false;
     return WriteDocumentFile(folder, name, bytes.data(), bytes.size());
 }

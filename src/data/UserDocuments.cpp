@@ -171,6 +171,26 @@ bool CopyDocumentFile(const std::filesystem::path& folder, std::string_view from
     return true;
 }
 
+bool KeepDocumentFileAs(const std::filesystem::path& folder, std::string_view from, std::string_view to) {
+    const std::filesystem::path source = DocumentPath(folder, from);
+    const std::filesystem::path target = DocumentPath(folder, to);
+    if (source.empty() || target.empty())
+        return false;
+    std::filesystem::path temporary = target;
+    temporary += ".tmp";
+    std::error_code error;
+    std::filesystem::remove(temporary, error);
+    std::filesystem::create_hard_link(source, temporary, error);
+    if (error)
+        return CopyDocumentFile(folder, from, to);
+    std::filesystem::rename(temporary, target, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
 bool DeleteDocumentFile(const std::filesystem::path& folder, std::string_view name) {
     const std::filesystem::path path = DocumentPath(folder, name);
     return !path.empty() && platform::DeleteFile(path.string()) == platform::ERROR_SUCCESS;

@@ -43,6 +43,10 @@ bool ReadDocumentFile(const std::filesystem::path& folder, std::string_view name
 // Copies the file to another name in the same folder without reading it into memory; the copy replaces
 // an existing one atomically. False when anything fails.
 bool CopyDocumentFile(const std::filesystem::path& folder, std::string_view from, std::string_view to);
+// Keeps the file's present contents under another name before it is replaced: a second name of the same
+// file (no data copied), or a copy where the file system has no second names. Sound because every write of a
+// document makes a new file and renames it over the old name, so the kept one never changes.
+bool KeepDocumentFileAs(const std::filesystem::path& folder, std::string_view from, std::string_view to);
 // Replaces the file atomically (temporary file beside it, flushed, renamed over it); the folder is made when
 // missing. False when anything fails: the old file is then left whole.
 bool WriteDocumentFile(const std::filesystem::path& folder, std::string_view name, const void* data, size_t size);

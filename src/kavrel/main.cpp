@@ -114,6 +114,10 @@ int main() {
     commands::CProgramCommandScreens commandScreens(game, screens);
     services.campaign = &campaign;
     services.commands = &commandScreens;
+    // The save, load and settings dialogs work on the data services' saves and the game's sound; the
+    // title's Load runs the same load dialog.
+    commandScreens.SetSaveServices(&data, &sound);
+    shellScreens.SetLoadGameDialog(&commandScreens);
     shellScreens.SetCampaignStart([&campaign] { return campaign.BeginNewCampaign(); });
     // The command menu shows while the command phase takes commands; the city panel's form follows whether
     // anyone plays.

@@ -120,6 +120,8 @@ TEST(SaveDataManagerTest, ScenarioAndGameSavesComeBackEqual) {
         SGameSaveData& g = from.manager.GameData();
         Fill(&g.image, sizeof(g.image), 20);
         std::memset(g.image.reserved, 0, sizeof(g.image.reserved));
+        // A loaded header's texts are ended inside their fields: the saved ones are, so they come back whole.
+        BoundSlotHeaderTexts(g.image.slotHeader);
         for (uint32_t i = 0; i < faces; ++i)
             g.faces.push_back(MakeSaveFace(30 + i));
         auto to = RoundTrip(from, SAVE_DATA_GAME_SLOT, 139216 + faces * 34576);

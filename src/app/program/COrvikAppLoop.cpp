@@ -10,6 +10,8 @@
 #include "orvik_plume/CUserException.h"
 #include "platform/base/Clock.h"
 
+#include <cmath>
+
 using platform::window::Message;
 
 namespace {
@@ -296,9 +298,11 @@ void COrvikApp::OnSettings() {
     ICommandScreens::SSettingsValues values;
     const uint8_t flags = data.GetOptionFlags();
     values.bgmOn = (flags & 0x02) != 0;
-    values.bgmVolume10 = static_cast<int32_t>(sound.GetBgmVolume() * 10);
+    // Rounded, not truncated: a stored 0.7 is 6.99999 tenths, and opening and accepting the dialog must not
+    // lower the volume a step each time.
+    values.bgmVolume10 = static_cast<int32_t>(std::lround(sound.GetBgmVolume() * 10.0f));
     values.seOn = (flags & 0x01) != 0;
-    values.seVolume10 = static_cast<int32_t>(sound.GetSeVolume() * 10);
+    values.seVolume10 = static_cast<int32_t>(std::lround(sound.GetSeVolume() * 10.0f));
     values.messageSpeed = data.GetMessageSpeed();
     values.horseSpeed = data.GetHorseSpeed();
     values.horseSpeedNonZero = values.horseSpeed != 0;

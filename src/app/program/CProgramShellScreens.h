@@ -20,6 +20,8 @@ public:
     // The scenario data the title's new-game dialogs choose from (null: a new game is not offered).
     void SetTitleScenarios(ITitleScenarios* scenarios) { m_titleHost.SetScenarios(scenarios); }
     const CProgramTitleHost& TitleHost() const { return m_titleHost; }
+    // The command screens whose load dialog the title's Load runs (none: Load is not available).
+    void SetLoadGameDialog(ICommandScreens* screens) { m_titleHost.SetLoadDialog(screens); }
     // What begins the campaign when the title's new game is set up (none: the game cannot begin).
     void SetCampaignStart(std::function<bool()> begin) { m_titleHost.SetCampaignStart(std::move(begin)); }
 

@@ -133,6 +133,13 @@ void CProgramTitleHost::ColourMapFromScenario() {
         SetStateRulerColour(state, m_owners[state]);
 }
 
+int CProgramTitleHost::RunLoadGame() {
+    if (m_loadDialog == nullptr)
+        return kNotAvailable;
+    const int result = m_loadDialog->RunLoadGameDialog();
+    return result == ICommandScreens::kNotAvailable ? kNotAvailable : result;
+}
+
 int CProgramTitleHost::RunScenarioSelect(bool cameBack) {
     if (m_scenarios == nullptr)
         return kNotAvailable;

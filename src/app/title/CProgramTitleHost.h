@@ -5,6 +5,7 @@
 #include "app/ITitleHost.h"
 #include "app/ITitleScenarios.h"
 #include "app/title/SNewGameChoice.h"
+#include "commands/ICommandScreens.h"
 
 #include <functional>
 #include <utility>
@@ -17,9 +18,9 @@ class IGameSoundService;
 }
 
 // The title view's outside in the running program: the screen manager's slots, the game's sound, the main
-// loop and the application's flags, the title menu and the new-game dialogs over the scenario data. The
-// load dialog, the title display and the campaign itself are not in the program: choosing them tells the
-// user so (a notice) and the title menu comes back.
+// loop and the application's flags, the title menu and the new-game dialogs over the scenario data, and the
+// command screens' load dialog. What is not in the program tells the user so (a notice) and the title menu
+// comes back.
 class CProgramTitleHost : public ITitleHost {
 public:
     CProgramTitleHost(CScreenManager& screens, sonel::IGameSoundService& sound)
@@ -68,9 +69,10 @@ public:
     void PrepareTitleMenu() override;
     void RestartMenuAnimation() override { m_menu.RestartAnimation(); }
     uint32_t TakeMenuChoice() override;
-    // Partial: the load dialog over the game slots is not in the program; Load, offered once a slot holds a
-    // saved game, tells the user so.
-    int RunLoadGame() override { return kNotAvailable; }
+    // The load dialog over the game slots comes from the command screens; without them Load, offered once a
+    // slot holds a saved game, tells the user it is not available.
+    void SetLoadDialog(ICommandScreens* screens) { m_loadDialog = screens; }
+    int RunLoadGame() override;
     void CloseLoadGame() override {}
     int RunScenarioSelect(bool cameBack) override;
     void CloseScenarioSelect() override {}
@@ -116,6 +118,7 @@ private:
     sonel::IGameSoundService& m_sound;
     CBaseView* m_view = nullptr;
     ITitleScenarios* m_scenarios = nullptr;
+    ICommandScreens* m_loadDialog = nullptr;
     CTitleMainDialog m_menu;
     CProgramEditTitleScreen m_displayScreen;
     CDlgDisplayEditTitle m_display;

@@ -256,8 +256,8 @@ void COrvikView::OnSave() {
         ToggleFastMode();
         return;
     }
-    // Partial: the save dialog comes with the save and load screens.
-    ShowNotBuilt();
+    // The application reads the slots' headers and runs the save dialog.
+    ExecuteCommand(::ID_CMD_SAVE, 0);
 }
 
 void COrvikView::OnBackToTitle() {
@@ -289,6 +289,10 @@ void COrvikView::RunCommand(int32_t id) {
     case ID_CMD_NEW_GAME: OnBackToTitle(); return;
     case ID_CMD_ADVICE: OnAdvice(); return;
     case ID_CMD_SAVE: OnSave(); return;
+    case ID_CMD_SETTINGS:
+        m_game.Presenter().PlaySe(kSeCommandOpen);
+        ExecuteCommand(::ID_CMD_SETTINGS, 0);
+        return;
     default:
         if (RunDomesticCommand(m_game, m_screens, id))
             return;
@@ -298,7 +302,8 @@ void COrvikView::RunCommand(int32_t id) {
             m_dispatch.SetPendingSubMenu(InfoResultSubMenu(id, result, m_otherCountryInfo != 0));
             return;
         }
-        // Partial: the handlers of the other commands come with their own screens.
+        // Partial: the handlers of the other commands come with their own screens. The misc menu's Load
+        // still gets this notice: a load in the middle of the rulers' pass needs the month unwound first.
         ShowNotBuilt();
         return;
     }

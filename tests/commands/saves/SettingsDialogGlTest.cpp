@@ -1,0 +1,157 @@
+// The settings dialog on the demo layout: the volume buttons are heard at once, the current choices show as
+// disabled buttons, and the battles setting is locked while a country is under attack.
+#include "app/screen/LayoutSlots.h"
+#include "commands/info/DemoGame.h"
+#include "commands/saves/CSettingEnvironmentDialog.h"
+#include "orvik_plume/CDlgItemBase.h"
+#include "orvik_plume/CUserException.h"
+#include "support/UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using commands::CSettingEnvironmentDialog;
+using Values = ICommandScreens::SSettingsValues;
+
+constexpr int32_t kSettingsSlot = LAYOUT_SETTING;
+
+struct RecordingVolumes : commands::ILiveVolumes {
+    void ApplyMusic(bool on, int32_t volume10) override { music.push_back(on ? volume10 : -1); }
+    void ApplyEffects(bool on, int32_t volume10) override { effects.push_back(on ? volume10 : -1); }
+    std::vector<int32_t> music;    // -1: switched off
+    std::vector<int32_t> effects;
+};
+
+Values Opening() {
+    Values values;
+    values.bgmOn = true;
+    values.bgmVolume10 = 9;
+    values.seOn = false;
+    values.seVolume10 = 6;  // off: counts as 0
+    values.messageSpeed = 5;
+    values.horseSpeed = 2;
+    values.horseSpeedNonZero = true;
+    values.displaySwitch = false;
+    return values;
+}
+
+bool Enabled(CSettingEnvironmentDialog& dialog, int32_t id) {
+    const orvik_plume::CDlgItemBase* item = dialog.GetDlgItem(id);
+    return item != nullptr && item->IsWindowEnabled();
+}
+
+TEST(SettingsDialogGl, VolumesAreHeardAtOnceAndChoicesKeptUntilYes) {
+    infotest::ScopedGameHeap heap;
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    Values values = Opening();
+    RecordingVolumes live;
+    CSettingEnvironmentDialog dialog(values, false, live);
+    bool addMusicAtTen = true;
+    bool reduceEffectsAtZero = true;
+    bool commonWaitEnabled = true;
+    bool hexOnEnabled = false;
+    bool barShown = false;
+    ui.onFrame = [&](int frame) {
+        if (frame == 10) {
+            commonWaitEnabled = Enabled(dialog, CSettingEnvironmentDialog::ID_WAIT_COMMON);
+            hexOnEnabled = Enabled(dialog, CSettingEnvironmentDialog::ID_HEX_ON);
+            reduceEffectsAtZero = Enabled(dialog, CSettingEnvironmentDialog::ID_REDUCE_SE);
+            ui.ClickPane(kSettingsSlot, "BTN_ADD_BGM");
+        }
+        if (frame == 30) {
+            addMusicAtTen = Enabled(dialog, CSettingEnvironmentDialog::ID_ADD_BGM);
+            barShown = ui.IsPaneVisible(kSettingsSlot, "SCROLL_BGM");
+            ui.ClickPane(kSettingsSlot, "BTN_ADD_EFFECT");
+        }
+        if (frame == 50)
+            ui.ClickPane(kSettingsSlot, "BTN_WAITING_LONG");
+        if (frame == 70)
+            ui.ClickPane(kSettingsSlot, "BTN_SPEED_OFF");
+        if (frame == 90)
+            ui.ClickPane(kSettingsSlot, "BTN_HEX_ON");
+        if (frame == 110)
+            ui.ClickPane(kSettingsSlot, "BTN_YES");
+        if (frame > 300)
+            orvik_plume::ThrowUserException();
+    };
+    EXPECT_EQ(dialog.DoModal(), orvik_plume::IDYES);
+    EXPECT_FALSE(commonWaitEnabled) << "the current wait shows as chosen";
+    EXPECT_TRUE(hexOnEnabled);
+    EXPECT_FALSE(reduceEffectsAtZero) << "effects that are off open at volume 0";
+    EXPECT_FALSE(addMusicAtTen);
+    EXPECT_TRUE(barShown);
+    EXPECT_EQ(live.music, std::vector<int32_t>{10});
+    EXPECT_EQ(live.effects, std::vector<int32_t>{1});
+    EXPECT_TRUE(values.bgmOn);
+    EXPECT_EQ(values.bgmVolume10, 10);
+    EXPECT_TRUE(values.seOn);
+    EXPECT_EQ(values.seVolume10, 1);
+    EXPECT_EQ(values.messageSpeed, 8);
+    EXPECT_EQ(values.horseSpeed, 0);
+    EXPECT_FALSE(values.horseSpeedNonZero);
+    EXPECT_TRUE(values.displaySwitch);
+}
+
+TEST(SettingsDialogGl, MusicDownToZeroSwitchesItOff) {
+    infotest::ScopedGameHeap heap;
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    Values values = Opening();
+    values.bgmVolume10 = 1;
+    RecordingVolumes live;
+    CSettingEnvironmentDialog dialog(values, false, live);
+    bool barShown = true;
+    ui.onFrame = [&](int frame) {
+        if (frame == 10)
+            ui.ClickPane(kSettingsSlot, "BTN_REDUCE_BGM");
+        if (frame == 30) {
+            barShown = ui.IsPaneVisible(kSettingsSlot, "SCROLL_BGM");
+            ui.ClickPane(kSettingsSlot, "BTN_NO");
+        }
+        if (frame > 300)
+            orvik_plume::ThrowUserException();
+    };
+    EXPECT_EQ(dialog.DoModal(), orvik_plume::IDNO);
+    EXPECT_EQ(live.music, std::vector<int32_t>{-1});
+    EXPECT_FALSE(values.bgmOn);
+    EXPECT_FALSE(barShown);
+}
+
+TEST(SettingsDialogGl, BattlesSettingIsLockedWhileACountryIsUnderAttack) {
+    infotest::ScopedGameHeap heap;
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    ui.messages[2594] = "locked";
+    Values values = Opening();
+    RecordingVolumes live;
+    CSettingEnvironmentDialog dialog(values, true, live);
+    bool onEnabled = true;
+    bool offEnabled = true;
+    uint8_t alpha = 255;
+    ui.onFrame = [&](int frame) {
+        if (frame == 10) {
+            onEnabled = Enabled(dialog, CSettingEnvironmentDialog::ID_HEX_ON);
+            offEnabled = Enabled(dialog, CSettingEnvironmentDialog::ID_HEX_OFF);
+            alpha = ui.PaneAlpha(kSettingsSlot, "BTN_HEX_ON");
+            ui.ClickPane(kSettingsSlot, "BTN_HEX_ON");
+        }
+        if (frame == 30)
+            dialog.OnCommand(CSettingEnvironmentDialog::ID_HEX_ON);
+        if (frame == 40)
+            ui.ClickPane(kSettingsSlot, "BTN_YES");
+        if (frame > 300)
+            orvik_plume::ThrowUserException();
+    };
+    EXPECT_EQ(dialog.DoModal(), orvik_plume::IDYES);
+    EXPECT_FALSE(onEnabled);
+    EXPECT_FALSE(offEnabled);
+    EXPECT_EQ(alpha, 165);
+    EXPECT_FALSE(values.displaySwitch) << "the battles setting did not change";
+}
+
+}  // namespace

@@ -1,0 +1,400 @@
+// The whole program, in-process and headless, saving and taking up a campaign: a new game on the demo data,
+// Wait through a month, then a save into slot 5 with its comment while the save folder cannot be written
+// (the save says so and the exit question still warns of unsaved progress), the same save once the folder is
+// back (the exit question no longer warns), and Exit. The program is started again in the same home: the
+// title's Load lists the slot with its comment, loading it brings the command view back on the same date,
+// and the game state taken from the file is the one that was saved (a digest of the whole state).
+#include "app/program/CProgramQuestionDialogs.h"
+#include "app/program/ProgramMain.h"
+#include "app/screen/CScreenHostInstallation.h"
+#include "app/util/AppStrings.h"
+#include "app/util/MessageTable.h"
+#include "commands/services/CProgramCampaign.h"
+#include "commands/services/CProgramCommandScreens.h"
+#include "data/CGameDataServices.h"
+#include "data/CProgramContentScan.h"
+#include "data/CSaveDataManager.h"
+#include "data/UserDocuments.h"
+#include "game/CRunningGame.h"
+#include "game/CRunningGameSaveSide.h"
+#include "game/CTitleScenarioChoice.h"
+#include "game/GameImages.h"
+#include "orvik_plume/CCommonNotifyMessageDialog.h"
+#include "orvik_plume/CCommonYesNoSafeDialog.h"
+#include "support/HeadlessProgramPlatform.h"
+#include "support/TempFolder.h"
+#include "e2e/ProgramUser.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using program_user::PaneCentre;
+using program_user::PaneText;
+using program_user::PushClick;
+using program_user::Shown;
+
+// FNV-1a over the game state as a save carries it, without the slot's header.
+uint64_t StateDigest(const CGameStateImage& image) {
+    uint64_t hash = 1469598103934665603ull;
+    const auto add = [&](const void* data, size_t size) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < size; ++i)
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    add(image.scenario.bytes, sizeof(image.scenario.bytes));
+    add(image.battleFields, sizeof(image.battleFields));
+    add(image.carriedBattles, sizeof(image.carriedBattles));
+    add(image.knownCountries, sizeof(image.knownCountries));
+    return hash;
+}
+
+// The running game's side of saves, noting the digest of what it packs into a save and of the running game
+// right after it took a loaded one (both on the program's thread).
+class DigestSaveSide : public IRunningGameSaveSide {
+public:
+    explicit DigestSaveSide(CRunningGame& game) : m_side(game) {}
+    void PackGame(SGameSaveData& data) override {
+        m_side.PackGame(data);
+        packed.store(StateDigest(data.image));
+    }
+    bool TakeGame(const SGameSaveData& data) override {
+        if (!m_side.TakeGame(data))
+            return false;
+        auto again = std::make_unique<SGameSaveData>();
+        m_side.PackGame(*again);
+        taken.store(StateDigest(again->image));
+        return true;
+    }
+    bool TakeScenario(const SScenarioSaveData& data) override { return m_side.TakeScenario(data); }
+
+    std::atomic<uint64_t> packed{0};
+    std::atomic<uint64_t> taken{0};
+
+private:
+    CRunningGameSaveSide m_side;
+};
+
+class DigestDataServices : public CGameDataServices {
+public:
+    explicit DigestDataServices(IRunningGameSaveSide& side) : m_side(side) {}
+    void CreateSaveDataManager() override {
+        CGameDataServices::CreateSaveDataManager();
+        if (CSaveDataManager* manager = GetSaveDataManager())
+            manager->SetRunningGameSide(&m_side);
+    }
+
+private:
+    IRunningGameSaveSide& m_side;
+};
+
+// The program's parts as kavrel puts them together, with silent sound.
+struct SaveLoadProgram {
+    SaveLoadProgram() {
+        data.SetOptionBytes({&game.options.options, &game.options.messageWait, &game.options.horseSpeed});
+        scenarios.SetSaveData(&data);
+        shellScreens.SetTitleScenarios(&scenarios);
+        shellScreens.SetCampaignStart([this] { return campaign.BeginNewCampaign(); });
+        commandScreens.SetSaveServices(&data, &sound);
+        shellScreens.SetLoadGameDialog(&commandScreens);
+        services.data = &data;
+        services.screen = &screens;
+        services.sound = &sound;
+        services.dialogs = &dialogs;
+        services.shellScreens = &shellScreens;
+        services.campaign = &campaign;
+        services.commands = &commandScreens;
+        campaign.InstallShowRules(screens);
+    }
+
+    CRunningGame game;
+    DigestSaveSide side{game};
+    DigestDataServices data{side};
+    CProgramQuestionDialogs dialogs;
+    sonel::CUnavailableGameSoundService sound;
+    CScreenManager screens{
+        [this](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); }};
+    CScreenHostInstallation installation{screens, &sound, &data, nullptr};
+    CProgramContentScan scan;
+    program_user::WatchedShellScreens shellScreens{scan, screens, sound};
+    CTitleScenarioChoice scenarios{game};
+    commands::CProgramCampaign campaign{game, screens, sound};
+    commands::CProgramCommandScreens commandScreens{game, screens};
+    CShellServices services;
+    test_support::HeadlessProgramPlatform headless;
+};
+
+// One save through the misc menu: Save, slot 5's row, the comment entry as it opens (the running scenario's
+// name), Decide. Returns true while it acts.
+// Partial: typing into the comment here crashes inside the text input's candidate sprites when earlier
+// whole-program tests ran in the same process (it passes on its own); the typed comment waits for that mend.
+struct SSaveWalk {
+    int step = 0;  // 0 menu, 4 decided
+    std::string comment;  // what the comment entry showed when Decide was clicked
+    bool Step(CScreenManager& screens, uint32_t id) {
+        int32_t x = 0;
+        int32_t y = 0;
+        if (PaneCentre(screens, LAYOUT_SAVE_LOAD_COMMENT, "BTN_DECIDE", &x, &y)) {
+            comment = PaneText(screens, LAYOUT_SAVE_LOAD_COMMENT, "ED_COMMENT_TXT");
+            PushClick(id, x, y);
+            step = 4;
+            return true;
+        }
+        if (step == 0 && PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)) {
+            PushClick(id, x, y);
+            return true;
+        }
+        if (step == 0 && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_SAVE", &x, &y)) {
+            PushClick(id, x, y);
+            return true;
+        }
+        if (step == 0 && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y)) {
+            PushClick(id, x, y);
+            return true;
+        }
+        return false;
+    }
+};
+
+TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
+    test_support::ScopedUserHome home;
+    ASSERT_TRUE(LoadAppStrings());
+    const std::filesystem::path playFolder = GetSaveFolderPath() / GetAppString(APP_STRING_PLAY_FOLDER);
+
+    enum EStage { TITLE, FIRST_TURN, MONTH, SAVE_BLOCKED, FAILED_SAVE_SEEN, ASK_UNSAVED, SAVE, SAVED, ASK_SAVED, DONE };
+    std::atomic<int> stage{TITLE};
+    std::atomic<int> savedMonth{-1};
+    std::atomic<int> savedYear{-1};
+    uint64_t savedDigest = 0;
+    std::string savedDateText;
+    std::string savedRowComment;
+    std::string unsavedQuestion;
+    std::string savedQuestion;
+    int failureNotices = 0;
+    {
+        SaveLoadProgram program;
+        CScreenManager& screens = program.screens;
+        CRunningGame& game = program.game;
+        std::atomic<bool> done{false};
+        std::thread user([&] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+            program_user::SNewGameWalk newGame;
+            SSaveWalk save;
+            bool answered = false;
+            bool exitClicked = false;
+            while (!done.load() && std::chrono::steady_clock::now() < end) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(120));
+                const uint32_t id = program.shellScreens.windowId.load();
+                if (id == 0)
+                    continue;
+                int32_t x = 0;
+                int32_t y = 0;
+                program_user::TraceShownSlots(screens, "save stage " + std::to_string(stage.load()));
+                if (program.shellScreens.titles.load() == 0) {
+                    PushClick(id, 8, 8);
+                    continue;
+                }
+                if (Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
+                    if (stage.load() == SAVE_BLOCKED && save.step == 4) {
+                        ++failureNotices;
+                        stage.store(FAILED_SAVE_SEEN);
+                    }
+                    PushClick(id, 8, 8);
+                    continue;
+                }
+                switch (stage.load()) {
+                case TITLE:
+                    if (game.commandPhase && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_TAIKI", &x, &y))
+                        stage.store(FIRST_TURN);
+                    else if (!program_user::StepNewGame(screens, id, newGame) && !Shown(screens, LAYOUT_MAINCOMMAND_NEW))
+                        PushClick(id, 8, 8);
+                    break;
+                case FIRST_TURN:
+                    if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
+                        answered = true;
+                        PushClick(id, x, y);
+                    } else if (answered) {
+                        savedMonth.store(game.calendar.month);
+                        stage.store(MONTH);
+                    } else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_TAIKI", &x, &y)) {
+                        PushClick(id, x, y);
+                    }
+                    break;
+                case MONTH:
+                    if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
+                        PushClick(id, x, y);
+                    } else if (game.commandPhase && game.calendar.month != savedMonth.load() &&
+                               PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y)) {
+                        // The save folder becomes a plain file: no save can be written into it.
+                        std::error_code error;
+                        std::filesystem::remove_all(playFolder, error);
+                        std::ofstream(playFolder) << "not a folder";
+                        stage.store(SAVE_BLOCKED);
+                    } else if (game.commandPhase && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_TAIKI", &x, &y)) {
+                        PushClick(id, x, y);
+                    }
+                    break;
+                case SAVE_BLOCKED: save.Step(screens, id); break;
+                case FAILED_SAVE_SEEN:
+                    // The save dialog stays after the failure: Cancel, then Exit from the misc menu.
+                    if (PaneCentre(screens, LAYOUT_SAVE_LOAD, "BTN_CANCEL", &x, &y))
+                        PushClick(id, x, y);
+                    else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_EXIT", &x, &y))
+                        PushClick(id, x, y);
+                    else if (Shown(screens, CCommonYesNoSafeDialog::kSlot))
+                        stage.store(ASK_UNSAVED);
+                    else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y))
+                        PushClick(id, x, y);
+                    break;
+                case ASK_UNSAVED:
+                    if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_NO", &x, &y)) {
+                        unsavedQuestion = PaneText(screens, CCommonYesNoSafeDialog::kSlot, "TEXT_COMMON");
+                        PushClick(id, x, y);
+                    } else if (!Shown(screens, CCommonYesNoSafeDialog::kSlot)) {
+                        std::error_code error;
+                        std::filesystem::remove(playFolder, error);
+                        std::filesystem::create_directories(playFolder, error);
+                        save = SSaveWalk{};
+                        stage.store(SAVE);
+                    }
+                    break;
+                case SAVE:
+                    // Saved once the row shows the comment.
+                    if (save.step == 4 && PaneCentre(screens, LAYOUT_SAVE_LOAD, "BTN_CANCEL", &x, &y) &&
+                        !Shown(screens, LAYOUT_SAVE_LOAD_COMMENT) &&
+                        !save.comment.empty() &&
+                        PaneText(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04_CELLS_1") == save.comment) {
+                        savedRowComment = PaneText(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04_CELLS_1");
+                        savedDigest = program.side.packed.load();
+                        savedMonth.store(game.calendar.month);
+                        savedYear.store(game.calendar.year);
+                        savedDateText = PaneText(screens, LAYOUT_MAININFOHIDUKE_NEW, "TEXT_NUM_MONTH");
+                        PushClick(id, x, y);
+                        stage.store(SAVED);
+                    } else {
+                        save.Step(screens, id);
+                    }
+                    break;
+                case SAVED:
+                    // Cancel again should the first click have come before the dialog took input.
+                    if (PaneCentre(screens, LAYOUT_SAVE_LOAD, "BTN_CANCEL", &x, &y))
+                        PushClick(id, x, y);
+                    else if (Shown(screens, CCommonYesNoSafeDialog::kSlot))
+                        stage.store(ASK_SAVED);
+                    else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_EXIT", &x, &y))
+                        PushClick(id, x, y);
+                    else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y))
+                        PushClick(id, x, y);
+                    break;
+                case ASK_SAVED:
+                    if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
+                        if (!exitClicked)
+                            savedQuestion = PaneText(screens, CCommonYesNoSafeDialog::kSlot, "TEXT_COMMON");
+                        exitClicked = true;
+                        PushClick(id, x, y);
+                    } else if (PaneCentre(screens, CCommonYesNoAppDialog::kAppSlot, "BTN_YES", &x, &y)) {
+                        PushClick(id, x, y);
+                    }
+                    break;
+                default: break;
+                }
+            }
+        });
+        const int exitCode = RunProgram(program.services, program.headless.platform);
+        done.store(true);
+        user.join();
+        EXPECT_EQ(exitCode, 0);
+    }
+    ASSERT_EQ(stage.load(), ASK_SAVED) << "the first run got as far as stage " << stage.load();
+    EXPECT_EQ(failureNotices, 1) << "the save that could not be written said so";
+    EXPECT_FALSE(unsavedQuestion.empty());
+    EXPECT_NE(unsavedQuestion, savedQuestion) << "after the failed save the exit question still warns";
+    ASSERT_NE(savedDigest, 0u);
+    EXPECT_FALSE(savedRowComment.empty()) << "the row shows the saved comment";
+    EXPECT_TRUE(std::filesystem::exists(playFolder / "PlayData04.dat"));
+
+    // The program again, in the same home: Load from the title.
+    std::atomic<int> loadStage{0};  // 0 title, 1 loaded, 2 command view seen, 3 exit asked
+    std::string listedComment;
+    std::string loadedDateText;
+    std::atomic<int> loadedMonth{-1};
+    std::atomic<int> loadedYear{-1};
+    uint64_t loadedDigest = 0;
+    {
+        SaveLoadProgram program;
+        CScreenManager& screens = program.screens;
+        CRunningGame& game = program.game;
+        std::atomic<bool> done{false};
+        std::thread user([&] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(200);
+            while (!done.load() && std::chrono::steady_clock::now() < end) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(120));
+                const uint32_t id = program.shellScreens.windowId.load();
+                if (id == 0)
+                    continue;
+                int32_t x = 0;
+                int32_t y = 0;
+                program_user::TraceShownSlots(screens, "load stage " + std::to_string(loadStage.load()));
+                if (program.shellScreens.titles.load() == 0 || Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
+                    PushClick(id, 8, 8);
+                    continue;
+                }
+                switch (loadStage.load()) {
+                case 0:
+                    if (PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)) {
+                        listedComment = PaneText(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04_CELLS_1");
+                        PushClick(id, x, y);
+                        loadStage.store(1);
+                    } else if (PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_00", &x, &y)) {
+                        PushClick(id, x, y);
+                    }
+                    break;
+                case 1:
+                    if (game.commandPhase && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y)) {
+                        loadedMonth.store(game.calendar.month);
+                        loadedYear.store(game.calendar.year);
+                        loadedDateText = PaneText(screens, LAYOUT_MAININFOHIDUKE_NEW, "TEXT_NUM_MONTH");
+                        loadedDigest = program.side.taken.load();
+                        loadStage.store(2);
+                    } else if (PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)) {
+                        // Again should the first click have come before the dialog took input.
+                        PushClick(id, x, y);
+                    } else if (!Shown(screens, LAYOUT_MAINCOMMAND_NEW)) {
+                        PushClick(id, 8, 8);
+                    }
+                    break;
+                case 2:
+                    if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y) ||
+                        PaneCentre(screens, CCommonYesNoAppDialog::kAppSlot, "BTN_YES", &x, &y))
+                        PushClick(id, x, y);
+                    else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_EXIT", &x, &y))
+                        PushClick(id, x, y);
+                    else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y))
+                        PushClick(id, x, y);
+                    break;
+                default: break;
+                }
+            }
+        });
+        const int exitCode = RunProgram(program.services, program.headless.platform);
+        done.store(true);
+        user.join();
+        EXPECT_EQ(exitCode, 0);
+    }
+    ASSERT_EQ(loadStage.load(), 2) << "the second run got as far as stage " << loadStage.load();
+    EXPECT_EQ(listedComment, savedRowComment) << "the title's Load lists the slot with its comment";
+    EXPECT_EQ(loadedMonth.load(), savedMonth.load());
+    EXPECT_EQ(loadedYear.load(), savedYear.load());
+    EXPECT_EQ(loadedDateText, savedDateText) << "the command view shows the saved date";
+    EXPECT_EQ(loadedDigest, savedDigest) << "the game taken up is the game that was saved";
+}
+
+}  // namespace
