@@ -3,6 +3,7 @@
 #include "app/program/CMainWindow.h"
 #include "app/screen/CScreenManager.h"
 #include "orvik_plume/CBaseView.h"
+#include "orvik_plume/PanePool.h"
 
 #include "engine/font/CFontset.h"
 #include "engine/font/CFontsetCacheMapper.h"
@@ -191,6 +192,9 @@ void CScreenManager::ReleaseSlots() {
     for (auto& row : m_textureIndex)
         std::fill(std::begin(row), std::end(row), kNoTexture);
     ResetBattleMapState();
+    // The text input's sprites borrow panes of the text entry's slot: they went with its layout, and the
+    // next screens (a new start of the screen stack) must find their own.
+    orvik_plume::ResetPanePool();
 }
 
 void CScreenManager::ReleaseLayoutSystem() {
