@@ -25,6 +25,7 @@
 #include "support/HeadlessProgramPlatform.h"
 #include "support/TempFolder.h"
 #include "e2e/FramePng.h"
+#include "e2e/CampaignProgram.h"
 #include "e2e/ProgramUser.h"
 
 #include <SDL2/SDL.h>
@@ -41,6 +42,7 @@
 
 namespace {
 
+using program_user::CampaignProgram;
 using program_user::PaneCentre;
 using program_user::PaneText;
 using program_user::Shown;
@@ -55,36 +57,6 @@ void Shoot(CScreenManager& screens, const char* name) {
     test_support::WriteFramePng(name, frame, 1280, 720);
 }
 
-// The program's parts as kavrel puts them together, with silent sound.
-struct CampaignProgram {
-    CampaignProgram() {
-        shellScreens.SetTitleScenarios(&scenarios);
-        shellScreens.SetCampaignStart([this] { return campaign.BeginNewCampaign(); });
-        services.data = &data;
-        services.screen = &screens;
-        services.sound = &sound;
-        services.dialogs = &dialogs;
-        services.shellScreens = &shellScreens;
-        services.campaign = &campaign;
-        services.commands = &commandScreens;
-        campaign.InstallShowRules(screens);
-    }
-
-    CGameDataServices data;
-    CProgramQuestionDialogs dialogs;
-    sonel::CUnavailableGameSoundService sound;
-    CScreenManager screens{
-        [this](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); }};
-    CScreenHostInstallation installation{screens, &sound, &data, nullptr};
-    CProgramContentScan scan;
-    program_user::WatchedShellScreens shellScreens{scan, screens, sound};
-    CRunningGame game;
-    CTitleScenarioChoice scenarios{game};
-    commands::CProgramCampaign campaign{game, screens, sound};
-    commands::CProgramCommandScreens commandScreens{game, screens};
-    CShellServices services;
-    test_support::HeadlessProgramPlatform headless;
-};
 
 TEST(CampaignMonth, ANewGameRunsThroughWaitToTheNextMonthAndBackToTheTitle) {
     test_support::ScopedUserHome home;

@@ -26,6 +26,7 @@
 #include "support/HeadlessProgramPlatform.h"
 #include "support/TempFolder.h"
 #include "e2e/FramePng.h"
+#include "e2e/CampaignProgram.h"
 #include "e2e/ProgramUser.h"
 
 #include <SDL2/SDL.h>
@@ -42,6 +43,7 @@
 
 namespace {
 
+using program_user::CampaignProgram;
 using program_user::PaneCentre;
 using program_user::PaneText;
 using program_user::PushClick;
@@ -51,36 +53,6 @@ using program_user::StepNewGame;
 constexpr int32_t kDomesticKeypadSlot = 89;
 constexpr int32_t kDomesticMilitaryMenuSlot = 53;
 
-// The program's parts as kavrel puts them together, with silent sound.
-struct DomesticMonthProgram {
-    DomesticMonthProgram() {
-        shellScreens.SetTitleScenarios(&scenarios);
-        shellScreens.SetCampaignStart([this] { return campaign.BeginNewCampaign(); });
-        services.data = &data;
-        services.screen = &screens;
-        services.sound = &sound;
-        services.dialogs = &dialogs;
-        services.shellScreens = &shellScreens;
-        services.campaign = &campaign;
-        services.commands = &commandScreens;
-        campaign.InstallShowRules(screens);
-    }
-
-    CGameDataServices data;
-    CProgramQuestionDialogs dialogs;
-    sonel::CUnavailableGameSoundService sound;
-    CScreenManager screens{
-        [this](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); }};
-    CScreenHostInstallation installation{screens, &sound, &data, nullptr};
-    CProgramContentScan scan;
-    program_user::WatchedShellScreens shellScreens{scan, screens, sound};
-    CRunningGame game;
-    CTitleScenarioChoice scenarios{game};
-    commands::CProgramCampaign campaign{game, screens, sound};
-    commands::CProgramCommandScreens commandScreens{game, screens};
-    CShellServices services;
-    test_support::HeadlessProgramPlatform headless;
-};
 
 // The keypad's number reaches `target` by its own buttons, one press a call: the next digit, Clear after a
 // wrong one, then OK.
@@ -105,7 +77,7 @@ bool StepKeypadTo(CScreenManager& screens, uint32_t id, const std::string& targe
 
 TEST(DomesticMonth, TheRulerGivesCharityConscriptsAndWaitsToTheNextMonth) {
     test_support::ScopedUserHome home;
-    DomesticMonthProgram program;
+    CampaignProgram program;
     CScreenManager& screens = program.screens;
     CRunningGame& game = program.game;
 

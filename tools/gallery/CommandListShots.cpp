@@ -1,63 +1,30 @@
 #include "CommandListShots.h"
+#include "CGalleryWorld.h"
 
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
 #include "commands/info/CCountryInfoWizard.h"
 #include "commands/info/CGeneralInfoWizard.h"
 #include "commands/pickers/CGeneralChoiceDialog.h"
-#include "data/CScenarioImage.h"
 #include "game/CRunningGame.h"
 #include "game/FocusLists.h"
-#include "game/GameImages.h"
 #include "support/UiDriver.h"
 
-#include <algorithm>
-#include <cstring>
 #include <memory>
 
 namespace gallery {
 
 namespace list_shots {
 
-constexpr uint32_t kScenarioResource = 150;
-constexpr uint32_t kMessagesResource = 135;
-
-// The demo scenario as a running game with the first ruler in command at home, and the message file the
-// command screens read, for one entry.
-class CDemoCommandWorld {
+// The demo world with nothing known yet of other countries and generals, as at a game's start.
+class CDemoCommandWorld : public CGalleryWorld {
 public:
-    explicit CDemoCommandWorld(CGalleryStage& stage) {
-        std::vector<uint8_t> bytes;
-        if (stage.Screens().ReadResource(kMessagesResource, bytes))
-            m_messages = LoadMessageTable(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        auto image = std::make_unique<CScenarioImage>();
-        if (!stage.Screens().ReadResource(kScenarioResource, bytes))
+    explicit CDemoCommandWorld(CGalleryStage& stage) : CGalleryWorld(stage) {
+        if (!Ready())
             return;
-        std::memcpy(image->bytes, bytes.data(), std::min<size_t>(bytes.size(), CScenarioImage::SIZE));
-        if (UnpackIntoRunningGame(*image, game, true) != EImageFault::None)
-            return;
-        game.turn.humanFlags[0] = 1;
-        game.turn.currentInfluence = game.Influence(0);
-        game.turn.currentRuler = game.Influence(0)->ruler;
-        game.turn.currentCountry = game.Country(0);
         ClearKnownCountries(game);
         ClearKnownGenerals(game);
-        m_ready = true;
     }
-    ~CDemoCommandWorld() {
-        if (m_messages)
-            FreeMessageTable();
-    }
-    CDemoCommandWorld(const CDemoCommandWorld&) = delete;
-    CDemoCommandWorld& operator=(const CDemoCommandWorld&) = delete;
-
-    bool Ready() const { return m_ready; }
-    CRunningGame game;
-
-private:
-    bool m_messages = false;
-    bool m_ready = false;
 };
 
 }  // namespace list_shots
