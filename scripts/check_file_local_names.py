@@ -30,6 +30,7 @@ LIBRARIES = {
     "kv_editor": ("src/editor", ()),
     "kv_twitter": ("src/twitter", ()),
     "kv_tools": ("tools/lib", ()),
+    "kv_gallery": ("tools/gallery", ("tools/gallery/program",)),
 }
 
 DECLARATION = re.compile(

@@ -46,13 +46,13 @@
 
 namespace gallery {
 
+std::string Sjis(const char* utf8) { return platform::Utf8ToShiftJis(utf8); }
+
 // Named rather than anonymous: the stage below keeps these as members.
 namespace stage_parts {
 
 constexpr uint32_t kMessageFileResource = 135;
 constexpr uint32_t kHeapSize = 8u << 20;
-
-std::string Sjis(const char* utf8) { return platform::Utf8ToShiftJis(utf8); }
 
 // The demo scenarios as the title's dialogs list them: enough rows to scroll, rulers to tick.
 class CGalleryScenarios : public ITitleScenarios {

@@ -22,6 +22,9 @@ class UiDriver;
 
 namespace gallery {
 
+// A sample text written in UTF-8 here, in the Shift-JIS the screens draw.
+std::string Sjis(const char* utf8);
+
 struct SGalleryShot {
     std::string name;
     std::vector<uint32_t> pixels;  // 1280 x 720, 0xAARRGGBB, empty unless pictures are kept

@@ -20,8 +20,6 @@ namespace gallery {
 
 namespace general_shots {
 
-std::string Sjis(const char* utf8) { return platform::Utf8ToShiftJis(utf8); }
-
 void LoadFacesOnce(CGalleryStage& stage) {
     stage.Screens().SetFacePictureReader([](uint16_t face, uint8_t* pixels) { return ReadFacePicture(face, pixels); });
     CFaceCatalog& catalog = GetFaceCatalog();
