@@ -54,14 +54,25 @@ constexpr int32_t kDomesticKeypadSlot = 89;
 constexpr int32_t kDomesticMilitaryMenuSlot = 53;
 
 
+// What the keypad showed when the user last pressed one of its buttons, and how long he has waited since.
+struct SKeypadPresses {
+    std::string shownAtPress = "-";
+    int waited = 0;
+};
+
 // The keypad's number reaches `target` by its own buttons, one press a call: the next digit, Clear after a
-// wrong one, then OK.
-bool StepKeypadTo(CScreenManager& screens, uint32_t id, const std::string& target) {
+// wrong one, then OK. A loaded machine may not have taken the last press yet: the next one waits until the
+// shown number changed (or a while has passed), so that no digit is pressed twice.
+bool StepKeypadTo(CScreenManager& screens, uint32_t id, const std::string& target, SKeypadPresses& presses) {
     int32_t x = 0;
     int32_t y = 0;
     std::string shown = PaneText(screens, kDomesticKeypadSlot, "COUNT_TXT");
     if (shown == "0")
         shown.clear();
+    if (shown == presses.shownAtPress && ++presses.waited < 20)
+        return false;
+    presses.shownAtPress = shown;
+    presses.waited = 0;
     std::string pane;
     if (shown == target)
         pane = "BTN_OK";
@@ -102,6 +113,7 @@ TEST(DomesticMonth, TheRulerGivesCharityConscriptsAndWaitsToTheNextMonth) {
         program_user::SNewGameWalk newGame;
         bool answered = false;
         int settle = 0;
+        SKeypadPresses presses;
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
             const uint32_t id = program.shellScreens.windowId.load();
@@ -151,7 +163,7 @@ TEST(DomesticMonth, TheRulerGivesCharityConscriptsAndWaitsToTheNextMonth) {
                 if (!Shown(screens, kDomesticKeypadSlot))
                     stage.store(CHARITY_END);
                 else
-                    StepKeypadTo(screens, id, "500");
+                    StepKeypadTo(screens, id, "500", presses);
                 break;
             case CHARITY_END:
                 // The strategist's question, when he advises: Yes.
@@ -189,7 +201,7 @@ TEST(DomesticMonth, TheRulerGivesCharityConscriptsAndWaitsToTheNextMonth) {
                 if (!Shown(screens, kDomesticKeypadSlot))
                     stage.store(DISTRIBUTE_PICK);
                 else
-                    StepKeypadTo(screens, id, "5");
+                    StepKeypadTo(screens, id, "5", presses);
                 break;
             case DISTRIBUTE_PICK:
                 // The distribution page: the governor's unit (the first row) takes the pool.
@@ -203,7 +215,7 @@ TEST(DomesticMonth, TheRulerGivesCharityConscriptsAndWaitsToTheNextMonth) {
                 if (!Shown(screens, kDomesticKeypadSlot))
                     stage.store(DISTRIBUTE_CONFIRM);
                 else
-                    StepKeypadTo(screens, id, PaneText(screens, kDomesticKeypadSlot, "BTN_MAX_TXT"));
+                    StepKeypadTo(screens, id, PaneText(screens, kDomesticKeypadSlot, "BTN_MAX_TXT"), presses);
                 break;
             case DISTRIBUTE_CONFIRM:
                 if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
