@@ -34,7 +34,7 @@ function(kv_add_test_group label program)
   add_dependencies(tests_${label} ${program})
 endfunction()
 
-# kv_add_test_suite(<name> DIR <folder> DEPS <targets>... [LABELS <labels>...] [THREADS])
+# kv_add_test_suite(<name> DIR <folder> DEPS <targets>... [LABELS <labels>...] [THREADS] [TIMEOUT <seconds>])
 # One GoogleTest program per test folder; every test runs headless (offscreen video, dummy audio), and
 # carries the LABELS given (`input`: the suite covers code that reads outside files; `rules`: the game's
 # rules). THREADS marks a suite whose code runs on more than one thread (render thread, workers): both its
@@ -43,7 +43,12 @@ endfunction()
 # sanitizer they run with leak detection off, because what leaks there lies inside Mesa's and SDL's code,
 # which cannot be symbolised. Every other test is leak-checked.
 function(kv_add_test_suite name)
-  cmake_parse_arguments(ARG "THREADS" "DIR" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADS" "DIR;TIMEOUT" "DEPS;LABELS" ${ARGN})
+  if(ARG_TIMEOUT)
+    set(KV_TEST_TIMEOUT ${ARG_TIMEOUT})
+  else()
+    set(KV_TEST_TIMEOUT 300)
+  endif()
   set(gl_labels gl)
   if(ARG_THREADS)
     list(APPEND ARG_LABELS threads)
@@ -115,8 +120,9 @@ function(kv_add_test_program name sources deps labels environment_changes)
   endif()
   # Tests that compare with committed files (assets, seed corpora) find them from the source root.
   target_compile_definitions(${name} PRIVATE KV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  # A loaded two-core machine plays the whole-program tests in about two minutes: room enough for them.
-  set(properties "ENVIRONMENT \"SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy\" TIMEOUT 300")
+  # Five minutes a test unless its suite gives its own TIMEOUT (the whole-program tests, which play months and
+  # restarts and take three minutes and more on a loaded machine).
+  set(properties "ENVIRONMENT \"SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy\" TIMEOUT ${KV_TEST_TIMEOUT}")
   if(labels)
     string(APPEND properties " LABELS \"${labels}\"")
     foreach(label ${labels})
