@@ -8,7 +8,6 @@
 #include "editor/lists/CEditBushouSelect.h"
 #include "orvik_plume/CUserException.h"
 #include "orvik_plume/IPaneScreen.h"
-#include "orvik_plume/PanePool.h"
 #include "support/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +29,6 @@ protected:
         ASSERT_TRUE(ui->Started()) << ui->Error();
         paneScreen = std::make_unique<CScreenPaneScreen>(ui->Screens());
         SetPaneScreen(paneScreen.get());
-        ResetPanePool();
         // Named generals at 2, 5 and 9 of the record table; 5 and 9 share a face.
         const struct {
             int index;

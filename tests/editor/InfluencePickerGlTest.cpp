@@ -8,7 +8,6 @@
 #include "editor/lists/InfluencePickerRows.h"
 #include "orvik_plume/CUserException.h"
 #include "orvik_plume/IPaneScreen.h"
-#include "orvik_plume/PanePool.h"
 #include "support/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +27,6 @@ protected:
         ASSERT_TRUE(ui->Started()) << ui->Error();
         paneScreen = std::make_unique<CScreenPaneScreen>(ui->Screens());
         SetPaneScreen(paneScreen.get());
-        ResetPanePool();
         // Influences 2 and 5 have rulers; 5 has a strategist and names 2 its main enemy.
         std::strcpy(tables->generals[10].name, "Hojo");
         std::strcpy(tables->generals[11].name, "Takeda");

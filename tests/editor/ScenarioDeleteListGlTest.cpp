@@ -8,7 +8,6 @@
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CUserException.h"
 #include "orvik_plume/IPaneScreen.h"
-#include "orvik_plume/PanePool.h"
 #include "support/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +39,6 @@ TEST(ScenarioDeleteListGl, AFileThatStaysKeepsItsRowAndANoticeSaysSo) {
     ASSERT_TRUE(ui.Started()) << ui.Error();
     CScreenPaneScreen paneScreen(ui.Screens());
     SetPaneScreen(&paneScreen);
-    ResetPanePool();
 
     std::vector<SScenarioListEntry> entries = {DeleteListUserEntry("ScnData_a.dat", "A"),
                                                DeleteListUserEntry("ScnData_b.dat", "B")};
@@ -100,7 +98,6 @@ TEST(ScenarioDeleteListGl, EveryUserScenarioHasARowPastAThousandAndTwentyFour) {
     ASSERT_TRUE(ui.Started()) << ui.Error();
     CScreenPaneScreen paneScreen(ui.Screens());
     SetPaneScreen(&paneScreen);
-    ResetPanePool();
     std::vector<SScenarioListEntry> entries;
     for (int i = 0; i < 1100; ++i) {
         const std::string file = "ScnData_" + std::to_string(i) + ".dat";

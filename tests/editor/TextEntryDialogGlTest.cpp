@@ -10,7 +10,6 @@
 #include "editor/text/TextEntryRun.h"
 #include "orvik_plume/CUserException.h"
 #include "orvik_plume/IPaneScreen.h"
-#include "orvik_plume/PanePool.h"
 #include "platform/ime/SdlTextInputService.h"
 #include "support/UiDriver.h"
 
@@ -39,14 +38,12 @@ protected:
         ASSERT_TRUE(ui.Started()) << ui.Error();
         paneScreen = std::make_unique<CScreenPaneScreen>(ui.Screens());
         SetPaneScreen(paneScreen.get());
-        ResetPanePool();
         platform::ime::SetTextInputService(&service);
         ui.messages[1771] = "Decide";
         ui.messages[1772] = "Back";
     }
     void TearDown() override {
         platform::ime::SetTextInputService(nullptr);
-        ResetPanePool();
         SetPaneScreen(nullptr);
     }
 

@@ -53,7 +53,6 @@ TEST(TextEntryUiDriverGlTest, JapaneseNameTypedThroughSdlEventsReachesTheEdit) {
     ASSERT_TRUE(ui.Started()) << ui.Error();
     CScreenPaneScreen paneScreen(ui.Screens());
     SetPaneScreen(&paneScreen);
-    ResetPanePool();
     platform::ime::SdlTextInputService service;
     platform::ime::SetTextInputService(&service);
 
@@ -107,7 +106,6 @@ TEST(TextEntryUiDriverGlTest, JapaneseNameTypedThroughSdlEventsReachesTheEdit) {
     EXPECT_EQ(service.RefusedCount(), 0u);
 
     platform::ime::SetTextInputService(nullptr);
-    ResetPanePool();
     SetPaneScreen(nullptr);
 }
 

@@ -13,7 +13,6 @@
 #include "editor/scenario/CScenarioEditSession.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/IPaneScreen.h"
-#include "orvik_plume/PanePool.h"
 #include "support/UiDriver.h"
 #include "app/PresentedFrame.h"
 #include "e2e/FramePng.h"
@@ -80,7 +79,6 @@ protected:
         ASSERT_TRUE(ui.Started()) << ui.Error();
         paneScreen = std::make_unique<CScreenPaneScreen>(ui.Screens());
         orvik_plume::SetPaneScreen(paneScreen.get());
-        orvik_plume::ResetPanePool();
         PutCountryMaps();
     }
     void TearDown() override {

@@ -17,7 +17,6 @@
 #include "editor/scenario/CScenarioEditSession.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/IPaneScreen.h"
-#include "orvik_plume/PanePool.h"
 #include "support/UiDriver.h"
 #include "app/PresentedFrame.h"
 #include "e2e/FramePng.h"
@@ -54,7 +53,6 @@ protected:
         savedDefaults = GetDefaultBattleFields();
         paneScreen = std::make_unique<CScreenPaneScreen>(ui.Screens());
         orvik_plume::SetPaneScreen(paneScreen.get());
-        orvik_plume::ResetPanePool();
         auto image = std::make_unique<CScenarioImage>();
         ASSERT_TRUE(LoadScenarioResource(1, *image));
         ClearGameTables();

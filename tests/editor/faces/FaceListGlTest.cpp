@@ -7,7 +7,6 @@
 #include "editor/faces/CDlgEditFaceList.h"
 #include "orvik_plume/CUserException.h"
 #include "orvik_plume/IPaneScreen.h"
-#include "orvik_plume/PanePool.h"
 #include "support/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +26,6 @@ protected:
         ASSERT_TRUE(ui->Started()) << ui->Error();
         paneScreen = std::make_unique<CScreenPaneScreen>(ui->Screens());
         SetPaneScreen(paneScreen.get());
-        ResetPanePool();
         // Faces 0..29: even faces in category 4, odd ones in category 2.
         CFaceCatalog& catalog = GetFaceCatalog();
         catalog.Reset();

@@ -13,7 +13,6 @@
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/CUserException.h"
 #include "orvik_plume/IPaneScreen.h"
-#include "orvik_plume/PanePool.h"
 #include "support/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +33,6 @@ protected:
         ASSERT_TRUE(ui->Started()) << ui->Error();
         paneScreen = std::make_unique<CScreenPaneScreen>(ui->Screens());
         SetPaneScreen(paneScreen.get());
-        ResetPanePool();
         // Influence 0 ruled by general 0 in country 0; general 1 serves it there.
         SGameRecordTables& tables = GetScenarioTables();
         std::memset(static_cast<void*>(&tables), 0, sizeof(tables));
