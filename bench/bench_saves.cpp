@@ -140,38 +140,33 @@ void BM_SaveGame(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_PlainWrite(benchmark::State& state) {
-    SSaveBench& bench = Bench();
-    if (!bench.Run(FILE_JOB_FILL_AND_WRITE)) {
-        state.SkipWithError("the save failed");
+// The game saved once, so that its file is there to compare with; false (and the benchmark skipped) if not.
+bool SavedOnce(benchmark::State& state) {
+    if (Bench().Run(FILE_JOB_FILL_AND_WRITE))
+        return true;
+    state.SkipWithError("the save failed");
+    return false;
+}
+
+void TimePlainWrites(benchmark::State& state, bool syncFolder) {
+    if (!SavedOnce(state))
         return;
-    }
     const std::vector<uint8_t> bytes = SavedFile();
     for (auto _ : state)
-        if (!PlainWrite(bench.home / "plain", bytes))
+        if (!PlainWrite(Bench().home / "plain", bytes, syncFolder))
             state.SkipWithError("the plain write failed");
 }
+
+void BM_PlainWrite(benchmark::State& state) { TimePlainWrites(state, false); }
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_PlainWriteSyncedFolder(benchmark::State& state) {
-    SSaveBench& bench = Bench();
-    if (!bench.Run(FILE_JOB_FILL_AND_WRITE)) {
-        state.SkipWithError("the save failed");
-        return;
-    }
-    const std::vector<uint8_t> bytes = SavedFile();
-    for (auto _ : state)
-        if (!PlainWrite(bench.home / "plain", bytes, true))
-            state.SkipWithError("the plain write failed");
-}
+void BM_PlainWriteSyncedFolder(benchmark::State& state) { TimePlainWrites(state, true); }
 BENCHMARK(BM_PlainWriteSyncedFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadGame(benchmark::State& state) {
     SSaveBench& bench = Bench();
-    if (!bench.Run(FILE_JOB_FILL_AND_WRITE)) {
-        state.SkipWithError("the save failed");
+    if (!SavedOnce(state))
         return;
-    }
     for (auto _ : state)
         if (!bench.Run(FILE_JOB_READ_SAVE))
             state.SkipWithError("the load failed");
@@ -179,11 +174,8 @@ void BM_LoadGame(benchmark::State& state) {
 BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlainRead(benchmark::State& state) {
-    SSaveBench& bench = Bench();
-    if (!bench.Run(FILE_JOB_FILL_AND_WRITE)) {
-        state.SkipWithError("the save failed");
+    if (!SavedOnce(state))
         return;
-    }
     const fs::path file = GetSaveFolderPath() / GetAppString(APP_STRING_PLAY_FOLDER) / "PlayData04.dat";
     for (auto _ : state) {
         std::vector<uint8_t> bytes;

@@ -254,27 +254,17 @@ TEST(DomesticMonth, TheRulerGivesCharityConscriptsAndWaitsToTheNextMonth) {
                 }
                 break;
             case TO_TITLE:
-                if (PaneCentre(screens, CCommonYesNoAppDialog::kAppSlot, "BTN_YES", &x, &y) ||
-                    PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
-                    PushClick(id, x, y);
-                } else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_NEW", &x, &y)) {
-                    PushClick(id, x, y);
-                } else if (program.shellScreens.titles.load() >= 2 &&
-                           PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_03", &x, &y)) {
-                    PushClick(id, x, y);
-                    stage.store(EXIT);
-                } else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y)) {
-                    PushClick(id, x, y);
+                switch (program_user::StepBackToTitle(screens, id, program.shellScreens.titles.load())) {
+                case program_user::EBackToTitle::ExitClicked: stage.store(EXIT); break;
+                case program_user::EBackToTitle::Nothing:
+                    if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y))
+                        PushClick(id, x, y);
+                    break;
+                case program_user::EBackToTitle::Clicked: break;
                 }
                 break;
             case EXIT:
-                if (PaneCentre(screens, CCommonYesNoAppDialog::kAppSlot, "BTN_YES", &x, &y) ||
-                    PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y))
-                    PushClick(id, x, y);
-                else if (!Shown(screens, LAYOUT_TITLE_MENU))
-                    PushClick(id, 8, 8);
-                else if (PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_03", &x, &y))
-                    PushClick(id, x, y);
+                program_user::StepExitFromTitle(screens, id);
                 break;
             default: break;
             }

@@ -26,6 +26,7 @@
 #include "support/HeadlessProgramPlatform.h"
 #include "support/TempFolder.h"
 #include "app/PresentedFrame.h"
+#include "e2e/EditorProgram.h"
 #include "e2e/ProgramUser.h"
 
 #include <SDL2/SDL.h>
@@ -46,6 +47,7 @@
 namespace {
 
 
+using program_user::EditorProgram;
 using program_user::PaneCentre;
 using program_user::PushClick;
 using program_user::RecordingSound;
@@ -53,33 +55,6 @@ using program_user::Shown;
 using program_user::WatchedShellScreens;
 using program_user::PushKey;
 using program_user::PushTextInput;
-
-// The program's parts as kavrel puts them together, the editor among them.
-struct EditorProgram {
-    EditorProgram() {
-        shellScreens.SetTitleScenarios(&scenarios);
-        scenarios.SetSaveData(&data);
-        services.data = &data;
-        services.screen = &screens;
-        services.sound = &sound;
-        services.shellScreens = &shellScreens;
-        services.editor = &editor;
-    }
-
-    CGameDataServices data;
-    RecordingSound sound;
-    CScreenManager screens{
-        [this](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); }};
-    CScreenHostInstallation installation{screens, &sound, &data, nullptr};
-    CProgramContentScan scan;
-    WatchedShellScreens shellScreens{scan, screens, sound};
-    CRunningGame game;
-    CTitleScenarioChoice scenarios{game};
-    CProgramEditorData editorData{data, nullptr};
-    CProgramEditorViews editor{screens, editorData, &sound};
-    CShellServices services;
-    test_support::HeadlessProgramPlatform headless;
-};
 
 std::vector<std::filesystem::path> ScenarioFiles(const std::filesystem::path& home) {
     std::vector<std::filesystem::path> found;

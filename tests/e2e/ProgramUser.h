@@ -8,6 +8,7 @@
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/util/AppTypes.h"
+#include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "platform/window/Window.h"
 #include "sound/IGameSoundService.h"
 
@@ -187,6 +188,49 @@ inline bool StepNewGame(CScreenManager& screens, uint32_t windowId, SNewGameWalk
         return false;
     }
     return true;
+}
+
+// Yes on whichever question shows: the game's own placed one or the application's (the quit question).
+inline bool ClickYes(CScreenManager& screens, uint32_t windowId) {
+    int32_t x = 0;
+    int32_t y = 0;
+    if (!PaneCentre(screens, CCommonYesNoAppDialog::kAppSlot, "BTN_YES", &x, &y) &&
+        !PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y))
+        return false;
+    PushClick(windowId, x, y);
+    return true;
+}
+
+// One step from the command view back to the title: yes to the question, the misc menu's New, and once the
+// title shows again (its `titles`-th time) the title menu's Exit.
+enum class EBackToTitle { Nothing, Clicked, ExitClicked };
+inline EBackToTitle StepBackToTitle(CScreenManager& screens, uint32_t windowId, int titles) {
+    int32_t x = 0;
+    int32_t y = 0;
+    if (ClickYes(screens, windowId))
+        return EBackToTitle::Clicked;
+    if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_NEW", &x, &y)) {
+        PushClick(windowId, x, y);
+        return EBackToTitle::Clicked;
+    }
+    if (titles >= 2 && PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_03", &x, &y)) {
+        PushClick(windowId, x, y);
+        return EBackToTitle::ExitClicked;
+    }
+    return EBackToTitle::Nothing;
+}
+
+// One step of quitting from the title: yes to the quit question, a click away from anything over the title,
+// else the title menu's Exit.
+inline void StepExitFromTitle(CScreenManager& screens, uint32_t windowId) {
+    int32_t x = 0;
+    int32_t y = 0;
+    if (ClickYes(screens, windowId))
+        return;
+    if (!Shown(screens, LAYOUT_TITLE_MENU))
+        PushClick(windowId, 8, 8);
+    else if (PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_03", &x, &y))
+        PushClick(windowId, x, y);
 }
 
 }  // namespace program_user

@@ -19,6 +19,7 @@
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "support/HeadlessProgramPlatform.h"
 #include "support/TempFolder.h"
+#include "e2e/EditorProgram.h"
 #include "e2e/ProgramUser.h"
 
 #include <gtest/gtest.h>
@@ -33,38 +34,13 @@
 
 namespace {
 
+using program_user::EditorProgram;
 using program_user::PaneCentre;
 using program_user::PaneText;
 using program_user::PushClick;
 using program_user::RecordingSound;
 using program_user::Shown;
 using program_user::WatchedShellScreens;
-
-struct RegisteredGeneralProgram {
-    RegisteredGeneralProgram() {
-        shellScreens.SetTitleScenarios(&scenarios);
-        scenarios.SetSaveData(&data);
-        services.data = &data;
-        services.screen = &screens;
-        services.sound = &sound;
-        services.shellScreens = &shellScreens;
-        services.editor = &editor;
-    }
-
-    CGameDataServices data;
-    RecordingSound sound;
-    CScreenManager screens{
-        [this](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); }};
-    CScreenHostInstallation installation{screens, &sound, &data, nullptr};
-    CProgramContentScan scan;
-    WatchedShellScreens shellScreens{scan, screens, sound};
-    CRunningGame game;
-    CTitleScenarioChoice scenarios{game};
-    CProgramEditorData editorData{data, nullptr};
-    CProgramEditorViews editor{screens, editorData, &sound};
-    CShellServices services;
-    test_support::HeadlessProgramPlatform headless;
-};
 
 struct SRunSeen {
     int exitCode = -1;
@@ -76,7 +52,7 @@ struct SRunSeen {
 
 // One run of the program. With make set the user makes a general; otherwise he only looks at the list.
 SRunSeen RunOnce(bool make) {
-    RegisteredGeneralProgram program;
+    EditorProgram program;
     CScreenManager& screens = program.screens;
     WatchedShellScreens& shellScreens = program.shellScreens;
     SRunSeen seen;

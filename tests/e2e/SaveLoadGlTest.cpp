@@ -372,10 +372,9 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
                     }
                     break;
                 case 2:
-                    if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y) ||
-                        PaneCentre(screens, CCommonYesNoAppDialog::kAppSlot, "BTN_YES", &x, &y))
-                        PushClick(id, x, y);
-                    else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_EXIT", &x, &y))
+                    if (program_user::ClickYes(screens, id))
+                        break;
+                    if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_EXIT", &x, &y))
                         PushClick(id, x, y);
                     else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y))
                         PushClick(id, x, y);

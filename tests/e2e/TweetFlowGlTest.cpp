@@ -215,9 +215,7 @@ TEST(TweetFlow, PrintScreenInTheCommandViewThenTheOverlaysTweetPostsTheNewestPic
                 }
                 break;
             case CLOSE:
-                if (PaneCentre(screens, CCommonYesNoAppDialog::kAppSlot, "BTN_YES", &x, &y) ||
-                    PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y))
-                    PushClick(id, x, y);
+                program_user::ClickYes(screens, id);
                 break;
             default: break;
             }
