@@ -1,6 +1,6 @@
 #include "commands/basic/AbandonCommand.h"
 
-#include "app/IScreenManager.h"
+#include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/util/MessageTable.h"
 #include "commands/basic/BasicCommands.h"

@@ -1,6 +1,6 @@
 #include "commands/basic/BasicCommands.h"
 
-#include "app/IScreenManager.h"
+#include "app/screen/CScreenManager.h"
 #include "app/program/MainLoop.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/util/AppTypes.h"

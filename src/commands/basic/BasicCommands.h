@@ -2,14 +2,14 @@
 #include "commands/kit/Refusals.h"
 
 class CRunningGame;
-class IScreenManager;
+class CScreenManager;
 
 namespace commands {
 
 // The commands of the command view that need no wizard.
 struct SCommandContext {
     CRunningGame& game;
-    IScreenManager& screens;
+    CScreenManager& screens;
 };
 
 // Wait: asks (message 2427 with the ruler's name) and on yes ends the country's turn.

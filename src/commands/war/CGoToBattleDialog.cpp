@@ -7,7 +7,7 @@
 
 namespace commands {
 
-CGoToBattleDialog::CGoToBattleDialog(IScreenManager& screens, int32_t picture, std::string text,
+CGoToBattleDialog::CGoToBattleDialog(CScreenManager& screens, int32_t picture, std::string text,
                                      std::function<bool(const std::string&)> ask)
     : CDialog(static_cast<int32_t>(LAYOUT_GOTO_BATTLE), 0), m_screens(screens), m_picture(picture),
       m_text(std::move(text)), m_ask(std::move(ask)), m_question([this] { Ask(); }) {
@@ -19,8 +19,7 @@ bool CGoToBattleDialog::OnInitDialog() {
     HideMainCommandPanels(m_screens, true);
     if (!CDialog::OnInitDialog())
         return false;
-    if (auto* manager = dynamic_cast<CScreenManager*>(&m_screens))
-        manager->SetPaneStillImage(GetLayoutSlot(), "ICON_STILL", m_picture);
+    m_screens.SetPaneStillImage(GetLayoutSlot(), "ICON_STILL", m_picture);
     m_question.Restart();
     return true;
 }

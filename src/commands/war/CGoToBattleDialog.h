@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-class IScreenManager;
+class CScreenManager;
 
 namespace commands {
 
@@ -18,7 +18,7 @@ public:
     static constexpr int32_t kQuestionPlacement = 10;
 
     // ask: the question itself (tests give a scripted one; null asks the placed yes/no question).
-    CGoToBattleDialog(IScreenManager& screens, int32_t picture, std::string text,
+    CGoToBattleDialog(CScreenManager& screens, int32_t picture, std::string text,
                       std::function<bool(const std::string&)> ask = nullptr);
 
     bool OnInitDialog() override;
@@ -30,7 +30,7 @@ public:
 private:
     void Ask();
 
-    IScreenManager& m_screens;
+    CScreenManager& m_screens;
     int32_t m_picture;
     std::string m_text;
     std::function<bool(const std::string&)> m_ask;

@@ -1,6 +1,6 @@
 #include "commands/war/CWarEndDialog.h"
 
-#include "app/IScreenManager.h"
+#include "app/screen/CScreenManager.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "sound/IGameSoundService.h"
@@ -14,7 +14,7 @@ CWarEndDialog::CWarEndDialog(SWarResultInfo info, SWarEndServices services)
 bool CWarEndDialog::OnInitDialog() {
     if (!CDialog::OnInitDialog())
         return false;
-    IScreenManager* screens = m_services.screens;
+    CScreenManager* screens = m_services.screens;
     const int32_t slot = GetLayoutSlot();
     if (screens != nullptr) {
         for (int32_t hidden : {LAYOUT_MAININFO_CITY_01, LAYOUT_MAINCOMMAND_NEW, LAYOUT_MAININFO_MSG_LINE_01})
@@ -32,8 +32,8 @@ bool CWarEndDialog::OnInitDialog() {
         SetPaneImage("ICON_BG_LINE", 0);
         ShowPane("ICON_BG_LINE", true);
         ShowPane("ST_MESSAGE", true);
-        if (auto* manager = dynamic_cast<CScreenManager*>(screens))
-            manager->SetPaneStillImage(slot, "IMG_STILL", m_info.picture);
+        if (screens != nullptr)
+            screens->SetPaneStillImage(slot, "IMG_STILL", m_info.picture);
         const std::string message = m_info.firstText + "\n" + m_info.secondText;
         SetPaneText("ST_MESSAGE", message.c_str());
         if (screens != nullptr) {
@@ -83,8 +83,7 @@ void CWarEndDialog::OnOK() { Close(); }
 
 void CWarEndDialog::Close() {
     if (BattleLayout() && m_services.screens != nullptr) {
-        if (auto* manager = dynamic_cast<CScreenManager*>(m_services.screens))
-            manager->ApplyFadeToBattleLayers(255);
+        m_services.screens->ApplyFadeToBattleLayers(255);
         m_services.screens->BeginFadeToBlack(m_services.closeFadeMs);
     }
     KillTimer(kTimerId);
@@ -93,7 +92,7 @@ void CWarEndDialog::Close() {
 
 void CWarEndDialog::OnDestroy() {
     CDialog::OnDestroy();
-    if (IScreenManager* screens = m_services.screens) {
+    if (CScreenManager* screens = m_services.screens) {
         screens->ShowLayout(BattleLayout() ? LAYOUT_BTLRESULT : LAYOUT_MAININFO_CITY_02, false, false);
         for (int32_t shown : {LAYOUT_MAININFO_CITY_01, LAYOUT_MAINCOMMAND_NEW, LAYOUT_MAININFO_MSG_LINE_01})
             screens->ShowLayout(shown, true, false);

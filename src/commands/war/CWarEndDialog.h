@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-class IScreenManager;
+class CScreenManager;
 namespace sonel {
 class IGameSoundService;
 }
@@ -25,7 +25,7 @@ struct SWarResultInfo {
 
 // What the screen needs of the program: the screens, the sound, the clock and the rule of its own close.
 struct SWarEndServices {
-    IScreenManager* screens = nullptr;
+    CScreenManager* screens = nullptr;
     sonel::IGameSoundService* sound = nullptr;
     std::function<int64_t()> now;        // milliseconds, 64 bits
     bool effectsOn = true;

@@ -1,6 +1,6 @@
 #include "commands/war/CWarfareWizard.h"
 
-#include "app/IScreenManager.h"
+#include "app/screen/CScreenManager.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/util/MessageTable.h"
@@ -36,7 +36,7 @@ CCountryPage::SSpec WarCountrySpec(const SWarfareWizardHooks& hooks, CRunningGam
     CCountryPage::SSpec spec;
     spec.messageLine = kWarCountryLine;
     spec.mode = kWarTargetMode;
-    if (IScreenManager* screens = hooks.screens)
+    if (CScreenManager* screens = hooks.screens)
         spec.selectOnMap = [screens, &game](const SCountryData* c) { screens->SelectRulerOnMap(game.IndexOf(c)); };
     return spec;
 }
@@ -70,7 +70,7 @@ CAmountPage::SSpec WarAmountSpec(CRunningGame& game, const SWarfareWizardHooks& 
     };
     // Only the gold page swaps the country panels for the summary; the rice page keeps it.
     if (!rice && hooks.screens != nullptr) {
-        IScreenManager* screens = hooks.screens;
+        CScreenManager* screens = hooks.screens;
         spec.onSetActive = [screens] {
             screens->ShowLayout(LAYOUT_MAININFO_BATTLE, true, false);
             screens->ShowLayout(LAYOUT_MAININFO_CITY_01, false, false);
@@ -223,7 +223,7 @@ CWarfareWizard::CWarfareWizard(CRunningGame& game, SWarfareWizardHooks hooks)
 }
 
 void CWarfareWizard::FillSummary() {
-    IScreenManager* screens = m_hooks.screens;
+    CScreenManager* screens = m_hooks.screens;
     const SCountryData* home = m_game.turn.currentCountry;
     const SCountryData* target = Target();
     if (screens == nullptr || home == nullptr || target == nullptr)
@@ -234,12 +234,10 @@ void CWarfareWizard::FillSummary() {
     screens->SetPaneText(slot, "TITLE_TXT_000", text);
     screens->SetPaneText(slot, "TITLE_TXT_001", home->name);
     screens->SetPaneText(slot, "SUB_TITLE_TXT", GetMessageText(kSummaryTitleLine));
-    if (auto* manager = dynamic_cast<CScreenManager*>(screens)) {
-        uint32_t colour = 0;
-        const int32_t palette = InfluencePaletteIndex(m_game, home->owner);
-        if (palette >= 0 && manager->GetRulerColour(0, palette, &colour))
-            manager->SetPaneColour(slot, manager->FindPane(slot, "ICON_FLAG"), colour);
-    }
+    uint32_t colour = 0;
+    const int32_t palette = InfluencePaletteIndex(m_game, home->owner);
+    if (palette >= 0 && screens->GetRulerColour(0, palette, &colour))
+        screens->SetPaneColour(slot, screens->FindPane(slot, "ICON_FLAG"), colour);
     const uint8_t targetNumber = m_game.IndexOf(target);
     std::snprintf(text, sizeof(text), "%2d%s", targetNumber + 1, target->name);
     screens->SetPaneText(slot, "CAPTION_TXT_06", text);

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-class IScreenManager;
+class CScreenManager;
 
 namespace commands {
 
 // What the war wizard needs from outside its pages: the screens for the map and the battle summary, and the
 // keypad (tests give a scripted one; null runs the program's keypad).
 struct SWarfareWizardHooks {
-    IScreenManager* screens = nullptr;
+    CScreenManager* screens = nullptr;
     std::function<int32_t(const std::string& caption, int32_t minimum, int32_t maximum, int32_t initial,
                           int32_t place, int32_t& value)>
         runKeypad;

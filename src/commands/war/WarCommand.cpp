@@ -1,6 +1,6 @@
 #include "commands/war/WarCommand.h"
 
-#include "app/IScreenManager.h"
+#include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/util/MessageTable.h"
 #include "commands/basic/BasicCommands.h"
@@ -48,7 +48,7 @@ bool RunWarCommand(SCommandContext& context, int32_t id) {
 
 void OnWar(SCommandContext& context, const SWarCommandHooks& hooks) {
     CRunningGame& game = context.game;
-    IScreenManager& screens = context.screens;
+    CScreenManager& screens = context.screens;
     if (game.turn.currentCountry == nullptr)
         return;
     if (!RunChecks(game, {{[&] { return AnyGeneralAvailable(game); }, SRefusal::Coded(kRefuseNoAvailableGeneral)},
@@ -75,7 +75,7 @@ void OnWar(SCommandContext& context, const SWarCommandHooks& hooks) {
         screens.SelectRulerOnMap(game.IndexOf(home));
 }
 
-bool SendArmyToBattle(CRunningGame& game, IScreenManager& screens, const CWarfareWizard& wizard,
+bool SendArmyToBattle(CRunningGame& game, CScreenManager& screens, const CWarfareWizard& wizard,
                       const SWarCommandHooks& hooks) {
     SCountryData* home = game.turn.currentCountry;
     SCountryData* target = wizard.Target();

@@ -6,7 +6,7 @@
 #include <string>
 
 class CRunningGame;
-class IScreenManager;
+class CScreenManager;
 
 namespace commands {
 
@@ -28,7 +28,7 @@ void OnWar(SCommandContext& context, const SWarCommandHooks& hooks);
 
 // The march of a finished wizard's choices: the attack order filled, the go-to-battle question asked, and on
 // yes the attack started. True when the army was sent.
-bool SendArmyToBattle(CRunningGame& game, IScreenManager& screens, const CWarfareWizard& wizard,
+bool SendArmyToBattle(CRunningGame& game, CScreenManager& screens, const CWarfareWizard& wizard,
                       const SWarCommandHooks& hooks);
 
 }  // namespace commands

@@ -17,7 +17,7 @@ constexpr int kDefeatMusicEntry = 4;
 
 }  // namespace
 
-void ShowWarResult(CRunningGame& game, IScreenManager& screens, sonel::IGameSoundService& sound,
+void ShowWarResult(CRunningGame& game, CScreenManager& screens, sonel::IGameSoundService& sound,
                    const SWarEndScreen& screen) {
     SWarResultInfo info;
     info.layoutKind = screen.fullScreen ? 1 : 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 class CRunningGame;
-class IScreenManager;
+class CScreenManager;
 struct SWarEndScreen;
 namespace sonel {
 class IGameSoundService;
@@ -11,7 +11,7 @@ namespace commands {
 
 // The rules' war-end screen shown on the war result screen: a full screen on the battle result layout (the
 // outcome, and when lost the sides' line under it), the short one on the event layout with its picture.
-void ShowWarResult(CRunningGame& game, IScreenManager& screens, sonel::IGameSoundService& sound,
+void ShowWarResult(CRunningGame& game, CScreenManager& screens, sonel::IGameSoundService& sound,
                    const SWarEndScreen& screen);
 
 }  // namespace commands
