@@ -15,6 +15,7 @@
 #include "commands/pickers/CGeneralChoiceDialog.h"
 #include "data/SBattleFieldData.h"
 #include "game/CRunningGame.h"
+#include "game/MessageOutput.h"
 #include "game/CommandEffects.h"
 #include "game/GameDataOps.h"
 #include "game/RuleFormulas.h"
@@ -65,6 +66,7 @@ void OnConscript(CRunningGame& game, IScreenManager& screens) {
     }
     const int32_t maximum = static_cast<int32_t>(GetMaxConscription(game));
     game.Presenter().PlaySe(kSeCommandOpen);
+    ResetConsoleCursor(game);
     {
         CCommandScope scope(screens, EScopeKind::Panels);
         CConscriptionWizard wizard(game, maximum);

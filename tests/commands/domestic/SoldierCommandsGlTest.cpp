@@ -39,7 +39,9 @@ TEST(SoldierCommandsGl, OneServingGeneralTakesTheRaisedSoldiersStraight) {
     world.ClickWhenShown(kSoldierSlot, "NLIST_ROW_00");
     world.WhenShown(kKeypadSlot, [&] { keypadMaximum = world.ui.PaneText(kKeypadSlot, "BTN_MAX_TXT"); });
     world.EnterOnKeypad("10");
+    world.game->console.column = 5;  // where an earlier text left it
     ASSERT_TRUE(world.Run(commands::ID_CMD_CONSCRIPT));
+    EXPECT_EQ(world.game->console.column, 38) << "the text console's cursor starts over for the command";
     EXPECT_EQ(keypadMaximum, "40");
     EXPECT_EQ(only->soldiers, 7000);
     EXPECT_EQ(only->training, 72 * 6000 / 7000);
