@@ -49,6 +49,7 @@ using program_user::Shown;
 using program_user::StepNewGame;
 
 using program_user::PushClick;
+using program_user::RunProgramWithin;
 
 void Shoot(CScreenManager& screens, const char* name) {
     if (std::getenv("KV_SCREEN_PNG_DIR") == nullptr)
@@ -172,7 +173,7 @@ TEST(CampaignMonth, ANewGameRunsThroughWaitToTheNextMonthAndBackToTheTitle) {
             }
         }
     });
-    const int exitCode = RunProgram(program.services, program.headless.platform);
+    const int exitCode = RunProgramWithin(300, screens, program.services, program.headless.platform);
     done.store(true);
     user.join();
 

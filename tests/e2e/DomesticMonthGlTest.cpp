@@ -47,6 +47,7 @@ using program_user::CampaignProgram;
 using program_user::PaneCentre;
 using program_user::PaneText;
 using program_user::PushClick;
+using program_user::RunProgramWithin;
 using program_user::Shown;
 using program_user::StepNewGame;
 
@@ -270,7 +271,7 @@ TEST(DomesticMonth, TheRulerGivesCharityConscriptsAndWaitsToTheNextMonth) {
             }
         }
     });
-    const int exitCode = RunProgram(program.services, program.headless.platform);
+    const int exitCode = RunProgramWithin(360, screens, program.services, program.headless.platform);
     done.store(true);
     user.join();
 

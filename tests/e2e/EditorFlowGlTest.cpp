@@ -50,6 +50,7 @@ namespace {
 using program_user::EditorProgram;
 using program_user::PaneCentre;
 using program_user::PushClick;
+using program_user::RunProgramWithin;
 using program_user::RecordingSound;
 using program_user::Shown;
 using program_user::WatchedShellScreens;
@@ -123,6 +124,8 @@ TEST(ProgramEditor, SavesANewScenarioThatNewGameListsAndDeletesItAgain) {
         auto lastSaveClick = std::chrono::steady_clock::now();
         auto lastRenameClick = std::chrono::steady_clock::now() - std::chrono::seconds(10);
         int renameStep = 0;
+        std::chrono::steady_clock::time_point rulersSince{};
+        auto lastCancelClick = std::chrono::steady_clock::now() - std::chrono::seconds(10);
         std::string lastScreen;
         // Notes each screen once as it comes (and keeps its picture when asked to).
         auto meet = [&](const char* screen) {
@@ -157,14 +160,20 @@ TEST(ProgramEditor, SavesANewScenarioThatNewGameListsAndDeletesItAgain) {
                 meet("question");
                 if (stage.load() == DELETE) {
                     deleteAsked.store(true);
-                } else if (stage.load() == SAVE && saved.load()) {
-                    // End after the rename asks, as the scenario was changed; it was saved, so Yes.
-                } else {
+                } else if (stage.load() == EXIT) {
+                    // The quit question: Yes, and Yes again until the program has gone.
                     yesX = x;
                     yesY = y;
                     yesClicked.store(true);
                 }
+                // Else Yes, once: End after the rename asks (the scenario was changed; it was saved), and the new
+                // game's confirmation asks whether to go back to the title (should a click on a slow machine
+                // have reached the rulers' OK).
                 PushClick(id, x, y);
+            } else if (Shown(screens, LAYOUT_SCENARIO_CONFIRM)) {
+                meet("new_game_confirm");
+                if (PaneCentre(screens, LAYOUT_SCENARIO_CONFIRM, "BTN_CANCEL", &x, &y))
+                    PushClick(id, x, y);
             } else if (Shown(screens, LAYOUT_SCENARIO_KUNSYU)) {
                 meet("rulers");
                 if (!rulersShown.load()) {
@@ -172,8 +181,16 @@ TEST(ProgramEditor, SavesANewScenarioThatNewGameListsAndDeletesItAgain) {
                     chosenFile = shellScreens.TitleHost().GetChoice().fileName;
                 }
                 rulersShown.store(true);
-                if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, "BTN_CANCEL", &x, &y))
+                // Cancel once the list has come to rest: a click computed while it still slides in may land on
+                // its OK.
+                const auto now = std::chrono::steady_clock::now();
+                if (rulersSince == std::chrono::steady_clock::time_point{})
+                    rulersSince = now;
+                if (now - rulersSince > std::chrono::milliseconds(1500) && now - lastCancelClick > std::chrono::seconds(2) &&
+                    PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, "BTN_CANCEL", &x, &y)) {
+                    lastCancelClick = now;
                     PushClick(id, x, y);
+                }
             } else if (Shown(screens, LAYOUT_SCENARIO_SELECT)) {
                 meet("new_game_scenarios");
                 if (rulersShown.load()) {
@@ -301,7 +318,7 @@ TEST(ProgramEditor, SavesANewScenarioThatNewGameListsAndDeletesItAgain) {
             }
         }
     });
-    const int exitCode = RunProgram(program.services, program.headless.platform);
+    const int exitCode = RunProgramWithin(260, screens, program.services, program.headless.platform);
     done.store(true);
     user.join();
 

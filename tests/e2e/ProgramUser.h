@@ -5,6 +5,7 @@
 #include "app/program/CMainFrame.h"
 #include "app/program/CMainWindow.h"
 #include "app/program/CProgramShellScreens.h"
+#include "app/program/ProgramMain.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/util/AppTypes.h"
@@ -16,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -149,6 +151,35 @@ inline void TraceShownSlots(CScreenManager& screens, const std::string& what) {
         if (Shown(screens, slot))
             seen += " " + std::to_string(slot);
     std::fprintf(stderr, "%s:%s\n", what.c_str(), seen.c_str());
+}
+
+// The program run as kavrel runs it, given `seconds` to end. A user's walk that lost its way leaves the
+// program waiting on a screen nobody clicks: the test then ends at once, naming the slots still shown, instead
+// of sitting out the test driver's own limit.
+inline int RunProgramWithin(int seconds, CScreenManager& screens, CShellServices services, SProgramPlatform platform) {
+    std::mutex lock;
+    std::condition_variable ended;
+    bool finished = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> held(lock);
+        if (ended.wait_for(held, std::chrono::seconds(seconds), [&] { return finished; }))
+            return;
+        std::string seen;
+        for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot)
+            if (Shown(screens, slot))
+                seen += " " + std::to_string(slot);
+        std::fprintf(stderr, "the program did not end within %d s; slots shown:%s\n", seconds, seen.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    });
+    const int exitCode = RunProgram(std::move(services), std::move(platform));
+    {
+        std::lock_guard<std::mutex> held(lock);
+        finished = true;
+    }
+    ended.notify_one();
+    watchdog.join();
+    return exitCode;
 }
 
 // A pane's text (up to 255 bytes); empty when the pane has none.

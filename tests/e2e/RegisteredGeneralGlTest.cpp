@@ -38,6 +38,7 @@ using program_user::EditorProgram;
 using program_user::PaneCentre;
 using program_user::PaneText;
 using program_user::PushClick;
+using program_user::RunProgramWithin;
 using program_user::RecordingSound;
 using program_user::Shown;
 using program_user::WatchedShellScreens;
@@ -136,7 +137,7 @@ SRunSeen RunOnce(bool make) {
         std::lock_guard<std::mutex> lock(seenLock);
         seen.decided = decided;
     });
-    const int exitCode = RunProgram(program.services, program.headless.platform);
+    const int exitCode = RunProgramWithin(260, screens, program.services, program.headless.platform);
     done.store(true);
     user.join();
     seen.exitCode = exitCode;

@@ -40,6 +40,7 @@ namespace {
 using program_user::PaneCentre;
 using program_user::PaneText;
 using program_user::PushClick;
+using program_user::RunProgramWithin;
 using program_user::Shown;
 
 // FNV-1a over the game state as a save carries it, without the slot's header.
@@ -308,7 +309,7 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
                 }
             }
         });
-        const int exitCode = RunProgram(program.services, program.headless.platform);
+        const int exitCode = RunProgramWithin(360, screens, program.services, program.headless.platform);
         done.store(true);
         user.join();
         EXPECT_EQ(exitCode, 0);
@@ -383,7 +384,7 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
                 }
             }
         });
-        const int exitCode = RunProgram(program.services, program.headless.platform);
+        const int exitCode = RunProgramWithin(260, screens, program.services, program.headless.platform);
         done.store(true);
         user.join();
         EXPECT_EQ(exitCode, 0);

@@ -53,6 +53,7 @@ namespace {
 
 using program_user::PaneCentre;
 using program_user::PushClick;
+using program_user::RunProgramWithin;
 using program_user::RecordingSound;
 using program_user::Shown;
 using program_user::WatchedShellScreens;
@@ -221,7 +222,7 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
             }
         }
     });
-    const int exitCode = RunProgram(program.services, headless.platform);
+    const int exitCode = RunProgramWithin(180, screens, program.services, headless.platform);
     done.store(true);
     user.join();
 
@@ -351,7 +352,7 @@ TEST(ProgramTitle, PlaysTheTitleMusicOfTheDemoDataThroughTheAudioOutput) {
             }
         }
     });
-    const int exitCode = RunProgram(services, headless.platform);
+    const int exitCode = RunProgramWithin(150, screens, services, headless.platform);
     done.store(true);
     user.join();
 
@@ -453,7 +454,7 @@ TEST(ProgramTitle, OffersLoadOnceAGameIsSavedAndComesBackToTheMenuFromIt) {
             }
         }
     });
-    const int exitCode = RunProgram(program.services, headless.platform);
+    const int exitCode = RunProgramWithin(150, screens, program.services, headless.platform);
     done.store(true);
     user.join();
 

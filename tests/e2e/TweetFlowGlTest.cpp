@@ -48,6 +48,7 @@ namespace {
 using program_user::PaneCentre;
 using program_user::PaneText;
 using program_user::PushClick;
+using program_user::RunProgramWithin;
 using program_user::PushKey;
 using program_user::Shown;
 using program_user::StepNewGame;
@@ -221,7 +222,7 @@ TEST(TweetFlow, PrintScreenInTheCommandViewThenTheOverlaysTweetPostsTheNewestPic
             }
         }
     });
-    const int exitCode = RunProgram(program.services, program.headless.platform);
+    const int exitCode = RunProgramWithin(300, screens, program.services, program.headless.platform);
     done.store(true);
     user.join();
 
