@@ -198,7 +198,7 @@ uint8_t OptionalNumber(const SRecord& r, const std::string& key, uint8_t none, i
 
 // The default battlefield of a country: plain ground with a few woods and hills drawn from the country's
 // number, a river across it when the country lies on one, the castle in the middle with the defenders'
-// hexes around it, and three entry hexes on the edge that faces each neighbour slot.
+// hexes around it, and five entry hexes on the edge that faces each neighbour slot.
 SBattleFieldData MakeBattleField(uint8_t number, const SCountryData& country) {
     SBattleFieldData field{};
     field.mapNumber = number;
@@ -216,14 +216,21 @@ SBattleFieldData MakeBattleField(uint8_t number, const SCountryData& country) {
     const int castleColumn = 6;
     const int castleRow = 5;
     field.terrain[cell(castleColumn, castleRow)] = 6;
-    const int around[][2] = {{5, 5}, {7, 5}, {6, 4}, {6, 6}, {5, 6}, {7, 6}};
+    // The defenders' hexes: the ring around the castle and four beyond it, the ten the editor asks of a map's
+    // own country.
+    const int around[][2] = {{5, 5}, {7, 5}, {6, 4}, {6, 6}, {5, 6}, {7, 6}, {4, 5}, {8, 5}, {6, 3}, {6, 7}};
     for (const auto& hex : around) {
         field.terrain[cell(hex[0], hex[1])] = 0;
         field.placement[cell(hex[0], hex[1])] = static_cast<uint8_t>(number + 1);
     }
-    // Edge hexes by neighbour slot: left, bottom, right, top-left, top, top-right.
-    const int edges[6][3][2] = {{{0, 4}, {0, 5}, {0, 6}},    {{5, 11}, {6, 11}, {7, 11}}, {{12, 4}, {12, 5}, {12, 6}},
-                                {{0, 0}, {1, 0}, {0, 1}},    {{5, 0}, {6, 0}, {7, 0}},    {{12, 0}, {11, 0}, {12, 1}}};
+    // Edge hexes by neighbour slot: left, bottom, right, top-left, top, top-right; five each, the least the
+    // editor asks of a neighbour's zone.
+    const int edges[6][5][2] = {{{0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}},
+                                {{4, 11}, {5, 11}, {6, 11}, {7, 11}, {8, 11}},
+                                {{12, 3}, {12, 4}, {12, 5}, {12, 6}, {12, 7}},
+                                {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}},
+                                {{4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}},
+                                {{12, 0}, {11, 0}, {10, 0}, {12, 1}, {11, 1}}};
     for (int slot = 0; slot < 6; ++slot) {
         if (country.neighbours[slot] == NO_COUNTRY)
             continue;
