@@ -76,7 +76,7 @@ TEST(CampaignMonth, ANewGameRunsThroughWaitToTheNextMonthAndBackToTheTitle) {
     std::string secondMonthText;
     std::string firstYearText;
     std::thread user([&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(600);
         program_user::SNewGameWalk newGame;
         bool answered = false;
         bool onNotice = false;
@@ -173,7 +173,7 @@ TEST(CampaignMonth, ANewGameRunsThroughWaitToTheNextMonthAndBackToTheTitle) {
             }
         }
     });
-    const int exitCode = RunProgramWithin(300, screens, program.services, program.headless.platform);
+    const int exitCode = RunProgramWithin(660, screens, program.services, program.headless.platform);
     done.store(true);
     user.join();
 

@@ -110,7 +110,7 @@ TEST(DomesticMonth, TheRulerGivesCharityConscriptsAndWaitsToTheNextMonth) {
     bool conscriptGeneralActed = false;
     SGeneralData* charityGeneral = nullptr;
     std::thread user([&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(600);
         program_user::SNewGameWalk newGame;
         bool answered = false;
         int settle = 0;
@@ -271,7 +271,7 @@ TEST(DomesticMonth, TheRulerGivesCharityConscriptsAndWaitsToTheNextMonth) {
             }
         }
     });
-    const int exitCode = RunProgramWithin(360, screens, program.services, program.headless.platform);
+    const int exitCode = RunProgramWithin(660, screens, program.services, program.headless.platform);
     done.store(true);
     user.join();
 

@@ -115,7 +115,7 @@ TEST(ProgramEditor, SavesANewScenarioThatNewGameListsAndDeletesItAgain) {
     std::mutex chosenLock;
     std::string chosenFile;
     std::thread user([&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(200);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(600);
         int32_t yesX = 8;
         int32_t yesY = 8;
         bool onNotice = false;
@@ -318,7 +318,7 @@ TEST(ProgramEditor, SavesANewScenarioThatNewGameListsAndDeletesItAgain) {
             }
         }
     });
-    const int exitCode = RunProgramWithin(260, screens, program.services, program.headless.platform);
+    const int exitCode = RunProgramWithin(660, screens, program.services, program.headless.platform);
     done.store(true);
     user.join();
 

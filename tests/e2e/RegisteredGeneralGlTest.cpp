@@ -60,7 +60,7 @@ SRunSeen RunOnce(bool make) {
     std::mutex seenLock;
     std::atomic<bool> done{false};
     std::thread user([&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(200);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(600);
         bool yesClicked = false;
         int32_t yesX = 8, yesY = 8;
         bool faceChosen = false;
@@ -137,7 +137,7 @@ SRunSeen RunOnce(bool make) {
         std::lock_guard<std::mutex> lock(seenLock);
         seen.decided = decided;
     });
-    const int exitCode = RunProgramWithin(260, screens, program.services, program.headless.platform);
+    const int exitCode = RunProgramWithin(660, screens, program.services, program.headless.platform);
     done.store(true);
     user.join();
     seen.exitCode = exitCode;

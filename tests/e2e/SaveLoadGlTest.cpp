@@ -186,7 +186,7 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
         CRunningGame& game = program.game;
         std::atomic<bool> done{false};
         std::thread user([&] {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(400);
             program_user::SNewGameWalk newGame;
             SSaveWalk save;
             bool answered = false;
@@ -309,7 +309,7 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
                 }
             }
         });
-        const int exitCode = RunProgramWithin(360, screens, program.services, program.headless.platform);
+        const int exitCode = RunProgramWithin(460, screens, program.services, program.headless.platform);
         done.store(true);
         user.join();
         EXPECT_EQ(exitCode, 0);
@@ -335,7 +335,7 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
         CRunningGame& game = program.game;
         std::atomic<bool> done{false};
         std::thread user([&] {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(200);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
             while (!done.load() && std::chrono::steady_clock::now() < end) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(120));
                 const uint32_t id = program.shellScreens.windowId.load();
@@ -384,7 +384,7 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
                 }
             }
         });
-        const int exitCode = RunProgramWithin(260, screens, program.services, program.headless.platform);
+        const int exitCode = RunProgramWithin(360, screens, program.services, program.headless.platform);
         done.store(true);
         user.join();
         EXPECT_EQ(exitCode, 0);

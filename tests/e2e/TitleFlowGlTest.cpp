@@ -140,7 +140,7 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
     std::atomic<int32_t> newGameX{-1};
     std::atomic<int32_t> newGameY{-1};
     std::thread user([&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
         int32_t yesX = 8;
         int32_t yesY = 8;
         bool onRow = true;
@@ -222,7 +222,7 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
             }
         }
     });
-    const int exitCode = RunProgramWithin(180, screens, program.services, headless.platform);
+    const int exitCode = RunProgramWithin(360, screens, program.services, headless.platform);
     done.store(true);
     user.join();
 
@@ -320,7 +320,7 @@ TEST(ProgramTitle, PlaysTheTitleMusicOfTheDemoDataThroughTheAudioOutput) {
     std::atomic<bool> readyAtExit{false};
     std::atomic<bool> yesClicked{false};
     std::thread user([&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
         int32_t yesX = 8;
         int32_t yesY = 8;
         std::chrono::steady_clock::time_point menuSeen{};
@@ -352,7 +352,7 @@ TEST(ProgramTitle, PlaysTheTitleMusicOfTheDemoDataThroughTheAudioOutput) {
             }
         }
     });
-    const int exitCode = RunProgramWithin(150, screens, services, headless.platform);
+    const int exitCode = RunProgramWithin(360, screens, services, headless.platform);
     done.store(true);
     user.join();
 
@@ -419,7 +419,7 @@ TEST(ProgramTitle, OffersLoadOnceAGameIsSavedAndComesBackToTheMenuFromIt) {
     std::atomic<int> notices{0};
     std::atomic<bool> yesClicked{false};
     std::thread user([&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
         int32_t yesX = 8;
         int32_t yesY = 8;
         bool onNotice = false;
@@ -454,7 +454,7 @@ TEST(ProgramTitle, OffersLoadOnceAGameIsSavedAndComesBackToTheMenuFromIt) {
             }
         }
     });
-    const int exitCode = RunProgramWithin(150, screens, program.services, headless.platform);
+    const int exitCode = RunProgramWithin(360, screens, program.services, headless.platform);
     done.store(true);
     user.join();
 

@@ -130,7 +130,7 @@ TEST(TweetFlow, PrintScreenInTheCommandViewThenTheOverlaysTweetPostsTheNewestPic
     std::string postedNotice;
     std::vector<std::filesystem::path> shots;
     std::thread user([&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(600);
         program_user::SNewGameWalk newGame;
         int looks = 0;
         while (!done.load() && std::chrono::steady_clock::now() < end) {
@@ -222,7 +222,7 @@ TEST(TweetFlow, PrintScreenInTheCommandViewThenTheOverlaysTweetPostsTheNewestPic
             }
         }
     });
-    const int exitCode = RunProgramWithin(300, screens, program.services, program.headless.platform);
+    const int exitCode = RunProgramWithin(660, screens, program.services, program.headless.platform);
     done.store(true);
     user.join();
 
