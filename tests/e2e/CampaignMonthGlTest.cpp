@@ -173,7 +173,8 @@ TEST(CampaignMonth, ANewGameRunsThroughWaitToTheNextMonthAndBackToTheTitle) {
             }
         }
     });
-    const int exitCode = RunProgramWithin(660, screens, program.services, program.headless.platform);
+    const int exitCode = RunProgramWithin(660, screens, program.services, program.headless.platform,
+                                         [&] { return "stage " + std::to_string(stage.load()); });
     done.store(true);
     user.join();
 

@@ -32,6 +32,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +60,7 @@ constexpr int32_t kDomesticMilitaryMenuSlot = 53;
 struct SKeypadPresses {
     std::string shownAtPress = "-";
     int waited = 0;
+    int patience = 20;  // calls to wait for a press to show; doubled whenever a press was taken twice
 };
 
 // The keypad's number reaches `target` by its own buttons, one press a call: the next digit, Clear after a
@@ -70,7 +72,7 @@ bool StepKeypadTo(CScreenManager& screens, uint32_t id, const std::string& targe
     std::string shown = PaneText(screens, kDomesticKeypadSlot, "COUNT_TXT");
     if (shown == "0")
         shown.clear();
-    if (shown == presses.shownAtPress && ++presses.waited < 20)
+    if (shown == presses.shownAtPress && ++presses.waited < presses.patience)
         return false;
     presses.shownAtPress = shown;
     presses.waited = 0;
@@ -79,8 +81,11 @@ bool StepKeypadTo(CScreenManager& screens, uint32_t id, const std::string& targe
         pane = "BTN_OK";
     else if (shown.size() < target.size() && target.compare(0, shown.size(), shown) == 0)
         pane = std::string("BTN_NUM") + target[shown.size()];
-    else
+    else {
+        // A press shown late was pressed again: wait longer from now on, or the digits never settle.
         pane = "BTN_CLEAR";
+        presses.patience = std::min(presses.patience * 2, 200);
+    }
     if (!PaneCentre(screens, kDomesticKeypadSlot, pane.c_str(), &x, &y))
         return false;
     PushClick(id, x, y);
@@ -115,6 +120,7 @@ TEST(DomesticMonth, TheRulerGivesCharityConscriptsAndWaitsToTheNextMonth) {
         bool answered = false;
         int settle = 0;
         SKeypadPresses presses;
+        program_user::SClickPacer pacer;
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
             const uint32_t id = program.shellScreens.windowId.load();
@@ -147,7 +153,8 @@ TEST(DomesticMonth, TheRulerGivesCharityConscriptsAndWaitsToTheNextMonth) {
             case CHARITY_MENU:
                 if (Shown(screens, LAYOUT_MOVE_BUSYOU)) {
                     stage.store(CHARITY_GENERAL);
-                } else if (country != nullptr && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_HODOKOSHI", &x, &y)) {
+                } else if (country != nullptr && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_HODOKOSHI", &x, &y) &&
+                           pacer.Ready()) {
                     riceBefore = country->rice;
                     PushClick(id, x, y);
                 }
@@ -155,7 +162,7 @@ TEST(DomesticMonth, TheRulerGivesCharityConscriptsAndWaitsToTheNextMonth) {
             case CHARITY_GENERAL:
                 if (Shown(screens, kDomesticKeypadSlot)) {
                     stage.store(CHARITY_AMOUNT);
-                } else if (PaneCentre(screens, LAYOUT_MOVE_BUSYOU, "NLIST_ROW_00", &x, &y)) {
+                } else if (PaneCentre(screens, LAYOUT_MOVE_BUSYOU, "NLIST_ROW_00", &x, &y) && pacer.Ready()) {
                     charityGeneral = country != nullptr ? country->governor : nullptr;
                     PushClick(id, x, y);
                 }
@@ -167,10 +174,11 @@ TEST(DomesticMonth, TheRulerGivesCharityConscriptsAndWaitsToTheNextMonth) {
                     StepKeypadTo(screens, id, "500", presses);
                 break;
             case CHARITY_END:
-                // The strategist's question, when he advises: Yes.
+                // The strategist's question, when he advises: Yes. The month goes on once the rice was given (a
+                // loaded machine may show the menu a while before the question comes), or after a long wait.
                 if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
                     PushClick(id, x, y);
-                } else if (menuReady && ++settle > 3) {
+                } else if (menuReady && ++settle > 3 && ((country != nullptr && country->rice != riceBefore) || settle > 100)) {
                     settle = 0;
                     riceAfterCharity = country != nullptr ? country->rice : -1;
                     charityGeneralActed = charityGeneral != nullptr && HasGeneralActed(charityGeneral);
@@ -181,21 +189,21 @@ TEST(DomesticMonth, TheRulerGivesCharityConscriptsAndWaitsToTheNextMonth) {
             case CONSCRIPT_MENU:
                 if (Shown(screens, kDomesticMilitaryMenuSlot)) {
                     stage.store(CONSCRIPT_SUBMENU);
-                } else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_GUNJI", &x, &y)) {
+                } else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_GUNJI", &x, &y) && pacer.Ready()) {
                     PushClick(id, x, y);
                 }
                 break;
             case CONSCRIPT_SUBMENU:
                 if (Shown(screens, LAYOUT_MOVE_BUSYOU_02)) {
                     stage.store(CONSCRIPT_GENERAL);
-                } else if (PaneCentre(screens, kDomesticMilitaryMenuSlot, "BTN_CONSCRIPTION", &x, &y)) {
+                } else if (PaneCentre(screens, kDomesticMilitaryMenuSlot, "BTN_CONSCRIPTION", &x, &y) && pacer.Ready()) {
                     PushClick(id, x, y);
                 }
                 break;
             case CONSCRIPT_GENERAL:
                 if (Shown(screens, kDomesticKeypadSlot))
                     stage.store(CONSCRIPT_AMOUNT);
-                else if (PaneCentre(screens, LAYOUT_MOVE_BUSYOU_02, "NLIST_ROW_00", &x, &y))
+                else if (PaneCentre(screens, LAYOUT_MOVE_BUSYOU_02, "NLIST_ROW_00", &x, &y) && pacer.Ready())
                     PushClick(id, x, y);
                 break;
             case CONSCRIPT_AMOUNT:
@@ -208,7 +216,8 @@ TEST(DomesticMonth, TheRulerGivesCharityConscriptsAndWaitsToTheNextMonth) {
                 // The distribution page: the governor's unit (the first row) takes the pool.
                 if (Shown(screens, kDomesticKeypadSlot))
                     stage.store(DISTRIBUTE_AMOUNT);
-                else if (PaneCentre(screens, LAYOUT_MOVE_BUSYOU_02, "NLIST_ROW_00", &x, &y) && ++settle > 3)
+                else if (PaneCentre(screens, LAYOUT_MOVE_BUSYOU_02, "NLIST_ROW_00", &x, &y) && ++settle > 3 &&
+                         pacer.Ready())
                     PushClick(id, x, y);
                 break;
             case DISTRIBUTE_AMOUNT:
@@ -221,7 +230,7 @@ TEST(DomesticMonth, TheRulerGivesCharityConscriptsAndWaitsToTheNextMonth) {
             case DISTRIBUTE_CONFIRM:
                 if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
                     PushClick(id, x, y);
-                } else if (menuReady && ++settle > 3) {
+                } else if (menuReady && ++settle > 3 && (SumCountrySoldiers(country) != soldiersBefore || settle > 100)) {
                     soldiersAfter = SumCountrySoldiers(country);
                     int acted = 0;
                     for (SGeneralData* g = country->governor; g != nullptr; g = g->next)
@@ -271,7 +280,8 @@ TEST(DomesticMonth, TheRulerGivesCharityConscriptsAndWaitsToTheNextMonth) {
             }
         }
     });
-    const int exitCode = RunProgramWithin(660, screens, program.services, program.headless.platform);
+    const int exitCode = RunProgramWithin(660, screens, program.services, program.headless.platform,
+                                         [&] { return "stage " + std::to_string(stage.load()); });
     done.store(true);
     user.join();
 

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -155,8 +156,9 @@ inline void TraceShownSlots(CScreenManager& screens, const std::string& what) {
 
 // The program run as kavrel runs it, given `seconds` to end. A user's walk that lost its way leaves the
 // program waiting on a screen nobody clicks: the test then ends at once, naming the slots still shown, instead
-// of sitting out the test driver's own limit.
-inline int RunProgramWithin(int seconds, CScreenManager& screens, CShellServices services, SProgramPlatform platform) {
+// of sitting out the test driver's own limit. `where`, when given, says where the user's walk had got to.
+inline int RunProgramWithin(int seconds, CScreenManager& screens, CShellServices services, SProgramPlatform platform,
+                            std::function<std::string()> where = {}) {
     std::mutex lock;
     std::condition_variable ended;
     bool finished = false;
@@ -168,7 +170,9 @@ inline int RunProgramWithin(int seconds, CScreenManager& screens, CShellServices
         for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot)
             if (Shown(screens, slot))
                 seen += " " + std::to_string(slot);
-        std::fprintf(stderr, "the program did not end within %d s; slots shown:%s\n", seconds, seen.c_str());
+        const std::string step = where ? "; the user: " + where() : std::string();
+        std::fprintf(stderr, "the program did not end within %d s; slots shown:%s%s\n", seconds, seen.c_str(),
+                     step.c_str());
         std::fflush(stderr);
         std::_Exit(1);
     });
@@ -181,6 +185,19 @@ inline int RunProgramWithin(int seconds, CScreenManager& screens, CShellServices
     watchdog.join();
     return exitCode;
 }
+
+// A click that opens something is given time to take effect before it is clicked again: on a loaded machine
+// the second click would land on whatever the first opened.
+struct SClickPacer {
+    std::chrono::steady_clock::time_point last{};
+    bool Ready(std::chrono::milliseconds gap = std::chrono::milliseconds(1500)) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last < gap)
+            return false;
+        last = now;
+        return true;
+    }
+};
 
 // A pane's text (up to 255 bytes); empty when the pane has none.
 inline std::string PaneText(CScreenManager& screens, int32_t slot, const char* pane) {

@@ -309,7 +309,8 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
                 }
             }
         });
-        const int exitCode = RunProgramWithin(460, screens, program.services, program.headless.platform);
+        const int exitCode = RunProgramWithin(460, screens, program.services, program.headless.platform,
+                                                [&] { return "stage " + std::to_string(stage.load()); });
         done.store(true);
         user.join();
         EXPECT_EQ(exitCode, 0);

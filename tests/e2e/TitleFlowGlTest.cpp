@@ -222,7 +222,8 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
             }
         }
     });
-    const int exitCode = RunProgramWithin(360, screens, program.services, headless.platform);
+    const int exitCode = RunProgramWithin(360, screens, program.services, headless.platform,
+                                         [&] { return "stage " + std::to_string(stage.load()); });
     done.store(true);
     user.join();
 
