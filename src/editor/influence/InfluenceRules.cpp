@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint8_t kNoneByte = 255;
+constexpr uint8_t kNoInfluenceByte = 255;
 
 bool IsRulerOfAny(const SGameRecordTables& tables, const SGeneralData* general) {
     for (const SInfluenceData& influence : tables.influences)
@@ -68,7 +68,7 @@ void FreeGeneral(SGeneralData& g) {
     g.status = GENERAL_STATUS_FREE;
     g.soldiers = 0;
     g.training = 0;
-    g.influence = kNoneByte;
+    g.influence = kNoInfluenceByte;
     g.loyalty = 0;
 }
 
@@ -121,7 +121,7 @@ bool CanBeInfluenceStrategist(const SGameRecordTables& tables, uint16_t startYea
 }
 
 bool IsListedInfluence(const SInfluenceData& influence) {
-    return influence.colour != kNoneByte && influence.ruler != nullptr &&
+    return influence.colour != kNoInfluenceByte && influence.ruler != nullptr &&
            influence.ruler->status != GENERAL_STATUS_DEAD;
 }
 
@@ -193,11 +193,11 @@ int32_t ClassifyInfluencePost(const SGameRecordTables& tables, const SGeneralDat
 }
 
 bool CanDecideInfluence(const SInfluenceData& edited) {
-    return edited.ruler != nullptr && edited.colour != kNoneByte;
+    return edited.ruler != nullptr && edited.colour != kNoInfluenceByte;
 }
 
 int32_t DecideHelpLine(const SInfluenceData* edited) {
-    const bool colour = edited != nullptr && edited->colour != kNoneByte;
+    const bool colour = edited != nullptr && edited->colour != kNoInfluenceByte;
     const bool ruler = edited != nullptr && edited->ruler != nullptr;
     if (!colour && !ruler)
         return 2057;
@@ -347,7 +347,7 @@ void DeleteInfluences(SGameRecordTables& tables, const std::vector<uint8_t>& ind
         for (SCountryData& country : tables.countries)
             if (country.governor == g) {
                 country.governor = nullptr;
-                country.owner = kNoneByte;
+                country.owner = kNoInfluenceByte;
             }
     };
     for (SGeneralData* g : governors) {
@@ -365,17 +365,17 @@ void DeleteInfluences(SGameRecordTables& tables, const std::vector<uint8_t>& ind
     // to a record without ruler, which no check catches: it goes free with its governor.
     for (SCountryData& country : tables.countries)
         if (country.owner < INFLUENCE_COUNT && deleted[country.owner]) {
-            country.owner = kNoneByte;
+            country.owner = kNoInfluenceByte;
             country.governor = nullptr;
         }
     for (SInfluenceData& influence : tables.influences) {
-        if (influence.mainEnemy == kNoneByte)
+        if (influence.mainEnemy == kNoInfluenceByte)
             continue;
         const bool gone = influence.mainEnemy >= INFLUENCE_COUNT ||
                           tables.influences[influence.mainEnemy].ruler == nullptr ||
                           tables.influences[influence.mainEnemy].ruler->status == GENERAL_STATUS_DEAD;
         if (gone)
-            influence.mainEnemy = kNoneByte;
+            influence.mainEnemy = kNoInfluenceByte;
     }
 }
 

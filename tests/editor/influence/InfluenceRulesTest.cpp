@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr uint16_t kBase = 1500;  // start-year base of the fixture
+constexpr uint16_t kStartBase = 1500;  // start-year base of the fixture
 
 // Influence 0: ruler 10 governing country 0, strategist 11, officer 12, governor 13 of country 1, officer 14
 // in country 0. Influence 1: ruler 20 governing country 2, officer 21 in country 2, governor 22 of country
@@ -84,7 +84,7 @@ protected:
         g.influence = influence;
         g.country = country;
         g.status = status;
-        g.birthYear = kBase - 30;
+        g.birthYear = kStartBase - 30;
         std::snprintf(g.name, sizeof(g.name), "G%d", n);
     }
     // The owners' country chains, as a loaded scenario has them.
@@ -119,16 +119,16 @@ TEST_F(InfluenceRules, RulerAndStrategistCandidatesFollowAgeStatusAndPost) {
     } const cases[] = {{0, 1, false}, {1, 1, true}, {99, 1, true}, {100, 1, false}, {30, 2, true}, {30, 3, false},
                        {30, 4, false}, {30, 0, true}};
     for (const Case& c : cases) {
-        G(40).birthYear = static_cast<uint16_t>(kBase - c.birthOffset);
+        G(40).birthYear = static_cast<uint16_t>(kStartBase - c.birthOffset);
         G(40).status = c.status;
-        EXPECT_EQ(CanBeInfluenceRuler(*t, kBase, &G(40), true), c.ruler) << c.birthOffset << " " << int(c.status);
+        EXPECT_EQ(CanBeInfluenceRuler(*t, kStartBase, &G(40), true), c.ruler) << c.birthOffset << " " << int(c.status);
     }
-    EXPECT_FALSE(CanBeInfluenceRuler(*t, kBase, &G(10), true));  // already rules
-    EXPECT_TRUE(CanBeInfluenceRuler(*t, kBase, &G(10), false));
-    EXPECT_FALSE(CanBeInfluenceRuler(*t, kBase, nullptr, false));
-    EXPECT_TRUE(CanBeInfluenceStrategist(*t, kBase, &G(41)));
+    EXPECT_FALSE(CanBeInfluenceRuler(*t, kStartBase, &G(10), true));  // already rules
+    EXPECT_TRUE(CanBeInfluenceRuler(*t, kStartBase, &G(10), false));
+    EXPECT_FALSE(CanBeInfluenceRuler(*t, kStartBase, nullptr, false));
+    EXPECT_TRUE(CanBeInfluenceStrategist(*t, kStartBase, &G(41)));
     G(41).intellect = 79;
-    EXPECT_FALSE(CanBeInfluenceStrategist(*t, kBase, &G(41)));
+    EXPECT_FALSE(CanBeInfluenceStrategist(*t, kStartBase, &G(41)));
 }
 
 TEST_F(InfluenceRules, PostsAreClassifiedOnTheTables) {
@@ -141,18 +141,18 @@ TEST_F(InfluenceRules, PostsAreClassifiedOnTheTables) {
 }
 
 TEST_F(InfluenceRules, NewButtonIsRefusedWhenFullOrWithoutCandidate) {
-    EXPECT_EQ(NewInfluenceRefusal(*t, kBase), -1);
+    EXPECT_EQ(NewInfluenceRefusal(*t, kStartBase), -1);
     EXPECT_EQ(FindFreeInfluence(*t), 3);
     // Only rulers and the dead are of age: no one may found an influence.
     for (int n : {11, 12, 13, 14, 21, 22, 23, 40, 41})
-        G(n).birthYear = kBase;
-    EXPECT_EQ(NewInfluenceRefusal(*t, kBase), 1);
+        G(n).birthYear = kStartBase;
+    EXPECT_EQ(NewInfluenceRefusal(*t, kStartBase), 1);
     for (int i = 0; i < INFLUENCE_COUNT; ++i) {
         General(100 + i, static_cast<uint8_t>(i), 6);
         Influence(i, static_cast<uint8_t>(i), 100 + i, -1);
     }
     EXPECT_EQ(CountListedInfluences(*t), 41);
-    EXPECT_EQ(NewInfluenceRefusal(*t, kBase), 0);
+    EXPECT_EQ(NewInfluenceRefusal(*t, kStartBase), 0);
     EXPECT_EQ(FindFreeInfluence(*t), -1);
 }
 
