@@ -5,6 +5,7 @@
 #include "data/GameTables.h"
 #include "data/ScenarioCopy.h"
 #include "data/ScenarioEditing.h"
+#include "editor/influence/CDlgDeleteInfluence.h"
 #include "editor/influence/CDlgEditInfluence.h"
 #include "editor/influence/CDlgSelectColorInfluence.h"
 #include "editor/influence/CDlgSelectInfluence.h"
@@ -99,6 +100,16 @@ std::vector<SGalleryEntry> InfluenceEditorEntries() {
              Settle(s, colours);
              s.Shoot("editor_influence_colours", LAYOUT_EDIT_SELECT_COLOR_INFLUENCE);
              colours.Close();
+         }},
+        {"editor_influence_delete",
+         [](CGalleryStage& s) {
+             FillInfluences();
+             CDlgDeleteInfluence list(GetScenarioTables());
+             s.Screens().ShowLayout(105, true, false);
+             list.Open();
+             Settle(s, list);
+             s.Shoot("editor_influence_delete", LAYOUT_EDIT_SELECT_INFLUENCE_MUL);
+             list.Close();
          }},
     };
 }

@@ -5,7 +5,7 @@
 
 namespace gallery {
 
-// The influence editor's list, form and colour picker on a small scenario.
+// The influence editor's list, form, colour picker and delete list on a small scenario.
 std::vector<SGalleryEntry> InfluenceEditorEntries();
 
 }  // namespace gallery

@@ -3,6 +3,7 @@
 #include "editor/kit/CEmbeddedDialog.h"
 
 #include <cstdint>
+#include <string>
 
 // The influence editor's form (slot 123): one influence's ruler, strategist, colour, trust, money and power
 // marks and main enemy, on the view's edited copy. Decide writes the copy back (after the questions of a

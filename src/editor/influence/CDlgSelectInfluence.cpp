@@ -1,10 +1,10 @@
 #include "editor/influence/CDlgSelectInfluence.h"
 
 #include "app/screen/LayoutSlots.h"
+#include "editor/influence/InfluenceListRows.h"
 #include "editor/kit/EditorQuestions.h"
 #include "orvik_plume/CDlgItemBase.h"
 
-#include <cstdio>
 
 using namespace orvik_plume;
 
@@ -47,25 +47,9 @@ bool CDlgSelectInfluence::OnInitDialog() {
 }
 
 void CDlgSelectInfluence::Refill() {
-    m_list.DeleteAllItems();
     m_rows = ListInfluenceRows(m_tables);
-    const std::string none = Host().GetMessageText(2176), yes = Host().GetMessageText(33), no = Host().GetMessageText(34);
-    for (const SInfluenceRow& row : m_rows) {
-        char number[16];
-        std::snprintf(number, sizeof(number), "%2d", static_cast<int>(row.record - m_tables.influences) + 1);
-        SListItem item;
-        item.mask = SListItem::kText | SListItem::kData;
-        item.row = m_list.GetItemCount();
-        item.text = number;
-        item.data = static_cast<uint32_t>(row.number);
-        const int32_t at = m_list.InsertItem(item, false, true, false);
-        if (at < 0)
-            break;
-        for (int32_t column = 1; column < 8; ++column)
-            m_list.SetItemText(at, column,
-                               FormatInfluenceField(m_tables, row.record, column, none, yes, no).c_str());
-        m_list.SetItemColorIndex(at, row.record->colour);
-    }
+    FillInfluenceListRows(m_list, m_tables, m_rows, Host().GetMessageText(2176), Host().GetMessageText(33),
+                          Host().GetMessageText(34));
     m_list.SetTopIndex(0);
     SortByRemembered();
 }

@@ -5,6 +5,7 @@
 #include "orvik_plume/CNListCtrl.h"
 
 #include <cstdint>
+#include <string>
 #include <functional>
 #include <vector>
 

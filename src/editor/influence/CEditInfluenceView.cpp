@@ -25,6 +25,7 @@ CEditInfluenceView::CEditInfluenceView(SEditorContext& context)
       m_list(GetScenarioTables(), GetScenarioStartYearBase(), m_influenceSort),
       m_form(GetScenarioTables(), GetScenarioStartYearBase(), &InfluenceRulerColour),
       m_colours(&InfluenceRulerColour),
+      m_delete(GetScenarioTables()),
       m_snapshotA(std::make_unique<SInfluenceTablesSnapshot>()),
       m_snapshotB(std::make_unique<SInfluenceTablesSnapshot>()) {
     ResetInfluenceRecord(m_edited);
@@ -43,8 +44,7 @@ void CEditInfluenceView::ShowState(bool show) {
         ShowLayout(kSlotEditMenu2, show);
         if (show) {
             m_menu.Show(EDIT_MENU2_INFLUENCES, false);
-            // Partial: the delete list is not built yet, so its button stays refused.
-            m_menu.SetAllowed(2, false);
+            m_menu.SetAllowed(2, AnyInfluence(GetScenarioTables()));
             m_menu.SetAllowed(3, true);
             m_menu.SetRestricted(true);
         } else {
@@ -77,6 +77,13 @@ void CEditInfluenceView::ShowState(bool show) {
     case INFLUENCE_EDIT_RULER:
     case INFLUENCE_EDIT_STRATEGIST:
     case INFLUENCE_EDIT_ENEMY: RunGeneralPick(); break;
+    case INFLUENCE_EDIT_DELETE:
+        ShowLayout(LAYOUT_EDIT_SELECT_INFLUENCE_MUL, show);
+        if (show)
+            m_delete.Open();
+        else
+            m_delete.Close();
+        break;
     default: break;
     }
 }
@@ -145,6 +152,7 @@ void CEditInfluenceView::OnFrame() {
     case INFLUENCE_EDIT_LIST: StepList(); break;
     case INFLUENCE_EDIT_FORM: StepForm(); break;
     case INFLUENCE_EDIT_COLOUR: StepColour(); break;
+    case INFLUENCE_EDIT_DELETE: StepDelete(); break;
     default: break;
     }
 }
@@ -152,6 +160,7 @@ void CEditInfluenceView::OnFrame() {
 void CEditInfluenceView::StepMenu() {
     switch (m_menu.PumpInput(true)) {
     case CDlgEditMenu2::kFirstId: SwitchTo(INFLUENCE_EDIT_LIST); break;
+    case CDlgEditMenu2::kFirstId + 1: SwitchTo(INFLUENCE_EDIT_DELETE); break;
     case CDlgEditMenu2::kFirstId + 2: Post(kCmdEditScenarioMenu); break;
     default: break;
     }
@@ -251,5 +260,24 @@ void CEditInfluenceView::StepColour() {
         m_edited.colour = static_cast<uint8_t>(command - CDlgSelectColorInfluence::kFirstColourId);
         m_list.SetModified(true);
         SwitchTo(INFLUENCE_EDIT_FORM);
+    }
+}
+
+void CEditInfluenceView::StepDelete() {
+    SGameRecordTables& tables = GetScenarioTables();
+    switch (m_delete.PumpInput(true)) {
+    case CDlgDeleteInfluence::kDecideId:
+        DeleteInfluences(tables, m_delete.GetMarked());
+        m_delete.Reset();
+        break;
+    case CDlgDeleteInfluence::kBackId:
+        m_snapshotA->Take(tables);
+        SwitchTo(INFLUENCE_EDIT_MENU);
+        break;
+    case CDlgDeleteInfluence::kInitId:
+        m_snapshotA->Restore(tables);
+        m_delete.Reset();
+        break;
+    default: break;
     }
 }

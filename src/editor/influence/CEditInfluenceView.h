@@ -1,4 +1,5 @@
 #pragma once
+#include "editor/influence/CDlgDeleteInfluence.h"
 #include "editor/influence/CDlgEditInfluence.h"
 #include "editor/influence/CDlgSelectColorInfluence.h"
 #include "editor/influence/CDlgSelectInfluence.h"
@@ -14,8 +15,6 @@
 // its colour picker and general picks. It works on the scenario copy's tables directly; snapshot A (taken on
 // entering and on the list's Decide) is what the list's Back and Init return to, snapshot B (taken when an
 // influence is opened) what the form's Cancel and Init return to.
-// Partial: the delete list (slot 122) is not built: the menu's delete button stays disabled; the rules it
-// runs are DeleteInfluences.
 class CEditInfluenceView : public CEditorViewBase {
 public:
     static constexpr int32_t kViewType = 12;
@@ -41,6 +40,7 @@ public:
     CDlgSelectInfluence& List() { return m_list; }
     CDlgEditInfluence& Form() { return m_form; }
     CDlgSelectColorInfluence& Colours() { return m_colours; }
+    CDlgDeleteInfluence& DeleteList() { return m_delete; }
 
 private:
     void ShowState(bool show);
@@ -49,6 +49,7 @@ private:
     void StepList();
     void StepForm();
     void StepColour();
+    void StepDelete();
     void RunGeneralPick();
 
     SListSortState m_influenceSort{-1, true};
@@ -57,6 +58,7 @@ private:
     CDlgSelectInfluence m_list;
     CDlgEditInfluence m_form;
     CDlgSelectColorInfluence m_colours;
+    CDlgDeleteInfluence m_delete;
     int32_t m_state = INFLUENCE_EDIT_MENU;
     SInfluenceData m_edited{};
     SInfluenceData* m_stored = nullptr;

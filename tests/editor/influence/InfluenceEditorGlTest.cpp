@@ -201,3 +201,41 @@ TEST_F(InfluenceEditorGl, ColoursInUseCannotBeChosen) {
     EXPECT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_FORM);
     view.OnActivateView(false);
 }
+
+TEST_F(InfluenceEditorGl, DeletingFreesTheRulerAndInitBringsItBack) {
+    CEditInfluenceView view(context);
+    view.OnActivateView(true);
+    Run(view, 4);
+    Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_001");
+    ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_DELETE);
+    EXPECT_EQ(view.DeleteList().RowCount(), listedBefore);
+    const std::vector<SInfluenceRow> rows = ListInfluenceRows(GetScenarioTables());
+    ASSERT_FALSE(rows.empty());
+    SGeneralData* firstRuler = rows[0].record->ruler;
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "NLIST_ROW_000_CELLS");
+    ASSERT_EQ(view.DeleteList().GetMarked().size(), 1u);
+    Keep(view, "influence_delete");
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "BTN_DECIDE");
+    EXPECT_EQ(CountListedInfluences(GetScenarioTables()), listedBefore - 1);
+    EXPECT_EQ(firstRuler->influence, 255);
+    EXPECT_EQ(firstRuler->status, GENERAL_STATUS_FREE);
+    EXPECT_EQ(view.DeleteList().RowCount(), listedBefore - 1);
+
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "BTN_INIT");
+    EXPECT_EQ(CountListedInfluences(GetScenarioTables()), listedBefore);
+    EXPECT_EQ(firstRuler->status, GENERAL_STATUS_SERVING);
+    view.OnActivateView(false);
+}
+
+TEST_F(InfluenceEditorGl, BackFromTheDeleteListKeepsTheDeletion) {
+    CEditInfluenceView view(context);
+    view.OnActivateView(true);
+    Run(view, 4);
+    Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_001");
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "NLIST_ROW_000_CELLS");
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "BTN_DECIDE");
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "BTN_BACK");
+    EXPECT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_MENU);
+    EXPECT_EQ(CountListedInfluences(GetScenarioTables()), listedBefore - 1);
+    view.OnActivateView(false);
+}
