@@ -4,6 +4,7 @@
 #include "editor/countries/CEditCountryView.h"
 #include "editor/generals/CEditBushouView.h"
 #include "editor/generals/CEditNewBushouEntryView.h"
+#include "editor/influence/CEditInfluenceView.h"
 #include "editor/kit/EditorIds.h"
 #include "editor/menus/CEditMainView.h"
 #include "editor/menus/CEditUnbuiltView.h"
@@ -22,6 +23,7 @@ CBaseView* CProgramEditorViews::CreateEditorView(int viewType) {
     case 6: return new CEditNewBushouEntryView(m_context);
     case 14: return new CEditBushouView(m_context);
     case 7: return new CEditUnbuiltView(m_context, kCmdEditor);
+    case CEditInfluenceView::kViewType: return new CEditInfluenceView(m_context);
     default:
         if (viewType > kViewEditMain && viewType < kViewEditScenarioMenu)
             return new CEditUnbuiltView(m_context, kCmdEditScenarioMenu);

@@ -84,7 +84,8 @@ void CEditScenarioMenuView::RunGeneralMenu() {
         EditScenarioGenerals(m_context, sort);
         ShowLayout(kSlotEditMenu2, true);
     } else if (button >= 2 && button < CDlgEditMenu2::kButtons) {
-        // Partial: the general views, registration, batch changes and the family view open here.
+        // Partial: the general views, registration, batch changes and the family view open here; their
+        // rules are in editor/batch and editor/family.
         ShowEditorNotice(m_context.screens, GetEditorString(EDITOR_STRING_NOT_BUILT), false);
     }
 }

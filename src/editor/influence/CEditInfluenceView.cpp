@@ -1,0 +1,283 @@
+#include "editor/influence/CEditInfluenceView.h"
+
+#include "app/screen/CScreenManager.h"
+#include "app/screen/LayoutSlots.h"
+#include "data/ScenarioCopy.h"
+#include "data/ScenarioEditing.h"
+#include "editor/kit/EditorIds.h"
+#include "editor/lists/CEditBushouSelect.h"
+
+#include <cstring>
+#include <vector>
+
+using namespace editor_ids;
+
+namespace {
+
+constexpr int32_t kInfluenceHelpTopic = 6;
+
+uint32_t InfluenceRulerColour(int32_t index) { return CScreenManager::RulerColour(index); }
+
+}  // namespace
+
+CEditInfluenceView::CEditInfluenceView(SEditorContext& context)
+    : CEditorViewBase(context),
+      m_list(GetScenarioTables(), GetScenarioStartYearBase(), m_influenceSort),
+      m_form(GetScenarioTables(), GetScenarioStartYearBase(), &InfluenceRulerColour),
+      m_colours(&InfluenceRulerColour),
+      m_delete(GetScenarioTables()),
+      m_snapshotA(std::make_unique<SInfluenceTablesSnapshot>()),
+      m_snapshotB(std::make_unique<SInfluenceTablesSnapshot>()) {
+    ResetInfluenceRecord(m_edited);
+}
+
+void CEditInfluenceView::OnActivateView(bool activate) {
+    (void)kInfluenceHelpTopic;  // Partial: the help topic of the tweet overlay is set by the views that have one.
+    m_snapshotA->Take(GetScenarioTables());
+    ShowLayout(kSlotEditBg, activate);
+    ShowState(activate);
+}
+
+void CEditInfluenceView::ShowState(bool show) {
+    switch (m_state) {
+    case INFLUENCE_EDIT_MENU:
+        ShowLayout(kSlotEditMenu2, show);
+        if (show) {
+            m_menu.Show(EDIT_MENU2_INFLUENCES, false);
+            m_menu.SetAllowed(2, AnyInfluence(GetScenarioTables()));
+            m_menu.SetAllowed(3, true);
+            m_menu.SetRestricted(true);
+        } else {
+            m_menu.Close();
+        }
+        break;
+    case INFLUENCE_EDIT_LIST:
+        ShowLayout(LAYOUT_EDIT_SELECT_INFLUENCE, show);
+        if (show) {
+            m_new = false;
+            m_list.Open();
+        } else {
+            m_list.Close();
+        }
+        break;
+    case INFLUENCE_EDIT_FORM:
+        ShowLayout(LAYOUT_EDIT_INFLUENCE, show);
+        if (show)
+            m_form.Open(&m_edited);
+        else
+            m_form.Close();
+        break;
+    case INFLUENCE_EDIT_COLOUR:
+        ShowLayout(LAYOUT_EDIT_SELECT_COLOR_INFLUENCE, show);
+        if (show)
+            m_colours.Open(UsedInfluenceColours(GetScenarioTables()));
+        else
+            m_colours.Close();
+        break;
+    case INFLUENCE_EDIT_RULER:
+    case INFLUENCE_EDIT_STRATEGIST:
+    case INFLUENCE_EDIT_ENEMY: RunGeneralPick(); break;
+    case INFLUENCE_EDIT_DELETE:
+        ShowLayout(LAYOUT_EDIT_SELECT_INFLUENCE_MUL, show);
+        if (show)
+            m_delete.Open();
+        else
+            m_delete.Close();
+        break;
+    default: break;
+    }
+}
+
+void CEditInfluenceView::SwitchTo(int32_t state) {
+    ShowState(false);
+    m_state = state;
+    ShowState(true);
+}
+
+// The general picks list the candidates of the scenario copy; the picked one goes into the edited copy.
+void CEditInfluenceView::RunGeneralPick() {
+    const int32_t state = m_state;
+    SGameRecordTables& tables = GetScenarioTables();
+    const uint16_t base = GetScenarioStartYearBase();
+    const SGeneralData* leftOut = state == INFLUENCE_EDIT_RULER        ? m_edited.strategist
+                                  : state == INFLUENCE_EDIT_STRATEGIST ? m_edited.ruler
+                                  : m_stored != nullptr                ? m_stored->ruler
+                                                                       : nullptr;
+    // The list shows the candidates only: the others' names are blanked in a copy that keeps every index.
+    std::vector<SGeneralData> candidates(tables.generals, tables.generals + GENERAL_COUNT);
+    for (uint16_t n = 0; n < GENERAL_COUNT; ++n) {
+        const SGeneralData* g = &tables.generals[n];
+        bool shown = false;
+        if (state == INFLUENCE_EDIT_RULER)
+            shown = CanBeInfluenceRuler(tables, base, g, true);
+        else if (state == INFLUENCE_EDIT_STRATEGIST)
+            shown = CanBeInfluenceStrategist(tables, base, g);
+        else
+            shown = g->influence < INFLUENCE_COUNT && tables.influences[g->influence].ruler == g &&
+                    IsListedInfluence(tables.influences[g->influence]);
+        if (!shown || g == leftOut)
+            candidates[n].name[0] = '\0';
+    }
+    uint16_t picked = CEditBushouSelect::kNone;
+    bool cancelled = true;
+    {
+        CEditBushouSelect select(candidates.data(), GENERAL_COUNT, &tables, false, false, m_generalSort, 1024);
+        select.SetListKind(BUSHOU_LIST_RECORDS);
+        select.DoModal();
+        cancelled = select.Cancelled() || select.GetPickedRecord() == nullptr;
+        picked = select.GetPickedIndex();
+    }
+    if (!cancelled && picked < GENERAL_COUNT) {
+        SGeneralData* general = &tables.generals[picked];
+        if (state == INFLUENCE_EDIT_RULER) {
+            m_edited.ruler = general;
+        } else if (state == INFLUENCE_EDIT_STRATEGIST) {
+            m_edited.strategist = general;
+        } else if (general->influence < INFLUENCE_COUNT) {
+            m_edited.mainEnemy = general->influence;
+        }
+        m_list.SetModified(true);
+    }
+    m_state = INFLUENCE_EDIT_FORM;
+    ShowState(true);
+}
+
+void CEditInfluenceView::OnFrame() {
+    CBaseView::OnFrame();
+    CStepGuard guard(m_inStep);
+    if (!guard.Entered())
+        return;
+    switch (m_state) {
+    case INFLUENCE_EDIT_MENU: StepMenu(); break;
+    case INFLUENCE_EDIT_LIST: StepList(); break;
+    case INFLUENCE_EDIT_FORM: StepForm(); break;
+    case INFLUENCE_EDIT_COLOUR: StepColour(); break;
+    case INFLUENCE_EDIT_DELETE: StepDelete(); break;
+    default: break;
+    }
+}
+
+void CEditInfluenceView::StepMenu() {
+    switch (m_menu.PumpInput(true)) {
+    case CDlgEditMenu2::kFirstId: SwitchTo(INFLUENCE_EDIT_LIST); break;
+    case CDlgEditMenu2::kFirstId + 1: SwitchTo(INFLUENCE_EDIT_DELETE); break;
+    case CDlgEditMenu2::kFirstId + 2: Post(kCmdEditScenarioMenu); break;
+    default: break;
+    }
+}
+
+void CEditInfluenceView::StepList() {
+    SGameRecordTables& tables = GetScenarioTables();
+    switch (m_list.PumpInput(true)) {
+    case CDlgSelectInfluence::kListId:
+        if (const SInfluenceData* chosen = m_list.GetSelectedInfluence()) {
+            m_stored = &tables.influences[chosen - tables.influences];
+            std::memcpy(static_cast<void*>(&m_edited), m_stored, sizeof(m_edited));
+            m_snapshotB->Take(tables);
+            m_form.SetOriginal(m_stored);
+            m_list.ClearSelection();
+            SwitchTo(INFLUENCE_EDIT_FORM);
+        }
+        break;
+    case CDlgSelectInfluence::kNewId: {
+        const int32_t free = MakeNewInfluence(tables);
+        if (free < 0)
+            break;
+        m_stored = &tables.influences[free];
+        m_form.SetOriginal(m_stored);
+        std::memcpy(static_cast<void*>(&m_edited), m_stored, sizeof(m_edited));
+        m_new = true;
+        m_snapshotB->Take(tables);
+        SwitchTo(INFLUENCE_EDIT_FORM);
+        break;
+    }
+    case CDlgSelectInfluence::kDecideId:
+        m_snapshotA->Take(tables);
+        SwitchTo(INFLUENCE_EDIT_MENU);
+        break;
+    case CDlgSelectInfluence::kBackId:
+        m_snapshotA->Restore(tables);
+        SwitchTo(INFLUENCE_EDIT_MENU);
+        break;
+    case CDlgSelectInfluence::kInitId:
+        m_snapshotA->Restore(tables);
+        m_list.Refill();
+        m_list.UpdateNewButton();
+        m_list.SetModified(false);
+        break;
+    default: break;
+    }
+}
+
+void CEditInfluenceView::StepForm() {
+    switch (m_form.PumpInput(true)) {
+    case CDlgEditInfluence::kDecideId: SwitchTo(INFLUENCE_EDIT_LIST); break;
+    case CDlgEditInfluence::kColourId: SwitchTo(INFLUENCE_EDIT_COLOUR); break;
+    case CDlgEditInfluence::kRulerId: SwitchTo(INFLUENCE_EDIT_RULER); break;
+    case CDlgEditInfluence::kStrategistId: SwitchTo(INFLUENCE_EDIT_STRATEGIST); break;
+    case CDlgEditInfluence::kStrategistDeleteId:
+        m_edited.strategist = nullptr;
+        m_form.ShowField(2);
+        m_form.ShowField(3);
+        m_list.SetModified(true);
+        break;
+    case CDlgEditInfluence::kEnemyId: SwitchTo(INFLUENCE_EDIT_ENEMY); break;
+    case CDlgEditInfluence::kEnemyDeleteId:
+        m_edited.mainEnemy = 255;
+        m_form.ShowField(7);
+        m_form.UpdateDecideButton();
+        m_list.SetModified(true);
+        break;
+    case CDlgEditInfluence::kCancelId:
+        m_snapshotB->Restore(GetScenarioTables());
+        m_form.ShowColour();
+        SwitchTo(INFLUENCE_EDIT_LIST);
+        break;
+    case CDlgEditInfluence::kInitId:
+        m_snapshotB->Restore(GetScenarioTables());
+        m_form.UpdateDecideButton();
+        break;
+    case CDlgEditInfluence::kMoneyId:
+        m_edited.influenceByte1 = m_edited.influenceByte1 == 1 ? 0 : 1;
+        m_form.ShowField(5);
+        m_list.SetModified(true);
+        break;
+    case CDlgEditInfluence::kPowerId:
+        m_edited.influenceByte2 = m_edited.influenceByte2 == 1 ? 0 : 1;
+        m_form.ShowField(6);
+        m_list.SetModified(true);
+        break;
+    default: break;
+    }
+}
+
+void CEditInfluenceView::StepColour() {
+    const int32_t command = m_colours.PumpInput(true);
+    if (command == CDlgSelectColorInfluence::kCancelId) {
+        SwitchTo(INFLUENCE_EDIT_FORM);
+    } else if (command >= CDlgSelectColorInfluence::kFirstColourId &&
+               command < CDlgSelectColorInfluence::kFirstColourId + CDlgSelectColorInfluence::kColours) {
+        m_edited.colour = static_cast<uint8_t>(command - CDlgSelectColorInfluence::kFirstColourId);
+        m_list.SetModified(true);
+        SwitchTo(INFLUENCE_EDIT_FORM);
+    }
+}
+
+void CEditInfluenceView::StepDelete() {
+    SGameRecordTables& tables = GetScenarioTables();
+    switch (m_delete.PumpInput(true)) {
+    case CDlgDeleteInfluence::kDecideId:
+        DeleteInfluences(tables, m_delete.GetMarked());
+        m_delete.Reset();
+        break;
+    case CDlgDeleteInfluence::kBackId:
+        m_snapshotA->Take(tables);
+        SwitchTo(INFLUENCE_EDIT_MENU);
+        break;
+    case CDlgDeleteInfluence::kInitId:
+        m_snapshotA->Restore(tables);
+        m_delete.Reset();
+        break;
+    default: break;
+    }
+}

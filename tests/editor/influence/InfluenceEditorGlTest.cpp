@@ -1,0 +1,241 @@
+// The influence editor as a user meets it on the demo scenario: New, a ruler picked from the list of
+// candidates, a free colour, Decide in the form and in the list keeps the new influence; Back from the list
+// (after its question) drops it; colours in use cannot be chosen.
+#include "app/program/CAppHeapManager.h"
+#include "app/screen/CScreenManager.h"
+#include "app/screen/CScreenPaneScreen.h"
+#include "app/screen/LayoutSlots.h"
+#include "data/CScenarioImage.h"
+#include "data/GameTables.h"
+#include "data/ScenarioCopy.h"
+#include "data/ScenarioEditing.h"
+#include "data/ScenarioResources.h"
+#include "editor/influence/CEditInfluenceView.h"
+#include "editor/influence/InfluenceRules.h"
+#include "editor/kit/IEditorData.h"
+#include "editor/scenario/CScenarioEditSession.h"
+#include "orvik_plume/CCommonYesNoSafeDialog.h"
+#include "orvik_plume/IPaneScreen.h"
+#include "support/UiDriver.h"
+#include "app/PresentedFrame.h"
+#include "e2e/FramePng.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class CInfluenceTestData : public IEditorData {
+public:
+    bool ListScenarios(std::vector<SScenarioListEntry>&) override { return true; }
+    bool LoadBuiltInScenario(int32_t) override { return true; }
+    bool LoadUserScenario(const std::string&) override { return false; }
+    bool StartScenarioSave(const std::string&) override { return false; }
+    bool IsSaveBusy() override { return false; }
+    bool GetSaveResult() override { return true; }
+    bool DeleteUserScenario(const std::string&) override { return false; }
+    uint64_t CurrentUserId() override { return 1; }
+    std::string NewScenarioFileName() override { return "ScnData_test.dat"; }
+    bool ResetRunningGameTables() override { return true; }
+};
+
+class InfluenceEditorGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        heap.resize((8u << 20) / sizeof(uint64_t));
+        GetAppHeapManager()->GetGameHeap().Init(reinterpret_cast<uint8_t*>(heap.data()), heap.size() * sizeof(uint64_t));
+        ASSERT_TRUE(ui.Started()) << ui.Error();
+        paneScreen = std::make_unique<CScreenPaneScreen>(ui.Screens());
+        orvik_plume::SetPaneScreen(paneScreen.get());
+        auto image = std::make_unique<CScenarioImage>();
+        ASSERT_TRUE(LoadScenarioResource(1, *image));
+        ClearGameTables();
+        ASSERT_EQ(UnpackIntoScenarioCopy(*image), EImageFault::None);
+        listedBefore = CountListedInfluences(GetScenarioTables());
+        // A few of the message lines, to read the screens by.
+        for (const auto& [line, text] : std::vector<std::pair<int32_t, const char*>>{
+                 {2223, "New"}, {1771, "Decide"}, {1764, "Back"}, {1924, "Init"}, {2176, "-"}, {33, "o"}, {34, "x"},
+                 {2525, "Ruler"}, {2526, "Strategist"}, {2192, "Colour"}, {2193, "Enemy"}, {2194, "Money"},
+                 {2195, "Power"}, {2198, "Off"}, {528, "Trust"}, {2043, "Influences"}, {2045, "Influence"},
+                 {2029, "Choose an influence."}, {2031, "Set the influence."}, {2046, "Colour"},
+                 {2039, "Choose a colour."}})
+            ui.messages[line] = text;
+        ASSERT_GE(FindFreeInfluence(GetScenarioTables()), 0) << "the demo scenario leaves a record free";
+        // Every question is answered yes.
+        ui.onFrame = [this](int) {
+            const bool asking = ui.IsLayoutVisible(CCommonYesNoSafeDialog::kSlot);
+            questions += asking && !wasAsking ? 1 : 0;
+            wasAsking = asking;
+            if (!ui.InputPending() && asking)
+                ui.ClickPane(CCommonYesNoSafeDialog::kSlot, "BTN_YES");
+            if (!ui.InputPending() && pickRow && ui.IsLayoutVisible(LAYOUT_EDIT_BUSHOU_LIST)) {
+                pickRow = false;
+                ui.ClickPane(LAYOUT_EDIT_BUSHOU_LIST, "NLIST_ROW_000_CELLS");
+            }
+        };
+    }
+    void TearDown() override {
+        ui.onFrame = nullptr;
+        orvik_plume::SetPaneScreen(nullptr);
+        GetAppHeapManager()->GetGameHeap().Init(nullptr, 0);
+    }
+    void Run(CEditInfluenceView& view, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            ui.Frame();
+            view.OnFrame();
+        }
+    }
+    void Keep(CEditInfluenceView& view, const char* name) {
+        if (std::getenv("KV_SCREEN_PNG_DIR") == nullptr)
+            return;
+        const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(ui.Screens(), [&] { Run(view, 1); }, 3000);
+        test_support::WriteFramePng(name, frame, 1280, 720);
+    }
+    void Click(CEditInfluenceView& view, int32_t slot, const char* pane) {
+        ASSERT_TRUE(ui.IsLayoutVisible(slot)) << pane;
+        ASSERT_TRUE(ui.ClickPane(slot, pane)) << pane;
+        Run(view, 8);
+    }
+    // From the menu: New, the first candidate as ruler, the first free colour, Decide in the form.
+    void MakeInfluence(CEditInfluenceView& view, int32_t* colour) {
+        view.OnActivateView(true);
+        Run(view, 4);
+        Keep(view, "influence_menu");
+        Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_000");
+        ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_LIST);
+        Keep(view, "influence_list");
+        Click(view, LAYOUT_EDIT_SELECT_INFLUENCE, "BTN_MK_NEW");
+        ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_FORM);
+        EXPECT_FALSE(CanDecideInfluence(view.Edited()));
+        pickRow = true;
+        Click(view, LAYOUT_EDIT_INFLUENCE, "BTN_RULER_SELECT");
+        ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_FORM);
+        ASSERT_NE(view.Edited().ruler, nullptr) << "the picked general is the ruler";
+        Click(view, LAYOUT_EDIT_INFLUENCE, "BTN_SELECT_COLOR");
+        ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_COLOUR);
+        Keep(view, "influence_colours");
+        const std::array<bool, 60> used = UsedInfluenceColours(GetScenarioTables());
+        *colour = -1;
+        for (int32_t c = 0; c < 60 && *colour < 0; ++c)
+            if (!used[static_cast<size_t>(c)])
+                *colour = c;
+        ASSERT_GE(*colour, 0);
+        char pane[32];
+        std::snprintf(pane, sizeof(pane), "BTN_SELECT_COLOR_%03d", *colour);
+        Click(view, LAYOUT_EDIT_SELECT_COLOR_INFLUENCE, pane);
+        ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_FORM);
+        EXPECT_TRUE(CanDecideInfluence(view.Edited()));
+        Keep(view, "influence_form");
+        ruler = view.Edited().ruler;
+        Click(view, LAYOUT_EDIT_INFLUENCE, "BTN_DECIDE");
+        ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_LIST);
+    }
+
+    std::vector<uint64_t> heap;
+    test_support::UiDriver ui;
+    std::unique_ptr<CScreenPaneScreen> paneScreen;
+    CInfluenceTestData data;
+    CScenarioEditSession session{data};
+    SEditorContext context{ui.Screens(), session, nullptr};
+    int32_t listedBefore = 0;
+    int questions = 0;
+    bool wasAsking = false;
+    bool pickRow = false;
+    const SGeneralData* ruler = nullptr;
+};
+
+}  // namespace
+
+TEST_F(InfluenceEditorGl, ANewInfluenceDecidedInTheListStaysInTheScenario) {
+    CEditInfluenceView view(context);
+    int32_t colour = -1;
+    ASSERT_NO_FATAL_FAILURE(MakeInfluence(view, &colour));
+    EXPECT_EQ(CountListedInfluences(GetScenarioTables()), listedBefore + 1);
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE, "BTN_DECIDE");
+    EXPECT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_MENU);
+    const SGameRecordTables& tables = GetScenarioTables();
+    bool found = false;
+    for (const SInfluenceData& influence : tables.influences)
+        if (influence.ruler == ruler && influence.colour == colour) {
+            found = true;
+            EXPECT_EQ(ruler->influence, &influence - tables.influences);
+            EXPECT_EQ(ruler->status, GENERAL_STATUS_SERVING);
+        }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(CountListedInfluences(tables), listedBefore + 1);
+    view.OnActivateView(false);
+}
+
+TEST_F(InfluenceEditorGl, BackFromTheListAsksAndDropsTheNewInfluence) {
+    CEditInfluenceView view(context);
+    int32_t colour = -1;
+    ASSERT_NO_FATAL_FAILURE(MakeInfluence(view, &colour));
+    const int asked = questions;
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE, "BTN_BACK");
+    EXPECT_EQ(questions, asked + 1) << "the list held a change";
+    EXPECT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_MENU);
+    EXPECT_EQ(CountListedInfluences(GetScenarioTables()), listedBefore);
+    view.OnActivateView(false);
+}
+
+TEST_F(InfluenceEditorGl, ColoursInUseCannotBeChosen) {
+    CEditInfluenceView view(context);
+    view.OnActivateView(true);
+    Run(view, 4);
+    Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_000");
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE, "BTN_MK_NEW");
+    Click(view, LAYOUT_EDIT_INFLUENCE, "BTN_SELECT_COLOR");
+    ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_COLOUR);
+    const std::array<bool, 60> used = UsedInfluenceColours(GetScenarioTables());
+    int usedCount = 0;
+    for (int32_t c = 0; c < 60; ++c) {
+        EXPECT_EQ(view.Colours().IsColourEnabled(c), !used[static_cast<size_t>(c)]) << c;
+        usedCount += used[static_cast<size_t>(c)] ? 1 : 0;
+    }
+    EXPECT_GT(usedCount, 0);
+    Click(view, LAYOUT_EDIT_SELECT_COLOR_INFLUENCE, "BTN_CANCEL");
+    EXPECT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_FORM);
+    view.OnActivateView(false);
+}
+
+TEST_F(InfluenceEditorGl, DeletingFreesTheRulerAndInitBringsItBack) {
+    CEditInfluenceView view(context);
+    view.OnActivateView(true);
+    Run(view, 4);
+    Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_001");
+    ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_DELETE);
+    EXPECT_EQ(view.DeleteList().RowCount(), listedBefore);
+    const std::vector<SInfluenceRow> rows = ListInfluenceRows(GetScenarioTables());
+    ASSERT_FALSE(rows.empty());
+    SGeneralData* firstRuler = rows[0].record->ruler;
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "NLIST_ROW_000_CELLS");
+    ASSERT_EQ(view.DeleteList().GetMarked().size(), 1u);
+    Keep(view, "influence_delete");
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "BTN_DECIDE");
+    EXPECT_EQ(CountListedInfluences(GetScenarioTables()), listedBefore - 1);
+    EXPECT_EQ(firstRuler->influence, 255);
+    EXPECT_EQ(firstRuler->status, GENERAL_STATUS_FREE);
+    EXPECT_EQ(view.DeleteList().RowCount(), listedBefore - 1);
+
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "BTN_INIT");
+    EXPECT_EQ(CountListedInfluences(GetScenarioTables()), listedBefore);
+    EXPECT_EQ(firstRuler->status, GENERAL_STATUS_SERVING);
+    view.OnActivateView(false);
+}
+
+TEST_F(InfluenceEditorGl, BackFromTheDeleteListKeepsTheDeletion) {
+    CEditInfluenceView view(context);
+    view.OnActivateView(true);
+    Run(view, 4);
+    Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_001");
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "NLIST_ROW_000_CELLS");
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "BTN_DECIDE");
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "BTN_BACK");
+    EXPECT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_MENU);
+    EXPECT_EQ(CountListedInfluences(GetScenarioTables()), listedBefore - 1);
+    view.OnActivateView(false);
+}
