@@ -9,6 +9,7 @@
 #include "editor/menus/CEditUnbuiltView.h"
 #include "editor/scenario/CEditScenarioMenuView.h"
 #include "editor/scenario/CEditScenarioView.h"
+#include "editor/settings/CEditScenarioConfigView.h"
 
 using namespace editor_ids;
 
@@ -22,6 +23,7 @@ CBaseView* CProgramEditorViews::CreateEditorView(int viewType) {
     case 6: return new CEditNewBushouEntryView(m_context);
     case 14: return new CEditBushouView(m_context);
     case 7: return new CEditUnbuiltView(m_context, kCmdEditor);
+    case 10: return new CEditScenarioConfigView(m_context);
     default:
         if (viewType > kViewEditMain && viewType < kViewEditScenarioMenu)
             return new CEditUnbuiltView(m_context, kCmdEditScenarioMenu);
