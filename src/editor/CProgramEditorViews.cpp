@@ -4,6 +4,7 @@
 #include "editor/countries/CEditCountryView.h"
 #include "editor/generals/CEditBushouView.h"
 #include "editor/generals/CEditNewBushouEntryView.h"
+#include "editor/items/CEditItemView.h"
 #include "editor/kit/EditorIds.h"
 #include "editor/menus/CEditMainView.h"
 #include "editor/menus/CEditUnbuiltView.h"
@@ -24,6 +25,7 @@ CBaseView* CProgramEditorViews::CreateEditorView(int viewType) {
     case 14: return new CEditBushouView(m_context);
     case 7: return new CEditUnbuiltView(m_context, kCmdEditor);
     case 10: return new CEditScenarioConfigView(m_context);
+    case 16: return new CEditItemView(m_context);
     default:
         if (viewType > kViewEditMain && viewType < kViewEditScenarioMenu)
             return new CEditUnbuiltView(m_context, kCmdEditScenarioMenu);
