@@ -23,6 +23,8 @@ CBaseView* CProgramEditorViews::CreateEditorView(int viewType) {
     case kViewEditCountry: return new CEditCountryView(m_context);
     case 6: return new CEditNewBushouEntryView(m_context);
     case 14: return new CEditBushouView(m_context);
+    // Partial: the face registration view (its list, the picture choice and the cut-out screen over
+    // CFaceEntrySession, ChosenPicture and FaceCutout) and the music view (over BgmEditing) are not built.
     case 7: return new CEditUnbuiltView(m_context, kCmdEditor);
     case 10: return new CEditScenarioConfigView(m_context);
     case 16: return new CEditItemView(m_context);
