@@ -5,11 +5,13 @@
 #include "editor/generals/CEditBushouView.h"
 #include "editor/generals/CEditNewBushouEntryView.h"
 #include "editor/influence/CEditInfluenceView.h"
+#include "editor/items/CEditItemView.h"
 #include "editor/kit/EditorIds.h"
 #include "editor/menus/CEditMainView.h"
 #include "editor/menus/CEditUnbuiltView.h"
 #include "editor/scenario/CEditScenarioMenuView.h"
 #include "editor/scenario/CEditScenarioView.h"
+#include "editor/settings/CEditScenarioConfigView.h"
 
 using namespace editor_ids;
 
@@ -22,8 +24,12 @@ CBaseView* CProgramEditorViews::CreateEditorView(int viewType) {
     case kViewEditCountry: return new CEditCountryView(m_context);
     case 6: return new CEditNewBushouEntryView(m_context);
     case 14: return new CEditBushouView(m_context);
+    // Partial: the face registration view (its list, the picture choice and the cut-out screen over
+    // CFaceEntrySession, ChosenPicture and FaceCutout) and the music view (over BgmEditing) are not built.
     case 7: return new CEditUnbuiltView(m_context, kCmdEditor);
     case CEditInfluenceView::kViewType: return new CEditInfluenceView(m_context);
+    case 10: return new CEditScenarioConfigView(m_context);
+    case 16: return new CEditItemView(m_context);
     default:
         if (viewType > kViewEditMain && viewType < kViewEditScenarioMenu)
             return new CEditUnbuiltView(m_context, kCmdEditScenarioMenu);

@@ -2,6 +2,7 @@
 #include "editor/IScenarioEditorViews.h"
 #include "editor/kit/CEditorViewBase.h"
 #include "editor/scenario/CScenarioEditSession.h"
+#include "platform/dialog/IFileDialog.h"
 
 class IEditorData;
 
@@ -19,6 +20,8 @@ public:
     CBaseView* CreateEditorView(int viewType) override;
 
     CScenarioEditSession& Session() { return m_session; }
+    // The file-open dialog the picture choices use (it must outlive the views).
+    void SetFileDialog(platform::dialog::IFileDialog* dialog) { m_context.fileDialog = dialog; }
 
 private:
     CScenarioEditSession m_session;

@@ -25,6 +25,7 @@
 #include "game/GeneralFace.h"
 #include "game/InfluencePalette.h"
 #include "platform/audio/FAudioSystem.h"
+#include "platform/dialog/PortalFileDialog.h"
 #include "platform/settings/SettingsStore.h"
 #include "twitter/CProgramTwitterServices.h"
 
@@ -125,6 +126,9 @@ int main() {
     // The title's Editor opens the scenario editor, whose files go through the same data services.
     CProgramEditorData editorData(data, &GetContentRegistry());
     CProgramEditorViews editor(screens, editorData, &sound);
+    // Pictures are chosen through the desktop portal's file chooser, else a dialog program.
+    platform::dialog::PortalFileDialog fileDialog;
+    editor.SetFileDialog(&fileDialog);
     services.editor = &editor;
     // A content bundle that brings the layout archive (content 0) brings the content texture pack (ids
     // 494-745) with it: the screen manager loads it on the main thread once the scan has registered it.

@@ -9,12 +9,17 @@ class CScreenManager;
 namespace sonel {
 class IGameSoundService;
 }
+namespace platform::dialog {
+class IFileDialog;
+}
 
 // What every editor view works with: the screens, the edited scenario and the sound.
 struct SEditorContext {
     CScreenManager& screens;
     CScenarioEditSession& session;
     sonel::IGameSoundService* sound = nullptr;
+    // The desktop's file-open dialog for choosing pictures; null: none can be shown.
+    platform::dialog::IFileDialog* fileDialog = nullptr;
 };
 
 // Base of the editor's views. A view is made afresh for every visit; what must outlive it lives in the

@@ -1,0 +1,207 @@
+#include "editor/settings/CEditScenarioConfigView.h"
+
+#include "app/screen/CScreenManager.h"
+#include "app/util/FormatText.h"
+#include "data/CEditWorkingData.h"
+#include "data/PickImageFile.h"
+#include "data/ScenarioCopy.h"
+#include "editor/kit/EditorIds.h"
+#include "editor/kit/EditorQuestions.h"
+#include "editor/kit/EditorStrings.h"
+#include "editor/settings/TitlePicturePick.h"
+#include "editor/text/CDlgEditAnyName.h"
+#include "orvik_plume/IFrameworkHost.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+using namespace editor_ids;
+
+std::string CEditScenarioConfigView::Message(int32_t line) {
+    return orvik_plume::GetFrameworkHost().GetMessageText(line);
+}
+
+void CEditScenarioConfigView::OnActivateView(bool activate) {
+    ShowLayout(kSlotEditBg, activate);
+    if (activate) {
+        GetEditWorkingData().FromScenarioTables();
+        GetEditWorkingData().Snapshot(false);
+        LoadSettings();
+        m_dialog.Open();
+        WriteRows();
+        m_modified = false;
+    } else {
+        m_dialog.Close();
+    }
+}
+
+void CEditScenarioConfigView::LoadSettings() {
+    m_settings = LoadScenarioSettings();
+    m_modified = false;
+    m_dialog.SetHasImportantCountry(m_settings.importantCountry != 255);
+    WriteRows();
+}
+
+void CEditScenarioConfigView::WriteRows() {
+    if (!m_dialog.IsOpen())
+        return;
+    char text[256];
+    const int32_t start = m_settings.startYearBase + 1;
+    if (start <= 9999)
+        std::snprintf(text, sizeof(text), "%d%s", start, Message(1955).c_str());
+    else
+        text[0] = '\0';
+    m_dialog.SetRowText(0, text);
+    if (HasEndYear(m_settings.endYear))
+        std::snprintf(text, sizeof(text), "%d%s", m_settings.endYear, Message(1955).c_str());
+    else
+        std::snprintf(text, sizeof(text), "%s", Message(2020).c_str());
+    m_dialog.SetRowText(1, text);
+    m_dialog.SetRowText(2, m_settings.name);
+    m_dialog.SetRowText(4, AbbreviateStory(m_settings.story, Message(2374)));
+    const SWorkingCountry* country =
+        m_settings.importantCountry != 255 ? GetEditWorkingData().FindCountry(m_settings.importantCountry) : nullptr;
+    if (country != nullptr)
+        std::snprintf(text, sizeof(text), "%d%.*s", m_settings.importantCountry + 1,
+                      static_cast<int>(strnlen(country->name, sizeof(country->name))), country->name);
+    else
+        std::snprintf(text, sizeof(text), "%s", Message(91).c_str());
+    m_dialog.SetRowText(5, text);
+    const uint32_t reward = RewardItemMessage(m_settings.rewardItem);
+    m_dialog.SetRowText(6, reward != 0 ? Message(static_cast<int32_t>(reward)) : std::string());
+    const uint32_t other = OtherEditMessage(m_settings.otherEdit);
+    m_dialog.SetRowText(7, other != 0 ? Message(static_cast<int32_t>(other)) : std::string());
+}
+
+void CEditScenarioConfigView::OnFrame() {
+    CStepGuard guard(m_inStep);
+    if (!guard.Entered())
+        return;
+    if (m_leave) {
+        Post(kCmdEditScenarioMenu);
+        return;
+    }
+    const int32_t item = m_dialog.Step(m_modified);
+    if (item >= 0)
+        RunItem(item);
+    if (!m_leave)
+        m_dialog.SetStatusCode(SettingsStatusCode(ValidateScenarioSettings(m_settings)));
+}
+
+void CEditScenarioConfigView::RunItem(int32_t item) {
+    using D = CDlgEditScenarioConfig;
+    switch (item) {
+    case D::ITEM_NAME: EditText(false); break;
+    case D::ITEM_STORY: EditText(true); break;
+    case D::ITEM_TITLE_PICTURE: PickTitlePicture(); break;
+    case D::ITEM_OTHER_EDIT:
+        m_settings.otherEdit = ToggleOtherEdit(m_settings.otherEdit);
+        m_modified = true;
+        WriteRows();
+        break;
+    case D::ITEM_TITLE_PICTURE_DELETE:
+        if (AskEditorQuestion(JoinQuestionLines({Message(2027), Message(2143)}))) {
+            SetScenarioHasTitleImage(0);
+            m_dialog.ShowTitlePicture();
+            m_modified = true;
+        }
+        break;
+    case D::ITEM_COUNTRY_DELETE:
+        if (AskEditorQuestion(JoinQuestionLines({Message(2028), Message(2143)}))) {
+            m_settings.importantCountry = 255;
+            m_modified = true;
+            WriteRows();
+        }
+        m_dialog.SetHasImportantCountry(m_settings.importantCountry != 255);
+        break;
+    case D::ITEM_DECIDE:
+        if (ConfirmStartYearChange()) {
+            StoreScenarioSettings(m_settings);
+            m_leave = true;
+        }
+        break;
+    case D::ITEM_CANCEL:
+        if (!m_modified) {
+            m_leave = true;
+        } else if (AskEditorQuestion(JoinQuestionLines({Message(2533), Message(2143)}))) {
+            GetEditWorkingData().Snapshot(true);
+            GetEditWorkingData().ToScenarioTables();
+            m_leave = true;
+        }
+        break;
+    case D::ITEM_INITIALIZE:
+        if (AskEditorQuestion(JoinQuestionLines({Message(2532), Message(2143)})))
+            LoadSettings();
+        break;
+    default:
+        // Partial: the year keypads, the important country's list and the reward item menu come with the
+        // editor's number entry and pickers; until then these rows are shown and kept as loaded.
+        ShowEditorNotice(m_context.screens, GetEditorString(EDITOR_STRING_NOT_BUILT), true);
+        break;
+    }
+}
+
+void CEditScenarioConfigView::EditText(bool story) {
+    CDlgEditAnyName entry(story ? CDlgEditAnyName::KIND_SCENARIO_STORY : CDlgEditAnyName::KIND_SCENARIO_NAME,
+                          story ? m_settings.story.c_str() : m_settings.name.c_str(), "", 0);
+    if (!story)
+        entry.SetCaption(Message(2206).c_str());
+    entry.SetCoverScreens(&m_context.screens);
+    if (entry.DoModal() != orvik_plume::IDOK)
+        return;
+    if (story)
+        m_settings.story = CutStory(entry.GetText());
+    else
+        m_settings.name = entry.GetText();
+    m_modified = true;
+    WriteRows();
+}
+
+void CEditScenarioConfigView::PickTitlePicture() {
+    if (m_context.fileDialog == nullptr)
+        return;
+    CDecodedTitlePictureSource source;
+    for (;;) {
+        char path[1024];
+        if (!PickImageFile(path, sizeof(path), *m_context.fileDialog, nullptr))
+            return;
+        const int32_t code = TakeTitlePicture(source, path, m_modified);
+        m_dialog.ShowTitlePicture();
+        if (code == -1)
+            return;
+        const uint32_t line = TitlePictureNoticeMessage(code);
+        if (line == 0)
+            continue;
+        char text[512];
+        const std::string format = Message(static_cast<int32_t>(line));
+        if (code == 1)
+            FormatText(text, sizeof(text), format.c_str(), static_cast<int32_t>(TITLE_IMAGE_WIDTH),
+                       static_cast<int32_t>(TITLE_IMAGE_HEIGHT));
+        else
+            FormatText(text, sizeof(text), "%s", format.c_str());
+        ShowEditorNotice(m_context.screens, text, true);
+    }
+}
+
+bool CEditScenarioConfigView::ConfirmStartYearChange() {
+    const SStartYearConflicts conflicts = FindStartYearConflicts(m_settings.startYearBase);
+    if (conflicts.Empty())
+        return true;
+    std::vector<std::string> lines;
+    for (const SQuestionLine& line : StartYearQuestionLines(conflicts)) {
+        const std::string format = Message(static_cast<int32_t>(line.message));
+        char part[256];
+        if (line.count >= 0)
+            FormatText(part, sizeof(part), format.c_str(), line.count);
+        else
+            FormatText(part, sizeof(part), "%s", format.c_str());
+        lines.emplace_back(part);
+    }
+    if (AskEditorQuestion(JoinQuestionLines(lines))) {
+        ApplyStartYearConflicts(conflicts);
+        return true;
+    }
+    // Partial: the birth-year shift of the affected generals offered after a no.
+    return false;
+}

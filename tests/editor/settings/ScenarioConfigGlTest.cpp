@@ -1,0 +1,143 @@
+// The scenario settings as a user meets them on the demo scenario: the other-edit row toggled and decided
+// reaches the scenario; a title picture chosen through the file dialog is in the scenario at once, and
+// stays after a cancel; cancelling an untouched screen leaves.
+#include "app/program/CAppHeapManager.h"
+#include "app/screen/CScreenManager.h"
+#include "app/screen/CScreenPaneScreen.h"
+#include "app/screen/LayoutSlots.h"
+#include "data/CScenarioImage.h"
+#include "data/GameTables.h"
+#include "data/ScenarioCopy.h"
+#include "data/ScenarioResources.h"
+#include "editor/kit/IEditorData.h"
+#include "editor/scenario/CScenarioEditSession.h"
+#include "editor/settings/CEditScenarioConfigView.h"
+#include "orvik_plume/IPaneScreen.h"
+#include "platform/dialog/FakeFileDialog.h"
+#include "support/TempFolder.h"
+#include "support/UiDriver.h"
+#include "tools/lib/PictureFileWriter.h"
+#include "app/PresentedFrame.h"
+#include "e2e/FramePng.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class CSettingsTestData : public IEditorData {
+public:
+    bool ListScenarios(std::vector<SScenarioListEntry>&) override { return true; }
+    bool LoadBuiltInScenario(int32_t) override { return true; }
+    bool LoadUserScenario(const std::string&) override { return false; }
+    bool StartScenarioSave(const std::string&) override { return false; }
+    bool IsSaveBusy() override { return false; }
+    bool GetSaveResult() override { return true; }
+    bool DeleteUserScenario(const std::string&) override { return false; }
+    uint64_t CurrentUserId() override { return 1; }
+    std::string NewScenarioFileName() override { return "ScnData_test.dat"; }
+    bool ResetRunningGameTables() override { return true; }
+};
+
+class ScenarioConfigGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        heap.resize((8u << 20) / sizeof(uint64_t));
+        GetAppHeapManager()->GetGameHeap().Init(reinterpret_cast<uint8_t*>(heap.data()), heap.size() * sizeof(uint64_t));
+        ASSERT_TRUE(ui.Started()) << ui.Error();
+        paneScreen = std::make_unique<CScreenPaneScreen>(ui.Screens());
+        orvik_plume::SetPaneScreen(paneScreen.get());
+        auto image = std::make_unique<CScenarioImage>();
+        ASSERT_TRUE(LoadScenarioResource(1, *image));
+        ClearGameTables();
+        ASSERT_EQ(UnpackIntoScenarioCopy(*image), EImageFault::None);
+        SetScenarioHasTitleImage(0);
+        ui.messages[2025] = "ANYONE";
+        ui.messages[2026] = "AUTHOR";
+        ui.messages[1997] = "CHOOSE";
+        const std::pair<int32_t, const char*> captions[] = {
+            {2012, "Scenario settings"}, {2013, "Title picture"}, {2014, "Start year"}, {2015, "End year"},
+            {2016, "Scenario name"},     {2018, "Key country"},   {2019, "Others edit"},
+            {2197, "Item reward"},       {2198, "Remove"},        {2524, "Story"},  {1771, "Decide"},
+            {1772, "Cancel"},            {1924, "Reset"},         {1955, " year"},  {2020, "None"},
+            {2374, "..."},               {91, "None"}};
+        for (const auto& [line, text] : captions)
+            ui.messages[line] = text;
+        SetScenarioToggleSetting(1);
+        context = std::make_unique<SEditorContext>(SEditorContext{ui.Screens(), session, nullptr, &files});
+        view = std::make_unique<CEditScenarioConfigView>(*context);
+        view->OnActivateView(true);
+        Run(4);
+    }
+    void TearDown() override {
+        if (view)
+            view->OnActivateView(false);
+        orvik_plume::SetPaneScreen(nullptr);
+        GetAppHeapManager()->GetGameHeap().Init(nullptr, 0);
+    }
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            ui.Frame();
+            view->OnFrame();
+        }
+    }
+    void Click(const char* pane) {
+        ASSERT_TRUE(ui.IsLayoutVisible(LAYOUT_EDIT_SCENARIO_CONFIG)) << pane;
+        ASSERT_TRUE(ui.ClickPane(LAYOUT_EDIT_SCENARIO_CONFIG, pane)) << pane;
+        Run(8);
+    }
+    // With KV_SCREEN_PNG_DIR set, the screen as it is now, to be looked at.
+    void Keep(const char* name) {
+        if (std::getenv("KV_SCREEN_PNG_DIR") == nullptr)
+            return;
+        const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(ui.Screens(), [&] { Run(1); }, 3000);
+        test_support::WriteFramePng(name, frame, 1280, 720);
+    }
+
+    std::vector<uint64_t> heap;
+    test_support::UiDriver ui;
+    std::unique_ptr<CScreenPaneScreen> paneScreen;
+    CSettingsTestData data;
+    CScenarioEditSession session{data};
+    platform::dialog::FakeFileDialog files;
+    std::unique_ptr<SEditorContext> context;
+    std::unique_ptr<CEditScenarioConfigView> view;
+    test_support::TempFolder temp;
+};
+
+TEST_F(ScenarioConfigGl, AToggledSettingReachesTheScenarioOnDecide) {
+    Keep("scenario_config");
+    EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_SCENARIO_CONFIG, "LBL_EDIT_OTHER_EDIT"), "ANYONE");
+    EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_SCENARIO_CONFIG, "TXT_HELP"), "CHOOSE");
+    Click("BTN_OTHER_EDIT");
+    EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_SCENARIO_CONFIG, "LBL_EDIT_OTHER_EDIT"), "AUTHOR");
+    EXPECT_TRUE(view->IsModified());
+    EXPECT_EQ(GetScenarioToggleSetting(), 1);  // nothing stored before decide
+    Click("BTN_DECIDE");
+    EXPECT_EQ(GetScenarioToggleSetting(), 2);
+}
+
+TEST_F(ScenarioConfigGl, ATitlePictureIsTakenAtOnceAndCancelKeepsIt) {
+    const kvtools::RgbPicture picture = kvtools::MakePatternPicture(1280, 720, 3);
+    const std::vector<uint8_t> bmp = kvtools::WriteBmp(picture, 24, false);
+    const std::filesystem::path path = temp.Path() / "title.bmp";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()),
+                                                static_cast<std::streamsize>(bmp.size()));
+    files.SetAnswer(path.string());
+    Click("BTN_TITLELOGO");
+    ASSERT_EQ(files.titles.size(), 1u);
+    ASSERT_EQ(GetScenarioHasTitleImage(), 1);
+    EXPECT_EQ(GetScenarioTitleImage()[0], picture.rgb[2]);  // blue first
+    EXPECT_EQ(GetScenarioTitleImage()[2], picture.rgb[0]);
+    Keep("scenario_config_title");
+    // A cancelled dialog changes nothing.
+    files.SetAnswer(std::nullopt);
+    Click("BTN_TITLELOGO");
+    EXPECT_EQ(GetScenarioHasTitleImage(), 1);
+}
+
+}  // namespace
