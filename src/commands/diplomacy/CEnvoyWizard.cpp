@@ -1,8 +1,29 @@
 #include "commands/diplomacy/CEnvoyWizard.h"
 
+#include "app/util/MessageTable.h"
 #include "data/SInfluenceData.h"
+#include "orvik_plume/CDlgItemBase.h"
 
 namespace commands {
+
+namespace {
+
+constexpr int32_t kEnvoyNextId = 12324;
+constexpr uint32_t kEnvoyCancelLine = 1772;
+
+}  // namespace
+
+bool CEnvoyKingPage::OnInitDialog() {
+    if (!CKingPage::OnInitDialog())
+        return false;
+    // Choosing a row goes on: the Next button is not needed, the Cancel button is labelled.
+    if (orvik_plume::CDlgItemBase* next = GetDlgItem(kEnvoyNextId)) {
+        next->ShowWindow(false, false);
+        next->EnableWindow(false);
+    }
+    SetPaneText("BTN_CANCEL_TXT", GetMessageText(kEnvoyCancelLine));
+    return true;
+}
 
 void CEnvoyKingPage::OnSelChange(int32_t id) {
     if (id == kListId && m_refuse) {

@@ -18,6 +18,7 @@ class CEnvoyKingPage : public CKingPage {
 public:
     CEnvoyKingPage(CRunningGame& game, SSpec spec, std::function<bool(const SInfluenceData*)> refuse)
         : CKingPage(game, spec), m_refuse(std::move(refuse)) {}
+    bool OnInitDialog() override;
     void OnSelChange(int32_t id) override;
 
 private:
