@@ -190,6 +190,7 @@ int32_t OnRecruit(CRunningGame& game, CScreenManager& screens, const SRecruitTar
         }
         HideMainCommandPanels(screens, true);
         RunRecruitMission(game, target.source, target.general, way, governor, ports);
+        game.relatedCountry = nullptr;
         return FinishRecruit(game, screens);
     }
     HideMainCommandPanels(screens, true);
@@ -209,6 +210,7 @@ int32_t OnRecruit(CRunningGame& game, CScreenManager& screens, const SRecruitTar
         return 1;
     }
     RunRecruitMission(game, target.source, target.general, way, envoy, ports);
+    game.relatedCountry = nullptr;
     return FinishRecruit(game, screens);
 }
 
