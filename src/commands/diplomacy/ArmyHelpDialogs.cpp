@@ -4,6 +4,7 @@
 #include "app/util/MessageTable.h"
 #include "commands/kit/CommandQuestions.h"
 #include "commands/lists/ListColumns.h"
+#include "commands/lists/ListColumns.h"
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"
 #include "orvik_plume/IFrameworkHost.h"
@@ -28,7 +29,19 @@ bool ConfirmHelpCancel() {
     return yes;
 }
 
-CArmyHelpKingDialog::CArmyHelpKingDialog(CRunningGame& game) : CRulerChoiceDialog(game, kAskAllyLine, kFlags) {}
+CArmyHelpKingDialog::CArmyHelpKingDialog(CRunningGame& game, std::span<SInfluenceData* const> allies)
+    : CRulerChoiceDialog(game, kAskAllyLine, KFILTER_WITH_CURRENT), m_allies(allies.begin(), allies.end()) {}
+
+bool CArmyHelpKingDialog::OnInitDialog() {
+    if (!CRulerChoiceDialog::OnInitDialog())
+        return false;
+    auto& rows = List().Model().Rows();
+    std::erase_if(rows, [this](const CKingListModel::SRow& row) {
+        return std::find(m_allies.begin(), m_allies.end(), row.influence) == m_allies.end();
+    });
+    List().Rewrite();
+    return true;
+}
 
 void CArmyHelpKingDialog::OnCancel() {
     if (ConfirmHelpCancel())
@@ -56,7 +69,7 @@ CArmyHelpGeneralDialog::CArmyHelpGeneralDialog(CRunningGame& game, const SCountr
       }()) {}
 
 SInfluenceData* ChooseArmyHelpAlly(CRunningGame& game, std::span<SInfluenceData* const> allies) {
-    CArmyHelpKingDialog dialog(game);
+    CArmyHelpKingDialog dialog(game, allies);
     if (dialog.DoModal() != orvik_plume::IDOK)
         return nullptr;
     SInfluenceData* chosen = dialog.GetChosen();

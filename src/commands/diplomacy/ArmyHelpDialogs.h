@@ -3,21 +3,25 @@
 #include "commands/pickers/CRulerChoiceDialog.h"
 
 #include <span>
+#include <vector>
 
 namespace commands {
 
 // Cancelling a help request is asked over the black mask: true when the player confirms.
 bool ConfirmHelpCancel();
 
-// The ally a human defender asks for help (layout KUNSYU): allied rulers who can receive an envoy and have
-// a country able to help. Cancel asks first.
+// The ally a human defender asks for help (layout KUNSYU): the allies the rules offer (allied with the
+// defender, able to receive an envoy, with a country able to help). The rows are those allies rather than a
+// filter on the current influence, which is the attacker while his attack starts. Cancel asks first.
 class CArmyHelpKingDialog : public CRulerChoiceDialog {
 public:
-    static constexpr uint32_t kFlags = 0x50;
-
-    explicit CArmyHelpKingDialog(CRunningGame& game);
+    CArmyHelpKingDialog(CRunningGame& game, std::span<SInfluenceData* const> allies);
+    bool OnInitDialog() override;
     void OnCancel() override;
     void OnCommand(int32_t id) override;
+
+private:
+    std::vector<SInfluenceData*> m_allies;
 };
 
 // The envoy who rides to the ally: the attacked country's idle serving generals other than its governor.

@@ -148,4 +148,28 @@ TEST(EnvoyCommandsGl, TheHelpEnvoysCancelIsAskedOverTheMaskAndNoReturnsToTheList
     EXPECT_NE(std::find(generals.begin(), generals.end(), chosen), generals.end());
 }
 
+TEST(EnvoyCommandsGl, TheHelpAllyListShowsTheDefendersAlliesWhileTheAttackerHasTheTurn) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    // A computer ruler attacks: his turn is the current one while the human defender is asked.
+    world.game->turn.currentInfluence = world.game->Influence(3);
+    world.game->turn.currentCountry = world.game->Country(6);
+    SInfluenceData* ally = world.game->Influence(1);
+    std::vector<SInfluenceData*> allies{ally};
+    std::string firstRow;
+    std::string secondRow;
+    world.WhenShown(kRulerChoice, [&] {
+        firstRow = world.ui.PaneText(kRulerChoice, "NLIST_ROW_00_CELLS_0");
+        secondRow = world.ui.PaneText(kRulerChoice, "NLIST_ROW_01_CELLS_0");
+        world.ui.ClickPane(kRulerChoice, "NLIST_ROW_00");
+    });
+    SInfluenceData* chosen = nullptr;
+    ASSERT_TRUE(world.RunScript([&] { chosen = commands::ChooseArmyHelpAlly(*world.game, allies); }));
+    char name[32] = {};
+    commands::CopyNameAsPlainText(name, sizeof(name), ally->ruler->name, sizeof(ally->ruler->name));
+    EXPECT_EQ(firstRow, name);
+    EXPECT_EQ(secondRow, "");
+    EXPECT_EQ(chosen, ally);
+}
+
 }  // namespace
