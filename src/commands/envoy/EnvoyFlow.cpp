@@ -63,6 +63,8 @@ SComposedReport ComposeReport(CRunningGame& game, std::span<const SReportPiece> 
     return report;
 }
 
+// Partial: the strategist's dialog closes once answered; keeping it on screen through the ride and closing
+// it with its fade afterwards waits for a running (not modal) form of the advice dialog.
 EAdviceAnswer AskEnvoyAdvice(CRunningGame& game, bool success, const SAdviceTexts& texts, IAdviceQuestion* question) {
     SGeneralData* strategist = GetAdvisingStrategist(game);
     if (strategist == nullptr || question == nullptr)
