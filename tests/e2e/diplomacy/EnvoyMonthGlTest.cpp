@@ -55,7 +55,8 @@ TEST(EnvoyMonth, TheRulerSendsAnAllianceEnvoyWhoRidesAndReports) {
                 continue;
             }
             if (Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
-                if (stage.load() == RIDE)
+                // The report may come before this user has seen the envoy page close.
+                if (stage.load() == RIDE || stage.load() == ENVOY)
                     reported.store(true);
                 PushClick(id, 8, 8);
                 continue;
@@ -97,6 +98,9 @@ TEST(EnvoyMonth, TheRulerSendsAnAllianceEnvoyWhoRidesAndReports) {
                 } else if (menuReady && ++settle > 3) {
                     sent.store(game.mission.kind == ENVOY_ALLIANCE && game.mission.envoy != nullptr);
                     envoyActed.store(game.mission.envoy != nullptr && HasGeneralActed(game.mission.envoy));
+                    // A notice that closed by itself between two looks was still told: the report names him.
+                    if (game.mission.envoy != nullptr && game.envoyReport.reporter == game.mission.envoy)
+                        reported.store(true);
                     stage.store(TO_TITLE);
                 }
                 break;
