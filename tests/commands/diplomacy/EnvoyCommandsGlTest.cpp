@@ -131,7 +131,8 @@ TEST(EnvoyCommandsGl, RecruitByLetterFromTheCountryToTheWayMenu) {
 TEST(EnvoyCommandsGl, TheHelpEnvoysCancelIsAskedOverTheMaskAndNoReturnsToTheList) {
     DomesticWorld world;
     ASSERT_TRUE(world.Ready()) << world.ui.Error();
-    std::vector<SGeneralData*> generals(world.HomeGenerals().begin() + 1, world.HomeGenerals().end());
+    const std::vector<SGeneralData*> home = world.HomeGenerals();
+    const std::vector<SGeneralData*> generals(home.begin() + 1, home.end());
     bool maskShown = false;
     world.ClickWhenShown(kGeneralChoice, "BTN_CANCEL");
     world.WhenShown(domestictest::kQuestionSlot, [&] {
