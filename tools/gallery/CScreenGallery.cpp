@@ -5,6 +5,7 @@
 #include "InfluenceEditorShots.h"
 #include "SaveScreenShots.h"
 #include "WarShots.h"
+#include "EnvoyShots.h"
 
 #include "app/PresentedFrame.h"
 #include "app/program/CAppHeapManager.h"
@@ -596,6 +597,8 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
     for (SGalleryEntry& entry : SaveScreenEntries())
         entries.push_back(std::move(entry));
     for (SGalleryEntry& entry : InfluenceEditorEntries())
+        entries.push_back(std::move(entry));
+    for (SGalleryEntry& entry : EnvoyEntries())
         entries.push_back(std::move(entry));
     // Every layout of the demo data set on its own, as its layout file has it.
     for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {

@@ -3,6 +3,7 @@
 #include "app/program/MainLoop.h"
 #include "app/screen/CScreenManager.h"
 #include "app/util/AppTypes.h"
+#include "commands/diplomacy/ArmyHelpDialogs.h"
 #include "commands/kit/CommandQuestions.h"
 #include "commands/prompts/SuccessionPrompts.h"
 #include "game/CRunningGame.h"
@@ -34,6 +35,14 @@ SGeneralData* CScreenHumanDecisions::ChooseHeir(const SInfluenceData* influence,
 SGeneralData* CScreenHumanDecisions::ChooseGovernor(uint8_t country, std::span<SGeneralData* const> candidates,
                                                     SGeneralData* defaultChoice) {
     return game != nullptr ? PromptGovernor(*game, country, candidates, defaultChoice) : defaultChoice;
+}
+
+SInfluenceData* CScreenHumanDecisions::ChooseHelpAlly(const SInfluenceData*, std::span<SInfluenceData* const> allies) {
+    return game != nullptr ? ChooseArmyHelpAlly(*game, allies) : nullptr;
+}
+
+SGeneralData* CScreenHumanDecisions::ChooseHelpEnvoy(std::span<SGeneralData* const> generals, SGeneralData*) {
+    return game != nullptr ? ChooseArmyHelpEnvoy(*game, generals) : nullptr;
 }
 
 CProgramCampaign::CProgramCampaign(CRunningGame& game, CScreenManager& screens, sonel::IGameSoundService& sound)

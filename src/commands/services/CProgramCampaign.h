@@ -50,6 +50,9 @@ public:
                              SGeneralData* defaultChoice) override;
     SGeneralData* ChooseGovernor(uint8_t country, std::span<SGeneralData* const> candidates,
                                  SGeneralData* defaultChoice) override;
+    // The human defender's help request on the army help dialogs.
+    SInfluenceData* ChooseHelpAlly(const SInfluenceData*, std::span<SInfluenceData* const> allies) override;
+    SGeneralData* ChooseHelpEnvoy(std::span<SGeneralData* const> generals, SGeneralData*) override;
 
     CRunningGame* game = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "commands/basic/AbandonCommand.h"
 #include "commands/basic/BasicCommands.h"
 #include "commands/domestic/DomesticCommands.h"
+#include "commands/envoy/EnvoyCommands.h"
 #include "commands/info/InfoCommands.h"
 #include "commands/kit/CommandQuestions.h"
 #include "commands/kit/CommandReport.h"
@@ -297,6 +298,8 @@ void COrvikView::RunCommand(int32_t id) {
         if (RunDomesticCommand(m_game, m_screens, id))
             return;
         if (RunWarCommand(context, id))
+            return;
+        if (RunEnvoyCommand(m_game, m_screens, id))
             return;
         if (const int32_t result = RunInfoCommand(m_game, m_screens, id, m_otherCountryInfo); result >= 0) {
             m_dispatch.SetPendingSubMenu(InfoResultSubMenu(id, result, m_otherCountryInfo != 0));

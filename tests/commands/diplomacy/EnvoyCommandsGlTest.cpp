@@ -1,0 +1,176 @@
+// The envoy commands from the command view on the demo layouts, clicked as a user does: the ruler, the
+// envoy, the keypad, the strategist's question and the recruit's way; the envoy rides the real road.
+#include "commands/diplomacy/ArmyHelpDialogs.h"
+#include "commands/domestic/DomesticWorld.h"
+#include "commands/kit/CommandText.h"
+#include "commands/view/CommandIds.h"
+#include "game/GameDataOps.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using domestictest::DomesticWorld;
+
+constexpr int32_t kKingPage = LAYOUT_MOVE_KUNSYU;
+constexpr int32_t kGeneralPage = LAYOUT_MOVE_BUSYOU;
+constexpr int32_t kRulerChoice = LAYOUT_KUNSYU;
+constexpr int32_t kCountryChoice = LAYOUT_KUNI_02;
+constexpr int32_t kGeneralChoice = LAYOUT_BUSYOU_02;
+
+std::vector<SGeneralData*> Acted(DomesticWorld& world) {
+    std::vector<SGeneralData*> acted;
+    for (SGeneralData* g : world.HomeGenerals())
+        if (HasGeneralActed(g))
+            acted.push_back(g);
+    return acted;
+}
+
+bool Reported(const DomesticWorld& world) {
+    return world.presenter.Has("notice:") || world.presenter.Has("report:");
+}
+
+TEST(EnvoyCommandsGl, AnAllianceEnvoyRidesToTheChosenRulerAndReports) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    world.NoStrategist();
+    world.ClickWhenShown(kKingPage, "NLIST_ROW_00");
+    world.ClickWhenShown(kGeneralPage, "NLIST_ROW_00");
+    ASSERT_TRUE(world.Run(commands::ID_CMD_ALLIANCE, 2400));
+    EXPECT_EQ(world.game->mission.kind, ENVOY_ALLIANCE);
+    const auto acted = Acted(world);
+    ASSERT_EQ(acted.size(), 1u);
+    EXPECT_EQ(world.game->mission.envoy, acted.front());
+    EXPECT_TRUE(world.game->modified);
+    EXPECT_TRUE(Reported(world));
+    EXPECT_FALSE(world.ui.IsLayoutVisible(kKingPage));
+    EXPECT_FALSE(world.ui.IsLayoutVisible(kGeneralPage));
+}
+
+TEST(EnvoyCommandsGl, NoToTheStrategistKeepsTheEnvoyHomeButSpendsHisMonth) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    world.ClickWhenShown(kKingPage, "NLIST_ROW_00");
+    world.ClickWhenShown(kGeneralPage, "NLIST_ROW_00");
+    world.Answer(false);
+    ASSERT_TRUE(world.Run(commands::ID_CMD_ALLIANCE, 2400));
+    EXPECT_EQ(Acted(world).size(), 1u);
+    EXPECT_FALSE(world.game->modified);
+    EXPECT_FALSE(Reported(world));
+}
+
+TEST(EnvoyCommandsGl, TheGiftKeypadStopsAtAThousandAndTheGoldSetsOut) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    world.NoStrategist();
+    world.Home().gold = 5000;
+    std::string maximum;
+    world.ClickWhenShown(kKingPage, "NLIST_ROW_00");
+    world.ClickWhenShown(kGeneralPage, "NLIST_ROW_00");
+    world.WhenShown(domestictest::kKeypadSlot,
+                    [&] { maximum = world.ui.PaneText(domestictest::kKeypadSlot, "BTN_MAX_TXT"); });
+    world.EnterOnKeypad("250");
+    ASSERT_TRUE(world.Run(commands::ID_CMD_GIFT, 2400));
+    EXPECT_EQ(maximum, "1000");
+    EXPECT_EQ(world.game->mission.kind, ENVOY_GIFT);
+    EXPECT_EQ(world.game->mission.gold, 250);
+    // Delivered, or back home when it did not arrive.
+    EXPECT_TRUE(world.Home().gold == 5000 - 250 || world.Home().gold == 5000);
+    EXPECT_TRUE(Reported(world));
+}
+
+TEST(EnvoyCommandsGl, EndingAnAllianceAtOnce) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    SInfluenceData* we = world.game->Influence(0);
+    SInfluenceData* ally = world.game->Influence(1);
+    we->SetAllied(1, true);
+    ally->SetAllied(0, true);
+    world.ClickWhenShown(kRulerChoice, "NLIST_ROW_00");
+    ASSERT_TRUE(world.Run(commands::ID_CMD_STOP_ALLIANCE));
+    EXPECT_FALSE(we->IsAllied(1));
+    EXPECT_FALSE(ally->IsAllied(0));
+    char name[32] = {};
+    commands::CopyNameAsPlainText(name, sizeof(name), ally->ruler->name, sizeof(ally->ruler->name));
+    EXPECT_TRUE(world.presenter.Has("notice:" + DomesticWorld::Line(736, static_cast<const char*>(name))));
+}
+
+TEST(EnvoyCommandsGl, RefusalsBeforeAnyDialog) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    // No ally: the joint front and the end of an alliance are refused with 735.
+    ASSERT_TRUE(world.Run(commands::ID_CMD_COMMON_FRONT));
+    ASSERT_TRUE(world.Run(commands::ID_CMD_STOP_ALLIANCE));
+    world.Home().gold = 99;
+    ASSERT_TRUE(world.Run(commands::ID_CMD_GIFT));
+    EXPECT_FALSE(world.ui.IsLayoutVisible(kKingPage));
+    std::vector<std::string> notices;
+    for (const std::string& e : world.presenter.events)
+        if (e.rfind("notice:", 0) == 0)
+            notices.push_back(e.substr(7));
+    ASSERT_EQ(notices.size(), 3u);
+    EXPECT_EQ(notices[0], DomesticWorld::Line(735));
+    EXPECT_EQ(notices[1], DomesticWorld::Line(735));
+}
+
+TEST(EnvoyCommandsGl, RecruitByLetterFromTheCountryToTheWayMenu) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    world.NoStrategist();
+    world.ClickWhenShown(kCountryChoice, "NLIST_ROW_00");
+    world.ClickWhenShown(kGeneralChoice, "NLIST_ROW_00");
+    world.Answer(true);
+    world.ClickWhenShown(LAYOUT_MAINCOMMAND_NEW_APPOINTMENT, "BTN_APPOINTMENT_MAIL");
+    world.ClickWhenShown(kGeneralChoice, "NLIST_ROW_00");
+    ASSERT_TRUE(world.Run(commands::ID_CMD_APPOINTMENT, 3000));
+    EXPECT_EQ(Acted(world).size(), 1u);
+    EXPECT_TRUE(world.game->modified);
+    EXPECT_TRUE(Reported(world));
+}
+
+TEST(EnvoyCommandsGl, TheHelpEnvoysCancelIsAskedOverTheMaskAndNoReturnsToTheList) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    const std::vector<SGeneralData*> home = world.HomeGenerals();
+    const std::vector<SGeneralData*> generals(home.begin() + 1, home.end());
+    bool maskShown = false;
+    world.ClickWhenShown(kGeneralChoice, "BTN_CANCEL");
+    world.WhenShown(domestictest::kQuestionSlot, [&] {
+        maskShown = world.ui.IsLayoutVisible(LAYOUT_BLACK_MASK);
+        world.ui.ClickPane(domestictest::kQuestionSlot, "BTN_NO");
+    });
+    world.When([&] { return !world.ui.IsLayoutVisible(domestictest::kQuestionSlot) && world.ui.IsLayoutVisible(kGeneralChoice); },
+               [&] { world.ui.ClickPane(kGeneralChoice, "NLIST_ROW_00"); });
+    SGeneralData* chosen = nullptr;
+    ASSERT_TRUE(world.RunScript([&] { chosen = commands::ChooseArmyHelpEnvoy(*world.game, generals); }));
+    EXPECT_TRUE(maskShown);
+    EXPECT_FALSE(world.ui.IsLayoutVisible(LAYOUT_BLACK_MASK));
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_NE(std::find(generals.begin(), generals.end(), chosen), generals.end());
+}
+
+TEST(EnvoyCommandsGl, TheHelpAllyListShowsTheDefendersAlliesWhileTheAttackerHasTheTurn) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    // A computer ruler attacks: his turn is the current one while the human defender is asked.
+    world.game->turn.currentInfluence = world.game->Influence(3);
+    world.game->turn.currentCountry = world.game->Country(6);
+    SInfluenceData* ally = world.game->Influence(1);
+    std::vector<SInfluenceData*> allies{ally};
+    std::string firstRow;
+    std::string secondRow;
+    world.WhenShown(kRulerChoice, [&] {
+        firstRow = world.ui.PaneText(kRulerChoice, "NLIST_ROW_00_CELLS_0");
+        secondRow = world.ui.PaneText(kRulerChoice, "NLIST_ROW_01_CELLS_0");
+        world.ui.ClickPane(kRulerChoice, "NLIST_ROW_00");
+    });
+    SInfluenceData* chosen = nullptr;
+    ASSERT_TRUE(world.RunScript([&] { chosen = commands::ChooseArmyHelpAlly(*world.game, allies); }));
+    char name[32] = {};
+    commands::CopyNameAsPlainText(name, sizeof(name), ally->ruler->name, sizeof(ally->ruler->name));
+    EXPECT_EQ(firstRow, name);
+    EXPECT_EQ(secondRow, "");
+    EXPECT_EQ(chosen, ally);
+}
+
+}  // namespace
