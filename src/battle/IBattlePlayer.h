@@ -20,6 +20,9 @@ class IBattlePlayer {
 public:
     virtual ~IBattlePlayer() = default;
 
+    // The battle's map is loaded and its sides are about to be deployed: the view switches in.
+    virtual void OnBattleBegin(CHexBattle&) {}
+
     // One frame of the view while the unit is the player's current unit; a command that ends the unit's
     // action sets battle.acted.
     virtual void OnUnitFrame(CHexBattle& battle, SGeneralData* unit) = 0;

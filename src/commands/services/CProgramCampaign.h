@@ -74,6 +74,8 @@ public:
 
     CRunningGame& Game() { return m_game; }
     CScreenRulesPresenter& Presenter() { return m_presenter; }
+    // The battle screens that take the human's decisions in hex battles.
+    void SetBattlePlayer(IBattlePlayer* player) { m_battles.SetPlayer(player); }
 
 private:
     CRunningGame& m_game;
