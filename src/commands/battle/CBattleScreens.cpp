@@ -69,7 +69,7 @@ int32_t MarkerKind(uint8_t marker) {
     }
 }
 
-std::string PlainName(const char* name, size_t size) {
+std::string BattleNameText(const char* name, size_t size) {
     char out[64];
     CopyNameAsPlainText(out, sizeof(out), name, size);
     return out;
@@ -243,7 +243,7 @@ void CBattleScreens::FillPanels() {
     if (country != nullptr) {
         std::snprintf(value, sizeof(value), "%u", static_cast<unsigned>(game.IndexOf(country)) + 1u);
         m_screens.SetPaneText(slot, "ST_KUNIID", value);
-        m_screens.SetPaneText(slot, "ST_KUNI", PlainName(country->name, sizeof(country->name)).c_str());
+        m_screens.SetPaneText(slot, "ST_KUNI", BattleNameText(country->name, sizeof(country->name)).c_str());
     }
     std::snprintf(value, sizeof(value), "%u", static_cast<unsigned>(game.calendar.month) + 1u);
     m_screens.SetPaneText(slot, "ST_GETU1", value);
@@ -266,7 +266,7 @@ void CBattleScreens::FillPanels() {
         m_screens.SetPaneText(slot, pane("ST_GUN").c_str(), text.GetBuffer());
         const SGeneralData* commander = b.Side(p.side).units;
         m_screens.SetPaneText(slot, pane("ST_TAISHOU").c_str(),
-                              commander != nullptr ? PlainName(commander->name, sizeof(commander->name)).c_str() : "");
+                              commander != nullptr ? BattleNameText(commander->name, sizeof(commander->name)).c_str() : "");
         if (commander != nullptr) {
             const uint16_t general = game.IndexOf(commander);
             const int32_t face = GeneralFaceId(game, general);
@@ -470,7 +470,7 @@ SCountryData* CBattleScreens::ChooseEscapeCountry(CHexBattle& battle, SGeneralDa
     std::vector<CDlgHexRetreat::SEscape> escapes;
     for (int i = 0; i < std::min(count, 6); ++i)
         if (list[i] != nullptr)
-            escapes.push_back({battle.game.IndexOf(list[i]), PlainName(list[i]->name, sizeof(list[i]->name))});
+            escapes.push_back({battle.game.IndexOf(list[i]), BattleNameText(list[i]->name, sizeof(list[i]->name))});
     const uint8_t column = unit->hexPosition != HEX_OFF_MAP ? HexColumn(unit->hexPosition) : 0;
     const uint8_t row = unit->hexPosition != HEX_OFF_MAP ? HexRow(unit->hexPosition) : 0;
     CText text;
