@@ -174,7 +174,8 @@ bool CDlgHexRetreat::OnInitDialog() {
     m_position = PlaceRetreatMenu(m_column, m_row, width, height, m_heightSaved);
     // The background shrinks about its centre: the layout sits half the saved height higher so that the
     // visible menu's top is the placed point.
-    MoveWindow({m_position.x, m_position.y - m_heightSaved / 2});
+    m_origin = {m_position.x, m_position.y - m_heightSaved / 2};
+    MoveWindow({m_origin.x, m_origin.y});
     MovePanes(1);
     return true;
 }
@@ -184,9 +185,6 @@ void CDlgHexRetreat::MovePanes(int32_t direction) {
         return;
     m_moved = direction > 0;
     const int32_t slot = GetLayoutSlot();
-    orvik_plume::SSlotRect window;
-    if (!GetWindowRect(&window))
-        return;
     SPaneRect background;
     if (m_screens.GetPaneRect(slot, "BG_BUTTON", &background)) {
         const int32_t height = background.bottom - background.top - direction * m_heightSaved;
@@ -197,8 +195,8 @@ void CDlgHexRetreat::MovePanes(int32_t direction) {
         SPaneRect rect;
         if (!m_screens.GetPaneRect(slot, entry.paneName, &rect))
             continue;
-        m_screens.SetPanePosition(slot, entry.paneName, rect.left - window.left,
-                                  rect.top - window.top + direction * m_heightSaved / 2);
+        m_screens.SetPanePosition(slot, entry.paneName, rect.left - m_origin.x,
+                                  rect.top - m_origin.y + direction * m_heightSaved / 2);
     }
 }
 

@@ -103,6 +103,7 @@ private:
     int32_t m_heightSaved = 0;
     bool m_moved = false;
     SMenuPoint m_position;
+    SMenuPoint m_origin;
 };
 
 }  // namespace commands

@@ -90,6 +90,8 @@ int32_t ProgramKeypad(const std::string& caption, int32_t minimum, int32_t maxim
     return result;
 }
 
+constexpr uint32_t kMarkerColours[4] = {0xff3c64dc, 0xff50a0e6, 0xffdc3c3c, 0xffe69650};
+
 uint64_t Mix(uint64_t hash, uint64_t value) { return (hash ^ value) * 1099511628211ull; }
 
 }  // namespace
@@ -228,6 +230,14 @@ void CBattleScreens::PlaceUnits() {
             const uint8_t c = HexColumn(g->hexPosition);
             const uint8_t r = HexRow(g->hexPosition);
             layer.PlaceUnitMarker(g, c, r, MarkerKind(b.map.MarkerAt(c, r)), g->soldiers / 100, true);
+            // The layer places and tints the marker; showing it is the view's step.
+            if (CBattleMapLayer::SUnitMarker* record = layer.GetUnitMarker(g)) {
+                m_screens.ShowPane(LAYOUT_BTLMAP, record->marker, true, false);
+                m_screens.ShowPane(LAYOUT_BTLMAP, record->base, true, false);
+                // Each coalition's markers in its colour, so that a marker without its picture still tells
+                // the sides apart.
+                SetPaneColours(record->marker, kMarkerColours[MarkerKind(b.map.MarkerAt(c, r))], false);
+            }
             m_placed.push_back(g);
         }
     }
