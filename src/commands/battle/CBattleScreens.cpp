@@ -13,6 +13,7 @@
 #include "battle/CHexBattle.h"
 #include "battle/HexAttacks.h"
 #include "battle/HexBattleFlow.h"
+#include "commands/battle/BattleGeneralCards.h"
 #include "commands/battle/CHexWarView.h"
 #include "commands/kit/CommandPanels.h"
 #include "commands/kit/CommandQuestions.h"
@@ -39,6 +40,7 @@ constexpr int kMsgDay = 1671;
 constexpr int kMsgWeather = 1693;
 constexpr int kMsgChooseBetrayer = 1901;
 constexpr int kMsgChooseDuellist = 1951;
+constexpr int kMsgChooseInfo = 1766;
 constexpr int kMsgUnitWord = 2520;
 constexpr int kMsgRetreatTail = 1969;
 constexpr int kMsgBetrayAlly = 456;
@@ -354,11 +356,27 @@ void CBattleScreens::RunCommand(SGeneralData* unit, int32_t command) {
             return;
         }
         break;
-    default:
-        // Partial: the information list and a general's card of the info command come with the battle's
-        // general pickers; the command shows the unit's status line.
-        RunBattleCommand(b, unit, static_cast<uint16_t>(command));
+    case CMD_BATTLE_INFO: {
+        // Partial: the information list of every side's generals; the general is picked by a click on his
+        // unit, and his card shows when it may.
+        std::vector<SGeneralData*> units;
+        for (uint8_t side = 0; side < 4; ++side) {
+            int steps = 0;
+            for (SGeneralData* g = b.Side(side).units; g != nullptr && steps < GENERAL_COUNT; g = g->next, ++steps)
+                if (g->hexPosition != HEX_OFF_MAP)
+                    units.push_back(g);
+        }
+        if (SGeneralData* other = PickUnit(units, kMsgChooseInfo); other != nullptr && PayForUnitDetails(b, unit, other)) {
+            m_shown = 0;
+            CDlgBtlBushouInfo card(b.game, m_screens, other);
+            card.DoModal();
+            m_screens.ShowLayout(LAYOUT_BTLINFO2, false, false);
+            m_screens.ShowLayout(LAYOUT_BTLINFO, true, false);
+        }
+        ShowUnitStatusLine(b, unit);
         break;
+    }
+    default: RunBattleCommand(b, unit, static_cast<uint16_t>(command)); break;
     }
     m_inCommand = false;
 }

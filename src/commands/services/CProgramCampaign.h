@@ -50,8 +50,11 @@ public:
                              SGeneralData* defaultChoice) override;
     SGeneralData* ChooseGovernor(uint8_t country, std::span<SGeneralData* const> candidates,
                                  SGeneralData* defaultChoice) override;
+    // A prisoner of war on the prisoner dialog.
+    ECaptiveFate AskAboutCaptive(const SGeneralData* captive, uint8_t mode) override;
 
     CRunningGame* game = nullptr;
+    CScreenManager* screens = nullptr;
 };
 
 // The campaign as the program runs it: the running game with its ports on the screens, stepped once per
