@@ -25,7 +25,7 @@ namespace commands {
 
 namespace {
 
-constexpr int kMsgArmy = 224;
+constexpr int kMsgCardArmy = 224;
 constexpr int kMsgServant = 216;
 constexpr int kMsgCardTitle = 1759;
 constexpr int kMsgServes = 1761;
@@ -131,7 +131,7 @@ bool CDlgBtlBushouInfo::OnInitDialog() {
         const SInfluenceData* served = ServedSide(m_game, g);
         const bool ruler = IsRuler(m_game, g);
         orvik_plume::CFixedSizeString<256> army;
-        FormatText(army, GetMessageText(ruler ? kMsgArmy : kMsgServes), RulerName(served));
+        FormatText(army, GetMessageText(ruler ? kMsgCardArmy : kMsgServes), RulerName(served));
         SetPaneText("LBL_GUN", army.GetBuffer());
         SetPaneText("LBL_HEISHI", Number("%5d", g->soldiers).c_str());
         SetPaneText("LBL_NENREI", Number("%3d", CardAge(m_game.calendar.year, g->birthYear)).c_str());
