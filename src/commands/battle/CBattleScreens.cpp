@@ -14,7 +14,9 @@
 #include "battle/HexAttacks.h"
 #include "battle/HexBattleFlow.h"
 #include "commands/battle/BattleGeneralCards.h"
+#include "commands/battle/CDlgBtlOneVsOne.h"
 #include "commands/battle/CHexWarView.h"
+#include "battle/PreBattleDuel.h"
 #include "commands/kit/CommandPanels.h"
 #include "commands/kit/CommandQuestions.h"
 #include "commands/kit/CommandText.h"
@@ -41,6 +43,10 @@ constexpr int kMsgWeather = 1693;
 constexpr int kMsgChooseBetrayer = 1901;
 constexpr int kMsgChooseDuellist = 1951;
 constexpr int kMsgChooseInfo = 1766;
+constexpr int kMsgDuelWon = 461;
+constexpr int kMsgDuelLost = 462;
+constexpr int kMsgDuelDraw = 463;
+constexpr int kMsgDuelTail = 464;
 constexpr int kMsgUnitWord = 2520;
 constexpr int kMsgRetreatTail = 1969;
 constexpr int kMsgBetrayAlly = 456;
@@ -473,6 +479,46 @@ bool CBattleScreens::ChooseBribe(CHexBattle& battle, const std::vector<SGeneralD
     chosen = general;
     offer = static_cast<uint32_t>(std::clamp(value, 0, maximum));
     return true;
+}
+
+void CBattleScreens::ShowDuel(CHexBattle& battle, const SDuelRecord& record) {
+    m_battle = &battle;
+    CRunningGame& game = battle.game;
+    SDuelShow show;
+    const uint8_t sides[2] = {BATTLE_SIDE_DEFENDER, BATTLE_SIDE_ATTACKER};
+    for (int i = 0; i < 2; ++i) {
+        const SGeneralData* g = record.duellists[i];
+        CText army;
+        FormatText(army, GetMessageText(kMsgArmy), RulerNameOf(battle, sides[i]));
+        std::string line = std::string(GetMessageText(i == 0 ? MSG_DEFENDER_WORD : MSG_ATTACKER_WORD)) + army.GetBuffer();
+        (i == 0 ? show.armyLeft : show.armyRight) = line;
+        if (g == nullptr)
+            continue;
+        (i == 0 ? show.nameLeft : show.nameRight) = BattleNameText(g->name, sizeof(g->name));
+        const uint16_t general = game.IndexOf(g);
+        const int32_t face = GeneralFaceId(game, general);
+        (i == 0 ? show.generalLeft : show.generalRight) = general;
+        (i == 0 ? show.faceLeft : show.faceRight) = face < 0 ? uint16_t{0xFFFF} : static_cast<uint16_t>(face);
+        show.startBars[i] = record.startBars[i];
+    }
+    show.rounds = record.rounds;
+    show.result = record.result;
+    show.fastMode = game.settings.fastMode;
+    if (record.result == DUEL_LEFT_FELL || record.result == DUEL_RIGHT_FELL) {
+        const int winner = record.result == DUEL_LEFT_FELL ? 1 : 0;
+        auto line = [&](int side, int word) {
+            CText tail;
+            FormatText(tail, GetMessageText(kMsgDuelTail), GetMessageText(word));
+            return std::string(GetMessageText(side == 0 ? MSG_DEFENDER_WORD : MSG_ATTACKER_WORD)) +
+                   (side == 0 ? show.nameLeft : show.nameRight) + tail.GetBuffer();
+        };
+        show.winnerLine = line(winner, kMsgDuelWon);
+        show.loserLine = line(1 - winner, kMsgDuelLost);
+    } else {
+        show.drawLine = GetMessageText(kMsgDuelDraw);
+    }
+    CDlgBtlOneVsOne dialog(m_screens, std::move(show));
+    dialog.DoModal();
 }
 
 SGeneralData* CBattleScreens::ChooseDuellist(CHexBattle& battle, uint8_t side) {

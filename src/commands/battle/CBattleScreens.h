@@ -49,6 +49,7 @@ public:
     bool ChooseBribe(CHexBattle& battle, const std::vector<SGeneralData*>& candidates, SGeneralData*& chosen,
                      uint32_t& offer) override;
     SGeneralData* ChooseDuellist(CHexBattle& battle, uint8_t side) override;
+    void ShowDuel(CHexBattle& battle, const SDuelRecord& record) override;
     SCountryData* ChooseEscapeCountry(CHexBattle& battle, SGeneralData* unit, SCountryData* const list[6],
                                       int count) override;
 
