@@ -19,6 +19,9 @@ public:
     void RunHexBattle(CRunningGame& game) override;
     void RunAutoBattle(CRunningGame& game) override;
 
+    // The human's decisions from the next battle on (null: the headless player).
+    void SetPlayer(IBattlePlayer* player) { m_player = player != nullptr ? player : &m_headlessPlayer; }
+
     // The battle last fought in the game (created on first use).
     CHexBattle& Battle(CRunningGame& game);
 

@@ -123,8 +123,8 @@ void BeginHexBattle(CHexBattle& battle) {
         ResumeCarriedBattle(battle);
     else
         ChooseDefenders(battle);
-    // Partial: the battle view (its switch-in, the hex chips, the country and date panels, the side
-    // panels, weather and wind) is drawn by the battle view once it exists; the rules only start the music.
+    // The battle view switches in and draws the map and panels from the battle itself.
+    battle.player->OnBattleBegin(battle);
     game.Presenter().PlayBgm(country->battleBgm, true);
     battle.castleHex = battle.map.FindCastleHex();
     const SCountryData* origin = battle.Side(BATTLE_SIDE_ATTACKER).country;

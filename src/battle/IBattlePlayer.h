@@ -5,6 +5,7 @@
 class CHexBattle;
 struct SCountryData;
 struct SGeneralData;
+struct SDuelRecord;
 
 // Which neighbours a direction pick lights: those the unit may enter, those holding a unit not allied to it,
 // or every neighbour that does not burn.
@@ -19,6 +20,9 @@ inline constexpr uint8_t DIRECTION_PICK_CANCEL = 13;
 class IBattlePlayer {
 public:
     virtual ~IBattlePlayer() = default;
+
+    // The battle's map is loaded and its sides are about to be deployed: the view switches in.
+    virtual void OnBattleBegin(CHexBattle&) {}
 
     // One frame of the view while the unit is the player's current unit; a command that ends the unit's
     // action sets battle.acted.
@@ -38,6 +42,8 @@ public:
     virtual bool AskYesNo(CHexBattle&, int, const char*) { return false; }
     // The enemy general offered a bribe and the gold (0-100) for the betrayal stratagem; false on cancel.
     virtual bool ChooseBribe(CHexBattle&, const std::vector<SGeneralData*>&, SGeneralData*&, uint32_t&) { return false; }
+    // The duel as fought, shown round by round.
+    virtual void ShowDuel(CHexBattle&, const SDuelRecord&) {}
     // The duellist the player picks among the side's units; null on cancel.
     virtual SGeneralData* ChooseDuellist(CHexBattle&, uint8_t) { return nullptr; }
     virtual SCountryData* ChooseEscapeCountry(CHexBattle& battle, SGeneralData* unit, SCountryData* const list[6], int count) = 0;

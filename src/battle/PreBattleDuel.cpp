@@ -153,9 +153,15 @@ uint8_t FightDuel(CHexBattle& battle, SDuel& duel) {
     uint8_t ranges[2] = {};
     GetDuelHitRanges(duel.powers[0], duel.powers[1], IsFixed(duel.duellists[0], duel.duellists[1]), ranges);
     uint8_t bars[2] = {duel.powers[0], duel.powers[1]};
-    // Partial: the duel screen that shows the rounds, and the duellists' talk panes, belong to the battle
-    // screens, not built yet; the rules fight the rounds and the screen will show them.
-    return FightDuelRounds(battle.game, bars, ranges);
+    // The rules fight the rounds; the duel screen shows them. Partial: the duellists' talk panes.
+    SDuelRecord record;
+    record.duellists[0] = duel.duellists[0];
+    record.duellists[1] = duel.duellists[1];
+    record.startBars[0] = bars[0];
+    record.startBars[1] = bars[1];
+    record.result = FightDuelRounds(battle.game, bars, ranges, &record);
+    battle.player->ShowDuel(battle, record);
+    return record.result;
 }
 
 void RestoreDuellist(CHexBattle& battle, SDuel& duel, int index, bool gain) {
@@ -198,7 +204,7 @@ void GetDuelHitRanges(uint8_t power0, uint8_t power1, bool fixed, uint8_t ranges
     ranges[1] = power1 < power0 ? 20 : d;
 }
 
-uint8_t FightDuelRounds(CRunningGame& game, uint8_t bars[2], const uint8_t ranges[2]) {
+uint8_t FightDuelRounds(CRunningGame& game, uint8_t bars[2], const uint8_t ranges[2], SDuelRecord* record) {
     for (int round = 1; round <= 10; ++round) {
         int fallen = -1;
         for (int side = 0; side < 2; ++side) {
@@ -210,6 +216,8 @@ uint8_t FightDuelRounds(CRunningGame& game, uint8_t bars[2], const uint8_t range
                 bars[side] = static_cast<uint8_t>(bars[side] - r);
             }
         }
+        if (record != nullptr)
+            record->rounds.push_back({bars[0], bars[1]});
         if (fallen >= 0)
             return static_cast<uint8_t>(fallen);
     }

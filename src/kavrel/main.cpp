@@ -6,6 +6,7 @@
 #include "app/screen/CScreenManager.h"
 #include "app/program/ProgramMain.h"
 #include "app/program/ShellSound.h"
+#include "commands/battle/CBattleScreens.h"
 #include "commands/services/CProgramCampaign.h"
 #include "commands/services/CProgramCommandScreens.h"
 #include "data/CContentRegistry.h"
@@ -115,6 +116,10 @@ int main() {
     commands::CProgramCommandScreens commandScreens(game, screens);
     services.campaign = &campaign;
     services.commands = &commandScreens;
+    // Hex battles show on the battle view, where the human gives his units' commands.
+    commands::CBattleScreens battleScreens(screens);
+    services.battle = &battleScreens;
+    campaign.SetBattlePlayer(&battleScreens);
     // The save, load and settings dialogs work on the data services' saves and the game's sound; the
     // title's Load runs the same load dialog.
     commandScreens.SetSaveServices(&data, &sound);

@@ -6,6 +6,7 @@
 #include "SaveScreenShots.h"
 #include "WarShots.h"
 #include "EnvoyShots.h"
+#include "BattleShots.h"
 
 #include "app/PresentedFrame.h"
 #include "app/program/CAppHeapManager.h"
@@ -599,6 +600,8 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
     for (SGalleryEntry& entry : InfluenceEditorEntries())
         entries.push_back(std::move(entry));
     for (SGalleryEntry& entry : EnvoyEntries())
+        entries.push_back(std::move(entry));
+    for (SGalleryEntry& entry : BattleEntries())
         entries.push_back(std::move(entry));
     // Every layout of the demo data set on its own, as its layout file has it.
     for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {

@@ -4,6 +4,7 @@
 #include "app/screen/CScreenManager.h"
 #include "app/util/AppTypes.h"
 #include "commands/diplomacy/ArmyHelpDialogs.h"
+#include "commands/battle/BattleGeneralCards.h"
 #include "commands/kit/CommandQuestions.h"
 #include "commands/prompts/SuccessionPrompts.h"
 #include "game/CRunningGame.h"
@@ -45,9 +46,16 @@ SGeneralData* CScreenHumanDecisions::ChooseHelpEnvoy(std::span<SGeneralData* con
     return game != nullptr ? ChooseArmyHelpEnvoy(*game, generals) : nullptr;
 }
 
+ECaptiveFate CScreenHumanDecisions::AskAboutCaptive(const SGeneralData* captive, uint8_t mode) {
+    if (game == nullptr || screens == nullptr)
+        return CHeadlessDecisions::AskAboutCaptive(captive, mode);
+    return AskPrisonerFate(*game, *screens, captive, mode);
+}
+
 CProgramCampaign::CProgramCampaign(CRunningGame& game, CScreenManager& screens, sonel::IGameSoundService& sound)
     : m_game(game), m_presenter(game, screens, sound) {
     m_decisions.game = &game;
+    m_decisions.screens = &screens;
     m_game.SetPorts({.pump = &m_pump,
                      .presenter = &m_presenter,
                      .decisions = &m_decisions,

@@ -53,8 +53,11 @@ public:
     // The human defender's help request on the army help dialogs.
     SInfluenceData* ChooseHelpAlly(const SInfluenceData*, std::span<SInfluenceData* const> allies) override;
     SGeneralData* ChooseHelpEnvoy(std::span<SGeneralData* const> generals, SGeneralData*) override;
+    // A prisoner of war on the prisoner dialog.
+    ECaptiveFate AskAboutCaptive(const SGeneralData* captive, uint8_t mode) override;
 
     CRunningGame* game = nullptr;
+    CScreenManager* screens = nullptr;
 };
 
 // The campaign as the program runs it: the running game with its ports on the screens, stepped once per
@@ -77,6 +80,8 @@ public:
 
     CRunningGame& Game() { return m_game; }
     CScreenRulesPresenter& Presenter() { return m_presenter; }
+    // The battle screens that take the human's decisions in hex battles.
+    void SetBattlePlayer(IBattlePlayer* player) { m_battles.SetPlayer(player); }
 
 private:
     CRunningGame& m_game;

@@ -1,0 +1,223 @@
+#include "commands/battle/BattleMenus.h"
+
+#include "app/screen/CScreenManager.h"
+#include "app/screen/LayoutSlots.h"
+#include "commands/kit/CommandQuestions.h"
+#include "orvik_plume/DialogIds.h"
+
+#include <cstdio>
+
+namespace commands {
+
+namespace {
+
+constexpr int32_t kNextUnit = 32847;
+constexpr uint32_t kEndTurnQuestion = 427;
+constexpr int32_t kEndTurnPlacement = 28;
+constexpr int32_t kInfoDirectText = 1699;
+constexpr int32_t kRetreatButtons = 6;
+constexpr int32_t kFirstRetreatButton = 1621;
+
+struct SMainButton {
+    const char* pane;
+    int32_t id;
+};
+constexpr SMainButton kMainButtons[] = {
+    {"BTN_MOVE", BATTLE_MENU_MOVE_GROUP}, {"BTN_ATTACK", BATTLE_MENU_ATTACK_GROUP}, {"BTN_NEXT", 32847},
+    {"BTN_INFO", 32848},                  {"BTN_WORK", BATTLE_MENU_WORK_GROUP},     {"BTN_FUNC", BATTLE_MENU_FUNC_GROUP},
+    {"BTN_RETREAT", 32851},
+};
+
+struct SSubButton {
+    int32_t slot;
+    const char* pane;
+    const char* textPane;
+    int32_t id;
+    int32_t textLine;
+};
+constexpr SSubButton kSubButtons[] = {
+    {LAYOUT_BTLMENUSUB_01, "BTN_MOVE_NOMAL", "BTN_MOVE_NOMAL_TXT", 32841, 1702},
+    {LAYOUT_BTLMENUSUB_01, "BTN_MOVE_LEADING", "BTN_MOVE_LEADING_TXT", 32842, 1703},
+    {LAYOUT_BTLMENUSUB_02, "BTN_ATTACK_NOMAL", "BTN_ATTACK_NOMAL_TXT", 32843, 1702},
+    {LAYOUT_BTLMENUSUB_02, "BTN_ATTACK_VOLLEY", "BTN_ATTACK_VOLLEY_TXT", 32845, 1704},
+    {LAYOUT_BTLMENUSUB_02, "BTN_ATTACK_FIRE", "BTN_ATTACK_FIRE_TXT", 32844, 1705},
+    {LAYOUT_BTLMENUSUB_02, "BTN_ATTACK_CHARGE", "BTN_ATTACK_CHARGE_TXT", 32846, 1706},
+    {LAYOUT_BTLMENUSUB_03, "BTN_WORK_GOFRONT", "BTN_WORK_GOFRONT_TXT", 32849, 1707},
+    {LAYOUT_BTLMENUSUB_03, "BTN_WORK_BETRAY", "BTN_WORK_BETRAY_TXT", 32850, 1708},
+    {LAYOUT_BTLMENUSUB_04, "BTN_FUNC_RESTART", "BTN_FUNC_RESTART_TXT", 32859, 1731},
+    {LAYOUT_BTLMENUSUB_04, "BTN_FUNC_EXIT", "BTN_FUNC_EXIT_TXT", 32860, 1733},
+};
+
+SMenuPoint SlotSize(const orvik_plume::CDialog& dialog) {
+    orvik_plume::SSlotRect rect;
+    if (!dialog.GetWindowRect(&rect))
+        return {};
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+}  // namespace
+
+CDlgHexMenu::CDlgHexMenu(int32_t slot, int32_t column, int32_t row, BattleQuestion ask)
+    : CDialog(slot, 0), m_column(column), m_row(row), m_ask(std::move(ask)) {
+    if (slot == LAYOUT_BTLMENUMAIN) {
+        for (const SMainButton& button : kMainButtons)
+            m_ids.push_back({button.pane, button.id});
+    } else {
+        m_ids.push_back({"BTN_INFODIRECT", BATTLE_MENU_INFO_DIRECT});
+    }
+    SetDlgItemIdList(m_ids.data(), static_cast<int32_t>(m_ids.size()));
+    if (!m_ask)
+        m_ask = [](const char* text, int32_t placement) { return AskYesNo(text, placement); };
+}
+
+bool CDlgHexMenu::OnInitDialog() {
+    if (!CDialog::OnInitDialog())
+        return false;
+    if (GetLayoutSlot() != LAYOUT_BTLMENUMAIN)
+        SetPaneText("BTN_INFODIRECT_TXT", Host().GetMessageText(kInfoDirectText).c_str());
+    const SMenuPoint size = SlotSize(*this);
+    m_position = PlaceHexMenu(m_column, m_row, size.x, size.y);
+    MoveWindow({m_position.x, m_position.y});
+    return true;
+}
+
+void CDlgHexMenu::OnCommand(int32_t id) {
+    for (const orvik_plume::SDlgItemId& entry : m_ids) {
+        if (entry.id != id)
+            continue;
+        EndDialog(id);
+        StopRunning(id);
+        return;
+    }
+}
+
+void CDlgHexMenu::OnRButtonUp(uint32_t, orvik_plume::SPoint) {
+    if (GetLayoutSlot() != LAYOUT_BTLMENUMAIN)
+        return;
+    Host().PlaySe(1);
+    ShowWindow(false);
+    if (m_ask(Host().GetMessageText(kEndTurnQuestion).c_str(), kEndTurnPlacement)) {
+        EndDialog(kNextUnit);
+        StopRunning(kNextUnit);
+        return;
+    }
+    ShowWindow(true);
+}
+
+CDlgBtlMenuSub::CDlgBtlMenuSub(int32_t slot, SMenuPoint anchor) : CDialog(slot, 0), m_anchor(anchor) {
+    for (const SSubButton& button : kSubButtons)
+        if (button.slot == slot)
+            m_ids.push_back({button.pane, button.id});
+    SetDlgItemIdList(m_ids.data(), static_cast<int32_t>(m_ids.size()));
+}
+
+bool CDlgBtlMenuSub::OnInitDialog() {
+    if (!CDialog::OnInitDialog())
+        return false;
+    for (const SSubButton& button : kSubButtons)
+        if (button.slot == GetLayoutSlot())
+            SetPaneText(button.textPane, Host().GetMessageText(button.textLine).c_str());
+    const SMenuPoint size = SlotSize(*this);
+    m_position = KeepSubMenuOnScreen(m_anchor, size.x, size.y);
+    MoveWindow({m_position.x, m_position.y});
+    return true;
+}
+
+void CDlgBtlMenuSub::OnCommand(int32_t id) {
+    for (const orvik_plume::SDlgItemId& entry : m_ids)
+        if (entry.id == id) {
+            EndDialog(id);
+            return;
+        }
+}
+
+void CDlgBtlMenuSub::OnRButtonDown(uint32_t, orvik_plume::SPoint) { OnCancel(); }
+void CDlgBtlMenuSub::OnCancel() { EndDialog(orvik_plume::IDCANCEL); }
+
+CDlgHexRetreat::CDlgHexRetreat(CScreenManager& screens, std::vector<SEscape> escapes, bool cancellable,
+                               int32_t column, int32_t row)
+    : CDialog(static_cast<int32_t>(LAYOUT_SUBBATTLE_6), 0), m_screens(screens), m_escapes(std::move(escapes)),
+      m_cancellable(cancellable), m_column(column), m_row(row) {
+    static const char* const kPanes[kRetreatButtons] = {"BTN_SUBCOMMAND_1", "BTN_SUBCOMMAND_2", "BTN_SUBCOMMAND_3",
+                                                        "BTN_SUBCOMMAND_4", "BTN_SUBCOMMAND_5", "BTN_SUBCOMMAND_6"};
+    for (int32_t n = 0; n < kRetreatButtons; ++n)
+        m_ids.push_back({kPanes[n], kFirstRetreatButton + n});
+    SetDlgItemIdList(m_ids.data(), static_cast<int32_t>(m_ids.size()));
+    if (m_escapes.size() > static_cast<size_t>(kRetreatButtons))
+        m_escapes.resize(kRetreatButtons);
+}
+
+bool CDlgHexRetreat::OnInitDialog() {
+    if (!CDialog::OnInitDialog())
+        return false;
+    const int32_t count = static_cast<int32_t>(m_escapes.size());
+    for (int32_t n = 1; n <= kRetreatButtons; ++n) {
+        char pane[32];
+        std::snprintf(pane, sizeof(pane), "BTN_SUBCOMMAND_NO_00%1d", static_cast<int>(n));
+        char number[16] = "";
+        if (n <= count)
+            std::snprintf(number, sizeof(number), "%2d", static_cast<int>(m_escapes[static_cast<size_t>(n - 1)].number + 1));
+        SetPaneText(pane, number);
+        std::snprintf(pane, sizeof(pane), "BTN_SUBCOMMAND_TXT_%1d", static_cast<int>(n));
+        SetPaneText(pane, n <= count ? m_escapes[static_cast<size_t>(n - 1)].name.c_str() : "");
+        std::snprintf(pane, sizeof(pane), "BTN_SUBCOMMAND_%d", static_cast<int>(n));
+        ShowPane(pane, n <= count);
+    }
+    m_heightSaved = (kRetreatButtons - count) * kRowHeight;
+    SPaneRect background;
+    const int32_t width = m_screens.GetPaneRect(GetLayoutSlot(), "BG_BUTTON", &background)
+                              ? background.right - background.left
+                              : 0;
+    const int32_t height = m_screens.GetPaneRect(GetLayoutSlot(), "BG_BUTTON", &background)
+                               ? background.bottom - background.top - m_heightSaved
+                               : 0;
+    m_position = PlaceRetreatMenu(m_column, m_row, width, height, m_heightSaved);
+    // The background shrinks about its centre: the layout sits half the saved height higher so that the
+    // visible menu's top is the placed point.
+    m_origin = {m_position.x, m_position.y - m_heightSaved / 2};
+    MoveWindow({m_origin.x, m_origin.y});
+    MovePanes(1);
+    return true;
+}
+
+void CDlgHexRetreat::MovePanes(int32_t direction) {
+    if (m_heightSaved == 0 || (direction > 0) == m_moved)
+        return;
+    m_moved = direction > 0;
+    const int32_t slot = GetLayoutSlot();
+    SPaneRect background;
+    if (m_screens.GetPaneRect(slot, "BG_BUTTON", &background)) {
+        const int32_t height = background.bottom - background.top - direction * m_heightSaved;
+        m_screens.SetPaneSize(slot, "BG_BUTTON", static_cast<uint16_t>(background.right - background.left),
+                              static_cast<uint16_t>(height));
+    }
+    for (const orvik_plume::SDlgItemId& entry : m_ids) {
+        SPaneRect rect;
+        if (!m_screens.GetPaneRect(slot, entry.paneName, &rect))
+            continue;
+        m_screens.SetPanePosition(slot, entry.paneName, rect.left - m_origin.x,
+                                  rect.top - m_origin.y + direction * m_heightSaved / 2);
+    }
+}
+
+void CDlgHexRetreat::OnDestroy() {
+    MovePanes(-1);
+    CDialog::OnDestroy();
+}
+
+void CDlgHexRetreat::OnCommand(int32_t id) {
+    const int32_t n = id - kFirstRetreatButton;
+    if (n < 0 || n >= static_cast<int32_t>(m_escapes.size()))
+        return;
+    m_chosen = m_escapes[static_cast<size_t>(n)].number;
+    EndDialog(orvik_plume::IDOK);
+}
+
+void CDlgHexRetreat::OnRButtonDown(uint32_t, orvik_plume::SPoint) { OnCancel(); }
+
+void CDlgHexRetreat::OnCancel() {
+    if (m_cancellable)
+        EndDialog(orvik_plume::IDCANCEL);
+}
+
+}  // namespace commands

@@ -1,0 +1,109 @@
+#pragma once
+#include "commands/battle/BattleMenuPlacement.h"
+#include "orvik_plume/CDialog.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CScreenManager;
+struct SCountryData;
+
+namespace commands {
+
+// Command ids of the battle's menus beyond the battle commands the rules run.
+enum EBattleMenuId : int32_t {
+    BATTLE_MENU_MOVE_GROUP = 0x1000014,
+    BATTLE_MENU_ATTACK_GROUP = 0x1000015,
+    BATTLE_MENU_WORK_GROUP = 0x1000016,
+    BATTLE_MENU_FUNC_GROUP = 0x1000017,
+    BATTLE_MENU_RESTART = 32859,
+    BATTLE_MENU_EXIT = 32860,
+    BATTLE_MENU_INFO_DIRECT = 32902,
+};
+
+// The yes/no question a menu asks (text, placement kind); null asks the placed question on screen.
+using BattleQuestion = std::function<bool(const char* text, int32_t placement)>;
+
+// The command menu beside the cursor hex: the full menu (layout 30) or the single information button
+// (layout 29). It ends with the id of the button pressed; a right click on the full menu asks whether the
+// unit's turn ends (yes: the next-unit command).
+class CDlgHexMenu : public orvik_plume::CDialog {
+public:
+    CDlgHexMenu(int32_t slot, int32_t column, int32_t row, BattleQuestion ask = nullptr);
+
+    bool OnInitDialog() override;
+    void OnCommand(int32_t id) override;
+    void OnRButtonUp(uint32_t flags, orvik_plume::SPoint point) override;
+    void OnCancel() override {}
+
+    SMenuPoint Position() const { return m_position; }
+
+private:
+    std::vector<orvik_plume::SDlgItemId> m_ids;
+    int32_t m_column;
+    int32_t m_row;
+    BattleQuestion m_ask;
+    SMenuPoint m_position;
+};
+
+// A group's commands (layouts 31-34) at the given anchor; ends with the command id or IDCANCEL (right
+// button).
+class CDlgBtlMenuSub : public orvik_plume::CDialog {
+public:
+    CDlgBtlMenuSub(int32_t slot, SMenuPoint anchor);
+
+    bool OnInitDialog() override;
+    void OnCommand(int32_t id) override;
+    void OnRButtonDown(uint32_t flags, orvik_plume::SPoint point) override;
+    void OnCancel() override;
+
+    SMenuPoint Position() const { return m_position; }
+
+private:
+    std::vector<orvik_plume::SDlgItemId> m_ids;
+    SMenuPoint m_anchor;
+    SMenuPoint m_position;
+};
+
+// The states a unit may withdraw to (layout 96), one button each with the state's number and name. It ends
+// with IDOK and the chosen state's number, or IDCANCEL (right button) when cancellable.
+class CDlgHexRetreat : public orvik_plume::CDialog {
+public:
+    static constexpr int32_t kRowHeight = 34;
+
+    struct SEscape {
+        int32_t number = 0;  // state index
+        std::string name;
+    };
+
+    CDlgHexRetreat(CScreenManager& screens, std::vector<SEscape> escapes, bool cancellable, int32_t column,
+                   int32_t row);
+
+    bool OnInitDialog() override;
+    void OnDestroy() override;
+    void OnCommand(int32_t id) override;
+    void OnRButtonDown(uint32_t flags, orvik_plume::SPoint point) override;
+    void OnCancel() override;
+
+    int32_t ChosenState() const { return m_chosen; }
+    int32_t HeightSaved() const { return m_heightSaved; }
+    SMenuPoint Position() const { return m_position; }
+
+private:
+    void MovePanes(int32_t direction);
+
+    CScreenManager& m_screens;
+    std::vector<orvik_plume::SDlgItemId> m_ids;
+    std::vector<SEscape> m_escapes;
+    bool m_cancellable;
+    int32_t m_column;
+    int32_t m_row;
+    int32_t m_chosen = -1;
+    int32_t m_heightSaved = 0;
+    bool m_moved = false;
+    SMenuPoint m_position;
+    SMenuPoint m_origin;
+};
+
+}  // namespace commands

@@ -1,0 +1,564 @@
+#include "commands/battle/CBattleScreens.h"
+
+#include "app/battlemap/CBattleMapLayer.h"
+#include "app/program/MainLoop.h"
+#include "app/screen/CScreenManager.h"
+#include "app/screen/LayoutSlots.h"
+#include "app/util/AppTypes.h"
+#include "app/util/FormatText.h"
+#include "app/util/MessageTable.h"
+#include "battle/BattleCommands.h"
+#include "battle/BattleCues.h"
+#include "battle/BattleSides.h"
+#include "battle/CHexBattle.h"
+#include "battle/HexAttacks.h"
+#include "battle/HexBattleFlow.h"
+#include "commands/battle/BattleGeneralCards.h"
+#include "commands/battle/CDlgBtlOneVsOne.h"
+#include "commands/battle/CHexWarView.h"
+#include "battle/PreBattleDuel.h"
+#include "commands/kit/CommandPanels.h"
+#include "commands/kit/CommandQuestions.h"
+#include "commands/kit/CommandText.h"
+#include "commands/keypad/CDlgNumKeyboard.h"
+#include "game/GameDataOps.h"
+#include "game/GeneralFace.h"
+#include "game/MessageOutput.h"
+#include "orvik_plume/CFixedSizeString.h"
+#include "orvik_plume/DialogIds.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace commands {
+
+namespace {
+
+constexpr int32_t kMaxBribe = 100;
+constexpr int32_t kBribeKeypadPlace = 6;
+constexpr int kMsgArmy = 224;
+constexpr int kMsgMonth = 1670;
+constexpr int kMsgDay = 1671;
+constexpr int kMsgWeather = 1693;
+constexpr int kMsgChooseBetrayer = 1901;
+constexpr int kMsgChooseDuellist = 1951;
+constexpr int kMsgChooseInfo = 1766;
+constexpr int kMsgDuelWon = 461;
+constexpr int kMsgDuelLost = 462;
+constexpr int kMsgDuelDraw = 463;
+constexpr int kMsgDuelTail = 464;
+constexpr int kMsgUnitWord = 2520;
+constexpr int kMsgRetreatTail = 1969;
+constexpr int kMsgBetrayAlly = 456;
+constexpr int kMsgRestart = 2422;
+constexpr int kMsgExit = 1984;
+constexpr int32_t kPlacementSafe = 26;
+constexpr int32_t kPlacementBetrayAlly = 52;
+constexpr int32_t kCancelSe = 1;
+
+using CText = orvik_plume::CFixedSizeString<512>;
+
+int32_t SubMenuSlot(int32_t id) {
+    switch (id) {
+    case BATTLE_MENU_MOVE_GROUP: return LAYOUT_BTLMENUSUB_01;
+    case BATTLE_MENU_ATTACK_GROUP: return LAYOUT_BTLMENUSUB_02;
+    case BATTLE_MENU_WORK_GROUP: return LAYOUT_BTLMENUSUB_03;
+    case BATTLE_MENU_FUNC_GROUP: return LAYOUT_BTLMENUSUB_04;
+    default: return -1;
+    }
+}
+
+int32_t MarkerKind(uint8_t marker) {
+    switch (marker & HEX_MARKER_MASK) {
+    case HEX_MARKER_DEFENDER: return 0;
+    case HEX_MARKER_DEFENDER_ALLY: return 1;
+    case HEX_MARKER_ATTACKER: return 2;
+    default: return 3;
+    }
+}
+
+std::string BattleNameText(const char* name, size_t size) {
+    char out[64];
+    CopyNameAsPlainText(out, sizeof(out), name, size);
+    return out;
+}
+
+const char* RulerNameOf(CHexBattle& battle, uint8_t side) {
+    const SInfluenceData* influence = battle.Side(side).influence;
+    return influence != nullptr && influence->ruler != nullptr ? influence->ruler->name : "";
+}
+
+int32_t ProgramKeypad(const std::string& caption, int32_t minimum, int32_t maximum, int32_t initial, int32_t place,
+                      int32_t& value) {
+    CDlgNumKeyboard keypad(caption, static_cast<uint32_t>(std::max(minimum, 0)),
+                           static_cast<uint32_t>(std::max(maximum, 0)), static_cast<uint32_t>(std::max(initial, 0)));
+    keypad.PlaceAt(place);
+    const int32_t result = keypad.DoModal();
+    value = static_cast<int32_t>(keypad.GetValue());
+    return result;
+}
+
+constexpr uint32_t kMarkerColours[4] = {0xff3c64dc, 0xff50a0e6, 0xffdc3c3c, 0xffe69650};
+
+uint64_t Mix(uint64_t hash, uint64_t value) { return (hash ^ value) * 1099511628211ull; }
+
+}  // namespace
+
+int32_t BribeKeypadMaximum(uint16_t coalitionGold) { return std::min<int32_t>(coalitionGold, kMaxBribe); }
+
+CBattleScreens::CBattleScreens(CScreenManager& screens, SHooks hooks) : m_screens(screens), m_hooks(std::move(hooks)) {
+    if (!m_hooks.switchToBattleView)
+        m_hooks.switchToBattleView = [] { ExecuteCommand(ID_CMD_VIEW_HEX_WAR, 0); };
+    if (!m_hooks.ask)
+        m_hooks.ask = [](const char* text, int32_t placement) { return commands::AskYesNo(text, placement); };
+    if (!m_hooks.runKeypad)
+        m_hooks.runKeypad = ProgramKeypad;
+}
+
+CBattleScreens::~CBattleScreens() {
+    if (m_query != nullptr)
+        m_screens.SetBattleMapQuery(nullptr);
+}
+
+CBaseView* CBattleScreens::CreateHexWarView() { return new CHexWarView(*this); }
+
+SMenuPoint CBattleScreens::HexCentre(int32_t column, int32_t row) {
+    const int32_t x = column * CBattleMapLayer::kCell + 46;
+    const int32_t y = row * CBattleMapLayer::kCell + 46 + ((column & 1) != 0 ? 24 : 0);
+    return {x, y};
+}
+
+void CBattleScreens::OnBattleBegin(CHexBattle& battle) {
+    m_battle = &battle;
+    m_query = std::make_unique<CHexBattleMapQuery>(battle);
+    m_screens.SetBattleMapQuery(m_query.get());
+    m_shown = 0;
+    if (m_viewActive)
+        OnViewActivated(true);
+    else
+        m_hooks.switchToBattleView();
+}
+
+void CBattleScreens::OnViewActivated(bool active) {
+    m_viewActive = active;
+    m_screens.BeginUpdate();
+    if (active) {
+        m_battle != nullptr ? m_battle->game.Presenter().StopSe(-1, 0) : void();
+        for (int32_t slot : {LAYOUT_BTLBG, LAYOUT_BTLINFO, LAYOUT_BTLMAP})
+            m_screens.ShowLayout(slot, true, false);
+        m_screens.ResetBattleMapState();
+        m_screens.SetUpBattleMapLayer();
+        m_placed.clear();
+        m_shown = 0;
+    } else {
+        for (int32_t slot : {LAYOUT_BTLINFO2, LAYOUT_MAININFO_MSG_LINE_01, LAYOUT_BTLBG, LAYOUT_BTLINFO, LAYOUT_BTLMAP})
+            m_screens.ShowLayout(slot, false, false);
+        m_screens.ClearBattleMap();
+        m_placed.clear();
+    }
+    m_screens.EndUpdate();
+    if (active)
+        RefreshBoard(true);
+}
+
+void CBattleScreens::OnMapButton(int32_t x, int32_t y, bool left) {
+    if (!m_waitingForHex)
+        return;
+    if (left) {
+        m_clicked = true;
+        m_clickX = x;
+        m_clickY = y;
+    } else {
+        m_cancelled = true;
+    }
+}
+
+void CBattleScreens::OnViewFrame() {
+    if (!m_viewActive)
+        return;
+    m_screens.GetBattleMap().StepUnitMarkers();
+    RefreshBoard();
+}
+
+uint64_t CBattleScreens::BoardSignature() const {
+    if (m_battle == nullptr)
+        return 0;
+    CHexBattle& b = *m_battle;
+    uint64_t hash = 1469598103934665603ull;
+    for (uint8_t side = 0; side < 4; ++side) {
+        int steps = 0;
+        for (const SGeneralData* g = b.Side(side).units; g != nullptr && steps < GENERAL_COUNT; g = g->next, ++steps) {
+            hash = Mix(hash, reinterpret_cast<uintptr_t>(g));
+            hash = Mix(hash, g->hexPosition);
+            hash = Mix(hash, g->soldiers);
+        }
+    }
+    for (uint8_t v : b.map.occupancy)
+        hash = Mix(hash, v);
+    hash = Mix(hash, b.day);
+    hash = Mix(hash, b.Supplies().gold[0] | (static_cast<uint64_t>(b.Supplies().gold[1]) << 16));
+    hash = Mix(hash, static_cast<uint32_t>(b.Supplies().rice[0]));
+    hash = Mix(hash, static_cast<uint32_t>(b.Supplies().rice[1]));
+    hash = Mix(hash, b.Supplies().weather | (b.Supplies().wind << 8));
+    return hash == 0 ? 1 : hash;
+}
+
+void CBattleScreens::RefreshBoard(bool force) {
+    if (m_battle == nullptr || !m_viewActive)
+        return;
+    const uint64_t signature = BoardSignature();
+    if (!force && signature == m_shown)
+        return;
+    m_shown = signature;
+    m_screens.BeginUpdate();
+    PlaceUnits();
+    FillPanels();
+    m_screens.EndUpdate();
+    m_screens.Redraw();
+}
+
+void CBattleScreens::PlaceUnits() {
+    CHexBattle& b = *m_battle;
+    CBattleMapLayer& layer = m_screens.GetBattleMap();
+    for (int32_t c = 0; c < CBattleMapLayer::kColumns; ++c)
+        for (int32_t r = 0; r < CBattleMapLayer::kRows; ++r)
+            m_screens.SetBattleMapChip(c, r, b.map.terrain[HexIndex(static_cast<uint8_t>(c), static_cast<uint8_t>(r))],
+                                       b.map.IsBurning(static_cast<uint8_t>(c), static_cast<uint8_t>(r)));
+    for (int32_t i = 0; i < layer.GetUnitMarkerCount(); ++i) {
+        const CBattleMapLayer::SUnitMarker& record = layer.GetUnitMarkerRecord(i);
+        if (record.unit != nullptr && record.column != CBattleMapLayer::kNoHex)
+            layer.HideUnitMarkersAt(record.column, record.row);
+    }
+    m_placed.clear();
+    for (uint8_t side = 0; side < 4; ++side) {
+        int steps = 0;
+        for (const SGeneralData* g = b.Side(side).units; g != nullptr && steps < GENERAL_COUNT; g = g->next, ++steps) {
+            if (g->hexPosition == HEX_OFF_MAP)
+                continue;
+            const uint8_t c = HexColumn(g->hexPosition);
+            const uint8_t r = HexRow(g->hexPosition);
+            layer.PlaceUnitMarker(g, c, r, MarkerKind(b.map.MarkerAt(c, r)), g->soldiers / 100, true);
+            // The layer places and tints the marker; showing it is the view's step.
+            if (CBattleMapLayer::SUnitMarker* record = layer.GetUnitMarker(g)) {
+                m_screens.ShowPane(LAYOUT_BTLMAP, record->marker, true, false);
+                m_screens.ShowPane(LAYOUT_BTLMAP, record->base, true, false);
+                // Each coalition's markers in its colour, so that a marker without its picture still tells
+                // the sides apart.
+                SetPaneColours(record->marker, kMarkerColours[MarkerKind(b.map.MarkerAt(c, r))], false);
+            }
+            m_placed.push_back(g);
+        }
+    }
+    layer.SetCurrentUnit(b.currentUnit);
+}
+
+void CBattleScreens::FillPanels() {
+    CHexBattle& b = *m_battle;
+    CRunningGame& game = b.game;
+    const int32_t slot = LAYOUT_BTLINFO;
+    char value[64];
+    SCountryData* country = b.Setup().country;
+    if (country != nullptr) {
+        std::snprintf(value, sizeof(value), "%u", static_cast<unsigned>(game.IndexOf(country)) + 1u);
+        m_screens.SetPaneText(slot, "ST_KUNIID", value);
+        m_screens.SetPaneText(slot, "ST_KUNI", BattleNameText(country->name, sizeof(country->name)).c_str());
+    }
+    std::snprintf(value, sizeof(value), "%u", static_cast<unsigned>(game.calendar.month) + 1u);
+    m_screens.SetPaneText(slot, "ST_GETU1", value);
+    m_screens.SetPaneText(slot, "ST_GETU2", GetMessageText(kMsgMonth));
+    std::snprintf(value, sizeof(value), "%u", static_cast<unsigned>(b.day));
+    m_screens.SetPaneText(slot, "ST_NITI1", value);
+    m_screens.SetPaneText(slot, "ST_NITI2", GetMessageText(kMsgDay));
+    m_screens.SetPaneText(slot, "ST_WEATHER", GetMessageText(kMsgWeather));
+    m_screens.SetPaneTextureById(slot, "IMG_WEATHER", CScreenManager::WeatherIconTexture(b.Supplies().weather));
+    m_screens.SetPaneTextureById(slot, "IMG_WIND", CScreenManager::WindIconTexture(b.Supplies().wind));
+    struct SPanelSide {
+        uint8_t side;
+        uint8_t coalition;
+        const char* suffix;
+    };
+    for (const SPanelSide& p : {SPanelSide{BATTLE_SIDE_DEFENDER, 0, "L"}, SPanelSide{BATTLE_SIDE_ATTACKER, 1, "R"}}) {
+        auto pane = [&](const char* stem) { return std::string(stem) + p.suffix; };
+        CText text;
+        FormatText(text, GetMessageText(kMsgArmy), RulerNameOf(b, p.side));
+        m_screens.SetPaneText(slot, pane("ST_GUN").c_str(), text.GetBuffer());
+        const SGeneralData* commander = b.Side(p.side).units;
+        m_screens.SetPaneText(slot, pane("ST_TAISHOU").c_str(),
+                              commander != nullptr ? BattleNameText(commander->name, sizeof(commander->name)).c_str() : "");
+        if (commander != nullptr) {
+            const uint16_t general = game.IndexOf(commander);
+            const int32_t face = GeneralFaceId(game, general);
+            ShowPanelFace(m_screens, slot, pane("IMG_FACE").c_str(), general,
+                          face < 0 ? uint16_t{0xFFFF} : static_cast<uint16_t>(face));
+        }
+        const int units = CountCoalitionUnits(b, p.side, nullptr);
+        if (p.coalition == 0) {
+            int waiting = 0;
+            int steps = 0;
+            for (const SGeneralData* g = country != nullptr ? country->governor : nullptr;
+                 g != nullptr && steps < GENERAL_COUNT; g = g->next, ++steps)
+                ++waiting;
+            std::snprintf(value, sizeof(value), "%3d/%3d", units, waiting);
+        } else {
+            std::snprintf(value, sizeof(value), "%d", units);
+        }
+        m_screens.SetPaneText(slot, pane("ST_BUSHOU").c_str(), value);
+        std::snprintf(value, sizeof(value), "%u", static_cast<unsigned>(CountCoalitionSoldiers(b, p.side, nullptr)));
+        m_screens.SetPaneText(slot, pane("ST_HEISHI").c_str(), value);
+        std::snprintf(value, sizeof(value), "%u", static_cast<unsigned>(b.Supplies().gold[p.coalition]));
+        m_screens.SetPaneText(slot, pane("ST_KIN").c_str(), value);
+        std::snprintf(value, sizeof(value), "%d", static_cast<int>(b.Supplies().rice[p.coalition]));
+        m_screens.SetPaneText(slot, pane("ST_KOME").c_str(), value);
+    }
+}
+
+void CBattleScreens::OnUnitFrame(CHexBattle& battle, SGeneralData* unit) {
+    if (m_inCommand || unit == nullptr)
+        return;
+    m_battle = &battle;
+    RefreshBoard();
+    const int32_t command = RunMenus(unit);
+    if (command > 0)
+        RunCommand(unit, command);
+    RefreshBoard();
+}
+
+int32_t CBattleScreens::RunMenus(SGeneralData* unit) {
+    const uint8_t column = unit->hexPosition != HEX_OFF_MAP ? HexColumn(unit->hexPosition) : 0;
+    const uint8_t row = unit->hexPosition != HEX_OFF_MAP ? HexRow(unit->hexPosition) : 0;
+    CBattleMapLayer& layer = m_screens.GetBattleMap();
+    layer.MoveHexCursor(column, row);
+    layer.ShowHexCursor(true);
+    for (;;) {
+        CDlgHexMenu menu(LAYOUT_BTLMENUMAIN, column, row, m_hooks.ask);
+        const int32_t chosen = menu.DoModal();
+        const int32_t slot = SubMenuSlot(chosen);
+        if (slot < 0)
+            return chosen;
+        CDlgBtlMenuSub sub(slot, PlaceBattleSubMenu(slot, menu.Position()));
+        const int32_t command = sub.DoModal();
+        if (command != orvik_plume::IDCANCEL)
+            return command;
+    }
+}
+
+void CBattleScreens::RunCommand(SGeneralData* unit, int32_t command) {
+    CHexBattle& b = *m_battle;
+    m_inCommand = true;
+    switch (command) {
+    case BATTLE_MENU_RESTART:
+        if (m_hooks.ask(GetMessageText(kMsgRestart), kPlacementSafe)) {
+            m_inCommand = false;
+            b.game.Presenter().StopBgm(1000);
+            b.game.Presenter().StopSe(-1, 100);
+            b.game.Flow().ReturnToTitle();
+            return;
+        }
+        break;
+    case BATTLE_MENU_EXIT:
+        if (m_hooks.ask(GetMessageText(kMsgExit), kPlacementSafe)) {
+            m_inCommand = false;
+            PostCommand(ID_CMD_QUIT_GAME, 0);
+            return;
+        }
+        break;
+    case CMD_BATTLE_INFO: {
+        // Partial: the information list of every side's generals; the general is picked by a click on his
+        // unit, and his card shows when it may.
+        std::vector<SGeneralData*> units;
+        for (uint8_t side = 0; side < 4; ++side) {
+            int steps = 0;
+            for (SGeneralData* g = b.Side(side).units; g != nullptr && steps < GENERAL_COUNT; g = g->next, ++steps)
+                if (g->hexPosition != HEX_OFF_MAP)
+                    units.push_back(g);
+        }
+        if (SGeneralData* other = PickUnit(units, kMsgChooseInfo); other != nullptr && PayForUnitDetails(b, unit, other)) {
+            m_shown = 0;
+            CDlgBtlBushouInfo card(b.game, m_screens, other);
+            card.DoModal();
+            m_screens.ShowLayout(LAYOUT_BTLINFO2, false, false);
+            m_screens.ShowLayout(LAYOUT_BTLINFO, true, false);
+        }
+        ShowUnitStatusLine(b, unit);
+        break;
+    }
+    default: RunBattleCommand(b, unit, static_cast<uint16_t>(command)); break;
+    }
+    m_inCommand = false;
+}
+
+bool CBattleScreens::WaitForHex(int32_t* column, int32_t* row) {
+    m_clicked = m_cancelled = false;
+    m_waitingForHex = true;
+    for (;;) {
+        m_battle->game.Pump().PumpFrame();
+        if (m_cancelled) {
+            m_waitingForHex = false;
+            return false;
+        }
+        if (m_clicked) {
+            m_clicked = false;
+            if (m_screens.HexFromScreenPoint(m_clickX, m_clickY, column, row)) {
+                m_waitingForHex = false;
+                return true;
+            }
+        }
+    }
+}
+
+uint8_t CBattleScreens::PickDirection(CHexBattle& battle, SGeneralData*, uint8_t column, uint8_t row, uint8_t mode) {
+    m_battle = &battle;
+    CBattleMapLayer& layer = m_screens.GetBattleMap();
+    auto light = [&](bool on) {
+        switch (mode) {
+        case DIRECTION_PICK_ENTERABLE: layer.HighlightMoveTargetHexes(on, column, row); break;
+        case DIRECTION_PICK_ENEMY: layer.HighlightAttackTargetHexes(on, column, row); break;
+        default: layer.HighlightFireTargetHexes(on, column, row); break;
+        }
+    };
+    RefreshBoard();
+    light(true);
+    layer.MoveHexCursor(column, row);
+    layer.ShowHexCursor(true);
+    m_screens.Redraw();
+    uint8_t answer = DIRECTION_PICK_CANCEL;
+    for (;;) {
+        int32_t c = 0;
+        int32_t r = 0;
+        if (!WaitForHex(&c, &r)) {
+            battle.game.Presenter().PlaySe(kCancelSe);
+            break;
+        }
+        if (c == column && r == row)
+            continue;  // the unit's own hex is no answer
+        for (uint8_t d = 0; d < HEX_DIRECTIONS; ++d) {
+            uint8_t nc = column;
+            uint8_t nr = row;
+            if (GetHexNeighbour(nc, nr, d) && nc == c && nr == r)
+                answer = d;
+        }
+        break;
+    }
+    light(false);
+    layer.ShowHexCursor(false);
+    m_screens.Redraw();
+    return answer;
+}
+
+bool CBattleScreens::AskYesNo(CHexBattle&, int message, const char* text) {
+    return m_hooks.ask(text, message == kMsgBetrayAlly ? kPlacementBetrayAlly : kPlacementSafe);
+}
+
+SGeneralData* CBattleScreens::PickUnit(const std::vector<SGeneralData*>& units, int messageLine) {
+    ShowMainMessage(m_battle->game, GetMessageText(messageLine));
+    for (;;) {
+        int32_t c = 0;
+        int32_t r = 0;
+        if (!WaitForHex(&c, &r))
+            return nullptr;
+        for (SGeneralData* g : units)
+            if (g->hexPosition == HexPosition(static_cast<uint8_t>(c), static_cast<uint8_t>(r)))
+                return g;
+    }
+}
+
+bool CBattleScreens::ChooseBribe(CHexBattle& battle, const std::vector<SGeneralData*>& candidates,
+                                 SGeneralData*& chosen, uint32_t& offer) {
+    m_battle = &battle;
+    // Partial: the betrayal's general list; the general is picked by a click on his unit.
+    SGeneralData* general = PickUnit(candidates, kMsgChooseBetrayer);
+    if (general == nullptr)
+        return false;
+    const SGeneralData* commander = battle.currentUnit;
+    const uint8_t coalition = commander != nullptr ? GetUnitCoalition(battle, commander) & 1 : 0;
+    // The offer is capped at what the coalition holds, so that it is always paid in full.
+    const int32_t maximum = BribeKeypadMaximum(battle.Supplies().gold[coalition]);
+    int32_t value = 0;
+    if (m_hooks.runKeypad("", 0, maximum, 0, kBribeKeypadPlace, value) != orvik_plume::IDOK)
+        return false;
+    chosen = general;
+    offer = static_cast<uint32_t>(std::clamp(value, 0, maximum));
+    return true;
+}
+
+void CBattleScreens::ShowDuel(CHexBattle& battle, const SDuelRecord& record) {
+    m_battle = &battle;
+    CRunningGame& game = battle.game;
+    SDuelShow show;
+    const uint8_t sides[2] = {BATTLE_SIDE_DEFENDER, BATTLE_SIDE_ATTACKER};
+    for (int i = 0; i < 2; ++i) {
+        const SGeneralData* g = record.duellists[i];
+        CText army;
+        FormatText(army, GetMessageText(kMsgArmy), RulerNameOf(battle, sides[i]));
+        std::string line = std::string(GetMessageText(i == 0 ? MSG_DEFENDER_WORD : MSG_ATTACKER_WORD)) + army.GetBuffer();
+        (i == 0 ? show.armyLeft : show.armyRight) = line;
+        if (g == nullptr)
+            continue;
+        (i == 0 ? show.nameLeft : show.nameRight) = BattleNameText(g->name, sizeof(g->name));
+        const uint16_t general = game.IndexOf(g);
+        const int32_t face = GeneralFaceId(game, general);
+        (i == 0 ? show.generalLeft : show.generalRight) = general;
+        (i == 0 ? show.faceLeft : show.faceRight) = face < 0 ? uint16_t{0xFFFF} : static_cast<uint16_t>(face);
+        show.startBars[i] = record.startBars[i];
+    }
+    show.rounds = record.rounds;
+    show.result = record.result;
+    show.fastMode = game.settings.fastMode;
+    if (record.result == DUEL_LEFT_FELL || record.result == DUEL_RIGHT_FELL) {
+        const int winner = record.result == DUEL_LEFT_FELL ? 1 : 0;
+        auto line = [&](int side, int word) {
+            CText tail;
+            FormatText(tail, GetMessageText(kMsgDuelTail), GetMessageText(word));
+            return std::string(GetMessageText(side == 0 ? MSG_DEFENDER_WORD : MSG_ATTACKER_WORD)) +
+                   (side == 0 ? show.nameLeft : show.nameRight) + tail.GetBuffer();
+        };
+        show.winnerLine = line(winner, kMsgDuelWon);
+        show.loserLine = line(1 - winner, kMsgDuelLost);
+    } else {
+        show.drawLine = GetMessageText(kMsgDuelDraw);
+    }
+    CDlgBtlOneVsOne dialog(m_screens, std::move(show));
+    dialog.DoModal();
+}
+
+SGeneralData* CBattleScreens::ChooseDuellist(CHexBattle& battle, uint8_t side) {
+    m_battle = &battle;
+    std::vector<SGeneralData*> units;
+    int steps = 0;
+    for (SGeneralData* g = battle.Side(side).units; g != nullptr && steps < GENERAL_COUNT; g = g->next, ++steps)
+        units.push_back(g);
+    // Partial: the duellist's general list; the duellist is picked by a click on his unit.
+    return PickUnit(units, kMsgChooseDuellist);
+}
+
+bool CBattleScreens::ChooseDefenders(CHexBattle&, SCountryData*, std::vector<SGeneralData*>&) {
+    // Partial: the reinforcement list of the castle's generals; only the governor takes the field.
+    return false;
+}
+
+SCountryData* CBattleScreens::ChooseEscapeCountry(CHexBattle& battle, SGeneralData* unit, SCountryData* const list[6],
+                                                  int count) {
+    m_battle = &battle;
+    if (count <= 0)
+        return nullptr;
+    std::vector<CDlgHexRetreat::SEscape> escapes;
+    for (int i = 0; i < std::min(count, 6); ++i)
+        if (list[i] != nullptr)
+            escapes.push_back({battle.game.IndexOf(list[i]), BattleNameText(list[i]->name, sizeof(list[i]->name))});
+    const uint8_t column = unit->hexPosition != HEX_OFF_MAP ? HexColumn(unit->hexPosition) : 0;
+    const uint8_t row = unit->hexPosition != HEX_OFF_MAP ? HexRow(unit->hexPosition) : 0;
+    CText text;
+    FormatText(text, "%s%s%s%s", GetMessageText(GetUnitCoalition(battle, unit) == 1 ? MSG_ATTACKER_WORD : MSG_DEFENDER_WORD),
+               unit->name, GetMessageText(kMsgUnitWord), GetMessageText(kMsgRetreatTail));
+    ShowMainMessage(battle.game, text.GetBuffer());
+    m_screens.GetBattleMap().MoveHexCursor(column, row);
+    CDlgHexRetreat menu(m_screens, std::move(escapes), m_inCommand, column, row);
+    if (menu.DoModal() != orvik_plume::IDOK)
+        return nullptr;
+    for (int i = 0; i < count; ++i)
+        if (list[i] != nullptr && battle.game.IndexOf(list[i]) == menu.ChosenState())
+            return list[i];
+    return nullptr;
+}
+
+}  // namespace commands

@@ -1,0 +1,98 @@
+#pragma once
+#include "battle/CHexBattleMapQuery.h"
+#include "battle/IBattlePlayer.h"
+#include "battle/IHexBattleViews.h"
+#include "commands/battle/BattleMenus.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CHexBattle;
+class CScreenManager;
+
+namespace commands {
+
+// The most gold a bribe may offer: what the coalition holds, and never above 100.
+int32_t BribeKeypadMaximum(uint16_t coalitionGold);
+
+// The hex battle on the screens: the battle view the main frame switches to, and the human's decisions
+// taken on it (the command menus, hex and direction picks by clicks, the questions, the withdrawal menu).
+// The map and the side panels are drawn from the battle itself whenever it changed.
+class CBattleScreens final : public IBattlePlayer, public IHexBattleViews {
+public:
+    // What a test replaces: the view's switch-in, the yes/no questions and the keypad.
+    struct SHooks {
+        std::function<void()> switchToBattleView;
+        BattleQuestion ask;
+        std::function<int32_t(const std::string& caption, int32_t minimum, int32_t maximum, int32_t initial,
+                              int32_t place, int32_t& value)>
+            runKeypad;
+    };
+
+    explicit CBattleScreens(CScreenManager& screens, SHooks hooks = {});
+    ~CBattleScreens() override;
+    CBattleScreens(const CBattleScreens&) = delete;
+    CBattleScreens& operator=(const CBattleScreens&) = delete;
+
+    // IHexBattleViews
+    CBaseView* CreateHexWarView() override;
+
+    // IBattlePlayer
+    void OnBattleBegin(CHexBattle& battle) override;
+    void OnUnitFrame(CHexBattle& battle, SGeneralData* unit) override;
+    bool ChooseDefenders(CHexBattle& battle, SCountryData* country, std::vector<SGeneralData*>& chosen) override;
+    uint8_t PickDirection(CHexBattle& battle, SGeneralData* unit, uint8_t column, uint8_t row, uint8_t mode) override;
+    bool AskYesNo(CHexBattle& battle, int message, const char* text) override;
+    bool ChooseBribe(CHexBattle& battle, const std::vector<SGeneralData*>& candidates, SGeneralData*& chosen,
+                     uint32_t& offer) override;
+    SGeneralData* ChooseDuellist(CHexBattle& battle, uint8_t side) override;
+    void ShowDuel(CHexBattle& battle, const SDuelRecord& record) override;
+    SCountryData* ChooseEscapeCountry(CHexBattle& battle, SGeneralData* unit, SCountryData* const list[6],
+                                      int count) override;
+
+    // The view's side: activation shows or hides the battle layers; clicks on the map end a wait for a
+    // hex (left: the point, right: cancel); each frame steps the unit markers.
+    void OnViewActivated(bool active);
+    void OnMapButton(int32_t x, int32_t y, bool left);
+    void OnViewFrame();
+
+    // Draws the map's units and the side panels again when the battle changed since the last time.
+    void RefreshBoard(bool force = false);
+    // Whether a command waits for a click on the map.
+    bool WaitingForHex() const { return m_waitingForHex; }
+    // The battle shown (null between battles).
+    CHexBattle* Battle() const { return m_battle; }
+    // The screen point at the centre of a hex.
+    static SMenuPoint HexCentre(int32_t column, int32_t row);
+
+private:
+    // The main menu and a group's sub-menu: the command chosen.
+    int32_t RunMenus(SGeneralData* unit);
+    void RunCommand(SGeneralData* unit, int32_t command);
+    // Waits for a click on the map: true with the hex, false on a right click.
+    bool WaitForHex(int32_t* column, int32_t* row);
+    // A unit among the list picked by a click on its hex; null on a right click.
+    SGeneralData* PickUnit(const std::vector<SGeneralData*>& units, int messageLine);
+    void FillPanels();
+    void PlaceUnits();
+    uint64_t BoardSignature() const;
+
+    CScreenManager& m_screens;
+    SHooks m_hooks;
+    CHexBattle* m_battle = nullptr;
+    std::unique_ptr<CHexBattleMapQuery> m_query;
+    bool m_viewActive = false;
+    bool m_inCommand = false;
+    bool m_waitingForHex = false;
+    bool m_clicked = false;
+    bool m_cancelled = false;
+    int32_t m_clickX = 0;
+    int32_t m_clickY = 0;
+    uint64_t m_shown = 0;
+    std::vector<const SGeneralData*> m_placed;
+};
+
+}  // namespace commands

@@ -1,0 +1,89 @@
+#pragma once
+#include "orvik_plume/CDialog.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CScreenManager;
+
+namespace commands {
+
+// What the duel screen shows: the duellists' lines (left the defender's), their bars before the first round
+// and after each round as the rules fought them, and the result (0 the left fell, 1 the right, 2 both, 255
+// no one in ten rounds).
+struct SDuelShow {
+    std::string armyLeft, armyRight;
+    std::string nameLeft, nameRight;
+    uint16_t generalLeft = 999, generalRight = 999;
+    uint16_t faceLeft = 0xFFFF, faceRight = 0xFFFF;
+    uint8_t startBars[2] = {};
+    std::vector<std::array<uint8_t, 2>> rounds;
+    uint8_t result = 255;
+    std::string winnerLine, loserLine;  // results 0 and 1
+    std::string drawLine;               // results 2 and 255
+    bool fastMode = false;
+};
+
+// The duel screen (layout 26), run modally: each frame steps it until it is done and ends it. An
+// introduction fades in and slides the duellists' panels in, each round shakes them and lowers the bars,
+// the result's pictures grow into place and the screen holds 5 seconds. It takes no input.
+class CDlgBtlOneVsOne : public orvik_plume::CDialog {
+public:
+    enum EStage : int32_t { STAGE_DONE = 0, STAGE_INTRO = 1, STAGE_ROUNDS = 2, STAGE_RESULT = 3, STAGE_HOLD = 4 };
+    static constexpr uint32_t kStepMs = 35;
+    static constexpr uint32_t kResultStepMs = 30;
+    static constexpr uint32_t kHoldMs = 5000;
+    static constexpr int32_t kIntroSteps = 52;
+    static constexpr int32_t kRoundSteps = 24;
+
+    CDlgBtlOneVsOne(CScreenManager& screens, SDuelShow show);
+
+    bool OnInitDialog() override;
+    void OnFrame(SMouseSnapshot* mouse) override;
+    void OnRButtonUp(uint32_t, orvik_plume::SPoint) override {}
+    void OnCancel() override {}
+    // One pass of the current stage; false once the duel is done.
+    bool Step();
+    // Restores the result pictures' sizes and hides the screen.
+    void Finish();
+
+    int32_t Stage() const { return m_stage; }
+    int32_t Round() const { return m_round; }
+    uint8_t Result() const { return m_show.result; }
+    uint8_t Bar(int side) const { return m_bars[side & 1]; }
+    uint8_t BlackAlpha() const { return m_blackAlpha; }
+    // The alpha last given to a result picture (0-255).
+    uint8_t ResultAlpha(int index) const { return m_resultAlpha[static_cast<size_t>(index)]; }
+
+private:
+    void StepIntro();
+    void StepRound();
+    void StepResult();
+    void BeginRound();
+    void ShowResult();
+    void DrawBars(bool initial);
+    void MovePanel(int side, int32_t x);
+    void SetResultPicture(int index, int32_t width, int32_t height, uint8_t alpha);
+
+    CScreenManager& m_screens;
+    SDuelShow m_show;
+    int32_t m_stage = STAGE_INTRO;
+    uint64_t m_clock = 0;
+    int32_t m_step = 0;
+    int32_t m_handled = 0;
+    int32_t m_resultStep = 0;
+    int32_t m_round = 0;
+    uint8_t m_bars[2] = {};
+    float m_fade = 0.0f;
+    uint8_t m_blackAlpha = 0;
+    int32_t m_panelX[2] = {-1110, 1110};
+    int32_t m_effectFrame = -1;
+    int32_t m_barWidth = 300;
+    int32_t m_saved[2][2] = {};  // win/lose picture size, draw picture size
+    int32_t m_size[10][2] = {};
+    std::array<uint8_t, 10> m_resultAlpha{};
+};
+
+}  // namespace commands

@@ -1,0 +1,195 @@
+// A human unit's turn on the battle view, clicked as a user does: the command menu, a group's sub-menu and
+// a click on the neighbouring hex. The move and the attack change the battle exactly as the same commands
+// given headless do; the bribe's keypad offers no more gold than the coalition holds.
+#include "battle/HexField.h"
+
+#include "app/battlemap/CBattleMapLayer.h"
+#include "app/screen/LayoutSlots.h"
+#include "battle/BattleCommands.h"
+#include "battle/CHexBattleRules.h"
+#include "commands/battle/CBattleScreens.h"
+#include "commands/battle/CHexWarView.h"
+#include "game/IFramePump.h"
+#include "orvik_plume/CUserException.h"
+#include "orvik_plume/DialogIds.h"
+#include "support/UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using commands::CBattleScreens;
+
+// The rules' frame pump in the test: the driver's frame, then the view's frame step, as the program's main
+// loop runs it.
+class CViewPump : public IFramePump {
+public:
+    CViewPump(test_support::UiDriver& ui, CBaseView& view) : m_ui(ui), m_view(view) {}
+    void PumpFrame() override {
+        m_ui.Frame();
+        m_view.OnFrame();
+    }
+    void WaitMilliseconds(uint32_t ms) override { m_ui.Advance(ms); }
+
+private:
+    test_support::UiDriver& m_ui;
+    CBaseView& m_view;
+};
+
+class BattleTurnGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ui.Started()) << ui.Error();
+        field.w.game.SetPorts({.pump = &pump, .presenter = &field.w.presenter, .battles = &field.w.stage});
+        field.b.rules = &rules;
+        field.b.player = &screens;
+        field.b.Side(BATTLE_SIDE_DEFENDER).computerControl = 0;
+        screens.OnBattleBegin(field.b);
+        view.OnActivateView(true);
+    }
+    void TearDown() override { view.OnActivateView(false); }
+
+    // Each step waits until its condition holds and the input before it was delivered, then acts once.
+    void Script(std::vector<std::pair<std::function<bool()>, std::function<void()>>> steps) {
+        size_t next = 0;
+        int settled = 0;
+        ui.onFrame = [this, steps = std::move(steps), next, settled](int frame) mutable {
+            if (frame > 1500)
+                orvik_plume::ThrowUserException();
+            if (next >= steps.size() || ui.InputPending() || !steps[next].first()) {
+                settled = 0;
+                return;
+            }
+            if (++settled < 5)
+                return;
+            settled = 0;
+            steps[next++].second();
+        };
+    }
+    std::function<bool()> Shown(int32_t slot) {
+        return [this, slot] { return ui.IsLayoutVisible(slot); };
+    }
+    std::function<bool()> Waiting() {
+        return [this] { return screens.WaitingForHex(); };
+    }
+    void ClickHex(uint8_t position) {
+        const commands::SMenuPoint p = CBattleScreens::HexCentre(HexColumn(position), HexRow(position));
+        ui.ClickAt(p.x, p.y);
+    }
+
+    test_support::UiDriver ui;
+    kvtest::HexField field{7};
+    CHexBattleRules rules;
+    std::vector<int32_t> keypadMaximums;
+    CBattleScreens screens{ui.Screens(),
+                           {.switchToBattleView = [] {},
+                            .ask = [](const char*, int32_t) { return false; },
+                            .runKeypad =
+                                [this](const std::string&, int32_t, int32_t maximum, int32_t, int32_t, int32_t& value) {
+                                    keypadMaximums.push_back(maximum);
+                                    value = maximum;
+                                    return static_cast<int32_t>(orvik_plume::IDOK);
+                                }}};
+    commands::CHexWarView view{screens};
+    CViewPump pump{ui, view};
+};
+
+constexpr uint8_t kEast = 1;
+
+TEST_F(BattleTurnGl, AMoveGivenByTheMenusStepsTheUnitToTheClickedHex) {
+    SGeneralData* unit = field.Put(BATTLE_SIDE_DEFENDER, 3, 3);
+    field.Put(BATTLE_SIDE_ATTACKER, 10, 10);
+    unit->movePoints = 2;
+    field.b.currentUnit = unit;
+    const uint8_t target = kvtest::HexField::Neighbour(3, 3, kEast);
+    Script({{Shown(LAYOUT_BTLMENUMAIN), [&] { ui.ClickPane(LAYOUT_BTLMENUMAIN, "BTN_MOVE"); }},
+            {Shown(LAYOUT_BTLMENUSUB_01), [&] { ui.ClickPane(LAYOUT_BTLMENUSUB_01, "BTN_MOVE_NOMAL"); }},
+            {Waiting(), [&] { ClickHex(target); }}});
+    screens.OnUnitFrame(field.b, unit);
+    ui.onFrame = nullptr;
+    EXPECT_EQ(unit->hexPosition, target);
+    EXPECT_NE(field.b.map.MarkerAt(HexColumn(target), HexRow(target)), 0);
+    EXPECT_EQ(field.b.map.MarkerAt(3, 3), 0);
+    // The map shows the unit's marker at its new hex.
+    int32_t index = -1;
+    ASSERT_NE(ui.Screens().GetBattleMap().GetUnitMarker(unit, &index), nullptr);
+    const auto& record = ui.Screens().GetBattleMap().GetUnitMarkerRecord(index);
+    EXPECT_EQ(record.column, HexColumn(target));
+    EXPECT_EQ(record.row, HexRow(target));
+}
+
+TEST_F(BattleTurnGl, AnAttackGivenByTheMenusFightsAsTheSameCommandGivenHeadless) {
+    SGeneralData* unit = field.Put(BATTLE_SIDE_DEFENDER, 3, 3, 3000, 70);
+    const uint8_t at = kvtest::HexField::Neighbour(3, 3, kEast);
+    SGeneralData* enemy = field.Put(BATTLE_SIDE_ATTACKER, HexColumn(at), HexRow(at), 2000, 40);
+    unit->movePoints = 6;
+    field.b.currentUnit = unit;
+
+    // The same attack with scripted picks on a copy of the field and the same seed.
+    kvtest::HexField headless{7};
+    CHexBattleRules headlessRules;
+    headless.b.rules = &headlessRules;
+    SGeneralData* unit2 = headless.Put(BATTLE_SIDE_DEFENDER, 3, 3, 3000, 70);
+    SGeneralData* enemy2 = headless.Put(BATTLE_SIDE_ATTACKER, HexColumn(at), HexRow(at), 2000, 40);
+    unit2->movePoints = 6;
+    headless.b.currentUnit = unit2;
+    headless.player.directions = {kEast};
+    RunBattleCommand(headless.b, unit2, CMD_BATTLE_ATTACK_NORMAL);
+
+    Script({{Shown(LAYOUT_BTLMENUMAIN), [&] { ui.ClickPane(LAYOUT_BTLMENUMAIN, "BTN_ATTACK"); }},
+            {Shown(LAYOUT_BTLMENUSUB_02), [&] { ui.ClickPane(LAYOUT_BTLMENUSUB_02, "BTN_ATTACK_NOMAL"); }},
+            {Waiting(), [&] { ClickHex(at); }}});
+    screens.OnUnitFrame(field.b, unit);
+    ui.onFrame = nullptr;
+    EXPECT_TRUE(field.b.acted);
+    EXPECT_EQ(field.b.acted, headless.b.acted);
+    EXPECT_LT(enemy->soldiers + unit->soldiers, 5000);
+    EXPECT_EQ(enemy->soldiers, enemy2->soldiers);
+    EXPECT_EQ(unit->soldiers, unit2->soldiers);
+    EXPECT_EQ(enemy->hexPosition, enemy2->hexPosition);
+}
+
+TEST_F(BattleTurnGl, ARightClickWhileAHexIsAwaitedCancelsTheCommand) {
+    SGeneralData* unit = field.Put(BATTLE_SIDE_DEFENDER, 3, 3);
+    unit->movePoints = 6;
+    field.b.currentUnit = unit;
+    Script({{Shown(LAYOUT_BTLMENUMAIN), [&] { ui.ClickPane(LAYOUT_BTLMENUMAIN, "BTN_MOVE"); }},
+            {Shown(LAYOUT_BTLMENUSUB_01), [&] { ui.ClickPane(LAYOUT_BTLMENUSUB_01, "BTN_MOVE_NOMAL"); }},
+            {Waiting(), [&] { ui.RightClickAt(600, 600); }}});
+    screens.OnUnitFrame(field.b, unit);
+    ui.onFrame = nullptr;
+    EXPECT_EQ(unit->hexPosition, HexPosition(3, 3));
+    EXPECT_FALSE(field.b.acted);
+}
+
+TEST_F(BattleTurnGl, TheBribeKeypadOffersNoMoreThanTheCoalitionHolds) {
+    for (const uint16_t gold : {uint16_t{30}, uint16_t{500}}) {
+        keypadMaximums.clear();
+        field.b.Supplies().gold[0] = gold;
+        SGeneralData* commander = field.b.Side(BATTLE_SIDE_DEFENDER).units;
+        if (commander == nullptr)
+            commander = field.Put(BATTLE_SIDE_DEFENDER, 3, 3);
+        field.b.currentUnit = commander;
+        SGeneralData* target = field.b.Side(BATTLE_SIDE_ATTACKER).units;
+        if (target == nullptr) {
+            field.Put(BATTLE_SIDE_ATTACKER, 10, 10);  // the attacker's commander
+            target = field.Put(BATTLE_SIDE_ATTACKER, 8, 8);
+        } else {
+            target = target->next;
+        }
+        ASSERT_NE(target, nullptr);
+        const uint8_t at = target->hexPosition;
+        ASSERT_NE(at, HEX_OFF_MAP);
+        Script({{Waiting(), [&] { ClickHex(at); }}});
+        RunBattleCommand(field.b, commander, CMD_BATTLE_BETRAY);
+        ui.onFrame = nullptr;
+        ASSERT_EQ(keypadMaximums.size(), 1u) << gold;
+        EXPECT_EQ(keypadMaximums[0], std::min<int32_t>(gold, 100));
+        // The whole offer was paid: the stock never went below zero.
+        EXPECT_EQ(field.b.Supplies().gold[0], gold - keypadMaximums[0]);
+    }
+}
+
+}  // namespace

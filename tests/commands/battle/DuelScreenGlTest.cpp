@@ -1,0 +1,118 @@
+// The duel screen on the demo layout and the test clock: the introduction, one animated round per round
+// the rules fought, the result's pictures and line, then the hold; in fast mode the rounds are skipped.
+#include "app/screen/LayoutSlots.h"
+#include "commands/battle/CDlgBtlOneVsOne.h"
+#include "orvik_plume/CUserException.h"
+#include "support/UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using commands::CDlgBtlOneVsOne;
+using commands::SDuelShow;
+
+struct SDuelRun {
+    std::vector<int32_t> stages;
+    int32_t rounds = 0;
+    std::vector<std::string> shownPictures;
+    std::string line1;
+    uint8_t secondAlpha = 0;
+    uint8_t bars[2] = {};
+};
+
+class DuelScreenGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ui.Started()) << ui.Error();
+        ui.waitForRenderEveryFrame = false;
+    }
+
+    SDuelRun Run(SDuelShow show) {
+        SDuelRun run;
+        show.winnerLine = "winner";
+        show.loserLine = "loser";
+        show.drawLine = "draw";
+        CDlgBtlOneVsOne dialog(ui.Screens(), show);
+        const int first = ui.Frames();
+        ui.onFrame = [&](int total) {
+            if (run.stages.empty() || run.stages.back() != dialog.Stage())
+                run.stages.push_back(dialog.Stage());
+            if (dialog.Stage() == CDlgBtlOneVsOne::STAGE_HOLD && run.shownPictures.empty()) {
+                for (const char* pane : {"IMG_RESULT_WIN_L1", "IMG_RESULT_LOSE_L1", "IMG_RESULT_WIN_R1",
+                                         "IMG_RESULT_LOSE_R1", "IMG_RESULT_DRAW1"})
+                    if (ui.IsPaneVisible(LAYOUT_BTLONEVSONE, pane))
+                        run.shownPictures.push_back(pane);
+                run.line1 = ui.PaneText(LAYOUT_BTLONEVSONE, "LBL_BOTTOM_LINE1");
+                // The second pictures of the pairs; those the result does not show stay transparent.
+                run.secondAlpha = std::max({dialog.ResultAlpha(1), dialog.ResultAlpha(3), dialog.ResultAlpha(5),
+                                            dialog.ResultAlpha(7), dialog.ResultAlpha(9)});
+            }
+            if (total - first > 3000)
+                orvik_plume::ThrowUserException();
+        };
+        dialog.DoModal();
+        ui.onFrame = nullptr;
+        run.rounds = dialog.Round();
+        run.bars[0] = dialog.Bar(0);
+        run.bars[1] = dialog.Bar(1);
+        return run;
+    }
+
+    static SDuelShow Show(std::vector<std::array<uint8_t, 2>> rounds, uint8_t result) {
+        SDuelShow show;
+        show.startBars[0] = 60;
+        show.startBars[1] = 80;
+        show.rounds = std::move(rounds);
+        show.result = result;
+        return show;
+    }
+
+    test_support::UiDriver ui;
+};
+
+TEST_F(DuelScreenGl, EachResultPlaysItsRoundsAndShowsItsPictures) {
+    struct SCase {
+        std::vector<std::array<uint8_t, 2>> rounds;
+        uint8_t result;
+        std::vector<std::string> pictures;
+        std::string line;
+        int sound;
+    };
+    const std::vector<std::array<uint8_t, 2>> ten(10, {30, 40});
+    const SCase cases[] = {
+        {{{40, 70}, {0, 55}}, 0, {"IMG_RESULT_LOSE_L1", "IMG_RESULT_WIN_R1"}, "winner", 44},
+        {{{50, 0}}, 1, {"IMG_RESULT_WIN_L1", "IMG_RESULT_LOSE_R1"}, "winner", 44},
+        {{{20, 30}, {0, 0}}, 2, {"IMG_RESULT_DRAW1"}, "draw", 46},
+        {ten, 255, {"IMG_RESULT_DRAW1"}, "draw", 46},
+    };
+    for (const SCase& c : cases) {
+        ui.sound.effects.clear();
+        const SDuelRun run = Run(Show(c.rounds, c.result));
+        EXPECT_EQ(run.stages, (std::vector<int32_t>{1, 2, 3, 4, 0})) << int(c.result);
+        EXPECT_EQ(run.rounds, static_cast<int32_t>(c.rounds.size())) << int(c.result);
+        EXPECT_EQ(run.bars[0], c.rounds.back()[0]);
+        EXPECT_EQ(run.bars[1], c.rounds.back()[1]);
+        EXPECT_EQ(run.shownPictures, c.pictures) << int(c.result);
+        EXPECT_EQ(run.line1, c.line);
+        EXPECT_NE(std::find(ui.sound.effects.begin(), ui.sound.effects.end(), c.sound), ui.sound.effects.end());
+        // The second pictures end fully opaque, never wrapped past 255.
+        EXPECT_EQ(run.secondAlpha, 255) << int(c.result);
+    }
+}
+
+TEST_F(DuelScreenGl, FastModeGoesFromTheIntroductionStraightToTheResult) {
+    SDuelShow show = Show({{40, 70}, {20, 60}, {0, 50}}, 0);
+    show.fastMode = true;
+    const SDuelRun run = Run(show);
+    EXPECT_EQ(run.stages, (std::vector<int32_t>{1, 3, 4, 0}));
+    EXPECT_EQ(run.rounds, 3);
+    EXPECT_EQ(run.bars[0], 0);
+    EXPECT_EQ(run.shownPictures, (std::vector<std::string>{"IMG_RESULT_LOSE_L1", "IMG_RESULT_WIN_R1"}));
+}
+
+}  // namespace

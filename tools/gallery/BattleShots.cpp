@@ -1,0 +1,127 @@
+#include "BattleShots.h"
+#include "CGalleryWorld.h"
+
+#include "app/screen/CScreenManager.h"
+#include "app/screen/LayoutSlots.h"
+#include "battle/CHexBattle.h"
+#include "commands/battle/BattleMenus.h"
+#include "commands/battle/CBattleScreens.h"
+#include "orvik_plume/DialogIds.h"
+#include "support/UiDriver.h"
+
+#include <memory>
+
+namespace gallery {
+
+namespace battle_shots {
+
+// The demo world's state 6 attacked from state 2: two units a side, face to face west of the castle.
+constexpr uint8_t kBattleState = 6;
+constexpr uint8_t kAttackerState = 2;
+
+struct SBattleStage {
+    explicit SBattleStage(CGalleryStage& s) : world(s), battle(world.game) {}
+
+    bool SetUp(CGalleryStage& s) {
+        if (!world.Ready())
+            return false;
+        CRunningGame& game = world.game;
+        SCountryData* home = game.Country(kBattleState);
+        SCountryData* enemy = game.Country(kAttackerState);
+        if (home == nullptr || enemy == nullptr || home->governor == nullptr || enemy->governor == nullptr)
+            return false;
+        SBattleSetup& setup = game.battle;
+        setup = SBattleSetup{};
+        setup.country = home;
+        setup.sides[BATTLE_SIDE_DEFENDER] = {game.InfluenceOf(home->governor), home, home->governor, nullptr, 0};
+        setup.sides[BATTLE_SIDE_ATTACKER] = {game.InfluenceOf(enemy->governor), enemy, enemy->governor, nullptr, 0};
+        setup.supplies.gold[0] = 420;
+        setup.supplies.gold[1] = 180;
+        setup.supplies.rice[0] = 5200;
+        setup.supplies.rice[1] = 2600;
+        setup.supplies.wind = 2;
+        battle.day = 3;
+        battle.map.Load(game.BattleField(kBattleState));
+        const uint8_t places[2][2][2] = {{{5, 4}, {5, 6}}, {{3, 4}, {3, 6}}};
+        for (int side = 0; side < 2; ++side) {
+            int n = 0;
+            for (SGeneralData* g = setup.sides[side * 2].units; g != nullptr && n < 2; g = g->next, ++n)
+                battle.PlaceUnit(g, places[side][n][0], places[side][n][1]);
+            // Only the units placed take part.
+            SGeneralData* last = setup.sides[side * 2].units;
+            for (int k = 1; k < n && last->next != nullptr; ++k)
+                last = last->next;
+            savedNext[side] = last->next;
+            lastUnit[side] = last;
+            last->next = nullptr;
+        }
+        battle.currentUnit = setup.sides[BATTLE_SIDE_DEFENDER].units;
+        commands::CBattleScreens::SHooks hooks;
+        hooks.switchToBattleView = [] {};
+        screens = std::make_unique<commands::CBattleScreens>(s.Screens(), std::move(hooks));
+        screens->OnViewActivated(true);
+        screens->OnBattleBegin(battle);
+        return true;
+    }
+    ~SBattleStage() {
+        if (screens != nullptr)
+            screens->OnViewActivated(false);
+        for (int side = 0; side < 2; ++side)
+            if (lastUnit[side] != nullptr)
+                lastUnit[side]->next = savedNext[side];
+        world.game.battle = SBattleSetup{};
+    }
+
+    CGalleryWorld world;
+    CHexBattle battle;
+    std::unique_ptr<commands::CBattleScreens> screens;
+    SGeneralData* savedNext[2] = {};
+    SGeneralData* lastUnit[2] = {};
+};
+
+const std::vector<int32_t> kBeside = {LAYOUT_BTLMAP, LAYOUT_BTLINFO, LAYOUT_BTLBG};
+
+}  // namespace battle_shots
+
+std::vector<SGalleryEntry> BattleEntries() {
+    using battle_shots::SBattleStage;
+    return {
+        {"battle_map",
+         [](CGalleryStage& s) {
+             SBattleStage stage(s);
+             if (!stage.SetUp(s))
+                 return;
+             for (int i = 0; i < 10; ++i)
+                 s.Ui().Frame();
+             s.Shoot("battle_map", LAYOUT_BTLINFO, {LAYOUT_BTLMAP, LAYOUT_BTLBG});
+         }},
+        {"battle_command_menu",
+         [](CGalleryStage& s) {
+             SBattleStage stage(s);
+             if (!stage.SetUp(s))
+                 return;
+             commands::CDlgHexMenu menu(LAYOUT_BTLMENUMAIN, 5, 4, [](const char*, int32_t) { return false; });
+             s.ShootModal(menu, "battle_command_menu", LAYOUT_BTLMENUMAIN, {}, 30, battle_shots::kBeside);
+         }},
+        {"battle_attack_menu",
+         [](CGalleryStage& s) {
+             SBattleStage stage(s);
+             if (!stage.SetUp(s))
+                 return;
+             const commands::SMenuPoint menu = commands::PlaceHexMenu(5, 4, 64, 190);
+             commands::CDlgBtlMenuSub sub(LAYOUT_BTLMENUSUB_02, commands::PlaceBattleSubMenu(LAYOUT_BTLMENUSUB_02, menu));
+             s.ShootModal(sub, "battle_attack_menu", LAYOUT_BTLMENUSUB_02, {}, 30, battle_shots::kBeside);
+         }},
+        {"battle_retreat_menu",
+         [](CGalleryStage& s) {
+             SBattleStage stage(s);
+             if (!stage.SetUp(s))
+                 return;
+             std::vector<commands::CDlgHexRetreat::SEscape> escapes = {{1, "Orlen"}, {5, "Vessar"}};
+             commands::CDlgHexRetreat menu(s.Screens(), escapes, true, 5, 4);
+             s.ShootModal(menu, "battle_retreat_menu", LAYOUT_SUBBATTLE_6, {}, 30, battle_shots::kBeside);
+         }},
+    };
+}
+
+}  // namespace gallery
