@@ -86,6 +86,8 @@ bool StepKeypadTo(CScreenManager& screens, uint32_t id, const std::string& targe
         pane = "BTN_CLEAR";
         presses.patience = std::min(presses.patience * 2, 200);
     }
+    if (std::getenv("KV_E2E_TRACE") != nullptr)
+        std::fprintf(stderr, "keypad shows '%s', target '%s': %s\n", shown.c_str(), target.c_str(), pane.c_str());
     if (!PaneCentre(screens, kDomesticKeypadSlot, pane.c_str(), &x, &y))
         return false;
     PushClick(id, x, y);

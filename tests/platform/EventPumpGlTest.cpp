@@ -135,6 +135,23 @@ TEST_F(EventPumpTest, MouseWheelGives120ANotchAndButtonsKeepTheirNumbers) {
     EXPECT_EQ(mouseState.lZ, 0);  // relative: nothing new since the last read
     EXPECT_EQ(mouseState.lX, 0);
 
+    // A click pressed and let go between two reads (a slow frame) reads as down once, then up.
+    button.type = SDL_MOUSEBUTTONUP;
+    pump->Translate(button);
+    ASSERT_EQ(mouse->GetDeviceState(sizeof(mouseState), &mouseState), input::DI_OK);
+    EXPECT_EQ(mouseState.rgbButtons[1], 0);
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.windowID = win->Id();
+    click.button.button = SDL_BUTTON_LEFT;
+    pump->Translate(click);
+    click.type = SDL_MOUSEBUTTONUP;
+    pump->Translate(click);
+    ASSERT_EQ(mouse->GetDeviceState(sizeof(mouseState), &mouseState), input::DI_OK);
+    EXPECT_EQ(mouseState.rgbButtons[0], 0x80) << "the quick click is seen";
+    ASSERT_EQ(mouse->GetDeviceState(sizeof(mouseState), &mouseState), input::DI_OK);
+    EXPECT_EQ(mouseState.rgbButtons[0], 0) << "and let go on the next read";
+
     const auto messages = TakeMessages();
     ASSERT_GE(messages.size(), 2u);
     EXPECT_EQ(messages[0].message, WM_MOUSEWHEEL);

@@ -27,6 +27,8 @@ void InputState::OnMouseWheel(int32_t delta) {
 void InputState::OnMouseButton(int button, bool down) {
     std::lock_guard lock(m_mutex);
     if (!m_active || button < 0 || button >= static_cast<int>(m_mouse.buttons.size())) return;
+    if (down && m_mouse.buttons[button] == 0)
+        ++m_mouse.presses[button];
     m_mouse.buttons[button] = down ? 0x80 : 0;
 }
 

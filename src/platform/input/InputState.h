@@ -26,6 +26,7 @@ public:
         int64_t y = 0;
         int64_t wheel = 0;
         std::array<uint8_t, 8> buttons{};  // 0x80 while down
+        std::array<uint32_t, 8> presses{};  // presses so far: a click between two reads is still seen
     };
 
     // How many key events are kept for devices that read late.

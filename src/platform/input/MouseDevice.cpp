@@ -34,7 +34,10 @@ int32_t MouseDevice::GetDeviceState(uint32_t size, void* state) {
         out.lY = static_cast<int32_t>(now.y);
         out.lZ = static_cast<int32_t>(now.wheel);
     }
-    std::memcpy(out.rgbButtons, now.buttons.data(), sizeof(out.rgbButtons));
+    // A button pressed and let go since the last read (a quick click over a slow frame) reads as down this
+    // once, so that the reader still sees the click: its release comes with the next read.
+    for (size_t button = 0; button < now.buttons.size(); ++button)
+        out.rgbButtons[button] = now.presses[button] != m_lastRead.presses[button] ? 0x80 : now.buttons[button];
     m_lastRead = now;
     std::memcpy(state, &out, sizeof(out));
     return DI_OK;
