@@ -4,6 +4,7 @@
 #include "app/screen/CScreenManager.h"
 #include "app/util/AppTypes.h"
 #include "commands/kit/CommandQuestions.h"
+#include "commands/personnel/CSpoilsWizard.h"
 #include "commands/prompts/SuccessionPrompts.h"
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"
@@ -34,6 +35,10 @@ SGeneralData* CScreenHumanDecisions::ChooseHeir(const SInfluenceData* influence,
 SGeneralData* CScreenHumanDecisions::ChooseGovernor(uint8_t country, std::span<SGeneralData* const> candidates,
                                                     SGeneralData* defaultChoice) {
     return game != nullptr ? PromptGovernor(*game, country, candidates, defaultChoice) : defaultChoice;
+}
+
+SGeneralData* CScreenHumanDecisions::ChooseItemRecipient(const SInfluenceData* influence, uint8_t item) {
+    return game != nullptr ? RunSpoilsWizard(*game, influence) : CHeadlessDecisions::ChooseItemRecipient(influence, item);
 }
 
 CProgramCampaign::CProgramCampaign(CRunningGame& game, CScreenManager& screens, sonel::IGameSoundService& sound)

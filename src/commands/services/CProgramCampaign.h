@@ -50,6 +50,8 @@ public:
                              SGeneralData* defaultChoice) override;
     SGeneralData* ChooseGovernor(uint8_t country, std::span<SGeneralData* const> candidates,
                                  SGeneralData* defaultChoice) override;
+    // The found item's recipient on the item recipient wizard.
+    SGeneralData* ChooseItemRecipient(const SInfluenceData* influence, uint8_t item) override;
 
     CRunningGame* game = nullptr;
 };
