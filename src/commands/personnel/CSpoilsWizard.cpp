@@ -1,6 +1,8 @@
 #include "commands/personnel/CSpoilsWizard.h"
 
+#include "app/screen/LayoutSlots.h"
 #include "app/util/MessageTable.h"
+#include "orvik_plume/IFrameworkHost.h"
 #include "game/CRunningGame.h"
 #include "orvik_plume/CDlgItemBase.h"
 
@@ -35,6 +37,8 @@ void CSpoilsCountryPage::DoDataExchange(orvik_plume::CDataExchange* pDX) {
 }
 
 bool CSpoilsCountryPage::OnInitDialog() {
+    // The item's event shows over the map: the full country panel gives the pages room.
+    Host().ShowLayout(LAYOUT_MAININFO_CITY_01, false, false);
     if (!CPropertyPage::OnInitDialog())
         return false;
     HideItem(*this, kSpoilsNextId);
