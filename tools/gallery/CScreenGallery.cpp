@@ -3,6 +3,7 @@
 #include "DomesticShots.h"
 #include "GeneralEditorShots.h"
 #include "InfluenceEditorShots.h"
+#include "PersonnelShots.h"
 #include "SaveScreenShots.h"
 #include "WarShots.h"
 #include "EnvoyShots.h"
@@ -602,6 +603,8 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
     for (SGalleryEntry& entry : EnvoyEntries())
         entries.push_back(std::move(entry));
     for (SGalleryEntry& entry : BattleEntries())
+        entries.push_back(std::move(entry));
+    for (SGalleryEntry& entry : PersonnelEntries())
         entries.push_back(std::move(entry));
     // Every layout of the demo data set on its own, as its layout file has it.
     for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {

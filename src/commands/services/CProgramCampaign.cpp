@@ -6,6 +6,7 @@
 #include "commands/diplomacy/ArmyHelpDialogs.h"
 #include "commands/battle/BattleGeneralCards.h"
 #include "commands/kit/CommandQuestions.h"
+#include "commands/personnel/CSpoilsWizard.h"
 #include "commands/prompts/SuccessionPrompts.h"
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"
@@ -50,6 +51,10 @@ ECaptiveFate CScreenHumanDecisions::AskAboutCaptive(const SGeneralData* captive,
     if (game == nullptr || screens == nullptr)
         return CHeadlessDecisions::AskAboutCaptive(captive, mode);
     return AskPrisonerFate(*game, *screens, captive, mode);
+}
+
+SGeneralData* CScreenHumanDecisions::ChooseItemRecipient(const SInfluenceData* influence, uint8_t item) {
+    return game != nullptr ? RunSpoilsWizard(*game, influence) : CHeadlessDecisions::ChooseItemRecipient(influence, item);
 }
 
 CProgramCampaign::CProgramCampaign(CRunningGame& game, CScreenManager& screens, sonel::IGameSoundService& sound)

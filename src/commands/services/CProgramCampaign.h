@@ -55,6 +55,8 @@ public:
     SGeneralData* ChooseHelpEnvoy(std::span<SGeneralData* const> generals, SGeneralData*) override;
     // A prisoner of war on the prisoner dialog.
     ECaptiveFate AskAboutCaptive(const SGeneralData* captive, uint8_t mode) override;
+    // The found item's recipient on the item recipient wizard.
+    SGeneralData* ChooseItemRecipient(const SInfluenceData* influence, uint8_t item) override;
 
     CRunningGame* game = nullptr;
     CScreenManager* screens = nullptr;

@@ -16,6 +16,7 @@
 #include "commands/kit/CommandQuestions.h"
 #include "commands/kit/CommandReport.h"
 #include "commands/kit/CommandText.h"
+#include "commands/personnel/PersonnelCommands.h"
 #include "commands/view/CDlgMainSubCommand.h"
 #include "commands/view/CommandIds.h"
 #include "commands/view/MenuChecks.h"
@@ -296,6 +297,8 @@ void COrvikView::RunCommand(int32_t id) {
         return;
     default:
         if (RunDomesticCommand(m_game, m_screens, id))
+            return;
+        if (RunPersonnelCommand(m_game, m_screens, id))
             return;
         if (RunWarCommand(context, id))
             return;
