@@ -1,9 +1,11 @@
 #pragma once
 // A scripted user for the command screens' tests: clicks one pane after another, each once its slot has been
 // on screen for a while, and (unless the slot stays, as a menu does) only after the slot it clicked before has
-// gone again, so that two questions in the same slot are told apart.
+// gone again (or long enough for its fade), so that two questions in the same slot are told apart.
 #include "orvik_plume/CUserException.h"
 #include "support/UiDriver.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
@@ -37,14 +39,21 @@ public:
 
 private:
     void OnFrame() {
-        if (++m_frames > m_budget)
-            orvik_plume::ThrowUserException();  // never hang on a screen the script did not expect
+        if (++m_frames > m_budget) {
+            // Never hang on a screen the script did not expect: say which step waited, then unwind.
+            ADD_FAILURE() << "the scripted user waited too long at step " << m_next
+                          << (m_next < m_steps.size() ? " for " + m_steps[m_next].pane : std::string());
+            orvik_plume::ThrowUserException();
+        }
         if (m_next >= m_steps.size() || m_ui.InputPending())
             return;
         if (m_waitHidden >= 0) {
-            if (m_ui.IsLayoutVisible(m_waitHidden))
+            // A question may follow in the same slot at once: then the slot never shows hidden, and the
+            // clicked dialog has surely gone after its fade.
+            if (m_ui.IsLayoutVisible(m_waitHidden) && ++m_waited < 45)
                 return;
             m_waitHidden = -1;
+            m_waited = 0;
         }
         const SUiStep& step = m_steps[m_next];
         if (!m_ui.IsLayoutVisible(step.slot) || !m_ui.IsPaneVisible(step.slot, step.pane.c_str())) {
@@ -69,6 +78,7 @@ private:
     size_t m_next = 0;
     int m_seen = 0;
     int32_t m_waitHidden = -1;
+    int m_waited = 0;
 };
 
 }  // namespace wandertest
