@@ -21,7 +21,7 @@ using commands::EDelegationChoice;
 using commands::SDelegationHooks;
 using wandertest::CUiSteps;
 
-constexpr int32_t kQuestion = CCommonYesNoSafeDialog::kSlot;
+constexpr int32_t kDelegationQuestion = CCommonYesNoSafeDialog::kSlot;
 
 class DelegationGl : public ::testing::Test {
 protected:
@@ -57,9 +57,9 @@ TEST_F(DelegationGl, TheChosenCountryIsDelegatedWithItsPolicySuppliedCountryAndT
     ASSERT_EQ(delegated, game->Country(2));
     SCountryData* turnCountryInTargetList = nullptr;
     {
-        CUiSteps steps(ui, {{kQuestion, "BTN_YES"},
+        CUiSteps steps(ui, {{kDelegationQuestion, "BTN_YES"},
                             {LAYOUT_KUNI_02, "NLIST_ROW_00"},
-                            {kQuestion, "BTN_YES"},
+                            {kDelegationQuestion, "BTN_YES"},
                             {LAYOUT_KUNI_02, "NLIST_ROW_00", false,
                              [&] { turnCountryInTargetList = game->turn.currentCountry; }},
                             {LAYOUT_DELEGATION, "BTN_YES"}});

@@ -21,7 +21,7 @@ namespace {
 using wandertest::CUiSteps;
 using wandertest::SUiStep;
 
-constexpr int32_t kQuestion = CCommonYesNoSafeDialog::kSlot;
+constexpr int32_t kMoveQuestion = CCommonYesNoSafeDialog::kSlot;
 // Country 2 of the demo world: two generals, its owner's country 1 beside it.
 constexpr uint32_t kMoveHome = 2;
 
@@ -59,7 +59,7 @@ TEST(MoveCommandGl, TheGeneralsGoWithTheirGoldAndRiceAndTheWholeCountryIsAskedFi
         steps.push_back({LAYOUT_MOVE_BUSYOU_MUL, "BTN_WIZ_NEXT"});
         bool asked = false;
         if (c.answer != nullptr)
-            steps.push_back({kQuestion, c.answer, false, [&] { asked = true; }});
+            steps.push_back({kMoveQuestion, c.answer, false, [&] { asked = true; }});
         CUiSteps script(ui, steps);
         script.Install();
         int keypads = 0;

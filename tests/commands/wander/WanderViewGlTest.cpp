@@ -23,7 +23,7 @@ namespace {
 
 using wandertest::CUiSteps;
 
-constexpr int32_t kQuestion = CCommonYesNoSafeDialog::kSlot;
+constexpr int32_t kWanderQuestion = CCommonYesNoSafeDialog::kSlot;
 
 // The program's frame pump in small: the driver's frame, then the current view's frame step.
 class CViewPump : public IFramePump {
@@ -75,7 +75,7 @@ TEST(WanderViewGl, AnAbandonedRulerMovesWithAnArrivalEventAndRaisesHisBannerToOw
 
     // Abandon, taking the generals along.
     {
-        CUiSteps steps(ui, {{kQuestion, "BTN_YES"}, {kQuestion, "BTN_YES"}});
+        CUiSteps steps(ui, {{kWanderQuestion, "BTN_YES"}, {kWanderQuestion, "BTN_YES"}});
         steps.Install();
         commands::OnAbandon(context);
         EXPECT_TRUE(steps.Finished());
@@ -101,7 +101,7 @@ TEST(WanderViewGl, AnAbandonedRulerMovesWithAnArrivalEventAndRaisesHisBannerToOw
     {
         CUiSteps steps(ui, {{LAYOUT_WANDER_COMMAND, "BTN_IDOU", true},
                             {LAYOUT_MOVE_KUNI, "NLIST_ROW_00"},
-                            {kQuestion, "BTN_YES"}});
+                            {kWanderQuestion, "BTN_YES"}});
         steps.Install();
         view.RunTurn();
         EXPECT_TRUE(steps.Finished());
@@ -119,7 +119,7 @@ TEST(WanderViewGl, AnAbandonedRulerMovesWithAnArrivalEventAndRaisesHisBannerToOw
     // A month later he raises his banner where he stays.
     game->turn.currentCountry = empty;
     {
-        CUiSteps steps(ui, {{LAYOUT_WANDER_COMMAND, "BTN_HATAAGE", true}, {kQuestion, "BTN_YES"}});
+        CUiSteps steps(ui, {{LAYOUT_WANDER_COMMAND, "BTN_HATAAGE", true}, {kWanderQuestion, "BTN_YES"}});
         steps.Install();
         view.RunTurn();
         EXPECT_TRUE(steps.Finished());
