@@ -115,14 +115,20 @@ bool CWanderView::CanCloseFrame() {
 }
 
 void CWanderView::RunTurn() {
+    // The phase is closed on every way out, the unwinding of a load or a return to the title included.
+    struct SPhase {
+        CWanderView& view;
+        explicit SPhase(CWanderView& v) : view(v) { view.m_game.commandPhase = true; }
+        ~SPhase() {
+            view.m_turnOpen = true;
+            view.m_game.commandPhase = false;
+        }
+    } phase(*this);
     UpdateWanderPanels();
-    m_game.commandPhase = true;
     ShowTurnMessage();
     m_game.Presenter().PlaySe(kSeWanderTurn);
     while (m_turnOpen)
         m_game.Pump().PumpFrame();
-    m_turnOpen = true;
-    m_game.commandPhase = false;
     m_game.Presenter().ShowMessageLine("", false);
 }
 
