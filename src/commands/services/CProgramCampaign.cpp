@@ -8,6 +8,7 @@
 #include "commands/kit/CommandQuestions.h"
 #include "commands/personnel/CSpoilsWizard.h"
 #include "commands/prompts/SuccessionPrompts.h"
+#include "commands/wander/CWanderView.h"
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"
 #include "game/SceneBgm.h"
@@ -25,6 +26,11 @@ void CProgramGameFlow::ReturnToTitle() {
     // The command makes the next frames unwind to the main loop.
     for (;;)
         ::PumpFrame();
+}
+
+void CProgramHumanTurn::RunWanderTurn(CRunningGame&) {
+    if (CWanderView* view = CurrentWanderView())
+        view->RunTurn();
 }
 
 bool CScreenHumanDecisions::AskYesNo(int kind, const char* text) { return commands::AskYesNo(text, kind); }

@@ -34,9 +34,8 @@ public:
 class CProgramHumanTurn : public IHumanTurnDriver {
 public:
     void OnCommandFrame(CRunningGame&) override {}
-    // Partial: the wander view that plays a human wandering ruler's turn comes with the wander mode; his
-    // turn passes without a command.
-    void RunWanderTurn(CRunningGame&) override {}
+    // The wander view shown by the wandering pass plays the turn.
+    void RunWanderTurn(CRunningGame&) override;
 };
 
 // The human's prompts on screen where their dialogs exist: the yes/no questions, the heir and the governor.

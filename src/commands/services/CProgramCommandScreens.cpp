@@ -5,12 +5,17 @@
 #include "commands/saves/CSaveGameDialog.h"
 #include "commands/saves/CSettingEnvironmentDialog.h"
 #include "commands/view/COrvikView.h"
+#include "commands/wander/CWanderView.h"
 #include "data/CGameDataServices.h"
 #include "game/CRunningGame.h"
 
 namespace commands {
 
-CBaseView* CProgramCommandScreens::CreateMainMapView(bool) { return new COrvikView(m_game, m_screens); }
+CBaseView* CProgramCommandScreens::CreateMainMapView(bool wanderer) {
+    if (wanderer)
+        return new CWanderView(m_game, m_screens);
+    return new COrvikView(m_game, m_screens);
+}
 
 void CProgramCommandScreens::RefreshMapStateColours() { m_game.Presenter().RepaintOwnedCountries(); }
 

@@ -23,7 +23,7 @@ public:
         m_sound = sound;
     }
 
-    // Partial: the wanderer's view comes with the wander mode; a wandering human gets the command view.
+    // The command view, or for a wandering ruler the wander view.
     CBaseView* CreateMainMapView(bool wanderer) override;
     int RunLoadGameDialog() override;
     int RunSaveGameDialog() override;

@@ -10,6 +10,7 @@
 #include "commands/advice/CAdviceStrategistDialog.h"
 #include "commands/basic/AbandonCommand.h"
 #include "commands/basic/BasicCommands.h"
+#include "commands/delegation/DelegationCommand.h"
 #include "commands/domestic/DomesticCommands.h"
 #include "commands/envoy/EnvoyCommands.h"
 #include "commands/info/InfoCommands.h"
@@ -150,6 +151,8 @@ void COrvikView::ActOnChosen(int32_t id) {
         return;
     }
     m_game.Presenter().PlaySe(kSeCommandOpen);
+    if (SCommandContext context{m_game, m_screens}; id == ID_CMD_DELEGATE && !m_delegation.ChooseCountry(context))
+        return;
     m_menu.LockButton(id);
     m_game.Presenter().ShowMessageLine(GetMessageText(group->helpLine), true);
     RunSubMenu(group->subMenuSlot);
@@ -304,6 +307,11 @@ void COrvikView::RunCommand(int32_t id) {
             return;
         if (RunEnvoyCommand(m_game, m_screens, id))
             return;
+        if (const int32_t reopen = RunMoveOrDelegationCommand(context, m_delegation, id); reopen >= 0) {
+            if (reopen > 0)
+                m_dispatch.SetPendingSubMenu(reopen);
+            return;
+        }
         if (const int32_t result = RunInfoCommand(m_game, m_screens, id, m_otherCountryInfo); result >= 0) {
             m_dispatch.SetPendingSubMenu(InfoResultSubMenu(id, result, m_otherCountryInfo != 0));
             return;

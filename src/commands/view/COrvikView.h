@@ -1,4 +1,5 @@
 #pragma once
+#include "commands/delegation/DelegationCommand.h"
 #include "commands/kit/CMenuDispatcher.h"
 #include "commands/view/CDlgMainCommand.h"
 #include "orvik_plume/CBaseView.h"
@@ -50,6 +51,7 @@ private:
     CDlgMainCommand m_menu{false};
     CMenuDispatcher m_dispatch;
     uint8_t m_otherCountryInfo = 0;
+    CDelegationCommand m_delegation;
 };
 
 }  // namespace commands
