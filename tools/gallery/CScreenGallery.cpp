@@ -4,6 +4,7 @@
 #include "GeneralEditorShots.h"
 #include "SaveScreenShots.h"
 #include "WarShots.h"
+#include "RequestEventShots.h"
 
 #include "app/PresentedFrame.h"
 #include "app/program/CAppHeapManager.h"
@@ -593,6 +594,8 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
     for (SGalleryEntry& entry : WarEntries())
         entries.push_back(std::move(entry));
     for (SGalleryEntry& entry : SaveScreenEntries())
+        entries.push_back(std::move(entry));
+    for (SGalleryEntry& entry : RequestEventEntries())
         entries.push_back(std::move(entry));
     // Every layout of the demo data set on its own, as its layout file has it.
     for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {
