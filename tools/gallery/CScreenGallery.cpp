@@ -9,6 +9,7 @@
 #include "EnvoyShots.h"
 #include "BattleShots.h"
 #include "WanderShots.h"
+#include "RequestEventShots.h"
 
 #include "app/PresentedFrame.h"
 #include "app/program/CAppHeapManager.h"
@@ -608,6 +609,8 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
     for (SGalleryEntry& entry : PersonnelEntries())
         entries.push_back(std::move(entry));
     for (SGalleryEntry& entry : WanderEntries())
+        entries.push_back(std::move(entry));
+    for (SGalleryEntry& entry : RequestEventEntries())
         entries.push_back(std::move(entry));
     // Every layout of the demo data set on its own, as its layout file has it.
     for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {

@@ -5,10 +5,12 @@
 #include "app/util/AppTypes.h"
 #include "commands/diplomacy/ArmyHelpDialogs.h"
 #include "commands/battle/BattleGeneralCards.h"
+#include "commands/events/EventPrompts.h"
 #include "commands/kit/CommandQuestions.h"
 #include "commands/personnel/CSpoilsWizard.h"
 #include "commands/prompts/SuccessionPrompts.h"
 #include "commands/wander/CWanderView.h"
+#include "commands/requests/HelpRequestPrompts.h"
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"
 #include "game/SceneBgm.h"
@@ -61,6 +63,36 @@ ECaptiveFate CScreenHumanDecisions::AskAboutCaptive(const SGeneralData* captive,
 
 SGeneralData* CScreenHumanDecisions::ChooseItemRecipient(const SInfluenceData* influence, uint8_t item) {
     return game != nullptr ? RunSpoilsWizard(*game, influence) : CHeadlessDecisions::ChooseItemRecipient(influence, item);
+}
+
+EMessengerAnswer CScreenHumanDecisions::AskAboutMessenger(const SEnvoyMission& mission) {
+    return game != nullptr ? PromptMessenger(*game, mission) : CHeadlessDecisions::AskAboutMessenger(mission);
+}
+
+ETransportAnswer CScreenHumanDecisions::AskAboutTransport(const SEnvoyMission& mission) {
+    return game != nullptr ? PromptTransport(*game, mission) : CHeadlessDecisions::AskAboutTransport(mission);
+}
+
+ELetterAnswer CScreenHumanDecisions::AskAboutSecretLetter(const SEnvoyMission& mission) {
+    return game != nullptr ? PromptSecretLetter(*game, mission) : CHeadlessDecisions::AskAboutSecretLetter(mission);
+}
+
+EPrisonerAnswer CScreenHumanDecisions::AskAboutPrisoner(const SEnvoyMission& mission) {
+    return game != nullptr ? PromptPrisoner(*game, mission) : CHeadlessDecisions::AskAboutPrisoner(mission);
+}
+
+SCountryData* CScreenHumanDecisions::ChooseHelpCountry(const SInfluenceData* helper,
+                                                       std::span<SCountryData* const> countries) {
+    return game != nullptr ? PromptHelpCountry(*game, helper, countries)
+                           : CHeadlessDecisions::ChooseHelpCountry(helper, countries);
+}
+
+EHelpGeneralsAnswer CScreenHumanDecisions::ChooseHelpGenerals(const SInfluenceData* helper,
+                                                              const SCountryData* country,
+                                                              std::span<SGeneralData* const> candidates,
+                                                              std::span<uint8_t> marks, int atMost) {
+    return game != nullptr ? PromptHelpGenerals(*game, country, candidates, marks, atMost)
+                           : CHeadlessDecisions::ChooseHelpGenerals(helper, country, candidates, marks, atMost);
 }
 
 CProgramCampaign::CProgramCampaign(CRunningGame& game, CScreenManager& screens, sonel::IGameSoundService& sound)

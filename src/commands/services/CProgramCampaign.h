@@ -39,8 +39,8 @@ public:
 };
 
 // The human's prompts on screen where their dialogs exist: the yes/no questions, the heir and the governor.
-// Partial: the other prompts (messenger, transport, letters, prisoners, help, item
-// recipients, captives) keep the scripted answers until their dialogs come.
+// Partial: the other prompts (help allies and envoys, item recipients, captives) keep the scripted answers
+// until their dialogs come.
 class CScreenHumanDecisions : public CHeadlessDecisions {
 public:
     bool AskYesNo(int kind, const char* text) override;
@@ -56,6 +56,16 @@ public:
     ECaptiveFate AskAboutCaptive(const SGeneralData* captive, uint8_t mode) override;
     // The found item's recipient on the item recipient wizard.
     SGeneralData* ChooseItemRecipient(const SInfluenceData* influence, uint8_t item) override;
+    // Another ruler's envoy before the human ruler, on the event dialogs.
+    EMessengerAnswer AskAboutMessenger(const SEnvoyMission& mission) override;
+    ETransportAnswer AskAboutTransport(const SEnvoyMission& mission) override;
+    ELetterAnswer AskAboutSecretLetter(const SEnvoyMission& mission) override;
+    EPrisonerAnswer AskAboutPrisoner(const SEnvoyMission& mission) override;
+    // The help a human ruler sends to a battle, on the request's state and general dialogs.
+    SCountryData* ChooseHelpCountry(const SInfluenceData* helper, std::span<SCountryData* const> countries) override;
+    EHelpGeneralsAnswer ChooseHelpGenerals(const SInfluenceData* helper, const SCountryData* country,
+                                           std::span<SGeneralData* const> candidates, std::span<uint8_t> marks,
+                                           int atMost) override;
 
     CRunningGame* game = nullptr;
     CScreenManager* screens = nullptr;

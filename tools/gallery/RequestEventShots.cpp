@@ -1,0 +1,166 @@
+#include "RequestEventShots.h"
+#include "CGalleryWorld.h"
+
+#include "app/screen/CScreenManager.h"
+#include "app/screen/LayoutSlots.h"
+#include "commands/events/CDlgFoundMessanger.h"
+#include "commands/events/CDlgFoundTransport.h"
+#include "commands/events/CDlgPrisoner.h"
+#include "commands/events/CDlgSecretLetter.h"
+#include "commands/kit/CommandQuestions.h"
+#include "commands/requests/CBattleHelpCountryDialog.h"
+#include "commands/requests/CBattleHelpGeneralDialog.h"
+#include "orvik_plume/CCommonYesNoSafeDialog.h"
+#include "support/UiDriver.h"
+
+#include <functional>
+#include <vector>
+
+namespace gallery {
+
+namespace request_event_shots {
+
+// The demo world's state 5 borders the first ruler's states 1 and 2: the battle is put there, its owner
+// the ally who asks.
+constexpr uint8_t kBattleState = 5;
+
+void StageBattle(CGalleryWorld& world) {
+    SCountryData* target = world.game.Country(kBattleState);
+    target->owner = 3;
+    target->attacker = 4;
+    world.game.battle.country = target;
+}
+
+std::vector<SGeneralData*> HomeGenerals(CRunningGame& game) {
+    std::vector<SGeneralData*> generals;
+    for (SGeneralData* g = game.Country(0)->governor->next; g != nullptr; g = g->next)
+        generals.push_back(g);
+    return generals;
+}
+
+}  // namespace request_event_shots
+
+std::vector<SGalleryEntry> RequestEventEntries() {
+    using namespace request_event_shots;
+    return {
+        {"help_request_state",
+         [](CGalleryStage& s) {
+             CGalleryWorld world(s);
+             if (!world.Ready())
+                 return;
+             StageBattle(world);
+             SCountryData* offered[] = {world.game.Country(1), world.game.Country(2)};
+             commands::CBattleProtectCountryDialog dialog(world.game, world.game.Influence(0), offered);
+             s.ShootModal(dialog, "help_request_state", commands::CBattleHelpCountryDialog::kSlot);
+         }},
+        {"help_request_generals",
+         [](CGalleryStage& s) {
+             CGalleryWorld world(s);
+             if (!world.Ready())
+                 return;
+             const std::vector<SGeneralData*> generals = HomeGenerals(world.game);
+             if (generals.size() < 3)
+                 return;
+             generals[2]->busy = 1;
+             commands::CBattleTogetherGeneralDialog dialog(world.game, world.game.Country(0), generals);
+             s.ShootModal(
+                 dialog, "help_request_generals", commands::CBattleHelpGeneralDialog::kSlot,
+                 [&](int frame) {
+                     if (frame == 20)
+                         s.Ui().ClickPane(commands::CBattleHelpGeneralDialog::kSlot, "NLIST_ROW_00");
+                     if (frame == 45)
+                         s.Ui().ClickPane(commands::CBattleHelpGeneralDialog::kSlot, "NLIST_ROW_01");
+                 },
+                 75);
+         }},
+        {"help_refusal_question",
+         [](CGalleryStage& s) {
+             CGalleryWorld world(s);
+             if (!world.Ready())
+                 return;
+             StageBattle(world);
+             SCountryData* offered[] = {world.game.Country(1), world.game.Country(2)};
+             commands::CBattleTogetherCountryDialog dialog(world.game, world.game.Influence(0), offered);
+             // The refusal question runs inside the dialog's loop: shot once it has settled, then answered Yes.
+             int frames = 0;
+             int questionFrames = 0;
+             std::function<void(int)> outer = s.Ui().onFrame;
+             s.Ui().onFrame = [&](int) {
+                 if (++frames > 600)
+                     dialog.EndDialog(orvik_plume::IDCANCEL);
+                 if (frames == 20)
+                     s.Ui().ClickPane(commands::CBattleHelpCountryDialog::kSlot, "BTN_CANCEL");
+                 if (!s.Screens().IsLayoutVisible(CCommonYesNoSafeDialog::kSlot))
+                     return;
+                 if (++questionFrames == 20)
+                     s.Shoot("help_refusal_question", CCommonYesNoSafeDialog::kSlot,
+                             {commands::CBattleHelpCountryDialog::kSlot, LAYOUT_BLACK_MASK});
+                 if (questionFrames == 21)
+                     s.Ui().ClickPane(CCommonYesNoSafeDialog::kSlot, "BTN_YES");
+             };
+             dialog.DoModal();
+             s.Ui().onFrame = outer;
+         }},
+        {"found_messenger",
+         [](CGalleryStage& s) {
+             CGalleryWorld world(s);
+             if (!world.Ready())
+                 return;
+             char text[256];
+             commands::FormatLine(text, sizeof(text), 1864, world.game.Influence(0)->ruler->name,
+                                  world.game.Influence(1)->ruler->name, world.game.Country(9)->governor->name);
+             commands::CDlgFoundMessanger dialog;
+             dialog.SetText(text);
+             s.ShootModal(dialog, "found_messenger", commands::CDlgFoundMessanger::kSlot);
+         }},
+        {"found_messenger_read",
+         [](CGalleryStage& s) {
+             CGalleryWorld world(s);
+             if (!world.Ready())
+                 return;
+             commands::CDlgFoundMessanger dialog;
+             s.ShootModal(
+                 dialog, "found_messenger_read", commands::CDlgFoundMessanger::kSlot,
+                 [&](int frame) {
+                     if (frame == 15)
+                         s.Ui().ClickPane(commands::CDlgFoundMessanger::kSlot, "BTN_VERIFY");
+                 },
+                 45, {LAYOUT_INFO_LETTER});
+         }},
+        {"found_transport",
+         [](CGalleryStage& s) {
+             CGalleryWorld world(s);
+             if (!world.Ready())
+                 return;
+             char line[128];
+             commands::FormatLine(line, sizeof(line), 326, world.game.Influence(1)->ruler->name,
+                                  world.game.Country(9)->governor->name);
+             char text[256];
+             commands::FormatLine(text, sizeof(text), 327, world.game.Influence(0)->ruler->name, line, 300u, 2000u);
+             commands::CDlgFoundTransport dialog;
+             dialog.SetText(text);
+             s.ShootModal(dialog, "found_transport", commands::CDlgFoundTransport::kSlot);
+         }},
+        {"secret_letter",
+         [](CGalleryStage& s) {
+             CGalleryWorld world(s);
+             if (!world.Ready())
+                 return;
+             char text[256];
+             commands::FormatLine(text, sizeof(text), 1872, world.game.Country(9)->governor->name);
+             commands::CDlgSecretLetter dialog;
+             dialog.SetText(text);
+             s.ShootModal(dialog, "secret_letter", commands::CDlgSecretLetter::kSlot, {}, 40, {LAYOUT_INFO_LETTER});
+         }},
+        {"prisoner",
+         [](CGalleryStage& s) {
+             CGalleryWorld world(s);
+             if (!world.Ready())
+                 return;
+             commands::CDlgPrisoner dialog(world.game.Country(9)->governor, false);
+             s.ShootModal(dialog, "prisoner", commands::CDlgPrisoner::kSlot);
+         }},
+    };
+}
+
+}  // namespace gallery
