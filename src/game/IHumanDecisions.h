@@ -51,10 +51,8 @@ enum ECaptiveFate : uint8_t {
 // The prompts through which a human ruler decides something the rules then act on. An all-computer game
 // never asks: the rules decide first and only show the prompt for watching. The envoy prompts read the
 // mission in flight (its faced influence is the human ruler asked).
-// PARTIAL: only the headless decisions implement these prompts. The dialogs behind them (the prisoner-of-war
-// dialog CDlgBtlDealPrisoner, the help dialogs CArmyHelpKingDialog and CArmyHelpGeneralDialog, the protect
-// and join dialogs, the spoils wizard CSpoilsWizard, the heir and governor dialogs, the messenger, transport,
-// letter and prisoner dialogs) run on the command-screen framework, which is not built yet.
+// The headless decisions answer them without a screen; the program answers them on the command screens'
+// dialogs (CScreenHumanDecisions).
 class IHumanDecisions {
 public:
     virtual ~IHumanDecisions() = default;

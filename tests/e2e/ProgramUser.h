@@ -199,6 +199,28 @@ struct SClickPacer {
     }
 };
 
+// Another ruler's envoy met in the human's land asks what to do with him: the user lets him be (the messenger
+// and the transport pass, the letter is refused, a captured messenger is employed). True when such a dialog
+// showed and was answered.
+inline bool StepPastEnvoyEvent(CScreenManager& screens, uint32_t windowId) {
+    static constexpr struct {
+        int32_t slot;
+        const char* pane;
+    } kAnswers[] = {{LAYOUT_FOUND_MESSENGER, "BTN_PASS"},
+                    {LAYOUT_FOUND_TRANSPORT, "BTN_PASS"},
+                    {LAYOUT_SECRET_LETTER, "BTN_REFUSE"},
+                    {LAYOUT_PRISONER, "BTN_EMPLOYORFREE"}};
+    for (const auto& answer : kAnswers) {
+        int32_t x = 0;
+        int32_t y = 0;
+        if (PaneCentre(screens, answer.slot, answer.pane, &x, &y)) {
+            PushClick(windowId, x, y);
+            return true;
+        }
+    }
+    return false;
+}
+
 // A pane's text (up to 255 bytes); empty when the pane has none.
 inline std::string PaneText(CScreenManager& screens, int32_t slot, const char* pane) {
     char text[256] = {};

@@ -196,6 +196,8 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
                 const uint32_t id = program.shellScreens.windowId.load();
                 if (id == 0)
                     continue;
+                if (program_user::StepPastEnvoyEvent(screens, id))
+                    continue;
                 int32_t x = 0;
                 int32_t y = 0;
                 program_user::TraceShownSlots(screens, "save stage " + std::to_string(stage.load()));
@@ -341,6 +343,8 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(120));
                 const uint32_t id = program.shellScreens.windowId.load();
                 if (id == 0)
+                    continue;
+                if (program_user::StepPastEnvoyEvent(screens, id))
                     continue;
                 int32_t x = 0;
                 int32_t y = 0;

@@ -83,7 +83,7 @@ std::string BattleNameText(const char* name, size_t size) {
     return out;
 }
 
-const char* RulerNameOf(CHexBattle& battle, uint8_t side) {
+const char* SideRulerName(CHexBattle& battle, uint8_t side) {
     const SInfluenceData* influence = battle.Side(side).influence;
     return influence != nullptr && influence->ruler != nullptr ? influence->ruler->name : "";
 }
@@ -280,7 +280,7 @@ void CBattleScreens::FillPanels() {
     for (const SPanelSide& p : {SPanelSide{BATTLE_SIDE_DEFENDER, 0, "L"}, SPanelSide{BATTLE_SIDE_ATTACKER, 1, "R"}}) {
         auto pane = [&](const char* stem) { return std::string(stem) + p.suffix; };
         CText text;
-        FormatText(text, GetMessageText(kMsgArmy), RulerNameOf(b, p.side));
+        FormatText(text, GetMessageText(kMsgArmy), SideRulerName(b, p.side));
         m_screens.SetPaneText(slot, pane("ST_GUN").c_str(), text.GetBuffer());
         const SGeneralData* commander = b.Side(p.side).units;
         m_screens.SetPaneText(slot, pane("ST_TAISHOU").c_str(),
@@ -489,7 +489,7 @@ void CBattleScreens::ShowDuel(CHexBattle& battle, const SDuelRecord& record) {
     for (int i = 0; i < 2; ++i) {
         const SGeneralData* g = record.duellists[i];
         CText army;
-        FormatText(army, GetMessageText(kMsgArmy), RulerNameOf(battle, sides[i]));
+        FormatText(army, GetMessageText(kMsgArmy), SideRulerName(battle, sides[i]));
         std::string line = std::string(GetMessageText(i == 0 ? MSG_DEFENDER_WORD : MSG_ATTACKER_WORD)) + army.GetBuffer();
         (i == 0 ? show.armyLeft : show.armyRight) = line;
         if (g == nullptr)

@@ -26,7 +26,7 @@ constexpr uint32_t kAlreadyAlliedLine = 322;
 constexpr int kSePrisoner = 56;
 
 const char* NameOf(const SGeneralData* general) { return general != nullptr ? general->name : ""; }
-const char* RulerNameOf(const SInfluenceData* influence) {
+const char* InfluenceRulerName(const SInfluenceData* influence) {
     return influence != nullptr ? NameOf(influence->ruler) : "";
 }
 
@@ -53,7 +53,7 @@ void Watch(Dialog& dialog) {
 
 EMessengerAnswer PromptMessenger(CRunningGame& game, const SEnvoyMission& mission) {
     char text[256];
-    FormatLine(text, sizeof(text), kMessengerLine, RulerNameOf(mission.facedInfluence),
+    FormatLine(text, sizeof(text), kMessengerLine, InfluenceRulerName(mission.facedInfluence),
                NameOf(game.turn.currentRuler), NameOf(mission.envoy));
     game.Presenter().HideHorse();
     CCommandPanelsHidden panels(game);
@@ -79,7 +79,7 @@ ETransportAnswer PromptTransport(CRunningGame& game, const SEnvoyMission& missio
     else
         FormatLine(line, sizeof(line), kTransportGeneralLine, NameOf(game.turn.currentRuler), NameOf(mission.envoy));
     char text[256];
-    FormatLine(text, sizeof(text), kTransportLine, RulerNameOf(mission.facedInfluence), line,
+    FormatLine(text, sizeof(text), kTransportLine, InfluenceRulerName(mission.facedInfluence), line,
                static_cast<uint32_t>(mission.gold < 0 ? 0 : mission.gold), mission.rice);
     CCommandPanelsHidden panels(game);
     CDlgFoundTransport dialog;

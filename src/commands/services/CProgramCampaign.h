@@ -38,9 +38,7 @@ public:
     void RunWanderTurn(CRunningGame&) override;
 };
 
-// The human's prompts on screen where their dialogs exist: the yes/no questions, the heir and the governor.
-// Partial: the other prompts (help allies and envoys, item recipients, captives) keep the scripted answers
-// until their dialogs come.
+// The human's prompts on screen: every decision the rules ask of a human ruler has its dialog.
 class CScreenHumanDecisions : public CHeadlessDecisions {
 public:
     bool AskYesNo(int kind, const char* text) override;

@@ -24,9 +24,9 @@ using commands::CBattleScreens;
 
 // The rules' frame pump in the test: the driver's frame, then the view's frame step, as the program's main
 // loop runs it.
-class CViewPump : public IFramePump {
+class CBattleViewPump : public IFramePump {
 public:
-    CViewPump(test_support::UiDriver& ui, CBaseView& view) : m_ui(ui), m_view(view) {}
+    CBattleViewPump(test_support::UiDriver& ui, CBaseView& view) : m_ui(ui), m_view(view) {}
     void PumpFrame() override {
         m_ui.Frame();
         m_view.OnFrame();
@@ -93,7 +93,7 @@ protected:
                                     return static_cast<int32_t>(orvik_plume::IDOK);
                                 }}};
     commands::CHexWarView view{screens};
-    CViewPump pump{ui, view};
+    CBattleViewPump pump{ui, view};
 };
 
 constexpr uint8_t kEast = 1;

@@ -14,7 +14,7 @@ using personneltest::ClickRowWhenShown;
 using personneltest::NameOf;
 
 constexpr int32_t kCountrySlot = LAYOUT_MOVE_KUNI;
-constexpr int32_t kGeneralSlot = LAYOUT_MOVE_BUSYOU;
+constexpr int32_t kSpoilsGeneralSlot = LAYOUT_MOVE_BUSYOU;
 
 TEST(SpoilsWizardGl, ACountryThenAGeneralWhoMayHaveActed) {
     DomesticWorld world;
@@ -33,7 +33,7 @@ TEST(SpoilsWizardGl, ACountryThenAGeneralWhoMayHaveActed) {
     });
     world.WhenShown(kCountrySlot, [&] { stillOpen = world.ui.IsLayoutVisible(kCountrySlot); });
     ClickRowWhenShown(world, kCountrySlot, NameOf(dellmoor));
-    ClickRowWhenShown(world, kGeneralSlot, NameOf(*fenn));
+    ClickRowWhenShown(world, kSpoilsGeneralSlot, NameOf(*fenn));
     commands::CScreenHumanDecisions decisions;
     decisions.game = world.game.get();
     SGeneralData* chosen = nullptr;
@@ -47,7 +47,7 @@ TEST(SpoilsWizardGl, BackingOutOfTheGeneralsIsNoAnswer) {
     DomesticWorld world;
     ASSERT_TRUE(world.Ready()) << world.ui.Error();
     ClickRowWhenShown(world, kCountrySlot, NameOf(world.Home()));
-    world.ClickWhenShown(kGeneralSlot, "BTN_CANCEL");
+    world.ClickWhenShown(kSpoilsGeneralSlot, "BTN_CANCEL");
     int32_t result = 0;
     ASSERT_TRUE(world.RunScript([&] {
         commands::CSpoilsWizard wizard(*world.game);

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int32_t kStateSlot = commands::CBattleHelpCountryDialog::kSlot;
-constexpr int32_t kGeneralSlot = commands::CBattleHelpGeneralDialog::kSlot;
+constexpr int32_t kHelpGeneralSlot = commands::CBattleHelpGeneralDialog::kSlot;
 constexpr int32_t kQuestionSlot = 69;
 constexpr uint8_t kTarget = 5;  // borders the human's states 1 and 2
 
@@ -112,15 +112,15 @@ TEST_F(HelpRequestsGl, BackFromTheGeneralsAsksForTheStateAgainWithNothingKept) {
     bool secondStayedOpen = false;
     CScript script(ui, {
         {kStateSlot, [&] { ++stateDialogs; ui.ClickPane(kStateSlot, "NLIST_ROW_00"); }},
-        {kGeneralSlot, [&] { ui.ClickPane(kGeneralSlot, "BTN_CANCEL"); }},
+        {kHelpGeneralSlot, [&] { ui.ClickPane(kHelpGeneralSlot, "BTN_CANCEL"); }},
         // A kept choice would end the fresh state dialog before anything is clicked.
         {kStateSlot, [&] {
              ++stateDialogs;
-             secondStayedOpen = ui.IsLayoutVisible(kStateSlot) && !ui.IsLayoutVisible(kGeneralSlot);
+             secondStayedOpen = ui.IsLayoutVisible(kStateSlot) && !ui.IsLayoutVisible(kHelpGeneralSlot);
              ui.ClickPane(kStateSlot, "NLIST_ROW_01");
          }},
-        {kGeneralSlot, [&] { ui.ClickPane(kGeneralSlot, "NLIST_ROW_00"); }},
-        {kGeneralSlot, [&] { ui.ClickPane(kGeneralSlot, "BTN_WIZ_NEXT"); }},
+        {kHelpGeneralSlot, [&] { ui.ClickPane(kHelpGeneralSlot, "NLIST_ROW_00"); }},
+        {kHelpGeneralSlot, [&] { ui.ClickPane(kHelpGeneralSlot, "BTN_WIZ_NEXT"); }},
     });
     SendRequestedHelp(*game, game->Influence(0));
     EXPECT_TRUE(script.Done());
@@ -129,7 +129,7 @@ TEST_F(HelpRequestsGl, BackFromTheGeneralsAsksForTheStateAgainWithNothingKept) {
     EXPECT_EQ(game->battle.sides[BATTLE_SIDE_DEFENDER_ALLY].country, game->Country(2));
     EXPECT_EQ(game->battle.supplies.allyUnits[0], sent);
     EXPECT_FALSE(ui.IsLayoutVisible(kStateSlot));
-    EXPECT_FALSE(ui.IsLayoutVisible(kGeneralSlot));
+    EXPECT_FALSE(ui.IsLayoutVisible(kHelpGeneralSlot));
 }
 
 TEST_F(HelpRequestsGl, NoToTheRefusalKeepsTheDialogAndYesSendsNothing) {
@@ -150,7 +150,7 @@ TEST_F(HelpRequestsGl, NoToTheRefusalKeepsTheDialogAndYesSendsNothing) {
              ui.ClickPane(kStateSlot, "NLIST_ROW_00");
          }},
         // A right click on the general dialog refuses too.
-        {kGeneralSlot, [&] { ui.RightClickAt(640, 360); }},
+        {kHelpGeneralSlot, [&] { ui.RightClickAt(640, 360); }},
         {kQuestionSlot, [&] { ui.ClickPane(kQuestionSlot, "BTN_YES"); }},
     });
     SendRequestedHelp(*game, game->Influence(0));
@@ -174,18 +174,18 @@ TEST_F(HelpRequestsGl, BusyGeneralsCannotBeTickedForAJointAttackAndAreLeftOutOfA
         int tickable = -1;
         int tickedAfterClicks = -1;
         CScript script(ui, {
-            {kGeneralSlot, [&] {
+            {kHelpGeneralSlot, [&] {
                  listed = dialog.List().GetItemCount();
                  tickable = dialog.List().CountTickableRows();
-                 ui.ClickPane(kGeneralSlot, "NLIST_ROW_00");
+                 ui.ClickPane(kHelpGeneralSlot, "NLIST_ROW_00");
              }},
             // Sorting writes the rows again; they stay locked.
-            {kGeneralSlot, [&] { ui.ClickPane(kGeneralSlot, "HEAD_TXT_02"); }},
-            {kGeneralSlot, [&] { ui.ClickPane(kGeneralSlot, "NLIST_ROW_01"); }},
-            {kGeneralSlot, [&] { ui.ClickPane(kGeneralSlot, "BTN_WIZ_NEXT"); }},
-            {kGeneralSlot, [&] {
+            {kHelpGeneralSlot, [&] { ui.ClickPane(kHelpGeneralSlot, "HEAD_TXT_02"); }},
+            {kHelpGeneralSlot, [&] { ui.ClickPane(kHelpGeneralSlot, "NLIST_ROW_01"); }},
+            {kHelpGeneralSlot, [&] { ui.ClickPane(kHelpGeneralSlot, "BTN_WIZ_NEXT"); }},
+            {kHelpGeneralSlot, [&] {
                  tickedAfterClicks = dialog.List().GetSelectedCount();
-                 ui.ClickPane(kGeneralSlot, "BTN_CANCEL");
+                 ui.ClickPane(kHelpGeneralSlot, "BTN_CANCEL");
              }},
         });
         EXPECT_EQ(dialog.DoModal(), commands::CBattleHelpGeneralDialog::kBackId);
@@ -198,9 +198,9 @@ TEST_F(HelpRequestsGl, BusyGeneralsCannotBeTickedForAJointAttackAndAreLeftOutOfA
     {
         commands::CBattleProtectGeneralDialog dialog(*game, game->Country(0), candidates);
         int listed = -1;
-        CScript script(ui, {{kGeneralSlot, [&] {
+        CScript script(ui, {{kHelpGeneralSlot, [&] {
                                  listed = dialog.List().GetItemCount();
-                                 ui.ClickPane(kGeneralSlot, "BTN_CANCEL");
+                                 ui.ClickPane(kHelpGeneralSlot, "BTN_CANCEL");
                              }}});
         EXPECT_EQ(dialog.DoModal(), commands::CBattleHelpGeneralDialog::kBackId);
         EXPECT_EQ(listed, 0);
@@ -219,8 +219,8 @@ TEST_F(HelpRequestsGl, FiveGeneralsMayJoinAJointAttackAndFourAnAllysDefence) {
         commands::CBattleHelpGeneralDialog dialog(*game, c.request, game->Country(0), candidates);
         std::vector<CScript::SStep> steps;
         for (int row = 0; row < 6; ++row)
-            steps.push_back({kGeneralSlot, [&ui = ui, row] { ui.ClickPane(kGeneralSlot, HelpRowPane(row).c_str()); }});
-        steps.push_back({kGeneralSlot, [&] { ui.ClickPane(kGeneralSlot, "BTN_WIZ_NEXT"); }});
+            steps.push_back({kHelpGeneralSlot, [&ui = ui, row] { ui.ClickPane(kHelpGeneralSlot, HelpRowPane(row).c_str()); }});
+        steps.push_back({kHelpGeneralSlot, [&] { ui.ClickPane(kHelpGeneralSlot, "BTN_WIZ_NEXT"); }});
         CScript script(ui, std::move(steps));
         EXPECT_EQ(dialog.DoModal(), orvik_plume::IDOK);
         EXPECT_TRUE(script.Done());

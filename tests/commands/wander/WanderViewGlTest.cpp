@@ -26,9 +26,9 @@ using wandertest::CUiSteps;
 constexpr int32_t kWanderQuestion = CCommonYesNoSafeDialog::kSlot;
 
 // The program's frame pump in small: the driver's frame, then the current view's frame step.
-class CViewPump : public IFramePump {
+class CWanderViewPump : public IFramePump {
 public:
-    explicit CViewPump(test_support::UiDriver& ui) : m_ui(ui) {}
+    explicit CWanderViewPump(test_support::UiDriver& ui) : m_ui(ui) {}
     void PumpFrame() override {
         m_ui.Frame();
         if (view != nullptr)
@@ -65,7 +65,7 @@ TEST(WanderViewGl, AnAbandonedRulerMovesWithAnArrivalEventAndRaisesHisBannerToOw
     std::unique_ptr<CRunningGame> game = infotest::MakeDemoGame();
     ASSERT_NE(game, nullptr);
     CRecordingPresenter presenter;
-    CViewPump pump(ui);
+    CWanderViewPump pump(ui);
     game->SetPorts({.pump = &pump, .presenter = &presenter});
     ui.Screens().SetShowRules({[&] { return game->commandPhase; }, [&] { return IsAllComputerGame(*game); }});
     SInfluenceData* influence = game->turn.currentInfluence;

@@ -47,6 +47,8 @@ TEST(EnvoyMonth, TheRulerSendsAnAllianceEnvoyWhoRidesAndReports) {
             const uint32_t id = program.shellScreens.windowId.load();
             if (id == 0)
                 continue;
+            if (program_user::StepPastEnvoyEvent(screens, id))
+                continue;
             int32_t x = 0;
             int32_t y = 0;
             program_user::TraceShownSlots(screens, "envoy stage " + std::to_string(stage.load()));
