@@ -119,15 +119,15 @@ TEST_F(ScreenManagerGlTest, LoadsRootAndEveryStartupSlotAndComposesAShownSlotInt
     EXPECT_EQ(screens->GetSlotState(LAYOUT_TITLE_MENU), SLOT_NOT_LOADED) << "other slots load on first use";
     EXPECT_GT(screens->GetLineHeight(), 4);
 
-    // A shown start-up panel (the move panel, still a plain one) (320 x 96, in the middle of the screen) in red.
-    drawer->paintedSlot = LAYOUT_MAININFO_MOVE;
+    // A shown start-up panel (the general panel, still a plain one) (320 x 96, in the middle of the screen) in red.
+    drawer->paintedSlot = LAYOUT_INFO_BUSHOU;
     drawer->paintColour = 0xFF0000FF;
     const size_t before = drawer->Drawn().size();
-    screens->ShowLayout(LAYOUT_MAININFO_MOVE, true, false);
-    EXPECT_TRUE(screens->IsLayoutVisible(LAYOUT_MAININFO_MOVE));
+    screens->ShowLayout(LAYOUT_INFO_BUSHOU, true, false);
+    EXPECT_TRUE(screens->IsLayoutVisible(LAYOUT_INFO_BUSHOU));
     screens->Redraw();
     ASSERT_TRUE(DrawnAfter(before, LAYOUT_ROOT_LAYOUT));
-    const SLayoutSlot& panel = screens->GetSlot(LAYOUT_MAININFO_MOVE);
+    const SLayoutSlot& panel = screens->GetSlot(LAYOUT_INFO_BUSHOU);
     EXPECT_EQ(panel.originX, 640 - 160);
     EXPECT_EQ(panel.originY, 360 - 48);
     EXPECT_EQ(PresentedPixel(640, 360), 0xFFFF0000u);
@@ -137,7 +137,7 @@ TEST_F(ScreenManagerGlTest, LoadsRootAndEveryStartupSlotAndComposesAShownSlotInt
 
     // Hidden again: the next composition leaves it out.
     const size_t hidden = drawer->Drawn().size();
-    screens->ShowLayout(LAYOUT_MAININFO_MOVE, false, false);
+    screens->ShowLayout(LAYOUT_INFO_BUSHOU, false, false);
     screens->Redraw();
     ASSERT_TRUE(DrawnAfter(hidden, LAYOUT_ROOT_LAYOUT));
     EXPECT_EQ(PresentedPixel(640, 360), 0xFF000000u);
@@ -149,9 +149,9 @@ TEST_F(ScreenManagerGlTest, TheLayoutRendererDrawsShownSlotsInTheirLayoutColours
     screens->SetSlotDrawer(nullptr);
     ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
     ASSERT_NE(screens->GetLayoutDrawer(), nullptr);
-    // Read back as 0xRRGGBB: MAINBG's panel is ff6666cc, MAININFO_MOVE's ff66ccb4 (engine 0xAABBGGRR).
+    // Read back as 0xRRGGBB: MAINBG's panel is ff6666cc, INFO_BUSHOU's ffa8cc66 (engine 0xAABBGGRR).
     constexpr uint32_t kMainBg = 0xCC6666u;
-    constexpr uint32_t kMovePanel = 0xB4CC66u;
+    constexpr uint32_t kGeneralPanel = 0x66CCA8u;
 
     screens->ShowLayout(LAYOUT_MAINBG, true, false);
     screens->Redraw();
@@ -159,19 +159,19 @@ TEST_F(ScreenManagerGlTest, TheLayoutRendererDrawsShownSlotsInTheirLayoutColours
     EXPECT_TRUE(RgbNear(PresentedPixel(10, 10), kMainBg));
     EXPECT_TRUE(RgbNear(PresentedPixel(1279, 719), kMainBg));
 
-    // The move panel (320 x 96 in the middle) over the background, and only there.
-    screens->ShowLayout(LAYOUT_MAININFO_MOVE, true, false);
+    // The general panel (320 x 96 in the middle) over the background, and only there.
+    screens->ShowLayout(LAYOUT_INFO_BUSHOU, true, false);
     screens->Redraw();
     ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
-    const SLayoutSlot& panel = screens->GetSlot(LAYOUT_MAININFO_MOVE);
-    EXPECT_TRUE(RgbNear(PresentedPixel(640, 360), kMovePanel));
-    EXPECT_TRUE(RgbNear(PresentedPixel(panel.originX, panel.originY), kMovePanel));
-    EXPECT_TRUE(RgbNear(PresentedPixel(panel.originX + 319, panel.originY + 95), kMovePanel));
+    const SLayoutSlot& panel = screens->GetSlot(LAYOUT_INFO_BUSHOU);
+    EXPECT_TRUE(RgbNear(PresentedPixel(640, 360), kGeneralPanel));
+    EXPECT_TRUE(RgbNear(PresentedPixel(panel.originX, panel.originY), kGeneralPanel));
+    EXPECT_TRUE(RgbNear(PresentedPixel(panel.originX + 319, panel.originY + 95), kGeneralPanel));
     EXPECT_TRUE(RgbNear(PresentedPixel(panel.originX - 1, panel.originY), kMainBg)) << "beside the panel";
     EXPECT_TRUE(RgbNear(PresentedPixel(panel.originX + 320, panel.originY + 95), kMainBg));
 
     // Hidden again: the background shows through.
-    screens->ShowLayout(LAYOUT_MAININFO_MOVE, false, false);
+    screens->ShowLayout(LAYOUT_INFO_BUSHOU, false, false);
     screens->Redraw();
     ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
     EXPECT_TRUE(RgbNear(PresentedPixel(640, 360), kMainBg));
