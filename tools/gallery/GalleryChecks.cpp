@@ -30,7 +30,9 @@ bool IsListHeader(const std::string& name) {
     return false;
 }
 
-void CheckSlot(const SShownSlot& slot, std::vector<std::string>& faults) {
+// `filled`: the slot was opened by its screen, which gives its lists their headers; a layout shown on its own
+// has only what its file holds.
+void CheckSlot(const SShownSlot& slot, std::vector<std::string>& faults, bool filled) {
     const SShownPane* frame = nullptr;
     for (const SShownPane& pane : slot.panes)
         if (pane.name == "ICON_BG_LINE")
@@ -56,7 +58,7 @@ void CheckSlot(const SShownSlot& slot, std::vector<std::string>& faults) {
             faults.push_back(where + ": button " + BoxText(pane.box) + " outside the box's frame " +
                              BoxText(frame->box));
         // A list's column header says what its column holds.
-        if (IsListHeader(pane.name)) {
+        if (filled && IsListHeader(pane.name)) {
             bool labelled = false;
             for (const SShownPane& text : slot.panes)
                 labelled = labelled || (text.text && text.textHeight > 0 && pane.box.Intersects(text.drawn));
@@ -87,7 +89,7 @@ std::vector<std::string> CheckShot(const std::vector<SShownSlot>& slots, int32_t
     if (top >= 0 && topSlot == nullptr)
         faults.push_back("the opened slot " + std::to_string(top) + " is not shown");
     for (const SShownSlot& slot : slots) {
-        CheckSlot(slot, faults);
+        CheckSlot(slot, faults, top >= 0);
         const bool besideTop = std::find(beside.begin(), beside.end(), slot.slot) != beside.end();
         if (topSlot != nullptr && &slot != topSlot && !besideTop && slot.depth > topSlot->depth)
             faults.push_back(topSlot->name + " is drawn under " + slot.name);

@@ -43,7 +43,8 @@ struct SShownSlot {
 };
 
 // The faults of one shot; `top` is the slot the shot opens (the dialog), which must lie above every other
-// shown slot but those it shows `beside` itself; -1 when the shot has no such slot.
+// shown slot but those it shows `beside` itself; -1 when the shot has no such slot (a layout shown on its own,
+// whose lists' headers no screen has labelled).
 std::vector<std::string> CheckShot(const std::vector<SShownSlot>& slots, int32_t top,
                                    const std::vector<int32_t>& beside = {});
 
