@@ -234,6 +234,7 @@ inline std::string PaneText(CScreenManager& screens, int32_t slot, const char* p
 struct SNewGameWalk {
     bool scenarioRow = false;  // the scenario's row and OK by turns: choosing the row again does no harm
     int rulerLooks = 0;
+    SClickPacer rulerClicks;  // a second row click taken late would untick the ruler again
 };
 inline bool StepNewGame(CScreenManager& screens, uint32_t windowId, SNewGameWalk& walk) {
     int32_t x = 0;
@@ -243,7 +244,7 @@ inline bool StepNewGame(CScreenManager& screens, uint32_t windowId, SNewGameWalk
     } else if (Shown(screens, LAYOUT_SCENARIO_KUNSYU)) {
         // A row click ticks or unticks its ruler: the first row until exactly one ruler is chosen, then OK,
         // each click given a moment to take effect.
-        if (++walk.rulerLooks % 3 == 0) {
+        if (++walk.rulerLooks % 3 == 0 && walk.rulerClicks.Ready()) {
             const bool one = PaneText(screens, LAYOUT_SCENARIO_KUNSYU, "SELECT_NUM_TXT").starts_with("1/");
             if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, one ? "BTN_OK" : "NLIST_ROW_00_CELLS", &x, &y))
                 PushClick(windowId, x, y);
