@@ -231,16 +231,24 @@ inline std::string PaneText(CScreenManager& screens, int32_t slot, const char* p
 
 // One step of a new game from the title, on the first scenario with its first ruler: clicks whichever of the
 // confirmation, the ruler list, the scenario list or the title menu's New game shows; false when none does.
+// Every click is given time to take effect before the next: the ruler list opens where the scenario list
+// was, and a scenario click still queued when it opens lands on the ruler list's OK, which starts a game with
+// no human ruler (the computer then plays every country and no command menu ever shows).
 struct SNewGameWalk {
     bool scenarioRow = false;  // the scenario's row and OK by turns: choosing the row again does no harm
     int rulerLooks = 0;
     SClickPacer rulerClicks;  // a second row click taken late would untick the ruler again
+    SClickPacer scenarioClicks;
+    SClickPacer confirmClicks;
+    SClickPacer titleClicks;
 };
 inline bool StepNewGame(CScreenManager& screens, uint32_t windowId, SNewGameWalk& walk) {
+    using std::chrono::milliseconds;
     int32_t x = 0;
     int32_t y = 0;
-    if (PaneCentre(screens, LAYOUT_SCENARIO_CONFIRM, "BTN_OK", &x, &y)) {
-        PushClick(windowId, x, y);
+    if (Shown(screens, LAYOUT_SCENARIO_CONFIRM)) {
+        if (walk.confirmClicks.Ready() && PaneCentre(screens, LAYOUT_SCENARIO_CONFIRM, "BTN_OK", &x, &y))
+            PushClick(windowId, x, y);
     } else if (Shown(screens, LAYOUT_SCENARIO_KUNSYU)) {
         // A row click ticks or unticks its ruler: the first row until exactly one ruler is chosen, then OK,
         // each click given a moment to take effect.
@@ -250,11 +258,15 @@ inline bool StepNewGame(CScreenManager& screens, uint32_t windowId, SNewGameWalk
                 PushClick(windowId, x, y);
         }
     } else if (Shown(screens, LAYOUT_SCENARIO_SELECT)) {
-        if (PaneCentre(screens, LAYOUT_SCENARIO_SELECT, walk.scenarioRow ? "BTN_OK" : "NLIST_ROW_00_CELLS", &x, &y))
+        // After OK the list is left alone for longer: it is about to give way to the ruler list.
+        if (walk.scenarioClicks.Ready(milliseconds(walk.scenarioRow ? 800 : 6000)) &&
+            PaneCentre(screens, LAYOUT_SCENARIO_SELECT, walk.scenarioRow ? "BTN_OK" : "NLIST_ROW_00_CELLS", &x, &y)) {
             PushClick(windowId, x, y);
-        walk.scenarioRow = !walk.scenarioRow;
+            walk.scenarioRow = !walk.scenarioRow;
+        }
     } else if (PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_01", &x, &y)) {
-        PushClick(windowId, x, y);
+        if (walk.titleClicks.Ready())
+            PushClick(windowId, x, y);
     } else {
         return false;
     }

@@ -28,6 +28,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -133,34 +134,50 @@ struct SaveLoadProgram {
     test_support::HeadlessProgramPlatform headless;
 };
 
+// The slot number the save list's fifth row shows ("5" in slot order; empty before it is filled). A click
+// still queued when the list opens can land on a column header, which sorts the rows otherwise; a dialog
+// opened anew lists them in slot order again.
+std::string FifthRowSlot(CScreenManager& screens) {
+    std::string number = PaneText(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04_CELLS_0");
+    number.erase(0, std::min(number.size(), number.find_first_not_of(' ')));
+    return number;
+}
+
 // One save through the misc menu: Save, slot 5's row, the comment entry as it opens (the running scenario's
-// name), Decide. Returns true while it acts.
+// name), Decide. Returns true while it acts. Each click is given time to take effect before the next.
 // Partial: the walk that types its own comment passed in one process with the other whole-program tests, but
 // on a loaded CI machine it sometimes never got its save decided; it keeps the comment the entry opens with.
 struct SSaveWalk {
     int step = 0;  // 0 menu, 4 decided
     std::string comment;  // what the comment entry showed when Decide was clicked
+    program_user::SClickPacer clicks;
     bool Step(CScreenManager& screens, uint32_t id) {
         int32_t x = 0;
         int32_t y = 0;
+        const auto click = [&] {
+            if (clicks.Ready())
+                PushClick(id, x, y);
+            return true;
+        };
         if (PaneCentre(screens, LAYOUT_SAVE_LOAD_COMMENT, "BTN_DECIDE", &x, &y)) {
+            if (!clicks.Ready())
+                return true;
             comment = PaneText(screens, LAYOUT_SAVE_LOAD_COMMENT, "ED_COMMENT_TXT");
             PushClick(id, x, y);
             step = 4;
             return true;
         }
-        if (step == 0 && PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)) {
-            PushClick(id, x, y);
+        if (step == 0 && Shown(screens, LAYOUT_SAVE_LOAD)) {
+            const std::string slot = FifthRowSlot(screens);
+            if (slot == "5" ? PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)
+                            : !slot.empty() && PaneCentre(screens, LAYOUT_SAVE_LOAD, "BTN_CANCEL", &x, &y))
+                click();
             return true;
         }
-        if (step == 0 && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_SAVE", &x, &y)) {
-            PushClick(id, x, y);
-            return true;
-        }
-        if (step == 0 && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y)) {
-            PushClick(id, x, y);
-            return true;
-        }
+        if (step == 0 && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_SAVE", &x, &y))
+            return click();
+        if (step == 0 && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y))
+            return click();
         return false;
     }
 };
@@ -189,6 +206,7 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(400);
             program_user::SNewGameWalk newGame;
             SSaveWalk save;
+            program_user::SClickPacer pacer;
             bool answered = false;
             bool exitClicked = false;
             while (!done.load() && std::chrono::steady_clock::now() < end) {
@@ -247,8 +265,13 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
                     break;
                 case SAVE_BLOCKED: save.Step(screens, id); break;
                 case FAILED_SAVE_SEEN:
-                    // The save dialog stays after the failure: Cancel, then Exit from the misc menu.
-                    if (PaneCentre(screens, LAYOUT_SAVE_LOAD, "BTN_CANCEL", &x, &y))
+                    // The save dialog stays after the failure: Cancel, then Exit from the misc menu (a comment
+                    // entry opened again by a queued click is cancelled).
+                    if (!pacer.Ready(std::chrono::milliseconds(600)))
+                        break;
+                    if (PaneCentre(screens, LAYOUT_SAVE_LOAD_COMMENT, "BTN_CANCEL", &x, &y))
+                        PushClick(id, x, y);
+                    else if (PaneCentre(screens, LAYOUT_SAVE_LOAD, "BTN_CANCEL", &x, &y))
                         PushClick(id, x, y);
                     else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_EXIT", &x, &y))
                         PushClick(id, x, y);
@@ -273,7 +296,7 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
                     // Saved once the row shows the comment.
                     if (save.step == 4 && PaneCentre(screens, LAYOUT_SAVE_LOAD, "BTN_CANCEL", &x, &y) &&
                         !Shown(screens, LAYOUT_SAVE_LOAD_COMMENT) &&
-                        !save.comment.empty() &&
+                        !save.comment.empty() && FifthRowSlot(screens) == "5" &&
                         PaneText(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04_CELLS_1") == save.comment) {
                         savedRowComment = PaneText(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04_CELLS_1");
                         savedDigest = program.side.packed.load();
@@ -287,8 +310,17 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
                     }
                     break;
                 case SAVED:
-                    // Cancel again should the first click have come before the dialog took input.
-                    if (PaneCentre(screens, LAYOUT_SAVE_LOAD, "BTN_CANCEL", &x, &y))
+                    // Cancel again should the first click have come before the dialog took input. A click of
+                    // the save walk still queued may have opened the slot again: the overwrite question is
+                    // answered No and the comment entry cancelled.
+                    if (!pacer.Ready(std::chrono::milliseconds(600)))
+                        break;
+                    if (Shown(screens, LAYOUT_SAVE_LOAD) &&
+                        PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_NO", &x, &y))
+                        PushClick(id, x, y);
+                    else if (PaneCentre(screens, LAYOUT_SAVE_LOAD_COMMENT, "BTN_CANCEL", &x, &y))
+                        PushClick(id, x, y);
+                    else if (PaneCentre(screens, LAYOUT_SAVE_LOAD, "BTN_CANCEL", &x, &y))
                         PushClick(id, x, y);
                     else if (Shown(screens, CCommonYesNoSafeDialog::kSlot))
                         stage.store(ASK_SAVED);
@@ -323,7 +355,13 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
     EXPECT_NE(unsavedQuestion, savedQuestion) << "after the failed save the exit question still warns";
     ASSERT_NE(savedDigest, 0u);
     EXPECT_FALSE(savedRowComment.empty()) << "the row shows the saved comment";
-    EXPECT_TRUE(std::filesystem::exists(playFolder / "PlayData04.dat"));
+    EXPECT_TRUE(std::filesystem::exists(playFolder / "PlayData04.dat")) << [&] {
+        std::string names = "the play folder holds:";
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(playFolder, error))
+            names += " " + entry.path().filename().string();
+        return names;
+    }();
 
     // The program again, in the same home: Load from the title.
     std::atomic<int> loadStage{0};  // 0 title, 1 loaded, 2 command view seen, 3 exit asked
@@ -339,6 +377,7 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
         std::atomic<bool> done{false};
         std::thread user([&] {
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+            program_user::SClickPacer pacer;
             while (!done.load() && std::chrono::steady_clock::now() < end) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(120));
                 const uint32_t id = program.shellScreens.windowId.load();
@@ -355,7 +394,12 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
                 }
                 switch (loadStage.load()) {
                 case 0:
-                    if (PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)) {
+                    if (!pacer.Ready(std::chrono::milliseconds(800)))
+                        break;
+                    if (Shown(screens, LAYOUT_SAVE_LOAD) && FifthRowSlot(screens) != "5") {
+                        if (!FifthRowSlot(screens).empty() && PaneCentre(screens, LAYOUT_SAVE_LOAD, "BTN_CANCEL", &x, &y))
+                            PushClick(id, x, y);
+                    } else if (PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)) {
                         listedComment = PaneText(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04_CELLS_1");
                         PushClick(id, x, y);
                         loadStage.store(1);
@@ -370,7 +414,9 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
                         loadedDateText = PaneText(screens, LAYOUT_MAININFOHIDUKE_NEW, "TEXT_NUM_MONTH");
                         loadedDigest = program.side.taken.load();
                         loadStage.store(2);
-                    } else if (PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)) {
+                    } else if (!pacer.Ready()) {
+                        break;
+                    } else if (FifthRowSlot(screens) == "5" && PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)) {
                         // Again should the first click have come before the dialog took input.
                         PushClick(id, x, y);
                     } else if (!Shown(screens, LAYOUT_MAINCOMMAND_NEW)) {

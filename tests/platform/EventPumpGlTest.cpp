@@ -152,6 +152,34 @@ TEST_F(EventPumpTest, MouseWheelGives120ANotchAndButtonsKeepTheirNumbers) {
     ASSERT_EQ(mouse->GetDeviceState(sizeof(mouseState), &mouseState), input::DI_OK);
     EXPECT_EQ(mouseState.rgbButtons[0], 0) << "and let go on the next read";
 
+    // Clicks quicker than the frames still read as clicks, down and up by turns: a click between every two
+    // reads must not hold the button down for good. Those between one down read and its up read are one
+    // click, seen after the up: the backlog is never more than that one.
+    std::vector<uint8_t> reads;
+    for (int frame = 0; frame < 4; ++frame) {
+        for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            click.type = type;
+            pump->Translate(click);
+        }
+        ASSERT_EQ(mouse->GetDeviceState(sizeof(mouseState), &mouseState), input::DI_OK);
+        reads.push_back(mouseState.rgbButtons[0]);
+    }
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_EQ(mouse->GetDeviceState(sizeof(mouseState), &mouseState), input::DI_OK);
+        reads.push_back(mouseState.rgbButtons[0]);
+    }
+    EXPECT_EQ(reads, (std::vector<uint8_t>{0x80, 0, 0x80, 0, 0x80, 0})) << "no longer backlog is played on";
+
+    // A button held down reads as down on every read, whatever came before.
+    click.type = SDL_MOUSEBUTTONDOWN;
+    pump->Translate(click);
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_EQ(mouse->GetDeviceState(sizeof(mouseState), &mouseState), input::DI_OK);
+        EXPECT_EQ(mouseState.rgbButtons[0], 0x80);
+    }
+    click.type = SDL_MOUSEBUTTONUP;
+    pump->Translate(click);
+
     const auto messages = TakeMessages();
     ASSERT_GE(messages.size(), 2u);
     EXPECT_EQ(messages[0].message, WM_MOUSEWHEEL);

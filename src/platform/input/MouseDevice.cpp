@@ -17,7 +17,11 @@ int32_t MouseDevice::SetProperty(uint32_t property, uint32_t value) {
     return DIERR_INVALIDPARAM;
 }
 
-void MouseDevice::OnAcquired() { m_lastRead = m_state.GetMouseTotals(); }
+void MouseDevice::OnAcquired() {
+    m_lastRead = m_state.GetMouseTotals();
+    m_seenPresses = m_lastRead.presses;
+    m_reportedDown.fill(false);
+}
 
 int32_t MouseDevice::GetDeviceState(uint32_t size, void* state) {
     if (!state || size != sizeof(MouseState2)) return DIERR_INVALIDPARAM;
@@ -34,10 +38,20 @@ int32_t MouseDevice::GetDeviceState(uint32_t size, void* state) {
         out.lY = static_cast<int32_t>(now.y);
         out.lZ = static_cast<int32_t>(now.wheel);
     }
-    // A button pressed and let go since the last read (a quick click over a slow frame) reads as down this
-    // once, so that the reader still sees the click: its release comes with the next read.
-    for (size_t button = 0; button < now.buttons.size(); ++button)
-        out.rgbButtons[button] = now.presses[button] != m_lastRead.presses[button] ? 0x80 : now.buttons[button];
+    // A button pressed and let go since it was last seen (a quick click over a slow frame) reads as down
+    // once, so that the reader still sees the click, and as up on the read after it, so that the click ends
+    // even when the next one has come meanwhile: that one reads as down on the read after.
+    for (size_t button = 0; button < now.buttons.size(); ++button) {
+        bool down = now.buttons[button] != 0;
+        if (down) {
+            m_seenPresses[button] = now.presses[button];
+        } else if (now.presses[button] != m_seenPresses[button] && !m_reportedDown[button]) {
+            down = true;
+            m_seenPresses[button] = now.presses[button];
+        }
+        m_reportedDown[button] = down;
+        out.rgbButtons[button] = down ? 0x80 : 0;
+    }
     m_lastRead = now;
     std::memcpy(state, &out, sizeof(out));
     return DI_OK;

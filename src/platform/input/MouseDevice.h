@@ -1,6 +1,9 @@
 #pragma once
 #include "platform/input/InputDevice.h"
 
+#include <array>
+#include <cstdint>
+
 namespace platform::input {
 
 // The mouse in relative mode: each state read gives the motion since the previous read (wheel in
@@ -19,6 +22,8 @@ private:
     uint32_t AxisCount() const override { return 3; }
 
     InputState::MouseTotals m_lastRead;
+    std::array<uint32_t, 8> m_seenPresses{};  // the presses each button's reads have shown
+    std::array<bool, 8> m_reportedDown{};     // what the last read said of each button
     bool m_relative = true;
 };
 

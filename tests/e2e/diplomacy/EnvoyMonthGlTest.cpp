@@ -42,6 +42,14 @@ TEST(EnvoyMonth, TheRulerSendsAnAllianceEnvoyWhoRidesAndReports) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
         program_user::SNewGameWalk newGame;
         int settle = 0;
+        int waited = 0;
+        // Each click is given time to take effect: one repeated before the screen it opens shows would land
+        // on that screen instead.
+        program_user::SClickPacer pacer;
+        const auto click = [&](uint32_t id, int32_t x, int32_t y) {
+            if (pacer.Ready())
+                PushClick(id, x, y);
+        };
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
             const uint32_t id = program.shellScreens.windowId.load();
@@ -53,14 +61,14 @@ TEST(EnvoyMonth, TheRulerSendsAnAllianceEnvoyWhoRidesAndReports) {
             int32_t y = 0;
             program_user::TraceShownSlots(screens, "envoy stage " + std::to_string(stage.load()));
             if (program.shellScreens.titles.load() == 0) {
-                PushClick(id, 8, 8);
+                click(id, 8, 8);
                 continue;
             }
             if (Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
                 // The report may come before this user has seen the envoy page close.
                 if (stage.load() == RIDE || stage.load() == ENVOY)
                     reported.store(true);
-                PushClick(id, 8, 8);
+                click(id, 8, 8);
                 continue;
             }
             const bool menuReady = game.commandPhase && Shown(screens, LAYOUT_MAINCOMMAND_NEW) &&
@@ -71,39 +79,43 @@ TEST(EnvoyMonth, TheRulerSendsAnAllianceEnvoyWhoRidesAndReports) {
                     stage.store(MENU);
                 else if (StepNewGame(screens, id, newGame)) {
                 } else if (!Shown(screens, LAYOUT_MAINCOMMAND_NEW))
-                    PushClick(id, 8, 8);
+                    click(id, 8, 8);
                 break;
             case MENU:
                 if (Shown(screens, LAYOUT_MOVE_KUNSYU))
                     stage.store(RULER);
                 else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_DIPLOMACY, "BTN_ALLIANCE", &x, &y))
-                    PushClick(id, x, y);
+                    click(id, x, y);
                 else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_GAIKOU", &x, &y))
-                    PushClick(id, x, y);
+                    click(id, x, y);
                 break;
             case RULER:
                 if (Shown(screens, LAYOUT_MOVE_BUSYOU))
                     stage.store(ENVOY);
                 else if (PaneCentre(screens, LAYOUT_MOVE_KUNSYU, "NLIST_ROW_00", &x, &y))
-                    PushClick(id, x, y);
+                    click(id, x, y);
                 break;
             case ENVOY:
                 if (!Shown(screens, LAYOUT_MOVE_BUSYOU))
                     stage.store(RIDE);
                 else if (PaneCentre(screens, LAYOUT_MOVE_BUSYOU, "NLIST_ROW_00", &x, &y))
-                    PushClick(id, x, y);
+                    click(id, x, y);
                 break;
             case RIDE:
                 // The strategist's question, when he advises: Yes.
                 if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
-                    PushClick(id, x, y);
-                } else if (menuReady && ++settle > 3) {
-                    sent.store(game.mission.kind == ENVOY_ALLIANCE && game.mission.envoy != nullptr);
-                    envoyActed.store(game.mission.envoy != nullptr && HasGeneralActed(game.mission.envoy));
+                    click(id, x, y);
+                } else if (menuReady) {
                     // A notice that closed by itself between two looks was still told: the report names him.
+                    // The menu can show again before the ride has set out: the user waits for the report (a
+                    // minute at most) before going on.
                     if (game.mission.envoy != nullptr && game.envoyReport.reporter == game.mission.envoy)
                         reported.store(true);
-                    stage.store(TO_TITLE);
+                    if ((reported.load() && ++settle > 3) || ++waited > 500) {
+                        sent.store(game.mission.kind == ENVOY_ALLIANCE && game.mission.envoy != nullptr);
+                        envoyActed.store(game.mission.envoy != nullptr && HasGeneralActed(game.mission.envoy));
+                        stage.store(TO_TITLE);
+                    }
                 }
                 break;
             case TO_TITLE:
@@ -111,7 +123,7 @@ TEST(EnvoyMonth, TheRulerSendsAnAllianceEnvoyWhoRidesAndReports) {
                 case program_user::EBackToTitle::ExitClicked: stage.store(EXIT); break;
                 case program_user::EBackToTitle::Nothing:
                     if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y))
-                        PushClick(id, x, y);
+                        click(id, x, y);
                     break;
                 case program_user::EBackToTitle::Clicked: break;
                 }

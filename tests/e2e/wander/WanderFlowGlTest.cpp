@@ -29,11 +29,7 @@ using program_user::PushClick;
 using program_user::RunProgramWithin;
 using program_user::Shown;
 
-// Partial: in one clean-clone CI run the program stalled after the new game (the map and the month's message
-// line shown, no menu) and the test ran out of its time; four runs side by side here pass, and the cause is
-// not found. Until it is, the test runs only when asked (--gtest_also_run_disabled_tests); the wanderer's turn
-// through the screens is covered by WanderViewGl in the command screens' tests.
-TEST(WanderFlow, DISABLED_AnAbandonedRulerWandersMovesAndRaisesHisBannerToRuleAgain) {
+TEST(WanderFlow, AnAbandonedRulerWandersMovesAndRaisesHisBannerToRuleAgain) {
     test_support::ScopedUserHome home;
     CampaignProgram program;
     CScreenManager& screens = program.screens;
