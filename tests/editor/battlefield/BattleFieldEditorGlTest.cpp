@@ -14,6 +14,7 @@
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/IPaneScreen.h"
 #include "support/UiDriver.h"
+#include "editor/EditorScreenFixture.h"
 #include "app/PresentedFrame.h"
 #include "e2e/FramePng.h"
 
@@ -26,23 +27,13 @@
 
 namespace {
 
-// The editor's files: the built-in scenario is what the test put into the scenario copy; no file is written.
-class CBattleFieldTestData : public IEditorData {
+// The editor's files, counting the custom battlefields' saves.
+class CBattleFieldTestData : public editor_test::CStubEditorData {
 public:
-    bool ListScenarios(std::vector<SScenarioListEntry>&) override { return true; }
-    bool LoadBuiltInScenario(int32_t) override { return true; }
-    bool LoadUserScenario(const std::string&) override { return false; }
-    bool StartScenarioSave(const std::string&) override { return false; }
     bool StartBattleFieldSave() override {
         ++saves;
         return false;
     }
-    bool IsSaveBusy() override { return false; }
-    bool GetSaveResult() override { return true; }
-    bool DeleteUserScenario(const std::string&) override { return false; }
-    uint64_t CurrentUserId() override { return 1; }
-    std::string NewScenarioFileName() override { return "ScnData_test.dat"; }
-    bool ResetRunningGameTables() override { return true; }
     int saves = 0;
 };
 
@@ -71,19 +62,14 @@ void HexPoint(int32_t column, int32_t row, int32_t* x, int32_t* y) {
     *y = 50 + 48 * row + ((column & 1) != 0 ? 24 : 0);
 }
 
-class BattleFieldEditorGl : public ::testing::Test {
+class BattleFieldEditorGl : public editor_test::EditorScreenFixture {
 protected:
     void SetUp() override {
-        heap.resize((8u << 20) / sizeof(uint64_t));
-        GetAppHeapManager()->GetGameHeap().Init(reinterpret_cast<uint8_t*>(heap.data()), heap.size() * sizeof(uint64_t));
-        ASSERT_TRUE(ui.Started()) << ui.Error();
-        paneScreen = std::make_unique<CScreenPaneScreen>(ui.Screens());
-        orvik_plume::SetPaneScreen(paneScreen.get());
+        ASSERT_NO_FATAL_FAILURE(StartScreens());
         PutCountryMaps();
     }
     void TearDown() override {
-        orvik_plume::SetPaneScreen(nullptr);
-        GetAppHeapManager()->GetGameHeap().Init(nullptr, 0);
+        StopScreens();
     }
 
     // Frames of the program's loop: the input, then the view's step.
@@ -95,10 +81,7 @@ protected:
     }
     // With KV_SCREEN_PNG_DIR set, the screen as it is now, to be looked at.
     void Keep(CEditBattleFieldView& view, const char* name) {
-        if (std::getenv("KV_SCREEN_PNG_DIR") == nullptr)
-            return;
-        const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(ui.Screens(), [&] { Run(view, 1); }, 3000);
-        test_support::WriteFramePng(name, frame, 1280, 720);
+        KeepScreen(name, [&] { Run(view, 1); });
     }
     void Click(CEditBattleFieldView& view, int32_t slot, const char* pane) {
         ASSERT_TRUE(ui.ClickPane(slot, pane)) << pane;
@@ -138,9 +121,6 @@ protected:
         ASSERT_EQ(view.MapId(), 0);
     }
 
-    std::vector<uint64_t> heap;
-    test_support::UiDriver ui;
-    std::unique_ptr<CScreenPaneScreen> paneScreen;
     CBattleFieldTestData data;
     CScenarioEditSession session{data};
     SEditorContext context{ui.Screens(), session, nullptr};

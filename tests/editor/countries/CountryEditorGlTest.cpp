@@ -18,6 +18,7 @@
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/IPaneScreen.h"
 #include "support/UiDriver.h"
+#include "editor/EditorScreenFixture.h"
 #include "app/PresentedFrame.h"
 #include "e2e/FramePng.h"
 
@@ -30,33 +31,12 @@
 
 namespace {
 
-class CCountryTestData : public IEditorData {
-public:
-    bool ListScenarios(std::vector<SScenarioListEntry>&) override { return true; }
-    bool LoadBuiltInScenario(int32_t) override { return true; }
-    bool LoadUserScenario(const std::string&) override { return false; }
-    bool StartScenarioSave(const std::string&) override { return false; }
-    bool IsSaveBusy() override { return false; }
-    bool GetSaveResult() override { return true; }
-    bool DeleteUserScenario(const std::string&) override { return false; }
-    uint64_t CurrentUserId() override { return 1; }
-    std::string NewScenarioFileName() override { return "ScnData_test.dat"; }
-    bool ResetRunningGameTables() override { return true; }
-};
-
-class CountryEditorGl : public ::testing::Test {
+class CountryEditorGl : public editor_test::EditorScreenFixture {
 protected:
     void SetUp() override {
-        heap.resize((8u << 20) / sizeof(uint64_t));
-        GetAppHeapManager()->GetGameHeap().Init(reinterpret_cast<uint8_t*>(heap.data()), heap.size() * sizeof(uint64_t));
-        ASSERT_TRUE(ui.Started()) << ui.Error();
+        ASSERT_NO_FATAL_FAILURE(StartScreens());
         savedDefaults = GetDefaultBattleFields();
-        paneScreen = std::make_unique<CScreenPaneScreen>(ui.Screens());
-        orvik_plume::SetPaneScreen(paneScreen.get());
-        auto image = std::make_unique<CScenarioImage>();
-        ASSERT_TRUE(LoadScenarioResource(1, *image));
-        ClearGameTables();
-        ASSERT_EQ(UnpackIntoScenarioCopy(*image), EImageFault::None);
+        ASSERT_NO_FATAL_FAILURE(LoadDemoScenario());
         // Each country's map and default map carry its number.
         for (uint8_t n = 0; n < SCENARIO_BATTLE_FIELD_COUNT; ++n) {
             SBattleFieldData& field = GetScenarioBattleFields()[n];
@@ -80,8 +60,7 @@ protected:
     }
     void TearDown() override {
         GetDefaultBattleFields() = savedDefaults;
-        orvik_plume::SetPaneScreen(nullptr);
-        GetAppHeapManager()->GetGameHeap().Init(nullptr, 0);
+        StopScreens();
     }
     void Run(CEditCountryView& view, int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -89,12 +68,8 @@ protected:
             view.OnFrame();
         }
     }
-    // With KV_SCREEN_PNG_DIR set, the screen as it is now, to be looked at.
     void Keep(CEditCountryView& view, const char* name) {
-        if (std::getenv("KV_SCREEN_PNG_DIR") == nullptr)
-            return;
-        const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(ui.Screens(), [&] { Run(view, 1); }, 3000);
-        test_support::WriteFramePng(name, frame, 1280, 720);
+        KeepScreen(name, [&] { Run(view, 1); });
     }
     void Click(CEditCountryView& view, int32_t slot, const char* pane) {
         ASSERT_TRUE(ui.IsLayoutVisible(slot)) << pane;
@@ -123,11 +98,8 @@ protected:
         ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_LIST);
     }
 
-    std::vector<uint64_t> heap;
     SBattleFieldSet savedDefaults{};
-    test_support::UiDriver ui;
-    std::unique_ptr<CScreenPaneScreen> paneScreen;
-    CCountryTestData data;
+    editor_test::CStubEditorData data;
     CScenarioEditSession session{data};
     SEditorContext context{ui.Screens(), session, nullptr};
 };

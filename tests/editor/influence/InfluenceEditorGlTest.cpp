@@ -17,6 +17,7 @@
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/IPaneScreen.h"
 #include "support/UiDriver.h"
+#include "editor/EditorScreenFixture.h"
 #include "app/PresentedFrame.h"
 #include "e2e/FramePng.h"
 
@@ -29,32 +30,11 @@
 
 namespace {
 
-class CInfluenceTestData : public IEditorData {
-public:
-    bool ListScenarios(std::vector<SScenarioListEntry>&) override { return true; }
-    bool LoadBuiltInScenario(int32_t) override { return true; }
-    bool LoadUserScenario(const std::string&) override { return false; }
-    bool StartScenarioSave(const std::string&) override { return false; }
-    bool IsSaveBusy() override { return false; }
-    bool GetSaveResult() override { return true; }
-    bool DeleteUserScenario(const std::string&) override { return false; }
-    uint64_t CurrentUserId() override { return 1; }
-    std::string NewScenarioFileName() override { return "ScnData_test.dat"; }
-    bool ResetRunningGameTables() override { return true; }
-};
-
-class InfluenceEditorGl : public ::testing::Test {
+class InfluenceEditorGl : public editor_test::EditorScreenFixture {
 protected:
     void SetUp() override {
-        heap.resize((8u << 20) / sizeof(uint64_t));
-        GetAppHeapManager()->GetGameHeap().Init(reinterpret_cast<uint8_t*>(heap.data()), heap.size() * sizeof(uint64_t));
-        ASSERT_TRUE(ui.Started()) << ui.Error();
-        paneScreen = std::make_unique<CScreenPaneScreen>(ui.Screens());
-        orvik_plume::SetPaneScreen(paneScreen.get());
-        auto image = std::make_unique<CScenarioImage>();
-        ASSERT_TRUE(LoadScenarioResource(1, *image));
-        ClearGameTables();
-        ASSERT_EQ(UnpackIntoScenarioCopy(*image), EImageFault::None);
+        ASSERT_NO_FATAL_FAILURE(StartScreens());
+        ASSERT_NO_FATAL_FAILURE(LoadDemoScenario());
         listedBefore = CountListedInfluences(GetScenarioTables());
         // A few of the message lines, to read the screens by.
         for (const auto& [line, text] : std::vector<std::pair<int32_t, const char*>>{
@@ -80,8 +60,7 @@ protected:
     }
     void TearDown() override {
         ui.onFrame = nullptr;
-        orvik_plume::SetPaneScreen(nullptr);
-        GetAppHeapManager()->GetGameHeap().Init(nullptr, 0);
+        StopScreens();
     }
     void Run(CEditInfluenceView& view, int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -89,11 +68,9 @@ protected:
             view.OnFrame();
         }
     }
+    // With KV_SCREEN_PNG_DIR set, the screen as it is now, to be looked at.
     void Keep(CEditInfluenceView& view, const char* name) {
-        if (std::getenv("KV_SCREEN_PNG_DIR") == nullptr)
-            return;
-        const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(ui.Screens(), [&] { Run(view, 1); }, 3000);
-        test_support::WriteFramePng(name, frame, 1280, 720);
+        KeepScreen(name, [&] { Run(view, 1); });
     }
     void Click(CEditInfluenceView& view, int32_t slot, const char* pane) {
         ASSERT_TRUE(ui.IsLayoutVisible(slot)) << pane;
@@ -135,10 +112,7 @@ protected:
         ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_LIST);
     }
 
-    std::vector<uint64_t> heap;
-    test_support::UiDriver ui;
-    std::unique_ptr<CScreenPaneScreen> paneScreen;
-    CInfluenceTestData data;
+    editor_test::CStubEditorData data;
     CScenarioEditSession session{data};
     SEditorContext context{ui.Screens(), session, nullptr};
     int32_t listedBefore = 0;

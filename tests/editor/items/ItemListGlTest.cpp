@@ -11,6 +11,7 @@
 #include "editor/scenario/CScenarioEditSession.h"
 #include "orvik_plume/IPaneScreen.h"
 #include "support/UiDriver.h"
+#include "editor/EditorScreenFixture.h"
 #include "app/PresentedFrame.h"
 #include "e2e/FramePng.h"
 
@@ -23,28 +24,10 @@
 
 namespace {
 
-class CItemTestData : public IEditorData {
-public:
-    bool ListScenarios(std::vector<SScenarioListEntry>&) override { return true; }
-    bool LoadBuiltInScenario(int32_t) override { return true; }
-    bool LoadUserScenario(const std::string&) override { return false; }
-    bool StartScenarioSave(const std::string&) override { return false; }
-    bool IsSaveBusy() override { return false; }
-    bool GetSaveResult() override { return true; }
-    bool DeleteUserScenario(const std::string&) override { return false; }
-    uint64_t CurrentUserId() override { return 1; }
-    std::string NewScenarioFileName() override { return "ScnData_test.dat"; }
-    bool ResetRunningGameTables() override { return true; }
-};
-
-class ItemListGl : public ::testing::Test {
+class ItemListGl : public editor_test::EditorScreenFixture {
 protected:
     void SetUp() override {
-        heap.resize((8u << 20) / sizeof(uint64_t));
-        GetAppHeapManager()->GetGameHeap().Init(reinterpret_cast<uint8_t*>(heap.data()), heap.size() * sizeof(uint64_t));
-        ASSERT_TRUE(ui.Started()) << ui.Error();
-        paneScreen = std::make_unique<CScreenPaneScreen>(ui.Screens());
-        orvik_plume::SetPaneScreen(paneScreen.get());
+        ASSERT_NO_FATAL_FAILURE(StartScreens());
         for (SItemData& item : GetScenarioTables().items)
             EmptyItem(item);
         const std::pair<int32_t, const char*> lines[] = {{1763, "-"},  {1935, "IN"},    {1936, "OUT"},
@@ -57,8 +40,7 @@ protected:
     void TearDown() override {
         if (view)
             view->OnActivateView(false);
-        orvik_plume::SetPaneScreen(nullptr);
-        GetAppHeapManager()->GetGameHeap().Init(nullptr, 0);
+        StopScreens();
     }
     static void Real(uint16_t n, const char* name, uint8_t inGame) {
         SItemData& item = GetScenarioTables().items[n];
@@ -85,17 +67,12 @@ protected:
         ASSERT_TRUE(ui.ClickPane(slot, pane)) << pane;
         Run(8);
     }
+    // With KV_SCREEN_PNG_DIR set, the screen as it is now, to be looked at.
     void Keep(const char* name) {
-        if (std::getenv("KV_SCREEN_PNG_DIR") == nullptr)
-            return;
-        const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(ui.Screens(), [&] { Run(1); }, 3000);
-        test_support::WriteFramePng(name, frame, 1280, 720);
+        KeepScreen(name, [&] { Run(1); });
     }
 
-    std::vector<uint64_t> heap;
-    test_support::UiDriver ui;
-    std::unique_ptr<CScreenPaneScreen> paneScreen;
-    CItemTestData data;
+    editor_test::CStubEditorData data;
     CScenarioEditSession session{data};
     std::unique_ptr<SEditorContext> context;
     std::unique_ptr<CEditItemView> view;

@@ -16,6 +16,7 @@
 #include "platform/dialog/FakeFileDialog.h"
 #include "support/TempFolder.h"
 #include "support/UiDriver.h"
+#include "editor/EditorScreenFixture.h"
 #include "tools/lib/PictureFileWriter.h"
 #include "app/PresentedFrame.h"
 #include "e2e/FramePng.h"
@@ -29,32 +30,11 @@
 
 namespace {
 
-class CSettingsTestData : public IEditorData {
-public:
-    bool ListScenarios(std::vector<SScenarioListEntry>&) override { return true; }
-    bool LoadBuiltInScenario(int32_t) override { return true; }
-    bool LoadUserScenario(const std::string&) override { return false; }
-    bool StartScenarioSave(const std::string&) override { return false; }
-    bool IsSaveBusy() override { return false; }
-    bool GetSaveResult() override { return true; }
-    bool DeleteUserScenario(const std::string&) override { return false; }
-    uint64_t CurrentUserId() override { return 1; }
-    std::string NewScenarioFileName() override { return "ScnData_test.dat"; }
-    bool ResetRunningGameTables() override { return true; }
-};
-
-class ScenarioConfigGl : public ::testing::Test {
+class ScenarioConfigGl : public editor_test::EditorScreenFixture {
 protected:
     void SetUp() override {
-        heap.resize((8u << 20) / sizeof(uint64_t));
-        GetAppHeapManager()->GetGameHeap().Init(reinterpret_cast<uint8_t*>(heap.data()), heap.size() * sizeof(uint64_t));
-        ASSERT_TRUE(ui.Started()) << ui.Error();
-        paneScreen = std::make_unique<CScreenPaneScreen>(ui.Screens());
-        orvik_plume::SetPaneScreen(paneScreen.get());
-        auto image = std::make_unique<CScenarioImage>();
-        ASSERT_TRUE(LoadScenarioResource(1, *image));
-        ClearGameTables();
-        ASSERT_EQ(UnpackIntoScenarioCopy(*image), EImageFault::None);
+        ASSERT_NO_FATAL_FAILURE(StartScreens());
+        ASSERT_NO_FATAL_FAILURE(LoadDemoScenario());
         SetScenarioHasTitleImage(0);
         ui.messages[2025] = "ANYONE";
         ui.messages[2026] = "AUTHOR";
@@ -76,8 +56,7 @@ protected:
     void TearDown() override {
         if (view)
             view->OnActivateView(false);
-        orvik_plume::SetPaneScreen(nullptr);
-        GetAppHeapManager()->GetGameHeap().Init(nullptr, 0);
+        StopScreens();
     }
     void Run(int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -92,16 +71,10 @@ protected:
     }
     // With KV_SCREEN_PNG_DIR set, the screen as it is now, to be looked at.
     void Keep(const char* name) {
-        if (std::getenv("KV_SCREEN_PNG_DIR") == nullptr)
-            return;
-        const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(ui.Screens(), [&] { Run(1); }, 3000);
-        test_support::WriteFramePng(name, frame, 1280, 720);
+        KeepScreen(name, [&] { Run(1); });
     }
 
-    std::vector<uint64_t> heap;
-    test_support::UiDriver ui;
-    std::unique_ptr<CScreenPaneScreen> paneScreen;
-    CSettingsTestData data;
+    editor_test::CStubEditorData data;
     CScenarioEditSession session{data};
     platform::dialog::FakeFileDialog files;
     std::unique_ptr<SEditorContext> context;

@@ -1,0 +1,77 @@
+#pragma once
+// What the editor's screen tests share: the game heap the editor's records live in, the screens through the
+// UI driver, the pane screen the editor's panes are reached through, an editor data source with no files
+// behind it, and the demo scenario unpacked into the editor's copy.
+#include "app/PresentedFrame.h"
+#include "app/program/CAppHeapManager.h"
+#include "app/screen/CScreenPaneScreen.h"
+#include "data/CScenarioImage.h"
+#include "data/GameTables.h"
+#include "data/ScenarioCopy.h"
+#include "data/ScenarioResources.h"
+#include "e2e/FramePng.h"
+#include "editor/kit/IEditorData.h"
+#include "orvik_plume/IPaneScreen.h"
+#include "support/UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor_test {
+
+// The editor's files: the built-in scenario is what the test put into the scenario copy; no file is written.
+class CStubEditorData : public IEditorData {
+public:
+    bool ListScenarios(std::vector<SScenarioListEntry>&) override { return true; }
+    bool LoadBuiltInScenario(int32_t) override { return true; }
+    bool LoadUserScenario(const std::string&) override { return false; }
+    bool StartScenarioSave(const std::string&) override { return false; }
+    bool IsSaveBusy() override { return false; }
+    bool GetSaveResult() override { return true; }
+    bool DeleteUserScenario(const std::string&) override { return false; }
+    uint64_t CurrentUserId() override { return 1; }
+    std::string NewScenarioFileName() override { return "ScnData_test.dat"; }
+    bool ResetRunningGameTables() override { return true; }
+};
+
+class EditorScreenFixture : public ::testing::Test {
+protected:
+    // The game heap, the screens and the pane screen; from SetUp (a failure ends it).
+    void StartScreens(size_t heapBytes = size_t{8} << 20) {
+        heap.resize(heapBytes / sizeof(uint64_t));
+        GetAppHeapManager()->GetGameHeap().Init(reinterpret_cast<uint8_t*>(heap.data()), heap.size() * sizeof(uint64_t));
+        ASSERT_TRUE(ui.Started()) << ui.Error();
+        paneScreen = std::make_unique<CScreenPaneScreen>(ui.Screens());
+        orvik_plume::SetPaneScreen(paneScreen.get());
+    }
+    // The demo data's first scenario in the editor's copy, the game tables cleared first.
+    static void LoadDemoScenario() {
+        auto image = std::make_unique<CScenarioImage>();
+        ASSERT_TRUE(LoadScenarioResource(1, *image));
+        ClearGameTables();
+        ASSERT_EQ(UnpackIntoScenarioCopy(*image), EImageFault::None);
+    }
+    void StopScreens() {
+        orvik_plume::SetPaneScreen(nullptr);
+        GetAppHeapManager()->GetGameHeap().Init(nullptr, 0);
+    }
+    // With KV_SCREEN_PNG_DIR set, the screen as it is now (`frame` runs one frame of the view), to be looked at.
+    void KeepScreen(const char* name, const std::function<void()>& frame) {
+        if (std::getenv("KV_SCREEN_PNG_DIR") == nullptr)
+            return;
+        const std::vector<uint32_t> pixels = test_support::ReadPresentedFrame(ui.Screens(), frame, 3000);
+        test_support::WriteFramePng(name, pixels, 1280, 720);
+    }
+
+    std::vector<uint64_t> heap;
+    test_support::UiDriver ui;
+    std::unique_ptr<CScreenPaneScreen> paneScreen;
+};
+
+}  // namespace editor_test
