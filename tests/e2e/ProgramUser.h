@@ -221,6 +221,23 @@ inline bool StepPastEnvoyEvent(CScreenManager& screens, uint32_t windowId) {
     return false;
 }
 
+// The start of each of the user's looks, whatever he is about: true (the look is spent) while the window is
+// not there yet, when another ruler's envoy was let pass, or while the opening stills are clicked away before
+// the title; otherwise `id` is the window's. With KV_E2E_TRACE set the slots shown are printed after `trace`.
+inline bool StepOpening(CScreenManager& screens, const WatchedShellScreens& shell, const std::string& trace, uint32_t& id) {
+    id = shell.windowId.load();
+    if (id == 0)
+        return true;
+    if (StepPastEnvoyEvent(screens, id))
+        return true;
+    TraceShownSlots(screens, trace);
+    if (shell.titles.load() == 0) {
+        PushClick(id, 8, 8);
+        return true;
+    }
+    return false;
+}
+
 // A pane's text (up to 255 bytes); empty when the pane has none.
 inline std::string PaneText(CScreenManager& screens, int32_t slot, const char* pane) {
     char text[256] = {};
@@ -231,13 +248,17 @@ inline std::string PaneText(CScreenManager& screens, int32_t slot, const char* p
 
 // One step of a new game from the title, on the first scenario with its first ruler: clicks whichever of the
 // confirmation, the ruler list, the scenario list or the title menu's New game shows; false when none does.
-// Every click is given time to take effect before the next: the ruler list opens where the scenario list
-// was, and a scenario click still queued when it opens lands on the ruler list's OK, which starts a game with
-// no human ruler (the computer then plays every country and no command menu ever shows).
+// Every click is given time to take effect before the next, and the ruler's tick is checked both ways: on a
+// slow machine the ruler list opens where the scenario list was and a scenario click still queued lands on
+// its OK, and a row clicked again before the first click showed unticks the ruler. Either starts a game with
+// no human ruler (the computer plays every country and no command menu ever shows), so the confirmation is
+// taken only when it lists a ruler; otherwise the walk goes back to the ruler list.
 struct SNewGameWalk {
     bool scenarioRow = false;  // the scenario's row and OK by turns: choosing the row again does no harm
-    int rulerLooks = 0;
-    SClickPacer rulerClicks;  // a second row click taken late would untick the ruler again
+    SClickPacer rulerClicks;
+    std::string countAtClick;  // the ruler list's "n/max" when its row was last clicked; empty after OK
+    int sameCountLooks = 0;    // looks since the row click that still show that count
+    int oneLooks = 0;          // looks in a row that show one ruler ticked
     SClickPacer scenarioClicks;
     SClickPacer confirmClicks;
     SClickPacer titleClicks;
@@ -247,15 +268,28 @@ inline bool StepNewGame(CScreenManager& screens, uint32_t windowId, SNewGameWalk
     int32_t x = 0;
     int32_t y = 0;
     if (Shown(screens, LAYOUT_SCENARIO_CONFIRM)) {
-        if (walk.confirmClicks.Ready() && PaneCentre(screens, LAYOUT_SCENARIO_CONFIRM, "BTN_OK", &x, &y))
+        const bool ruled = !PaneText(screens, LAYOUT_SCENARIO_CONFIRM, "CGNLIST_ROW_000_TXT_0").empty();
+        if (walk.confirmClicks.Ready(milliseconds(2000)) &&
+            PaneCentre(screens, LAYOUT_SCENARIO_CONFIRM, ruled ? "BTN_OK" : "BTN_KUNSHOU", &x, &y))
             PushClick(windowId, x, y);
     } else if (Shown(screens, LAYOUT_SCENARIO_KUNSYU)) {
-        // A row click ticks or unticks its ruler: the first row until exactly one ruler is chosen, then OK,
-        // each click given a moment to take effect.
-        if (++walk.rulerLooks % 3 == 0 && walk.rulerClicks.Ready()) {
-            const bool one = PaneText(screens, LAYOUT_SCENARIO_KUNSYU, "SELECT_NUM_TXT").starts_with("1/");
-            if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, one ? "BTN_OK" : "NLIST_ROW_00_CELLS", &x, &y))
+        // A row click ticks or unticks its ruler: the first row until exactly one ruler is chosen, then OK.
+        // The row is clicked again only once the count has changed (or long after, should the click have come
+        // before the list took input).
+        const std::string count = PaneText(screens, LAYOUT_SCENARIO_KUNSYU, "SELECT_NUM_TXT");
+        walk.oneLooks = count.starts_with("1/") ? walk.oneLooks + 1 : 0;
+        const bool settled = walk.countAtClick.empty() || count != walk.countAtClick || ++walk.sameCountLooks > 60;
+        if (settled && walk.rulerClicks.Ready()) {
+            if (walk.oneLooks >= 3) {
+                if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, "BTN_OK", &x, &y))
+                    PushClick(windowId, x, y);
+                walk.countAtClick.clear();
+            } else if (!count.empty() && !count.starts_with("1/") &&
+                       PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, "NLIST_ROW_00_CELLS", &x, &y)) {
                 PushClick(windowId, x, y);
+                walk.countAtClick = count;
+                walk.sameCountLooks = 0;
+            }
         }
     } else if (Shown(screens, LAYOUT_SCENARIO_SELECT)) {
         // After OK the list is left alone for longer: it is about to give way to the ruler list.

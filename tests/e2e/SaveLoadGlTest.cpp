@@ -211,18 +211,12 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
             bool exitClicked = false;
             while (!done.load() && std::chrono::steady_clock::now() < end) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(120));
-                const uint32_t id = program.shellScreens.windowId.load();
-                if (id == 0)
-                    continue;
-                if (program_user::StepPastEnvoyEvent(screens, id))
+                uint32_t id = 0;
+                const std::string look = "save stage " + std::to_string(stage.load());
+                if (program_user::StepOpening(screens, program.shellScreens, look, id))
                     continue;
                 int32_t x = 0;
                 int32_t y = 0;
-                program_user::TraceShownSlots(screens, "save stage " + std::to_string(stage.load()));
-                if (program.shellScreens.titles.load() == 0) {
-                    PushClick(id, 8, 8);
-                    continue;
-                }
                 if (Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
                     if (stage.load() == SAVE_BLOCKED && save.step == 4) {
                         ++failureNotices;
