@@ -1,5 +1,6 @@
 #include "commands/diplomacy/CEnvoyWizard.h"
 
+#include "commands/kit/ChoiceOpening.h"
 #include "app/util/MessageTable.h"
 #include "data/SInfluenceData.h"
 #include "orvik_plume/CDlgItemBase.h"
@@ -17,10 +18,7 @@ bool CEnvoyKingPage::OnInitDialog() {
     if (!CKingPage::OnInitDialog())
         return false;
     // Choosing a row goes on: the Next button is not needed, the Cancel button is labelled.
-    if (orvik_plume::CDlgItemBase* next = GetDlgItem(kEnvoyNextId)) {
-        next->ShowWindow(false, false);
-        next->EnableWindow(false);
-    }
+    ShowDialogButton(*this, kEnvoyNextId, false);
     SetPaneText("BTN_CANCEL_TXT", GetMessageText(kEnvoyCancelLine));
     return true;
 }

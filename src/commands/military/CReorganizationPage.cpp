@@ -1,5 +1,6 @@
 #include "commands/military/CReorganizationPage.h"
 
+#include "commands/kit/ChoiceOpening.h"
 #include "app/util/MessageTable.h"
 #include "commands/kit/CommandQuestions.h"
 #include "commands/kit/CommandReport.h"
@@ -26,13 +27,6 @@ constexpr int32_t kDistributionKeypadPlace = 3;
 constexpr uint16_t kUnitCap = 10000;
 constexpr uint16_t kPopulationCap = 30000;
 constexpr uint32_t kMaskTexture = 491;
-
-void ShowItem(orvik_plume::CDialog& dialog, int32_t id, bool show) {
-    if (orvik_plume::CDlgItemBase* item = dialog.GetDlgItem(id)) {
-        item->ShowWindow(show, false);
-        item->EnableWindow(show);
-    }
-}
 
 }  // namespace
 
@@ -87,9 +81,9 @@ void CReorganizationPage::RestoreCopies() {
 bool CReorganizationPage::OnInitDialog() {
     if (!CPropertyPage::OnInitDialog())
         return false;
-    ShowItem(*this, kSoldierBackId, false);
+    ShowDialogButton(*this, kSoldierBackId, false);
     ShowPane("BLACK_MASK", false);
-    ShowItem(*this, 2, m_conscription == 0);
+    ShowDialogButton(*this, 2, m_conscription == 0);
     SetPaneText("CAPTION_TXT", GetMessageText(1774));
     SetPaneText("BTN_WIZ_NEXT_TXT", GetMessageText(1771));
     SetPaneText("BTN_CANCEL_TXT", GetMessageText(1772));

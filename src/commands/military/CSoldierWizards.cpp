@@ -1,5 +1,6 @@
 #include "commands/military/CSoldierWizards.h"
 
+#include "commands/kit/ChoiceOpening.h"
 #include "app/util/MessageTable.h"
 #include "commands/kit/CommandReport.h"
 #include "commands/military/CommandKeypad.h"
@@ -25,24 +26,12 @@ const orvik_plume::SDlgItemId kSoldierGeneralPageIds[] = {
     {"BLACK_MASK", kSoldierMaskId},
 };
 
-void HideSoldierItem(orvik_plume::CDialog& dialog, int32_t id) {
-    if (orvik_plume::CDlgItemBase* item = dialog.GetDlgItem(id)) {
-        item->ShowWindow(false, false);
-        item->EnableWindow(false);
-    }
-}
-
 // The shared opening of the two first pages: texts, the list of generals who may act, tab 0.
 void InitSoldierGeneralPage(orvik_plume::CDialog& page, CRunningGame& game, CGeneralListCtrl& list, CColumnTabs& tabs,
                             uint32_t messageLine) {
-    HideSoldierItem(page, kSoldierNextId);
-    HideSoldierItem(page, kSoldierBackId);
+    OpenChoiceStep(page, {kSoldierNextId, 1774, GetMessageText(messageLine)});
+    ShowDialogButton(page, kSoldierBackId, false);
     page.ShowPane("BLACK_MASK", false);
-    page.SetPaneText("CAPTION_TXT", GetMessageText(1774));
-    page.SetPaneText("BTN_WIZ_NEXT_TXT", GetMessageText(1771));
-    page.SetPaneText("BTN_CANCEL_TXT", GetMessageText(1772));
-    page.SetPaneText("MSG_BOX_TXT", GetMessageText(messageLine));
-    page.SetPaneImage("MSG_BOX_BASE", 0);
     list.SetColumns(kGeneralPageColumns, 0, 0);
     list.SetSelectionMode(false, 1, false);
     list.FillRows(game.turn.currentCountry, 0x61, nullptr, false);

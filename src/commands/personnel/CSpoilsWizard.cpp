@@ -1,5 +1,7 @@
 #include "commands/personnel/CSpoilsWizard.h"
 
+#include "commands/kit/ChoiceOpening.h"
+
 #include "app/screen/LayoutSlots.h"
 #include "app/util/MessageTable.h"
 #include "orvik_plume/IFrameworkHost.h"
@@ -14,13 +16,6 @@ constexpr int32_t kSpoilsNextId = 12324;
 constexpr uint32_t kSpoilsMessageLine = 1892;
 // Every serving general, whether he acted this turn or is busy.
 constexpr uint32_t kAllServing = 0x01;
-
-void HideItem(orvik_plume::CDialog& dialog, int32_t id) {
-    if (orvik_plume::CDlgItemBase* item = dialog.GetDlgItem(id)) {
-        item->ShowWindow(false, false);
-        item->EnableWindow(false);
-    }
-}
 
 }  // namespace
 
@@ -41,13 +36,8 @@ bool CSpoilsCountryPage::OnInitDialog() {
     Host().ShowLayout(LAYOUT_MAININFO_CITY_01, false, false);
     if (!CPropertyPage::OnInitDialog())
         return false;
-    HideItem(*this, kSpoilsNextId);
-    HideItem(*this, orvik_plume::IDCANCEL);
-    SetPaneText("CAPTION_TXT", GetMessageText(1773));
-    SetPaneText("BTN_WIZ_NEXT_TXT", GetMessageText(1771));
-    SetPaneText("BTN_CANCEL_TXT", GetMessageText(1772));
-    SetPaneText("MSG_BOX_TXT", GetMessageText(kSpoilsMessageLine));
-    SetPaneImage("MSG_BOX_BASE", 0);
+    OpenChoiceStep(*this, {kSpoilsNextId, 1773, GetMessageText(kSpoilsMessageLine)});
+    ShowDialogButton(*this, orvik_plume::IDCANCEL, false);
     m_list.SetColumns(kCountryPageColumns, false);
     m_list.SetSelectionMode(false, 1, false);
     m_list.FillInfluenceRows(m_influence != nullptr ? m_influence : m_game.turn.currentInfluence, 0);
@@ -107,12 +97,7 @@ void CSpoilsGeneralPage::DoDataExchange(orvik_plume::CDataExchange* pDX) {
 bool CSpoilsGeneralPage::OnInitDialog() {
     if (!CPropertyPage::OnInitDialog())
         return false;
-    HideItem(*this, kSpoilsNextId);
-    SetPaneText("CAPTION_TXT", GetMessageText(1774));
-    SetPaneText("BTN_WIZ_NEXT_TXT", GetMessageText(1771));
-    SetPaneText("BTN_CANCEL_TXT", GetMessageText(1765));
-    SetPaneText("MSG_BOX_TXT", GetMessageText(kSpoilsMessageLine));
-    SetPaneImage("MSG_BOX_BASE", 0);
+    OpenChoiceStep(*this, {kSpoilsNextId, 1774, GetMessageText(kSpoilsMessageLine), 1765});
     m_list.SetColumns(kGeneralPageColumns, 0, 0);
     m_list.SetSelectionMode(false, 1, false);
     m_list.FillRows(m_countryPage.GetChosen(), kAllServing, nullptr, false);

@@ -1,5 +1,6 @@
 #include "commands/pickers/CCountryChoiceDialog.h"
 
+#include "commands/kit/ChoiceOpening.h"
 #include "app/util/MessageTable.h"
 #include "game/CRunningGame.h"
 #include "orvik_plume/CDlgItemBase.h"
@@ -29,15 +30,7 @@ void CCountryChoiceDialog::DoDataExchange(orvik_plume::CDataExchange* pDX) {
 bool CCountryChoiceDialog::OnInitDialog() {
     if (!CDialog::OnInitDialog())
         return false;
-    if (orvik_plume::CDlgItemBase* next = GetDlgItem(kCountryChoiceNextId)) {
-        next->ShowWindow(false, false);
-        next->EnableWindow(false);
-    }
-    SetPaneText("CAPTION_TXT", GetMessageText(1773));
-    SetPaneText("BTN_WIZ_NEXT_TXT", GetMessageText(1771));
-    SetPaneText("BTN_CANCEL_TXT", GetMessageText(1772));
-    SetPaneText("MSG_BOX_TXT", GetMessageText(m_spec.messageLine));
-    SetPaneImage("MSG_BOX_BASE", 0);
+    OpenChoiceStep(*this, {kCountryChoiceNextId, 1773, GetMessageText(m_spec.messageLine)});
     m_list.SetColumns(kCountryPageColumns, false);
     m_list.SetSelectionMode(false, 1, false);
     m_list.Model().SetCallback(m_spec.callback);

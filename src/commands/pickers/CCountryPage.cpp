@@ -1,5 +1,6 @@
 #include "commands/pickers/CCountryPage.h"
 
+#include "commands/kit/ChoiceOpening.h"
 #include "app/util/MessageTable.h"
 #include "game/CRunningGame.h"
 #include "orvik_plume/CDlgItemBase.h"
@@ -39,15 +40,7 @@ void CCountryPage::DoDataExchange(orvik_plume::CDataExchange* pDX) {
 bool CCountryPage::OnInitDialog() {
     if (!CPropertyPage::OnInitDialog())
         return false;
-    if (orvik_plume::CDlgItemBase* next = GetDlgItem(kCountryPageNextId)) {
-        next->ShowWindow(false, false);
-        next->EnableWindow(false);
-    }
-    SetPaneText("CAPTION_TXT", GetMessageText(m_spec.captionLine));
-    SetPaneText("BTN_WIZ_NEXT_TXT", GetMessageText(1771));
-    SetPaneText("BTN_CANCEL_TXT", GetMessageText(1772));
-    SetPaneText("MSG_BOX_TXT", GetMessageText(m_spec.messageLine));
-    SetPaneImage("MSG_BOX_BASE", 0);
+    OpenChoiceStep(*this, {kCountryPageNextId, m_spec.captionLine, GetMessageText(m_spec.messageLine)});
     m_list.SetColumns(kCountryPageColumns, false);
     m_list.SetSelectionMode(false, 1, false);
     m_list.FillGameRowsFor(m_spec.reference != nullptr ? m_spec.reference : m_game.turn.currentCountry, m_spec.mode);

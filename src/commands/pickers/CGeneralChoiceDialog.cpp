@@ -1,5 +1,6 @@
 #include "commands/pickers/CGeneralChoiceDialog.h"
 
+#include "commands/kit/ChoiceOpening.h"
 #include "app/util/MessageTable.h"
 #include "orvik_plume/CDlgItemBase.h"
 
@@ -28,15 +29,7 @@ void CGeneralChoiceDialog::DoDataExchange(orvik_plume::CDataExchange* pDX) {
 bool CGeneralChoiceDialog::OnInitDialog() {
     if (!CDialog::OnInitDialog())
         return false;
-    if (orvik_plume::CDlgItemBase* next = GetDlgItem(kGeneralChoiceNextId)) {
-        next->ShowWindow(false, false);
-        next->EnableWindow(false);
-    }
-    SetPaneText("CAPTION_TXT", GetMessageText(kCaptionLine));
-    SetPaneText("BTN_WIZ_NEXT_TXT", GetMessageText(kNextLine));
-    SetPaneText("BTN_CANCEL_TXT", GetMessageText(kCancelLine));
-    SetPaneText("MSG_BOX_TXT", GetMessageText(m_spec.messageLine));
-    SetPaneImage("MSG_BOX_BASE", 0);
+    OpenChoiceStep(*this, {kGeneralChoiceNextId, kCaptionLine, GetMessageText(m_spec.messageLine), kCancelLine});
     m_list.SetColumns(kGeneralPageColumns, 0, 0);
     m_list.SetSelectionMode(false, 1, false);
     m_list.FillRows(m_spec.country, m_spec.filter, m_spec.leaveOut, false);

@@ -1,5 +1,6 @@
 #include "commands/pickers/CGeneralPage.h"
 
+#include "commands/kit/ChoiceOpening.h"
 #include "app/util/MessageTable.h"
 #include "game/CRunningGame.h"
 #include "orvik_plume/CDlgItemBase.h"
@@ -29,15 +30,7 @@ void CGeneralPage::DoDataExchange(orvik_plume::CDataExchange* pDX) {
 bool CGeneralPage::OnInitDialog() {
     if (!CPropertyPage::OnInitDialog())
         return false;
-    if (orvik_plume::CDlgItemBase* next = GetDlgItem(kGeneralPageNextId)) {
-        next->ShowWindow(false, false);
-        next->EnableWindow(false);
-    }
-    SetPaneText("CAPTION_TXT", GetMessageText(1774));
-    SetPaneText("BTN_WIZ_NEXT_TXT", GetMessageText(1771));
-    SetPaneText("BTN_CANCEL_TXT", GetMessageText(1772));
-    SetPaneText("MSG_BOX_TXT", GetMessageText(m_spec.messageLine));
-    SetPaneImage("MSG_BOX_BASE", 0);
+    OpenChoiceStep(*this, {kGeneralPageNextId, 1774, GetMessageText(m_spec.messageLine)});
     m_list.SetColumns(kGeneralPageColumns, 0, 0);
     m_list.SetSelectionMode(false, 1, false);
     m_list.FillRows(m_spec.country != nullptr ? m_spec.country : m_game.turn.currentCountry, m_spec.filter, nullptr,

@@ -1,5 +1,6 @@
 #include "commands/prompts/CGeneralPromptDialog.h"
 
+#include "commands/kit/ChoiceOpening.h"
 #include "app/util/MessageTable.h"
 #include "orvik_plume/CDlgItemBase.h"
 
@@ -29,16 +30,8 @@ void CGeneralPromptDialog::DoDataExchange(orvik_plume::CDataExchange* pDX) {
 bool CGeneralPromptDialog::OnInitDialog() {
     if (!CDialog::OnInitDialog())
         return false;
-    for (int32_t id : {kPromptNextId, kPromptCancelId})
-        if (orvik_plume::CDlgItemBase* button = GetDlgItem(id)) {
-            button->ShowWindow(false, false);
-            button->EnableWindow(false);
-        }
-    SetPaneText("CAPTION_TXT", GetMessageText(1774));
-    SetPaneText("BTN_WIZ_NEXT_TXT", GetMessageText(1771));
-    SetPaneText("BTN_CANCEL_TXT", GetMessageText(1772));
-    SetPaneText("MSG_BOX_TXT", m_question.c_str());
-    SetPaneImage("MSG_BOX_BASE", 0);
+    OpenChoiceStep(*this, {kPromptNextId, 1774, m_question.c_str()});
+    ShowDialogButton(*this, kPromptCancelId, false);
     m_list.SetColumns(kGeneralPageColumns, 0, 0);
     m_list.SetSelectionMode(false, 1, false);
     int32_t position = 0;
