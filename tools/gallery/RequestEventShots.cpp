@@ -8,8 +8,14 @@
 #include "commands/events/CDlgPrisoner.h"
 #include "commands/events/CDlgSecretLetter.h"
 #include "commands/kit/CommandQuestions.h"
+#include "data/CFaceCatalog.h"
+#include "data/FacePictures.h"
 #include "commands/requests/CBattleHelpCountryDialog.h"
 #include "commands/requests/CBattleHelpGeneralDialog.h"
+#include "commands/services/CScreenRulesPresenter.h"
+#include "game/CRunningGame.h"
+#include "game/GeneralFace.h"
+#include "orvik_plume/CUserException.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "support/UiDriver.h"
 
@@ -157,8 +163,36 @@ std::vector<SGalleryEntry> RequestEventEntries() {
              CGalleryWorld world(s);
              if (!world.Ready())
                  return;
-             commands::CDlgPrisoner dialog(world.game.Country(9)->governor, false);
+             // His face from the demo catalogue, as the program reads faces.
+             s.Screens().SetFacePictureReader([](uint16_t face, uint8_t* pixels) { return ReadFacePicture(face, pixels); });
+             CFaceCatalog& catalog = GetFaceCatalog();
+             const SFaceCatalogEntry* first = catalog.GetEntry(0);
+             if (first == nullptr || first->picture < 0)
+                 LoadFaceCatalog(catalog);
+             SGeneralData* prisoner = world.game.Country(9)->governor;
+             commands::CDlgPrisoner dialog(prisoner, false);
+             const uint16_t general = world.game.IndexOf(prisoner);
+             const int32_t face = GeneralFaceId(world.game, general);
+             dialog.ShowFace(s.Screens(), general, face < 0 ? CWndKao::kNoFace : static_cast<uint16_t>(face));
              s.ShootModal(dialog, "prisoner", commands::CDlgPrisoner::kSlot);
+         }},
+        {"event_message_riot",
+         [](CGalleryStage& s) {
+             CGalleryWorld world(s);
+             if (!world.Ready())
+                 return;
+             // A riot's message stays with its second text while the rules mark the states.
+             CScreenRulesPresenter presenter(world.game, s.Screens(), s.Ui().sound);
+             int frames = 0;
+             std::function<void(int)> outer = s.Ui().onFrame;
+             s.Ui().onFrame = [&](int) {
+                 if (++frames > 600)
+                     orvik_plume::ThrowUserException();
+             };
+             presenter.ShowEventDialog(3, 18, s.Message(504).c_str(), s.Message(505).c_str());
+             s.Ui().onFrame = outer;
+             s.Shoot("event_message_riot", LAYOUT_EVENT_NEW);
+             presenter.CloseEventDialog();
          }},
     };
 }

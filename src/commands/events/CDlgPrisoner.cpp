@@ -24,6 +24,13 @@ CDlgPrisoner::CDlgPrisoner(const SGeneralData* prisoner, bool rulerPrisoner)
     SetDlgItemIdList(kIds, static_cast<int32_t>(std::size(kIds)));
 }
 
+void CDlgPrisoner::ShowFace(CScreenManager& screens, uint16_t general, uint16_t face) {
+    m_face.emplace(screens);
+    m_face->Bind(kSlot, "FACE");
+    m_faceGeneral = general;
+    m_faceNumber = face;
+}
+
 bool CDlgPrisoner::OnInitDialog() {
     if (!CDialog::OnInitDialog())
         return false;
@@ -32,6 +39,8 @@ bool CDlgPrisoner::OnInitDialog() {
     SetPaneText("ST_MESSAGE", message);
     SetPaneText("BTN_EMPLOYORFREE_TXT", GetMessageText(m_rulerPrisoner ? 2147 : 1876));
     SetPaneText("BTN_KILL_TXT", GetMessageText(1877));
+    if (m_face)
+        m_face->SetFace(m_faceGeneral, m_faceNumber, 0);
     orvik_plume::IFrameworkHost& host = orvik_plume::GetFrameworkHost();
     host.ShowLayout(LAYOUT_INFO_LETTER, true, false);
     m_talk.HideWhileAsking();

@@ -1,8 +1,10 @@
 #pragma once
 #include "commands/events/CEventTalkWindow.h"
+#include "commands/faces/CWndKao.h"
 #include "orvik_plume/CDialog.h"
 
 #include <cstdint>
+#include <optional>
 
 struct SGeneralData;
 
@@ -24,11 +26,16 @@ public:
     void OnCancel() override;
 
     uint8_t GetChoice() const { return m_choice; }
+    // Shows the prisoner's face in the layout's "FACE" pane when the dialog opens (general and face numbers
+    // as the face cache takes them). Without it the pane keeps its own picture.
+    void ShowFace(CScreenManager& screens, uint16_t general, uint16_t face);
 
 private:
     uint8_t m_choice = kNoChoice;
     const SGeneralData* m_prisoner;
-    // Partial: the prisoner's face (CWndKao in "FACE") waits for the screen manager to reach the prompts.
+    std::optional<CWndKao> m_face;
+    uint16_t m_faceGeneral = CWndKao::kNoGeneral;
+    uint16_t m_faceNumber = CWndKao::kNoFace;
     bool m_rulerPrisoner;
     CEventTalkWindow m_talk;
 };

@@ -8,6 +8,7 @@
 #include "commands/kit/CommandQuestions.h"
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"
+#include "game/GeneralFace.h"
 #include "game/RuleSounds.h"
 #include "game/SEnvoyMission.h"
 #include "game/SBattleSetup.h"
@@ -127,13 +128,18 @@ ELetterAnswer PromptSecretLetter(CRunningGame& game, const SEnvoyMission& missio
     }
 }
 
-EPrisonerAnswer PromptPrisoner(CRunningGame& game, const SEnvoyMission& mission) {
+EPrisonerAnswer PromptPrisoner(CRunningGame& game, const SEnvoyMission& mission, CScreenManager* screens) {
     game.Presenter().PlaySe(kSePrisoner);
     CCommandPanelsHidden panels(game);
     orvik_plume::GetFrameworkHost().ShowLayout(LAYOUT_MAININFO_MSG_LINE_01, false, false);
     const SInfluenceData* sender = game.turn.currentInfluence;
     const bool ruler = sender != nullptr && mission.envoy != nullptr && sender->ruler == mission.envoy;
     CDlgPrisoner dialog(mission.envoy, ruler);
+    if (screens != nullptr && mission.envoy != nullptr) {
+        const uint16_t general = game.IndexOf(mission.envoy);
+        const int32_t face = GeneralFaceId(game, general);
+        dialog.ShowFace(*screens, general, face < 0 ? CWndKao::kNoFace : static_cast<uint16_t>(face));
+    }
     dialog.DoModal();
     return dialog.GetChoice() == CDlgPrisoner::kKill ? PRISONER_KILL : PRISONER_EMPLOY_OR_RELEASE;
 }

@@ -2,6 +2,7 @@
 #include "game/IHumanDecisions.h"
 
 class CRunningGame;
+class CScreenManager;
 
 namespace commands {
 
@@ -11,7 +12,8 @@ namespace commands {
 EMessengerAnswer PromptMessenger(CRunningGame& game, const SEnvoyMission& mission);
 ETransportAnswer PromptTransport(CRunningGame& game, const SEnvoyMission& mission);
 ELetterAnswer PromptSecretLetter(CRunningGame& game, const SEnvoyMission& mission);
-// The captured envoy's fate; closing the dialog without a choice employs (or frees) him.
-EPrisonerAnswer PromptPrisoner(CRunningGame& game, const SEnvoyMission& mission);
+// The captured envoy's fate, with his face when the screens are given; closing the dialog without a choice
+// employs (or frees) him.
+EPrisonerAnswer PromptPrisoner(CRunningGame& game, const SEnvoyMission& mission, CScreenManager* screens = nullptr);
 
 }  // namespace commands

@@ -78,7 +78,7 @@ ELetterAnswer CScreenHumanDecisions::AskAboutSecretLetter(const SEnvoyMission& m
 }
 
 EPrisonerAnswer CScreenHumanDecisions::AskAboutPrisoner(const SEnvoyMission& mission) {
-    return game != nullptr ? PromptPrisoner(*game, mission) : CHeadlessDecisions::AskAboutPrisoner(mission);
+    return game != nullptr ? PromptPrisoner(*game, mission, screens) : CHeadlessDecisions::AskAboutPrisoner(mission);
 }
 
 SCountryData* CScreenHumanDecisions::ChooseHelpCountry(const SInfluenceData* helper,

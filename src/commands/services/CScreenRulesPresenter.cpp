@@ -1,5 +1,6 @@
 #include "commands/services/CScreenRulesPresenter.h"
 
+#include "app/ending/CEndingScreenHost.h"
 #include "app/mainmap/CAnimationHorse.h"
 #include "app/program/CMainFrame.h"
 #include "app/program/COrvikApp.h"
@@ -7,6 +8,7 @@
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/util/AppTypes.h"
+#include "app/util/Clock.h"
 #include "commands/faces/CWndKao.h"
 #include "commands/kit/CommandPanels.h"
 #include "commands/war/WarResultScreen.h"
@@ -15,11 +17,17 @@
 #include "game/InfluencePalette.h"
 #include "game/StatusPanels.h"
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
+#include "orvik_plume/CEventDialog.h"
 #include "sound/IGameSoundService.h"
 
 #include <cstdio>
 #include <string_view>
 
+CScreenRulesPresenter::CScreenRulesPresenter(CRunningGame& game, CScreenManager& screens,
+                                             sonel::IGameSoundService& sound)
+    : m_game(game), m_screens(screens), m_sound(sound) {}
+
+CScreenRulesPresenter::~CScreenRulesPresenter() = default;
 
 void CScreenRulesPresenter::ShowMessageLine(const char* text, bool showLayout) {
     if (COrvikApp* app = GetApp(); app != nullptr && app->GetFrame() != nullptr)
@@ -94,11 +102,20 @@ void CScreenRulesPresenter::HighlightCountryOnMap(uint8_t country, uint8_t colou
         m_screens.SetStateColour(country, EventColour(colourKind));
 }
 
-void CScreenRulesPresenter::ShowEventDialog(int, int, const char* text, const char* secondText) {
-    if (text != nullptr && text[0] != '\0')
-        ShowNotice(text);
-    if (secondText != nullptr && secondText[0] != '\0')
-        ShowNotice(secondText);
+// The still comes with the kind; the rules' picture number names the same still.
+void CScreenRulesPresenter::ShowEventDialog(int pictureKind, int, const char* text, const char* secondText) {
+    CloseEventDialog();
+    auto dialog = std::make_unique<CEventDialog>(pictureKind, text != nullptr ? text : "", -1, -1, true, nullptr);
+    dialog->SetCaption(secondText != nullptr ? secondText : "");
+    dialog->RunUntilStopped();
+    // Still counted: it stopped with its caption shown, and the rules close it once they are done.
+    if (dialog->IsCounted())
+        m_eventDialog = std::move(dialog);
+}
+
+void CScreenRulesPresenter::CloseEventDialog() {
+    if (std::unique_ptr<CEventDialog> dialog = std::move(m_eventDialog))
+        dialog->CloseWithFade();
 }
 
 void CScreenRulesPresenter::ShowGeneralStatusPanel(const SGeneralStatusPanel& panel) {
@@ -187,6 +204,26 @@ void CScreenRulesPresenter::HideHorse() {
         horse->Cancel();
         horse->Show(false);
     }
+}
+
+void CScreenRulesPresenter::ShowEnding(EEndingKind kind, uint8_t, const SInfluenceData* record, uint16_t year) {
+    CloseEventDialog();
+    SEndingRuler ruler;
+    if (record != nullptr) {
+        ruler.ruler = record->ruler;
+        ruler.strategist = record->strategist;
+    }
+    // Every record in order, so that a general's place in the list is his number; emptied slots stay as
+    // null places, never speakers.
+    ruler.generals.reserve(GENERAL_COUNT);
+    for (uint32_t number = 0; number < GENERAL_COUNT; ++number) {
+        const SGeneralData* general = m_game.General(number);
+        ruler.generals.push_back(general != nullptr && !IsGeneralEmpty(*general) ? general : nullptr);
+    }
+    CEndingScreenHost host;
+    CDlgDisplayEnding ending(host, GetTickMilliseconds());
+    ending.Run(static_cast<int32_t>(kind), ruler, year);
+    m_screens.ShowLayout(LAYOUT_ENDING, false, false);
 }
 
 void CScreenRulesPresenter::SetLayoutVisible(int32_t slot, bool visible) { m_screens.ShowLayout(slot, visible, false); }

@@ -1,6 +1,9 @@
 #pragma once
 #include "game/IRulesPresenter.h"
 
+#include <memory>
+
+class CEventDialog;
 class CRunningGame;
 class CScreenManager;
 namespace sonel {
@@ -11,12 +14,16 @@ class IGameSoundService;
 // country panels, the map's colours and selection, and the game's sound.
 class CScreenRulesPresenter : public IRulesPresenter {
 public:
-    CScreenRulesPresenter(CRunningGame& game, CScreenManager& screens, sonel::IGameSoundService& sound)
-        : m_game(game), m_screens(screens), m_sound(sound) {}
+    CScreenRulesPresenter(CRunningGame& game, CScreenManager& screens, sonel::IGameSoundService& sound);
+    ~CScreenRulesPresenter() override;
+    CScreenRulesPresenter(const CScreenRulesPresenter&) = delete;
+    CScreenRulesPresenter& operator=(const CScreenRulesPresenter&) = delete;
 
     void ShowMessageLine(const char* text, bool showLayout) override;
     void ShowNotice(const char* text) override;
-    // Partial: the messenger's face beside his report comes with the envoy screens.
+    // Partial: the report with the messenger's face and name (CMessengerNotifyMessageDialog) needs its layout
+    // TALK_03 in the demo data, and the whole-program envoy user reads the report from the notice; until
+    // both move over the report is a notice.
     void ShowMessengerReport(const char* text) override { ShowNotice(text); }
 
     void PlaySe(int id) override;
@@ -34,9 +41,11 @@ public:
     void RepaintOwnedCountries() override;
     void HighlightCountryOnMap(uint8_t country, uint8_t colourKind) override;
 
-    // Partial: the event dialog with its picture comes with the event screens; its text is a notice here.
+    // The event message with the still of its kind. The kinds that stay on screen return with the second
+    // text as their caption and stay until CloseEventDialog fades them out; the others have closed (after
+    // the message time or on a click) by the time this returns.
     void ShowEventDialog(int pictureKind, int picture, const char* text, const char* secondText) override;
-    void CloseEventDialog() override {}
+    void CloseEventDialog() override;
 
     void ShowGeneralStatusPanel(const SGeneralStatusPanel& panel) override;
     void ShowCountryStatusPanel(const SCountryStatusPanel& panel) override;
@@ -47,8 +56,8 @@ public:
     void ReloadLayouts() override;
     void RideHorse(uint8_t from, uint8_t to, bool firstLeg, bool marker, uint32_t ms) override;
     void HideHorse() override;
-    // Partial: the ending screen is shown by the ending view the flow switches to; nothing is drawn here.
-    void ShowEnding(EEndingKind, uint8_t, const SInfluenceData*, uint16_t) override {}
+    // The ending screen of the record's ruler (modal); its slot is hidden once it has ended.
+    void ShowEnding(EEndingKind kind, uint8_t influence, const SInfluenceData* record, uint16_t year) override;
     void SetLayoutVisible(int32_t slot, bool visible) override;
     // The war result screen (modal), with its own music.
     void ShowWarEndScreen(const SWarEndScreen& screen) override;
@@ -60,4 +69,5 @@ private:
     CRunningGame& m_game;
     CScreenManager& m_screens;
     sonel::IGameSoundService& m_sound;
+    std::unique_ptr<CEventDialog> m_eventDialog;  // a staying event message, until it is closed
 };

@@ -1,7 +1,6 @@
 #include "commands/war/CWarEndDialog.h"
 
 #include "app/screen/CScreenManager.h"
-#include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "sound/IGameSoundService.h"
 
@@ -51,8 +50,29 @@ bool CWarEndDialog::OnInitDialog() {
     SetTimer(kTimerId, kTimerMs);
     if (m_info.music >= 0 && (m_services.sound == nullptr || !m_services.sound->PlayBgm(m_info.music, false, false)))
         m_info.music = -1;
-    // Partial: the battle result layout's 500 ms fade-in waits for the battle screens; it shows at once.
+    if (BattleLayout() && m_services.now) {
+        m_fadeClock.Open(m_services.now());
+        m_fadeFrames = 0;
+        m_fading = true;
+        SetAlpha(0);
+    }
     return true;
+}
+
+// The result layout fades in over its first half second, on the dialog's own clock so that it takes the same
+// time at any frame rate. The loop runs meanwhile, so a click or the timer is never lost; a clock that stands
+// still cannot keep the layout faded for more than a bounded number of frames.
+void CWarEndDialog::OnFrame(SMouseSnapshot*) {
+    constexpr int kMostFadeFrames = 1000;
+    if (!m_fading)
+        return;
+    const int64_t elapsed = m_fadeClock.Elapsed(m_services.now());
+    if (elapsed >= kWarEndFadeInMs || ++m_fadeFrames >= kMostFadeFrames) {
+        m_fading = false;
+        SetAlpha(255);
+        return;
+    }
+    SetAlpha(WarEndFadeInAlpha(elapsed));
 }
 
 void CWarEndDialog::OnLButtonDown(uint32_t, orvik_plume::SPoint) { m_clicked = true; }
@@ -82,6 +102,10 @@ void CWarEndDialog::OnTimer(int32_t id) {
 void CWarEndDialog::OnOK() { Close(); }
 
 void CWarEndDialog::Close() {
+    if (m_fading) {
+        m_fading = false;
+        SetAlpha(255);
+    }
     if (BattleLayout() && m_services.screens != nullptr) {
         m_services.screens->ApplyFadeToBattleLayers(255);
         m_services.screens->BeginFadeToBlack(m_services.closeFadeMs);

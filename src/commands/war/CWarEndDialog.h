@@ -50,6 +50,7 @@ public:
     void OnLButtonDown(uint32_t flags, orvik_plume::SPoint point) override;
     void OnLButtonUp(uint32_t flags, orvik_plume::SPoint point) override;
     void OnTimer(int32_t id) override;
+    void OnFrame(SMouseSnapshot* mouse) override;
     void OnOK() override;
     void OnCancel() override {}
 
@@ -63,6 +64,9 @@ private:
     SWarResultInfo m_info;
     SWarEndServices m_services;
     CWarEndClock m_clock;
+    CWarEndClock m_fadeClock;  // the battle result's fade-in
+    int m_fadeFrames = 0;
+    bool m_fading = false;
     bool m_clicked = false;
 };
 

@@ -35,6 +35,14 @@ private:
     int64_t m_opened = 0;
 };
 
+// The battle result layout's opening fade: its alpha once elapsedMs of the fade have passed, rising evenly
+// from 0 to full; a clock that went back counts from 0.
+constexpr uint32_t kWarEndFadeInMs = 500;
+inline uint8_t WarEndFadeInAlpha(int64_t elapsedMs) {
+    const int64_t clamped = std::clamp<int64_t>(elapsedMs, 0, kWarEndFadeInMs);
+    return static_cast<uint8_t>(clamped * 255 / kWarEndFadeInMs);
+}
+
 // The height of the event layout's text box for a message of the measured height: 50 for one line, 30 more
 // for each further 24-pixel line.
 inline int32_t WarEndBoxHeight(int32_t textHeight) { return std::max(0, (textHeight + 23) / 24 - 1) * 30 + 50; }

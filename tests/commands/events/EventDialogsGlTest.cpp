@@ -1,6 +1,7 @@
 // Another ruler's envoy before the human ruler, clicked through the event dialogs on the demo layouts: the
 // messenger's codes with and without reading his letter, rob and catch only once it was read, each button's
-// answer, the prisoner's fate, and the dialogs that only show themselves in a game without human rulers.
+// answer, the prisoner's fate and face, and the dialogs that only show themselves in a game without human rulers.
+#include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "commands/events/CDlgFoundMessanger.h"
 #include "commands/events/CDlgFoundTransport.h"
@@ -8,6 +9,12 @@
 #include "commands/events/CDlgSecretLetter.h"
 #include "commands/events/EventPrompts.h"
 #include "commands/info/DemoGame.h"
+#include "data/SFaceBlock.h"
+#include "engine/gfx/CDX9Texture.h"
+#include "engine/scl/CLayout.h"
+#include "engine/scl/CPaneBase.h"
+#include "engine/scl/PaneRecords.h"
+#include "game/GeneralFace.h"
 #include "game/CRecordingPresenter.h"
 #include "game/SEnvoyMission.h"
 #include "orvik_plume/CUserException.h"
@@ -15,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -178,6 +186,44 @@ TEST_F(EventDialogsGl, ARightClickClosesThePrisonerWithoutAChoice) {
     EXPECT_EQ(dialog.DoModal(), orvik_plume::IDCANCEL);
     EXPECT_EQ(dialog.GetChoice(), commands::CDlgPrisoner::kNoChoice);
     EXPECT_LT(frames, 60);
+}
+
+// The texture the pane is drawn with (null when none).
+const plume::S_DX9_TEX_BINDING* PaneBinding(CScreenManager& screens, int32_t slot, const char* name) {
+    plume::scl::CPaneBase* pane = screens.FindPane(slot, name);
+    const plume::scl::S_TEXTURE_LAYER* layer = pane != nullptr ? pane->GetTextureList(0, 0) : nullptr;
+    const plume::S_DX9_TEX_BINDING* binding = nullptr;
+    if (layer == nullptr || !pane->GetLayout()->FindTextureBinding(&binding, layer->currentSlot))
+        return nullptr;
+    return binding;
+}
+
+TEST_F(EventDialogsGl, ThePrisonersFaceShowsBesideTheQuestion) {
+    std::vector<uint16_t> read;
+    ui.Screens().SetFacePictureReader([&](uint16_t face, uint8_t* pixels) {
+        read.push_back(face);
+        std::memset(pixels, 0x60, FACE_PIXEL_BYTES);
+        return true;
+    });
+    ui.Screens().ReleaseFaceTextures();
+    const uint16_t general = game->IndexOf(mission.envoy);
+    const int32_t face = GeneralFaceId(*game, general);
+    ASSERT_GE(face, 0);
+    const plume::S_DX9_TEX_BINDING* shown = nullptr;
+    const plume::S_DX9_TEX_BINDING* cached = nullptr;
+    EPrisonerAnswer answer{};
+    EXPECT_TRUE(RunClicks(
+        ui, kPrisonerSlot, {"BTN_KILL"}, [&] { answer = commands::PromptPrisoner(*game, mission, &ui.Screens()); },
+        [&](size_t) {
+            shown = PaneBinding(ui.Screens(), kPrisonerSlot, "FACE");
+            if (plume::CDX9Texture* texture = ui.Screens().GetCachedFace(general))
+                cached = &texture->Binding();
+        }));
+    EXPECT_EQ(answer, PRISONER_KILL);
+    EXPECT_EQ(read, std::vector<uint16_t>{static_cast<uint16_t>(face)});
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(shown, cached);
+    ui.Screens().ReleaseFaceTextures();
 }
 
 TEST_F(EventDialogsGl, TheTalkWindowStepsAsideWhileAskingAndComesBackAfterTheChoice) {

@@ -1,6 +1,7 @@
 // A human ruler asked to send generals into a battle, clicked through the request's state and general
 // dialogs on the demo layouts: Back starts the request over, No to the refusal keeps the dialog, busy
 // generals of a joint attack cannot be ticked, and the two requests allow four and five generals.
+#include "app/PresentedFrame.h"
 #include "app/screen/LayoutSlots.h"
 #include "commands/info/DemoGame.h"
 #include "commands/requests/CBattleHelpCountryDialog.h"
@@ -228,6 +229,46 @@ TEST_F(HelpRequestsGl, FiveGeneralsMayJoinAJointAttackAndFourAnAllysDefence) {
         for (size_t i = 0; i < c.allowed; ++i)
             EXPECT_EQ(dialog.GetPositions()[i], i);
     }
+}
+
+// A ticked row shows its mark in the check column, drawn on the screen; an unticked row shows none.
+TEST_F(HelpRequestsGl, ATickedRowShowsItsMarkOnTheScreen) {
+    const std::vector<SGeneralData*> candidates = ServingGenerals(3);
+    ASSERT_GE(candidates.size(), 2u);
+    commands::CBattleHelpGeneralDialog dialog(*game, commands::EHelpRequest::Together, game->Country(0), candidates);
+    bool tickedMarkShown = false;
+    bool untickedMarkShown = true;
+    uint32_t ticked = 0;
+    uint32_t unticked = 0;
+    CScript script(ui, {
+        {kHelpGeneralSlot, [&] { ui.ClickPane(kHelpGeneralSlot, "NLIST_ROW_00"); }},
+        {kHelpGeneralSlot, [&] {
+             tickedMarkShown = ui.IsPaneVisible(kHelpGeneralSlot, "NLIST_ROW_00_MARK");
+             untickedMarkShown = ui.IsPaneVisible(kHelpGeneralSlot, "NLIST_ROW_01_MARK");
+             SPaneRect on{};
+             SPaneRect off{};
+             const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(ui.Screens(), [] {}, 2000);
+             if (frame.size() == size_t{1280} * 720 && ui.Screens().GetPaneRect(kHelpGeneralSlot, "NLIST_ROW_00_MARK", &on) &&
+                 ui.Screens().GetPaneRect(kHelpGeneralSlot, "NLIST_ROW_01_CHECK", &off)) {
+                 const auto at = [&](const SPaneRect& r) {
+                     return frame[static_cast<size_t>((r.top + r.bottom) / 2) * 1280 + static_cast<size_t>((r.left + r.right) / 2)] &
+                            0xFFFFFFu;
+                 };
+                 ticked = at(on);
+                 unticked = at(off);
+             }
+             ui.ClickPane(kHelpGeneralSlot, "BTN_CANCEL");
+         }},
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(tickedMarkShown);
+    EXPECT_FALSE(untickedMarkShown);
+    // The mark's own colour (the layout's ffe0c040, drawn as red 40, green c0, blue e0), where the empty box
+    // of the next row is dark.
+    constexpr uint32_t kDrawnMark = 0x40c0e0;
+    EXPECT_TRUE(test_support::ColourNear(ticked, kDrawnMark, 24)) << std::hex << ticked;
+    EXPECT_FALSE(test_support::ColourNear(unticked, kDrawnMark, 24)) << std::hex << unticked;
 }
 
 }  // namespace

@@ -1,13 +1,20 @@
 // The war result screen on the demo layouts: it closes on a click (stopping the sounds), on its timer after
-// the message time, and when its result music ends; a right click does not close it.
+// the message time, and when its result music ends; a right click does not close it. The battle result
+// fades in over half a second of the test clock; the event layout shows at once.
+#include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "commands/war/CWarEndDialog.h"
 #include "orvik_plume/CUserException.h"
 #include "platform/base/Clock.h"
 #include "sound/IGameSoundService.h"
+#include "engine/scl/CPaneBase.h"
+#include "engine/scl/PaneRecords.h"
 #include "support/UiDriver.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -108,6 +115,66 @@ TEST(WarEndDialogGl, ClosesOnAClickOnItsTimerAndAtTheEndOfItsMusic) {
             EXPECT_LT(closedAt, 80) << c.name;
             break;
         }
+    }
+}
+
+// The alpha the slot's layout is drawn with (255 when it has no alpha control).
+int LayoutAlpha(test_support::UiDriver& ui, int32_t slot) {
+    plume::scl::CPaneBase* control = ui.Screens().FindPane(slot, "AlphaCtrl");
+    const plume::scl::S_PANE_MATERIAL* material = control != nullptr ? control->GetMaterial(0) : nullptr;
+    return material != nullptr ? material->alpha : 255;
+}
+
+TEST(WarEndDialogGl, TheBattleResultFadesInOverHalfASecondAndTheEventLayoutShowsAtOnce) {
+    struct SCase {
+        const char* name;
+        uint8_t layoutKind;
+        int32_t slot;
+        bool fades;
+    };
+    const SCase cases[] = {
+        {"battle result", 1, LAYOUT_BTLRESULT, true},
+        {"event layout", 0, LAYOUT_EVENT_NEW, false},
+    };
+    test_support::UiDriver ui;  // 16 ms of the test clock a frame
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        commands::SWarResultInfo info = LostBattle();
+        info.layoutKind = c.layoutKind;
+        info.music = -1;
+        commands::SWarEndServices services;
+        services.screens = &ui.Screens();
+        services.now = [] { return platform::MillisecondsSinceStart(); };
+        services.messageWaitMs = 60000;
+        CWarEndDialog dialog(info, services);
+        const int start = ui.Frames();
+        std::vector<int> alphas;
+        ui.onFrame = [&](int frame) {
+            const int f = frame - start;
+            if (ui.IsLayoutVisible(c.slot))
+                alphas.push_back(LayoutAlpha(ui, c.slot));
+            if (f == 50)
+                ui.ClickAt(640, 360);
+            if (f > 300)
+                orvik_plume::ThrowUserException();
+        };
+        EXPECT_EQ(dialog.DoModal(), orvik_plume::IDOK);
+        ui.onFrame = nullptr;
+        ASSERT_GT(alphas.size(), 40u);
+        if (!c.fades) {
+            EXPECT_EQ(alphas.front(), 255);
+            continue;
+        }
+        // 500 ms at 16 ms a frame: about 31 frames on the way up, evenly, and full once it is over.
+        EXPECT_LT(alphas.front(), 32);
+        const auto full = std::find(alphas.begin(), alphas.end(), 255);
+        ASSERT_NE(full, alphas.end());
+        const auto rising = full - alphas.begin();
+        EXPECT_GE(rising, 29);
+        EXPECT_LE(rising, 33);
+        EXPECT_TRUE(std::is_sorted(alphas.begin(), full + 1));
+        EXPECT_TRUE(std::all_of(full, alphas.end(), [](int a) { return a == 255; }));
     }
 }
 

@@ -1,0 +1,121 @@
+// What the rules show on the program's screens, on the demo layouts: a disaster or riot message stays with
+// its second text as caption until the rules close it, the other kinds close by themselves after the message
+// time, and a new message first closes one still shown; the ending of a destroyed ruler is played through
+// and its slot hidden afterwards.
+#include "app/screen/CScreenManager.h"
+#include "app/screen/LayoutSlots.h"
+#include "commands/info/DemoGame.h"
+#include "commands/services/CScreenRulesPresenter.h"
+#include "game/CRunningGame.h"
+#include "orvik_plume/CUserException.h"
+#include "support/UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(RulesPresenterScreensGl, StayingKindsWaitForTheRulesToCloseThemAndTheOthersCloseOnTheirTime) {
+    infotest::ScopedGameHeap heap;
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    std::unique_ptr<CRunningGame> game = infotest::MakeDemoGame();
+    ASSERT_NE(game, nullptr);
+    // The message time is counted in whole seconds.
+    constexpr uint32_t kWaitMs = 2000;
+    CScreenFrameworkHost::SGameQueries queries;
+    queries.messageWaitMs = [] { return kWaitMs; };
+    ui.Host().SetGameQueries(queries);
+    CScreenRulesPresenter presenter(*game, ui.Screens(), ui.sound);
+
+    struct SCase {
+        const char* name;
+        int kind;
+        bool stays;
+    };
+    const SCase cases[] = {
+        {"a riot (kind 3) stays", 3, true},
+        {"a flood (kind 1) stays", 1, true},
+        {"a new ruler (kind 8) closes on its time", 8, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string shownText;
+        int shownAt = -1;
+        int frames = 0;
+        ui.onFrame = [&](int) {
+            ++frames;
+            if (shownAt < 0 && ui.IsLayoutVisible(LAYOUT_EVENT_NEW)) {
+                shownAt = frames;
+                shownText = ui.PaneText(LAYOUT_EVENT_NEW, "ST_MESSAGE");
+            }
+            if (frames > 400)
+                orvik_plume::ThrowUserException();
+        };
+        presenter.ShowEventDialog(c.kind, 18, "The people rise.", "Order must be restored.");
+        EXPECT_EQ(shownText, "The people rise.");
+        // 2 s at 16 ms a frame.
+        EXPECT_GE(frames, shownAt + static_cast<int>(kWaitMs / 16) - 5);
+        EXPECT_EQ(ui.IsLayoutVisible(LAYOUT_EVENT_NEW), c.stays);
+        if (c.stays) {
+            EXPECT_EQ(ui.PaneText(LAYOUT_EVENT_NEW, "ST_MESSAGE"), "Order must be restored.");
+            EXPECT_FALSE(ui.IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW)) << "the command panels give way";
+            // The rules go on while it stays: frames pass and it is still there.
+            for (int i = 0; i < 20; ++i)
+                ui.Frame();
+            EXPECT_TRUE(ui.IsLayoutVisible(LAYOUT_EVENT_NEW));
+        }
+        presenter.CloseEventDialog();
+        ui.onFrame = nullptr;
+        EXPECT_FALSE(ui.IsLayoutVisible(LAYOUT_EVENT_NEW));
+    }
+
+    // A message shown while a staying one is up replaces it.
+    ui.onFrame = [&](int frame) {
+        if (frame > 2000)
+            orvik_plume::ThrowUserException();
+    };
+    presenter.ShowEventDialog(3, 18, "First.", "First caption.");
+    ASSERT_TRUE(ui.IsLayoutVisible(LAYOUT_EVENT_NEW));
+    presenter.ShowEventDialog(4, 14, "Second.", "Second caption.");
+    EXPECT_TRUE(ui.IsLayoutVisible(LAYOUT_EVENT_NEW));
+    EXPECT_EQ(ui.PaneText(LAYOUT_EVENT_NEW, "ST_MESSAGE"), "Second caption.");
+    presenter.CloseEventDialog();
+    EXPECT_FALSE(ui.IsLayoutVisible(LAYOUT_EVENT_NEW));
+    ui.onFrame = nullptr;
+}
+
+TEST(RulesPresenterScreensGl, TheEndingOfADestroyedRulerPlaysWithHisNameAndLeavesItsSlotHidden) {
+    infotest::ScopedGameHeap heap;
+    test_support::UiDriver ui(500);  // half a second a frame: the ending's waits pass in a few frames
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    std::unique_ptr<CRunningGame> game = infotest::MakeDemoGame();
+    ASSERT_NE(game, nullptr);
+    CScreenRulesPresenter presenter(*game, ui.Screens(), ui.sound);
+    const SInfluenceData saved = *game->Influence(0);
+    ASSERT_NE(saved.ruler, nullptr);
+    bool shown = false;
+    std::string speaker;
+    int frames = 0;
+    ui.onFrame = [&](int) {
+        if (++frames > 600)
+            orvik_plume::ThrowUserException();
+        if (!ui.IsLayoutVisible(LAYOUT_ENDING))
+            return;
+        shown = true;
+        if (ui.IsPaneVisible(LAYOUT_ENDING, "TXT_BUSHOU_NAME"))
+            speaker = ui.PaneText(LAYOUT_ENDING, "TXT_BUSHOU_NAME");
+        // The player clicks on through the windows.
+        if (frames % 4 == 0 && !ui.InputPending())
+            ui.ClickAt(640, 360);
+    };
+    presenter.ShowEnding(EEndingKind::Destroyed, 0, &saved, 215);
+    ui.onFrame = nullptr;
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(speaker, saved.ruler->name);
+    EXPECT_FALSE(ui.IsLayoutVisible(LAYOUT_ENDING));
+    EXPECT_LT(frames, 600);
+}
+
+}  // namespace
