@@ -4,7 +4,6 @@
 
 namespace commands {
 
-// Partial: its layout is not in the demo data yet (the diplomacy commands that open it are not built).
 // The ruler page of the diplomacy wizards (layout MOVE_KUNSYU): rulers by the list's flags; choosing a row
 // goes on to the next page.
 class CKingPage : public orvik_plume::CPropertyPage {

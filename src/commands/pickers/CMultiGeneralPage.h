@@ -8,7 +8,6 @@
 
 namespace commands {
 
-// Partial: its layout (MOVE_BUSYOU_MUL, with the check column) is not in the demo data yet.
 // The page that picks several generals (layout MOVE_BUSYOU_MULTI): rows are ticked up to a maximum; Next
 // is enabled while at least one is ticked and hands over the ticked candidates' positions in candidate
 // order.

@@ -4,7 +4,6 @@
 
 namespace commands {
 
-// Partial: its layout is not in the demo data yet (the diplomacy commands that open it are not built).
 // The single-step ruler choice (layout KUNSYU): the rulers of the list's flags; choosing a row ends the
 // dialog with IDOK and the ruler's influence.
 class CRulerChoiceDialog : public orvik_plume::CDialog {
