@@ -44,7 +44,7 @@ bool MoveFileAside(const std::filesystem::path& folder, const std::string& name)
 
 CSaveLoadWorker::CSaveLoadWorker(CSaveDataManager& manager) : m_manager(manager) {}
 
-CSaveLoadWorker::~CSaveLoadWorker() { End(); }
+CSaveLoadWorker::~CSaveLoadWorker() { Stop(); }
 
 std::filesystem::path CSaveLoadWorker::GetKindFolder(int32_t kind) {
     const std::filesystem::path save = GetSaveFolderPath();
@@ -78,8 +78,6 @@ std::string CSaveLoadWorker::GetKindFileName(int32_t kind, int32_t slot) const {
 
 void CSaveLoadWorker::Begin() {
     End();
-    m_state = -1;
-    m_slotNumber = -1;
     m_readSize = 0;
     m_fileFound = false;
     m_fault = ESaveFileFault::NONE;
@@ -87,14 +85,24 @@ void CSaveLoadWorker::Begin() {
         std::lock_guard<std::mutex> guard(m_lock);
         m_action = ACTION_NONE;
         m_running = false;
-        m_quit = false;
         m_result = false;
     }
-    m_thread = std::thread([this] { ThreadMain(); });
-    pthread_setname_np(m_thread.native_handle(), "CWINSaveLoad");
+    // The thread is started by the first job and then waits for the next: starting and naming a thread for
+    // every job was a good part of a save's time.
+    if (!m_thread.joinable()) {
+        m_thread = std::thread([this] { ThreadMain(); });
+        pthread_setname_np(m_thread.native_handle(), "CWINSaveLoad");
+    }
+    if (!m_syncThread.joinable())
+        m_syncThread = std::thread([this] { FolderSyncMain(); });
 }
 
 void CSaveLoadWorker::End() {
+    m_state = -1;
+    m_slotNumber = -1;
+}
+
+void CSaveLoadWorker::Stop() {
     if (m_thread.joinable()) {
         {
             std::lock_guard<std::mutex> guard(m_lock);
@@ -103,8 +111,40 @@ void CSaveLoadWorker::End() {
         m_wake.notify_all();
         m_thread.join();
     }
-    m_state = -1;
-    m_slotNumber = -1;
+    if (m_syncThread.joinable()) {
+        {
+            std::lock_guard<std::mutex> guard(m_syncLock);
+            m_syncQuit = true;
+        }
+        m_syncWake.notify_all();
+        m_syncThread.join();
+    }
+    End();
+}
+
+void CSaveLoadWorker::RequestFolderSync(const std::filesystem::path& folder) {
+    {
+        std::lock_guard<std::mutex> guard(m_syncLock);
+        if (std::find(m_foldersToSync.begin(), m_foldersToSync.end(), folder) == m_foldersToSync.end())
+            m_foldersToSync.push_back(folder);
+    }
+    m_syncWake.notify_all();
+}
+
+void CSaveLoadWorker::FolderSyncMain() {
+    std::unique_lock<std::mutex> lock(m_syncLock);
+    for (;;) {
+        m_syncWake.wait(lock, [this] { return m_syncQuit || !m_foldersToSync.empty(); });
+        // The worker's end still syncs what is pending.
+        if (m_foldersToSync.empty())
+            return;
+        std::vector<std::filesystem::path> folders;
+        folders.swap(m_foldersToSync);
+        lock.unlock();
+        for (const std::filesystem::path& folder : folders)
+            SyncDocumentFolder(folder);
+        lock.lock();
+    }
 }
 
 void CSaveLoadWorker::Post(const SSaveLoadRequest& request) {
@@ -206,7 +246,10 @@ bool CSaveLoadWorker::WriteFile() {
         // ("_old") is never that of the copy each save keeps of the file it replaces ("_prev").
         if (!DocumentFileExists(folder, name, nullptr))
             return true;
-        return CopyDocumentFile(folder, name, name + "_old");
+        if (!CopyDocumentFile(folder, name, name + "_old"))
+            return false;
+        RequestFolderSync(folder);
+        return true;
     }
     if (m_request.keepAside && !MoveFileAside(folder, name))
         return false;
@@ -219,7 +262,10 @@ bool CSaveLoadWorker::WriteFile() {
     else if (kind == SAVE_DATA_USER_SCENARIO)
         m_manager.FillScenarioSummary(header.summary);
     const std::vector<uint8_t> file = BuildSaveFile(header, m_request.payload, m_request.size, m_request.key);
-    return WriteSaveFile(folder, name, file);
+    if (!WriteSaveFile(folder, name, file))
+        return false;
+    RequestFolderSync(folder);
+    return true;
 }
 
 bool CSaveLoadWorker::ReadFile() {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class CSaveDataManager;
 
@@ -33,8 +34,9 @@ struct SSaveLoadRequest {
 };
 
 // The one place where save data meets the disk. Reads, writes and deletes run on the worker thread
-// "CWINSaveLoad", which exists only during a job; the main thread polls the state machine meanwhile and
-// touches neither the request nor the payload until the worker is done.
+// "CWINSaveLoad", started by the first job and joined when the worker goes; between jobs it waits. The main
+// thread polls the state machine meanwhile and touches neither the request nor the payload until the worker
+// is done.
 class CSaveLoadWorker {
 public:
     explicit CSaveLoadWorker(CSaveDataManager& manager);
@@ -42,13 +44,13 @@ public:
     CSaveLoadWorker(const CSaveLoadWorker&) = delete;
     CSaveLoadWorker& operator=(const CSaveLoadWorker&) = delete;
 
-    // Starts the worker thread for one job.
+    // Readies the worker for one job (starting its thread for the first).
     void Begin();
     // Takes the request and sets the first state from its operation.
     void Post(const SSaveLoadRequest& request);
     // One step of the state machine; true once the job has finished.
     bool Poll();
-    // Stops and joins the worker thread; state -1.
+    // Ends the job; state -1. The thread waits for the next job.
     void End();
 
     int32_t GetState() const { return m_state; }
@@ -80,6 +82,13 @@ public:
 private:
     enum EAction { ACTION_NONE = -1, ACTION_READ = 0, ACTION_WRITE = 1, ACTION_DELETE = 2 };
     void ThreadMain();
+    // Stops and joins the worker thread (when the worker goes), after the folders still to be synced are;
+    // state -1.
+    void Stop();
+    // A written file's folder is synced (the rename made durable) by its own thread, so that the job's result
+    // does not wait for it; the next write goes on meanwhile.
+    void RequestFolderSync(const std::filesystem::path& folder);
+    void FolderSyncMain();
     void Wake(EAction action);
     bool IsWorkerIdle() const;
 
@@ -98,4 +107,10 @@ private:
     bool m_quit = false;
     bool m_result = false;
     std::thread m_thread;
+
+    std::mutex m_syncLock;
+    std::condition_variable m_syncWake;
+    std::vector<std::filesystem::path> m_foldersToSync;
+    bool m_syncQuit = false;
+    std::thread m_syncThread;
 };

@@ -148,5 +148,5 @@ bool WriteSaveFile(const std::filesystem::path& folder, std::string_view name, c
     if (DocumentFileExists(folder, name, nullptr) &&
         !KeepDocumentFileAs(folder, name, std::string(name).append(SAVE_BACKUP_SUFFIX)))
         return false;
-    return WriteDocumentFile(folder, name, bytes.data(), bytes.size());
+    return WriteDocumentFileLeavingFolderUnsynced(folder, name, bytes.data(), bytes.size());
 }

@@ -83,5 +83,6 @@ inline constexpr std::string_view SAVE_BACKUP_SUFFIX = "_prev";
 
 // Writes a save file so that it cannot be lost: an existing file is first kept as "<name>_prev", then the
 // new bytes replace it atomically (temporary file, flushed, renamed). False when anything fails; the old file
-// is then left whole.
+// is then left whole. The folder is left unsynced: the caller syncs it (SyncDocumentFolder) to make the
+// rename durable.
 bool WriteSaveFile(const std::filesystem::path& folder, std::string_view name, const std::vector<uint8_t>& bytes);

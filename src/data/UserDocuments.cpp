@@ -7,6 +7,9 @@
 #include "platform/settings/UserFolders.h"
 
 #include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <string>
 #include <system_error>
 
@@ -148,6 +151,43 @@ bool WriteDocumentFile(const std::filesystem::path& folder, std::string_view nam
     if (path.empty() || (data == nullptr && size != 0) || !EnsureUserFolder(folder))
         return false;
     return platform::WriteFileAtomically(path.string(), data, size) == platform::ERROR_SUCCESS;
+}
+
+bool WriteDocumentFileLeavingFolderUnsynced(const std::filesystem::path& folder, std::string_view name,
+                                            const void* data, size_t size) {
+    const std::filesystem::path path = DocumentPath(folder, name);
+    if (path.empty() || (data == nullptr && size != 0) || !EnsureUserFolder(folder))
+        return false;
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    platform::File file;
+    bool ok = file.Open(temporary.string(), platform::FILE_ACCESS_WRITE, platform::FileCreation::CreateAlways) ==
+              platform::ERROR_SUCCESS;
+    size_t done = 0;
+    ok = ok && file.WriteAt(0, data, size, &done) == platform::ERROR_SUCCESS && done == size &&
+         file.Flush() == platform::ERROR_SUCCESS;
+    ok = file.Close() && ok;
+    std::error_code error;
+    if (ok)
+        std::filesystem::rename(temporary, path, error);
+    if (!ok || error) {
+        // A folder in the temporary's place is not removed: it was not made here.
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(temporary, error)))
+            std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+bool SyncDocumentFolder(const std::filesystem::path& folder) {
+    if (folder.empty() || !folder.is_absolute())
+        return false;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 bool CopyDocumentFile(const std::filesystem::path& folder, std::string_view from, std::string_view to) {

@@ -50,5 +50,12 @@ bool KeepDocumentFileAs(const std::filesystem::path& folder, std::string_view fr
 // Replaces the file atomically (temporary file beside it, flushed, renamed over it); the folder is made when
 // missing. False when anything fails: the old file is then left whole.
 bool WriteDocumentFile(const std::filesystem::path& folder, std::string_view name, const void* data, size_t size);
+// As WriteDocumentFile, but the folder is not synced after the rename: under its name the file is always
+// whole (the old one or the new one), and the rename becomes durable once the folder is synced
+// (SyncDocumentFolder), which the caller may do off its own critical path.
+bool WriteDocumentFileLeavingFolderUnsynced(const std::filesystem::path& folder, std::string_view name,
+                                            const void* data, size_t size);
+// Makes the renames and links done in the folder durable; false when the folder cannot be synced.
+bool SyncDocumentFolder(const std::filesystem::path& folder);
 // True when the file was deleted.
 bool DeleteDocumentFile(const std::filesystem::path& folder, std::string_view name);

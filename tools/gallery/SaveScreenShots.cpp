@@ -48,6 +48,23 @@ void FillSampleSlots(savestest::FakeSaveSlots& slots) {
     slots.Use(9, "Autumn", "1563\x94\x4e" "9\x8c\x8e", "Arven", "2026/12/15 10:30");
 }
 
+// The sample slots with the dialogs' cover shown on the stage's screens, as the program shows it.
+class CCoveredSampleSlots : public savestest::FakeSaveSlots {
+public:
+    explicit CCoveredSampleSlots(CGalleryStage& stage) : m_stage(stage) { FillSampleSlots(*this); }
+    void ShowCover(int32_t slot) override {
+        FakeSaveSlots::ShowCover(slot);
+        m_stage.Screens().ShowCover(slot);
+    }
+    void HideCover() override {
+        FakeSaveSlots::HideCover();
+        m_stage.Screens().HideCover();
+    }
+
+private:
+    CGalleryStage& m_stage;
+};
+
 }  // namespace save_shots
 
 std::vector<SGalleryEntry> SaveScreenEntries() {
@@ -56,16 +73,14 @@ std::vector<SGalleryEntry> SaveScreenEntries() {
         {"save_dialog",
          [](CGalleryStage& s) {
              CGalleryMessages messages(s);
-             savestest::FakeSaveSlots slots;
-             save_shots::FillSampleSlots(slots);
+             save_shots::CCoveredSampleSlots slots(s);
              commands::CSaveGameDialog dialog(slots);
              s.ShootModal(dialog, "save_dialog", LAYOUT_SAVE_LOAD);
          }},
         {"load_dialog",
          [](CGalleryStage& s) {
              CGalleryMessages messages(s);
-             savestest::FakeSaveSlots slots;
-             save_shots::FillSampleSlots(slots);
+             save_shots::CCoveredSampleSlots slots(s);
              commands::CLoadGameDialog dialog(slots);
              s.ShootModal(dialog, "load_dialog", LAYOUT_SAVE_LOAD);
          }},

@@ -15,6 +15,7 @@ public:
     explicit CLoadGameDialog(ISaveSlots& slots);
 
     bool OnInitDialog() override;
+    void OnDestroy() override;
     void DoDataExchange(orvik_plume::CDataExchange* pDX) override;
     void OnSelChange(int32_t id) override;
     void OnHeaderClick(int32_t id, int32_t column) override;

@@ -87,6 +87,10 @@ void CProgramSaveSlots::ReleaseFaceTextures() { m_screens.ReleaseFaceTextures();
 
 void CProgramSaveSlots::ShowCommentMask(bool show) { m_screens.ShowMaskLayout(LAYOUT_FULL_BLACK_MASK_02, show); }
 
+void CProgramSaveSlots::ShowCover(int32_t slot) { m_screens.ShowCover(slot); }
+
+void CProgramSaveSlots::HideCover() { m_screens.HideCover(); }
+
 int32_t CProgramSaveSlots::GameYear() { return m_game.calendar.year; }
 
 int32_t CProgramSaveSlots::GameMonth() { return m_game.calendar.month + 1; }

@@ -30,6 +30,8 @@ public:
     void SetGameModified(bool modified) override;
     void ReleaseFaceTextures() override;
     void ShowCommentMask(bool show) override;
+    void ShowCover(int32_t slot) override;
+    void HideCover() override;
     int32_t GameYear() override;
     int32_t GameMonth() override;
     std::string RulerName() override;

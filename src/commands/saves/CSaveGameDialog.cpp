@@ -53,9 +53,15 @@ bool CSaveGameDialog::OnInitDialog() {
     SetPaneText("MSG_BOX_TXT", GetMessageText(1927));
     SetPaneText("BTN_CANCEL_TXT", GetMessageText(1765));
     SetPaneImage("MSG_BASE", 0);
-    // Partial: the cover under the dialog's slot and the rows' text format come with the screens' cover.
+    m_slots.ShowCover(GetLayoutSlot());
+    FitSlotRowTexts(GetLayoutSlot());
     m_list.FillSlots(true);
     return true;
+}
+
+void CSaveGameDialog::OnDestroy() {
+    m_slots.HideCover();
+    CDialog::OnDestroy();
 }
 
 void CSaveGameDialog::OnHeaderClick(int32_t id, int32_t column) {

@@ -24,6 +24,7 @@ public:
     explicit CSaveGameDialog(ISaveSlots& slots, AskOverwrite ask = {}, AskComment comment = {});
 
     bool OnInitDialog() override;
+    void OnDestroy() override;
     void DoDataExchange(orvik_plume::CDataExchange* pDX) override;
     void OnSelChange(int32_t id) override;
     void OnHeaderClick(int32_t id, int32_t column) override;

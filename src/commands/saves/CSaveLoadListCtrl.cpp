@@ -1,6 +1,9 @@
 #include "commands/saves/CSaveLoadListCtrl.h"
 
 #include "app/util/MessageTable.h"
+#include "engine/scl/CPaneBase.h"
+#include "engine/scl/TextStyle.h"
+#include "orvik_plume/IPaneScreen.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +15,8 @@ namespace {
 
 constexpr uint32_t kEmptyCommentLine = 233;
 constexpr uint32_t kNoTextLine = 1763;
+constexpr int kVisibleSlotRows = 11;
+constexpr int32_t kShrinkToFitKeepHeight = 2;
 
 struct SSortContext {
     const CSaveLoadListCtrl* list;
@@ -173,6 +178,22 @@ std::vector<int32_t> CSaveLoadListCtrl::RowSlots() const {
     for (int32_t row = 0; row < GetItemCount(); ++row)
         slots.push_back(static_cast<int32_t>(GetItemData(row)));
     return slots;
+}
+
+void FitSlotRowTexts(int32_t slot) {
+    orvik_plume::IPaneScreen* screen = orvik_plume::GetPaneScreen();
+    if (screen == nullptr)
+        return;
+    for (int row = 0; row < kVisibleSlotRows; ++row) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "NLIST_ROW_TXT_SAVE_%03d", row);
+        plume::scl::CPaneBase* pane = screen->FindPane(slot, name);
+        plume::scl::S_TEXT_STYLE* style = pane != nullptr ? pane->GetTextStyle() : nullptr;
+        if (style == nullptr)
+            continue;
+        screen->InvalidateSlot(slot);
+        style->fitMode = kShrinkToFitKeepHeight;
+    }
 }
 
 }  // namespace commands

@@ -54,4 +54,8 @@ private:
     bool m_reversed = false;
 };
 
+// The save and load dialogs' 11 visible row texts ("NLIST_ROW_TXT_SAVE_000" to "_010" of the slot's layout)
+// shrink a text that is too wide for its box instead of cutting it; a layout without them is left alone.
+void FitSlotRowTexts(int32_t slot);
+
 }  // namespace commands

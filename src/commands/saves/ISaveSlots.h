@@ -40,6 +40,9 @@ public:
     virtual void ReleaseFaceTextures() = 0;
     // The dark mask shown behind the comment dialog.
     virtual void ShowCommentMask(bool show) = 0;
+    // The cover that dims what lies under a dialog's layout slot, and its removal.
+    virtual void ShowCover(int32_t slot) = 0;
+    virtual void HideCover() = 0;
 
     // The running game's texts for a header: its date (year, month 1..12), its ruler's name (empty: none)
     // and its scenario's name; the local time now.

@@ -18,6 +18,7 @@
 #include "commands/kit/CommandReport.h"
 #include "commands/kit/CommandText.h"
 #include "commands/personnel/PersonnelCommands.h"
+#include "commands/saves/LoadFromTurn.h"
 #include "commands/view/CDlgMainSubCommand.h"
 #include "commands/view/CommandIds.h"
 #include "commands/view/MenuChecks.h"
@@ -294,6 +295,10 @@ void COrvikView::RunCommand(int32_t id) {
     case ID_CMD_NEW_GAME: OnBackToTitle(); return;
     case ID_CMD_ADVICE: OnAdvice(); return;
     case ID_CMD_SAVE: OnSave(); return;
+    case ID_CMD_LOAD_GAME:
+        m_game.Presenter().PlaySe(kSeCommandOpen);
+        RunLoadFromTurn(m_game, m_screens, VIEW_COMMAND);
+        return;
     case ID_CMD_SETTINGS:
         m_game.Presenter().PlaySe(kSeCommandOpen);
         ExecuteCommand(::ID_CMD_SETTINGS, 0);
@@ -316,8 +321,7 @@ void COrvikView::RunCommand(int32_t id) {
             m_dispatch.SetPendingSubMenu(InfoResultSubMenu(id, result, m_otherCountryInfo != 0));
             return;
         }
-        // Partial: the handlers of the other commands come with their own screens. The misc menu's Load
-        // still gets this notice: a load in the middle of the rulers' pass needs the month unwound first.
+        // Partial: the handlers of the other commands come with their own screens.
         ShowNotBuilt();
         return;
     }

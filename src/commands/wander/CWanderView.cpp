@@ -14,6 +14,7 @@
 #include "commands/kit/CommandQuestions.h"
 #include "commands/kit/CommandReport.h"
 #include "commands/kit/CommandText.h"
+#include "commands/saves/LoadFromTurn.h"
 #include "commands/view/CDlgMainSubCommand.h"
 #include "commands/view/CommandIds.h"
 #include "commands/wander/CWanderMoveWizard.h"
@@ -321,9 +322,13 @@ void CWanderView::RunSubMenu(int32_t slot) {
             ExecuteCommand(::ID_CMD_RETURN_TO_TITLE, 0);
         break;
     case ID_CMD_EXIT: OnAppExit(); break;
+    case ID_CMD_LOAD_GAME:
+        // A loaded game takes over once the wanderer's turn has unwound; his menu is not restored for it.
+        if (RunLoadFromTurn(m_game, m_screens, VIEW_WANDER))
+            return;
+        break;
     default:
-        // Partial: handing the wanderer to the computer (the ruler choice) and loading in the middle of his
-        // turn are not built yet.
+        // Partial: handing the wanderer to the computer (the ruler choice) is not built yet.
         ShowNotice(m_game, NotBuiltYetText());
         break;
     }

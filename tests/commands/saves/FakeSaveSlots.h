@@ -51,6 +51,8 @@ public:
     void SetGameModified(bool value) override { modified = value; }
     void ReleaseFaceTextures() override { ++faceReleases; }
     void ShowCommentMask(bool show) override { maskShown = show; }
+    void ShowCover(int32_t slot) override { coverSlot = slot; }
+    void HideCover() override { coverSlot = -1; }
     int32_t GameYear() override { return year; }
     int32_t GameMonth() override { return month; }
     std::string RulerName() override { return ruler; }
@@ -71,6 +73,7 @@ public:
     bool modified = true;
     int faceReleases = 0;
     bool maskShown = false;
+    int32_t coverSlot = -1;  // the slot the cover lies under; -1 when hidden
     int32_t year = 200;
     int32_t month = 3;
     std::string ruler = "Ruler";

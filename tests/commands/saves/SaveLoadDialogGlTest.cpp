@@ -1,7 +1,9 @@
 // The save and load dialogs on the demo layouts, clicked as a user does: a save asks for its comment and
 // writes the slot; a save that cannot be written says so and changes nothing; a load takes only used slots
 // and stays open after a failed read; the slot list sorts by a clicked column and back.
+#include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
+#include "engine/scl/CPaneBase.h"
 #include "commands/info/DemoGame.h"
 #include "commands/saves/CLoadGameDialog.h"
 #include "commands/saves/CSaveGameCommentDialog.h"
@@ -211,6 +213,62 @@ TEST(LoadDialogGl, OnlyUsedSlotsLoadAndAFailedReadKeepsTheDialog) {
     EXPECT_EQ(slots.errors, std::vector<uint32_t>{CLoadGameDialog::kLoadFailedCode});
     EXPECT_EQ(slots.loadedName, "Third");
     EXPECT_EQ(slots.faceReleases, 1);
+}
+
+// The slots with the dialogs' cover laid on the driver's screens, as the program lays it.
+class CoveredSaveSlots : public FakeSaveSlots {
+public:
+    explicit CoveredSaveSlots(CScreenManager& screens) : m_screens(screens) {}
+    void ShowCover(int32_t slot) override {
+        FakeSaveSlots::ShowCover(slot);
+        m_screens.ShowCover(slot);
+    }
+    void HideCover() override {
+        FakeSaveSlots::HideCover();
+        m_screens.HideCover();
+    }
+
+private:
+    CScreenManager& m_screens;
+};
+
+TEST(SaveLoadDialogsGl, TheCoverDimsWhatLiesUnderTheDialogUntilItCloses) {
+    infotest::ScopedGameHeap heap;
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    CScreenManager& screens = ui.Screens();
+    plume::scl::CPaneBase* cover = screens.FindPane(LAYOUT_ROOT_LAYOUT, "Cover");
+    ASSERT_NE(cover, nullptr);
+    struct SCase {
+        const char* name;
+        bool save;
+        bool loads;  // the load dialog ends by loading slot 3 (else by Cancel)
+    };
+    for (const SCase& c : {SCase{"save, cancelled", true, false}, SCase{"load, cancelled", false, false},
+                           SCase{"load, loaded", false, true}}) {
+        CoveredSaveSlots slots(screens);
+        slots.Use(2, "Third");
+        CSaveGameDialog save(slots);
+        CLoadGameDialog load(slots);
+        orvik_plume::CDialog& dialog = c.save ? static_cast<orvik_plume::CDialog&>(save) : load;
+        bool shownWhileOpen = false;
+        float depthWhileOpen = -1.0f;
+        const int start = ui.Frames();
+        ui.onFrame = [&](int pump) {
+            const int frame = pump - start;
+            if (frame == 10) {
+                shownWhileOpen = cover->IsVisible();
+                depthWhileOpen = cover->GetTranslation()[2];
+                ui.ClickPane(kListSlot, c.loads ? "NLIST_ROW_02" : "BTN_CANCEL");
+            }
+            GiveUpAfter(frame, 200);
+        };
+        dialog.DoModal();
+        EXPECT_TRUE(shownWhileOpen) << c.name;
+        EXPECT_EQ(depthWhileOpen, screens.GetSlot(kListSlot).depth) << c.name << ": under the dialog, not over it";
+        EXPECT_FALSE(cover->IsVisible()) << c.name << ": the cover goes with the dialog";
+        EXPECT_EQ(slots.reads, c.loads ? 1 : 0) << c.name;
+    }
 }
 
 TEST(SaveLoadListGl, ColumnClicksSortAndReverse) {

@@ -1,0 +1,311 @@
+// The whole program, in-process and headless: a new game on the demo data is saved into slot 5, played on
+// into the next month, and then loaded back from the misc menu's Load in the middle of that month's turn.
+// The saved game takes over from the running turn: the command view shows the saved date again, and the
+// game state the program runs on is the one that was saved (a digest of the whole state, records included).
+#include "app/program/CProgramQuestionDialogs.h"
+#include "app/program/ProgramMain.h"
+#include "app/screen/CScreenHostInstallation.h"
+#include "app/util/AppStrings.h"
+#include "commands/services/CProgramCampaign.h"
+#include "commands/services/CProgramCommandScreens.h"
+#include "data/CGameDataServices.h"
+#include "data/CProgramContentScan.h"
+#include "data/CSaveDataManager.h"
+#include "game/CRunningGame.h"
+#include "game/CRunningGameSaveSide.h"
+#include "game/CTitleScenarioChoice.h"
+#include "game/GameImages.h"
+#include "orvik_plume/CCommonNotifyMessageDialog.h"
+#include "orvik_plume/CCommonYesNoSafeDialog.h"
+#include "support/HeadlessProgramPlatform.h"
+#include "support/TempFolder.h"
+#include "e2e/ProgramUser.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+using program_user::PaneCentre;
+using program_user::PaneText;
+using program_user::PushClick;
+using program_user::Shown;
+
+// FNV-1a over the game state as a save carries it, without the slot's header.
+uint64_t InTurnStateDigest(const CGameStateImage& image) {
+    uint64_t hash = 1469598103934665603ull;
+    const auto add = [&](const void* data, size_t size) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < size; ++i)
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    add(image.scenario.bytes, sizeof(image.scenario.bytes));
+    add(image.battleFields, sizeof(image.battleFields));
+    add(image.carriedBattles, sizeof(image.carriedBattles));
+    add(image.knownCountries, sizeof(image.knownCountries));
+    return hash;
+}
+
+// The running game's side of saves, noting the digest of what it packs into a save and of the running game
+// right after it took a loaded one.
+class InTurnDigestSide : public IRunningGameSaveSide {
+public:
+    explicit InTurnDigestSide(CRunningGame& game) : m_side(game) {}
+    void PackGame(SGameSaveData& data) override {
+        m_side.PackGame(data);
+        packed.store(InTurnStateDigest(data.image));
+    }
+    bool TakeGame(const SGameSaveData& data) override {
+        if (!m_side.TakeGame(data))
+            return false;
+        auto again = std::make_unique<SGameSaveData>();
+        m_side.PackGame(*again);
+        taken.store(InTurnStateDigest(again->image));
+        return true;
+    }
+    bool TakeScenario(const SScenarioSaveData& data) override { return m_side.TakeScenario(data); }
+
+    std::atomic<uint64_t> packed{0};
+    std::atomic<uint64_t> taken{0};
+
+private:
+    CRunningGameSaveSide m_side;
+};
+
+class InTurnDataServices : public CGameDataServices {
+public:
+    explicit InTurnDataServices(IRunningGameSaveSide& side) : m_side(side) {}
+    void CreateSaveDataManager() override {
+        CGameDataServices::CreateSaveDataManager();
+        if (CSaveDataManager* manager = GetSaveDataManager())
+            manager->SetRunningGameSide(&m_side);
+    }
+
+private:
+    IRunningGameSaveSide& m_side;
+};
+
+// The program's parts as kavrel puts them together, with silent sound.
+struct InTurnProgram {
+    InTurnProgram() {
+        data.SetOptionBytes({&game.options.options, &game.options.messageWait, &game.options.horseSpeed});
+        scenarios.SetSaveData(&data);
+        shellScreens.SetTitleScenarios(&scenarios);
+        shellScreens.SetCampaignStart([this] { return campaign.BeginNewCampaign(); });
+        commandScreens.SetSaveServices(&data, &sound);
+        shellScreens.SetLoadGameDialog(&commandScreens);
+        services.data = &data;
+        services.screen = &screens;
+        services.sound = &sound;
+        services.dialogs = &dialogs;
+        services.shellScreens = &shellScreens;
+        services.campaign = &campaign;
+        services.commands = &commandScreens;
+        campaign.InstallShowRules(screens);
+    }
+
+    CRunningGame game;
+    InTurnDigestSide side{game};
+    InTurnDataServices data{side};
+    CProgramQuestionDialogs dialogs;
+    sonel::CUnavailableGameSoundService sound;
+    CScreenManager screens{
+        [this](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); }};
+    CScreenHostInstallation installation{screens, &sound, &data, nullptr};
+    CProgramContentScan scan;
+    program_user::WatchedShellScreens shellScreens{scan, screens, sound};
+    CTitleScenarioChoice scenarios{game};
+    commands::CProgramCampaign campaign{game, screens, sound};
+    commands::CProgramCommandScreens commandScreens{game, screens};
+    CShellServices services;
+    test_support::HeadlessProgramPlatform headless;
+};
+
+// The slot number the list's fifth row shows ("5" in slot order; empty before the list is filled).
+std::string InTurnFifthRow(CScreenManager& screens) {
+    std::string number = PaneText(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04_CELLS_0");
+    number.erase(0, std::min(number.size(), number.find_first_not_of(' ')));
+    return number;
+}
+
+TEST(LoadInTurn, AGameLoadedFromTheMiscMenuTakesOverFromTheRunningTurn) {
+    test_support::ScopedUserHome home;
+    ASSERT_TRUE(LoadAppStrings());
+
+    enum EStage { TITLE, SAVE, SAVED, WAIT, LOAD, LOADING, LOADED };
+    std::atomic<int> stage{TITLE};
+    std::atomic<int> savedMonth{-1};
+    std::atomic<int> savedYear{-1};
+    std::atomic<int> loadedMonth{-1};
+    std::atomic<int> loadedYear{-1};
+    std::atomic<int> monthBeforeLoad{-1};
+    uint64_t savedDigest = 0;
+    uint64_t loadedDigest = 0;
+    std::string savedDateText;
+    std::string dateTextBeforeLoad;
+    std::string loadedDateText;
+    std::string listedComment;
+    // The ruler's country's stores, read as the save is made and once the loaded game shows.
+    std::string savedStores;
+    std::string loadedStores;
+    InTurnProgram program;
+    CScreenManager& screens = program.screens;
+    CRunningGame& game = program.game;
+    const auto stores = [&game] {
+        const SCountryData* country = game.turn.currentCountry;
+        return country == nullptr ? std::string()
+                                  : std::to_string(country->gold) + " gold, " + std::to_string(country->rice) + " rice";
+    };
+    std::atomic<bool> done{false};
+    std::thread user([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(280);
+        program_user::SNewGameWalk newGame;
+        program_user::SClickPacer clicks;
+        bool decided = false;
+        int looks = 0;
+        while (!done.load() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            const uint32_t id = program.shellScreens.windowId.load();
+            if (id == 0)
+                continue;
+            if (program_user::StepPastEnvoyEvent(screens, id))
+                continue;
+            int32_t x = 0;
+            int32_t y = 0;
+            if (++looks % 25 == 0)
+                program_user::TraceShownSlots(
+                    screens, "stage " + std::to_string(stage.load()) + " taken " +
+                                 std::to_string(program.side.taken.load() != 0) + " phase " +
+                                 std::to_string(game.commandPhase) + "/" + std::to_string(game.phase) + " month " +
+                                 std::to_string(game.calendar.month));
+            if (program.shellScreens.titles.load() == 0 || Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
+                PushClick(id, 8, 8);
+                continue;
+            }
+            const bool commandMenu = game.commandPhase && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y);
+            switch (stage.load()) {
+            case TITLE:
+                if (commandMenu)
+                    stage.store(SAVE);
+                else if (!program_user::StepNewGame(screens, id, newGame) && !Shown(screens, LAYOUT_MAINCOMMAND_NEW))
+                    PushClick(id, 8, 8);
+                break;
+            case SAVE:
+                // Misc menu, Save, slot 5's row, the comment entry as it opens, Decide; saved once the row
+                // shows that comment.
+                if (!clicks.Ready(std::chrono::milliseconds(800)))
+                    break;
+                if (PaneCentre(screens, LAYOUT_SAVE_LOAD_COMMENT, "BTN_DECIDE", &x, &y)) {
+                    listedComment = PaneText(screens, LAYOUT_SAVE_LOAD_COMMENT, "ED_COMMENT_TXT");
+                    decided = true;
+                    PushClick(id, x, y);
+                } else if (Shown(screens, LAYOUT_SAVE_LOAD)) {
+                    if (decided && InTurnFifthRow(screens) == "5" && !listedComment.empty() &&
+                        PaneText(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04_CELLS_1") == listedComment) {
+                        savedDigest = program.side.packed.load();
+                        savedStores = stores();
+                        savedMonth.store(game.calendar.month);
+                        savedYear.store(game.calendar.year);
+                        savedDateText = PaneText(screens, LAYOUT_MAININFOHIDUKE_NEW, "TEXT_NUM_MONTH");
+                        stage.store(SAVED);
+                    } else if (!decided && InTurnFifthRow(screens) == "5" &&
+                               PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)) {
+                        PushClick(id, x, y);
+                    }
+                } else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_SAVE", &x, &y)) {
+                    PushClick(id, x, y);
+                } else if (commandMenu) {
+                    PushClick(id, x, y);
+                }
+                break;
+            case SAVED:
+                // Out of the save list (a queued click that opened the slot again is answered No, its comment
+                // entry cancelled), then Wait until the next month's turn.
+                if (!clicks.Ready(std::chrono::milliseconds(600)))
+                    break;
+                if (Shown(screens, LAYOUT_SAVE_LOAD) && PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_NO", &x, &y))
+                    PushClick(id, x, y);
+                else if (PaneCentre(screens, LAYOUT_SAVE_LOAD_COMMENT, "BTN_CANCEL", &x, &y))
+                    PushClick(id, x, y);
+                else if (PaneCentre(screens, LAYOUT_SAVE_LOAD, "BTN_CANCEL", &x, &y))
+                    PushClick(id, x, y);
+                else if (commandMenu)
+                    stage.store(WAIT);
+                break;
+            case WAIT:
+                if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
+                    PushClick(id, x, y);
+                } else if (commandMenu && game.calendar.month != savedMonth.load()) {
+                    monthBeforeLoad.store(game.calendar.month);
+                    dateTextBeforeLoad = PaneText(screens, LAYOUT_MAININFOHIDUKE_NEW, "TEXT_NUM_MONTH");
+                    stage.store(LOAD);
+                } else if (game.commandPhase && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_TAIKI", &x, &y)) {
+                    PushClick(id, x, y);
+                }
+                break;
+            case LOAD:
+                // Misc menu, Load, yes to the unsaved-progress question, slot 5's row.
+                if (!clicks.Ready(std::chrono::milliseconds(800)))
+                    break;
+                if (Shown(screens, LAYOUT_SAVE_LOAD)) {
+                    if (InTurnFifthRow(screens) == "5" && PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)) {
+                        PushClick(id, x, y);
+                        stage.store(LOADING);
+                    }
+                } else if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
+                    PushClick(id, x, y);
+                } else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_LOAD", &x, &y)) {
+                    PushClick(id, x, y);
+                } else if (commandMenu) {
+                    PushClick(id, x, y);
+                }
+                break;
+            case LOADING:
+                if (program.side.taken.load() != 0 && commandMenu && !Shown(screens, LAYOUT_SAVE_LOAD)) {
+                    loadedMonth.store(game.calendar.month);
+                    loadedYear.store(game.calendar.year);
+                    loadedDateText = PaneText(screens, LAYOUT_MAININFOHIDUKE_NEW, "TEXT_NUM_MONTH");
+                    loadedDigest = program.side.taken.load();
+                    loadedStores = stores();
+                    stage.store(LOADED);
+                } else if (clicks.Ready() && InTurnFifthRow(screens) == "5" &&
+                           PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)) {
+                    // Again should the first click have come before the dialog took input.
+                    PushClick(id, x, y);
+                }
+                break;
+            case LOADED:
+                if (program_user::ClickYes(screens, id))
+                    break;
+                if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_EXIT", &x, &y))
+                    PushClick(id, x, y);
+                else if (commandMenu)
+                    PushClick(id, x, y);
+                break;
+            default: break;
+            }
+        }
+    });
+    const int exitCode = program_user::RunProgramWithin(
+        290, screens, program.services, program.headless.platform, [&] { return "stage " + std::to_string(stage.load()); });
+    done.store(true);
+    user.join();
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_EQ(stage.load(), LOADED) << "the walk got as far as stage " << stage.load();
+    EXPECT_NE(monthBeforeLoad.load(), savedMonth.load()) << "the game had moved on before the load";
+    EXPECT_NE(dateTextBeforeLoad, savedDateText);
+    EXPECT_EQ(loadedMonth.load(), savedMonth.load());
+    EXPECT_EQ(loadedYear.load(), savedYear.load());
+    EXPECT_EQ(loadedDateText, savedDateText) << "the command view shows the saved date again";
+    EXPECT_FALSE(savedStores.empty());
+    EXPECT_EQ(loadedStores, savedStores) << "the country's records are the saved ones";
+    ASSERT_NE(savedDigest, 0u);
+    EXPECT_EQ(loadedDigest, savedDigest) << "the game that took over is the game that was saved";
+}
+
+}  // namespace
