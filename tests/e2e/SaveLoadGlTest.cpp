@@ -24,6 +24,7 @@
 #include "support/HeadlessProgramPlatform.h"
 #include "support/TempFolder.h"
 #include "e2e/ProgramUser.h"
+#include "e2e/SaveLoadProgram.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -38,110 +39,13 @@
 
 namespace {
 
+using program_user::FifthRowSlot;
 using program_user::PaneCentre;
 using program_user::PaneText;
 using program_user::PushClick;
 using program_user::RunProgramWithin;
+using program_user::SaveLoadProgram;
 using program_user::Shown;
-
-// FNV-1a over the game state as a save carries it, without the slot's header.
-uint64_t StateDigest(const CGameStateImage& image) {
-    uint64_t hash = 1469598103934665603ull;
-    const auto add = [&](const void* data, size_t size) {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        for (size_t i = 0; i < size; ++i)
-            hash = (hash ^ bytes[i]) * 1099511628211ull;
-    };
-    add(image.scenario.bytes, sizeof(image.scenario.bytes));
-    add(image.battleFields, sizeof(image.battleFields));
-    add(image.carriedBattles, sizeof(image.carriedBattles));
-    add(image.knownCountries, sizeof(image.knownCountries));
-    return hash;
-}
-
-// The running game's side of saves, noting the digest of what it packs into a save and of the running game
-// right after it took a loaded one (both on the program's thread).
-class DigestSaveSide : public IRunningGameSaveSide {
-public:
-    explicit DigestSaveSide(CRunningGame& game) : m_side(game) {}
-    void PackGame(SGameSaveData& data) override {
-        m_side.PackGame(data);
-        packed.store(StateDigest(data.image));
-    }
-    bool TakeGame(const SGameSaveData& data) override {
-        if (!m_side.TakeGame(data))
-            return false;
-        auto again = std::make_unique<SGameSaveData>();
-        m_side.PackGame(*again);
-        taken.store(StateDigest(again->image));
-        return true;
-    }
-    bool TakeScenario(const SScenarioSaveData& data) override { return m_side.TakeScenario(data); }
-
-    std::atomic<uint64_t> packed{0};
-    std::atomic<uint64_t> taken{0};
-
-private:
-    CRunningGameSaveSide m_side;
-};
-
-class DigestDataServices : public CGameDataServices {
-public:
-    explicit DigestDataServices(IRunningGameSaveSide& side) : m_side(side) {}
-    void CreateSaveDataManager() override {
-        CGameDataServices::CreateSaveDataManager();
-        if (CSaveDataManager* manager = GetSaveDataManager())
-            manager->SetRunningGameSide(&m_side);
-    }
-
-private:
-    IRunningGameSaveSide& m_side;
-};
-
-// The program's parts as kavrel puts them together, with silent sound.
-struct SaveLoadProgram {
-    SaveLoadProgram() {
-        data.SetOptionBytes({&game.options.options, &game.options.messageWait, &game.options.horseSpeed});
-        scenarios.SetSaveData(&data);
-        shellScreens.SetTitleScenarios(&scenarios);
-        shellScreens.SetCampaignStart([this] { return campaign.BeginNewCampaign(); });
-        commandScreens.SetSaveServices(&data, &sound);
-        shellScreens.SetLoadGameDialog(&commandScreens);
-        services.data = &data;
-        services.screen = &screens;
-        services.sound = &sound;
-        services.dialogs = &dialogs;
-        services.shellScreens = &shellScreens;
-        services.campaign = &campaign;
-        services.commands = &commandScreens;
-        campaign.InstallShowRules(screens);
-    }
-
-    CRunningGame game;
-    DigestSaveSide side{game};
-    DigestDataServices data{side};
-    CProgramQuestionDialogs dialogs;
-    sonel::CUnavailableGameSoundService sound;
-    CScreenManager screens{
-        [this](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); }};
-    CScreenHostInstallation installation{screens, &sound, &data, nullptr};
-    CProgramContentScan scan;
-    program_user::WatchedShellScreens shellScreens{scan, screens, sound};
-    CTitleScenarioChoice scenarios{game};
-    commands::CProgramCampaign campaign{game, screens, sound};
-    commands::CProgramCommandScreens commandScreens{game, screens};
-    CShellServices services;
-    test_support::HeadlessProgramPlatform headless;
-};
-
-// The slot number the save list's fifth row shows ("5" in slot order; empty before it is filled). A click
-// still queued when the list opens can land on a column header, which sorts the rows otherwise; a dialog
-// opened anew lists them in slot order again.
-std::string FifthRowSlot(CScreenManager& screens) {
-    std::string number = PaneText(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04_CELLS_0");
-    number.erase(0, std::min(number.size(), number.find_first_not_of(' ')));
-    return number;
-}
 
 // One save through the misc menu: Save, slot 5's row, the comment entry as it opens (the running scenario's
 // name), Decide. Returns true while it acts. Each click is given time to take effect before the next.

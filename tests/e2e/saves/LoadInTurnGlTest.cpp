@@ -20,6 +20,7 @@
 #include "support/HeadlessProgramPlatform.h"
 #include "support/TempFolder.h"
 #include "e2e/ProgramUser.h"
+#include "e2e/SaveLoadProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -31,107 +32,11 @@
 
 namespace {
 
+using program_user::FifthRowSlot;
 using program_user::PaneCentre;
 using program_user::PaneText;
 using program_user::PushClick;
 using program_user::Shown;
-
-// FNV-1a over the game state as a save carries it, without the slot's header.
-uint64_t InTurnStateDigest(const CGameStateImage& image) {
-    uint64_t hash = 1469598103934665603ull;
-    const auto add = [&](const void* data, size_t size) {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        for (size_t i = 0; i < size; ++i)
-            hash = (hash ^ bytes[i]) * 1099511628211ull;
-    };
-    add(image.scenario.bytes, sizeof(image.scenario.bytes));
-    add(image.battleFields, sizeof(image.battleFields));
-    add(image.carriedBattles, sizeof(image.carriedBattles));
-    add(image.knownCountries, sizeof(image.knownCountries));
-    return hash;
-}
-
-// The running game's side of saves, noting the digest of what it packs into a save and of the running game
-// right after it took a loaded one.
-class InTurnDigestSide : public IRunningGameSaveSide {
-public:
-    explicit InTurnDigestSide(CRunningGame& game) : m_side(game) {}
-    void PackGame(SGameSaveData& data) override {
-        m_side.PackGame(data);
-        packed.store(InTurnStateDigest(data.image));
-    }
-    bool TakeGame(const SGameSaveData& data) override {
-        if (!m_side.TakeGame(data))
-            return false;
-        auto again = std::make_unique<SGameSaveData>();
-        m_side.PackGame(*again);
-        taken.store(InTurnStateDigest(again->image));
-        return true;
-    }
-    bool TakeScenario(const SScenarioSaveData& data) override { return m_side.TakeScenario(data); }
-
-    std::atomic<uint64_t> packed{0};
-    std::atomic<uint64_t> taken{0};
-
-private:
-    CRunningGameSaveSide m_side;
-};
-
-class InTurnDataServices : public CGameDataServices {
-public:
-    explicit InTurnDataServices(IRunningGameSaveSide& side) : m_side(side) {}
-    void CreateSaveDataManager() override {
-        CGameDataServices::CreateSaveDataManager();
-        if (CSaveDataManager* manager = GetSaveDataManager())
-            manager->SetRunningGameSide(&m_side);
-    }
-
-private:
-    IRunningGameSaveSide& m_side;
-};
-
-// The program's parts as kavrel puts them together, with silent sound.
-struct InTurnProgram {
-    InTurnProgram() {
-        data.SetOptionBytes({&game.options.options, &game.options.messageWait, &game.options.horseSpeed});
-        scenarios.SetSaveData(&data);
-        shellScreens.SetTitleScenarios(&scenarios);
-        shellScreens.SetCampaignStart([this] { return campaign.BeginNewCampaign(); });
-        commandScreens.SetSaveServices(&data, &sound);
-        shellScreens.SetLoadGameDialog(&commandScreens);
-        services.data = &data;
-        services.screen = &screens;
-        services.sound = &sound;
-        services.dialogs = &dialogs;
-        services.shellScreens = &shellScreens;
-        services.campaign = &campaign;
-        services.commands = &commandScreens;
-        campaign.InstallShowRules(screens);
-    }
-
-    CRunningGame game;
-    InTurnDigestSide side{game};
-    InTurnDataServices data{side};
-    CProgramQuestionDialogs dialogs;
-    sonel::CUnavailableGameSoundService sound;
-    CScreenManager screens{
-        [this](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); }};
-    CScreenHostInstallation installation{screens, &sound, &data, nullptr};
-    CProgramContentScan scan;
-    program_user::WatchedShellScreens shellScreens{scan, screens, sound};
-    CTitleScenarioChoice scenarios{game};
-    commands::CProgramCampaign campaign{game, screens, sound};
-    commands::CProgramCommandScreens commandScreens{game, screens};
-    CShellServices services;
-    test_support::HeadlessProgramPlatform headless;
-};
-
-// The slot number the list's fifth row shows ("5" in slot order; empty before the list is filled).
-std::string InTurnFifthRow(CScreenManager& screens) {
-    std::string number = PaneText(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04_CELLS_0");
-    number.erase(0, std::min(number.size(), number.find_first_not_of(' ')));
-    return number;
-}
 
 TEST(LoadInTurn, AGameLoadedFromTheMiscMenuTakesOverFromTheRunningTurn) {
     test_support::ScopedUserHome home;
@@ -153,7 +58,7 @@ TEST(LoadInTurn, AGameLoadedFromTheMiscMenuTakesOverFromTheRunningTurn) {
     // The ruler's country's stores, read as the save is made and once the loaded game shows.
     std::string savedStores;
     std::string loadedStores;
-    InTurnProgram program;
+    program_user::SaveLoadProgram program;
     CScreenManager& screens = program.screens;
     CRunningGame& game = program.game;
     const auto stores = [&game] {
@@ -205,7 +110,7 @@ TEST(LoadInTurn, AGameLoadedFromTheMiscMenuTakesOverFromTheRunningTurn) {
                     decided = true;
                     PushClick(id, x, y);
                 } else if (Shown(screens, LAYOUT_SAVE_LOAD)) {
-                    if (decided && InTurnFifthRow(screens) == "5" && !listedComment.empty() &&
+                    if (decided && FifthRowSlot(screens) == "5" && !listedComment.empty() &&
                         PaneText(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04_CELLS_1") == listedComment) {
                         savedDigest = program.side.packed.load();
                         savedStores = stores();
@@ -213,7 +118,7 @@ TEST(LoadInTurn, AGameLoadedFromTheMiscMenuTakesOverFromTheRunningTurn) {
                         savedYear.store(game.calendar.year);
                         savedDateText = PaneText(screens, LAYOUT_MAININFOHIDUKE_NEW, "TEXT_NUM_MONTH");
                         stage.store(SAVED);
-                    } else if (!decided && InTurnFifthRow(screens) == "5" &&
+                    } else if (!decided && FifthRowSlot(screens) == "5" &&
                                PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)) {
                         PushClick(id, x, y);
                     }
@@ -253,7 +158,7 @@ TEST(LoadInTurn, AGameLoadedFromTheMiscMenuTakesOverFromTheRunningTurn) {
                 if (!clicks.Ready(std::chrono::milliseconds(800)))
                     break;
                 if (Shown(screens, LAYOUT_SAVE_LOAD)) {
-                    if (InTurnFifthRow(screens) == "5" && PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)) {
+                    if (FifthRowSlot(screens) == "5" && PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)) {
                         PushClick(id, x, y);
                         stage.store(LOADING);
                     }
@@ -273,7 +178,7 @@ TEST(LoadInTurn, AGameLoadedFromTheMiscMenuTakesOverFromTheRunningTurn) {
                     loadedDigest = program.side.taken.load();
                     loadedStores = stores();
                     stage.store(LOADED);
-                } else if (clicks.Ready() && InTurnFifthRow(screens) == "5" &&
+                } else if (clicks.Ready() && FifthRowSlot(screens) == "5" &&
                            PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)) {
                     // Again should the first click have come before the dialog took input.
                     PushClick(id, x, y);
