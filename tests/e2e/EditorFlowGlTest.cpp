@@ -203,9 +203,7 @@ TEST(ProgramEditor, SavesANewScenarioThatNewGameListsAndDeletesItAgain) {
                     if (newGameStep == 2)
                         for (const char* cell : {"NLIST_ROW_00_CELLS_0", "NLIST_ROW_00_CELLS_1", "NLIST_ROW_00_CELLS_2",
                                                  "NLIST_ROW_00_CELLS_3"}) {
-                            char text[64] = {};
-                            if (screens.GetPaneTextByName(LAYOUT_SCENARIO_SELECT, cell, text, sizeof(text)) &&
-                                text == newName)
+                            if (program_user::PaneText(screens, LAYOUT_SCENARIO_SELECT, cell) == newName)
                                 userRowShown = true;
                         }
                     if (userRowShown)

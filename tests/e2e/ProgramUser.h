@@ -126,17 +126,27 @@ inline void PushTextInput(uint32_t windowId, const char* utf8) {
     SDL_PushEvent(&event);
 }
 
-// Whether the program shows the slot. The user's thread only reads slots the program has loaded: asking for
-// another would load it from this thread, beside the program's own loading and its shutdown.
-inline bool Shown(CScreenManager& screens, int32_t slot) {
-    return screens.GetSlotState(LAYOUT_ROOT_LAYOUT) != SLOT_NOT_LOADED && screens.GetSlotState(slot) != SLOT_NOT_LOADED &&
-           screens.IsLayoutVisible(slot);
+// The user's thread reads what the screen shows through the copy the program's main thread publishes with
+// each rebuild of its screens: the panes themselves belong to the main thread (and the render thread's
+// animations), and reading them from here would race both. The copy is kept once a reader asks for it.
+inline const CShownPanes& ShownPanes(CScreenManager& screens) {
+    screens.ShownPanes().Enable(true);
+    return screens.ShownPanes();
+}
+
+// Whether the program shows the slot.
+inline bool Shown(CScreenManager& screens, int32_t slot) { return ShownPanes(screens).IsShown(slot); }
+
+// Where a pane of a slot lies on the screen, in window pixels; false when the slot was not drawn yet or has
+// no such pane.
+inline bool PaneRect(CScreenManager& screens, int32_t slot, const char* pane, SPaneRect* rect) {
+    return ShownPanes(screens).GetPaneRect(slot, pane, rect);
 }
 
 // The centre of a pane of a shown slot, in window pixels; false while it is not there to click.
 inline bool PaneCentre(CScreenManager& screens, int32_t slot, const char* pane, int32_t* x, int32_t* y) {
     SPaneRect rect;
-    if (!Shown(screens, slot) || !screens.GetPaneRect(slot, pane, &rect) || rect.right <= rect.left)
+    if (!Shown(screens, slot) || !PaneRect(screens, slot, pane, &rect) || rect.right <= rect.left)
         return false;
     *x = (rect.left + rect.right) / 2;
     *y = (rect.top + rect.bottom) / 2;
@@ -238,10 +248,10 @@ inline bool StepOpening(CScreenManager& screens, const WatchedShellScreens& shel
     return false;
 }
 
-// A pane's text (up to 255 bytes); empty when the pane has none.
+// A pane's text (up to 255 bytes) as last drawn; empty when the pane has none.
 inline std::string PaneText(CScreenManager& screens, int32_t slot, const char* pane) {
-    char text[256] = {};
-    if (!screens.GetPaneTextByName(slot, pane, text, sizeof(text)))
+    std::string text;
+    if (!ShownPanes(screens).GetPaneText(slot, pane, &text))
         return {};
     return text;
 }

@@ -170,7 +170,7 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
             if (Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
                 // The notice's box (picture 0) is drawn over the title, near its left edge clear of the text.
                 SPaneRect box{};
-                if (!noticeRead.load() && screens.GetPaneRect(CCommonNotifyMessageDialog::kSlot, "ICON_BG_LINE", &box)) {
+                if (!noticeRead.load() && program_user::PaneRect(screens, CCommonNotifyMessageDialog::kSlot, "ICON_BG_LINE", &box)) {
                     noticePixel.store(test_support::ReadPresentedPixel(screens, box.left + 6, (box.top + box.bottom) / 2, [] {}, 2000) &
                                       0xFFFFFFu);
                     noticeRead.store(true);

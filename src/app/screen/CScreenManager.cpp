@@ -11,6 +11,7 @@
 
 #include "orvik_plume/SlotHooks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -332,6 +333,9 @@ void CScreenManager::Redraw() {
 void CScreenManager::RebuildDisplayLists() {
     ApplyMainMapPaneTextures();
     const bool renderThreadDraws = m_drawingThread.load();
+    const bool publish = m_shownPanes.IsEnabled();
+    const bool copyAll = publish && m_shownPanes.TakeCopyAll();
+    CShownPanes::SUpdate shown;
     for (int32_t slot = 0; slot < LAYOUT_COUNT; ++slot) {
         SLayoutSlot& record = m_slots[slot];
         if (record.redraw.load() == 0 || record.layout == nullptr || record.displayList == nullptr)
@@ -357,6 +361,8 @@ void CScreenManager::RebuildDisplayLists() {
             buffer->CreateDrawTextJobs();
             record.displayList->CommitUpdateBuffer();
         }
+        if (publish)
+            CopyShownPanes(slot, shown);
         if (slot != LAYOUT_ROOT_LAYOUT)
             m_slots[LAYOUT_ROOT_LAYOUT].redraw.store(1);
         else
@@ -364,6 +370,53 @@ void CScreenManager::RebuildDisplayLists() {
         record.redraw.store(0);
         record.state.store(SLOT_QUEUED);
     }
+    if (copyAll) {
+        // The slots not rebuilt now were drawn as they stand.
+        for (int32_t slot = 0; slot < LAYOUT_COUNT; ++slot) {
+            const bool copied = std::any_of(shown.slots.begin(), shown.slots.end(),
+                                            [slot](const auto& entry) { return entry.first == slot; });
+            if (!copied && m_slots[slot].layout != nullptr)
+                CopyShownPanes(slot, shown);
+        }
+    }
+    if (publish && (!shown.slots.empty() || shown.placesKnown))
+        m_shownPanes.Publish(std::move(shown));
+}
+
+void CScreenManager::CopyShownPanes(int32_t slot, CShownPanes::SUpdate& update) {
+    const SLayoutSlot& record = m_slots[slot];
+    // The render thread's animations change panes under this lock.
+    std::lock_guard<std::recursive_mutex> lock(record.layout->GetPaneLock());
+    if (slot == LAYOUT_ROOT_LAYOUT) {
+        update.placesKnown = true;
+        for (int32_t shown = 0; shown < LAYOUT_ROOT_LAYOUT; ++shown) {
+            const SLayoutSlot& placed = m_slots[shown];
+            CShownPanes::SPlace& place = update.places[static_cast<size_t>(shown)];
+            place.shown = placed.rootPane != nullptr && placed.rootPane->IsVisible();
+            place.x = placed.originX;
+            place.y = placed.originY;
+        }
+    }
+    std::vector<CShownPanes::SPane> panes;
+    panes.reserve(record.layout->GetPanes().GetCount());
+    char text[256];
+    const auto& list = record.layout->GetPanes();
+    for (auto* node = list.First(); node != nullptr; node = list.Next(node)) {
+        const plume::scl::CPaneBase& pane = *node->element;
+        if (pane.GetName() == nullptr || pane.GetName()[0] == '\0')
+            continue;
+        CShownPanes::SPane& copy = panes.emplace_back();
+        copy.name = pane.GetName();
+        int32_t x = 0, y = 0;
+        GetPaneTopLeft(record.width, record.height, pane, &x, &y);
+        copy.rect.left = x;
+        copy.rect.top = y;
+        copy.rect.right = copy.rect.left + pane.GetWidth();
+        copy.rect.bottom = copy.rect.top + pane.GetHeight();
+        if (pane.GetText() != nullptr && GetPaneText(slot, const_cast<plume::scl::CPaneBase*>(&pane), text, sizeof(text)))
+            copy.text = text;
+    }
+    update.slots.emplace_back(slot, std::move(panes));
 }
 
 void CScreenManager::CopyComposition() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/mainmap/CEventEffects.h"
 #include "app/screen/CScreenInput.h"
+#include "app/screen/CShownPanes.h"
 #include "app/screen/CScreenshotRequests.h"
 #include "app/screen/CSteppedFade.h"
 #include "app/screen/CTimedFade.h"
@@ -142,6 +143,9 @@ public:
     void SetPaneColour(int32_t slot, plume::scl::CPaneBase* pane, uint32_t colour);
     void InvalidateSlot(int32_t slot);
     void RebuildDisplayLists();
+    // What the screen shows, copied at each rebuild for threads other than the main thread (which must not
+    // read panes); copied only while enabled.
+    CShownPanes& ShownPanes() { return m_shownPanes; }
     void WaitRootLayoutIdle();
     void ShowCover(int32_t slot);
     void HideCover();
@@ -444,6 +448,7 @@ private:
     bool CreateSlotTarget(int32_t slot, SLayoutSlot& record);
     void SetLayoutBlendModes(int32_t slot, plume::scl::CLayout& layout);
     void CopyComposition();
+    void CopyShownPanes(int32_t slot, CShownPanes::SUpdate& update);
     void ReleaseSlots();
     void ReleaseLayoutSystem();
     const plume::S_DX9_TEX_BINDING* FindResourceTexture(const char* name, uint32_t* id);
@@ -495,6 +500,7 @@ private:
     void ReleaseResourceTextures();
 
     SLayoutSlot m_slots[LAYOUT_COUNT];
+    CShownPanes m_shownPanes;
     uint16_t m_textureIndex[LAYOUT_COUNT][kResourceTextureCount];
     int32_t m_updateDepth = 0;
     std::atomic<int32_t> m_coverSlot{0};

@@ -163,6 +163,7 @@ void CScreenManager::ShutdownGraphics() {
 }
 
 void CScreenManager::ReleaseSlots() {
+    m_shownPanes.Clear();
     // The map's bindings and the clouds' animations let go of their panes before the layouts go.
     for (int32_t slot : {LAYOUT_MAINMAP, LAYOUT_MAINMAP_CLOUD}) {
         plume::scl::CLayout* layout = m_slots[slot].layout;

@@ -387,6 +387,9 @@ void CDX9GraphicsDevice::DestroySurface(CDX9Surface* surface) {
     DeleteEngineObject(m_allocator, surface);
 }
 
+// Partial: a texture destroyed on the main thread (a released layout's text box) reads and clears
+// m_scissorSurface while the render thread's ApplyViewport writes it; it wants to be an atomic that Destroy
+// clears with a compare-exchange (only when it is still the destroyed surface). DestroySurface likewise.
 void CDX9GraphicsDevice::DestroyTexture(CDX9Texture* texture) {
     if (texture->m_inList != 0) {
         ScopedResourceLock lock(this);
