@@ -9,6 +9,8 @@
 #include "app/util/AppTypes.h"
 #include "app/util/MessageTable.h"
 #include "commands/basic/BasicCommands.h"
+#include "commands/basic/CComputerKingDialog.h"
+#include "commands/basic/ExitWithDelegation.h"
 #include "commands/info/CGeneralInfoWizard.h"
 #include "commands/kit/CommandPanels.h"
 #include "commands/kit/CommandQuestions.h"
@@ -44,6 +46,7 @@ constexpr uint32_t kBannerOwnedCode = 3042;
 constexpr uint32_t kWanderInfoHelpLine = 1815;
 constexpr uint32_t kWanderSubMenuHelpLine = 1919;
 constexpr int32_t kWanderExitPlacement = 9;
+constexpr int32_t kWanderHandOverPlacement = 7;
 constexpr int32_t kWanderInfoSubMenu = 67;
 constexpr int32_t kWanderSystemSubMenu = 58;
 constexpr int32_t kReopenInfo = 12323;
@@ -321,9 +324,9 @@ void CWanderView::RunSubMenu(int32_t slot) {
             ExecuteCommand(::ID_CMD_RETURN_TO_TITLE, 0);
         break;
     case ID_CMD_EXIT: OnAppExit(); break;
+    case ID_CMD_EXIT_WITH_DELEGATION: OnExitWithDelegation(); break;
     default:
-        // Partial: handing the wanderer to the computer (the ruler choice) and loading in the middle of his
-        // turn are not built yet.
+        // Partial: loading in the middle of the wanderer's turn is not built yet.
         ShowNotice(m_game, NotBuiltYetText());
         break;
     }
@@ -426,6 +429,24 @@ void CWanderView::OnAppExit() {
     m_screens.ShowLayout(LAYOUT_MAININFO_MSG_LINE_01, true, false);
     if (yes)
         ExecuteCommand(ID_CMD_QUIT_GAME, 0);
+}
+
+void CWanderView::OnExitWithDelegation() {
+    for (int32_t slot : {LAYOUT_WANDER_BUSHOU_INFO, LAYOUT_WANDER_COMMAND, LAYOUT_MAININFO_MSG_LINE_01})
+        m_screens.ShowLayout(slot, false, false);
+    CComputerKingDialog dialog(m_game);
+    const bool chosen = dialog.DoModal() == orvik_plume::IDOK;
+    m_screens.ShowLayout(LAYOUT_WANDER_BUSHOU_INFO, true, false);
+    if (chosen && Ask(HandOverQuestionLine(::IsGameModified()), kWanderHandOverPlacement)) {
+        m_screens.SetLayoutAlpha(LAYOUT_WANDER_COMMAND, 255);
+        m_screens.ShowLayout(LAYOUT_WANDER_COMMAND, true, false);
+        if (ApplyHandOver(m_game, dialog.Chosen(), dialog.CurrentChosen()).endTurn)
+            EndTurn();
+    } else {
+        m_screens.SetLayoutAlpha(LAYOUT_WANDER_COMMAND, 255);
+        m_screens.ShowLayout(LAYOUT_WANDER_COMMAND, true, false);
+    }
+    m_screens.ShowLayout(LAYOUT_MAININFO_MSG_LINE_01, true, false);
 }
 
 }  // namespace commands

@@ -51,6 +51,8 @@ public:
     void OnGeneralList();
     int32_t OnCountryInfo();
     void OnAppExit();
+    // Hands rulers to the computer (the ruler choice); the turn ends when the wanderer is among them.
+    void OnExitWithDelegation();
     void RunCommand(int32_t id);
 
     CDlgMainCommand& Menu() { return m_menu; }
