@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int32_t kHandOverQuestion = CCommonYesNoSafeDialog::kSlot;
-constexpr int32_t kRulerChoice = commands::CComputerKingDialog::kSlot;
+constexpr int32_t kHandOverRulerChoice = commands::CComputerKingDialog::kSlot;
 
 class CHandOverPump : public IFramePump {
 public:
@@ -74,9 +74,9 @@ TEST(WanderHandOverGl, TheWandererHandedToTheComputerEndsHisTurnAndLeavesAWatche
         wandertest::CUiSteps steps(
             ui, {{LAYOUT_WANDER_COMMAND, "BTN_KINOU", true},
                  {LAYOUT_MAINCOMMAND_NEW_WANDER_MISC, "BTN_EXIT_WITHCOMMISSION"},
-                 {kRulerChoice, "NLIST_ROW_00", true,
-                  [&] { wandererTicked = ui.IsPaneVisible(kRulerChoice, "NLIST_ROW_00_MARK"); }},
-                 {kRulerChoice, "BTN_WIZ_NEXT"},
+                 {kHandOverRulerChoice, "NLIST_ROW_00", true,
+                  [&] { wandererTicked = ui.IsPaneVisible(kHandOverRulerChoice, "NLIST_ROW_00_MARK"); }},
+                 {kHandOverRulerChoice, "BTN_WIZ_NEXT"},
                  {kHandOverQuestion, "BTN_YES"}});
         steps.Install();
         // The turn must end by itself once confirmed; a turn left open runs the script out of frames.
