@@ -15,7 +15,7 @@ constexpr orvik_plume::SDlgItemId kAdviceItems[] = {{"BTN_CLOSE", CAdviceStrateg
 }  // namespace
 
 CAdviceStrategistDialog::CAdviceStrategistDialog(CRunningGame& game, SGeneralData* strategist)
-    : CDialog(kSlot, 0), m_game(game), m_strategist(strategist) {
+    : CDialog(kDialogKey, nullptr, 0), m_game(game), m_strategist(strategist) {
     SetDlgItemIdList(kAdviceItems, static_cast<int32_t>(std::size(kAdviceItems)));
 }
 
@@ -33,7 +33,6 @@ bool CAdviceStrategistDialog::OnInitDialog() {
     SetPaneTextPlain("TALKER_NAME", name);
     SetPaneTextPlain("TALK_CONTENT", words.text.c_str());
     SetPaneText("BTN_CLOSE_TXT", Host().GetMessageText(static_cast<int32_t>(kCloseTextLine)).c_str());
-    ShowPane("BTN_CLOSE", true);
     Host().PlaySe(kOpenSe);
     return true;
 }

@@ -9,12 +9,12 @@ struct SGeneralData;
 namespace commands {
 
 // The strategist's advice asked for with the advice command: his face, name and words (composed when the
-// dialog opens, which marks the month as advised) and a close button. DoModal gives 1601 (close) or 2.
-// Partial: the demo data set's slot 92 still holds the UI framework tests' window, so the advice is shown
-// on the TALK layout (slot 90), whose close button only this dialog shows.
+// dialog opens, which marks the month as advised) and a close button, on its own window (STRATEGIST_HELP).
+// DoModal gives 1601 (close) or 2.
 class CAdviceStrategistDialog : public orvik_plume::CDialog {
 public:
-    static constexpr int32_t kSlot = 90;
+    static constexpr uint32_t kDialogKey = 303;
+    static constexpr int32_t kSlot = 92;
     static constexpr int32_t kCloseId = 1601;
     static constexpr uint32_t kCloseTextLine = 151;
     static constexpr int kOpenSe = 27;

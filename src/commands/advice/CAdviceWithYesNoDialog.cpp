@@ -13,8 +13,6 @@ bool CAdviceWithYesNoDialog::OnInitDialog() {
         services->ShowFace(GetLayoutSlot(), "FACE_STILL", m_general, m_face);
     SetPaneTextPlain("TALKER_NAME", m_name.c_str());
     SetPaneTextPlain("TALK_CONTENT", m_advice.c_str());
-    // The layout's close button belongs to the advice command's dialog; here the question answers.
-    ShowPane("BTN_CLOSE", false);
     m_frames = 0;
     return true;
 }

@@ -162,7 +162,8 @@ void OnAbandon(SCommandContext& context) {
         format[0] = '\0';
     char text[512];
     FormatText(text, sizeof(text), format, static_cast<const char*>(name));
-    // Partial: the wander view that plays the wandering ruler's next turns comes with the wander mode.
+    // The wandering pass skips him once (this month) and clears the mark; from the next pass on he is played
+    // in the wander view.
     influence->flags |= INFLUENCE_FLAG_GAVE_UP_COUNTRIES;
     ReportResult(game, text, kSeNotice);
     EndCountryTurn(game, country);

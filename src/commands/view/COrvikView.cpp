@@ -10,6 +10,7 @@
 #include "commands/advice/CAdviceStrategistDialog.h"
 #include "commands/basic/AbandonCommand.h"
 #include "commands/basic/BasicCommands.h"
+#include "commands/basic/ExitWithDelegation.h"
 #include "commands/delegation/DelegationCommand.h"
 #include "commands/domestic/DomesticCommands.h"
 #include "commands/envoy/EnvoyCommands.h"
@@ -293,6 +294,7 @@ void COrvikView::RunCommand(int32_t id) {
         OnAppExit(context);
         return;
     case ID_CMD_NEW_GAME: OnBackToTitle(); return;
+    case ID_CMD_EXIT_WITH_DELEGATION: OnExitWithDelegation(context); return;
     case ID_CMD_ADVICE: OnAdvice(); return;
     case ID_CMD_SAVE: OnSave(); return;
     case ID_CMD_LOAD_GAME:

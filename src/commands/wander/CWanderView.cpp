@@ -9,6 +9,8 @@
 #include "app/util/AppTypes.h"
 #include "app/util/MessageTable.h"
 #include "commands/basic/BasicCommands.h"
+#include "commands/basic/CComputerKingDialog.h"
+#include "commands/basic/ExitWithDelegation.h"
 #include "commands/info/CGeneralInfoWizard.h"
 #include "commands/kit/CommandPanels.h"
 #include "commands/kit/CommandQuestions.h"
@@ -45,6 +47,7 @@ constexpr uint32_t kBannerOwnedCode = 3042;
 constexpr uint32_t kWanderInfoHelpLine = 1815;
 constexpr uint32_t kWanderSubMenuHelpLine = 1919;
 constexpr int32_t kWanderExitPlacement = 9;
+constexpr int32_t kWanderHandOverPlacement = 7;
 constexpr int32_t kWanderInfoSubMenu = 67;
 constexpr int32_t kWanderSystemSubMenu = 58;
 constexpr int32_t kReopenInfo = 12323;
@@ -327,8 +330,9 @@ void CWanderView::RunSubMenu(int32_t slot) {
         if (RunLoadFromTurn(m_game, m_screens, VIEW_WANDER))
             return;
         break;
+    case ID_CMD_EXIT_WITH_DELEGATION: OnExitWithDelegation(); break;
     default:
-        // Partial: handing the wanderer to the computer (the ruler choice) is not built yet.
+        // The other commands of the menus have no handler in the wander view.
         ShowNotice(m_game, NotBuiltYetText());
         break;
     }
@@ -431,6 +435,24 @@ void CWanderView::OnAppExit() {
     m_screens.ShowLayout(LAYOUT_MAININFO_MSG_LINE_01, true, false);
     if (yes)
         ExecuteCommand(ID_CMD_QUIT_GAME, 0);
+}
+
+void CWanderView::OnExitWithDelegation() {
+    for (int32_t slot : {LAYOUT_WANDER_BUSHOU_INFO, LAYOUT_WANDER_COMMAND, LAYOUT_MAININFO_MSG_LINE_01})
+        m_screens.ShowLayout(slot, false, false);
+    CComputerKingDialog dialog(m_game);
+    const bool chosen = dialog.DoModal() == orvik_plume::IDOK;
+    m_screens.ShowLayout(LAYOUT_WANDER_BUSHOU_INFO, true, false);
+    if (chosen && Ask(HandOverQuestionLine(::IsGameModified()), kWanderHandOverPlacement)) {
+        m_screens.SetLayoutAlpha(LAYOUT_WANDER_COMMAND, 255);
+        m_screens.ShowLayout(LAYOUT_WANDER_COMMAND, true, false);
+        if (ApplyHandOver(m_game, dialog.Chosen(), dialog.CurrentChosen()).endTurn)
+            EndTurn();
+    } else {
+        m_screens.SetLayoutAlpha(LAYOUT_WANDER_COMMAND, 255);
+        m_screens.ShowLayout(LAYOUT_WANDER_COMMAND, true, false);
+    }
+    m_screens.ShowLayout(LAYOUT_MAININFO_MSG_LINE_01, true, false);
 }
 
 }  // namespace commands

@@ -22,8 +22,8 @@ struct SWanderHooks {
 };
 
 // The wandering ruler's view: the map with his panel (slot 38) and his location's panel (39), and his menu
-// (37). While his turn waits for a command each frame polls the menu; wait, move and raising the banner end
-// the turn.
+// (37). While his turn waits for a command each frame polls the menu; wait, move, raising the banner and
+// handing him to the computer end the turn.
 class CWanderView : public CBaseView {
 public:
     CWanderView(CRunningGame& game, CScreenManager& screens, SWanderHooks hooks = {});
@@ -51,6 +51,8 @@ public:
     void OnGeneralList();
     int32_t OnCountryInfo();
     void OnAppExit();
+    // Hands rulers to the computer (the ruler choice); the turn ends when the wanderer is among them.
+    void OnExitWithDelegation();
     void RunCommand(int32_t id);
 
     CDlgMainCommand& Menu() { return m_menu; }

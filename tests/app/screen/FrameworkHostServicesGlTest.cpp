@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr int32_t kHostSlot = LAYOUT_STRATEGIST_HELP;
+// The framework tests' plain question window (a slot no screen opens).
+constexpr int32_t kHostSlot = LAYOUT_EDIT_BTLMAPCOMMAND;
 
 TEST(FrameworkHostServicesGlTest, ListsAndMessageBoxesFindTheHostAndItsPaneGeometry) {
     test_support::UiDriver ui;

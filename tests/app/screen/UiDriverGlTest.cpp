@@ -1,5 +1,6 @@
 // Dialogs of the UI framework on the real screen stack, driven through SDL's event queue by the headless
-// UI driver: the plain question window of slot 92 (STRATEGIST_HELP) with its OK and Cancel buttons.
+// UI driver: the plain question window of slot 112 (EDIT_BTLMAPCOMMAND, which no screen opens) with its OK
+// and Cancel buttons.
 #include "app/screen/LayoutSlots.h"
 #include "app/screen/CScreenManager.h"
 #include "engine/scl/CPaneBase.h"
@@ -17,7 +18,7 @@ namespace {
 
 using namespace orvik_plume;
 
-constexpr int32_t kSlot = LAYOUT_STRATEGIST_HELP;
+constexpr int32_t kSlot = LAYOUT_EDIT_BTLMAPCOMMAND;
 
 class SampleDialog : public CDialog {
 public:
