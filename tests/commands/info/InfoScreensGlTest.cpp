@@ -66,21 +66,21 @@ TEST(InfoScreensGl, AStateUnderAttackShowsItsBattleAndReturnsToTheBattleMenu) {
     ASSERT_TRUE(world.Ready()) << world.ui.Error();
     CRunningGame& game = *world.game;
     GreyFaces(world);
-    // Corveth is attacked by Galdin's lord; Karnwy's lord came to help Corveth but has turned on it, so he
+    // Halvane is attacked by Galdin's lord; Karnwy's lord came to help Halvane but has turned on it, so he
     // stands with Merrowin's lord, the attacker's ally, on the right.
     infotest::SStagedBattle staged;
-    staged.state = 2;
+    staged.state = 0;
     staged.attacker = 6;
     staged.defenderAlly = 9;
     staged.attackerAlly = 11;
     staged.allianceFlags = 0x02;
     infotest::StageCarriedBattle(game, staged);
-    const SGeneralData* defender = game.Country(2)->governor;
+    const SGeneralData* defender = game.Country(0)->governor;
     const SGeneralData* attacker = game.Country(6)->governor;
     const SGeneralData* ally1 = game.Country(9)->governor;
     const SGeneralData* ally3 = game.Country(11)->governor;
-    // The strategist serves elsewhere and does not fight there: he is not shown.
-    ASSERT_NE(FindCountryOfGeneral(game, game.Influence(0)->strategist), game.Country(2));
+    // The strategist serves in the state: he is shown.
+    ASSERT_EQ(FindCountryOfGeneral(game, game.Influence(0)->strategist), game.Country(0));
 
     std::map<std::string, std::string> shown;
     bool panelHidden = false;
@@ -93,8 +93,8 @@ TEST(InfoScreensGl, AStateUnderAttackShowsItsBattleAndReturnsToTheBattleMenu) {
                            "BUSHOU_NUM_TXT_L", "BUSHOU_NUM_TXT_R",   "RICE_TXT_L",        "RICE_TXT_R",
                            "KIN_TXT_L",        "KIN_TXT_R",          "BUSHOU_02_TXT_L",   "HEISI_NUM_02_TXT_L",
                            "BUSHOU_02_TXT_R",  "HEISI_NUM_02_TXT_R", "BUSHOU_NUM_02_TXT_R", "BTN_RETURN_TXT"};
-    // The ruler's states by number: Corveth is the third row.
-    world.ClickWhenShown(LAYOUT_MOVE_KUNI_02, "NLIST_ROW_02");
+    // The ruler's states by number: Halvane, the first row, is selected when the list opens; Next chooses it.
+    world.ClickWhenShown(LAYOUT_MOVE_KUNI_02, "BTN_WIZ_NEXT");
     world.WhenShown(kKousenSlot, [&] {
         for (const char* pane : panes)
             shown[pane] = world.ui.PaneText(kKousenSlot, pane);
@@ -107,13 +107,13 @@ TEST(InfoScreensGl, AStateUnderAttackShowsItsBattleAndReturnsToTheBattleMenu) {
     ASSERT_TRUE(world.Run(commands::ID_CMD_STATE_LIST, 900));
 
     const std::string ruler0 = Name(game.Influence(0)->ruler);
-    EXPECT_EQ(shown["ST_STATENUM"], "3");
-    EXPECT_EQ(shown["ST_STATENAME"], "Corveth");
+    EXPECT_EQ(shown["ST_STATENUM"], "1");
+    EXPECT_EQ(shown["ST_STATENAME"], "Halvane");
     EXPECT_EQ(shown["ST_TAISYUNAME"], Name(defender));
     EXPECT_EQ(shown["ST_KUNSYUNAME"], ruler0);
     EXPECT_EQ(shown["ST_TRUST"], std::to_string(game.Influence(0)->trust));
-    EXPECT_EQ(shown["ST_STRATEGISTNAME"], "");
-    EXPECT_FALSE(strategistIcon);
+    EXPECT_EQ(shown["ST_STRATEGISTNAME"], Name(game.Influence(0)->strategist));
+    EXPECT_TRUE(strategistIcon);
     EXPECT_TRUE(test_support::ColourNear(face, kFaceGrey, 8)) << std::hex << face;
     EXPECT_EQ(shown["INFO_NAME_TXT_L"], DomesticWorld::Line(224, ruler0.c_str()));
     EXPECT_EQ(shown["INFO_NAME_TXT_R"], DomesticWorld::Line(224, Name(game.OwnerOf(game.Country(6))->ruler).c_str()));
@@ -122,7 +122,7 @@ TEST(InfoScreensGl, AStateUnderAttackShowsItsBattleAndReturnsToTheBattleMenu) {
     EXPECT_EQ(shown["HEISI_NUM_TXT_L"], std::to_string(ListSoldiers(defender)));
     EXPECT_EQ(shown["HEISI_NUM_TXT_R"], std::to_string(ListSoldiers(attacker)));
     char units[16];
-    std::snprintf(units, sizeof(units), "%3d/%3d", ListCount(defender), ListCount(game.Country(2)->governor));
+    std::snprintf(units, sizeof(units), "%3d/%3d", ListCount(defender), ListCount(game.Country(0)->governor));
     EXPECT_EQ(shown["BUSHOU_NUM_TXT_L"], units);
     EXPECT_EQ(shown["BUSHOU_NUM_TXT_R"], std::to_string(ListCount(attacker)));
     EXPECT_EQ(shown["RICE_TXT_L"], "30000");
@@ -144,7 +144,7 @@ TEST(InfoScreensGl, AStateUnderAttackShowsItsBattleAndReturnsToTheBattleMenu) {
     EXPECT_FALSE(world.ui.IsLayoutVisible(kKousenSlot));
     ASSERT_TRUE(world.view->Dispatcher().HasPendingSubMenu());
     EXPECT_EQ(world.view->Dispatcher().TakePendingSubMenu(), LAYOUT_MAINCOMMAND_NEW_KOUSEN);
-    EXPECT_TRUE(IsCountryKnown(game, 2));
+    EXPECT_TRUE(IsCountryKnown(game, 0));
 }
 
 TEST(InfoScreensGl, TheInformationMapDrawsTheStatesBattlefieldEntriesAndGovernor) {
