@@ -11,6 +11,7 @@
 #include "WanderShots.h"
 #include "RequestEventShots.h"
 #include "BasicCommandShots.h"
+#include "InfoScreenShots.h"
 
 #include "app/PresentedFrame.h"
 #include "app/program/CAppHeapManager.h"
@@ -614,6 +615,8 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
     for (SGalleryEntry& entry : RequestEventEntries())
         entries.push_back(std::move(entry));
     for (SGalleryEntry& entry : BasicCommandEntries())
+        entries.push_back(std::move(entry));
+    for (SGalleryEntry& entry : InfoScreenEntries())
         entries.push_back(std::move(entry));
     // Every layout of the demo data set on its own, as its layout file has it.
     for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {

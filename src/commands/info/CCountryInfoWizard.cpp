@@ -55,7 +55,11 @@ bool CCountryInfoCListPage::OnInitDialog() {
 
 bool CCountryInfoCListPage::OnSetActive() {
     m_wizard.SetGeneralPageUsed(false);
-    m_list.RefreshSelectedRow();
+    // Back from the general page the chosen row is refreshed and let go; on the first showing the first row
+    // stays selected, so that Next chooses it.
+    if (m_shown)
+        m_list.RefreshSelectedRow();
+    m_shown = true;
     return true;
 }
 

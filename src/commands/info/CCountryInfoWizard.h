@@ -37,6 +37,7 @@ private:
     CCountryInfoWizard& m_wizard;
     CCountryListCtrl m_list;
     CColumnTabs m_tabs;
+    bool m_shown = false;
 };
 
 // The general sent to inspect an unrevealed state (layout MOVE_BUSYOU_02): the current country's generals

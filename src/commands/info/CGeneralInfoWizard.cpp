@@ -7,6 +7,7 @@
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"
 #include "orvik_plume/DialogIds.h"
+#include "orvik_plume/IMessageBoxServices.h"
 
 #include <algorithm>
 #include <string>
@@ -100,7 +101,8 @@ bool CGeneralInfoDetailPage::OnSetActive() {
     const SGeneralData* general = m_list.GetSelected();
     if (general == nullptr)
         return false;
-    // Partial: the face in "cmn_face_still" waits for the face window of the command screens.
+    if (orvik_plume::IMessageBoxServices* services = orvik_plume::GetMessageBoxServices())
+        services->ShowFace(GetLayoutSlot(), "cmn_face_still", m_game.IndexOf(general), general->faceId);
     char text[96];
     const SInfluenceData* influence = m_game.InfluenceOf(general);
     const EGeneralPost post = GetGeneralStatus(m_game, general);

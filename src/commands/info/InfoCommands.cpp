@@ -1,10 +1,12 @@
 #include "commands/info/InfoCommands.h"
 
-#include "app/IScreenManager.h"
+#include "app/screen/CScreenManager.h"
+#include "app/screen/LayoutSlots.h"
 #include "app/util/AppTypes.h"
 #include "commands/info/CCountryInfoWizard.h"
 #include "commands/info/CDlgInfoMap.h"
 #include "commands/info/CGeneralInfoWizard.h"
+#include "commands/info/CInfoKousenDialog.h"
 #include "commands/kit/CCommandScope.h"
 #include "commands/kit/CommandReport.h"
 #include "commands/kit/CommandText.h"
@@ -35,7 +37,7 @@ void ShowCurrentCountryAgain(CRunningGame& game, IScreenManager& screens, uint8_
     screens.SelectRulerOnMap(game.IndexOf(current));
 }
 
-int32_t RunStateList(CRunningGame& game, IScreenManager& screens, bool otherStates, uint8_t& otherCountryInfo) {
+int32_t RunStateList(CRunningGame& game, CScreenManager& screens, bool otherStates, uint8_t& otherCountryInfo) {
     CCountryInfoWizard wizard(game, otherStates, DefaultInfoCountry(game));
     wizard.selectOnMap = [&](const SCountryData* country) {
         if (country != nullptr)
@@ -45,9 +47,9 @@ int32_t RunStateList(CRunningGame& game, IScreenManager& screens, bool otherStat
     SCountryData* chosen = wizard.Chosen();
     if (result == orvik_plume::ID_WIZFINISH && chosen != nullptr) {
         if (IsCountryUnderAttack(chosen)) {
-            // Partial: the battle situation dialog of a state under attack is not built yet; the state's
-            // panels stand in for it.
-            RefreshCountryPanels(game, chosen);
+            screens.ShowLayout(LAYOUT_MAININFO_CITY_02, false, false);
+            CInfoKousenDialog situation(game, screens, chosen);
+            situation.DoModal();
             result = kInfoBattleShown;
         } else {
             RefreshCountryPanels(game, chosen);
@@ -75,12 +77,12 @@ const SCountryData* DefaultInfoCountry(CRunningGame& game) {
     return game.turn.currentCountry;
 }
 
-int32_t RunInfoCommand(CRunningGame& game, IScreenManager& screens, int32_t id, uint8_t& otherCountryInfo) {
+int32_t RunInfoCommand(CRunningGame& game, CScreenManager& screens, int32_t id, uint8_t& otherCountryInfo) {
     if (id != ID_CMD_GENERAL_LIST && id != ID_CMD_STATE_LIST && id != ID_CMD_OTHER_STATES && id != ID_CMD_INFO_MAP &&
         id != ID_CMD_WANDER_GENERAL_LIST)
         return -1;
     if (id == ID_CMD_INFO_MAP) {
-        CDlgInfoMap map(game, DefaultInfoCountry(game));
+        CDlgInfoMap map(game, screens, DefaultInfoCountry(game));
         return map.DoModal();
     }
     game.Presenter().PlaySe(kSeCommandOpen);

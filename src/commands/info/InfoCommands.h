@@ -2,7 +2,7 @@
 #include <cstdint>
 
 class CRunningGame;
-class IScreenManager;
+class CScreenManager;
 struct SCountryData;
 
 namespace commands {
@@ -17,7 +17,7 @@ const SCountryData* DefaultInfoCountry(CRunningGame& game);
 // Runs one of the information commands (general list, own states, other states, information map) as the
 // command view's handler does; its result is 2, 12323, 12325 or 5000, or -1 for an id that is not one of
 // them. otherCountryInfo is the view's flag that the player is looking at a foreign state.
-int32_t RunInfoCommand(CRunningGame& game, IScreenManager& screens, int32_t id, uint8_t& otherCountryInfo);
+int32_t RunInfoCommand(CRunningGame& game, CScreenManager& screens, int32_t id, uint8_t& otherCountryInfo);
 
 // The sub-menu slot an information command's result reopens (173 for none).
 int32_t InfoResultSubMenu(int32_t id, int32_t result, bool otherCountryInfo);
