@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include "engine/gfx/CDX9GraphicsDeviceCallbacks.h"
 #include "engine/gfx/CDX9GraphicsDeviceConfig.h"
 #include "engine/gfx/CDX9RenderTargetStack.h"
@@ -84,6 +85,8 @@ public:
     CDX9Surface* PopRenderTargets();
     void ApplyRenderTargets();
     void ApplyViewport();
+    // Clears whose scissor rectangle is in place when it is the surface being destroyed.
+    void ForgetScissorSurface(CDX9Surface* surface);
     bool CheckRenderTargetFormat(uint32_t formatIndex, uint32_t multisample, uint32_t colourSpace);
 
     // States.
@@ -324,7 +327,9 @@ private:
     bool m_hasDefaultTargets = false;
     BoundTargets m_boundTargets;
     CDX9RenderTargetStack m_targetStack;
-    CDX9Surface* m_scissorSurface = nullptr;  // whose scissor rectangle the graphics layer has
+    // Whose scissor rectangle the graphics layer has. Atomic: the render thread sets it while a texture
+    // destroyed on the main thread (a released layout's text box) clears it when it was that texture's.
+    std::atomic<CDX9Surface*> m_scissorSurface{nullptr};
 
     uint8_t m_viewportDirty = 0;
     uint8_t m_targetsDirty = 0;

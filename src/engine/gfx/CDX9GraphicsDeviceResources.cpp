@@ -381,15 +381,17 @@ void CDX9GraphicsDevice::DestroySurface(CDX9Surface* surface) {
         ScopedResourceLock lock(this);
         Unlink(m_listedSurfaces, surface, &CDX9Surface::m_next);
     }
-    if (m_scissorSurface == surface)
-        m_scissorSurface = nullptr;
+    ForgetScissorSurface(surface);
     ReleaseInterface(surface->m_surface);
     DeleteEngineObject(m_allocator, surface);
 }
 
-// Partial: a texture destroyed on the main thread (a released layout's text box) reads and clears
-// m_scissorSurface while the render thread's ApplyViewport writes it; it wants to be an atomic that Destroy
-// clears with a compare-exchange (only when it is still the destroyed surface). DestroySurface likewise.
+void CDX9GraphicsDevice::ForgetScissorSurface(CDX9Surface* surface) {
+    // Only when it is still the destroyed surface: the render thread may have moved on meanwhile.
+    CDX9Surface* expected = surface;
+    m_scissorSurface.compare_exchange_strong(expected, nullptr);
+}
+
 void CDX9GraphicsDevice::DestroyTexture(CDX9Texture* texture) {
     if (texture->m_inList != 0) {
         ScopedResourceLock lock(this);
@@ -398,8 +400,7 @@ void CDX9GraphicsDevice::DestroyTexture(CDX9Texture* texture) {
     if (texture->m_levels != nullptr) {
         for (uint32_t i = 0; i < texture->GetLevelCount(); ++i) {
             CDX9Surface& level = texture->m_levels[i];
-            if (m_scissorSurface == &level)
-                m_scissorSurface = nullptr;
+            ForgetScissorSurface(&level);
             ReleaseInterface(level.m_surface);
             level.~CDX9Surface();
         }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int32_t kShownSlot = LAYOUT_STRATEGIST_HELP;
+constexpr int32_t kShownSlot = LAYOUT_EDIT_BTLMAPCOMMAND;  // the framework tests' plain window
 constexpr const char* kTextPane = "TEXT_MESSAGE";
 
 class ShownPanesGlTest : public test_support::ScreensGlFixture {
