@@ -8,6 +8,7 @@
 #include "app/program/ProgramMain.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
+#include "app/util/MessageTable.h"
 #include "app/util/AppTypes.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "platform/window/Window.h"
@@ -231,14 +232,66 @@ inline bool StepPastEnvoyEvent(CScreenManager& screens, uint32_t windowId) {
     return false;
 }
 
+// A pane's text (up to 255 bytes) as last drawn; empty when the pane has none.
+inline std::string PaneText(CScreenManager& screens, int32_t slot, const char* pane) {
+    std::string text;
+    if (!ShownPanes(screens).GetPaneText(slot, pane, &text))
+        return {};
+    return text;
+}
+
+// A computer ruler attacks a country of the human's who has an ally: the human is asked which ally to ask for
+// help and which general rides to him. The user asks no one (Cancel, and Yes to the question whether to go
+// without help). True when such a dialog or its question showed and was answered.
+inline bool StepPastHelpRequest(CScreenManager& screens, uint32_t windowId) {
+    static constexpr struct {
+        int32_t slot;
+        uint32_t messageLine;
+    } kLists[] = {{LAYOUT_KUNSYU, 1899}, {LAYOUT_BUSYOU_02, 1808}};
+    int32_t x = 0;
+    int32_t y = 0;
+    for (const auto& list : kLists) {
+        if (Shown(screens, list.slot) && PaneText(screens, list.slot, "MSG_BOX_TXT") == GetMessageText(list.messageLine) &&
+            PaneCentre(screens, list.slot, "BTN_CANCEL", &x, &y)) {
+            PushClick(windowId, x, y);
+            return true;
+        }
+    }
+    if (PaneText(screens, CCommonYesNoSafeDialog::kSlot, "TEXT_COMMON") == GetMessageText(164) &&
+        PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
+        PushClick(windowId, x, y);
+        return true;
+    }
+    return false;
+}
+
+// An item was found in the human's land: the wizard asks which country's general receives it. The user
+// gives it to the first row each time (choosing a row goes on). True when the wizard showed.
+inline bool StepPastFoundItem(CScreenManager& screens, uint32_t windowId) {
+    static constexpr int32_t kPages[] = {LAYOUT_KUNI_02, LAYOUT_BUSYOU_02};
+    static constexpr uint32_t kItemLine = 1892;
+    static SClickPacer pacer;  // one program a process: a row click is given time to show the next page
+    for (const int32_t page : kPages) {
+        if (!Shown(screens, page) || PaneText(screens, page, "MSG_BOX_TXT") != GetMessageText(kItemLine))
+            continue;
+        int32_t x = 0;
+        int32_t y = 0;
+        if (pacer.Ready() && PaneCentre(screens, page, "NLIST_ROW_00_CELLS", &x, &y))
+            PushClick(windowId, x, y);
+        return true;
+    }
+    return false;
+}
+
 // The start of each of the user's looks, whatever he is about: true (the look is spent) while the window is
-// not there yet, when another ruler's envoy was let pass, or while the opening stills are clicked away before
-// the title; otherwise `id` is the window's. With KV_E2E_TRACE set the slots shown are printed after `trace`.
+// not there yet, when another ruler's envoy was let pass, a help request declined or a found item given, or
+// while the opening stills are clicked away before the title; otherwise `id` is the window's. With
+// KV_E2E_TRACE set the slots shown are printed after `trace`.
 inline bool StepOpening(CScreenManager& screens, const WatchedShellScreens& shell, const std::string& trace, uint32_t& id) {
     id = shell.windowId.load();
     if (id == 0)
         return true;
-    if (StepPastEnvoyEvent(screens, id))
+    if (StepPastEnvoyEvent(screens, id) || StepPastHelpRequest(screens, id) || StepPastFoundItem(screens, id))
         return true;
     TraceShownSlots(screens, trace);
     if (shell.titles.load() == 0) {
@@ -248,13 +301,6 @@ inline bool StepOpening(CScreenManager& screens, const WatchedShellScreens& shel
     return false;
 }
 
-// A pane's text (up to 255 bytes) as last drawn; empty when the pane has none.
-inline std::string PaneText(CScreenManager& screens, int32_t slot, const char* pane) {
-    std::string text;
-    if (!ShownPanes(screens).GetPaneText(slot, pane, &text))
-        return {};
-    return text;
-}
 
 // One step of a new game from the title, on the first scenario with its first ruler: clicks whichever of the
 // confirmation, the ruler list, the scenario list or the title menu's New game shows; false when none does.

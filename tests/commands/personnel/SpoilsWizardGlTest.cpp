@@ -13,7 +13,7 @@ using domestictest::DomesticWorld;
 using personneltest::ClickRowWhenShown;
 using personneltest::NameOf;
 
-constexpr int32_t kCountrySlot = LAYOUT_MOVE_KUNI;
+constexpr int32_t kSpoilsCountrySlot = LAYOUT_MOVE_KUNI;
 constexpr int32_t kSpoilsGeneralSlot = LAYOUT_MOVE_BUSYOU;
 
 TEST(SpoilsWizardGl, ACountryThenAGeneralWhoMayHaveActed) {
@@ -25,14 +25,14 @@ TEST(SpoilsWizardGl, ACountryThenAGeneralWhoMayHaveActed) {
     MarkGeneralActed(fenn);
     bool cancelShown = true;
     bool stillOpen = false;
-    world.WhenShown(kCountrySlot, [&] {
-        cancelShown = world.ui.IsPaneVisible(kCountrySlot, "BTN_CANCEL");
+    world.WhenShown(kSpoilsCountrySlot, [&] {
+        cancelShown = world.ui.IsPaneVisible(kSpoilsCountrySlot, "BTN_CANCEL");
         SPaneRect rect;
-        ASSERT_TRUE(world.ui.Screens().GetPaneRect(kCountrySlot, "NLIST_KUNI", &rect));
+        ASSERT_TRUE(world.ui.Screens().GetPaneRect(kSpoilsCountrySlot, "NLIST_KUNI", &rect));
         world.ui.RightClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     });
-    world.WhenShown(kCountrySlot, [&] { stillOpen = world.ui.IsLayoutVisible(kCountrySlot); });
-    ClickRowWhenShown(world, kCountrySlot, NameOf(dellmoor));
+    world.WhenShown(kSpoilsCountrySlot, [&] { stillOpen = world.ui.IsLayoutVisible(kSpoilsCountrySlot); });
+    ClickRowWhenShown(world, kSpoilsCountrySlot, NameOf(dellmoor));
     ClickRowWhenShown(world, kSpoilsGeneralSlot, NameOf(*fenn));
     commands::CScreenHumanDecisions decisions;
     decisions.game = world.game.get();
@@ -46,7 +46,7 @@ TEST(SpoilsWizardGl, ACountryThenAGeneralWhoMayHaveActed) {
 TEST(SpoilsWizardGl, BackingOutOfTheGeneralsIsNoAnswer) {
     DomesticWorld world;
     ASSERT_TRUE(world.Ready()) << world.ui.Error();
-    ClickRowWhenShown(world, kCountrySlot, NameOf(world.Home()));
+    ClickRowWhenShown(world, kSpoilsCountrySlot, NameOf(world.Home()));
     world.ClickWhenShown(kSpoilsGeneralSlot, "BTN_CANCEL");
     int32_t result = 0;
     ASSERT_TRUE(world.RunScript([&] {
