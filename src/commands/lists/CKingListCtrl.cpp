@@ -28,7 +28,7 @@ bool CKingListCtrl::Rewrite() {
 
 bool CKingListCtrl::FillRows(uint32_t flags) {
     m_model.Fill(flags);
-    // Partial: the rows' influence colours and the human players' marks wait for the N-list's row colours.
+    // Partial: the rows' influence colours and the human players' marks are not set yet.
     return Rewrite();
 }
 
