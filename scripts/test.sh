@@ -5,7 +5,7 @@
 # Under CI (CI=true, no preset given): the "ci" build with all its tests, then the tests of the code that
 # reads outside files, the rules' tests and the fuzz seed replays once more under the address and
 # undefined-behaviour sanitizers ("asan-ci" builds only those programs), then the suites of the layout
-# system, the UI framework and the sound, whose code runs on more than one thread, under the thread sanitizer
+# system, the UI framework, the sound and the program, whose code runs on more than one thread, under the thread sanitizer
 # ("tsan-ci-core"). Any failure, a sanitizer's included, fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
