@@ -67,8 +67,8 @@ void CScreenManager::WaitWhileBusy(int32_t slot) {
     // redraw mark it sets may be cleared by the rebuild under way; the next animation step sets it again.
     if (std::this_thread::get_id() == m_renderThreadId.load())
         return;
-    while (m_slots[slot].state.load() == SLOT_BUSY)
-        std::this_thread::yield();
+    for (int32_t state = m_slots[slot].state.load(); state == SLOT_BUSY; state = m_slots[slot].state.load())
+        m_slots[slot].state.wait(state);
 }
 
 plume::scl::CLayout* CScreenManager::GetLayout(int32_t slot) {
@@ -349,7 +349,8 @@ void CScreenManager::RebuildDisplayLists() {
             if (!renderThreadDraws && expected == SLOT_QUEUED &&
                 record.state.compare_exchange_strong(expected, SLOT_BUSY))
                 break;
-            std::this_thread::yield();
+            // Sleeps until the render thread moves the slot on; it notifies every change (SetState).
+            record.state.wait(expected);
         }
         plume::scl::CLayoutDisplayListMaster* buffer = record.displayList->AcquireUpdateBuffer();
         if (buffer != nullptr) {
@@ -368,7 +369,7 @@ void CScreenManager::RebuildDisplayLists() {
         else
             CopyComposition();
         record.redraw.store(0);
-        record.state.store(SLOT_QUEUED);
+        record.SetState(SLOT_QUEUED);
     }
     if (copyAll) {
         // The slots not rebuilt now were drawn as they stand.
@@ -516,13 +517,11 @@ void CScreenManager::DrawQueuedSlots() {
                 surface->SetViewport(&full);
             }
         }
-        record.state.store(SLOT_IDLE);
+        record.SetState(SLOT_IDLE);
     }
 }
 
 void CScreenManager::ReturnQueuedSlotsToIdle() {
-    for (auto& record : m_slots) {
-        int32_t expected = SLOT_QUEUED;
-        record.state.compare_exchange_strong(expected, SLOT_IDLE);
-    }
+    for (auto& record : m_slots)
+        record.MoveState(SLOT_QUEUED, SLOT_IDLE);
 }

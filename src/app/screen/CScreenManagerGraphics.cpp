@@ -188,7 +188,7 @@ void CScreenManager::ReleaseSlots() {
         record.composeVisible = 0;
         record.redraw.store(0);
         record.shown.store(0);
-        record.state.store(SLOT_NOT_LOADED);
+        record.SetState(SLOT_NOT_LOADED);
     }
     for (auto& row : m_textureIndex)
         std::fill(std::begin(row), std::end(row), kNoTexture);

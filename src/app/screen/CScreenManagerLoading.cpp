@@ -315,7 +315,7 @@ bool CScreenManager::LoadSlot(int32_t slot) {
         return fail();
     record.minDepth = 0.0f;
     record.maxDepth = 1.0f;
-    record.state.store(SLOT_IDLE);
+    record.SetState(SLOT_IDLE);
     // The slot's colouring and adjustments, once per load (the text-colour hooks unless a test sets its own).
     if (m_slotHook)
         m_slotHook(slot);

@@ -30,6 +30,18 @@ struct SLayoutSlot {
     float minDepth = 0.0f;
     float maxDepth = 1.0f;
     std::atomic<int32_t> state{SLOT_NOT_LOADED};
+    // Every change of state goes through here: a thread waiting for the slot sleeps on it rather than spin
+    // (a spinning main thread takes a whole core from the render thread it waits for).
+    void SetState(int32_t value) {
+        state.store(value);
+        state.notify_all();
+    }
+    bool MoveState(int32_t from, int32_t to) {
+        if (!state.compare_exchange_strong(from, to))
+            return false;
+        state.notify_all();
+        return true;
+    }
     std::atomic<uint8_t> redraw{0};
     // Whether the slot's pane in ROOT_LAYOUT is shown, as the render thread learns it: set by the main thread
     // together with the pane, so that a slot queued after it was shown is never taken for a hidden one.
