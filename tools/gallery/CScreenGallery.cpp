@@ -23,6 +23,8 @@
 #include "app/title/CTitleScenarioSelectDialog.h"
 #include "app/util/FormatText.h"
 #include "app/util/ProgramTexts.h"
+#include "data/CFaceCatalog.h"
+#include "data/FacePictures.h"
 #include "engine/scl/CPaneBase.h"
 #include "engine/scl/TextStyle.h"
 #include "editor/lists/CDlgSelectInfluenceNoNew.h"
@@ -134,6 +136,12 @@ CGalleryStage::CGalleryStage(bool keepPixels) : m_parts(std::make_unique<Parts>(
     if (!Started())
         return;
     Ui().waitForRenderEveryFrame = false;
+    // Faces on panes come from the demo face catalogue's pictures, as in the program.
+    Screens().SetFacePictureReader([](uint16_t face, uint8_t* pixels) { return ReadFacePicture(face, pixels); });
+    CFaceCatalog& catalog = GetFaceCatalog();
+    const SFaceCatalogEntry* first = catalog.GetEntry(0);
+    if (first == nullptr || first->picture < 0)
+        LoadFaceCatalog(catalog);
     // The dialogs read their lines through the host: the demo message file's, line by line.
     std::vector<uint8_t> file;
     if (Screens().ReadResource(kMessageFileResource, file)) {
