@@ -26,6 +26,7 @@ bool CAnimationHorse::BindPanes(plume::scl::CLayout& mainMap) {
         m_marker = nullptr;
         return false;
     }
+    const auto panes = LockPanes();
     HidePanes();
     // A freshly loaded map shows the layout's own sheet: a horse on the other sheet puts it back with its
     // next step.
@@ -69,6 +70,14 @@ void CAnimationHorse::SetDuration(uint64_t totalMs, uint32_t frames) {
     m_frameTime = frames == 0 ? totalMs : totalMs / frames;
 }
 
+std::unique_lock<std::recursive_mutex> CAnimationHorse::LockPanes() const {
+    // The horse steps on the render thread while the main thread updates the map's layout: both hold the
+    // layout's pane lock while they touch its panes (after the horse's own lock, never before it).
+    plume::scl::CLayout* layout = m_rider != nullptr ? m_rider->GetLayout() : nullptr;
+    return layout != nullptr ? std::unique_lock<std::recursive_mutex>(layout->GetPaneLock())
+                             : std::unique_lock<std::recursive_mutex>();
+}
+
 void CAnimationHorse::HidePanes() {
     if (m_rider != nullptr)
         m_rider->SetVisible(false);
@@ -88,6 +97,7 @@ void CAnimationHorse::StopHoofSound() {
 
 void CAnimationHorse::Show(bool show) {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
+    const auto panes = LockPanes();
     m_shown = show;
     if (m_host == nullptr)
         return;
@@ -154,6 +164,7 @@ bool CAnimationHorse::Cancel() {
 
 bool CAnimationHorse::Tick() {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
+    const auto panes = LockPanes();
     if (m_host == nullptr)
         return true;
     if (m_cancelled) {

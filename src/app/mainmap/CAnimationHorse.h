@@ -111,6 +111,7 @@ private:
     void StartHoofSound();
     void StopHoofSound();
     void HidePanes();
+    std::unique_lock<std::recursive_mutex> LockPanes() const;
 
     // Recursive: Tick resumes a paused ride through Resume.
     mutable std::recursive_mutex m_lock;

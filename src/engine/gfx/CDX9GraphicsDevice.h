@@ -334,7 +334,8 @@ private:
     uint8_t m_viewportDirty = 0;
     uint8_t m_targetsDirty = 0;
     uint8_t m_inScene = 0;
-    uint8_t m_deviceLost = 0;
+    // Atomic: the main thread resets a lost device while the render thread's frames ask whether it is lost.
+    std::atomic<uint8_t> m_deviceLost{0};
     float m_refreshRate = 0.0f;
 
     // 2-D batch.
