@@ -9,7 +9,11 @@ namespace commands {
 
 CEnvoyAdviceQuestion::CEnvoyAdviceQuestion(const CRunningGame& game) : m_game(game) {}
 
-CEnvoyAdviceQuestion::~CEnvoyAdviceQuestion() { Dismiss(); }
+// Closed without its fade: a destructor pumps no frames (it may run while an exception unwinds the command).
+CEnvoyAdviceQuestion::~CEnvoyAdviceQuestion() {
+    if (m_held != nullptr)
+        m_held->CloseImmediately();
+}
 
 bool CEnvoyAdviceQuestion::Ask(const SGeneralData& strategist, const char* advice, const char* question,
                                bool favourable) {

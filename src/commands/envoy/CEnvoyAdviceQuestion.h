@@ -10,7 +10,7 @@ namespace commands {
 class CAdviceWithYesNoDialog;
 
 // The strategist's question of the envoy commands: after a Yes his dialog stays on screen while the envoy
-// rides, until Dismiss (or the end of the command) closes it with its fade; a No closes it at once.
+// rides, until Dismiss closes it with its fade (the end of the command closes it at once); a No closes it.
 class CEnvoyAdviceQuestion : public IAdviceQuestion {
 public:
     explicit CEnvoyAdviceQuestion(const CRunningGame& game);
