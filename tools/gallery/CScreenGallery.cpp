@@ -12,6 +12,7 @@
 #include "RequestEventShots.h"
 #include "BasicCommandShots.h"
 #include "InfoScreenShots.h"
+#include "ReportShots.h"
 
 #include "app/PresentedFrame.h"
 #include "app/program/CAppHeapManager.h"
@@ -625,6 +626,8 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
     for (SGalleryEntry& entry : BasicCommandEntries())
         entries.push_back(std::move(entry));
     for (SGalleryEntry& entry : InfoScreenEntries())
+        entries.push_back(std::move(entry));
+    for (SGalleryEntry& entry : ReportEntries())
         entries.push_back(std::move(entry));
     // Every layout of the demo data set on its own, as its layout file has it.
     for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {

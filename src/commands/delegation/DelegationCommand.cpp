@@ -100,7 +100,7 @@ int32_t CDelegationCommand::Choose(CRunningGame& game, EDelegationChoice kind, S
         spec.reference = m_country;
         break;
     }
-    // Partial: the rows of countries already delegated are not yet written in their own colour.
+    // The country list writes the countries already delegated in their own colour.
     CCountryChoiceDialog dialog(game, spec);
     const int32_t result = dialog.DoModal();
     chosen = dialog.GetChosen();

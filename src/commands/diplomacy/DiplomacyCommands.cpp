@@ -3,7 +3,7 @@
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/util/MessageTable.h"
-#include "commands/advice/CScreenAdviceQuestion.h"
+#include "commands/envoy/CEnvoyAdviceQuestion.h"
 #include "commands/diplomacy/CEnvoyWizard.h"
 #include "commands/envoy/EnvoyFlows.h"
 #include "commands/kit/CCommandScope.h"
@@ -103,7 +103,7 @@ bool GiveUpOldJointFront(CRunningGame& game, CScreenManager& screens) {
 }  // namespace
 
 CProgramEnvoyPorts::CProgramEnvoyPorts(CRunningGame& game, CScreenManager& screens)
-    : m_question(std::make_unique<CScreenAdviceQuestion>(game)) {
+    : m_question(std::make_unique<CEnvoyAdviceQuestion>(game)) {
     m_ports.question = m_question.get();
     m_ports.screens = &screens;
 }

@@ -359,6 +359,9 @@ STwoTigersResult RunTwoTigersMissions(CRunningGame& game, SInfluenceData* a, SIn
     toA.ruler = a;
     const uint8_t first = SendTiger(game, a, b, e1, s1, ports);
     result.firstAnswer = first;
+    // The strategist's dialog stays through the first ride only.
+    if (ports.question != nullptr)
+        ports.question->Dismiss();
     if (!ReportPendingMissionResult(game)) {
         const bool r1 = IsRuler(game, e1);
         if (first == 0) {

@@ -63,8 +63,6 @@ SComposedReport ComposeReport(CRunningGame& game, std::span<const SReportPiece> 
     return report;
 }
 
-// Partial: the strategist's dialog closes once answered; keeping it on screen through the ride and closing
-// it with its fade afterwards waits for a running (not modal) form of the advice dialog.
 EAdviceAnswer AskEnvoyAdvice(CRunningGame& game, bool success, const SAdviceTexts& texts, IAdviceQuestion* question) {
     SGeneralData* strategist = GetAdvisingStrategist(game);
     if (strategist == nullptr || question == nullptr)
@@ -137,6 +135,9 @@ SEnvoyFlowResult RunEnvoyFlow(CRunningGame& game, const SEnvoyFlowSpec& spec, co
         ports.screens->ShowLayout(LAYOUT_MAINCOMMAND_NEW, false, false);
         ports.screens->ShowLayout(LAYOUT_MAININFO_MSG_LINE_01, false, false);
     }
+    // The strategist has watched the envoy ride; his dialog gives way to the report.
+    if (ports.question != nullptr)
+        ports.question->Dismiss();
     if (spec.afterRide != nullptr)
         spec.afterRide(game, target);
     result.answer = mission.answer;

@@ -4,6 +4,7 @@
 #include "app/screen/LayoutSlots.h"
 #include "app/util/MessageTable.h"
 #include "commands/advice/CScreenAdviceQuestion.h"
+#include "commands/envoy/CEnvoyAdviceQuestion.h"
 #include "commands/kit/CCommandScope.h"
 #include "commands/kit/CommandPanels.h"
 #include "commands/kit/CommandQuestions.h"
@@ -138,6 +139,8 @@ SRecruitResult RunRecruitMission(CRunningGame& game, SCountryData* source, SGene
         if (success)
             RecruitGeneral(game, here, target, envoy);
         game.envoyReport.pendingKind = 0;
+        if (ports.question != nullptr)
+            ports.question->Dismiss();
     } else {
         mission.kind = ENVOY_RECRUIT;
         mission.targetCountry = source;
@@ -153,6 +156,8 @@ SRecruitResult RunRecruitMission(CRunningGame& game, SCountryData* source, SGene
             ports.screens->ShowLayout(LAYOUT_MAINCOMMAND_NEW, false, false);
             ports.screens->ShowLayout(LAYOUT_MAININFO_MSG_LINE_01, false, false);
         }
+        if (ports.question != nullptr)
+            ports.question->Dismiss();
         game.envoyReport.reporter = envoy;
         if (ReportPendingMissionResult(game)) {
             result.outcome = EEnvoyOutcome::ReportedByRide;
@@ -178,7 +183,7 @@ int32_t OnRecruit(CRunningGame& game, CScreenManager& screens, const SRecruitTar
         return -1;
     }
     game.Presenter().PlaySe(kSeCommandOpen);
-    CScreenAdviceQuestion question(game);
+    CEnvoyAdviceQuestion question(game);
     SEnvoyPorts ports;
     ports.question = &question;
     ports.screens = &screens;

@@ -1,8 +1,10 @@
 #include "commands/events/CDlgSecretLetter.h"
 
+#include "app/program/AppSoundService.h"
 #include "app/util/MessageTable.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/IFrameworkHost.h"
+#include "sound/IGameSoundService.h"
 
 #include <cstdio>
 
@@ -32,8 +34,15 @@ void CDlgSecretLetter::SetText(const char* text) {
 }
 
 bool CDlgSecretLetter::OnInitDialog() {
-    // Partial: the sound is not checked for already playing; the framework host cannot tell.
-    orvik_plume::GetFrameworkHost().PlaySe(kSeLetterArrives);
+    // The letter's sound starts once: a letter opened while it still plays does not restart it.
+    bool playing = false;
+    if (m_isSePlaying) {
+        playing = m_isSePlaying(kSeLetterArrives);
+    } else if (sonel::IGameSoundService* sound = Sound()) {
+        playing = sound->IsSePlaying(kSeLetterArrives);
+    }
+    if (!playing)
+        orvik_plume::GetFrameworkHost().PlaySe(kSeLetterArrives);
     if (!CAutoDeleteDialog::OnInitDialog())
         return false;
     SetPaneText("MSG_CONTENT", m_text);

@@ -3,6 +3,7 @@
 #include "orvik_plume/CAutoDeleteDialog.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace commands {
 
@@ -19,6 +20,8 @@ public:
     void SetText(const char* text);
     void SetLetterMode(int32_t mode) { m_letterMode = mode; }
     void SetWatchOnly(bool watchOnly) { m_watchOnly = watchOnly; }
+    // Whether a sound effect is playing; unset asks the program's sound service (none: nothing plays).
+    void SetSoundCheck(std::function<bool(int)> isSePlaying) { m_isSePlaying = std::move(isSePlaying); }
 
     bool OnInitDialog() override;
     void OnCommand(int32_t id) override;
@@ -31,6 +34,7 @@ private:
     int32_t m_letterMode = 0;
     CEventTalkWindow m_talk;
     bool m_watchOnly = false;
+    std::function<bool(int)> m_isSePlaying;
 };
 
 }  // namespace commands

@@ -24,6 +24,9 @@ class IAdviceQuestion {
 public:
     virtual ~IAdviceQuestion() = default;
     virtual bool Ask(const SGeneralData& strategist, const char* advice, const char* question, bool favourable) = 0;
+    // Closes, with its fade, a dialog that a Yes left on screen (the envoy commands keep it through the
+    // ride); nothing for questions that close once answered.
+    virtual void Dismiss() {}
 };
 
 // Asks the strategist serving in the current country, if any. The outcome must have been rolled before

@@ -2,6 +2,7 @@
 
 #include "app/util/MessageTable.h"
 #include "commands/lists/ListRowWriter.h"
+#include "game/InfluencePalette.h"
 
 #include <bit>
 
@@ -21,15 +22,44 @@ const char* CKingListCtrl::HeaderText(int32_t column) const {
 bool CKingListCtrl::Rewrite() {
     if (!IsBound())
         return false;
-    return WriteModelRows(*this, m_model, [this](const CKingListModel::SRow& row, uint32_t) {
+    const bool written = WriteModelRows(*this, m_model, [this](const CKingListModel::SRow& row, uint32_t) {
         return m_markAllies && m_model.IsAlly(row.influence) ? kColourAlly : 0;
     });
+    ColourRows();
+    return written;
+}
+
+void CKingListCtrl::ColourRows() {
+    const auto& rows = m_model.Rows();
+    for (int32_t row = 0; row < GetItemCount(); ++row) {
+        const uint32_t index = GetItemData(row);
+        if (index >= rows.size())
+            continue;
+        orvik_plume::SListItem item;
+        item.mask = orvik_plume::SListItem::kImage;
+        item.row = row;
+        item.image = InfluencePaletteIndex(m_game, rows[index].index);
+        SetItem(item);
+    }
 }
 
 bool CKingListCtrl::FillRows(uint32_t flags) {
     m_model.Fill(flags);
-    // Partial: the rows' influence colours and the human players' marks are not set yet.
-    return Rewrite();
+    if (!Rewrite())
+        return false;
+    // Ticked as a click ticks them: a row inserted selected would be the list's fixed row, never unticked.
+    const auto& rows = m_model.Rows();
+    bool marked = false;
+    for (int32_t row = 0; row < GetItemCount(); ++row) {
+        const uint32_t index = GetItemData(row);
+        if (index >= rows.size() || !m_model.IsMarkedHuman(rows[index]))
+            continue;
+        SetItemState(row, orvik_plume::kListStateSelected, orvik_plume::kListStateSelected);
+        marked = true;
+    }
+    if (marked)
+        RedrawItems();
+    return true;
 }
 
 bool CKingListCtrl::OnHeaderClick(int32_t column) {

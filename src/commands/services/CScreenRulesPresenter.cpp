@@ -11,6 +11,7 @@
 #include "app/util/Clock.h"
 #include "commands/faces/CWndKao.h"
 #include "commands/kit/CommandPanels.h"
+#include "commands/kit/CommandText.h"
 #include "commands/war/WarResultScreen.h"
 #include "game/CRunningGame.h"
 #include "game/GeneralFace.h"
@@ -18,6 +19,7 @@
 #include "game/StatusPanels.h"
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CEventDialog.h"
+#include "orvik_plume/CMessengerNotifyMessageDialog.h"
 #include "sound/IGameSoundService.h"
 
 #include <cstdio>
@@ -37,6 +39,23 @@ void CScreenRulesPresenter::ShowMessageLine(const char* text, bool showLayout) {
 void CScreenRulesPresenter::ShowNotice(const char* text) {
     CCommonNotifyMessageDialog notice(text != nullptr ? text : "", true, false, 0, 0, false);
     notice.DoModal();
+}
+
+void CScreenRulesPresenter::ShowMessengerReport(const char* text) {
+    constexpr uint16_t kNoGeneral = 999;
+    constexpr uint16_t kNoFace = 0xFFFF;
+    CMessengerNotifyMessageDialog report(false, 0, 0);
+    const SGeneralData* reporter = m_game.envoyReport.reporter;
+    char name[32] = {};
+    if (reporter != nullptr) {
+        commands::CopyNameAsPlainText(name, sizeof(name), reporter->name, sizeof(reporter->name));
+        report.SetFace(reporter->faceId, static_cast<uint16_t>(m_game.IndexOf(reporter)));
+    } else {
+        report.SetFace(kNoFace, kNoGeneral);
+    }
+    report.SetTalkerName(name);
+    report.SetTalkContent(text != nullptr ? text : "");
+    report.DoModal();
 }
 
 void CScreenRulesPresenter::PlaySe(int id) { m_sound.PlaySe(id); }

@@ -21,10 +21,9 @@ public:
 
     void ShowMessageLine(const char* text, bool showLayout) override;
     void ShowNotice(const char* text) override;
-    // Partial: the report with the messenger's face and name (CMessengerNotifyMessageDialog) needs its layout
-    // TALK_03 in the demo data, and the whole-program envoy user reads the report from the notice; until
-    // both move over the report is a notice.
-    void ShowMessengerReport(const char* text) override { ShowNotice(text); }
+    // The report in the messenger's box with the reporting general's face and name (the envoy report's
+    // reporter; none: an empty name and no face).
+    void ShowMessengerReport(const char* text) override;
 
     void PlaySe(int id) override;
     void StopSe(int id, int fadeMs) override;

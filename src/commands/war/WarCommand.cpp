@@ -1,5 +1,6 @@
 #include "commands/war/WarCommand.h"
 
+#include "app/program/AppSoundService.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/util/MessageTable.h"
@@ -16,6 +17,7 @@
 #include "game/CommandEffects.h"
 #include "game/GameDataOps.h"
 #include "game/StatusPanels.h"
+#include "sound/IGameSoundService.h"
 
 namespace commands {
 
@@ -26,6 +28,16 @@ constexpr uint32_t kJointFrontLine = 654;
 constexpr uint32_t kGoToBattleLine = 1796;
 constexpr uint32_t kReinforceLine = 2578;
 constexpr int kSeMarch = 70;
+// The command-open sound lasts well under a second; a sound that never ends does not hold the march for
+// longer than this many waits.
+constexpr int kMaxOpenSoundWaits = 120;
+
+bool IsWarSePlaying(const SWarCommandHooks& hooks, int id) {
+    if (hooks.isSePlaying)
+        return hooks.isSePlaying(id);
+    sonel::IGameSoundService* sound = Sound();
+    return sound != nullptr && sound->IsSePlaying(id);
+}
 
 }  // namespace
 
@@ -108,7 +120,9 @@ bool SendArmyToBattle(CRunningGame& game, CScreenManager& screens, const CWarfar
         RefreshCountryPanels(game, home);
         return false;
     }
-    // Partial: the march waits for the command-open sound to end once the sound service can tell it.
+    // The march sounds once the command-open sound has died away.
+    for (int wait = 0; wait < kMaxOpenSoundWaits && IsWarSePlaying(hooks, kSeCommandOpen); ++wait)
+        game.WaitFixTicks(2);
     game.Presenter().PlaySe(kSeMarch);
     ValidateJointFront(game);
     const SInfluenceData* us = game.turn.currentInfluence;

@@ -17,6 +17,8 @@ struct SWarCommandHooks {
     SWarfareWizardHooks wizard;
     // The go-to-battle question (true for yes); null shows the go-to-battle screen.
     std::function<bool(const std::string&)> askGoToBattle;
+    // Whether a sound effect is still playing; null asks the program's sound service (none: nothing plays).
+    std::function<bool(int)> isSePlaying;
 };
 
 // Whether any of the states 0-40 may be attacked or reinforced from the current state.
