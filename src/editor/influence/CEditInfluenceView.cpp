@@ -25,10 +25,11 @@ CEditInfluenceView::CEditInfluenceView(SEditorContext& context)
       m_list(GetScenarioTables(), GetScenarioStartYearBase(), m_influenceSort),
       m_form(GetScenarioTables(), GetScenarioStartYearBase(), &InfluenceRulerColour),
       m_colours(&InfluenceRulerColour),
-      m_delete(GetScenarioTables()),
+      m_delete(GetScenarioTables(), m_influenceSort),
       m_snapshotA(std::make_unique<SInfluenceTablesSnapshot>()),
       m_snapshotB(std::make_unique<SInfluenceTablesSnapshot>()) {
     ResetInfluenceRecord(m_edited);
+    m_form.SetScreens(&m_context.screens);
 }
 
 void CEditInfluenceView::OnActivateView(bool activate) {
@@ -140,6 +141,8 @@ void CEditInfluenceView::RunGeneralPick() {
     }
     m_state = INFLUENCE_EDIT_FORM;
     ShowState(true);
+    if (state != INFLUENCE_EDIT_ENEMY)
+        m_form.RequestRulerFace();
 }
 
 void CEditInfluenceView::OnFrame() {
@@ -176,6 +179,7 @@ void CEditInfluenceView::StepList() {
             m_snapshotB->Take(tables);
             m_form.SetOriginal(m_stored);
             m_list.ClearSelection();
+            m_form.RequestRulerFace();
             SwitchTo(INFLUENCE_EDIT_FORM);
         }
         break;
@@ -188,6 +192,7 @@ void CEditInfluenceView::StepList() {
         std::memcpy(static_cast<void*>(&m_edited), m_stored, sizeof(m_edited));
         m_new = true;
         m_snapshotB->Take(tables);
+        m_form.RequestRulerFace();
         SwitchTo(INFLUENCE_EDIT_FORM);
         break;
     }
@@ -236,7 +241,9 @@ void CEditInfluenceView::StepForm() {
     case CDlgEditInfluence::kInitId:
         m_snapshotB->Restore(GetScenarioTables());
         m_form.UpdateDecideButton();
+        m_form.RequestRulerFace();
         break;
+    case CDlgEditInfluence::kTrustBoxId: m_list.SetModified(true); break;
     case CDlgEditInfluence::kMoneyId:
         m_edited.influenceByte1 = m_edited.influenceByte1 == 1 ? 0 : 1;
         m_form.ShowField(5);
