@@ -2,12 +2,14 @@
 
 #include "app/screen/CScreenManager.h"
 #include "editor/countries/CountryPanelRules.h"
+#include "editor/kit/CEditorNumKeypad.h"
 #include "editor/text/TextEntryRun.h"
 #include "orvik_plume/CDlgItemBase.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 using namespace orvik_plume;
 
@@ -186,8 +188,22 @@ void CDlgEditCountryEdit::OnCommand(int32_t id) {
     case kRemoveOwner: m_pressed = id; return;
     default: break;
     }
-    // Partial: the keypad buttons open the number keypad once it serves the editor; the edit boxes take
-    // the values meanwhile.
+    ECountryValue which;
+    if (!CountryValueOfKeypadItem(id, which))
+        return;
+    const SCountryValueRange& range = CountryValueRange(which);
+    SEditorNumberAsk ask;
+    ask.minimum = range.minimum;
+    ask.maximum = range.maximum;
+    ask.initial = GetCountryValue(*m_country, which);
+    ask.owner = this;
+    ask.itemId = id;
+    ask.cover = m_screens;
+    if (const std::optional<uint32_t> value = AskEditorNumber(ask)) {
+        SetCountryValue(*m_country, which, *value);
+        Refresh();
+        MarkModified();
+    }
 }
 
 void CDlgEditCountryEdit::OnEditChange(int32_t id) {

@@ -12,7 +12,9 @@
 #include "data/ScenarioCopy.h"
 #include "data/ScenarioEditing.h"
 #include "data/ScenarioResources.h"
+#include "commands/keypad/CDlgNumKeyboard.h"
 #include "editor/countries/CEditCountryView.h"
+#include "editor/countries/CountryPanelRules.h"
 #include "editor/kit/IEditorData.h"
 #include "editor/scenario/CScenarioEditSession.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
@@ -134,5 +136,35 @@ TEST_F(CountryEditorGl, BackAfterAConfirmedPanelAsksAndKeepsNothingOfTheCountry)
     ui.onFrame = nullptr;
     EXPECT_TRUE(asked) << "leaving with Back after a confirmed change asks";
     EXPECT_EQ((GetScenarioTables().countries[0].trade & 1) != 0, merchantBefore);
+    view.OnActivateView(false);
+}
+
+// The people's keypad beside its button: the number entered is kept in hundreds, reaches the scenario with
+// Next, and a cancelled keypad changes nothing.
+TEST_F(CountryEditorGl, AKeypadEntryReachesTheCountry) {
+    CEditCountryView view(context);
+    view.OnActivateView(true);
+    Run(view, 4);
+    Click(view, LAYOUT_EDIT_SELCOUNTRY2, "NLIST_ROW_000_CELLS");
+    ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_PANEL);
+    const uint32_t goldBefore = GetCountryValue(*GetEditWorkingData().FindCountry(0), COUNTRY_VALUE_GOLD);
+    auto keypadClicks = [this](std::vector<const char*> panes) {
+        ui.onFrame = [this, panes, next = size_t{0}](int frame) mutable {
+            if (next < panes.size() && !ui.InputPending() && frame % 10 == 0 &&
+                ui.IsLayoutVisible(commands::CDlgNumKeyboard::kSlot) &&
+                ui.ClickPane(commands::CDlgNumKeyboard::kSlot, panes[next]))
+                ++next;
+        };
+    };
+    keypadClicks({"BTN_NUM6", "BTN_NUM0", "BTN_NUM0", "BTN_NUM4", "BTN_NUM2", "BTN_OK"});
+    Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COMCOUN_003");
+    keypadClicks({"BTN_NUM9", "BTN_CANCEL"});
+    Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COM_004");
+    ui.onFrame = nullptr;
+    EXPECT_EQ(GetCountryValue(*GetEditWorkingData().FindCountry(0), COUNTRY_VALUE_PEOPLE), 60000u);
+    EXPECT_EQ(GetCountryValue(*GetEditWorkingData().FindCountry(0), COUNTRY_VALUE_GOLD), goldBefore);
+    Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_DECIDE");
+    Click(view, LAYOUT_EDIT_SELCOUNTRY2, "BTN_NEXT");
+    EXPECT_EQ(GetScenarioTables().countries[0].population, 600u);
     view.OnActivateView(false);
 }
