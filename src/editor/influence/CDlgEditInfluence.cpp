@@ -97,7 +97,6 @@ void CDlgEditInfluence::UpdateDecideButton() { Enable(kDecideId, m_edited != nul
 void CDlgEditInfluence::ApplyEnables(bool enable) {
     m_enabled = enable;
     CEmbeddedDialog::ApplyEnables(enable);
-    Enable(kTrustId, false);
     UpdatePickButtons();
     UpdateDecideButton();
 }
@@ -161,7 +160,9 @@ bool CDlgEditInfluence::Unchanged() const {
 }
 
 void CDlgEditInfluence::OnCommand(int32_t id) {
+    m_keypadOpen = false;
     switch (id) {
+    case kTrustId: m_keypadOpen = true; break;
     case kDecideId:
         if (!Apply())
             return;
@@ -193,6 +194,10 @@ void CDlgEditInfluence::OnCommand(int32_t id) {
 }
 
 void CDlgEditInfluence::OnCancel() {
+    if (m_keypadOpen) {
+        m_keypadOpen = false;
+        return;
+    }
     if (!Unchanged()) {
         Host().PlaySe(0);
         if (!AskEditorQuestion(JoinQuestionLines({Host().GetMessageText(2533), Host().GetMessageText(2143)}))) {

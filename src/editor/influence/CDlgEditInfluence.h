@@ -11,9 +11,9 @@ class CScreenManager;
 // marks and main enemy, on the view's edited copy. Decide writes the copy back (after the questions of a
 // governor taken with his country) and is passed on only when that succeeded; Cancel asks when the copy
 // differs from the stored record.
-// The trust is typed into its box (kept within 0-100); the ruler's face is shown once the face cache has it.
-// Partial: the trust button's keypad and the tips shown while a button is held are not built; the trust
-// button stays disabled.
+// The trust comes from the keypad of its button or is typed into its box (kept within 0-100); the ruler's
+// face is shown once the face cache has it.
+// Partial: the tips shown while a button is held are not built (the dialogs get no held-item event).
 class CDlgEditInfluence : public CEmbeddedDialog {
 public:
     static constexpr int32_t kColourId = 0x10000001;
@@ -75,6 +75,7 @@ private:
     SInfluenceData* m_stored = nullptr;
     CScreenManager* m_screens = nullptr;
     bool m_facePending = true;
+    bool m_keypadOpen = false;  // the keypad ran from the last command: its closing click is not a cancel
     bool m_enabled = true;
     bool m_rulerPickable = false;
     bool m_strategistPickable = false;

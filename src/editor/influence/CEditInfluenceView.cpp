@@ -4,10 +4,13 @@
 #include "app/screen/LayoutSlots.h"
 #include "data/ScenarioCopy.h"
 #include "data/ScenarioEditing.h"
+#include "editor/kit/CEditorNumKeypad.h"
 #include "editor/kit/EditorIds.h"
 #include "editor/lists/CEditBushouSelect.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 using namespace editor_ids;
@@ -244,6 +247,7 @@ void CEditInfluenceView::StepForm() {
         m_form.RequestRulerFace();
         break;
     case CDlgEditInfluence::kTrustBoxId: m_list.SetModified(true); break;
+    case CDlgEditInfluence::kTrustId: AskTrust(); break;
     case CDlgEditInfluence::kMoneyId:
         m_edited.influenceByte1 = m_edited.influenceByte1 == 1 ? 0 : 1;
         m_form.ShowField(5);
@@ -255,6 +259,21 @@ void CEditInfluenceView::StepForm() {
         m_list.SetModified(true);
         break;
     default: break;
+    }
+}
+
+void CEditInfluenceView::AskTrust() {
+    SEditorNumberAsk ask;
+    ask.minimum = 0;
+    ask.maximum = 100;
+    ask.initial = 0;
+    ask.owner = &m_form;
+    ask.itemId = CDlgEditInfluence::kTrustId;
+    ask.cover = &m_context.screens;
+    if (const std::optional<uint32_t> trust = AskEditorNumber(ask)) {
+        m_edited.trust = static_cast<uint8_t>(std::min<uint32_t>(*trust, 100));
+        m_form.ShowField(4);
+        m_list.SetModified(true);
     }
 }
 
