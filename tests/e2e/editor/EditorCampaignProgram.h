@@ -1,5 +1,6 @@
-// The program's parts as kavrel puts them together for both the scenario editor and the campaign: a scenario
-// made in the editor can be played from the title in the same run.
+// The program's parts as kavrel puts them together for both the scenario editor and the campaign (the running
+// game over the program's tables, its side of saves given to the save-data manager): a scenario made in the
+// editor can be played from the title in the same run.
 #pragma once
 #include "app/program/CProgramQuestionDialogs.h"
 #include "app/program/CProgramShellScreens.h"
@@ -9,10 +10,13 @@
 #include "commands/services/CProgramCommandScreens.h"
 #include "data/CGameDataServices.h"
 #include "data/CProgramContentScan.h"
+#include "data/CSaveDataManager.h"
+#include "data/GameTables.h"
 #include "e2e/ProgramUser.h"
 #include "editor/CProgramEditorViews.h"
 #include "editor/kit/CProgramEditorData.h"
 #include "game/CRunningGame.h"
+#include "game/CRunningGameSaveSide.h"
 #include "game/CTitleScenarioChoice.h"
 #include "support/HeadlessProgramPlatform.h"
 
@@ -21,8 +25,23 @@
 
 namespace program_user {
 
+// The data services that hand the running game's side of saves to the save-data manager once it is made.
+class CSideDataServices : public CGameDataServices {
+public:
+    explicit CSideDataServices(IRunningGameSaveSide& side) : m_side(side) {}
+    void CreateSaveDataManager() override {
+        CGameDataServices::CreateSaveDataManager();
+        if (CSaveDataManager* manager = GetSaveDataManager())
+            manager->SetRunningGameSide(&m_side);
+    }
+
+private:
+    IRunningGameSaveSide& m_side;
+};
+
 struct EditorCampaignProgram {
     EditorCampaignProgram() {
+        data.SetOptionBytes({&game.options.options, &game.options.messageWait, &game.options.horseSpeed});
         shellScreens.SetTitleScenarios(&scenarios);
         shellScreens.SetCampaignStart([this] { return campaign.BeginNewCampaign(); });
         scenarios.SetSaveData(&data);
@@ -37,7 +56,9 @@ struct EditorCampaignProgram {
         campaign.InstallShowRules(screens);
     }
 
-    CGameDataServices data;
+    CRunningGame game{&GetRunningGameTables()};
+    CRunningGameSaveSide side{game};
+    CSideDataServices data{side};
     CProgramQuestionDialogs dialogs;
     RecordingSound sound;
     CScreenManager screens{
@@ -45,7 +66,6 @@ struct EditorCampaignProgram {
     CScreenHostInstallation installation{screens, &sound, &data, nullptr};
     CProgramContentScan scan;
     WatchedShellScreens shellScreens{scan, screens, sound};
-    CRunningGame game;
     CTitleScenarioChoice scenarios{game};
     commands::CProgramCampaign campaign{game, screens, sound};
     commands::CProgramCommandScreens commandScreens{game, screens};

@@ -90,10 +90,10 @@ TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTit
             onNotice = false;
             if (stage.load() == PLAY && game.commandPhase && Shown(screens, LAYOUT_MAINCOMMAND_NEW)) {
                 // The game has begun: whose turn it is.
-                const SGameRecordTables& tables = GetRunningGameTables();
-                for (int32_t i = 0; i < INFLUENCE_COUNT; ++i)
-                    if (game.turn.humanFlags[i] != 0 && tables.influences[i].ruler != nullptr) {
-                        const SGeneralData* ruler = tables.influences[i].ruler;
+                for (uint32_t i = 0; i < INFLUENCE_COUNT; ++i)
+                    if (const SInfluenceData* influence = game.Influence(i);
+                        game.turn.humanFlags[i] != 0 && influence != nullptr && influence->ruler != nullptr) {
+                        const SGeneralData* ruler = influence->ruler;
                         std::lock_guard<std::mutex> lock(nameLock);
                         playedRuler.assign(ruler->name, strnlen(ruler->name, sizeof(ruler->name)));
                     }
@@ -135,6 +135,15 @@ TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTit
                         continue;
                     }
                     bool clicked = false;
+                    if (std::getenv("KV_E2E_TRACE") != nullptr) {
+                        std::fprintf(stderr, "rulers: looking for %s, %s ticked:", name.c_str(), count.c_str());
+                        for (int row = 0; row < 8; ++row) {
+                            char cell[32];
+                            std::snprintf(cell, sizeof(cell), "NLIST_ROW_%02d_CELLS_0", row);
+                            std::fprintf(stderr, " %s", PaneText(screens, LAYOUT_SCENARIO_KUNSYU, cell).c_str());
+                        }
+                        std::fprintf(stderr, "\n");
+                    }
                     for (int row = 0; row < 8 && !clicked; ++row) {
                         char cell[32];
                         std::snprintf(cell, sizeof(cell), "NLIST_ROW_%02d_CELLS_0", row);
