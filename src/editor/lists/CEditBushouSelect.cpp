@@ -5,6 +5,7 @@
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CDlgItemButton.h"
 #include "orvik_plume/IPaneScreen.h"
+#include "platform/files/ShiftJisText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -147,7 +148,7 @@ void CEditBushouSelect::SwitchTab(int32_t tabId) {
         const int32_t column = m_list.CellColumn(cell);
         char pane[32];
         std::snprintf(pane, sizeof pane, "HEAD_LABEL_%d", static_cast<int>(cell));
-        SetPaneText(pane, column < 0 ? "" : BushouColumnLabel(m_list.ColumnKey(column)));
+        SetPaneText(pane, column < 0 ? "" : platform::Utf8ToShiftJis(BushouColumnLabel(m_list.ColumnKey(column))).c_str());
     }
     EnableItem(tabId, false);
 }

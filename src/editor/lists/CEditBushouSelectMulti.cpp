@@ -71,8 +71,6 @@ void CEditBushouSelectMulti::UpdateButtons() {
 }
 
 void CEditBushouSelectMulti::ShowCheckAllState() {
-    if (!IsRunning())
-        return;
     SetPaneText("BTN_CHKALL_TXT", Host().GetMessageText(m_allChecked ? 2375 : 1942).c_str());
     SetPaneImage("BTN_CHKALL_MRK", m_allChecked ? 111 : 110);
 }

@@ -6,6 +6,7 @@
 #include "editor/EditorScreenFixture.h"
 #include "editor/lists/CEditBushouSelectMulti.h"
 #include "orvik_plume/CUserException.h"
+#include "platform/files/ShiftJisText.h"
 
 #include <gtest/gtest.h>
 
@@ -126,11 +127,11 @@ TEST_F(BushouPickListsGlTest, TabsSwitchTheColumnsAndARegisteredListOpensOnItsOw
                        },
                        Click(kSlot, "BTN_CANCEL")});
         EXPECT_EQ(select.DoModal(), CEditBushouSelect::kCancelId);
-        EXPECT_EQ(basicHeader, "知力");
+        EXPECT_EQ(platform::ShiftJisToUtf8(basicHeader), "知力");
         EXPECT_EQ(basicCell, "11") << "general 1's intellect";
         EXPECT_EQ(select.GetTabId(), 0x10000003);
         EXPECT_EQ(sort.selectTab, 0x10000003) << "the tab is remembered";
-        EXPECT_EQ(ui.PaneText(kSlot, "HEAD_LABEL_3"), "義理");
+        EXPECT_EQ(platform::ShiftJisToUtf8(ui.PaneText(kSlot, "HEAD_LABEL_3")), "義理");
         EXPECT_FALSE(ui.IsPaneVisible(kSlot, "BTN_MAKE_NEW")) << "no new generals asked for";
     }
     CEditBushouSelect registered(records.data(), kBushouListRecordCount, tables.get(), true, true, sort, 999);
