@@ -100,9 +100,11 @@ void CEditScenarioMenuView::RunGeneralMenu() {
         }
         ShowLayout(kSlotEditMenu2, true);
         AllowGeneralMenuButtons();
-    } else if (button == 3 || button == 4) {
+    } else if (button == 4) {
+        Post(kCmdEditFamily);
+    } else if (button == 3) {
         // Partial: the batch menu (its pop-up choice menu is not built; the operations behind it are, in
-        // CBatchGeneralOperations) and the family view open here.
+        // CBatchGeneralOperations) opens here.
         ShowEditorNotice(m_context.screens, GetEditorString(EDITOR_STRING_NOT_BUILT), false);
     }
 }

@@ -7,8 +7,8 @@
 // The hub of scenario editing: opens the area views, saves the scenario (the notice follows the write's
 // real outcome), and ends editing back to the scenario list, asking first when an area was opened.
 // Its generals button switches to the generals sub-menu, whose buttons follow the scenario's generals.
-// The sub-menu edits single generals, deletes generals and adds registered ones.
-// Partial: its batch menu and the family view are not opened yet; each says so and the menu stays.
+// The sub-menu edits single generals, deletes generals, adds registered ones and opens the family view.
+// Partial: its batch menu is not opened yet; it says so and the menu stays.
 class CEditScenarioMenuView : public CEditorViewBase {
 public:
     using CEditorViewBase::CEditorViewBase;
