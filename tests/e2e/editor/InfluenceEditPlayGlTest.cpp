@@ -70,6 +70,8 @@ TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTit
         int rulerRow = 0;
         bool formDecided = false;
         bool askedAfterDecide = false;
+        bool waitingInit = false;  // Init was clicked: its question must come before anything else
+        bool initAsked = false;
         int colour = 0;
         int newGameStep = 0;
         while (!done.load() && std::chrono::steady_clock::now() < end) {
@@ -109,7 +111,9 @@ TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTit
             }
             if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
                 // The governor's country joining the new influence; the list's Init; End after the save.
-                if (formDecided)
+                if (waitingInit)
+                    initAsked = true;
+                else if (formDecided)
                     askedAfterDecide = true;
                 if (pacer.Ready(std::chrono::milliseconds(800)))
                     PushClick(id, x, y);
@@ -205,6 +209,16 @@ TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTit
                 if (PaneCentre(screens, LAYOUT_EDIT_INFLUENCE, button, &x, &y))
                     PushClick(id, x, y);
             } else if (Shown(screens, LAYOUT_EDIT_SELECT_INFLUENCE)) {
+                if (waitingInit) {
+                    // Init again until its question has come and been answered.
+                    if (!initAsked) {
+                        if (PaneCentre(screens, LAYOUT_EDIT_SELECT_INFLUENCE, "BTN_INIT", &x, &y))
+                            PushClick(id, x, y);
+                        continue;
+                    }
+                    waitingInit = false;
+                    initAsked = false;
+                }
                 if (formDecided && askedAfterDecide) {
                     influenceDecided.store(true);
                 } else if (formDecided) {
@@ -214,6 +228,7 @@ TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTit
                     colourPickerSeen = false;
                     colour = 0;
                     ++rulerRow;
+                    waitingInit = true;
                     if (PaneCentre(screens, LAYOUT_EDIT_SELECT_INFLUENCE, "BTN_INIT", &x, &y))
                         PushClick(id, x, y);
                     continue;
