@@ -46,7 +46,7 @@ TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTit
     CScreenManager& screens = program.screens;
     CRunningGame& game = program.game;
 
-    enum EStage { EDIT, PLAY, EXIT };
+    enum EStage { EDIT, PLAY, TO_TITLE, EXIT, QUIT };
     std::atomic<int> stage{EDIT};
     std::atomic<bool> done{false};
     std::atomic<bool> influenceDecided{false};  // Decide in the form took the new influence into the list
@@ -100,13 +100,26 @@ TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTit
                         playedRuler.assign(ruler->name, strnlen(ruler->name, sizeof(ruler->name)));
                     }
                 commandView.store(true);
-                stage.store(EXIT);
+                stage.store(TO_TITLE);
+            }
+            if (stage.load() == TO_TITLE) {
+                // The misc menu's way back to the title.
+                if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_NEW", &x, &y)) {
+                    PushClick(id, x, y);
+                    stage.store(EXIT);
+                } else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y)) {
+                    PushClick(id, x, y);
+                }
                 continue;
             }
             if (stage.load() == EXIT) {
                 if (program_user::StepBackToTitle(screens, id, program.shellScreens.titles.load()) ==
                     program_user::EBackToTitle::ExitClicked)
-                    done.store(true);
+                    stage.store(QUIT);
+                continue;
+            }
+            if (stage.load() == QUIT) {
+                program_user::StepExitFromTitle(screens, id);
                 continue;
             }
             if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
@@ -279,6 +292,7 @@ TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTit
     EXPECT_TRUE(saved.load()) << "the save's notice came";
     EXPECT_TRUE(rulerFound.load()) << "the saved scenario's ruler list names the new influence's ruler";
     EXPECT_TRUE(commandView.load()) << "the game began";
+    EXPECT_EQ(stage.load(), QUIT) << "back to the title and out";
     std::lock_guard<std::mutex> lock(nameLock);
     EXPECT_FALSE(rulerName.empty());
     EXPECT_EQ(playedRuler, rulerName) << "the human plays the new influence";
