@@ -2,6 +2,7 @@
 
 #include "editor/battlefield/CEditBattleFieldView.h"
 #include "editor/countries/CEditCountryView.h"
+#include "editor/family/CEditFamilyView.h"
 #include "editor/generals/CEditBushouView.h"
 #include "editor/generals/CEditNewBushouEntryView.h"
 #include "editor/influence/CEditInfluenceView.h"
@@ -30,6 +31,7 @@ CBaseView* CProgramEditorViews::CreateEditorView(int viewType) {
     case CEditInfluenceView::kViewType: return new CEditInfluenceView(m_context);
     case 10: return new CEditScenarioConfigView(m_context);
     case 16: return new CEditItemView(m_context);
+    case CEditFamilyView::kViewType: return new CEditFamilyView(m_context);
     default:
         if (viewType > kViewEditMain && viewType < kViewEditScenarioMenu)
             return new CEditUnbuiltView(m_context, kCmdEditScenarioMenu);

@@ -104,7 +104,8 @@ std::vector<SGalleryEntry> InfluenceEditorEntries() {
         {"editor_influence_delete",
          [](CGalleryStage& s) {
              FillInfluences();
-             CDlgDeleteInfluence list(GetScenarioTables());
+             SListSortState sort{-1, true};
+             CDlgDeleteInfluence list(GetScenarioTables(), sort);
              s.Screens().ShowLayout(105, true, false);
              list.Open();
              Settle(s, list);

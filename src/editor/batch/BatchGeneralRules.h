@@ -9,8 +9,7 @@
 // influence or a country. Each works on the editor's working copy (generals by number) and writes the
 // scenario copy back from it; the caller asks the question the plan describes before applying it.
 //
-// Partial: the sub-menu's delete, batch-menu and registered-general buttons, the multiple-pick lists and the
-// keypad they run through are not built; the buttons still say so, and these rules wait for them.
+// CBatchGeneralOperations runs them as the user goes through the screens.
 //
 // A general aged 98 or more at the start must be of status 3 for the scenario to pass its check, so the
 // operations give status 3 from that age on and let nobody of that age join an influence.

@@ -8,8 +8,6 @@
 // order) become the edited family (or found a new one), taking them from the families they were in;
 // families left with fewer than two members are dissolved, and families that lost their head wait for a
 // head pick.
-// Partial: the family view (its menu, family lists, member and head pickers) is not built; the sub-menu's
-// families button still says so.
 class CFamilyMemberPick {
 public:
     enum EResult {

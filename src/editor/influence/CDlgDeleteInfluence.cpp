@@ -1,9 +1,12 @@
 #include "editor/influence/CDlgDeleteInfluence.h"
 
 #include "app/screen/LayoutSlots.h"
+#include "editor/influence/CDlgSelectInfluence.h"
 #include "editor/influence/InfluenceListRows.h"
 #include "editor/kit/EditorQuestions.h"
 #include "orvik_plume/CDlgItemBase.h"
+
+#include <iterator>
 
 using namespace orvik_plume;
 
@@ -15,16 +18,19 @@ constexpr SDlgItemId kDeleteInfluenceIds[] = {
     {"BTN_INIT", CDlgDeleteInfluence::kInitId},
 };
 constexpr int32_t kDeleteHelp = 2501;
+constexpr uint32_t kAllMarkOn = 111;
+constexpr uint32_t kAllMarkOff = 110;
 
 }  // namespace
 
-CDlgDeleteInfluence::CDlgDeleteInfluence(const SGameRecordTables& tables)
-    : CEmbeddedDialog(LAYOUT_EDIT_SELECT_INFLUENCE_MUL), m_tables(tables) {
+CDlgDeleteInfluence::CDlgDeleteInfluence(const SGameRecordTables& tables, SListSortState& sort)
+    : CEmbeddedDialog(LAYOUT_EDIT_SELECT_INFLUENCE_MUL), m_tables(tables), m_sort(sort) {
     SetDlgItemIdList(kDeleteInfluenceIds, 5);
     m_list.onSelChange = [this] {
         UpdateButtons();
         m_result = kListId;
     };
+    m_list.onHeader = [this](int32_t column) { OnHeader(column); };
 }
 
 void CDlgDeleteInfluence::DoDataExchange(CDataExchange* pDX) { DDX_NListCtrl(pDX, kListId, &m_list, 1024); }
@@ -51,10 +57,45 @@ void CDlgDeleteInfluence::Reset() {
     for (int32_t row = 0; row < m_list.GetItemCount(); ++row)
         m_list.SetItemState(row, 0, kListStateSelected);
     m_list.SetTopIndex(0);
-    m_list.RedrawItems();
+    SortByRemembered();
     m_all = false;
     SetAllLabel(false);
     UpdateButtons();
+}
+
+int CDlgDeleteInfluence::CompareRows(uint32_t first, uint32_t second, intptr_t context) {
+    const auto* self = reinterpret_cast<const CDlgDeleteInfluence*>(context);
+    if (first >= self->m_rows.size() || second >= self->m_rows.size())
+        return 0;
+    return CompareInfluenceRows(self->m_tables, self->m_rows[first], self->m_rows[second], self->m_sortKey,
+                                self->m_sort.reversed);
+}
+
+void CDlgDeleteInfluence::SortByRemembered() {
+    const int32_t column = m_sort.lastColumn;
+    constexpr int32_t kColumns = static_cast<int32_t>(std::size(CDlgSelectInfluence::kColumnKinds));
+    m_sortKey = column >= 0 && column < kColumns ? CDlgSelectInfluence::kColumnKinds[column]
+                : column == kBushouCheckColumn ? kBushouCheckColumn
+                                               : -1;
+    // The check column sorts by the marks as they are now.
+    for (SInfluenceRow& row : m_rows)
+        row.marked = false;
+    for (int32_t row = m_list.GetNextItem(-1, kListStateSelected); row >= 0;
+         row = m_list.GetNextItem(row, kListStateSelected))
+        if (const uint32_t number = m_list.GetItemData(row); number < m_rows.size())
+            m_rows[number].marked = true;
+    m_list.SortItems(&CDlgDeleteInfluence::CompareRows, reinterpret_cast<intptr_t>(this));
+    if (column >= 0 && column < kColumns)
+        m_list.SetSortMark(column, m_sort.reversed);
+    m_list.RedrawItems();
+}
+
+void CDlgDeleteInfluence::OnHeader(int32_t column) {
+    constexpr int32_t kColumns = static_cast<int32_t>(std::size(CDlgSelectInfluence::kColumnKinds));
+    if ((column < 0 || column >= kColumns) && column != kBushouCheckColumn)
+        return;
+    m_sort.OnHeaderClick(column, kColumns);
+    SortByRemembered();
 }
 
 std::vector<uint8_t> CDlgDeleteInfluence::GetMarked() const {
@@ -70,7 +111,7 @@ std::vector<uint8_t> CDlgDeleteInfluence::GetMarked() const {
 
 void CDlgDeleteInfluence::SetAllLabel(bool on) {
     SetPaneText("BTN_ALL_TXT", Host().GetMessageText(on ? 2375 : 1942).c_str());
-    ShowPane("ALL_MRK", on);
+    Host().SetPaneTextureById(GetLayoutSlot(), "ALL_MRK", on ? kAllMarkOn : kAllMarkOff, false);
 }
 
 void CDlgDeleteInfluence::UpdateButtons() {
@@ -100,20 +141,36 @@ void CDlgDeleteInfluence::OnCommand(int32_t id) {
         m_list.RedrawItems();
         UpdateButtons();
         break;
-    case kDecideId:
-        if (!AskEditorQuestion(JoinQuestionLines({Host().GetMessageText(2049), Host().GetMessageText(2143)})))
+    case kDecideId: {
+        const bool yes = AskEditorQuestion(JoinQuestionLines({Host().GetMessageText(2049), Host().GetMessageText(2143)}));
+        m_afterQuestion = true;
+        if (!yes)
             return;
         m_changed = true;
         break;
-    case kInitId:
-        if (!AskEditorQuestion(JoinQuestionLines({Host().GetMessageText(2532), Host().GetMessageText(2143)})))
+    }
+    case kInitId: {
+        const bool yes = AskEditorQuestion(JoinQuestionLines({Host().GetMessageText(2532), Host().GetMessageText(2143)}));
+        m_afterQuestion = true;
+        if (!yes)
             return;
         m_changed = false;
         break;
+    }
     default: break;
     }
     m_result = id;
     UpdateButtons();
+}
+
+// The question's box took the press on its button; what this dialog sees of that click afterwards (the
+// button still down, then its release) lies over the list's rows and would mark the row beneath.
+void CDlgDeleteInfluence::OnFrame(SMouseSnapshot* mouse) {
+    if (!m_afterQuestion || mouse == nullptr)
+        return;
+    if (mouse->left == MOUSE_UP || mouse->left == MOUSE_RELEASED)
+        m_afterQuestion = false;
+    mouse->left = MOUSE_UP;
 }
 
 void CDlgDeleteInfluence::OnCancel() { m_result = kBackId; }

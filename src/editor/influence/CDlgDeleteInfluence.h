@@ -11,10 +11,9 @@
 
 // The influence editor's delete list (slot 122): the scenario's influences, marked by a click; All marks
 // or unmarks every row; Decide (after its question) and Init (after its question) go to the view, which
-// deletes or restores; Back and a right click leave.
-// Partial: the header sorts of this list and the All mark's pictures are not built; the rows keep their
-// number order. Known fault left open: after Init's question is answered, a further click on a row can
-// leave a second row marked (the row under the question's Yes button).
+// deletes or restores; Back and a right click leave. A header click sorts the rows (the order shared with
+// the influence list of the visit; the check column sorts marked rows together). The rest of the click that
+// answered a question (Decide's, Init's) is not taken as a click on the row under the question's buttons.
 class CDlgDeleteInfluence : public CEmbeddedDialog {
 public:
     static constexpr int32_t kListId = 0x10000001;
@@ -23,13 +22,14 @@ public:
     static constexpr int32_t kBackId = 0x10000004;
     static constexpr int32_t kInitId = 0x10000005;
 
-    explicit CDlgDeleteInfluence(const SGameRecordTables& tables);
+    CDlgDeleteInfluence(const SGameRecordTables& tables, SListSortState& sort);
 
     bool OnInitDialog() override;
     void DoDataExchange(orvik_plume::CDataExchange* pDX) override;
     void OnCommand(int32_t id) override;
     void OnCancel() override;
     void OnItemMouseLeave(int32_t id) override;
+    void OnFrame(SMouseSnapshot* mouse) override;
 
     // The list filled again, nothing marked.
     void Reset();
@@ -44,18 +44,30 @@ private:
     class CList : public orvik_plume::CNListCtrl {
     public:
         std::function<void()> onSelChange;
+        std::function<void(int32_t)> onHeader;
         bool OnSelChange() override {
             if (onSelChange)
                 onSelChange();
             return true;
         }
+        bool OnHeaderClick(int32_t column) override {
+            if (onHeader)
+                onHeader(column);
+            return true;
+        }
     };
+    static int CompareRows(uint32_t first, uint32_t second, intptr_t context);
+    void SortByRemembered();
+    void OnHeader(int32_t column);
     void SetAllLabel(bool on);
     void UpdateButtons();
 
     const SGameRecordTables& m_tables;
+    SListSortState& m_sort;
     CList m_list;
     std::vector<SInfluenceRow> m_rows;
+    int32_t m_sortKey = -1;
+    bool m_afterQuestion = false;  // the left button is ignored until it has been let go
     bool m_all = false;
     bool m_changed = false;
     bool m_enabled = true;

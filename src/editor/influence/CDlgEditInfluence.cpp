@@ -1,9 +1,11 @@
 #include "editor/influence/CDlgEditInfluence.h"
 
+#include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/util/FormatText.h"
 #include "editor/kit/EditorQuestions.h"
 #include "orvik_plume/CDlgItemBase.h"
+#include "orvik_plume/CDlgItemEdit.h"
 
 #include <cstring>
 
@@ -24,6 +26,7 @@ constexpr SDlgItemId kEditInfluenceIds[] = {
     {"BTN_INIT", CDlgEditInfluence::kInitId},
     {"BTN_MONEY", CDlgEditInfluence::kMoneyId},
     {"BTN_POWER", CDlgEditInfluence::kPowerId},
+    {"ED_SINYOU", CDlgEditInfluence::kTrustBoxId},
 };
 
 struct SFormLabel {
@@ -36,6 +39,7 @@ constexpr SFormLabel kFormLabels[] = {
     {"TextBox_002", 1764}, {"TextBox_001", 1924}, {"TextBox_013", 2194}, {"TextBox_014", 2195},
 };
 constexpr int32_t kFormHelp = 2031;
+constexpr int32_t kTrustDigits = 3;
 constexpr const char* kFieldPanes[8] = {"TEXT_RULER",   "TEXT_RULER_RUBI", "TEXT_STRATEGIST", "TEXT_STRATEGIST_RUBI",
                                         "ED_SINYOU_TXT", "TEXT_MONEY",      "TEXT_POWER",      "TEXT_ENEMY_RULER"};
 
@@ -66,6 +70,11 @@ bool CDlgEditInfluence::OnInitDialog() {
         SetPaneText(label.pane, Host().GetMessageText(label.line).c_str());
     SetPaneText("TextBox", Host().GetMessageText(2045).c_str());
     SetHelp(Host().GetMessageText(kFormHelp));
+    if (auto* box = dynamic_cast<CDlgItemEdit*>(GetDlgItem(kTrustBoxId))) {
+        box->SetInputModeDirect(true);
+        box->SetMaxLength(kTrustDigits);
+    }
+    m_facePending = true;
     return true;
 }
 
@@ -88,7 +97,6 @@ void CDlgEditInfluence::UpdateDecideButton() { Enable(kDecideId, m_edited != nul
 void CDlgEditInfluence::ApplyEnables(bool enable) {
     m_enabled = enable;
     CEmbeddedDialog::ApplyEnables(enable);
-    Enable(kTrustId, false);
     UpdatePickButtons();
     UpdateDecideButton();
 }
@@ -105,6 +113,12 @@ void CDlgEditInfluence::ShowField(int32_t field) {
     case 3: text = ReadingOf(m_edited->strategist); break;
     default: text = FormatInfluenceField(m_tables, m_edited, field, none, yes, no); break;
     }
+    // The trust shows in its box, which keeps its own text.
+    if (field == 4)
+        if (CDlgItemBase* box = GetDlgItem(kTrustBoxId)) {
+            box->SetWindowText(text.c_str());
+            return;
+        }
     SetPaneTextPlain(kFieldPanes[field], text.c_str());
 }
 
@@ -146,7 +160,9 @@ bool CDlgEditInfluence::Unchanged() const {
 }
 
 void CDlgEditInfluence::OnCommand(int32_t id) {
+    m_keypadOpen = false;
     switch (id) {
+    case kTrustId: m_keypadOpen = true; break;
     case kDecideId:
         if (!Apply())
             return;
@@ -178,6 +194,10 @@ void CDlgEditInfluence::OnCommand(int32_t id) {
 }
 
 void CDlgEditInfluence::OnCancel() {
+    if (m_keypadOpen) {
+        m_keypadOpen = false;
+        return;
+    }
     if (!Unchanged()) {
         Host().PlaySe(0);
         if (!AskEditorQuestion(JoinQuestionLines({Host().GetMessageText(2533), Host().GetMessageText(2143)}))) {
@@ -224,3 +244,29 @@ void CDlgEditInfluence::OnItemMouseEnter(int32_t id) {
 }
 
 void CDlgEditInfluence::OnItemMouseLeave(int32_t) { SetHelp(Host().GetMessageText(kFormHelp)); }
+
+void CDlgEditInfluence::OnEditChange(int32_t id) {
+    if (id != kTrustBoxId || m_edited == nullptr)
+        return;
+    // Whatever was typed (a sign, too many digits) ends within 0-100.
+    m_edited->trust = ClampTypedTrust(GetDlgItemInt(kTrustBoxId));
+    ShowField(4);
+    m_result = kTrustBoxId;
+}
+
+void CDlgEditInfluence::BeforeInput() {
+    if (m_facePending)
+        ShowRulerFace();
+}
+
+void CDlgEditInfluence::ShowRulerFace() {
+    m_facePending = false;
+    if (m_screens == nullptr || m_edited == nullptr || !IsOpen())
+        return;
+    const SGeneralData* ruler = m_edited->ruler;
+    const int32_t general = ruler != nullptr ? static_cast<int32_t>(ruler - m_tables.generals) : GENERAL_COUNT;
+    const uint16_t face = ruler != nullptr ? ruler->faceId : CScreenManager::kNoFace;
+    // One face a form: the face made for the last ruler shown is given up first.
+    m_screens->ReleaseFaceTextures();
+    m_screens->SetPaneFaceImage(GetLayoutSlot(), "edit_item_base", 0, face, 0, 0, general);
+}

@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <string>
 
+class CScreenManager;
+
 // The influence editor's form (slot 123): one influence's ruler, strategist, colour, trust, money and power
 // marks and main enemy, on the view's edited copy. Decide writes the copy back (after the questions of a
 // governor taken with his country) and is passed on only when that succeeded; Cancel asks when the copy
 // differs from the stored record.
-// Partial: the trust keypad and typed trust box, the ruler's face and the held-button tips are not built;
-// the trust button stays disabled.
+// The trust comes from the keypad of its button or is typed into its box (kept within 0-100); the ruler's
+// face is shown once the face cache has it.
+// Partial: the tips shown while a button is held are not built (the dialogs get no held-item event).
 class CDlgEditInfluence : public CEmbeddedDialog {
 public:
     static constexpr int32_t kColourId = 0x10000001;
@@ -25,6 +28,7 @@ public:
     static constexpr int32_t kInitId = 0x1000000a;
     static constexpr int32_t kMoneyId = 0x1000000b;
     static constexpr int32_t kPowerId = 0x1000000c;
+    static constexpr int32_t kTrustBoxId = 0x1000000d;
 
     CDlgEditInfluence(SGameRecordTables& tables, uint16_t startYearBase, uint32_t (*rulerColour)(int32_t));
 
@@ -37,6 +41,10 @@ public:
     void ShowAll();
     void ShowField(int32_t field);
     void ShowColour();
+    // Where the ruler's face is drawn (none: no face).
+    void SetScreens(CScreenManager* screens) { m_screens = screens; }
+    // The face is shown again on the next step (the ruler may have changed).
+    void RequestRulerFace() { m_facePending = true; }
     void UpdateDecideButton();
     // Writes the edited copy back; false (nothing written) when refused.
     bool Apply();
@@ -47,21 +55,27 @@ public:
     void OnRButtonUp(uint32_t flags, orvik_plume::SPoint point) override;
     void OnItemMouseEnter(int32_t id) override;
     void OnItemMouseLeave(int32_t id) override;
+    void OnEditChange(int32_t id) override;
 
 protected:
     void ApplyEnables(bool enable) override;
+    void BeforeInput() override;
 
 private:
     bool Unchanged() const;
     void UpdatePickButtons();
     void Enable(int32_t id, bool enable);
     void SetHelp(const std::string& text);
+    void ShowRulerFace();
 
     SGameRecordTables& m_tables;
     uint16_t m_base;
     uint32_t (*m_rulerColour)(int32_t);
     SInfluenceData* m_edited = nullptr;
     SInfluenceData* m_stored = nullptr;
+    CScreenManager* m_screens = nullptr;
+    bool m_facePending = true;
+    bool m_keypadOpen = false;  // the keypad ran from the last command: its closing click is not a cancel
     bool m_enabled = true;
     bool m_rulerPickable = false;
     bool m_strategistPickable = false;

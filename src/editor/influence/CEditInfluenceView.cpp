@@ -4,10 +4,13 @@
 #include "app/screen/LayoutSlots.h"
 #include "data/ScenarioCopy.h"
 #include "data/ScenarioEditing.h"
+#include "editor/kit/CEditorNumKeypad.h"
 #include "editor/kit/EditorIds.h"
 #include "editor/lists/CEditBushouSelect.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 using namespace editor_ids;
@@ -25,10 +28,11 @@ CEditInfluenceView::CEditInfluenceView(SEditorContext& context)
       m_list(GetScenarioTables(), GetScenarioStartYearBase(), m_influenceSort),
       m_form(GetScenarioTables(), GetScenarioStartYearBase(), &InfluenceRulerColour),
       m_colours(&InfluenceRulerColour),
-      m_delete(GetScenarioTables()),
+      m_delete(GetScenarioTables(), m_influenceSort),
       m_snapshotA(std::make_unique<SInfluenceTablesSnapshot>()),
       m_snapshotB(std::make_unique<SInfluenceTablesSnapshot>()) {
     ResetInfluenceRecord(m_edited);
+    m_form.SetScreens(&m_context.screens);
 }
 
 void CEditInfluenceView::OnActivateView(bool activate) {
@@ -140,6 +144,8 @@ void CEditInfluenceView::RunGeneralPick() {
     }
     m_state = INFLUENCE_EDIT_FORM;
     ShowState(true);
+    if (state != INFLUENCE_EDIT_ENEMY)
+        m_form.RequestRulerFace();
 }
 
 void CEditInfluenceView::OnFrame() {
@@ -176,6 +182,7 @@ void CEditInfluenceView::StepList() {
             m_snapshotB->Take(tables);
             m_form.SetOriginal(m_stored);
             m_list.ClearSelection();
+            m_form.RequestRulerFace();
             SwitchTo(INFLUENCE_EDIT_FORM);
         }
         break;
@@ -188,6 +195,7 @@ void CEditInfluenceView::StepList() {
         std::memcpy(static_cast<void*>(&m_edited), m_stored, sizeof(m_edited));
         m_new = true;
         m_snapshotB->Take(tables);
+        m_form.RequestRulerFace();
         SwitchTo(INFLUENCE_EDIT_FORM);
         break;
     }
@@ -236,7 +244,10 @@ void CEditInfluenceView::StepForm() {
     case CDlgEditInfluence::kInitId:
         m_snapshotB->Restore(GetScenarioTables());
         m_form.UpdateDecideButton();
+        m_form.RequestRulerFace();
         break;
+    case CDlgEditInfluence::kTrustBoxId: m_list.SetModified(true); break;
+    case CDlgEditInfluence::kTrustId: AskTrust(); break;
     case CDlgEditInfluence::kMoneyId:
         m_edited.influenceByte1 = m_edited.influenceByte1 == 1 ? 0 : 1;
         m_form.ShowField(5);
@@ -248,6 +259,21 @@ void CEditInfluenceView::StepForm() {
         m_list.SetModified(true);
         break;
     default: break;
+    }
+}
+
+void CEditInfluenceView::AskTrust() {
+    SEditorNumberAsk ask;
+    ask.minimum = 0;
+    ask.maximum = 100;
+    ask.initial = 0;
+    ask.owner = &m_form;
+    ask.itemId = CDlgEditInfluence::kTrustId;
+    ask.cover = &m_context.screens;
+    if (const std::optional<uint32_t> trust = AskEditorNumber(ask)) {
+        m_edited.trust = static_cast<uint8_t>(std::min<uint32_t>(*trust, 100));
+        m_form.ShowField(4);
+        m_list.SetModified(true);
     }
 }
 

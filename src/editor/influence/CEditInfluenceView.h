@@ -51,6 +51,7 @@ private:
     void StepColour();
     void StepDelete();
     void RunGeneralPick();
+    void AskTrust();
 
     SListSortState m_influenceSort{-1, true};
     SListSortState m_generalSort = kGeneralListSortStart;

@@ -218,6 +218,34 @@ std::array<bool, 60> UsedInfluenceColours(const SGameRecordTables& tables) {
     return used;
 }
 
+// The influences' country chains from the countries' owners, the ruler's own country first: a country
+// moved or released here must be found on its owner's chain, which the game follows (an influence with an
+// empty chain is taken for one without land).
+static void RelinkCountryChainsByOwner(SGameRecordTables& tables) {
+    for (SInfluenceData& influence : tables.influences)
+        influence.firstCountry = nullptr;
+    std::array<SCountryData*, INFLUENCE_COUNT> last{};
+    for (SCountryData& country : tables.countries)
+        country.nextCountry = nullptr;
+    for (SCountryData& country : tables.countries) {
+        if (country.owner >= INFLUENCE_COUNT)
+            continue;
+        SInfluenceData& owner = tables.influences[country.owner];
+        if (owner.ruler != nullptr && country.governor == owner.ruler) {
+            country.nextCountry = owner.firstCountry;
+            owner.firstCountry = &country;
+            if (last[country.owner] == nullptr)
+                last[country.owner] = &country;
+        } else {
+            if (last[country.owner] != nullptr)
+                last[country.owner]->nextCountry = &country;
+            else
+                owner.firstCountry = &country;
+            last[country.owner] = &country;
+        }
+    }
+}
+
 bool ApplyInfluenceEdit(SGameRecordTables& tables, const SInfluenceData* edited, int32_t index, const InfluenceAsk& ask) {
     if (edited == nullptr || index < 0 || index >= INFLUENCE_COUNT)
         return false;
@@ -313,6 +341,7 @@ bool ApplyInfluenceEdit(SGameRecordTables& tables, const SInfluenceData* edited,
     }
 
     stored = *edited;
+    RelinkCountryChainsByOwner(tables);
     return true;
 }
 
@@ -377,6 +406,7 @@ void DeleteInfluences(SGameRecordTables& tables, const std::vector<uint8_t>& ind
         if (gone)
             influence.mainEnemy = kNoInfluenceByte;
     }
+    RelinkCountryChainsByOwner(tables);
 }
 
 std::string FormatInfluenceField(const SGameRecordTables& tables, const SInfluenceData* influence, int32_t field,

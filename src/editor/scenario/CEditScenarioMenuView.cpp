@@ -5,6 +5,7 @@
 #include "data/GameTables.h"
 #include "data/ScenarioEditing.h"
 #include "data/ScenarioCopy.h"
+#include "editor/batch/CBatchGeneralOperations.h"
 #include "editor/generals/ScenarioGeneralEditing.h"
 #include "editor/lists/GeneralListRules.h"
 #include "editor/kit/EditorIds.h"
@@ -50,16 +51,20 @@ void CEditScenarioMenuView::OpenGeneralMenu() {
     GetEditWorkingData().FromScenarioTables();
     m_state = 1;
     m_generalMenu.Show(EDIT_MENU2_GENERALS, false);
-    const SGeneralMenuAllowed allowed =
-        GeneralMenuAllowed(static_cast<int32_t>(CountScenarioGenerals()), CountRegisteredGenerals(true));
-    for (int32_t button = 1; button <= CDlgEditMenu2::kButtons; ++button)
-        m_generalMenu.SetAllowed(button, allowed.button[button - 1]);
-    m_generalMenu.SetRestricted(true);
+    AllowGeneralMenuButtons();
     m_menu.Close();
     ShowLayout(kSlotEditScenarioMenu, false);
     ShowLayout(orvik_plume::kSlotMainMap, false);
     ShowLayout(kSlotEditBg, true);
     ShowLayout(kSlotEditMenu2, true);
+}
+
+void CEditScenarioMenuView::AllowGeneralMenuButtons() {
+    const SGeneralMenuAllowed allowed =
+        GeneralMenuAllowed(static_cast<int32_t>(CountScenarioGenerals()), CountRegisteredGenerals(true));
+    for (int32_t button = 1; button <= CDlgEditMenu2::kButtons; ++button)
+        m_generalMenu.SetAllowed(button, allowed.button[button - 1]);
+    m_generalMenu.SetRestricted(true);
 }
 
 void CEditScenarioMenuView::LeaveGeneralMenu() {
@@ -78,14 +83,28 @@ void CEditScenarioMenuView::RunGeneralMenu() {
     const int32_t button = m_generalMenu.PumpInput(true) - CDlgEditMenu2::kFirstId + 1;
     if (button == CDlgEditMenu2::kButtons) {
         LeaveGeneralMenu();
-    } else if (button == 1) {
-        SListSortState sort = kGeneralListSortStart;
+    } else if (button == 1 || button == 2 || button == 5) {
+        // The operation runs over the editor's background, the sub-menu hidden meanwhile.
+        ShowLayout(orvik_plume::kSlotMainMap, false);
+        ShowLayout(kSlotEditBg, true);
         ShowLayout(kSlotEditMenu2, false);
-        EditScenarioGenerals(m_context, sort);
+        if (button == 1) {
+            SListSortState sort = kGeneralListSortStart;
+            EditScenarioGenerals(m_context, sort);
+        } else {
+            CBatchGeneralOperations operations(m_batchScreens, GetEditWorkingData(), GetScenarioStartYearBase());
+            if (button == 2)
+                operations.DeleteGenerals();
+            else
+                operations.AddRegisteredGenerals();
+        }
         ShowLayout(kSlotEditMenu2, true);
-    } else if (button >= 2 && button < CDlgEditMenu2::kButtons) {
-        // Partial: the general views, registration, batch changes and the family view open here; their
-        // rules are in editor/batch and editor/family.
+        AllowGeneralMenuButtons();
+    } else if (button == 4) {
+        Post(kCmdEditFamily);
+    } else if (button == 3) {
+        // Partial: the batch menu (its pop-up choice menu is not built; the operations behind it are, in
+        // CBatchGeneralOperations) opens here.
         ShowEditorNotice(m_context.screens, GetEditorString(EDITOR_STRING_NOT_BUILT), false);
     }
 }

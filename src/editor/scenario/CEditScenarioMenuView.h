@@ -1,4 +1,5 @@
 #pragma once
+#include "editor/batch/CBatchGeneralScreens.h"
 #include "editor/kit/CEditorViewBase.h"
 #include "editor/menus/CDlgEditMenu2.h"
 #include "editor/scenario/CDlgEditScenarioMenu.h"
@@ -6,8 +7,8 @@
 // The hub of scenario editing: opens the area views, saves the scenario (the notice follows the write's
 // real outcome), and ends editing back to the scenario list, asking first when an area was opened.
 // Its generals button switches to the generals sub-menu, whose buttons follow the scenario's generals.
-// Partial: the generals sub-menu's operations (the general views, registration, batch changes and the
-// family view) are built with the general screens; until then each says so and the menu stays.
+// The sub-menu edits single generals, deletes generals, adds registered ones and opens the family view.
+// Partial: its batch menu is not opened yet; it says so and the menu stays.
 class CEditScenarioMenuView : public CEditorViewBase {
 public:
     using CEditorViewBase::CEditorViewBase;
@@ -27,9 +28,11 @@ private:
     void OpenGeneralMenu();
     void LeaveGeneralMenu();
     void RunGeneralMenu();
+    void AllowGeneralMenuButtons();
 
     CDlgEditScenarioMenu m_menu;
     CDlgEditMenu2 m_generalMenu{true};
+    CBatchGeneralScreens m_batchScreens{m_context.screens};
     int32_t m_state = 0;  // 0 the scenario menu, 1 the generals sub-menu
     bool m_saving = false;
     bool m_endAfterSaving = false;

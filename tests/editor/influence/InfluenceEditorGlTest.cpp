@@ -23,9 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -42,7 +44,7 @@ protected:
                  {2525, "Ruler"}, {2526, "Strategist"}, {2192, "Colour"}, {2193, "Enemy"}, {2194, "Money"},
                  {2195, "Power"}, {2198, "Off"}, {528, "Trust"}, {2043, "Influences"}, {2045, "Influence"},
                  {2029, "Choose an influence."}, {2031, "Set the influence."}, {2046, "Colour"},
-                 {2039, "Choose a colour."}})
+                 {2039, "Choose a colour."}, {1942, "All"}, {2375, "None"}})
             ui.messages[line] = text;
         ASSERT_GE(FindFreeInfluence(GetScenarioTables()), 0) << "the demo scenario leaves a record free";
         // Every question is answered yes.
@@ -211,5 +213,80 @@ TEST_F(InfluenceEditorGl, BackFromTheDeleteListKeepsTheDeletion) {
     Click(view, LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "BTN_BACK");
     EXPECT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_MENU);
     EXPECT_EQ(CountListedInfluences(GetScenarioTables()), listedBefore - 1);
+    view.OnActivateView(false);
+}
+
+// Init's question is answered over the list's rows; the next click on a row marks that row alone.
+TEST_F(InfluenceEditorGl, AClickAfterInitsQuestionMarksOnlyThatRow) {
+    CEditInfluenceView view(context);
+    view.OnActivateView(true);
+    Run(view, 4);
+    Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_001");
+    ASSERT_GE(view.DeleteList().RowCount(), 3);
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "NLIST_ROW_000_CELLS");
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "BTN_DECIDE");
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "BTN_INIT");
+    ASSERT_EQ(CountListedInfluences(GetScenarioTables()), listedBefore);
+    EXPECT_TRUE(view.DeleteList().GetMarked().empty());
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "NLIST_ROW_001_CELLS");
+    const std::vector<SInfluenceRow> rows = ListInfluenceRows(GetScenarioTables());
+    const std::vector<uint8_t> marked = view.DeleteList().GetMarked();
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_EQ(marked[0], rows[1].record - GetScenarioTables().influences);
+    view.OnActivateView(false);
+}
+
+// A header click sorts the delete list; the same header again turns the order round, and the order is the one
+// the influence list shows next. All marks every row and relabels itself; again, it unmarks them.
+TEST_F(InfluenceEditorGl, DeleteListSortsByHeaderSharedWithTheListAndAllMarksEveryRow) {
+    CEditInfluenceView view(context);
+    view.OnActivateView(true);
+    Run(view, 4);
+    Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_001");
+    const int32_t rows = view.DeleteList().RowCount();
+    ASSERT_GE(rows, 3);
+    // The rulers' names as the first visible rows show them.
+    const auto shownRulers = [&](int32_t slot, const char* format) {
+        std::vector<std::string> names;
+        for (int32_t row = 0; row < std::min(rows, 8); ++row) {
+            char pane[40];
+            std::snprintf(pane, sizeof(pane), format, row);
+            names.push_back(ui.PaneText(slot, pane));
+        }
+        return names;
+    };
+    // The order the ruler column gives, as the rules compare rows.
+    const SGameRecordTables& tables = GetScenarioTables();
+    const auto expected = [&](bool reversed) {
+        std::vector<SInfluenceRow> sorted = ListInfluenceRows(tables);
+        std::stable_sort(sorted.begin(), sorted.end(), [&](const SInfluenceRow& a, const SInfluenceRow& b) {
+            return CompareInfluenceRows(tables, a, b, 4, reversed) < 0;
+        });
+        std::vector<std::string> names;
+        for (size_t row = 0; row < sorted.size() && row < 8; ++row)
+            names.push_back(FormatInfluenceField(tables, sorted[row].record, 2, "-", "o", "x"));
+        return names;
+    };
+    const char* deleteCell = "NLIST_ROW_%03d_CELLS_2";
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "NLIST_HEAD_02");
+    const std::vector<std::string> forward = shownRulers(LAYOUT_EDIT_SELECT_INFLUENCE_MUL, deleteCell);
+    EXPECT_EQ(forward, expected(false)) << "sorted by the ruler's name";
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "NLIST_HEAD_02");
+    const std::vector<std::string> backward = shownRulers(LAYOUT_EDIT_SELECT_INFLUENCE_MUL, deleteCell);
+    EXPECT_EQ(backward, expected(true)) << "the same header again turns the order round";
+    EXPECT_NE(forward, backward);
+
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "BTN_ALL");
+    EXPECT_EQ(static_cast<int32_t>(view.DeleteList().GetMarked().size()), rows);
+    EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "BTN_ALL_TXT"), ui.messages[2375]);
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "BTN_ALL");
+    EXPECT_TRUE(view.DeleteList().GetMarked().empty());
+    EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "BTN_ALL_TXT"), ui.messages[1942]);
+
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE_MUL, "BTN_BACK");
+    Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_000");
+    ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_LIST);
+    EXPECT_EQ(shownRulers(LAYOUT_EDIT_SELECT_INFLUENCE, "NLIST_ROW_%03d_CELLS_2"), backward)
+        << "the influence list keeps the delete list's order";
     view.OnActivateView(false);
 }

@@ -359,3 +359,38 @@ TEST_F(InfluenceRules, SnapshotRestoresAllThreeTables) {
 }
 
 }  // namespace
+
+// The game follows the influences' country chains: after a write-back or a deletion each owned country is on
+// its owner's chain (the ruler's own first) and on no other.
+TEST_F(InfluenceRules, CountryChainsFollowTheOwnersAfterAWriteBackAndADeletion) {
+    LinkCountries();
+    const auto chainsMatchOwners = [&] {
+        for (int i = 0; i < INFLUENCE_COUNT; ++i) {
+            int onChain = 0;
+            for (const SCountryData* c = t->influences[i].firstCountry; c != nullptr && onChain <= COUNTRY_COUNT;
+                 c = c->nextCountry, ++onChain)
+                if (c->owner != i)
+                    return false;
+            int owned = 0;
+            for (const SCountryData& country : t->countries)
+                owned += country.owner == i ? 1 : 0;
+            if (owned != onChain)
+                return false;
+        }
+        return true;
+    };
+    // A new influence whose ruler is influence 1's governor of country 3: the country comes with him.
+    const int32_t index = MakeNewInfluence(*t);
+    ASSERT_GE(index, 0);
+    SInfluenceData edited = t->influences[index];
+    edited.ruler = &G(22);
+    edited.colour = 30;
+    ASSERT_TRUE(ApplyInfluenceEdit(*t, &edited, index, Answer(true)));
+    ASSERT_EQ(t->countries[3].owner, index);
+    EXPECT_EQ(t->influences[index].firstCountry, &t->countries[3]) << "the new influence is not without land";
+    EXPECT_TRUE(chainsMatchOwners());
+
+    DeleteInfluences(*t, {1});
+    EXPECT_EQ(t->influences[1].firstCountry, nullptr);
+    EXPECT_TRUE(chainsMatchOwners());
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include "editor/batch/IBatchGeneralScreens.h"
+#include "editor/lists/GeneralListRules.h"
+
+class CScreenManager;
+
+// The generals sub-menu's operations on the real dialogs: the check-box general lists, the one-general pick,
+// the editor's keypad, questions and notices, the influence and country pickers. The lists remember their
+// first shown row from one use to the next, for as long as the sub-menu's view lives.
+// Partial: the batch menu (the editor's pop-up choice menu with its guide line) is not built; the batch
+// button still says so. The delete list is opened anew for each pass, so a "no" shows it without the checks.
+class CBatchGeneralScreens : public IBatchGeneralScreens {
+public:
+    explicit CBatchGeneralScreens(CScreenManager& screens) : m_screens(screens) {}
+
+    SPicked PickGenerals(int32_t titleKind, bool registered, int32_t maxChecks) override;
+    std::optional<uint16_t> PickOneOf(const std::vector<uint16_t>& generals, int32_t titleKind) override;
+    std::optional<uint32_t> AskNumber(int32_t captionLine, uint32_t minimum, uint32_t maximum,
+                                      uint32_t initial) override;
+    bool Ask(const std::string& text) override;
+    void Notice(const std::string& text) override;
+    int32_t PickBatchOperation() override;
+    std::optional<uint8_t> PickInfluence() override;
+    void CloseInfluencePicker() override {}
+    std::optional<uint8_t> PickCountry() override;
+    std::string Message(int32_t line) override;
+
+private:
+    CScreenManager& m_screens;
+    SListSortState m_sort = kGeneralListSortStart;
+    int32_t m_scenarioTop = 0;
+    int32_t m_registeredTop = 0;
+};

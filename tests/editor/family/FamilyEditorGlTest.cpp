@@ -1,0 +1,101 @@
+// The family editor as a user meets it on the demo scenario: from its menu the family list, New, two
+// generals checked, Decide, the head picked from the two, the list's Decide: the scenario's generals now
+// form that family under the picked head. Back from the menu returns to the scenario menu's sub-menu.
+#include "app/screen/LayoutSlots.h"
+#include "data/GameTables.h"
+#include "editor/EditorScreenFixture.h"
+#include "editor/family/CEditFamilyView.h"
+#include "editor/kit/EditorIds.h"
+#include "editor/scenario/CScenarioEditSession.h"
+#include "orvik_plume/CCommonYesNoSafeDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace {
+
+class FamilyEditorGl : public editor_test::EditorScreenFixture {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(StartScreens());
+        ASSERT_NO_FATAL_FAILURE(LoadDemoScenario());
+        // Every question is answered yes.
+        ui.onFrame = [this](int) {
+            if (!ui.InputPending() && ui.IsLayoutVisible(CCommonYesNoSafeDialog::kSlot))
+                ui.ClickPane(CCommonYesNoSafeDialog::kSlot, "BTN_YES");
+        };
+    }
+    void TearDown() override {
+        ui.onFrame = nullptr;
+        StopScreens();
+    }
+    void Run(CEditFamilyView& view, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            ui.Frame();
+            view.OnFrame();
+        }
+    }
+    void Click(CEditFamilyView& view, int32_t slot, const char* pane) {
+        ASSERT_TRUE(ui.IsLayoutVisible(slot)) << pane;
+        ASSERT_TRUE(ui.ClickPane(slot, pane)) << pane;
+        Run(view, 10);
+    }
+    // The scenario's families: family id -> members.
+    static std::set<std::pair<uint16_t, int>> Families() {
+        std::set<std::pair<uint16_t, int>> families;
+        const SGameRecordTables& tables = GetScenarioTables();
+        for (int g = 0; g < GENERAL_COUNT; ++g)
+            if (tables.generals[g].family != 0xFFFF)
+                families.insert({tables.generals[g].family, g});
+        return families;
+    }
+
+    editor_test::CStubEditorData data;
+    CScenarioEditSession session{data};
+    SEditorContext context{ui.Screens(), session, nullptr};
+};
+
+}  // namespace
+
+TEST_F(FamilyEditorGl, ANewFamilyOfTwoCheckedGeneralsTakesThePickedHeadOnDecide) {
+    const std::set<std::pair<uint16_t, int>> before = Families();
+    CEditFamilyView view(context);
+    view.OnActivateView(true);
+    Run(view, 6);
+    ASSERT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_MENU);
+    Click(view, editor_ids::kSlotEditMenu2, "BTN_MENU_000");
+    ASSERT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_LIST);
+    Click(view, LAYOUT_EDIT_FAMILY_LIST, "BTN_CREATE");
+    ASSERT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_MEMBERS);
+    Click(view, LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "NLIST_ROW_000_CELLS");
+    Click(view, LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "NLIST_ROW_001_CELLS");
+    Click(view, LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "BTN_DECIDE");
+    ASSERT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_HEAD) << "Decide with two checked asks for the head";
+    const int32_t slot = view.EditedSlot();
+    const std::vector<int32_t> members = view.Table().Members(slot);
+    ASSERT_EQ(members.size(), 2u);
+    Click(view, LAYOUT_EDIT_BUSHOU_LIST_NO_NEW, "NLIST_ROW_001_CELLS");
+    ASSERT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_LIST);
+    EXPECT_EQ(Families(), before) << "nothing is written before the list's Decide";
+    Click(view, LAYOUT_EDIT_FAMILY_LIST, "BTN_DECIDE");
+    EXPECT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_MENU);
+
+    // The two generals share a family whose id is one of theirs: the picked head's.
+    const SGameRecordTables& tables = GetScenarioTables();
+    const uint16_t id = tables.generals[members[0]].family;
+    EXPECT_EQ(tables.generals[members[1]].family, id);
+    EXPECT_TRUE(id == members[0] || id == members[1]);
+    EXPECT_EQ(tables.generals[id].family, id) << "the head belongs to his own family";
+    view.OnActivateView(false);
+}
+
+TEST_F(FamilyEditorGl, MenuBackReturnsToTheGeneralsSubMenu) {
+    CEditFamilyView view(context);
+    view.OnActivateView(true);
+    Run(view, 6);
+    Click(view, editor_ids::kSlotEditMenu2, "BTN_MENU_002");
+    EXPECT_EQ(session.Flags().generalMenuReopen, 1) << "the scenario menu opens its generals sub-menu again";
+    view.OnActivateView(false);
+}
