@@ -2,6 +2,7 @@
 
 #include "editor/battlefield/CEditBattleFieldView.h"
 #include "editor/countries/CEditCountryView.h"
+#include "editor/faces/CEditFaceEntryView.h"
 #include "editor/generals/CEditBushouView.h"
 #include "editor/generals/CEditNewBushouEntryView.h"
 #include "editor/influence/CEditInfluenceView.h"
@@ -24,9 +25,8 @@ CBaseView* CProgramEditorViews::CreateEditorView(int viewType) {
     case kViewEditCountry: return new CEditCountryView(m_context);
     case 6: return new CEditNewBushouEntryView(m_context);
     case 14: return new CEditBushouView(m_context);
-    // Partial: the face registration view (its list, the picture choice and the cut-out screen over
-    // CFaceEntrySession, ChosenPicture and FaceCutout) and the music view (over BgmEditing) are not built.
-    case 7: return new CEditUnbuiltView(m_context, kCmdEditor);
+    case CEditFaceEntryView::kViewType: return new CEditFaceEntryView(m_context);
+    // Partial: the music view (over BgmEditing) is not built.
     case CEditInfluenceView::kViewType: return new CEditInfluenceView(m_context);
     case 10: return new CEditScenarioConfigView(m_context);
     case 16: return new CEditItemView(m_context);
