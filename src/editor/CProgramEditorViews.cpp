@@ -10,6 +10,7 @@
 #include "editor/kit/EditorIds.h"
 #include "editor/menus/CEditMainView.h"
 #include "editor/menus/CEditUnbuiltView.h"
+#include "editor/music/CEditBGMView.h"
 #include "editor/scenario/CEditScenarioMenuView.h"
 #include "editor/scenario/CEditScenarioView.h"
 #include "editor/settings/CEditScenarioConfigView.h"
@@ -26,7 +27,7 @@ CBaseView* CProgramEditorViews::CreateEditorView(int viewType) {
     case 6: return new CEditNewBushouEntryView(m_context);
     case 14: return new CEditBushouView(m_context);
     case CEditFaceEntryView::kViewType: return new CEditFaceEntryView(m_context);
-    // Partial: the music view (over BgmEditing) is not built.
+    case CEditBGMView::kViewType: return new CEditBGMView(m_context);
     case CEditInfluenceView::kViewType: return new CEditInfluenceView(m_context);
     case 10: return new CEditScenarioConfigView(m_context);
     case 16: return new CEditItemView(m_context);
