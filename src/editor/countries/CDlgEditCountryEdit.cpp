@@ -2,12 +2,14 @@
 
 #include "app/screen/CScreenManager.h"
 #include "editor/countries/CountryPanelRules.h"
+#include "editor/kit/CEditorNumKeypad.h"
 #include "editor/text/TextEntryRun.h"
 #include "orvik_plume/CDlgItemBase.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 using namespace orvik_plume;
 
@@ -68,6 +70,8 @@ void CDlgEditCountryEdit::ShowGuide(int32_t line) {
 
 void CDlgEditCountryEdit::Reset() {
     m_pressed = -1;
+    m_faceGeneral = 0xFFFF;
+    m_shownFace = 0xFFFFFFFF;
     RefreshButtons();
     Refresh();
 }
@@ -87,8 +91,8 @@ void CDlgEditCountryEdit::RefreshButtons() {
         EnablePanelItem(*this, kPanelIds[i].id, m_country != nullptr);
     const SCountryPanelButtons buttons = ComputeCountryPanelButtons(m_country);
     EnablePanelItem(*this, kRemoveOwner, buttons.removeOwner);
-    // Partial: the governor choice and the stationing of generals come with the general pickers they use.
-    EnablePanelItem(*this, kGovernor, false);
+    EnablePanelItem(*this, kGovernor, m_country != nullptr && buttons.governor);
+    // Partial: stationing generals waits for the general list with check boxes.
     EnablePanelItem(*this, kServing, false);
     EnablePanelItem(*this, kFree, false);
     EnablePanelItem(*this, kBattleField, m_country != nullptr);
@@ -137,9 +141,28 @@ void CDlgEditCountryEdit::Refresh() {
     }
     SetPaneText("TXT_SHOUNINN", Host().GetMessageText(HasCountryMerchant(*m_country) ? 33 : 34).c_str());
     SetPaneText("TXT_KOUSUI", Host().GetMessageText(HasCountryEvent(*m_country) ? 33 : 34).c_str());
-    // Partial: the governor's face comes with the image cache's faces in the editor; the blank face stands.
-    SetPaneImage("FACE_STILL", kBlankFace);
     m_refreshing = false;
+    ShowFace();
+}
+
+void CDlgEditCountryEdit::ShowGovernorFace(uint16_t general) {
+    m_faceGeneral = general;
+    ShowFace();
+}
+
+void CDlgEditCountryEdit::ShowFace() {
+    const uint16_t number = m_faceGeneral != 0xFFFF ? m_faceGeneral : m_country != nullptr ? m_country->governor : 0xFFFF;
+    const SWorkingGeneral* general = number != 0xFFFF ? GetEditWorkingData().FindGeneral(number) : nullptr;
+    if (general != nullptr && general->number != number)
+        general = nullptr;
+    const uint32_t shown = general != nullptr ? (uint32_t{general->number} << 16) | general->faceId : 0xFFFFFFFEu;
+    if (shown == m_shownFace)
+        return;
+    m_shownFace = shown;
+    // The face cache keeps a picture per general; a face beyond the catalogue shows the blank face.
+    if (general == nullptr || general->faceId >= 40000 || m_screens == nullptr ||
+        !m_screens->SetPaneFaceImage(GetLayoutSlot(), "FACE_STILL", 0, general->faceId, 0, 0, general->number))
+        SetPaneImage("FACE_STILL", kBlankFace);
 }
 
 void CDlgEditCountryEdit::OnFrame(SMouseSnapshot*) {
@@ -147,6 +170,7 @@ void CDlgEditCountryEdit::OnFrame(SMouseSnapshot*) {
         return;
     m_flags = ComputeCountryFlags(*m_country);
     EnablePanelItem(*this, kDecide, CanConfirmCountry(m_flags));
+    ShowFace();
 }
 
 void CDlgEditCountryEdit::OnCommand(int32_t id) {
@@ -186,8 +210,22 @@ void CDlgEditCountryEdit::OnCommand(int32_t id) {
     case kRemoveOwner: m_pressed = id; return;
     default: break;
     }
-    // Partial: the keypad buttons open the number keypad once it serves the editor; the edit boxes take
-    // the values meanwhile.
+    ECountryValue which;
+    if (!CountryValueOfKeypadItem(id, which))
+        return;
+    const SCountryValueRange& range = CountryValueRange(which);
+    SEditorNumberAsk ask;
+    ask.minimum = range.minimum;
+    ask.maximum = range.maximum;
+    ask.initial = GetCountryValue(*m_country, which);
+    ask.owner = this;
+    ask.itemId = id;
+    ask.cover = m_screens;
+    if (const std::optional<uint32_t> value = AskEditorNumber(ask)) {
+        SetCountryValue(*m_country, which, *value);
+        Refresh();
+        MarkModified();
+    }
 }
 
 void CDlgEditCountryEdit::OnEditChange(int32_t id) {

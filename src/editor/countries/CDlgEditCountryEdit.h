@@ -39,6 +39,8 @@ public:
 
     void Reset();
     void Refresh();
+    // The face shown is that general's (0xFFFF: the country's governor's).
+    void ShowGovernorFace(uint16_t general);
     void RefreshButtons();
     void MarkModified();
     void ClearModified();
@@ -51,6 +53,7 @@ protected:
 
 private:
     void ShowGuide(int32_t line);
+    void ShowFace();
 
     class CScreenManager* m_screens = nullptr;
     SWorkingCountry* m_country = nullptr;
@@ -59,4 +62,6 @@ private:
     uint32_t m_flags = 0;
     bool m_modified = false;
     bool m_refreshing = false;
+    uint16_t m_faceGeneral = 0xFFFF;
+    uint32_t m_shownFace = 0xFFFFFFFF;  // general << 16 | face of the picture on the pane
 };

@@ -7,11 +7,13 @@
 #include "data/GameTables.h"
 #include "data/ScenarioEditing.h"
 #include "editor/battlefield/BattleFieldSources.h"
+#include "editor/countries/CountryGeneralPicks.h"
 #include "editor/countries/CountryOwnerRules.h"
 #include "editor/kit/EditorIds.h"
 #include "editor/kit/EditorQuestions.h"
 #include "editor/kit/IEditorData.h"
 #include "editor/lists/CDlgSelectInfluenceNoNew.h"
+#include "editor/lists/CEditBushouSelect.h"
 #include "editor/scenario/CScenarioEditSession.h"
 #include "orvik_plume/DialogIds.h"
 
@@ -189,6 +191,7 @@ void CEditCountryView::StepCountryList() {
 void CEditCountryView::StepCountryPanel() {
     switch (m_panel.Step()) {
     case CDlgEditCountryEdit::kOwner: StepOwnerPicker(); break;
+    case CDlgEditCountryEdit::kGovernor: ChooseGovernor(); break;
     case CDlgEditCountryEdit::kBattleField:
         ChooseBattleField(m_country, true);
         m_requested = COUNTRY_EDIT_BATTLEFIELD;
@@ -250,6 +253,34 @@ void CEditCountryView::StepOwnerPicker() {
     ShowState(COUNTRY_EDIT_PANEL, true);
     if (chosen != CDlgSelectInfluenceNoNew::kNone)
         m_panel.MarkModified();
+}
+
+// The governor is picked from the owner's serving generals who govern no country, over the panel.
+void CEditCountryView::ChooseGovernor() {
+    const std::vector<uint16_t> numbers = GovernorCandidates(m_country);
+    if (numbers.empty())
+        return;
+    const std::vector<SGeneralData> rows = WorkingGeneralRows(numbers);
+    ShowState(COUNTRY_EDIT_PANEL, false);
+    uint16_t chosen = CEditBushouSelect::kNone;
+    {
+        CEditBushouSelect picker(rows.data(), static_cast<int32_t>(rows.size()), &GetScenarioTables(), false, false,
+                                 m_governorSort, static_cast<int32_t>(rows.size()));
+        picker.SetListKind(BUSHOU_LIST_RECORDS);
+        picker.SetTitleKind(5);
+        if (picker.DoModal() == CEditBushouSelect::kListId && picker.GetPickedRecord() != nullptr) {
+            const auto row = static_cast<size_t>(picker.GetPickedRecord() - rows.data());
+            if (row < numbers.size())
+                chosen = numbers[row];
+        }
+    }
+    ShowState(COUNTRY_EDIT_PANEL, true);
+    if (chosen == CEditBushouSelect::kNone)
+        return;
+    AssignGovernor(chosen, m_country);
+    m_panel.ShowGovernorFace(chosen);
+    m_panel.Refresh();
+    m_panel.MarkModified();
 }
 
 std::vector<CEditBattleFieldListCtrl::SRow> CEditCountryView::FieldRowsOfCountry() const {

@@ -3,6 +3,7 @@
 #include "editor/countries/CEditBattleFieldTable.h"
 #include "editor/countries/CountryEditorDialogs.h"
 #include "editor/kit/CEditorViewBase.h"
+#include "editor/lists/GeneralListRules.h"
 #include "editor/menus/CDlgEditBattleMapMsg.h"
 
 #include <cstdint>
@@ -35,6 +36,7 @@ private:
     void StepCountryList();
     void StepCountryPanel();
     void StepOwnerPicker();
+    void ChooseGovernor();
     void StepBattleFieldPicker();
     void ChooseBattleField(int32_t entry, bool draw);
     void DrawBattleFieldPreview(const SBattleFieldData* record);
@@ -60,4 +62,5 @@ private:
     bool m_leaving = false;
     bool m_committed = false;
     bool m_saving = false;
+    SListSortState m_governorSort = kGeneralListSortStart;
 };

@@ -14,6 +14,8 @@
 #include "editor/faces/CDlgEditFaceList.h"
 #include "editor/generals/CReproduceStore.h"
 #include "editor/generals/RegisteredGenerals.h"
+#include "editor/countries/CountryEditorDialogs.h"
+#include "editor/kit/CEditorNumKeypad.h"
 #include "editor/kit/EditorIds.h"
 #include "editor/kit/EditorQuestions.h"
 #include "editor/kit/EditorStrings.h"
@@ -27,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace orvik_plume;
@@ -238,8 +241,10 @@ void CDlgEditBushou::Refresh() {
     const std::string ruler = influence != nullptr ? GeneralName(influence->ruler) : std::string();
     SetPaneText("_FORCE_TXT", !ruler.empty() ? ruler.c_str() : Message(1763).c_str());
     SetPaneText("BTN_DEL_FORCE_TXT", Message(2198).c_str());
-    // Partial: the flag is shown, not yet tinted with the influence's ruler colour.
-    ShowPane("_FORCE_FLAG", !ruler.empty() && influence->colour != 255);
+    const bool flag = !ruler.empty() && influence->colour != 255;
+    ShowPane("_FORCE_FLAG", flag);
+    if (flag)
+        Host().SetPaneColour(GetLayoutSlot(), "_FORCE_FLAG", CScreenManager::RulerColour(influence->colour));
     const int32_t base = m_editor.StartYearBase();
     char text[64];
     const int32_t age = base - static_cast<int32_t>(r.birthYear) + 2;
@@ -281,7 +286,6 @@ void CDlgEditBushou::UpdateButtons() {
     Enable(0x27, r.influence != 255);
     Enable(0x1d, CountActiveInfluences() > 0);
     Enable(0x21, false);  // Partial: the family list.
-    Enable(0x1c, false);  // Partial: the country picker.
     Enable(0x33, m_reproduce != nullptr);
     Enable(0x25, r.appearWith != NO_GENERAL);
     Enable(0x26, r.family != NO_GENERAL);
@@ -350,6 +354,7 @@ void CDlgEditBushou::OnCommand(int32_t id) {
     case 0x0e:
     case 0x0f: m_editor.ToggleExFlag(n - 0x0c); break;
     case 0x1b: StepStatus(); break;
+    case 0x1c: PickCountry(); break;
     case 0x1d: PickInfluence(); break;
     case 0x20: PickAppearsWith(); break;
     case 0x25: m_editor.ClearAppearsWith(); break;
@@ -371,9 +376,8 @@ void CDlgEditBushou::OnCommand(int32_t id) {
         return;
     case 0x35: CloseAsked(false); return;
     default:
-        // The number buttons point at their boxes; the rest wait for their pickers.
-        if (FindBushouNumberField(n) != nullptr)
-            OnItemMouseEnter(id);
+        if (FindBushouNumberField(n) != nullptr && BushouNumberBoxButton(n) < 0)
+            EditNumber(n);
         break;
     }
     static_cast<void>(r);
@@ -440,6 +444,56 @@ void CDlgEditBushou::StepStatus() {
             return;
         }
     }
+}
+
+void CDlgEditBushou::EditNumber(int32_t n) {
+    const SBushouNumberField* field = FindBushouNumberField(n);
+    if (field == nullptr)
+        return;
+    // The compatibility keypad shows its chart beside it instead of the screen cover.
+    const bool compatibility = n == 0x0c;
+    if (compatibility) {
+        ShowPaneGroup("Group_002", true);
+        ShowPaneGroup("Group_FADE", true);
+    }
+    SEditorNumberAsk ask;
+    ask.caption = Message(field->title);
+    ask.minimum = field->minimum;
+    ask.maximum = field->maximum;
+    ask.initial = m_editor.GetNumber(n);
+    ask.owner = this;
+    ask.itemId = kFirstId + n;
+    ask.cover = compatibility ? nullptr : m_screens;
+    const std::optional<uint32_t> value = AskEditorNumber(ask);
+    if (compatibility) {
+        ShowPaneGroup("Group_002", false);
+        ShowPaneGroup("Group_FADE", false);
+    }
+    if (value.has_value())
+        m_editor.EnterNumber(n, *value);
+}
+
+void CDlgEditBushou::PickCountry() {
+    // The country list works on the working copy, as the rules do.
+    Host().ShowLayout(GetLayoutSlot(), false, false);
+    CDlgEditCountrySelect2 picker;
+    uint8_t picked = CDlgEditCountrySelect2::kNoCountry;
+    if (picker.Open()) {
+        for (;;) {
+            const int32_t pressed = picker.PumpInput(true);
+            if (pressed == CDlgEditCountrySelect2::kBackId)
+                break;
+            if (pressed == CDlgEditCountrySelect2::kNextId && picker.ChosenCountry() != CDlgEditCountrySelect2::kNoCountry) {
+                picked = picker.ChosenCountry();
+                break;
+            }
+            Host().PumpFrame();
+        }
+        picker.Close();
+    }
+    Host().ShowLayout(GetLayoutSlot(), true, false);
+    if (picked != CDlgEditCountrySelect2::kNoCountry)
+        m_editor.PickCountry(picked);
 }
 
 void CDlgEditBushou::PickInfluence() {

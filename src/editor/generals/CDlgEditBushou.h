@@ -16,10 +16,10 @@ struct SFaceListFilter;
 // the record changes; the caller stores it). The caller fills the record (and the edit index) before
 // DoModal and reads the record after it: IDOK after Decide, IDCANCEL after Back or a right click.
 //
-// The numbers are typed into their boxes; the face comes from the face list; name and reading from the
-// text entry; influence and companion from their lists; status steps through the allowed states.
-// Partial: the number keypad beside the buttons, the country picker and its minimap and the family list wait
-// for their dialogs; their buttons show the help line only.
+// The numbers are typed into their boxes or entered on the keypad beside their buttons; the face comes from
+// the face list; name and reading from the text entry; country, influence and companion from their lists;
+// status steps through the allowed states.
+// Partial: the minimap of the countries and the family list wait for their dialogs.
 class CDlgEditBushou : public orvik_plume::CDialog {
 public:
     static constexpr int32_t kFirstId = 0x10000000;
@@ -52,6 +52,8 @@ private:
     void PickFace();
     void EnterName();
     void StepStatus();
+    void EditNumber(int32_t n);
+    void PickCountry();
     void PickInfluence();
     void PickAppearsWith();
     void AutoGenerate(int mode);

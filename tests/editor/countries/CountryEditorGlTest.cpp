@@ -12,7 +12,11 @@
 #include "data/ScenarioCopy.h"
 #include "data/ScenarioEditing.h"
 #include "data/ScenarioResources.h"
+#include "commands/keypad/CDlgNumKeyboard.h"
 #include "editor/countries/CEditCountryView.h"
+#include "editor/countries/CountryGeneralPicks.h"
+#include "editor/countries/CountryPanelRules.h"
+#include "orvik_plume/CUserException.h"
 #include "editor/kit/IEditorData.h"
 #include "editor/scenario/CScenarioEditSession.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
@@ -24,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -134,5 +140,76 @@ TEST_F(CountryEditorGl, BackAfterAConfirmedPanelAsksAndKeepsNothingOfTheCountry)
     ui.onFrame = nullptr;
     EXPECT_TRUE(asked) << "leaving with Back after a confirmed change asks";
     EXPECT_EQ((GetScenarioTables().countries[0].trade & 1) != 0, merchantBefore);
+    view.OnActivateView(false);
+}
+
+// The people's keypad beside its button: the number entered is kept in hundreds, reaches the scenario with
+// Next, and a cancelled keypad changes nothing.
+TEST_F(CountryEditorGl, AKeypadEntryReachesTheCountry) {
+    CEditCountryView view(context);
+    view.OnActivateView(true);
+    Run(view, 4);
+    Click(view, LAYOUT_EDIT_SELCOUNTRY2, "NLIST_ROW_000_CELLS");
+    ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_PANEL);
+    const uint32_t goldBefore = GetCountryValue(*GetEditWorkingData().FindCountry(0), COUNTRY_VALUE_GOLD);
+    auto keypadClicks = [this](std::vector<const char*> panes) {
+        ui.onFrame = [this, panes, next = size_t{0}](int frame) mutable {
+            if (next < panes.size() && !ui.InputPending() && frame % 10 == 0 &&
+                ui.IsLayoutVisible(commands::CDlgNumKeyboard::kSlot) &&
+                ui.ClickPane(commands::CDlgNumKeyboard::kSlot, panes[next]))
+                ++next;
+        };
+    };
+    keypadClicks({"BTN_NUM6", "BTN_NUM0", "BTN_NUM0", "BTN_NUM4", "BTN_NUM2", "BTN_OK"});
+    Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COMCOUN_003");
+    keypadClicks({"BTN_NUM9", "BTN_CANCEL"});
+    Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COM_004");
+    ui.onFrame = nullptr;
+    EXPECT_EQ(GetCountryValue(*GetEditWorkingData().FindCountry(0), COUNTRY_VALUE_PEOPLE), 60000u);
+    EXPECT_EQ(GetCountryValue(*GetEditWorkingData().FindCountry(0), COUNTRY_VALUE_GOLD), goldBefore);
+    Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_DECIDE");
+    Click(view, LAYOUT_EDIT_SELCOUNTRY2, "BTN_NEXT");
+    EXPECT_EQ(GetScenarioTables().countries[0].population, 600u);
+    view.OnActivateView(false);
+}
+
+// The governor button lists the owner's serving generals who govern nowhere; the one picked governs the
+// country, and the panel shows his face.
+TEST_F(CountryEditorGl, TheGovernorChosenIsStored) {
+    CEditCountryView view(context);
+    view.OnActivateView(true);
+    Run(view, 4);
+    // A country among the first rows whose owner's ruler lives elsewhere and has generals to spare.
+    int row = -1;
+    for (uint8_t n = 0; n < 8 && row < 0; ++n)
+        if (ComputeCountryPanelButtons(GetEditWorkingData().FindCountry(n)).governor)
+            row = n;
+    ASSERT_GE(row, 0) << "the demo scenario has a country whose governor can be chosen";
+    const auto country = static_cast<uint8_t>(row);
+    const std::vector<uint16_t> candidates = GovernorCandidates(country);
+    ASSERT_FALSE(candidates.empty());
+    char rowPane[32];
+    std::snprintf(rowPane, sizeof rowPane, "NLIST_ROW_%03d_CELLS", row);
+    Click(view, LAYOUT_EDIT_SELCOUNTRY2, rowPane);
+    ASSERT_EQ(view.CurrentCountry(), country);
+    bool listed = false;
+    ui.onFrame = [&](int frame) {
+        if (!listed && !ui.InputPending() && frame % 10 == 0 && ui.IsLayoutVisible(LAYOUT_EDIT_BUSHOU_LIST) &&
+            ui.ClickPane(LAYOUT_EDIT_BUSHOU_LIST, "NLIST_ROW_000_CELLS"))
+            listed = true;
+        if (frame > 2000)
+            orvik_plume::ThrowUserException();
+    };
+    Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COMCOUN_001");
+    ui.onFrame = nullptr;
+    ASSERT_TRUE(listed);
+    const uint16_t governor = GetEditWorkingData().FindCountry(country)->governor;
+    EXPECT_NE(std::find(candidates.begin(), candidates.end(), governor), candidates.end());
+    EXPECT_EQ(GetEditWorkingData().FindGeneral(governor)->country, country);
+    Keep(view, "country_governor");
+    Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_DECIDE");
+    Click(view, LAYOUT_EDIT_SELCOUNTRY2, "BTN_NEXT");
+    ASSERT_NE(GetScenarioTables().countries[country].governor, nullptr);
+    EXPECT_EQ(GetScenarioTables().countries[country].governor, &GetScenarioTables().generals[governor]);
     view.OnActivateView(false);
 }

@@ -9,6 +9,7 @@
 #include "data/ScenarioCopy.h"
 #include "data/ScenarioEditing.h"
 #include "editor/faces/FaceListRules.h"
+#include "commands/keypad/CDlgNumKeyboard.h"
 #include "editor/generals/CDlgEditBushou.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/CUserException.h"
@@ -24,6 +25,7 @@
 namespace {
 
 using namespace orvik_plume;
+using commands::CDlgNumKeyboard;
 
 class GeneralEditorGlTest : public ::testing::Test {
 protected:
@@ -127,6 +129,40 @@ TEST_F(GeneralEditorGlTest, AnOfficerLeavingHisInfluenceIsFreeOnceDecided) {
     EXPECT_EQ(officer.influence, 255);
     EXPECT_EQ(officer.status, GENERAL_STATUS_FREE);
     EXPECT_EQ(GetScenarioTables().influences[0].ruler, &GetScenarioTables().generals[0]);
+}
+
+}  // namespace
+
+namespace {
+
+// The keypad beside a number button: the digits entered reach the record and, decided, the scenario copy;
+// a keypad cancelled changes nothing and leaves nothing to ask about.
+TEST_F(GeneralEditorGlTest, AKeypadEntryReachesTheScenarioAndACancelledOneChangesNothing) {
+    ClickInTurn({{LAYOUT_EDIT_BUSHOU, "BTN_NOURYOKU_0"},
+                 {CDlgNumKeyboard::kSlot, "BTN_NUM7"},
+                 {CDlgNumKeyboard::kSlot, "BTN_NUM3"},
+                 {CDlgNumKeyboard::kSlot, "BTN_OK"},
+                 {LAYOUT_EDIT_BUSHOU, "BTN_HEI"},
+                 {CDlgNumKeyboard::kSlot, "BTN_NUM9"},
+                 {CDlgNumKeyboard::kSlot, "BTN_CANCEL"},
+                 {LAYOUT_EDIT_BUSHOU, "BTN_DECIDE"}});
+    EXPECT_EQ(Run(1), IDOK);
+    EXPECT_EQ(after.intellect, 73);
+    EXPECT_EQ(GetScenarioTables().generals[1].intellect, 73);
+    EXPECT_EQ(GetScenarioTables().generals[1].soldiers, 0);
+}
+
+// The country button opens the country list; the row picked and Next move the general there, through the
+// rules' question.
+TEST_F(GeneralEditorGlTest, TheCountryPickedFromTheListIsTheGeneralsOnceDecided) {
+    ClickInTurn({{LAYOUT_EDIT_BUSHOU, "BTN_COUNTRY"},
+                 {LAYOUT_EDIT_SELCOUNTRY2, "NLIST_ROW_002_CELLS"},
+                 {LAYOUT_EDIT_SELCOUNTRY2, "BTN_NEXT"},
+                 {CCommonYesNoSafeDialog::kSlot, "BTN_YES"},
+                 {LAYOUT_EDIT_BUSHOU, "BTN_DECIDE"}});
+    EXPECT_EQ(Run(1), IDOK);
+    EXPECT_EQ(after.country, 2);
+    EXPECT_EQ(GetScenarioTables().generals[1].country, 2);
 }
 
 }  // namespace
