@@ -6,6 +6,7 @@
 #include "data/CFaceCatalog.h"
 #include "data/CRegisteredGeneralStore.h"
 #include "data/ScenarioEditing.h"
+#include "editor/faces/CDlgEditFaceListPullDowns.h"
 #include "editor/text/CDlgEditAnyName.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/IPaneScreen.h"
@@ -212,6 +213,11 @@ void CDlgEditFaceList::ReloadFaces() {
 }
 
 void CDlgEditFaceList::OnFrame(SMouseSnapshot* mouse) {
+    // The click that closed a pull-down or the cut-out screen is not the list's.
+    if (m_skipNextFrame && m_mode == MODE_SELECTION) {
+        m_skipNextFrame = false;
+        return;
+    }
     if (m_scrollActive && mouse != nullptr)
         m_scrollBar.OnInput(*mouse);
     if (static_cast<int32_t>(m_scrollBar.GetPos()) != m_topLine) {
@@ -256,21 +262,24 @@ void CDlgEditFaceList::OnItemMouseLeave(int32_t) {
     SetPaneText("TextBox_001", Host().GetMessageText(m_mode == MODE_SELECTION ? 2264 : 2276).c_str());
 }
 
-// The next used category after the current one; past the last, all categories again.
+// The category pull-down; a category button past the end of its list chooses all categories.
 void CDlgEditFaceList::StepCategory() {
-    const CFaceCatalog& catalog = GetFaceCatalog();
-    int32_t next = 0;
-    for (int32_t c = m_filter.category + 1; c < static_cast<int32_t>(FACE_CATEGORY_COUNT); ++c)
-        if (c != 0 && catalog.IsCategoryUsed(static_cast<uint32_t>(c))) {
-            next = c;
-            break;
-        }
-    m_filter.category = next;
+    m_skipNextFrame = true;
+    CDlgEditFaceListCTG pullDown(GetFaceCatalog());
+    const int32_t result = pullDown.DoModal();
+    if (result < CDlgEditFaceListCTG::kFirstId || result >= CDlgEditFaceListCTG::kFirstId + CDlgEditFaceListCTG::kRows)
+        return;
+    m_filter.category = pullDown.ChosenCategory();
     Refilter();
 }
 
 void CDlgEditFaceList::StepNameHead() {
-    m_filter.nameHead = (m_filter.nameHead + 1) % kNameHeads;
+    m_skipNextFrame = true;
+    CDlgEditFaceListHN pullDown;
+    const int32_t result = pullDown.DoModal();
+    if (result < CDlgEditFaceListHN::kFirstId || result >= CDlgEditFaceListHN::kFirstId + CDlgEditFaceListHN::kHeads)
+        return;
+    m_filter.nameHead = pullDown.ChosenHead();
     Refilter();
 }
 

@@ -13,12 +13,10 @@ struct SFaceCatalogEntry;
 // selection mode it lists the face catalogue's entries that pass the session's filters, sorted by category,
 // each button showing the face's name and picture; run modally it ends with the clicked face button's id,
 // decide or cancel, and the caller reads the entry (FaceButtonToIndex with TopLine, then Entry).
-// The category and name-head buttons step through their choices; the search opens the text entry.
+// The category and name-head buttons open their pull-downs; the search opens the text entry.
 // In the registration mode the face editor keeps it open beside itself and steps it once a frame
 // (PumpInput): the 9,999 user face slots in slot order, each button with the slot's number and face, and
 // the count of registered faces; the clicked button, decide or cancel comes back to the view.
-// Partial: the category and name-head pull-down lists (slots 156 and 157); the buttons step through the
-// choices instead.
 class CDlgEditFaceList : public orvik_plume::CDialog {
 public:
     enum EMode : int32_t { MODE_REGISTRATION = 0, MODE_SELECTION = 1 };
