@@ -3,6 +3,7 @@
 #include "editor/battlefield/CEditBattleFieldView.h"
 #include "editor/countries/CEditCountryView.h"
 #include "editor/family/CEditFamilyView.h"
+#include "editor/faces/CEditFaceEntryView.h"
 #include "editor/generals/CEditBushouView.h"
 #include "editor/generals/CEditNewBushouEntryView.h"
 #include "editor/influence/CEditInfluenceView.h"
@@ -10,6 +11,7 @@
 #include "editor/kit/EditorIds.h"
 #include "editor/menus/CEditMainView.h"
 #include "editor/menus/CEditUnbuiltView.h"
+#include "editor/music/CEditBGMView.h"
 #include "editor/scenario/CEditScenarioMenuView.h"
 #include "editor/scenario/CEditScenarioView.h"
 #include "editor/settings/CEditScenarioConfigView.h"
@@ -25,9 +27,8 @@ CBaseView* CProgramEditorViews::CreateEditorView(int viewType) {
     case kViewEditCountry: return new CEditCountryView(m_context);
     case 6: return new CEditNewBushouEntryView(m_context);
     case 14: return new CEditBushouView(m_context);
-    // Partial: the face registration view (its list, the picture choice and the cut-out screen over
-    // CFaceEntrySession, ChosenPicture and FaceCutout) and the music view (over BgmEditing) are not built.
-    case 7: return new CEditUnbuiltView(m_context, kCmdEditor);
+    case CEditFaceEntryView::kViewType: return new CEditFaceEntryView(m_context);
+    case CEditBGMView::kViewType: return new CEditBGMView(m_context);
     case CEditInfluenceView::kViewType: return new CEditInfluenceView(m_context);
     case 10: return new CEditScenarioConfigView(m_context);
     case 16: return new CEditItemView(m_context);

@@ -6,6 +6,7 @@
 #include "data/CFaceCatalog.h"
 #include "data/CRegisteredGeneralStore.h"
 #include "data/ScenarioEditing.h"
+#include "editor/faces/CDlgEditFaceListPullDowns.h"
 #include "editor/text/CDlgEditAnyName.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/IPaneScreen.h"
@@ -35,6 +36,8 @@ constexpr SDlgItemId kFaceListIds[] = {
 // editor's own.
 constexpr int32_t kFaceListCacheFirst = 970;
 constexpr int32_t kNameHeads = 11;
+// "登録数" (the registered count), Shift-JIS.
+constexpr const char* kRegisteredLabel = "\x93\x6f\x98\x5e\x90\x94";
 
 plume::scl::CPaneBase* FaceListPane(int32_t slot, const char* name) {
     IPaneScreen* screen = GetPaneScreen();
@@ -67,6 +70,7 @@ uint16_t CDlgEditFaceList::ChosenFace(int32_t result) const {
 }
 
 bool CDlgEditFaceList::OnInitDialog() {
+    m_lastCommand = -1;
     if (!CDialog::OnInitDialog())
         return false;
     const bool selection = m_mode == MODE_SELECTION;
@@ -75,6 +79,8 @@ bool CDlgEditFaceList::OnInitDialog() {
     SetPaneText("TextBox_Title", Host().GetMessageText(selection ? 2263 : 2275).c_str());
     SetPaneText("TextBox_001", Host().GetMessageText(selection ? 2264 : 2276).c_str());
     SetPaneText("TextBox_000", "   0/1000");
+    if (!selection)
+        SetPaneText("TextBox", kRegisteredLabel);
     SetPaneText("BTN_DECIDE_TXT", Host().GetMessageText(1771).c_str());
     SetPaneText("BTN_CANCEL_TXT", Host().GetMessageText(1764).c_str());
     Refilter();
@@ -112,8 +118,13 @@ void CDlgEditFaceList::ScrollTo(int32_t line) {
 
 void CDlgEditFaceList::FillButtons() {
     const bool newPage = m_shownTop != m_topLine;
-    if (newPage && m_screens != nullptr && newPage)
+    if (newPage && m_screens != nullptr)
         m_screens->ReleaseFaceTextures();
+    if (m_mode == MODE_REGISTRATION) {
+        FillSlotButtons(newPage);
+        m_shownTop = m_topLine;
+        return;
+    }
     SetPaneText("CTG_TXT", GetFaceCatalog().GetCategoryName(static_cast<uint32_t>(m_filter.category)));
     SetPaneText("NameHead_TXT", NameHeadLabel(m_filter.nameHead).c_str());
     SetPaneText("SEARCH_TXT", m_filter.search);
@@ -135,7 +146,78 @@ void CDlgEditFaceList::FillButtons() {
     m_shownTop = m_topLine;
 }
 
+// Slot s = k + top line x 6 on button k, with its number and its face (the placeholder while it has none).
+void CDlgEditFaceList::FillSlotButtons(bool newPage) {
+    for (int32_t k = 0; k < kFaceButtons; ++k) {
+        char button[24], text[24], still[24];
+        std::snprintf(button, sizeof button, "BTN_Face_%03d", static_cast<int>(k));
+        std::snprintf(text, sizeof text, "face_txt_%03d", static_cast<int>(k));
+        std::snprintf(still, sizeof still, "face_still_%03d", static_cast<int>(k));
+        const int32_t index = FaceButtonToIndex(kFaceButtonFirstId + k, m_topLine);
+        const bool shown = index < kUserFaceSlots;
+        if (CDlgItemBase* item = GetDlgItem(kFaceButtonFirstId + k))
+            item->ShowWindow(shown, false);
+        ShowPane(button, shown);
+        if (!shown)
+            continue;
+        char number[16];
+        std::snprintf(number, sizeof number, "%04d", static_cast<int>(index + 1));
+        SetPaneText(text, number);
+        if (newPage && m_screens != nullptr)
+            m_screens->SetPaneFaceImage(GetLayoutSlot(), still, 0, static_cast<uint16_t>(USER_FACE_FIRST + index), 0, 0,
+                                        kFaceListCacheFirst + k);
+    }
+}
+
+bool CDlgEditFaceList::Open() {
+    if (IsRunning())
+        return true;
+    m_itemsEnabled = -1;
+    m_lastCommand = -1;
+    return Create();
+}
+
+void CDlgEditFaceList::Close() {
+    if (IsRunning())
+        EndDialog(IDCANCEL);
+    CloseImmediately();
+}
+
+int32_t CDlgEditFaceList::PumpInput(bool enable) {
+    if (!IsRunning())
+        return -1;
+    if ((enable ? 1 : 0) != m_itemsEnabled) {
+        for (int32_t i = 0; i < GetItemCount(); ++i)
+            if (CDlgItemBase* item = GetItem(i))
+                item->EnableWindow(enable);
+        m_itemsEnabled = enable ? 1 : 0;
+    }
+    char count[24];
+    std::snprintf(count, sizeof count, "%4d/%4d", static_cast<int>(GetRegisteredGeneralStore().GetUserFaceCount()),
+                  static_cast<int>(kUserFaceSlots));
+    SetPaneText("TextBox_000", count);
+    if (m_skipNextFrame) {
+        m_skipNextFrame = false;
+        return -1;
+    }
+    m_lastCommand = -1;
+    PumpModalInput();
+    const int32_t result = m_lastCommand;
+    m_lastCommand = -1;
+    return result;
+}
+
+void CDlgEditFaceList::ReloadFaces() {
+    m_shownTop = -1;
+    FillButtons();
+}
+
 void CDlgEditFaceList::OnFrame(SMouseSnapshot* mouse) {
+    // The click that closed a pull-down or the cut-out screen is not the list's.
+    if (m_skipNextFrame && m_mode == MODE_SELECTION) {
+        m_skipNextFrame = false;
+        return;
+    }
     if (m_scrollActive && mouse != nullptr)
         m_scrollBar.OnInput(*mouse);
     if (static_cast<int32_t>(m_scrollBar.GetPos()) != m_topLine) {
@@ -154,36 +236,50 @@ void CDlgEditFaceList::OnCommand(int32_t id) {
     } else if (id == kFaceListCancelId) {
         OnCancel();
     } else if ((id >= kFaceButtonFirstId && id < kFaceButtonFirstId + kFaceButtons) || id == kFaceListDecideId) {
-        if (IsRunning())
+        m_lastCommand = id;
+        if (m_mode == MODE_SELECTION && IsRunning())
             EndDialog(id);
     }
 }
 
 void CDlgEditFaceList::OnCancel() {
     Host().PlaySe(1);
-    if (IsRunning())
+    m_lastCommand = kFaceListCancelId;
+    if (m_mode == MODE_SELECTION && IsRunning())
         EndDialog(kFaceListCancelId);
+}
+
+void CDlgEditFaceList::OnItemMouseEnter(int32_t id) {
+    if (m_mode != MODE_REGISTRATION)
+        return;
+    if (id == kFaceListDecideId)
+        SetPaneText("TextBox_001", Host().GetMessageText(2277).c_str());
+    else if (id == kFaceListCancelId)
+        SetPaneText("TextBox_001", Host().GetMessageText(2278).c_str());
 }
 
 void CDlgEditFaceList::OnItemMouseLeave(int32_t) {
     SetPaneText("TextBox_001", Host().GetMessageText(m_mode == MODE_SELECTION ? 2264 : 2276).c_str());
 }
 
-// The next used category after the current one; past the last, all categories again.
+// The category pull-down; a category button past the end of its list chooses all categories.
 void CDlgEditFaceList::StepCategory() {
-    const CFaceCatalog& catalog = GetFaceCatalog();
-    int32_t next = 0;
-    for (int32_t c = m_filter.category + 1; c < static_cast<int32_t>(FACE_CATEGORY_COUNT); ++c)
-        if (c != 0 && catalog.IsCategoryUsed(static_cast<uint32_t>(c))) {
-            next = c;
-            break;
-        }
-    m_filter.category = next;
+    m_skipNextFrame = true;
+    CDlgEditFaceListCTG pullDown(GetFaceCatalog());
+    const int32_t result = pullDown.DoModal();
+    if (result < CDlgEditFaceListCTG::kFirstId || result >= CDlgEditFaceListCTG::kFirstId + CDlgEditFaceListCTG::kRows)
+        return;
+    m_filter.category = pullDown.ChosenCategory();
     Refilter();
 }
 
 void CDlgEditFaceList::StepNameHead() {
-    m_filter.nameHead = (m_filter.nameHead + 1) % kNameHeads;
+    m_skipNextFrame = true;
+    CDlgEditFaceListHN pullDown;
+    const int32_t result = pullDown.DoModal();
+    if (result < CDlgEditFaceListHN::kFirstId || result >= CDlgEditFaceListHN::kFirstId + CDlgEditFaceListHN::kHeads)
+        return;
+    m_filter.nameHead = pullDown.ChosenHead();
     Refilter();
 }
 

@@ -16,6 +16,10 @@ constexpr SDlgItemId kItemListIds[] = {
     {"BTN_CANCEL", CDlgItemListPage::kCancelId},
     {"BTN_ALL", CDlgItemListPage::kAllId},
 };
+constexpr SDlgItemId kItemChangeListIds[] = {
+    {"NLIST_EDIT_ITEM_SINGLE", CDlgItemListPage::kListId},
+    {"BTN_CANCEL", CDlgItemListPage::kCancelId},
+};
 constexpr int32_t kItemColumns = 7;
 
 }  // namespace
@@ -25,10 +29,30 @@ CDlgItemListPage::CDlgItemListPage() : CEmbeddedDialog(kSlot) {
     m_list.page = this;
 }
 
+CDlgItemListPage::CDlgItemListPage(SChangePage) : CEmbeddedDialog(kChangeSlot), m_mode(MODE_CHANGE) {
+    SetDlgItemIdList(kItemChangeListIds, 2);
+    m_list.page = this;
+}
+
 bool CDlgItemListPage::CItemList::OnSelChange() {
-    if (page != nullptr)
-        page->UpdateControls();
+    if (page == nullptr)
+        return true;
+    if (page->m_mode == MODE_CHANGE) {
+        const int32_t row = GetNextItem(-1, kListStateSelected);
+        if (row >= 0) {
+            page->m_chosen = static_cast<int32_t>(GetItemData(row));
+            SetItemState(row, 0, kListStateSelected);
+        }
+        return true;
+    }
+    page->UpdateControls();
     return true;
+}
+
+int32_t CDlgItemListPage::TakeChosen() {
+    const int32_t chosen = m_chosen;
+    m_chosen = -1;
+    return chosen;
 }
 
 void CDlgItemListPage::DoDataExchange(CDataExchange* pDX) { DDX_NListCtrl(pDX, kListId, &m_list, ITEM_COUNT); }
@@ -37,14 +61,20 @@ bool CDlgItemListPage::OnInitDialog() {
     if (!CDialog::OnInitDialog())
         return false;
     const bool del = m_mode == MODE_DELETE;
-    SetPaneText("CAPTION_TXT", Message(del ? 2312 : 2317).c_str());
-    SetPaneText("MSG_BOX_TXT", Message(del ? 2313 : 2318).c_str());
+    const bool change = m_mode == MODE_CHANGE;
+    SetPaneText("CAPTION_TXT", Message(change ? 2295 : del ? 2312 : 2317).c_str());
+    SetPaneText("MSG_BOX_TXT", Message(change ? 2296 : del ? 2313 : 2318).c_str());
     SetPaneText("BTN_OK_TXT", Message(1771).c_str());
-    SetPaneText("BTN_CANCEL_TXT", Message(del ? 1765 : 1772).c_str());
+    SetPaneText("BTN_CANCEL_TXT", Message(del || change ? 1765 : 1772).c_str());
     SetPaneText("LABLE", Message(1939).c_str());
-    m_list.SetSelectionMode(true, 0, false);
-    m_list.SetCheckSelect(true);
+    if (change) {
+        m_list.SetSelectionMode(false, 1, false);
+    } else {
+        m_list.SetSelectionMode(true, 0, false);
+        m_list.SetCheckSelect(true);
+    }
     m_ended = false;
+    m_chosen = -1;
     Fill();
     return true;
 }
@@ -59,7 +89,8 @@ void CDlgItemListPage::Fill() {
         entry.row = m_list.GetItemCount();
         entry.text = "";
         entry.data = static_cast<uint32_t>(i);
-        const int32_t row = m_list.InsertItem(entry, false, real, false);
+        // A new item is made in an empty slot: the change page offers every slot.
+        const int32_t row = m_list.InsertItem(entry, false, real || m_mode == MODE_CHANGE, false);
         if (row < 0)
             continue;
         // Ticked as a plain selection, so that the user can untick it again.
@@ -115,6 +146,12 @@ bool CDlgItemListPage::IsTicked(uint16_t item) const {
 }
 
 void CDlgItemListPage::UpdateControls() {
+    if (m_mode == MODE_CHANGE) {
+        char count[64];
+        FormatText(count, sizeof(count), Message(1940).c_str(), static_cast<int32_t>(CountRealItems(m_rows)), 100);
+        SetPaneText("LABLE_VAL", count);
+        return;
+    }
     const int32_t selected = m_list.GetSelectedCount();
     m_allSelected = selected > 0 && selected == static_cast<int32_t>(CountRealItems(m_rows));
     if (m_mode == MODE_DELETE)

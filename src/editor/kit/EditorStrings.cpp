@@ -9,6 +9,8 @@ std::string GetEditorString(EEditorString text) {
         "シナリオを読み込めませんでした。",
         "削除できなかったシナリオがあります。",
         "登録武将を保存できませんでした。フォルダの空きと書き込みの許可を確かめてください。",
+        "顔を保存できませんでした。フォルダの空きと書き込みの許可を確かめてください。",
+        "元に戻せなかった顔があります。元の顔はFace_Backupフォルダに残しました。",
     };
     if (text < 0 || text >= EDITOR_STRING_COUNT)
         return {};

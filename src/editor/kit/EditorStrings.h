@@ -10,6 +10,8 @@ enum EEditorString : int32_t {
     EDITOR_STRING_LOAD_FAILED,        // the chosen scenario could not be read
     EDITOR_STRING_DELETE_FAILED,      // some chosen scenario files could not be deleted
     EDITOR_STRING_REGISTER_FAILED,    // the registered generals could not be written
+    EDITOR_STRING_FACE_STORE_FAILED,  // a face could not be stored (its old file could not be kept first)
+    EDITOR_STRING_FACE_RESTORE_FAILED,  // an old face could not be put back; it stays in the backup folder
     EDITOR_STRING_COUNT,
 };
 

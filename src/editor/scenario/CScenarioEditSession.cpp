@@ -24,8 +24,8 @@ bool CScenarioEditSession::LoadScenario(const SScenarioListEntry& entry, bool ne
         m_music.countries[c][0] = country != nullptr ? country->bgm : 0;
         m_music.countries[c][1] = country != nullptr ? country->battleBgm : 0;
     }
-    // Partial: the scenario's own title picture goes to the picture cache here once the settings view,
-    // which shows it, is in the program.
+    // The scenario's title picture needs no cache: the settings screen makes its picture from the scenario
+    // copy's pixels whenever it shows them.
     const std::string name = newName ? m_data.NewScenarioFileName() : std::string(entry.fileName);
     SetEditedScenarioFileName(name.c_str());
     m_flags.scenarioModified = false;

@@ -1,6 +1,8 @@
 #include "editor/settings/CDlgEditScenarioConfig.h"
 
+#include "app/screen/CScreenManager.h"
 #include "data/ScenarioCopy.h"
+#include "engine/gfx/CDX9Texture.h"
 #include "editor/settings/ScenarioSettings.h"
 #include "orvik_plume/CDlgItemBase.h"
 
@@ -53,7 +55,16 @@ bool CDlgEditScenarioConfig::OnInitDialog() {
 }
 
 void CDlgEditScenarioConfig::ShowTitlePicture() {
-    // Partial: the scenario's own title picture drawn in the pane; the empty picture stands for it.
+    // The picture is made from the scenario copy's pixels each time it changes: the pane shows exactly
+    // what the scenario will carry.
+    if (m_screens != nullptr && GetScenarioHasTitleImage() != 0) {
+        if (plume::CDX9Texture* texture = m_screens->CreateTextureFromPixels24(
+                GetScenarioTitleImage(), TITLE_IMAGE_WIDTH, TITLE_IMAGE_HEIGHT, false, false)) {
+            m_screens->SetPaneTexture(kSlot, "IMG_TITLELOGO", texture, "IMG_TITLELOGO", true);
+            texture->Release();
+            return;
+        }
+    }
     Host().SetPaneTextureById(kSlot, "IMG_TITLELOGO", kEmptyTitleTexture, false);
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+class CScreenManager;
+
 // The scenario settings dialog (slot 125 EDIT_SCENARIO_CONFIG): a button per setting with the setting's
 // value beside it, the title picture, decide, cancel and reset, and a help line for the item under the
 // mouse (over decide, why it is refused).
@@ -32,7 +34,10 @@ public:
     int32_t GetStatusCode() const { return m_status; }
     void SetHasImportantCountry(bool has) { m_hasCountry = has; }
     void SetRowText(int32_t row, const std::string& text);
+    // Shows the scenario's own title picture, or the empty picture while it has none.
     void ShowTitlePicture();
+    // The screens the title picture is made on (null: the empty picture only).
+    void SetScreens(CScreenManager* screens) { m_screens = screens; }
 
 protected:
     void ApplyEnables(bool enable) override;
@@ -41,6 +46,7 @@ private:
     void ApplyItemEnables();
     std::string Message(int32_t line) { return Host().GetMessageText(line); }
 
+    CScreenManager* m_screens = nullptr;
     bool m_hasCountry = false;
     bool m_modified = false;
     int32_t m_status = 13;

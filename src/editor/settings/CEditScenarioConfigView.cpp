@@ -8,6 +8,8 @@
 #include "editor/kit/EditorIds.h"
 #include "editor/kit/EditorQuestions.h"
 #include "editor/kit/EditorStrings.h"
+#include "editor/kit/CEditorNumKeypad.h"
+#include "editor/settings/CDlgSelectImportantCountry.h"
 #include "editor/settings/TitlePicturePick.h"
 #include "editor/text/CDlgEditAnyName.h"
 #include "orvik_plume/IFrameworkHost.h"
@@ -28,6 +30,7 @@ void CEditScenarioConfigView::OnActivateView(bool activate) {
         GetEditWorkingData().FromScenarioTables();
         GetEditWorkingData().Snapshot(false);
         LoadSettings();
+        m_dialog.SetScreens(&m_context.screens);
         m_dialog.Open();
         WriteRows();
         m_modified = false;
@@ -134,12 +137,51 @@ void CEditScenarioConfigView::RunItem(int32_t item) {
         if (AskEditorQuestion(JoinQuestionLines({Message(2532), Message(2143)})))
             LoadSettings();
         break;
+    case D::ITEM_START:
+    case D::ITEM_END: EditYear(item == D::ITEM_START); break;
+    case D::ITEM_COUNTRY: ChooseImportantCountry(); break;
     default:
-        // Partial: the year keypads, the important country's list and the reward item menu come with the
-        // editor's number entry and pickers; until then these rows are shown and kept as loaded.
+        // Partial: the reward item menu comes with the editor's pop-up choice menu; until then the row is
+        // shown and kept as loaded.
         ShowEditorNotice(m_context.screens, GetEditorString(EDITOR_STRING_NOT_BUILT), true);
         break;
     }
+}
+
+// The start-year keypad starts at 1 whatever the year is now; an end year of 0 removes it.
+void CEditScenarioConfigView::EditYear(bool start) {
+    SEditorNumberAsk ask;
+    ask.minimum = start ? 1 : 0;
+    ask.maximum = 9999;
+    ask.initial = 0;
+    ask.owner = &m_dialog;
+    ask.itemId = CDlgEditScenarioConfig::kFirstId + (start ? CDlgEditScenarioConfig::ITEM_START : CDlgEditScenarioConfig::ITEM_END);
+    ask.cover = &m_context.screens;
+    const std::optional<uint32_t> entered = AskEditorNumber(ask);
+    if (!entered)
+        return;
+    if (start)
+        m_settings.startYearBase = StartYearBaseFromEntry(static_cast<int32_t>(*entered));
+    else
+        m_settings.endYear = EndYearFromEntry(static_cast<int32_t>(*entered));
+    m_modified = true;
+    WriteRows();
+}
+
+void CEditScenarioConfigView::ChooseImportantCountry() {
+    constexpr int32_t kMainMapSlot = 3;
+    ShowLayout(kMainMapSlot, true);
+    ShowLayout(CDlgEditScenarioConfig::kSlot, false);
+    CDlgSelectImportantCountry list;
+    if (list.DoModal() == orvik_plume::IDOK && list.GetChosenCountry() != CDlgSelectImportantCountry::kNoCountry) {
+        m_settings.importantCountry = list.GetChosenCountry();
+        m_modified = true;
+        WriteRows();
+    }
+    ShowLayout(CDlgEditScenarioConfig::kSlot, true);
+    ShowLayout(kMainMapSlot, false);
+    m_dialog.SetHasImportantCountry(m_settings.importantCountry != 255);
+    m_dialog.ForgetEnables();
 }
 
 void CEditScenarioConfigView::EditText(bool story) {

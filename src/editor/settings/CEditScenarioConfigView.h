@@ -22,6 +22,8 @@ private:
     void WriteRows();
     void RunItem(int32_t item);
     void EditText(bool story);
+    void EditYear(bool start);
+    void ChooseImportantCountry();
     void PickTitlePicture();
     bool ConfirmStartYearChange();
     std::string Message(int32_t line);

@@ -48,13 +48,20 @@ protected:
         GetFaceCatalog().Reset();
     }
     void ClickInTurn(std::vector<const char*> panes) {
-        ui->onFrame = [this, panes, next = size_t{0}](int frame) mutable {
+        std::vector<std::pair<int32_t, const char*>> clicks;
+        for (const char* pane : panes)
+            clicks.emplace_back(LAYOUT_EDIT_FACE_ENTRY, pane);
+        ClickInTurn(clicks);
+    }
+    // Each pane is clicked once its slot shows.
+    void ClickInTurn(std::vector<std::pair<int32_t, const char*>> clicks) {
+        ui->onFrame = [this, clicks, next = size_t{0}](int frame) mutable {
             if (frame > 900) {
                 ADD_FAILURE() << "the list never took the clicks";
                 ThrowUserException();
             }
-            if (next < panes.size() && !ui->InputPending() && frame % 20 == 0 && frame > 60 &&
-                ui->ClickPane(LAYOUT_EDIT_FACE_ENTRY, panes[next]))
+            if (next < clicks.size() && !ui->InputPending() && frame % 20 == 0 && frame > 60 &&
+                ui->IsLayoutVisible(clicks[next].first) && ui->ClickPane(clicks[next].first, clicks[next].second))
                 ++next;
         };
     }
@@ -77,7 +84,10 @@ TEST_F(FaceListGlTest, AClickedFacePicksItsEntryInCategoryOrder) {
 TEST_F(FaceListGlTest, TheCategoryButtonNarrowsTheListAndTheFilterStays) {
     {
         CDlgEditFaceList list(CDlgEditFaceList::MODE_SELECTION, filter, nullptr);
-        ClickInTurn({"BTN_CTG_PULL", "BTN_CTG_PULL", "BTN_Face_001"});
+        // The pull-down lists the used categories in number order: 2, then 4.
+        ClickInTurn({{LAYOUT_EDIT_FACE_ENTRY, "BTN_CTG_PULL"},
+                     {LAYOUT_EDIT_FACE_LIST_CTG, "BTN_CTG_0013"},
+                     {LAYOUT_EDIT_FACE_ENTRY, "BTN_Face_001"}});
         const int32_t result = list.DoModal();
         EXPECT_EQ(list.EntryCount(), 15);
         EXPECT_EQ(list.ChosenFace(result), 2);  // category 4: 0, 2, ...

@@ -11,6 +11,8 @@
 #include "data/ScenarioResources.h"
 #include "editor/kit/IEditorData.h"
 #include "editor/scenario/CScenarioEditSession.h"
+#include "commands/keypad/CDlgNumKeyboard.h"
+#include "editor/settings/CDlgSelectImportantCountry.h"
 #include "editor/settings/CEditScenarioConfigView.h"
 #include "orvik_plume/IPaneScreen.h"
 #include "platform/dialog/FakeFileDialog.h"
@@ -56,7 +58,17 @@ protected:
     void TearDown() override {
         if (view)
             view->OnActivateView(false);
+        ui.onFrame = nullptr;
         StopScreens();
+    }
+    // While a modal screen of that slot runs, its panes are clicked in turn.
+    void ClickInModal(int32_t slot, std::vector<const char*> panes) {
+        ui.onFrame = [this, slot, panes, next = size_t{0}](int frame) mutable {
+            if (next >= panes.size() || ui.InputPending() || frame % 10 != 0 || !ui.IsLayoutVisible(slot))
+                return;
+            if (ui.ClickPane(slot, panes[next]))
+                ++next;
+        };
     }
     void Run(int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -111,6 +123,29 @@ TEST_F(ScenarioConfigGl, ATitlePictureIsTakenAtOnceAndCancelKeepsIt) {
     files.SetAnswer(std::nullopt);
     Click("BTN_TITLELOGO");
     EXPECT_EQ(GetScenarioHasTitleImage(), 1);
+}
+
+TEST_F(ScenarioConfigGl, TheYearKeypadsAndTheImportantCountrysList) {
+    // The start-year keypad starts at 1 whatever the year is: OK at once stores the value 0.
+    ClickInModal(commands::CDlgNumKeyboard::kSlot, {"BTN_OK"});
+    Click("BTN_START");
+    EXPECT_EQ(view->Settings().startYearBase, 0);
+    EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_SCENARIO_CONFIG, "LBL_EDIT_START"), "1 year");
+    // An end year of 0 removes it.
+    ClickInModal(commands::CDlgNumKeyboard::kSlot, {"BTN_OK"});
+    Click("BTN_END");
+    EXPECT_EQ(view->Settings().endYear, NO_END_YEAR);
+    EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_SCENARIO_CONFIG, "LBL_EDIT_END"), "None");
+    // The third country of the list becomes the important one; cancel leaves it.
+    ClickInModal(CDlgSelectImportantCountry::kSlot, {"NLIST_ROW_002_CELLS"});
+    Click("BTN_COUNTRY");
+    EXPECT_EQ(view->Settings().importantCountry, 2);
+    EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_SCENARIO_CONFIG, "LBL_EDIT_COUNTRY").substr(0, 1), "3");
+    ClickInModal(CDlgSelectImportantCountry::kSlot, {"BTN_CANCEL"});
+    Click("BTN_COUNTRY");
+    EXPECT_EQ(view->Settings().importantCountry, 2);
+    EXPECT_TRUE(ui.IsLayoutVisible(LAYOUT_EDIT_SCENARIO_CONFIG));
+    EXPECT_TRUE(view->IsModified());
 }
 
 }  // namespace

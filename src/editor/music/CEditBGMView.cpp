@@ -1,0 +1,40 @@
+#include "editor/music/CEditBGMView.h"
+
+#include "editor/kit/EditorIds.h"
+#include "editor/scenario/CScenarioEditSession.h"
+#include "sound/IGameSoundService.h"
+
+using namespace editor_ids;
+
+namespace {
+constexpr int32_t kMainMapSlot = 3;
+}  // namespace
+
+CEditBGMView::CEditBGMView(SEditorContext& context)
+    : CEditorViewBase(context), m_screen(context.session.Music(), context.sound) {}
+
+void CEditBGMView::OnActivateView(bool activate) {
+    ShowLayout(CDlgEditBGMScene::kSlot, false);
+    ShowLayout(kSlotEditBg, activate);
+    if (activate) {
+        ShowLayout(kMainMapSlot, true);
+        m_screen.Open();
+    } else {
+        m_screen.Close();
+    }
+}
+
+void CEditBGMView::OnFrame() {
+    CStepGuard guard(m_inStep);
+    if (!guard.Entered() || m_left)
+        return;
+    const int32_t result = m_screen.Step();
+    if (result != CDlgEditBGMScene::kOk && result != CDlgEditBGMScene::kCancel)
+        return;
+    m_left = true;
+    Post(kCmdEditScenarioMenu);
+    if (m_context.sound != nullptr) {
+        m_context.sound->StopBgm(1000);
+        m_context.sound->PlayBgm(0, true, false);
+    }
+}

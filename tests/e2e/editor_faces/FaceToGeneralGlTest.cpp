@@ -1,0 +1,363 @@
+// A face of the user's own, played through the whole program as a user meets it in a temporary home, with
+// the desktop's file chooser answered by a portal of the test's own on a private message bus: from the title
+// into the editor's face registration, the first slot, the picture the portal gives, the cut-out screen's
+// Decide and the list's Decide; then the new-general registration, where the general editor's face list
+// offers the new face (by its number, among the user's own faces) and the general is decided with it; back
+// to the title and Exit. The face file holds exactly the part of the picture under the cut-out frame.
+#include "data/CRegisteredGeneralStore.h"
+#include "data/SFaceBlock.h"
+#include "e2e/EditorProgram.h"
+#include "e2e/ProgramUser.h"
+#include "orvik_plume/CCommonNotifyMessageDialog.h"
+#include "orvik_plume/CCommonYesNoSafeDialog.h"
+#include "platform/dialog/PortalFileDialog.h"
+#include "support/TempFolder.h"
+#include "tools/lib/PictureFileWriter.h"
+
+#include <dbus/dbus.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using program_user::EditorProgram;
+using program_user::PaneCentre;
+using program_user::PaneText;
+using program_user::PushClick;
+using program_user::RunProgramWithin;
+using program_user::SClickPacer;
+using program_user::Shown;
+
+// A message bus of the test's own (dbus-daemon activating nothing), stopped at the end.
+class FaceTestBus {
+public:
+    explicit FaceTestBus(const std::filesystem::path& folder) {
+        const std::filesystem::path config = folder / "bus.conf";
+        std::ofstream(config) << "<busconfig><type>session</type><listen>unix:path=" << (folder / "bus").string()
+                              << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                              << "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                              << "<allow own=\"*\"/></policy></busconfig>\n";
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const std::string configArgument = "--config-file=" + config.string();
+        std::vector<std::string> arguments{"dbus-daemon", configArgument, "--nofork", "--print-address=1"};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        const bool started = posix_spawnp(&m_pid, "dbus-daemon", &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        if (!started) {
+            m_pid = -1;
+            ::close(out[0]);
+            return;
+        }
+        char c = 0;
+        while (::read(out[0], &c, 1) == 1 && c != '\n')
+            m_address += c;
+        ::close(out[0]);
+    }
+    ~FaceTestBus() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            int status = 0;
+            while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    const std::string& Address() const { return m_address; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_address;
+};
+
+// The desktop portal's file chooser: every OpenFile is answered with the one picture's URI.
+class FacePicturePortal {
+public:
+    FacePicturePortal(const std::string& address, std::string uri) : m_uri(std::move(uri)) {
+        DBusError error;
+        dbus_error_init(&error);
+        m_bus = dbus_connection_open_private(address.c_str(), &error);
+        if (m_bus == nullptr || !dbus_bus_register(m_bus, &error) ||
+            dbus_bus_request_name(m_bus, "org.freedesktop.portal.Desktop", DBUS_NAME_FLAG_DO_NOT_QUEUE, &error) !=
+                DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER) {
+            dbus_error_free(&error);
+            return;
+        }
+        ready = true;
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~FacePicturePortal() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_bus != nullptr) {
+            dbus_connection_close(m_bus);
+            dbus_connection_unref(m_bus);
+        }
+    }
+    bool ready = false;
+    std::atomic<int> asked{0};
+
+private:
+    static std::string HandleToken(DBusMessage* message) {
+        DBusMessageIter args;
+        dbus_message_iter_init(message, &args);
+        dbus_message_iter_next(&args);  // the parent window
+        dbus_message_iter_next(&args);  // the title
+        DBusMessageIter options;
+        dbus_message_iter_recurse(&args, &options);
+        for (; dbus_message_iter_get_arg_type(&options) == DBUS_TYPE_DICT_ENTRY; dbus_message_iter_next(&options)) {
+            DBusMessageIter entry;
+            DBusMessageIter value;
+            dbus_message_iter_recurse(&options, &entry);
+            const char* key = nullptr;
+            dbus_message_iter_get_basic(&entry, &key);
+            dbus_message_iter_next(&entry);
+            dbus_message_iter_recurse(&entry, &value);
+            if (std::string(key) == "handle_token" && dbus_message_iter_get_arg_type(&value) == DBUS_TYPE_STRING) {
+                const char* text = nullptr;
+                dbus_message_iter_get_basic(&value, &text);
+                return text;
+            }
+        }
+        return {};
+    }
+    void Answer(DBusMessage* message) {
+        ++asked;
+        std::string sender = dbus_message_get_sender(message) + 1;
+        for (char& c : sender)
+            if (c == '.')
+                c = '_';
+        const std::string path = "/org/freedesktop/portal/desktop/request/" + sender + "/" + HandleToken(message);
+        DBusMessage* reply = dbus_message_new_method_return(message);
+        const char* handle = path.c_str();
+        dbus_message_append_args(reply, DBUS_TYPE_OBJECT_PATH, &handle, DBUS_TYPE_INVALID);
+        dbus_connection_send(m_bus, reply, nullptr);
+        dbus_message_unref(reply);
+        DBusMessage* response = dbus_message_new_signal(path.c_str(), "org.freedesktop.portal.Request", "Response");
+        DBusMessageIter args, results, entry, variant, uris;
+        const dbus_uint32_t chosen = 0;
+        dbus_message_iter_init_append(response, &args);
+        dbus_message_iter_append_basic(&args, DBUS_TYPE_UINT32, &chosen);
+        dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "{sv}", &results);
+        dbus_message_iter_open_container(&results, DBUS_TYPE_DICT_ENTRY, nullptr, &entry);
+        const char* key = "uris";
+        dbus_message_iter_append_basic(&entry, DBUS_TYPE_STRING, &key);
+        dbus_message_iter_open_container(&entry, DBUS_TYPE_VARIANT, "as", &variant);
+        dbus_message_iter_open_container(&variant, DBUS_TYPE_ARRAY, "s", &uris);
+        const char* text = m_uri.c_str();
+        dbus_message_iter_append_basic(&uris, DBUS_TYPE_STRING, &text);
+        dbus_message_iter_close_container(&variant, &uris);
+        dbus_message_iter_close_container(&entry, &variant);
+        dbus_message_iter_close_container(&results, &entry);
+        dbus_message_iter_close_container(&args, &results);
+        dbus_connection_send(m_bus, response, nullptr);
+        dbus_connection_flush(m_bus);
+        dbus_message_unref(response);
+    }
+    void Serve() {
+        while (!m_stop && dbus_connection_read_write(m_bus, 20)) {
+            while (DBusMessage* message = dbus_connection_pop_message(m_bus)) {
+                if (dbus_message_is_method_call(message, "org.freedesktop.portal.FileChooser", "OpenFile"))
+                    Answer(message);
+                dbus_message_unref(message);
+            }
+        }
+    }
+
+    std::string m_uri;
+    DBusConnection* m_bus = nullptr;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+};
+
+struct SFaceRunSeen {
+    int exitCode = -1;
+    bool cutDecided = false;   // Decide on the cut-out screen
+    bool faceStored = false;   // Decide on the face list
+    bool userFaceOffered = false;  // the general's face list showed the new face first
+    bool generalDecided = false;
+    bool finished = false;
+};
+
+}  // namespace
+
+TEST(ProgramFaceToGeneral, AFaceCutOutOfAChosenPictureIsOfferedForANewGeneral) {
+    test_support::ScopedUserHome home;
+    test_support::TempFolder busFolder;
+    FaceTestBus bus(busFolder.Path());
+    ASSERT_FALSE(bus.Address().empty()) << "dbus-daemon could not be started";
+    // A picture larger than the cut-out frame's starting place, which lies in the middle of the area.
+    const kvtools::RgbPicture picture = kvtools::MakePatternPicture(520, 420, 11);
+    const std::vector<uint8_t> bmp = kvtools::WriteBmp(picture, 24, false);
+    const std::filesystem::path picturePath = busFolder.Path() / "my face.bmp";
+    std::ofstream(picturePath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+    FacePicturePortal portal(bus.Address(), "file://" + busFolder.Path().string() + "/my%20face.bmp");
+    ASSERT_TRUE(portal.ready);
+
+    GetRegisteredGeneralStore().ResetGenerals();
+    GetRegisteredGeneralStore().ScanUserFaceFiles();
+    EditorProgram program;
+    platform::dialog::PortalFileDialog chooser(bus.Address(), nullptr);
+    program.editor.SetFileDialog(&chooser);
+    CScreenManager& screens = program.screens;
+    SFaceRunSeen seen;
+    std::mutex seenLock;
+    std::atomic<bool> done{false};
+    std::thread user([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(600);
+        SClickPacer pace;
+        bool exitClicked = false;
+        SFaceRunSeen now;
+        auto click = [&](int32_t slot, const char* pane) {
+            int32_t x = 0, y = 0;
+            const uint32_t id = program.shellScreens.windowId.load();
+            if (id != 0 && pace.Ready() && PaneCentre(screens, slot, pane, &x, &y))
+                PushClick(id, x, y);
+        };
+        while (!done.load() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            const uint32_t id = program.shellScreens.windowId.load();
+            if (id == 0)
+                continue;
+            if (!program.shellScreens.titleMade.load()) {
+                PushClick(id, 8, 8);
+                continue;
+            }
+            if (Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
+                PushClick(id, 8, 8);
+            } else if (program_user::ClickYes(screens, id)) {
+                now.finished = exitClicked;
+            } else if (Shown(screens, LAYOUT_EDIT_FACE_CUTOUT)) {
+                now.cutDecided = true;
+                click(LAYOUT_EDIT_FACE_CUTOUT, "BTN_DECIDE");
+            } else if (Shown(screens, LAYOUT_EDIT_FACE_ENTRY)) {
+                // The face editor's list counts the registered faces out of 9999; the general editor's does
+                // not. Until the face is stored every face list is the face editor's.
+                const bool registration =
+                    !now.faceStored || PaneText(screens, LAYOUT_EDIT_FACE_ENTRY, "TextBox_000").ends_with("/9999");
+                if (registration) {
+                    if (now.cutDecided) {
+                        now.faceStored = true;
+                        click(LAYOUT_EDIT_FACE_ENTRY, "BTN_DECIDE");
+                    } else {
+                        click(LAYOUT_EDIT_FACE_ENTRY, "BTN_Face_000");
+                    }
+                } else {
+                    // The user's own faces are listed last (their category is the last one): the list is
+                    // scrolled down until the new face, named by its number, shows.
+                    int32_t shownAt = -1;
+                    for (int32_t k = 0; k < 18 && shownAt < 0; ++k) {
+                        char text[24];
+                        std::snprintf(text, sizeof text, "face_txt_%03d", static_cast<int>(k));
+                        if (PaneText(screens, LAYOUT_EDIT_FACE_ENTRY, text) == "0001" &&
+                            program_user::ShownPanes(screens).IsShown(LAYOUT_EDIT_FACE_ENTRY))
+                            shownAt = k;
+                    }
+                    if (shownAt >= 0) {
+                        char button[24];
+                        std::snprintf(button, sizeof button, "BTN_Face_%03d", static_cast<int>(shownAt));
+                        now.userFaceOffered = true;
+                        click(LAYOUT_EDIT_FACE_ENTRY, button);
+                    } else {
+                        int32_t x = 0, y = 0;
+                        if (PaneCentre(screens, LAYOUT_EDIT_FACE_ENTRY, "SCR_BTM", &x, &y))
+                            PushClick(id, x, y);
+                    }
+                }
+            } else if (Shown(screens, LAYOUT_EDIT_BUSHOU)) {
+                if (PaneText(screens, LAYOUT_EDIT_BUSHOU, "ED_NAME_TXT").empty()) {
+                    click(LAYOUT_EDIT_BUSHOU, "BTN_AUTO_FREE");
+                } else if (!now.userFaceOffered) {
+                    click(LAYOUT_EDIT_BUSHOU, "BTN_KAO");
+                } else {
+                    now.generalDecided = true;
+                    click(LAYOUT_EDIT_BUSHOU, "BTN_DECIDE");
+                }
+            } else if (Shown(screens, LAYOUT_EDIT_BUSHOU_LIST)) {
+                click(LAYOUT_EDIT_BUSHOU_LIST, now.generalDecided ? "BTN_CANCEL" : "BTN_MAKE_NEW");
+            } else if (Shown(screens, LAYOUT_EDIT_MENU2)) {
+                click(LAYOUT_EDIT_MENU2, now.generalDecided ? "BTN_MENU_003" : "BTN_MENU_000");
+            } else if (Shown(screens, LAYOUT_EDIT_MAIN)) {
+                click(LAYOUT_EDIT_MAIN, !now.faceStored      ? "BTN_EDIT_MENU_BUSHOU_000"
+                                        : !now.generalDecided ? "BTN_EDIT_MENU_BUSHOU"
+                                                              : "BTN_EDIT_MENU_BUSHOU_003");
+            } else if (Shown(screens, LAYOUT_TITLE_MENU)) {
+                exitClicked = now.generalDecided;
+                click(LAYOUT_TITLE_MENU, now.generalDecided ? "BTN_TITLE_MENU_03" : "BTN_TITLE_MENU_02");
+            }
+            if (std::getenv("KV_E2E_TRACE") != nullptr) {
+                char state[96];
+                std::snprintf(state, sizeof state, "cut %d stored %d offered %d decided %d first %s", now.cutDecided,
+                              now.faceStored, now.userFaceOffered, now.generalDecided,
+                              PaneText(screens, LAYOUT_EDIT_FACE_ENTRY, "face_txt_000").c_str());
+                program_user::TraceShownSlots(screens, state);
+            }
+            std::lock_guard<std::mutex> lock(seenLock);
+            seen = now;
+        }
+    });
+    const int exitCode = RunProgramWithin(420, screens, program.services, program.headless.platform);
+    done.store(true);
+    user.join();
+    seen.exitCode = exitCode;
+
+    EXPECT_EQ(seen.exitCode, 0);
+    EXPECT_TRUE(seen.finished);
+    EXPECT_GE(portal.asked.load(), 1) << "the picture came through the portal";
+    ASSERT_TRUE(seen.faceStored);
+    ASSERT_TRUE(seen.userFaceOffered) << "the general's face list offers the new face";
+    ASSERT_TRUE(seen.generalDecided);
+
+    // The face file is the part of the picture under the frame where the cut-out screen starts it: the
+    // frame's top-left corner 352 and 240 pixels into the picture, which lies at the area's corner.
+    // The program's strings, which name the folders, are gone once it has ended: the files are found under
+    // the home folder.
+    std::filesystem::path faceFile;
+    bool backupLeft = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path())) {
+        if (entry.is_regular_file() && entry.path().filename() == "Face0001.dat")
+            faceFile = entry.path();
+        backupLeft = backupLeft || (entry.is_directory() && entry.path().filename() == "Face_Backup");
+    }
+    ASSERT_FALSE(faceFile.empty()) << "the face file was written";
+    std::ifstream in(faceFile, std::ios::binary);
+    const std::vector<uint8_t> face((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(face.size(), FACE_PIXEL_BYTES);
+    int wrong = 0;
+    for (int32_t y = 0; y < 120; ++y)
+        for (int32_t x = 0; x < 96; ++x) {
+            const uint8_t* rgb = &picture.rgb[((240 + y) * 520 + 352 + x) * 3];
+            const uint8_t* bgr = &face[(y * 96 + x) * 3];
+            wrong += bgr[0] != rgb[2] || bgr[1] != rgb[1] || bgr[2] != rgb[0] ? 1 : 0;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_FALSE(backupLeft) << "leaving committed the visit";
+}

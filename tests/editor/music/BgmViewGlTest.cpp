@@ -1,0 +1,135 @@
+// The music editor as a user meets it on the demo scenario: a country's row opens the title chooser and the
+// chosen title is in the scenario at once; a scene's chooser offers nothing a scene cannot hold; a row's
+// play mark previews its music and a second click stops it; cancel puts back every value the screen found
+// and goes back with the editor's own music.
+#include "app/screen/LayoutSlots.h"
+#include "data/CBgmTitleTable.h"
+#include "data/ScenarioCopy.h"
+#include "editor/EditorScreenFixture.h"
+#include "editor/music/BgmEditing.h"
+#include "editor/music/CEditBGMView.h"
+#include "editor/scenario/CScenarioEditSession.h"
+#include "sound/IGameSoundService.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MusicSound : public sonel::CUnavailableGameSoundService {
+public:
+    bool PlayBgm(int index, bool, bool) override {
+        played.push_back(index);
+        return true;
+    }
+    bool StopBgm(int) override {
+        ++stops;
+        return true;
+    }
+    std::vector<int> played;
+    int stops = 0;
+};
+
+class BgmViewGl : public editor_test::EditorScreenFixture {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(StartScreens());
+        ASSERT_NO_FATAL_FAILURE(LoadDemoScenario());
+        CBgmTitleTable& titles = GetBgmTitleTable();
+        titles.Free();
+        titles.Load();
+        for (uint32_t k = 0; k < 66; ++k) {
+            titles.SetTitle(k, ("Title " + std::to_string(k)).c_str());
+            titles.SetSubTitle(k, ("S" + std::to_string(k)).c_str());
+        }
+        before = ReadScenarioBgm();
+        session.Music().countries[0][0] = 7;
+        context = std::make_unique<SEditorContext>(SEditorContext{ui.Screens(), session, &sound, nullptr});
+        view = std::make_unique<CEditBGMView>(*context);
+        view->OnActivateView(true);
+        Run(4);
+    }
+    void TearDown() override {
+        if (view)
+            view->OnActivateView(false);
+        ui.onFrame = nullptr;
+        GetBgmTitleTable().Free();
+        StopScreens();
+    }
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            ui.Frame();
+            view->OnFrame();
+        }
+    }
+    void Click(int32_t slot, const char* pane) {
+        ASSERT_TRUE(ui.IsLayoutVisible(slot)) << pane;
+        ASSERT_TRUE(ui.ClickPane(slot, pane)) << pane;
+        Run(8);
+    }
+    // While the chooser runs: its rows shown are remembered, then the given row (or cancel) is clicked.
+    void ChooseInChooser(const char* pane) {
+        ui.onFrame = [this, pane, clicked = false](int frame) mutable {
+            if (clicked || ui.InputPending() || frame % 10 != 0 || !ui.IsLayoutVisible(LAYOUT_EDIT_BGM_01))
+                return;
+            chooserFirstRow = ui.PaneText(LAYOUT_EDIT_BGM_01, "NLIST_ROW_00_CELLS_1");
+            chooserLastKey = GetBgmTitleTable().GetTitle(65);
+            clicked = ui.ClickPane(LAYOUT_EDIT_BGM_01, pane);
+        };
+    }
+    void Keep(const char* name) {
+        KeepScreen(name, [&] { Run(1); });
+    }
+
+    SBgmValues before;
+    editor_test::CStubEditorData data;
+    CScenarioEditSession session{data};
+    MusicSound sound;
+    std::unique_ptr<SEditorContext> context;
+    std::unique_ptr<CEditBGMView> view;
+    std::string chooserFirstRow;
+    std::string chooserLastKey;
+};
+
+TEST_F(BgmViewGl, AChosenTitleIsInTheScenarioAtOnceAndCancelPutsEverythingBack) {
+    Keep("bgm_scene");
+    EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_BGM, "NLIST_ROW_COUNTRY_00_CELLS_0"), "1");
+    // Country 2 (the second row) gets title 3 (the chooser's fourth row).
+    ChooseInChooser("NLIST_ROW_03_CELLS");
+    Click(LAYOUT_EDIT_BGM, "NLIST_ROW_COUNTRY_01_CELLS");
+    EXPECT_EQ(chooserFirstRow, "Title 0");
+    EXPECT_EQ(GetSlotBgm(BGM_MODE_FIRST, 1), 3);
+    EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_BGM, "NLIST_ROW_COUNTRY_01_CELLS_2"), "Title 3");
+    EXPECT_TRUE(ui.IsLayoutVisible(LAYOUT_EDIT_BGM));
+
+    // The battle music tab, then a scene.
+    Click(LAYOUT_EDIT_BGM, "TAB_02");
+    EXPECT_EQ(view->Screen().Mode(), BGM_MODE_SCENES);
+    ChooseInChooser("NLIST_ROW_05_CELLS");
+    Click(LAYOUT_EDIT_BGM, "NLIST_ROW_SCENE_02_CELLS");
+    EXPECT_EQ(GetSlotBgm(BGM_MODE_SCENES, 2), 5);
+
+    Click(LAYOUT_EDIT_BGM, "BTN_CANCEL");
+    EXPECT_EQ(GetSlotBgm(BGM_MODE_FIRST, 1), before.first[1]);
+    EXPECT_EQ(GetSlotBgm(BGM_MODE_SCENES, 2), before.scenes[2]);
+    ASSERT_FALSE(sound.played.empty());
+    EXPECT_EQ(sound.played.back(), 0) << "the editor's own music plays again";
+}
+
+TEST_F(BgmViewGl, APlayMarkPreviewsItsRowAndASecondClickStopsIt) {
+    Click(LAYOUT_EDIT_BGM, "NLIST_ROW_COUNTRY_00_PLAY");
+    ASSERT_EQ(sound.played.size(), 1u);
+    EXPECT_EQ(sound.played[0], GetSlotBgm(BGM_MODE_FIRST, 0));
+    EXPECT_TRUE(view->Screen().Preview().Playing());
+    Click(LAYOUT_EDIT_BGM, "NLIST_ROW_COUNTRY_00_PLAY");
+    EXPECT_FALSE(view->Screen().Preview().Playing());
+    EXPECT_EQ(sound.played.size(), 1u);
+    // OK keeps the values and leaves.
+    Click(LAYOUT_EDIT_BGM, "BTN_OK");
+    EXPECT_EQ(sound.played.back(), 0);
+}
+
+}  // namespace
