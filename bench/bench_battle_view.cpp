@@ -29,7 +29,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -128,8 +127,8 @@ BENCHMARK(BM_BattleViewFrameCpu)->UseManualTime()->Iterations(300)->Unit(benchma
 
 constexpr int kTurnAttackers = 6;
 
-// Every frame of the rules drawn: the view's step, a redraw and the frame presented; waits pass in real
-// time, as the program's main loop lets them.
+// Every frame of the rules drawn: the view's step, a redraw and the frame presented; a wait passes in real
+// time with frames drawn through it, as the program's main loop runs them.
 class CPresentedFramePump : public IFramePump {
 public:
     CPresentedFramePump(CScreenManager& screens, commands::CBattleScreens& view) : m_screens(screens), m_view(view) {}
@@ -139,7 +138,11 @@ public:
         m_screens.WaitForPresentedFrame();
         ++frames;
     }
-    void WaitMilliseconds(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    void WaitMilliseconds(uint32_t ms) override {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end)
+            PumpFrame();
+    }
     int frames = 0;
 
 private:
