@@ -2,15 +2,34 @@
 // country and day panels, the cursor and a move highlight shown, and the effects running (fires, rain and an
 // attack). A frame's CPU is the render thread's for the frame plus the main thread's step of the markers and
 // effects that precedes it. Goal: under 4 ms.
+// Also the wall time of one computer side's turn drawn on screen at fast mode: a battle of the demo world
+// on the battle view, the attacking side's turn run by the computer with every frame of it presented.
 #include "support/BenchScreens.h"
 #include "app/battlemap/CBattleEffects.h"
 #include "app/battlemap/CBattleMapLayer.h"
 #include "app/screen/LayoutSlots.h"
+#include "battle/BattleSides.h"
+#include "battle/CBattleStage.h"
+#include "battle/CHexBattleRules.h"
+#include "battle/ComputerSideTurn.h"
+#include "battle/HexBattleFlow.h"
+#include "commands/battle/CBattleScreens.h"
+#include "data/CScenarioImage.h"
+#include "game/GameDataOps.h"
+#include "game/GameImages.h"
+#include "game/IFramePump.h"
+#include "tools/lib/DemoWorld.h"
+#include "tools/lib/ReadWholeFile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -106,7 +125,127 @@ void BM_BattleViewFrameCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleViewFrameCpu)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
-// Partial: the time of one computer side's turn drawn on screen at fast mode is not measured here yet.
+constexpr int kTurnAttackers = 6;
+
+// Every frame of the rules drawn: the view's step, a redraw and the frame presented; a wait passes in real
+// time with frames drawn through it, as the program's main loop runs them.
+class CPresentedFramePump : public IFramePump {
+public:
+    CPresentedFramePump(CScreenManager& screens, commands::CBattleScreens& view) : m_screens(screens), m_view(view) {}
+    void PumpFrame() override {
+        m_view.OnViewFrame();
+        m_screens.Redraw();
+        m_screens.WaitForPresentedFrame();
+        ++frames;
+    }
+    void WaitMilliseconds(uint32_t ms) override {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end)
+            PumpFrame();
+    }
+    int frames = 0;
+
+private:
+    CScreenManager& m_screens;
+    commands::CBattleScreens& m_view;
+};
+
+// A battle of the demo world: the first owned country bordering another ruler's is attacked from there with
+// up to six generals. False when the world has no such pair.
+bool PrepareDemoBattle(CRunningGame& game, const kvtools::DemoWorld& world, const CScenarioImage& image, uint32_t seed) {
+    if (UnpackIntoRunningGame(image, game, true) != EImageFault::None)
+        return false;
+    std::memcpy(game.BattleFields(), world.battleFields.data(), COUNTRY_COUNT * sizeof(SBattleFieldData));
+    game.SeedRulesRandom(seed);
+    game.running = true;
+    game.settings.fastMode = true;
+    for (uint8_t n = 0; n < COUNTRY_COUNT; ++n) {
+        SCountryData* home = game.Country(n);
+        if (home->owner == NO_INFLUENCE || home->governor == nullptr)
+            continue;
+        for (uint8_t m : home->neighbours) {
+            SCountryData* enemy = game.Country(m);
+            if (enemy == nullptr || enemy->owner == NO_INFLUENCE || enemy->owner == home->owner || enemy->governor == nullptr)
+                continue;
+            SBattleSetup& battle = game.battle;
+            battle = SBattleSetup{};
+            battle.country = home;
+            home->attacker = enemy->owner;
+            battle.sides[BATTLE_SIDE_DEFENDER] = {game.Influence(home->owner), home, nullptr, nullptr, 1};
+            battle.sides[BATTLE_SIDE_ATTACKER] = {game.Influence(enemy->owner), enemy, nullptr, nullptr, 1};
+            std::vector<SGeneralData*> going;
+            for (SGeneralData* g = enemy->governor; g != nullptr && going.size() < kTurnAttackers; g = g->next)
+                going.push_back(g);
+            for (SGeneralData* g : going) {
+                DetachGeneralFromCountry(game, enemy, g);
+                g->next = nullptr;
+                g->hexPosition = HEX_OFF_MAP;
+                g->soldiers = std::max<uint16_t>(g->soldiers, 1000);
+                AppendToSideList(game, battle.sides[BATTLE_SIDE_ATTACKER], g);
+            }
+            battle.supplies.gold[0] = battle.supplies.gold[1] = 500;
+            battle.supplies.rice[0] = battle.supplies.rice[1] = 60000;
+            return true;
+        }
+    }
+    return false;
+}
+
+void BM_ComputerSideTurnOnScreen(benchmark::State& state) {
+    CScreenManager& manager = *g_screens->screens;
+    std::vector<uint8_t> text;
+    if (!kvtools::ReadWholeFile(std::string(KV_SOURCE_DIR) + "/assets/world.txt", text)) {
+        state.SkipWithError("assets/world.txt not found");
+        return;
+    }
+    const kvtools::DemoWorld world = kvtools::ParseDemoWorld(std::string(text.begin(), text.end()));
+    const std::vector<uint8_t> bytes = kvtools::BuildDemoScenario(world);
+    auto image = std::make_unique<CScenarioImage>();
+    std::memcpy(image->bytes, bytes.data(), bytes.size());
+    CHexBattleRules rules;
+    commands::CBattleScreens::SHooks hooks;
+    hooks.switchToBattleView = [] {};
+    commands::CBattleScreens view(manager, std::move(hooks));
+    CPresentedFramePump pump(manager, view);
+    double totalMs = 0.0;
+    int frames = 0;
+    int units = 0;
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = std::make_unique<CRunningGame>();
+        CBattleStage stage(&rules, &view);
+        game->SetPorts({.pump = &pump, .battles = &stage});
+        if (!PrepareDemoBattle(*game, world, *image, seed++)) {
+            state.SkipWithError("the demo world has no two neighbouring rulers");
+            return;
+        }
+        CHexBattle& battle = stage.Battle(*game);
+        view.OnViewActivated(true);
+        BeginHexBattle(battle);  // both sides deployed, the view drawing them
+        rules.StartDay(battle);
+        for (const SGeneralData* g = battle.Side(BATTLE_SIDE_ATTACKER).units; g != nullptr; g = g->next)
+            ++units;
+        pump.frames = 0;
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        RunComputerSideTurn(battle, BATTLE_SIDE_ATTACKER);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        totalMs += ms;
+        frames += pump.frames;
+        view.OnViewActivated(false);
+        manager.SetBattleMapQuery(nullptr);  // the battle goes with its game
+        state.SetIterationTime(ms / 1000.0);
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["turn_ms"] = totalMs / n;
+    std::printf("computer turns: %d, %.1f units and %.1f frames presented a turn\n", static_cast<int>(n),
+                units / n, frames / n);
+    std::printf("battle computer turn: %.3f\n", totalMs / n);
+}
+BENCHMARK(BM_ComputerSideTurnOnScreen)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "WarShots.h"
 #include "EnvoyShots.h"
 #include "BattleShots.h"
+#include "BattlePickerShots.h"
 #include "WanderShots.h"
 #include "RequestEventShots.h"
 #include "BasicCommandShots.h"
@@ -631,6 +632,8 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
     for (SGalleryEntry& entry : InfoScreenEntries())
         entries.push_back(std::move(entry));
     for (SGalleryEntry& entry : ReportEntries())
+        entries.push_back(std::move(entry));
+    for (SGalleryEntry& entry : BattlePickerEntries())
         entries.push_back(std::move(entry));
     // Every layout of the demo data set on its own, as its layout file has it.
     for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {

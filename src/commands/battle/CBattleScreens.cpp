@@ -14,6 +14,9 @@
 #include "battle/HexAttacks.h"
 #include "battle/HexBattleFlow.h"
 #include "commands/battle/BattleGeneralCards.h"
+#include "commands/battle/BattleGeneralPickers.h"
+#include "commands/battle/BattleHeaderPanel.h"
+#include "commands/battle/CMainGoFrontGeneralDialog.h"
 #include "commands/battle/CDlgBtlOneVsOne.h"
 #include "commands/battle/CHexWarView.h"
 #include "battle/PreBattleDuel.h"
@@ -35,14 +38,10 @@ namespace commands {
 namespace {
 
 constexpr int32_t kMaxBribe = 100;
-constexpr int32_t kBribeKeypadPlace = 6;
 constexpr int kMsgArmy = 224;
 constexpr int kMsgMonth = 1670;
 constexpr int kMsgDay = 1671;
 constexpr int kMsgWeather = 1693;
-constexpr int kMsgChooseBetrayer = 1901;
-constexpr int kMsgChooseDuellist = 1951;
-constexpr int kMsgChooseInfo = 1766;
 constexpr int kMsgDuelWon = 461;
 constexpr int kMsgDuelLost = 462;
 constexpr int kMsgDuelDraw = 463;
@@ -363,22 +362,10 @@ void CBattleScreens::RunCommand(SGeneralData* unit, int32_t command) {
         }
         break;
     case CMD_BATTLE_INFO: {
-        // Partial: the information list of every side's generals; the general is picked by a click on his
-        // unit, and his card shows when it may.
-        std::vector<SGeneralData*> units;
-        for (uint8_t side = 0; side < 4; ++side) {
-            int steps = 0;
-            for (SGeneralData* g = b.Side(side).units; g != nullptr && steps < GENERAL_COUNT; g = g->next, ++steps)
-                if (g->hexPosition != HEX_OFF_MAP)
-                    units.push_back(g);
-        }
-        if (SGeneralData* other = PickUnit(units, kMsgChooseInfo); other != nullptr && PayForUnitDetails(b, unit, other)) {
-            m_shown = 0;
-            CDlgBtlBushouInfo card(b.game, m_screens, other);
-            card.DoModal();
-            m_screens.ShowLayout(LAYOUT_BTLINFO2, false, false);
-            m_screens.ShowLayout(LAYOUT_BTLINFO, true, false);
-        }
+        CBattleGeneralInfoDialog list(b, m_screens, unit);
+        list.DoModal();
+        m_shown = 0;
+        ShowBattleHeaderPanel(m_screens, false);
         ShowUnitStatusLine(b, unit);
         break;
     }
@@ -449,35 +436,21 @@ bool CBattleScreens::AskYesNo(CHexBattle&, int message, const char* text) {
     return m_hooks.ask(text, message == kMsgBetrayAlly ? kPlacementBetrayAlly : kPlacementSafe);
 }
 
-SGeneralData* CBattleScreens::PickUnit(const std::vector<SGeneralData*>& units, int messageLine) {
-    ShowMainMessage(m_battle->game, GetMessageText(messageLine));
-    for (;;) {
-        int32_t c = 0;
-        int32_t r = 0;
-        if (!WaitForHex(&c, &r))
-            return nullptr;
-        for (SGeneralData* g : units)
-            if (g->hexPosition == HexPosition(static_cast<uint8_t>(c), static_cast<uint8_t>(r)))
-                return g;
-    }
-}
-
 bool CBattleScreens::ChooseBribe(CHexBattle& battle, const std::vector<SGeneralData*>& candidates,
                                  SGeneralData*& chosen, uint32_t& offer) {
     m_battle = &battle;
-    // Partial: the betrayal's general list; the general is picked by a click on his unit.
-    SGeneralData* general = PickUnit(candidates, kMsgChooseBetrayer);
-    if (general == nullptr)
+    if (candidates.empty())
         return false;
     const SGeneralData* commander = battle.currentUnit;
     const uint8_t coalition = commander != nullptr ? GetUnitCoalition(battle, commander) & 1 : 0;
     // The offer is capped at what the coalition holds, so that it is always paid in full.
     const int32_t maximum = BribeKeypadMaximum(battle.Supplies().gold[coalition]);
-    int32_t value = 0;
-    if (m_hooks.runKeypad("", 0, maximum, 0, kBribeKeypadPlace, value) != orvik_plume::IDOK)
+    const uint8_t flag = GetUnitSide(battle, candidates.front()) == BATTLE_SIDE_ATTACKER ? 0 : 1;
+    CBattleBetrayGeneralDialog list(battle, m_screens, flag, maximum, m_hooks.runKeypad);
+    if (list.DoModal() != orvik_plume::IDOK || list.GetChosen() == nullptr)
         return false;
-    chosen = general;
-    offer = static_cast<uint32_t>(std::clamp(value, 0, maximum));
+    chosen = list.GetChosen();
+    offer = static_cast<uint32_t>(std::clamp(list.GetGold(), 0, maximum));
     return true;
 }
 
@@ -523,17 +496,27 @@ void CBattleScreens::ShowDuel(CHexBattle& battle, const SDuelRecord& record) {
 
 SGeneralData* CBattleScreens::ChooseDuellist(CHexBattle& battle, uint8_t side) {
     m_battle = &battle;
-    std::vector<SGeneralData*> units;
-    int steps = 0;
-    for (SGeneralData* g = battle.Side(side).units; g != nullptr && steps < GENERAL_COUNT; g = g->next, ++steps)
-        units.push_back(g);
-    // Partial: the duellist's general list; the duellist is picked by a click on his unit.
-    return PickUnit(units, kMsgChooseDuellist);
+    CBattle1VS1GeneralDialog list(battle, m_screens, side, m_hooks.ask);
+    return list.DoModal() == orvik_plume::IDOK ? list.GetChosen() : nullptr;
 }
 
-bool CBattleScreens::ChooseDefenders(CHexBattle&, SCountryData*, std::vector<SGeneralData*>&) {
-    // Partial: the reinforcement list of the castle's generals; only the governor takes the field.
-    return false;
+bool CBattleScreens::ChooseDefenders(CHexBattle& battle, SCountryData* country, std::vector<SGeneralData*>& chosen) {
+    if (country == nullptr)
+        return false;
+    // Before the battle the defending side is still empty: the generals who take the field with the
+    // governor. Inside it, the reinforcements from the castle.
+    if (battle.Side(BATTLE_SIDE_DEFENDER).units == nullptr) {
+        CMainGoFrontGeneralDialog list(battle.game, country, country->governor);
+        list.DoModal();
+        chosen = list.GetChosen();
+        return true;
+    }
+    m_battle = &battle;
+    CBattleGoFrontGeneralDialog list(battle, m_screens, country, true);
+    if (list.DoModal() != orvik_plume::IDOK)
+        return false;
+    chosen = list.GetChosen();
+    return true;
 }
 
 SCountryData* CBattleScreens::ChooseEscapeCountry(CHexBattle& battle, SGeneralData* unit, SCountryData* const list[6],

@@ -74,8 +74,6 @@ private:
     void RunCommand(SGeneralData* unit, int32_t command);
     // Waits for a click on the map: true with the hex, false on a right click.
     bool WaitForHex(int32_t* column, int32_t* row);
-    // A unit among the list picked by a click on its hex; null on a right click.
-    SGeneralData* PickUnit(const std::vector<SGeneralData*>& units, int messageLine);
     void FillPanels();
     void PlaceUnits();
     uint64_t BoardSignature() const;

@@ -31,6 +31,9 @@ int32_t CGeneralListCtrl::ColourOf(const CGeneralListModel::SRow& row, uint32_t 
         return kColourBusy;
     if (m_markUsed && HasGeneralActed(row.general) && IsGeneralIdle(row.general))
         return kColourUsed;
+    // A battle seen from the unit in action: his own side's rows apart from the others.
+    if (m_model.Mode() == 3)
+        return m_model.IsOnSideOfUnitInAction(row.general) ? kColourOwnSide : kColourOtherSide;
     return 0;
 }
 

@@ -7,8 +7,7 @@
 
 namespace commands {
 
-// Partial: the battle lists (the units of a side, CHexGeneralListCtrl) use this list's model in modes 1-3
-// with nothing secret when the battle pickers come; the scenario editor's battlefield list is not built.
+// Partial: the scenario editor's battlefield list is not built.
 // A list of generals on a dialog's N-list: the model's rows as the list shows them, re-written after every
 // filling and header click, with the busy, used and highlight colours.
 class CGeneralListCtrl : public orvik_plume::CNListCtrl {
@@ -28,8 +27,8 @@ public:
     bool OnSelChange() override;
     std::function<void()> onSelChange;
 
-    // Partial: in the battle modes the row's colour by the side of the unit in action waits for the battle
-    // pickers; the cells are rewritten.
+    // Writes the row's cells again (in mode 3 coloured by whether the general fights on the side of the unit
+    // in action, as every row of that mode).
     void RefreshRow(int32_t row);
     void MarkBusyRows();
     void MarkUsedRows();

@@ -98,6 +98,11 @@ int CGeneralListModel::SideOf(const SGeneralData* general) const {
     return -1;
 }
 
+bool CGeneralListModel::IsOnSideOfUnitInAction(const SGeneralData* general) const {
+    const int own = SideOf(m_unitInAction);
+    return own >= 0 && SideOf(general) == own;
+}
+
 bool CGeneralListModel::IsRevealed(const SGeneralData* general) const {
     if (m_mode == 3) {
         const int own = SideOf(m_unitInAction);

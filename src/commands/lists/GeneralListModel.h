@@ -35,6 +35,8 @@ public:
     void SetRulerList(bool on) { m_rulerList = on; }
     // In mode 3: the unit whose side sees its own generals.
     void SetUnitInAction(const SGeneralData* unit) { m_unitInAction = unit; }
+    // Whether the general fights on the battle side of the unit in action.
+    bool IsOnSideOfUnitInAction(const SGeneralData* general) const;
     void SetGeneralToSelect(const SGeneralData* general) { m_toSelect = general; }
 
     // Replaces the rows by the country's candidates that pass the filter (leaving `leaveOut` out), selects

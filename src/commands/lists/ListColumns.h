@@ -84,6 +84,7 @@ inline constexpr int32_t kGeneralListCapacity = 256;
 inline constexpr const char* kSecretCell = "---";
 // Row colours of the text mark-up.
 inline constexpr int kColourBusy = 26;
+inline constexpr int kColourOwnSide = 26;
 inline constexpr int kColourOtherSide = 27;
 inline constexpr int kColourAlly = 27;
 inline constexpr int kColourUsed = 23;

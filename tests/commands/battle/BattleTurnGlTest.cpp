@@ -1,100 +1,16 @@
 // A human unit's turn on the battle view, clicked as a user does: the command menu, a group's sub-menu and
 // a click on the neighbouring hex. The move and the attack change the battle exactly as the same commands
 // given headless do; the bribe's keypad offers no more gold than the coalition holds.
-#include "battle/HexField.h"
+#include "BattleViewFixture.h"
 
 #include "app/battlemap/CBattleMapLayer.h"
-#include "app/screen/LayoutSlots.h"
 #include "battle/BattleCommands.h"
-#include "battle/CHexBattleRules.h"
-#include "commands/battle/CBattleScreens.h"
-#include "commands/battle/CHexWarView.h"
-#include "game/IFramePump.h"
-#include "orvik_plume/CUserException.h"
-#include "orvik_plume/DialogIds.h"
-#include "support/UiDriver.h"
-
-#include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
 using commands::CBattleScreens;
 
-// The rules' frame pump in the test: the driver's frame, then the view's frame step, as the program's main
-// loop runs it.
-class CBattleViewPump : public IFramePump {
-public:
-    CBattleViewPump(test_support::UiDriver& ui, CBaseView& view) : m_ui(ui), m_view(view) {}
-    void PumpFrame() override {
-        m_ui.Frame();
-        m_view.OnFrame();
-    }
-    void WaitMilliseconds(uint32_t ms) override { m_ui.Advance(ms); }
-
-private:
-    test_support::UiDriver& m_ui;
-    CBaseView& m_view;
-};
-
-class BattleTurnGl : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(ui.Started()) << ui.Error();
-        field.w.game.SetPorts({.pump = &pump, .presenter = &field.w.presenter, .battles = &field.w.stage});
-        field.b.rules = &rules;
-        field.b.player = &screens;
-        field.b.Side(BATTLE_SIDE_DEFENDER).computerControl = 0;
-        screens.OnBattleBegin(field.b);
-        view.OnActivateView(true);
-    }
-    void TearDown() override { view.OnActivateView(false); }
-
-    // Each step waits until its condition holds and the input before it was delivered, then acts once.
-    void Script(std::vector<std::pair<std::function<bool()>, std::function<void()>>> steps) {
-        size_t next = 0;
-        int settled = 0;
-        ui.onFrame = [this, steps = std::move(steps), next, settled](int frame) mutable {
-            if (frame > 1500)
-                orvik_plume::ThrowUserException();
-            if (next >= steps.size() || ui.InputPending() || !steps[next].first()) {
-                settled = 0;
-                return;
-            }
-            if (++settled < 5)
-                return;
-            settled = 0;
-            steps[next++].second();
-        };
-    }
-    std::function<bool()> Shown(int32_t slot) {
-        return [this, slot] { return ui.IsLayoutVisible(slot); };
-    }
-    std::function<bool()> Waiting() {
-        return [this] { return screens.WaitingForHex(); };
-    }
-    void ClickHex(uint8_t position) {
-        const commands::SMenuPoint p = CBattleScreens::HexCentre(HexColumn(position), HexRow(position));
-        ui.ClickAt(p.x, p.y);
-    }
-
-    test_support::UiDriver ui;
-    kvtest::HexField field{7};
-    CHexBattleRules rules;
-    std::vector<int32_t> keypadMaximums;
-    CBattleScreens screens{ui.Screens(),
-                           {.switchToBattleView = [] {},
-                            .ask = [](const char*, int32_t) { return false; },
-                            .runKeypad =
-                                [this](const std::string&, int32_t, int32_t maximum, int32_t, int32_t, int32_t& value) {
-                                    keypadMaximums.push_back(maximum);
-                                    value = maximum;
-                                    return static_cast<int32_t>(orvik_plume::IDOK);
-                                }}};
-    commands::CHexWarView view{screens};
-    CBattleViewPump pump{ui, view};
-};
+class BattleTurnGl : public battle_view_test::BattleViewFixture {};
 
 constexpr uint8_t kEast = 1;
 
@@ -182,7 +98,7 @@ TEST_F(BattleTurnGl, TheBribeKeypadOffersNoMoreThanTheCoalitionHolds) {
         ASSERT_NE(target, nullptr);
         const uint8_t at = target->hexPosition;
         ASSERT_NE(at, HEX_OFF_MAP);
-        Script({{Waiting(), [&] { ClickHex(at); }}});
+        Script({{Shown(LAYOUT_BTLGOFRONTLIST), [&] { ui.ClickPane(LAYOUT_BTLGOFRONTLIST, "NLIST_ROW_00"); }}});
         RunBattleCommand(field.b, commander, CMD_BATTLE_BETRAY);
         ui.onFrame = nullptr;
         ASSERT_EQ(keypadMaximums.size(), 1u) << gold;

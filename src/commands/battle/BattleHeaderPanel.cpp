@@ -1,0 +1,71 @@
+#include "commands/battle/BattleHeaderPanel.h"
+
+#include "app/screen/CScreenManager.h"
+#include "app/screen/LayoutSlots.h"
+#include "app/util/FormatText.h"
+#include "app/util/MessageTable.h"
+#include "battle/CHexBattle.h"
+#include "commands/kit/CommandText.h"
+#include "orvik_plume/CFixedSizeString.h"
+
+#include <cstdio>
+#include <string>
+
+namespace commands {
+
+namespace {
+
+constexpr int kHeaderMsgArmy = 224;
+constexpr int kHeaderMsgMonth = 1670;
+constexpr int kHeaderMsgDay = 1671;
+constexpr int kHeaderMsgWeather = 1693;
+
+std::string HeaderPlainName(const char* name, size_t size) {
+    char out[64];
+    CopyNameAsPlainText(out, sizeof(out), name, size);
+    return out;
+}
+
+}  // namespace
+
+void FillBattleHeaderPanel(CHexBattle& battle, CScreenManager& screens) {
+    CRunningGame& game = battle.game;
+    const int32_t slot = LAYOUT_BTLINFO2;
+    char value[32];
+    if (const SCountryData* country = battle.Setup().country) {
+        std::snprintf(value, sizeof(value), "%u", static_cast<unsigned>(game.IndexOf(country)) + 1u);
+        screens.SetPaneText(slot, "ST_KUNIID", value);
+        screens.SetPaneText(slot, "ST_KUNI", HeaderPlainName(country->name, sizeof(country->name)).c_str());
+    }
+    std::snprintf(value, sizeof(value), "%u", static_cast<unsigned>(game.calendar.month) + 1u);
+    screens.SetPaneText(slot, "ST_GETU1", value);
+    screens.SetPaneText(slot, "ST_GETU2", GetMessageText(kHeaderMsgMonth));
+    std::snprintf(value, sizeof(value), "%u", static_cast<unsigned>(battle.day));
+    screens.SetPaneText(slot, "ST_NITI1", value);
+    screens.SetPaneText(slot, "ST_NITI2", GetMessageText(kHeaderMsgDay));
+    screens.SetPaneTextureById(slot, "IMG_WEATHER", CScreenManager::WeatherIconTexture(battle.Supplies().weather));
+    screens.SetPaneText(slot, "ST_WEATHER", GetMessageText(kHeaderMsgWeather));
+    screens.SetPaneTextureById(slot, "IMG_WIND", CScreenManager::WindIconTexture(battle.Supplies().wind));
+    const struct {
+        uint8_t side;
+        const char* army;
+        const char* commander;
+    } sides[2] = {{BATTLE_SIDE_DEFENDER, "ST_GUNL", "ST_TAISHOUL"}, {BATTLE_SIDE_ATTACKER, "ST_GUNR", "ST_TAISHOUR"}};
+    for (const auto& s : sides) {
+        const SInfluenceData* influence = battle.Side(s.side).influence;
+        const char* ruler = influence != nullptr && influence->ruler != nullptr ? influence->ruler->name : "";
+        orvik_plume::CFixedSizeString<256> army;
+        FormatText(army, GetMessageText(kHeaderMsgArmy), ruler);
+        screens.SetPaneText(slot, s.army, army.GetBuffer());
+        const SGeneralData* commander = battle.Side(s.side).units;
+        screens.SetPaneText(slot, s.commander,
+                            commander != nullptr ? HeaderPlainName(commander->name, sizeof(commander->name)).c_str() : "");
+    }
+}
+
+void ShowBattleHeaderPanel(CScreenManager& screens, bool header) {
+    screens.ShowLayout(LAYOUT_BTLINFO, !header, false);
+    screens.ShowLayout(LAYOUT_BTLINFO2, header, false);
+}
+
+}  // namespace commands
