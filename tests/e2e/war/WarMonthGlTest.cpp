@@ -91,6 +91,7 @@ TEST(WarMonth, TheRulerDeclaresWarFightsOnTheMapSeesTheResultAndTheMonthGoesOn) 
         program_user::SKeypadUser keypad;
         std::string goldMaximum;
         int rowsTicked = 0;
+        int listLooks = 0;
         int settle = 0;
         bool waitAnswered = false;
         const auto click = [&](uint32_t id, int32_t x, int32_t y) {
@@ -175,8 +176,11 @@ TEST(WarMonth, TheRulerDeclaresWarFightsOnTheMapSeesTheResultAndTheMonthGoesOn) 
                 } else if (Shown(screens, LAYOUT_NUMKEYBOARD)) {
                     stage.store(GOLD);
                 } else if (rowsTicked < 2) {
+                    // The list is given time to take input after it opened, and each tick time to be taken: a
+                    // tick lost or given twice would march the wrong army.
                     const char* row = rowsTicked == 0 ? "NLIST_ROW_01" : "NLIST_ROW_02";
-                    if (PaneCentre(screens, LAYOUT_MOVE_BUSYOU_MUL, row, &x, &y) && pacer.Ready()) {
+                    if (++listLooks > 15 && PaneCentre(screens, LAYOUT_MOVE_BUSYOU_MUL, row, &x, &y) &&
+                        pacer.Ready(std::chrono::milliseconds(2500))) {
                         PushClick(id, x, y);
                         ++rowsTicked;
                     }
