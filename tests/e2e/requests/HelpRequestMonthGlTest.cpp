@@ -91,6 +91,8 @@ TEST(HelpRequestMonth, AnAllysRequestReachesTheHumanWhoseHelpRidesToTheBattle) {
         program_user::SNewGameWalk newGame;
         program_user::SClickPacer pacer;
         bool ticked = false;
+        int listLooks = 0;
+        int nextPresses = 0;
         const auto click = [&](uint32_t id, int32_t x, int32_t y) {
             if (pacer.Ready())
                 PushClick(id, x, y);
@@ -187,16 +189,24 @@ TEST(HelpRequestMonth, AnAllysRequestReachesTheHumanWhoseHelpRidesToTheBattle) {
                 }
                 break;
             case GENERALS:
-                // Corveth's officer is ticked, and Next sends him.
+                // Corveth's officer is ticked, and Next sends him. The list is given time to take input after
+                // it opened; Next is pressed twice (a press may come before the tick was taken), and when the
+                // dialog still shows after that, the tick was lost and is given again.
                 if (!Shown(screens, LAYOUT_BUSYOU_02_MUL)) {
                     stage.store(BATTLE);
-                } else if (!ticked && PaneCentre(screens, LAYOUT_BUSYOU_02_MUL, "NLIST_ROW_00_CELLS", &x, &y) &&
+                } else if (++listLooks > 15 && !ticked &&
+                           PaneCentre(screens, LAYOUT_BUSYOU_02_MUL, "NLIST_ROW_00_CELLS", &x, &y) &&
                            pacer.Ready(std::chrono::milliseconds(3000))) {
                     generalDialog = PaneText(screens, LAYOUT_BUSYOU_02_MUL, "NLIST_ROW_00_CELLS_0") == game.General(kOfficer)->name;
                     PushClick(id, x, y);
                     ticked = true;
-                } else if (ticked && PaneCentre(screens, LAYOUT_BUSYOU_02_MUL, "BTN_WIZ_NEXT", &x, &y)) {
-                    turnPage(id, x, y);
+                    nextPresses = 0;
+                } else if (ticked && PaneCentre(screens, LAYOUT_BUSYOU_02_MUL, "BTN_WIZ_NEXT", &x, &y) &&
+                           pacer.Ready(std::chrono::milliseconds(4000))) {
+                    if (nextPresses++ < 2)
+                        PushClick(id, x, y);
+                    else
+                        ticked = false;
                 }
                 break;
             case BATTLE:

@@ -143,8 +143,10 @@ TEST(WarMonth, TheRulerDeclaresWarFightsOnTheMapSeesTheResultAndTheMonthGoesOn) 
                 }
                 break;
             case TURNS:
-                // The human's states before Corveth wait; Corveth's turn goes to war.
-                if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
+                // The human's states before Corveth wait; Corveth's turn goes to war (a Wait taken late there
+                // is answered No).
+                if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, country == game.Country(kHome) ? "BTN_NO" : "BTN_YES",
+                               &x, &y)) {
                     click(id, x, y);
                 } else if (menuReady && country == game.Country(kHome) && ++settle > 3) {
                     settle = 0;
@@ -157,8 +159,11 @@ TEST(WarMonth, TheRulerDeclaresWarFightsOnTheMapSeesTheResultAndTheMonthGoesOn) 
                 }
                 break;
             case WAR_MENU:
+                // A Wait pressed for the state before, taken late on a loaded machine, asks here: No.
                 if (Shown(screens, LAYOUT_MOVE_KUNI))
                     stage.store(TARGET);
+                else if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_NO", &x, &y))
+                    click(id, x, y);
                 else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_SENSOU", &x, &y))
                     turnPage(id, x, y);
                 break;
