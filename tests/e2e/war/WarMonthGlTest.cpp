@@ -233,11 +233,11 @@ TEST(WarMonth, TheRulerDeclaresWarFightsOnTheMapSeesTheResultAndTheMonthGoesOn) 
                 break;
             case AFTER:
                 // Back in Corveth's turn after the war: the turn goes on, and the ruler waits.
-                if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
-                    if (turnCarriedOn) {
-                        waitAnswered = true;
-                        click(id, x, y);
-                    }
+                // Before the Wait, a question the war's end brings (a computer's attack on the human asking
+                // whether to call an ally, say) is answered No.
+                if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, turnCarriedOn ? "BTN_YES" : "BTN_NO", &x, &y)) {
+                    waitAnswered = turnCarriedOn;
+                    click(id, x, y);
                 } else if (waitAnswered) {
                     stage.store(MONTH);
                 } else if (menuReady && !Shown(screens, LAYOUT_BTLRESULT) && !Shown(screens, LAYOUT_BTLMAP) &&
