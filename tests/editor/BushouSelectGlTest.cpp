@@ -79,7 +79,7 @@ TEST_F(BushouSelectGlTest, AClickedRowReturnsItsGeneral) {
     EXPECT_EQ(select.GetPickedRecord(), &records[5]);
     EXPECT_EQ(ui->PaneText(LAYOUT_EDIT_BUSHOU_LIST, "NLIST_ROW_001_CELLS_0"), "0006");
     EXPECT_EQ(ui->PaneText(LAYOUT_EDIT_BUSHOU_LIST, "NLIST_ROW_002_CELLS_1"), "Chosokabe");
-    EXPECT_EQ(ui->PaneText(LAYOUT_EDIT_BUSHOU_LIST, "NLIST_ROW_002_CELLS_5"), "-");
+    EXPECT_EQ(ui->PaneText(LAYOUT_EDIT_BUSHOU_LIST, "NLIST_ROW_002_CELLS_9"), "-");  // no country
     // The row map finds each general's row by source index, not by its shared face.
     EXPECT_EQ(select.List().FindRow(9), 2);
     EXPECT_EQ(select.List().FindRow(3), -1);
@@ -90,13 +90,13 @@ TEST_F(BushouSelectGlTest, ACountedListNumbersByRowAndHeaderClicksSort) {
     select.SetListKind(BUSHOU_LIST_RECORDS_COUNTED);
     select.SetTitleKind(0);
     // Intellect larger first (Akechi, Chosokabe, Baba), then the same header turns it round.
-    ClickInTurn({"NLIST_HEAD_002", "NLIST_HEAD_002", "NLIST_ROW_000_CELLS"});
+    ClickInTurn({"NLIST_HEAD_003", "NLIST_HEAD_003", "NLIST_ROW_000_CELLS"});
     EXPECT_EQ(select.DoModal(), CEditBushouSelect::kListId);
     EXPECT_EQ(select.GetPickedRecord(), &records[5]);
     EXPECT_EQ(select.GetPickedIndex(), 1);  // counted: Baba is the second general found
     EXPECT_EQ(ui->PaneText(LAYOUT_EDIT_BUSHOU_LIST, "NLIST_ROW_002_CELLS_1"), "Akechi");
     EXPECT_EQ(ui->PaneText(LAYOUT_EDIT_BUSHOU_LIST, "BUSHOU_NUM_TXT"), "3/9999");
-    EXPECT_EQ(sort.lastColumn, 2);
+    EXPECT_EQ(sort.lastColumn, 3);
     EXPECT_TRUE(sort.reversed);
 }
 

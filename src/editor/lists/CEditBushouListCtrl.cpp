@@ -12,7 +12,6 @@ using namespace orvik_plume;
 
 namespace {
 
-constexpr int32_t kListStateCheckedBit = 4;
 constexpr int32_t kNoneMessage = 2176;
 
 int64_t ArmsPercent(const SGeneralData& g) {
@@ -32,23 +31,82 @@ const char* TextOf(const char* field, size_t size, std::string& out) {
 CEditBushouListCtrl::CEditBushouListCtrl(std::vector<int32_t> columnKeys, bool registered, SListSortState& sortState)
     : m_keys(std::move(columnKeys)), m_registered(registered), m_sort(sortState) {}
 
+void CEditBushouListCtrl::SetVisibleColumns(std::vector<int32_t> columns) {
+    m_view = std::move(columns);
+    if (IsBound()) {
+        RefreshAllRows();
+        ShowSortMark();
+    }
+}
+
+int32_t CEditBushouListCtrl::CellColumn(int32_t cell) const {
+    if (m_view.empty())
+        return cell >= 0 && cell < GetColumnCount() ? cell : -1;
+    if (cell < 0 || cell >= static_cast<int32_t>(m_view.size()))
+        return -1;
+    const int32_t column = m_view[static_cast<size_t>(cell)];
+    return column >= 0 && column < GetColumnCount() ? column : -1;
+}
+
+int32_t CEditBushouListCtrl::GetCellCount() const {
+    return m_view.empty() ? GetColumnCount() : static_cast<int32_t>(m_view.size());
+}
+
+void CEditBushouListCtrl::ShowSortMark() {
+    const int32_t column = m_sort.lastColumn;
+    for (int32_t cell = 0; cell < GetCellCount(); ++cell)
+        if (column >= 0 && CellColumn(cell) == column) {
+            SetSortMark(cell, m_sort.reversed);
+            return;
+        }
+    SetSortMark(column == kBushouCheckColumn ? kBushouCheckColumn : -1, m_sort.reversed);
+}
+
 void CEditBushouListCtrl::InsertColumns() {
     for (size_t c = 0; c < m_keys.size(); ++c)
         InsertColumn(static_cast<int32_t>(c), "");
 }
 
-int32_t CEditBushouListCtrl::GetRowId(int32_t row) const {
-    if (row < 0 || row >= GetItemCount())
-        return -1;
-    const uint32_t index = GetItemData(row);
-    return index < m_rows.size() ? m_rows[index].id : -1;
-}
-
-const SGeneralData* CEditBushouListCtrl::GetRowRecord(int32_t row) const {
+const CEditBushouListCtrl::SRow* CEditBushouListCtrl::RowOf(int32_t row) const {
     if (row < 0 || row >= GetItemCount())
         return nullptr;
     const uint32_t index = GetItemData(row);
-    return index < m_rows.size() ? m_rows[index].record : nullptr;
+    return index < m_rows.size() ? &m_rows[index] : nullptr;
+}
+
+int32_t CEditBushouListCtrl::GetRowId(int32_t row) const {
+    const SRow* r = RowOf(row);
+    return r != nullptr ? r->id : -1;
+}
+
+const SGeneralData* CEditBushouListCtrl::GetRowRecord(int32_t row) const {
+    const SRow* r = RowOf(row);
+    return r != nullptr ? r->record : nullptr;
+}
+
+int32_t CEditBushouListCtrl::GetRowSourceIndex(int32_t row) const {
+    const SRow* r = RowOf(row);
+    return r != nullptr ? r->sourceIndex : -1;
+}
+
+bool CEditBushouListCtrl::IsRowChecked(int32_t row) const {
+    const SRow* r = RowOf(row);
+    return r != nullptr && r->record != nullptr && GetItemState(row, kListStateSelected) != 0;
+}
+
+void CEditBushouListCtrl::RefreshAllRows() {
+    for (int32_t row = 0; row < GetItemCount(); ++row)
+        RefreshRow(row);
+    RedrawItems();
+}
+
+void CEditBushouListCtrl::Clear(int32_t kind, int32_t filter) {
+    m_kind = kind;
+    m_filter = filter;
+    DeleteAllItems();
+    m_rows.clear();
+    m_rowMap.Rebuild({});
+    RedrawItems();
 }
 
 std::string CEditBushouListCtrl::CellText(const SGeneralData& g, int32_t rowId, int32_t key) const {
@@ -154,7 +212,7 @@ int CEditBushouListCtrl::CompareRows(uint32_t first, uint32_t second, intptr_t c
     if (key == kBushouCheckKey) {
         const auto checked = [self](const SRow& row) {
             const int32_t r = self->m_rowMap.Find(row.id);
-            return r >= 0 && self->GetItemState(r, kListStateCheckedBit) != 0;
+            return r >= 0 && self->GetItemState(r, kListStateSelected) != 0;
         };
         return CompareBushouChecks(checked(a), checked(b), reversed);
     }
@@ -165,8 +223,8 @@ int CEditBushouListCtrl::CompareRows(uint32_t first, uint32_t second, intptr_t c
     return CompareBushouValues(BushouColumnSortKind(key), self->SortValue(a, key), self->SortValue(b, key), reversed);
 }
 
-bool CEditBushouListCtrl::InsertRow(int32_t id, const SGeneralData* record) {
-    m_rows.push_back({id, record});
+bool CEditBushouListCtrl::InsertRow(int32_t id, int32_t sourceIndex, const SGeneralData* record) {
+    m_rows.push_back({id, sourceIndex, record});
     SListItem item;
     item.mask = SListItem::kText | SListItem::kData;
     item.row = GetItemCount();
@@ -186,18 +244,16 @@ void CEditBushouListCtrl::RefreshRow(int32_t row) {
     if (record == nullptr)
         return;
     const int32_t id = GetRowId(row);
-    for (size_t c = 0; c < m_keys.size(); ++c)
-        SetItemText(row, static_cast<int32_t>(c), CellText(*record, id, m_keys[c]).c_str());
+    for (int32_t cell = 0; cell < GetCellCount(); ++cell) {
+        const int32_t column = CellColumn(cell);
+        SetItemText(row, cell, column < 0 ? "" : CellText(*record, id, m_keys[static_cast<size_t>(column)]).c_str());
+    }
     // Family lists mark the generals with a family; the others use the plain colour.
     SetItemColorIndex(row, m_kind == BUSHOU_LIST_SCENARIO_RECORDS && record->family != 0xFFFF ? 14 : 1);
 }
 
 bool CEditBushouListCtrl::FillFromRecords(int32_t kind, int32_t filter, const SGeneralData* records, int32_t count) {
-    m_kind = kind;
-    m_filter = filter;
-    DeleteAllItems();
-    m_rows.clear();
-    m_rowMap.Rebuild({});
+    Clear(kind, filter);
     if (BushouKindReadsWorkingCopy(kind) || records == nullptr)
         return false;
     const int32_t scan = std::min(count, BushouKindScanCount(kind));
@@ -211,7 +267,7 @@ bool CEditBushouListCtrl::FillFromRecords(int32_t kind, int32_t filter, const SG
         facts.inFilterFamily = records[i].family == filter;
         if (!BushouEntryAccepted(kind, facts, 0, -1))
             continue;
-        complete = InsertRow(BushouKindIdIsIndex(kind) ? i : counter, &records[i]);
+        complete = InsertRow(BushouKindIdIsIndex(kind) ? i : counter, i, &records[i]);
         ++counter;
     }
     SortBy(-1);
@@ -224,7 +280,8 @@ bool CEditBushouListCtrl::FillFromRecords(int32_t kind, int32_t filter, const SG
 bool CEditBushouListCtrl::AddRow(int32_t id, const SGeneralData* record) {
     if (record == nullptr || id < 0 || id >= kBushouRowIdLimit)
         return false;
-    const bool added = InsertRow(id, record);
+    // A caller's row names its general by the id it gives.
+    const bool added = InsertRow(id, id, record);
     RebuildRowMap();
     return added;
 }
@@ -242,10 +299,13 @@ void CEditBushouListCtrl::RebuildRowMap() {
     m_rowMap.Rebuild(ids);
 }
 
-bool CEditBushouListCtrl::OnHeaderClick(int32_t column) {
+bool CEditBushouListCtrl::OnHeaderClick(int32_t cell) {
+    const int32_t column = cell == kBushouCheckColumn ? kBushouCheckColumn : CellColumn(cell);
+    if (column == -1)
+        return true;  // an empty cell's header
     if (m_sort.OnHeaderClick(column, GetColumnCount())) {
         SortBy(column == kBushouCheckColumn ? kBushouCheckKey : m_keys[static_cast<size_t>(column)]);
-        SetSortMark(column, m_sort.reversed);
+        ShowSortMark();
         RedrawItems();
     }
     return true;
@@ -263,6 +323,6 @@ void CEditBushouListCtrl::ApplyRememberedSort() {
         return;
     }
     if (column != -1)
-        SetSortMark(column, m_sort.reversed);
+        ShowSortMark();
     RedrawItems();
 }

@@ -27,12 +27,24 @@ public:
     void SetMessageSource(MessageText messages) { m_messages = std::move(messages); }
 
     void InsertColumns();
+    // The columns the list's cells show, by index into the column keys (-1: an empty cell); empty: each
+    // column its own cell. Header clicks and the sort mark follow the cells; the sort remembers columns.
+    void SetVisibleColumns(std::vector<int32_t> columns);
+    // The column a cell shows (-1 none).
+    int32_t CellColumn(int32_t cell) const;
+    int32_t GetCellCount() const;
+    int32_t ColumnKey(int32_t column) const { return m_keys[static_cast<size_t>(column)]; }
     // One row per accepted record of records[0..count-1], sorted by row id; row 0 selected. False when the
     // kind reads the working copy (not a record-table kind) or the list ran out of rows.
     bool FillFromRecords(int32_t kind, int32_t filter, const SGeneralData* records, int32_t count);
     // A caller-given row (kind 9). False for a null record or a full list.
     bool AddRow(int32_t id, const SGeneralData* record);
+    // No rows, and the kind and filter set (kind 9 before its rows are added).
+    void Clear(int32_t kind, int32_t filter);
+    void SetSecondFilter(int32_t value) { m_secondFilter = value; }
+    int32_t GetSecondFilter() const { return m_secondFilter; }
     void RefreshRow(int32_t row);
+    void RefreshAllRows();
     // Re-applies the remembered sort and shows its mark (a dialog that opens calls it).
     void ApplyRememberedSort();
     bool OnHeaderClick(int32_t column) override;
@@ -43,6 +55,10 @@ public:
     int32_t FindRow(int32_t rowId) const { return m_rowMap.Find(rowId); }
     int32_t GetRowId(int32_t row) const;
     const SGeneralData* GetRowRecord(int32_t row) const;
+    // The index in its source of the row's general (a caller's row: its id; -1 out of range).
+    int32_t GetRowSourceIndex(int32_t row) const;
+    // Whether the row is checked (selected) and has a general.
+    bool IsRowChecked(int32_t row) const;
     // A cell's text as formatted for the key (for tests and the gallery).
     std::string CellText(const SGeneralData& record, int32_t rowId, int32_t key) const;
 
@@ -51,19 +67,25 @@ public:
 private:
     struct SRow {
         int32_t id;
+        int32_t sourceIndex;
         const SGeneralData* record;
     };
     int64_t SortValue(const SRow& row, int32_t key) const;
     std::string Message(int32_t id) const { return m_messages ? m_messages(id) : std::string(); }
-    bool InsertRow(int32_t id, const SGeneralData* record);
+    bool InsertRow(int32_t id, int32_t sourceIndex, const SGeneralData* record);
+    const SRow* RowOf(int32_t row) const;
     void SortBy(int32_t key);
     void RebuildRowMap();
 
+    void ShowSortMark();
+
     std::vector<int32_t> m_keys;
+    std::vector<int32_t> m_view;
     bool m_registered;
     SListSortState& m_sort;
     int32_t m_kind = BUSHOU_LIST_RECORDS_COUNTED;
     int32_t m_filter = -1;
+    int32_t m_secondFilter = -1;
     int32_t m_sortKey = -1;
     const SGameRecordTables* m_names = nullptr;
     MessageText m_messages;

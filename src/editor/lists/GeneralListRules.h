@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The rules of the editor's general lists apart from their dialogs: which source entries a list kind
@@ -64,6 +65,10 @@ inline constexpr int32_t kBushouCheckKey = 0x7FFFFFFF;
 struct SListSortState {
     int32_t lastColumn = -1;
     bool reversed = false;
+    // The general pick lists also remember their tab (the button's id): the list with a "new" button and
+    // the check list (-1: none yet) and the list without one.
+    int32_t selectTab = -1;
+    int32_t noNewTab = 0x10000003;
 
     // A header click on column c of a list with columnCount columns: true when the rows are to be sorted.
     // The same column again turns the order round, another one sorts it the usual way; any c is remembered.
@@ -96,3 +101,34 @@ private:
 // stay, later ones are unchecked, then unchecked rows are checked in row order until m are; otherwise every
 // row with a record takes on. Returns whether every row is checked afterwards.
 bool CheckAllRows(std::vector<bool>& checked, const std::vector<bool>& hasRecord, bool on, int32_t maximum);
+
+// The texts of a general pick list's title kind: the messages of its title, its cancel button, its count
+// label and its explanation, and what the count shows.
+enum EBushouCountText : int32_t {
+    BUSHOU_COUNT_NONE,            // label and count empty
+    BUSHOU_COUNT_ROWS_OF_9999,    // "rows/9999"
+    BUSHOU_COUNT_ROWS_OF_999,     // "rows/999"
+    BUSHOU_COUNT_CHECKED_OF_ROWS  // "selected/rows"
+};
+struct SBushouTitle {
+    int32_t title;
+    int32_t cancel;
+    int32_t label;
+    int32_t explain;
+    EBushouCountText count;
+};
+SBushouTitle BushouSelectTitle(int32_t kind);
+// The count text of a title kind ("" for none).
+std::string BushouCountText(EBushouCountText count, int32_t selected, int32_t rows);
+
+// The pick list's tabs: the ids of its five tab buttons and the tab a list opens on: a registered list takes only the last two, a scenario list only the first three; a
+// remembered tab outside the range gives way to the range's first.
+inline constexpr int32_t kBushouTabFirstId = 0x10000002;
+inline constexpr int32_t kBushouTabCount = 5;
+// The columns (indices into the pick list's column keys; -1 an empty cell) that the list's eleven cells
+// show under a tab (0-4): number and name, then the tab's own nine.
+inline constexpr int32_t kBushouListCells = 11;
+std::vector<int32_t> BushouTabColumns(int32_t tabIndex);
+// A column's header text, by its key.
+const char* BushouColumnLabel(int32_t key);
+int32_t BushouOpeningTab(bool registered, int32_t remembered);
