@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint16_t kBase = 300;
+constexpr uint16_t kWorkingListBase = 300;
 
 // Influence 0 ruled by general 0 (governor of country 1); general 1 governs country 2 for it.
 std::unique_ptr<CEditWorkingData> WorkingFixture() {
@@ -57,7 +57,7 @@ std::unique_ptr<CEditWorkingData> WorkingFixture() {
         g.influence = d.influence;
         g.country = d.country;
         g.intellect = d.intellect;
-        g.birthYear = static_cast<uint16_t>(kBase - d.age);
+        g.birthYear = static_cast<uint16_t>(kWorkingListBase - d.age);
     }
     parts.influences[0].ruler = 0;
     parts.countries[1].owner = 0;
@@ -91,7 +91,7 @@ TEST(WorkingGeneralRows, WorkingCopyKinds) {
         {BUSHOU_LIST_RECORDS, -1, -1, {}},  // a record-table kind reads nothing here
     };
     for (const auto& c : cases) {
-        const auto rows = WorkingCopyRows(*working, c.kind, c.filter, c.secondFilter, kBase);
+        const auto rows = WorkingCopyRows(*working, c.kind, c.filter, c.secondFilter, kWorkingListBase);
         EXPECT_EQ(Indices(rows), c.rows) << "kind " << c.kind;
         for (const auto& r : rows)
             EXPECT_EQ(r.id, r.index) << "kind " << c.kind;
@@ -100,14 +100,14 @@ TEST(WorkingGeneralRows, WorkingCopyKinds) {
 
 TEST(WorkingGeneralRows, TheWorkingTableLeavesOneOutAndNumbersTheOtherKinds) {
     auto working = WorkingFixture();
-    const auto named = WorkingTableRows(*working, BUSHOU_LIST_RECORDS, -1, 2, kBase);
+    const auto named = WorkingTableRows(*working, BUSHOU_LIST_RECORDS, -1, 2, kWorkingListBase);
     EXPECT_EQ(Indices(named), (std::vector<int32_t>{0, 1, 3, 4, 5, 6}));
     for (size_t i = 0; i < named.size(); ++i)
         EXPECT_EQ(named[i].id, static_cast<int32_t>(i)) << "a running row number";
-    const auto candidates = WorkingTableRows(*working, BUSHOU_LIST_SERVING_ADULTS, -1, 1, kBase);
+    const auto candidates = WorkingTableRows(*working, BUSHOU_LIST_SERVING_ADULTS, -1, 1, kWorkingListBase);
     EXPECT_EQ(Indices(candidates), (std::vector<int32_t>{2, 3}));
     EXPECT_EQ(candidates[0].id, 2) << "kinds 2-4 and 6 keep the index";
-    EXPECT_EQ(Indices(WorkingTableRows(*working, BUSHOU_LIST_FAMILY, 3, -1, kBase)),
+    EXPECT_EQ(Indices(WorkingTableRows(*working, BUSHOU_LIST_FAMILY, 3, -1, kWorkingListBase)),
               (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6}))
         << "every named general";
 }
