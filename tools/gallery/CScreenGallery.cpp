@@ -3,6 +3,7 @@
 #include "DomesticShots.h"
 #include "GeneralEditorShots.h"
 #include "InfluenceEditorShots.h"
+#include "EditorListShots.h"
 #include "PersonnelShots.h"
 #include "SaveScreenShots.h"
 #include "WarShots.h"
@@ -603,6 +604,8 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
     for (SGalleryEntry& entry : SaveScreenEntries())
         entries.push_back(std::move(entry));
     for (SGalleryEntry& entry : InfluenceEditorEntries())
+        entries.push_back(std::move(entry));
+    for (SGalleryEntry& entry : EditorListEntries())
         entries.push_back(std::move(entry));
     for (SGalleryEntry& entry : EnvoyEntries())
         entries.push_back(std::move(entry));

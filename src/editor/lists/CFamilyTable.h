@@ -14,8 +14,7 @@
 // damaged scenario may carry) counts as no family, and families beyond the 500 slots are left out and
 // counted, never written past the slots. Operations on a slot that is not one (such as the -1 of a
 // failed CreateFamily) change nothing and say so.
-// Partial: the family list dialog (single pick and marked rows, modal and embedded) comes with the family
-// view, which keeps one table for its visit.
+// The family lists (CDlgEditFamilyList) show and edit a table; whoever loads it last decides its content.
 class CFamilyTable {
 public:
     static constexpr int32_t kGenerals = 999;

@@ -176,7 +176,7 @@ int32_t BushouOpeningTab(bool registered, int32_t remembered) {
 std::vector<int32_t> BushouTabColumns(int32_t tabIndex) {
     switch (tabIndex) {
     case 0:
-    case 3: return {0, 1, 2, 3, 4, 5, 21, 22, -1, 20, 19};
+    case 3: return {0, 1, 2, 3, 4, 5, 21, 22, 10, 20, 19};
     case 1: return {0, 1, 10, 6, 7, 8, 9, 11, 23, 24, 25};
     case 2: return {0, 1, 15, 16, 17, 18, 12, 13, 14, 20, 19};
     case 4: return {0, 1, 10, 6, 7, 8, 9, 11, 26, 27, 28};
@@ -203,13 +203,13 @@ const char* BushouColumnLabel(int32_t key) {
     case 16384: return "特3";
     case 32768: return "兵数";
     case 65536: return "武装";
-    case 131072: return "武装率";
+    case 131072: return "武装%";
     case 262144: return "訓練";
     case 524288: return "勢力";
     case 1048576: return "国";
     case 2097152: return "身分";
     case 4194304: return "忠誠";
-    case 8388608: return "登場年";
+    case 8388608: return "登場";
     case 16777216: return "登場先";
     case 33554432: return "一門";
     default: return "";
