@@ -1,7 +1,9 @@
 #include "EditorListShots.h"
 
 #include "app/screen/LayoutSlots.h"
+#include "data/CEditWorkingData.h"
 #include "data/GameTables.h"
+#include "editor/countries/CountryEditorDialogs.h"
 #include "editor/lists/CDlgEditFamilyList.h"
 #include "editor/lists/CEditBushouSelectMulti.h"
 #include "editor/lists/CFamilyTable.h"
@@ -83,6 +85,31 @@ std::vector<SGalleryEntry> EditorListEntries() {
              }
              s.Shoot("editor_family_delete", LAYOUT_EDIT_FAMILY_LIST_MUL);
              list.Close();
+         }},
+        {"editor_country_picker",
+         [](CGalleryStage& s) {
+             CEditWorkingData& working = GetEditWorkingData();
+             working.Clear();
+             auto& parts = working.Parts();
+             for (uint16_t i = 0; i < GENERAL_COUNT; ++i) {
+                 parts.generals[i].number = i;
+                 parts.generals[i].status = 3;
+                 parts.generals[i].country = 255;
+             }
+             std::snprintf(parts.generals[0].name, sizeof(parts.generals[0].name), "%s", Sjis("織田 信長").c_str());
+             for (uint8_t c = 0; c < COUNTRY_COUNT; ++c) {
+                 SWorkingCountry& country = parts.countries[c];
+                 country.number = c;
+                 country.owner = c < 3 ? 0 : 255;
+                 country.governor = c < 3 ? 0 : 0xFFFF;
+                 std::snprintf(country.name, sizeof(country.name), "%s", Sjis(c % 2 ? "尾張" : "美濃").c_str());
+                 country.population = static_cast<uint16_t>(100 + c * 7);
+                 country.gold = static_cast<uint16_t>(1000 - c * 11);
+             }
+             CDlgEditCountrySelect2 picker(true);
+             picker.SetCaptionKind(1);
+             s.ShootModal(picker, "editor_country_picker", LAYOUT_EDIT_SELCOUNTRY2);
+             working.Clear();
          }},
     };
 }

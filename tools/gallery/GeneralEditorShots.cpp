@@ -3,6 +3,7 @@
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/util/Random.h"
+#include "commands/keypad/CDlgNumKeyboard.h"
 #include "data/CEditWorkingData.h"
 #include "data/CFaceCatalog.h"
 #include "data/FacePictures.h"
@@ -12,6 +13,7 @@
 #include "editor/faces/CDlgEditFaceList.h"
 #include "editor/generals/CDlgEditBushou.h"
 #include "platform/files/ShiftJisText.h"
+#include "support/UiDriver.h"
 
 #include <cstdio>
 #include <cstring>
@@ -95,6 +97,25 @@ std::vector<SGalleryEntry> GeneralEditorEntries() {
              GetScenarioGeneral(1, *editor.GetGeneral());
              editor.SetEditIndex(1);
              s.ShootModal(editor, "editor_general_editor_scenario", LAYOUT_EDIT_BUSHOU);
+         }},
+        {"editor_general_editor_keypad",
+         [](CGalleryStage& s) {
+             LoadFacesOnce(s);
+             FillScenario();
+             SFaceListFilter filter;
+             CDlgEditBushou editor(GENERAL_EDIT_SCENARIO, &s.Screens(), nullptr, filter);
+             GetScenarioGeneral(1, *editor.GetGeneral());
+             editor.SetEditIndex(1);
+             // The soldiers' keypad opened beside its button, then cancelled once shot.
+             s.ShootModal(
+                 editor, "editor_general_editor_keypad", commands::CDlgNumKeyboard::kSlot,
+                 [&s](int frame) {
+                     if (frame == 30)
+                         s.Ui().ClickPane(LAYOUT_EDIT_BUSHOU, "BTN_HEI");
+                     if (frame == 90)
+                         s.Ui().ClickPane(commands::CDlgNumKeyboard::kSlot, "BTN_CANCEL");
+                 },
+                 80, {LAYOUT_EDIT_BUSHOU});
          }},
         {"editor_face_list",
          [](CGalleryStage& s) {

@@ -92,9 +92,8 @@ void CDlgEditCountryEdit::RefreshButtons() {
     const SCountryPanelButtons buttons = ComputeCountryPanelButtons(m_country);
     EnablePanelItem(*this, kRemoveOwner, buttons.removeOwner);
     EnablePanelItem(*this, kGovernor, m_country != nullptr && buttons.governor);
-    // Partial: stationing generals waits for the general list with check boxes.
-    EnablePanelItem(*this, kServing, false);
-    EnablePanelItem(*this, kFree, false);
+    EnablePanelItem(*this, kServing, m_country != nullptr && buttons.servingGenerals);
+    EnablePanelItem(*this, kFree, m_country != nullptr && buttons.freeGenerals);
     EnablePanelItem(*this, kBattleField, m_country != nullptr);
     EnablePanelItem(*this, kOwner, m_country != nullptr && buttons.owner);
     EnablePanelItem(*this, kReset, m_country != nullptr && m_modified);

@@ -13,7 +13,7 @@
 #include "editor/kit/EditorQuestions.h"
 #include "editor/kit/IEditorData.h"
 #include "editor/lists/CDlgSelectInfluenceNoNew.h"
-#include "editor/lists/CEditBushouSelect.h"
+#include "editor/lists/CEditBushouSelectMulti.h"
 #include "editor/scenario/CScenarioEditSession.h"
 #include "orvik_plume/DialogIds.h"
 
@@ -192,6 +192,8 @@ void CEditCountryView::StepCountryPanel() {
     switch (m_panel.Step()) {
     case CDlgEditCountryEdit::kOwner: StepOwnerPicker(); break;
     case CDlgEditCountryEdit::kGovernor: ChooseGovernor(); break;
+    case CDlgEditCountryEdit::kServing: StationGenerals(true); break;
+    case CDlgEditCountryEdit::kFree: StationGenerals(false); break;
     case CDlgEditCountryEdit::kBattleField:
         ChooseBattleField(m_country, true);
         m_requested = COUNTRY_EDIT_BATTLEFIELD;
@@ -279,6 +281,45 @@ void CEditCountryView::ChooseGovernor() {
         return;
     AssignGovernor(chosen, m_country);
     m_panel.ShowGovernorFace(chosen);
+    m_panel.Refresh();
+    m_panel.MarkModified();
+}
+
+// The generals of other countries, serving or not, checked in the check list over the panel and stationed
+// here with Decide; those left unchecked stay where they are.
+void CEditCountryView::StationGenerals(bool serving) {
+    const std::vector<uint16_t> numbers = StationCandidates(m_country, serving);
+    if (numbers.empty())
+        return;
+    const std::vector<SGeneralData> rows = WorkingGeneralRows(numbers);
+    ShowState(COUNTRY_EDIT_PANEL, false);
+    std::vector<uint16_t> chosen;
+    {
+        CEditBushouSelectMulti picker(rows.data(), static_cast<int32_t>(rows.size()), &GetScenarioTables(), false,
+                                      m_generalSort, static_cast<int32_t>(rows.size()));
+        picker.SetListKind(BUSHOU_LIST_RECORDS);
+        picker.SetTitle(serving ? 6 : 7, m_generalTop);
+        const int32_t result = picker.DoModal();
+        m_generalTop = picker.GetTopRow();
+        if (result == CEditBushouSelect::kDecideId) {
+            int32_t start = 0;
+            for (uint16_t row = picker.GetNextSelectedIndex(start); row != CEditBushouSelect::kNone;
+                 row = picker.GetNextSelectedIndex(start))
+                if (row < numbers.size())
+                    chosen.push_back(numbers[row]);
+        }
+    }
+    ShowState(COUNTRY_EDIT_PANEL, true);
+    if (chosen.empty())
+        return;
+    if (serving) {
+        CEditorCountryQuestions questions;
+        if (!StationServingGenerals(m_country, chosen, questions))
+            return;
+    } else {
+        StationFreeGenerals(m_country, chosen);
+    }
+    RecolourCountries();
     m_panel.Refresh();
     m_panel.MarkModified();
 }

@@ -37,6 +37,7 @@ private:
     void StepCountryPanel();
     void StepOwnerPicker();
     void ChooseGovernor();
+    void StationGenerals(bool serving);
     void StepBattleFieldPicker();
     void ChooseBattleField(int32_t entry, bool draw);
     void DrawBattleFieldPreview(const SBattleFieldData* record);
@@ -63,4 +64,6 @@ private:
     bool m_committed = false;
     bool m_saving = false;
     SListSortState m_governorSort = kGeneralListSortStart;
+    SListSortState m_generalSort = kGeneralListSortStart;
+    int32_t m_generalTop = 0;
 };

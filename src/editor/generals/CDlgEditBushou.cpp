@@ -474,22 +474,14 @@ void CDlgEditBushou::EditNumber(int32_t n) {
 }
 
 void CDlgEditBushou::PickCountry() {
-    // The country list works on the working copy, as the rules do.
+    // The country list works on the working copy, as the rules do; a click picks the country.
     Host().ShowLayout(GetLayoutSlot(), false, false);
-    CDlgEditCountrySelect2 picker;
     uint8_t picked = CDlgEditCountrySelect2::kNoCountry;
-    if (picker.Open()) {
-        for (;;) {
-            const int32_t pressed = picker.PumpInput(true);
-            if (pressed == CDlgEditCountrySelect2::kBackId)
-                break;
-            if (pressed == CDlgEditCountrySelect2::kNextId && picker.ChosenCountry() != CDlgEditCountrySelect2::kNoCountry) {
-                picked = picker.ChosenCountry();
-                break;
-            }
-            Host().PumpFrame();
-        }
-        picker.Close();
+    {
+        CDlgEditCountrySelect2 picker(true);
+        picker.SetCaptionKind(1);
+        if (picker.DoModal() == CDlgEditCountrySelect2::kNextId)
+            picked = picker.ChosenCountry();
     }
     Host().ShowLayout(GetLayoutSlot(), true, false);
     if (picked != CDlgEditCountrySelect2::kNoCountry)

@@ -19,7 +19,8 @@ struct SFaceListFilter;
 // The numbers are typed into their boxes or entered on the keypad beside their buttons; the face comes from
 // the face list; name and reading from the text entry; country, influence and companion from their lists;
 // status steps through the allowed states.
-// Partial: the minimap of the countries and the family list wait for their dialogs.
+// Partial: the minimap of the countries (it has no demo layout yet), the family list and the status menu
+// wait for their dialogs; the status button steps through the allowed states meanwhile.
 class CDlgEditBushou : public orvik_plume::CDialog {
 public:
     static constexpr int32_t kFirstId = 0x10000000;

@@ -10,10 +10,14 @@
 #include "editor/kit/EditorIds.h"
 #include "editor/kit/EditorQuestions.h"
 #include "editor/kit/EditorStrings.h"
-#include "editor/lists/CEditBushouSelect.h"
+#include "editor/kit/CEditorNumKeypad.h"
+#include "editor/lists/CEditBushouSelectMulti.h"
 #include "editor/scenario/CScenarioEditSession.h"
 #include "orvik_plume/IFrameworkHost.h"
 
+#include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 using namespace editor_ids;
@@ -47,9 +51,9 @@ void CEditNewBushouEntryView::OnFrame() {
     if (button == 1)
         EditRegisteredGenerals();
     else if (button == 2)
-        DeleteRegisteredGeneral();
+        DeleteCheckedGenerals();
     else
-        ShowEditorNotice(m_context.screens, GetEditorString(EDITOR_STRING_NOT_BUILT), false);
+        ShiftBirthYears();
     Restrict();
     ShowLayout(kSlotEditMenu2, true);
 }
@@ -67,8 +71,9 @@ void CEditNewBushouEntryView::EditRegisteredGenerals() {
         CEditBushouSelect select(list.data(), static_cast<int32_t>(list.size()), &GetRunningGameTables(), true, true, m_sort,
                                  static_cast<int32_t>(list.size()));
         select.SetListKind(BUSHOU_LIST_REGISTERED);
-        select.SetTitleKind(0);
+        select.SetTitle(0, m_editTop);
         select.DoModal();
+        m_editTop = select.GetTopRow();
         const bool makeNew = select.NewRequested();
         if (!makeNew && select.GetPickedRecord() == nullptr)
             return;
@@ -89,24 +94,107 @@ void CEditNewBushouEntryView::EditRegisteredGenerals() {
     }
 }
 
-void CEditNewBushouEntryView::DeleteRegisteredGeneral() {
+bool CEditNewBushouEntryView::PickChecked(int32_t titleKind, int32_t& top, std::vector<int32_t>& slots,
+                                          std::vector<SGeneralData>& records, bool& cancelled) {
+    slots.clear();
+    records.clear();
     const std::vector<SGeneralData> list = LoadRegisteredGeneralsToList();
-    CEditBushouSelect select(list.data(), static_cast<int32_t>(list.size()), &GetRunningGameTables(), true, false, m_sort,
-                             static_cast<int32_t>(list.size()));
+    CEditBushouSelectMulti select(list.data(), static_cast<int32_t>(list.size()), &GetRunningGameTables(), true,
+                                  m_sort, static_cast<int32_t>(list.size()));
     select.SetListKind(BUSHOU_LIST_REGISTERED);
-    select.SetTitleKind(1);
-    select.DoModal();
-    if (select.GetPickedRecord() == nullptr)
-        return;
-    orvik_plume::IFrameworkHost& host = orvik_plume::GetFrameworkHost();
-    if (!AskEditorQuestion(host.GetMessageText(2270)))
-        return;
-    const ERegisterResult result = DeleteRegisteredGenerals({select.GetPickedIndex()}, m_context.session.Data());
-    if (result != ERegisterResult::Stored) {
-        TellResult(static_cast<int32_t>(result));
-        return;
+    select.SetTitle(titleKind, top);
+    const int32_t result = select.DoModal();
+    top = select.GetTopRow();
+    cancelled = result == CEditBushouSelect::kCancelId;
+    if (result != CEditBushouSelect::kDecideId)
+        return false;
+    int32_t start = 0;
+    for (uint16_t slot = select.GetNextSelectedIndex(start); slot != CEditBushouSelect::kNone;
+         slot = select.GetNextSelectedIndex(start)) {
+        if (slot >= list.size())
+            continue;
+        slots.push_back(slot);
+        records.push_back(list[slot]);
     }
-    char text[128];
-    FormatText(text, sizeof text, host.GetMessageText(2271).c_str(), 1);
-    ShowEditorNotice(m_context.screens, text, true);
+    return true;
+}
+
+void CEditNewBushouEntryView::DeleteCheckedGenerals() {
+    orvik_plume::IFrameworkHost& host = orvik_plume::GetFrameworkHost();
+    for (;;) {
+        std::vector<int32_t> slots;
+        std::vector<SGeneralData> records;
+        bool cancelled = false;
+        if (!PickChecked(1, m_deleteTop, slots, records, cancelled) || slots.empty())
+            return;
+        if (!AskEditorQuestion(host.GetMessageText(2270)))
+            continue;
+        const ERegisterResult result = DeleteRegisteredGenerals(slots, m_context.session.Data());
+        if (result != ERegisterResult::Stored) {
+            TellResult(static_cast<int32_t>(result));
+            continue;
+        }
+        char text[128];
+        FormatText(text, sizeof text, host.GetMessageText(2271).c_str(), static_cast<int>(slots.size()));
+        ShowEditorNotice(m_context.screens, text, true);
+    }
+}
+
+void CEditNewBushouEntryView::ShiftBirthYears() {
+    for (;;) {
+        std::vector<int32_t> slots;
+        std::vector<SGeneralData> records;
+        bool cancelled = false;
+        if (!PickChecked(2, m_shiftTop, slots, records, cancelled)) {
+            if (cancelled)
+                return;
+            continue;
+        }
+        if (slots.empty())
+            continue;
+        if (ShiftFromReference(slots, records) == EShiftStep::Done)
+            return;
+    }
+}
+
+// The reference general is picked among the checked ones; the keypad moves his birth year and every checked
+// general moves with him once the user agrees.
+CEditNewBushouEntryView::EShiftStep CEditNewBushouEntryView::ShiftFromReference(const std::vector<int32_t>& slots,
+                                                                             const std::vector<SGeneralData>& records) {
+    orvik_plume::IFrameworkHost& host = orvik_plume::GetFrameworkHost();
+    for (;;) {
+        const SGeneralData* reference = nullptr;
+        {
+            CEditBushouSelect select(records.data(), static_cast<int32_t>(records.size()), &GetRunningGameTables(), true,
+                                     false, m_sort, static_cast<int32_t>(records.size()));
+            select.SetListKind(BUSHOU_LIST_RECORDS);
+            select.SetTitle(3, m_referenceTop);
+            if (select.DoModal() == CEditBushouSelect::kListId)
+                reference = select.GetPickedRecord();
+            m_referenceTop = select.GetTopRow();
+        }
+        if (reference == nullptr)
+            return EShiftStep::BackToChecks;
+        const int32_t from = reference->birthYear;
+        const std::string name(reference->name, strnlen(reference->name, sizeof(reference->name)));
+        for (;;) {
+            SEditorNumberAsk ask;
+            ask.caption = host.GetMessageText(2399);
+            ask.minimum = 1;
+            ask.maximum = 9999;
+            ask.initial = static_cast<uint32_t>(from);
+            ask.cover = &m_context.screens;
+            const std::optional<uint32_t> to = AskEditorNumber(ask);
+            if (!to.has_value())
+                break;
+            char first[256];
+            FormatText(first, sizeof first, host.GetMessageText(2358).c_str(), name.c_str());
+            if (!AskEditorQuestion(JoinQuestionLines({first, host.GetMessageText(2359)})))
+                continue;
+            const ERegisterResult result = ShiftRegisteredBirthYears(slots, static_cast<int32_t>(*to) - from,
+                                                                     m_context.session.Data());
+            TellResult(static_cast<int32_t>(result));
+            return EShiftStep::Done;
+        }
+    }
 }

@@ -5,13 +5,13 @@
 #include "editor/menus/CDlgEditMenu2.h"
 
 #include <cstdint>
+#include <vector>
 
 // The user's own generals, kept apart from any scenario in the registered-general store: the sub-menu
 // makes a new one or edits one in the general editor, deletes one, or goes back to the editor's main menu.
-// The store is written after each change; a write that fails is told.
-// Partial: deleting several generals at once and shifting birth years wait for the general list with
-// check boxes and the number keypad; the delete button takes one general at a time, the shift button tells
-// that it is not built yet.
+// Several generals are deleted at once from the check list, and the birth years of the checked generals
+// shift together by the years one of them is moved on the keypad. The store is written after each change;
+// a write that fails is told.
 class CEditNewBushouEntryView : public CEditorViewBase {
 public:
     explicit CEditNewBushouEntryView(SEditorContext& context);
@@ -23,12 +23,22 @@ public:
 
 private:
     void EditRegisteredGenerals();
-    void DeleteRegisteredGeneral();
+    void DeleteCheckedGenerals();
+    void ShiftBirthYears();
+    // The checked generals' slots and records; false when the list ended with anything but Decide.
+    bool PickChecked(int32_t titleKind, int32_t& top, std::vector<int32_t>& slots, std::vector<SGeneralData>& records,
+                     bool& cancelled);
+    enum class EShiftStep : uint8_t { Done, BackToChecks };
+    EShiftStep ShiftFromReference(const std::vector<int32_t>& slots, const std::vector<SGeneralData>& records);
     void TellResult(int32_t result);
     void Restrict();
 
     CDlgEditMenu2 m_menu;
     SListSortState m_sort = kGeneralListSortStart;
+    int32_t m_editTop = 0;
+    int32_t m_deleteTop = 0;
+    int32_t m_shiftTop = 0;
+    int32_t m_referenceTop = 0;
     // What the general editor's reproduce button offers, while the view lives.
     CReproduceStore m_reproduce;
 };

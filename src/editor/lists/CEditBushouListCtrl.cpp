@@ -2,7 +2,10 @@
 
 #include "app/util/ListSortCompare.h"
 #include "data/GameTables.h"
+#include "data/CEditWorkingData.h"
 #include "data/SGeneralData.h"
+#include "editor/lists/CFamilyTable.h"
+#include "editor/lists/WorkingGeneralRows.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -84,6 +87,11 @@ const SGeneralData* CEditBushouListCtrl::GetRowRecord(int32_t row) const {
     return r != nullptr ? r->record : nullptr;
 }
 
+const SWorkingGeneral* CEditBushouListCtrl::GetRowWorking(int32_t row) const {
+    const SRow* r = RowOf(row);
+    return r != nullptr ? r->working : nullptr;
+}
+
 int32_t CEditBushouListCtrl::GetRowSourceIndex(int32_t row) const {
     const SRow* r = RowOf(row);
     return r != nullptr ? r->sourceIndex : -1;
@@ -91,7 +99,7 @@ int32_t CEditBushouListCtrl::GetRowSourceIndex(int32_t row) const {
 
 bool CEditBushouListCtrl::IsRowChecked(int32_t row) const {
     const SRow* r = RowOf(row);
-    return r != nullptr && r->record != nullptr && GetItemState(row, kListStateSelected) != 0;
+    return r != nullptr && (r->record != nullptr || r->working != nullptr) && GetItemState(row, kListStateSelected) != 0;
 }
 
 void CEditBushouListCtrl::RefreshAllRows() {
@@ -171,7 +179,9 @@ std::string CEditBushouListCtrl::CellText(const SGeneralData& g, int32_t rowId, 
 }
 
 int64_t CEditBushouListCtrl::SortValue(const SRow& row, int32_t key) const {
-    const SGeneralData& g = *row.record;
+    const SGeneralData& g = Shown(row);
+    if (key == 2097152 && row.working != nullptr && m_working != nullptr)
+        return WorkingRankCode(*m_working, row.sourceIndex);
     switch (key) {
     case 1: return row.id;
     case 8: return g.intellect;
@@ -217,14 +227,14 @@ int CEditBushouListCtrl::CompareRows(uint32_t first, uint32_t second, intptr_t c
         return CompareBushouChecks(checked(a), checked(b), reversed);
     }
     if (key == 2)
-        return CompareTextForSort(a.record->name, b.record->name, reversed);
+        return CompareTextForSort(self->Shown(a).name, self->Shown(b).name, reversed);
     if (key == 4)
-        return CompareTextForSort(a.record->reading, b.record->reading, reversed);
+        return CompareTextForSort(self->Shown(a).reading, self->Shown(b).reading, reversed);
     return CompareBushouValues(BushouColumnSortKind(key), self->SortValue(a, key), self->SortValue(b, key), reversed);
 }
 
 bool CEditBushouListCtrl::InsertRow(int32_t id, int32_t sourceIndex, const SGeneralData* record) {
-    m_rows.push_back({id, sourceIndex, record});
+    m_rows.push_back({id, sourceIndex, record, nullptr, {}});
     SListItem item;
     item.mask = SListItem::kText | SListItem::kData;
     item.row = GetItemCount();
@@ -240,16 +250,124 @@ bool CEditBushouListCtrl::InsertRow(int32_t id, int32_t sourceIndex, const SGene
 }
 
 void CEditBushouListCtrl::RefreshRow(int32_t row) {
-    const SGeneralData* record = GetRowRecord(row);
-    if (record == nullptr)
+    const SRow* r = RowOf(row);
+    if (r == nullptr || (r->record == nullptr && r->working == nullptr))
         return;
-    const int32_t id = GetRowId(row);
     for (int32_t cell = 0; cell < GetCellCount(); ++cell) {
         const int32_t column = CellColumn(cell);
-        SetItemText(row, cell, column < 0 ? "" : CellText(*record, id, m_keys[static_cast<size_t>(column)]).c_str());
+        const int32_t key = column < 0 ? 0 : m_keys[static_cast<size_t>(column)];
+        const std::string text = column < 0 ? std::string()
+                                 : r->working != nullptr ? WorkingCellText(*r->working, r->sourceIndex, r->id, key)
+                                                         : CellText(*r->record, r->id, key);
+        SetItemText(row, cell, text.c_str());
     }
-    // Family lists mark the generals with a family; the others use the plain colour.
-    SetItemColorIndex(row, m_kind == BUSHOU_LIST_SCENARIO_RECORDS && record->family != 0xFFFF ? 14 : 1);
+    const SGeneralData& g = Shown(*r);
+    switch (m_kind) {
+    case BUSHOU_LIST_SERVING_ADULTS:
+    case BUSHOU_LIST_SERVING_WISE: SetItemColorIndex(row, g.status == 0 ? 14 : 8); break;
+    // A family list marks the generals with a family.
+    case BUSHOU_LIST_SCENARIO_RECORDS: SetItemColorIndex(row, g.family != 0xFFFF ? 14 : 1); break;
+    case BUSHOU_LIST_PRESENT:
+    case BUSHOU_LIST_SERVING_ELSEWHERE:
+    case BUSHOU_LIST_OTHERS_ELSEWHERE: break;
+    default: SetItemColorIndex(row, 1); break;
+    }
+}
+
+std::string CEditBushouListCtrl::WorkingCellText(const SWorkingGeneral& w, int32_t index, int32_t rowId,
+                                                 int32_t key) const {
+    constexpr int32_t kWorkingNone = 1763;
+    std::string text;
+    const auto generalName = [&](uint16_t number) -> std::string {
+        const SWorkingGeneral* other = number == 0xFFFF || m_working == nullptr ? nullptr : m_working->FindGeneral(number);
+        return other != nullptr ? TextOf(other->name, sizeof other->name, text) : Message(kWorkingNone);
+    };
+    switch (key) {
+    case 131072: {
+        // Weapons in percent of the soldiers, at most 100; all armed without soldiers.
+        const int64_t percent = w.soldiers == 0 ? 100 : std::min<int64_t>(100, int64_t{w.armedSoldiers} * 100 / w.soldiers);
+        return std::to_string(percent);
+    }
+    case 524288: {
+        const SWorkingInfluence* f = m_working != nullptr && w.influence != 255 ? m_working->FindInfluence(w.influence) : nullptr;
+        return f != nullptr ? generalName(f->ruler) : Message(kWorkingNone);
+    }
+    case 1048576: {
+        if (m_kind == BUSHOU_LIST_REGISTERED)
+            return {};
+        const SWorkingCountry* c = m_working != nullptr && w.country != 255 ? m_working->FindCountry(w.country) : nullptr;
+        if (c == nullptr)
+            return Message(kWorkingNone);
+        char buffer[48];
+        std::snprintf(buffer, sizeof buffer, "%2d%s", w.country + 1, TextOf(c->name, sizeof c->name, text));
+        return buffer;
+    }
+    case 2097152: {
+        if (m_registered || m_working == nullptr)
+            return {};
+        static constexpr int32_t kRankNames[] = {27, 28, 29, 30, 31, 2391, 2392, 386};
+        const int32_t code = WorkingRankCode(*m_working, index);
+        return code >= 0 && code < 8 ? Message(kRankNames[code]) : std::string();
+    }
+    case 16777216: return generalName(w.appearWith);
+    case 33554432: return generalName(w.family);
+    default: {
+        SGeneralData g{};
+        CEditWorkingData::ExportGeneral(w, g);
+        return CellText(g, rowId, key);
+    }
+    }
+}
+
+bool CEditBushouListCtrl::InsertWorkingRow(int32_t id, int32_t index) {
+    const SWorkingGeneral* w = m_working->GetGeneral(static_cast<uint32_t>(index));
+    if (w == nullptr)
+        return false;
+    SRow row{id, index, m_scenario != nullptr ? &m_scenario[index] : nullptr, w, {}};
+    CEditWorkingData::ExportGeneral(*w, row.shown);
+    m_rows.push_back(row);
+    SListItem item;
+    item.mask = SListItem::kText | SListItem::kData;
+    item.row = GetItemCount();
+    item.text = "";
+    item.data = static_cast<uint32_t>(m_rows.size() - 1);
+    const int32_t inserted = InsertItem(item, false, true, false);
+    if (inserted < 0) {
+        m_rows.pop_back();
+        return false;
+    }
+    RefreshRow(inserted);
+    return true;
+}
+
+bool CEditBushouListCtrl::FinishFill(bool complete) {
+    SortBy(-1);
+    if (GetItemCount() > 0)
+        SetCurSel(0);
+    RedrawItems();
+    return complete;
+}
+
+bool CEditBushouListCtrl::FillFromWorkingCopy(int32_t kind, int32_t filter) {
+    Clear(kind, filter);
+    if (m_working == nullptr || !BushouKindReadsWorkingCopy(kind))
+        return false;
+    bool complete = true;
+    for (const SWorkingListRow& r : WorkingCopyRows(*m_working, kind, filter, m_secondFilter, m_startYearBase))
+        if (complete)
+            complete = InsertWorkingRow(r.id, r.index);
+    return FinishFill(complete);
+}
+
+bool CEditBushouListCtrl::FillFromWorkingTable(int32_t kind, int32_t filter, int32_t leftOut) {
+    Clear(kind, filter);
+    if (m_working == nullptr)
+        return false;
+    bool complete = true;
+    for (const SWorkingListRow& r : WorkingTableRows(*m_working, kind, filter, leftOut, m_startYearBase))
+        if (complete)
+            complete = InsertWorkingRow(r.id, r.index);
+    return FinishFill(complete);
 }
 
 bool CEditBushouListCtrl::FillFromRecords(int32_t kind, int32_t filter, const SGeneralData* records, int32_t count) {
@@ -262,19 +380,13 @@ bool CEditBushouListCtrl::FillFromRecords(int32_t kind, int32_t filter, const SG
     for (int32_t i = 0; i < scan && complete; ++i) {
         SBushouEntryFacts facts;
         facts.named = records[i].name[0] != '\0';
-        // Partial: family membership of kind 6 asks the family table; until its views come the filter
-        // names the family head.
-        facts.inFilterFamily = records[i].family == filter;
+        facts.inFilterFamily = m_families != nullptr ? m_families->IsFamilyMember(filter, i) : records[i].family == filter;
         if (!BushouEntryAccepted(kind, facts, 0, -1))
             continue;
         complete = InsertRow(BushouKindIdIsIndex(kind) ? i : counter, i, &records[i]);
         ++counter;
     }
-    SortBy(-1);
-    if (GetItemCount() > 0)
-        SetCurSel(0);
-    RedrawItems();
-    return complete;
+    return FinishFill(complete);
 }
 
 bool CEditBushouListCtrl::AddRow(int32_t id, const SGeneralData* record) {

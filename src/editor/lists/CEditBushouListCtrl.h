@@ -7,14 +7,17 @@
 #include <string>
 #include <vector>
 
-struct SGeneralData;
+#include "data/SGeneralData.h"
+
 struct SGameRecordTables;
+struct SWorkingGeneral;
+class CEditWorkingData;
+class CFamilyTable;
 
 // A list of generals over a record table: fills its rows by list kind, formats each column from the
 // column keys, sorts by header with the sort state shared by every general list, and keeps the row map
-// from row id to row so callers tick and find rows by source index.
-// Partial: the working-copy and working-table fills (kinds 2-4, 7, 8, 11, 12), the ruler/governor/
-// strategist ranks and the row colours of the working kinds come with the working copy's views.
+// from row id to row so callers tick and find rows by source index. The working kinds (2-4, 7, 8, 11, 12)
+// fill from the editor's working copy, whose rows show the working general's values, ranks and names.
 class CEditBushouListCtrl : public orvik_plume::CNListCtrl {
 public:
     using MessageText = std::function<std::string(int32_t)>;
@@ -25,6 +28,16 @@ public:
     // Where the influence and country columns find their names (may be null: their cells are "none").
     void SetNameTables(const SGameRecordTables* tables) { m_names = tables; }
     void SetMessageSource(MessageText messages) { m_messages = std::move(messages); }
+    // The working copy the working kinds read, its start-year base, and the scenario copy's generals each
+    // working row also carries (may be null).
+    void SetWorkingSource(CEditWorkingData* working, uint16_t startYearBase, const SGeneralData* scenario) {
+        m_working = working;
+        m_startYearBase = startYearBase;
+        m_scenario = scenario;
+    }
+    // The family table kind 6 asks for membership (the filter is then a family slot); without one the
+    // filter names the family id.
+    void SetFamilyTable(const CFamilyTable* families) { m_families = families; }
 
     void InsertColumns();
     // The columns the list's cells show, by index into the column keys (-1: an empty cell); empty: each
@@ -37,6 +50,11 @@ public:
     // One row per accepted record of records[0..count-1], sorted by row id; row 0 selected. False when the
     // kind reads the working copy (not a record-table kind) or the list ran out of rows.
     bool FillFromRecords(int32_t kind, int32_t filter, const SGeneralData* records, int32_t count);
+    // The working kinds (2-4, 7, 8, 11, 12) from the working copy; the list without a "new" row over the
+    // working table, leaving out one general (an index, or -1). False without a working copy or when the
+    // list ran out of rows.
+    bool FillFromWorkingCopy(int32_t kind, int32_t filter);
+    bool FillFromWorkingTable(int32_t kind, int32_t filter, int32_t leftOut);
     // A caller-given row (kind 9). False for a null record or a full list.
     bool AddRow(int32_t id, const SGeneralData* record);
     // No rows, and the kind and filter set (kind 9 before its rows are added).
@@ -57,10 +75,15 @@ public:
     const SGeneralData* GetRowRecord(int32_t row) const;
     // The index in its source of the row's general (a caller's row: its id; -1 out of range).
     int32_t GetRowSourceIndex(int32_t row) const;
+    // The working general of a row filled from the working copy (null otherwise).
+    const SWorkingGeneral* GetRowWorking(int32_t row) const;
+    bool HasGeneral(int32_t row) const { return GetRowRecord(row) != nullptr || GetRowWorking(row) != nullptr; }
     // Whether the row is checked (selected) and has a general.
     bool IsRowChecked(int32_t row) const;
     // A cell's text as formatted for the key (for tests and the gallery).
     std::string CellText(const SGeneralData& record, int32_t rowId, int32_t key) const;
+    // A working general's cell (names from the working copy, "none" as message 1763).
+    std::string WorkingCellText(const SWorkingGeneral& general, int32_t index, int32_t rowId, int32_t key) const;
 
     static int CompareRows(uint32_t first, uint32_t second, intptr_t context);
 
@@ -69,7 +92,12 @@ private:
         int32_t id;
         int32_t sourceIndex;
         const SGeneralData* record;
+        const SWorkingGeneral* working = nullptr;
+        SGeneralData shown{};  // a working row's values in record form
     };
+    const SGeneralData& Shown(const SRow& row) const { return row.working != nullptr ? row.shown : *row.record; }
+    bool InsertWorkingRow(int32_t id, int32_t index);
+    bool FinishFill(bool complete);
     int64_t SortValue(const SRow& row, int32_t key) const;
     std::string Message(int32_t id) const { return m_messages ? m_messages(id) : std::string(); }
     bool InsertRow(int32_t id, int32_t sourceIndex, const SGeneralData* record);
@@ -88,6 +116,10 @@ private:
     int32_t m_secondFilter = -1;
     int32_t m_sortKey = -1;
     const SGameRecordTables* m_names = nullptr;
+    CEditWorkingData* m_working = nullptr;
+    uint16_t m_startYearBase = 0;
+    const SGeneralData* m_scenario = nullptr;
+    const CFamilyTable* m_families = nullptr;
     MessageText m_messages;
     std::vector<SRow> m_rows;   // item data indexes this
     CBushouRowMap m_rowMap;

@@ -65,7 +65,11 @@ void CEditBushouSelect::Fill(int32_t kind, int32_t filter) {
         m_list.Clear(kind, filter);
         return;
     }
-    m_list.FillFromRecords(kind, filter, m_records, m_count);
+    // The dialog's own kind decides the source: the generals of the working copy for 7, 11 and 12.
+    if (m_kind == BUSHOU_LIST_PRESENT || m_kind == BUSHOU_LIST_SERVING_ELSEWHERE || m_kind == BUSHOU_LIST_OTHERS_ELSEWHERE)
+        m_list.FillFromWorkingCopy(kind, filter);
+    else
+        m_list.FillFromRecords(kind, filter, m_records, m_count);
 }
 
 bool CEditBushouSelect::OnInitDialog() {
@@ -262,7 +266,7 @@ void CEditBushouSelect::UpdateButtons() {
     m_selectedSources.clear();
     for (int32_t row = m_list.GetNextItem(-1, kListStateSelected); row >= 0;
          row = m_list.GetNextItem(row, kListStateSelected))
-        if (m_list.GetRowRecord(row) != nullptr && m_list.GetRowSourceIndex(row) >= 0)
+        if (m_list.HasGeneral(row) && m_list.GetRowSourceIndex(row) >= 0)
             m_selectedSources.push_back(m_list.GetRowSourceIndex(row));
 }
 

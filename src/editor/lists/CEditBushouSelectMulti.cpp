@@ -50,7 +50,7 @@ void CEditBushouSelectMulti::CheckAllRows(bool on) {
     std::vector<bool> hasRecord(checked.size());
     for (int32_t row = 0; row < list.GetItemCount(); ++row) {
         checked[static_cast<size_t>(row)] = list.GetItemState(row, kListStateSelected) != 0;
-        hasRecord[static_cast<size_t>(row)] = list.GetRowRecord(row) != nullptr;
+        hasRecord[static_cast<size_t>(row)] = list.HasGeneral(row);
     }
     ::CheckAllRows(checked, hasRecord, on, m_maxChecks);
     for (int32_t row = 0; row < list.GetItemCount(); ++row)

@@ -34,3 +34,35 @@ std::array<std::string, 8> InfluencePickerCells(const SGameRecordTables& tables,
     cells[7] = record.mainEnemy < INFLUENCE_COUNT ? nameOf(tables.influences[record.mainEnemy].ruler) : none;
     return cells;
 }
+
+int CompareInfluencePickerRows(const SGameRecordTables& tables, uint8_t a, uint8_t b, int32_t rowA, int32_t rowB,
+                               int32_t column, bool descending) {
+    if (a >= INFLUENCE_COUNT || b >= INFLUENCE_COUNT)
+        return 0;
+    const SInfluenceData& fa = tables.influences[a];
+    const SInfluenceData& fb = tables.influences[b];
+    const auto numbers = [](int64_t x, int64_t y) { return x < y ? -1 : (x > y ? 1 : 0); };
+    const auto names = [](const SGeneralData* x, const SGeneralData* y) {
+        const bool hasX = x != nullptr && x->name[0] != '\0';
+        const bool hasY = y != nullptr && y->name[0] != '\0';
+        if (!hasX || !hasY)
+            return hasX == hasY ? 0 : (hasX ? -1 : 1);
+        const int c = std::strncmp(x->name, y->name, sizeof x->name);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    };
+    const auto enemyRuler = [&](const SInfluenceData& f) -> const SGeneralData* {
+        return f.mainEnemy < INFLUENCE_COUNT ? tables.influences[f.mainEnemy].ruler : nullptr;
+    };
+    int result = 0;
+    switch (column) {
+    case 1: result = numbers(fa.colour, fb.colour); break;
+    case 2: result = names(fa.ruler, fb.ruler); break;
+    case 3: result = names(fa.strategist, fb.strategist); break;
+    case 4: result = numbers(fa.trust, fb.trust); break;
+    case 5: result = numbers(fa.influenceByte1 == 1, fb.influenceByte1 == 1); break;
+    case 6: result = numbers(fa.influenceByte2 == 1, fb.influenceByte2 == 1); break;
+    case 7: result = names(enemyRuler(fa), enemyRuler(fb)); break;
+    default: result = numbers(rowA, rowB); break;
+    }
+    return descending ? -result : result;
+}

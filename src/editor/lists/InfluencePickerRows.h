@@ -13,3 +13,9 @@ std::vector<uint8_t> InfluencePickerRows(const SGameRecordTables& tables);
 std::array<std::string, 8> InfluencePickerCells(const SGameRecordTables& tables, uint8_t influence,
                                                 const std::string& none, const std::string& yes,
                                                 const std::string& no);
+
+// The picker's sort of two influences' rows by column (0-7; 999 the check header: by row number), with
+// their row numbers: numbers compare as numbers, names in byte order with a named row before a row
+// without a name; descending turns the order round. Negative when a comes first.
+int CompareInfluencePickerRows(const SGameRecordTables& tables, uint8_t a, uint8_t b, int32_t rowA, int32_t rowB,
+                               int32_t column, bool descending);

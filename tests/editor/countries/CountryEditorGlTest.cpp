@@ -213,3 +213,34 @@ TEST_F(CountryEditorGl, TheGovernorChosenIsStored) {
     EXPECT_EQ(GetScenarioTables().countries[country].governor, &GetScenarioTables().generals[governor]);
     view.OnActivateView(false);
 }
+
+// The free generals' button lists the generals without service in other countries; the ones checked and
+// decided are stationed in the country, keeping their status, and the others stay where they were.
+TEST_F(CountryEditorGl, CheckedGeneralsAreStationedInTheCountry) {
+    CEditCountryView view(context);
+    view.OnActivateView(true);
+    Run(view, 4);
+    const std::vector<uint16_t> candidates = StationCandidates(0, false);
+    ASSERT_GE(candidates.size(), 2u) << "the demo scenario has generals without service elsewhere";
+    const uint8_t secondCountry = GetEditWorkingData().FindGeneral(candidates[1])->country;
+    Click(view, LAYOUT_EDIT_SELCOUNTRY2, "NLIST_ROW_000_CELLS");
+    ASSERT_EQ(view.CurrentCountry(), 0);
+    const std::pair<int32_t, const char*> clicks[] = {{LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "NLIST_ROW_000_CELLS"},
+                                                      {LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "BTN_DECIDE"}};
+    size_t next = 0;
+    ui.onFrame = [&](int frame) {
+        if (next < std::size(clicks) && !ui.InputPending() && frame % 15 == 0 && ui.IsLayoutVisible(clicks[next].first) &&
+            ui.ClickPane(clicks[next].first, clicks[next].second))
+            ++next;
+        if (frame > 3000)
+            orvik_plume::ThrowUserException();
+    };
+    Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COM_003");
+    ui.onFrame = nullptr;
+    ASSERT_EQ(next, std::size(clicks));
+    const SWorkingGeneral* first = GetEditWorkingData().FindGeneral(candidates[0]);
+    EXPECT_EQ(first->country, 0);
+    EXPECT_NE(first->status, GENERAL_STATUS_SERVING);
+    EXPECT_EQ(GetEditWorkingData().FindGeneral(candidates[1])->country, secondCountry);
+    view.OnActivateView(false);
+}

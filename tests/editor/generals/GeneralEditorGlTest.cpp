@@ -152,12 +152,11 @@ TEST_F(GeneralEditorGlTest, AKeypadEntryReachesTheScenarioAndACancelledOneChange
     EXPECT_EQ(GetScenarioTables().generals[1].soldiers, 0);
 }
 
-// The country button opens the country list; the row picked and Next move the general there, through the
-// rules' question.
+// The country button opens the country list; the row clicked moves the general there, through the rules'
+// question.
 TEST_F(GeneralEditorGlTest, TheCountryPickedFromTheListIsTheGeneralsOnceDecided) {
     ClickInTurn({{LAYOUT_EDIT_BUSHOU, "BTN_COUNTRY"},
                  {LAYOUT_EDIT_SELCOUNTRY2, "NLIST_ROW_002_CELLS"},
-                 {LAYOUT_EDIT_SELCOUNTRY2, "BTN_NEXT"},
                  {CCommonYesNoSafeDialog::kSlot, "BTN_YES"},
                  {LAYOUT_EDIT_BUSHOU, "BTN_DECIDE"}});
     EXPECT_EQ(Run(1), IDOK);

@@ -4,7 +4,9 @@
 #include "app/screen/LayoutSlots.h"
 #include "data/GameTables.h"
 #include "editor/EditorScreenFixture.h"
+#include "data/CEditWorkingData.h"
 #include "editor/lists/CEditBushouSelectMulti.h"
+#include "editor/lists/CEditBushouSelectNoNew.h"
 #include "orvik_plume/CUserException.h"
 #include "platform/files/ShiftJisText.h"
 
@@ -146,6 +148,57 @@ TEST_F(BushouPickListsGlTest, TabsSwitchTheColumnsAndARegisteredListOpensOnItsOw
     EXPECT_EQ(registered.DoModal(), CEditBushouSelect::kMakeNewId);
     EXPECT_TRUE(registeredTabsOnly);
     EXPECT_TRUE(registered.IsNewRequested());
+}
+
+}  // namespace
+
+namespace {
+
+// The list without "new" over the working copy: the serving generals of an influence who govern no
+// country; a click returns that working general.
+TEST_F(BushouPickListsGlTest, TheNoNewPickerReturnsTheClickedWorkingGeneral) {
+    constexpr int32_t kSlot = LAYOUT_EDIT_BUSHOU_LIST_NO_NEW;
+    auto working = std::make_unique<CEditWorkingData>();
+    working->Clear();
+    auto& parts = working->Parts();
+    for (uint16_t i = 0; i < GENERAL_COUNT; ++i) {
+        parts.generals[i].number = i;
+        parts.generals[i].status = 3;
+        parts.generals[i].influence = 255;
+        parts.generals[i].country = 255;
+    }
+    for (uint8_t f = 0; f < INFLUENCE_COUNT; ++f)
+        parts.influences[f].number = f;
+    for (uint8_t c = 0; c < COUNTRY_COUNT; ++c) {
+        parts.countries[c].number = c;
+        parts.countries[c].owner = 255;
+        parts.countries[c].governor = 0xFFFF;
+    }
+    for (uint16_t g : {4, 8, 9}) {
+        std::snprintf(parts.generals[g].name, sizeof parts.generals[g].name, "W%d", static_cast<int>(g));
+        parts.generals[g].status = 0;
+        parts.generals[g].influence = 2;
+        parts.generals[g].country = 6;
+    }
+    parts.influences[2].ruler = 4;
+    parts.countries[6].owner = 2;
+    parts.countries[6].governor = 4;
+    CEditBushouSelectNoNew picker(*working, records.data(), 300, sort);
+    picker.Setup(4, 0, -1);
+    picker.SetInfluenceFilter(2);
+    picker.SetModeTexts(5);
+    std::string firstName;
+    InTurn(kSlot, {[&] {
+                       firstName = ui.PaneText(kSlot, "NLIST_ROW_000_CELLS_1");
+                       ui.ClickPane(kSlot, "NLIST_ROW_001_CELLS");
+                   },
+                   [] {}});
+    EXPECT_EQ(picker.DoModal(), CEditBushouSelectNoNew::kListId);
+    EXPECT_EQ(firstName, "W8") << "the ruler governs his country and is not offered";
+    ASSERT_NE(picker.GetPickedWorking(), nullptr);
+    EXPECT_EQ(picker.GetPickedWorking()->number, 9);
+    EXPECT_EQ(picker.GetPickedValue(), 9);
+    EXPECT_FALSE(picker.IsCancelled());
 }
 
 }  // namespace
