@@ -8,10 +8,8 @@ class IEditorData;
 
 // The scenario editor's views as the program makes them: the main menu, the scenario list and the
 // scenario edit menu; every other editor view says that it is not in the program yet and goes back.
-// Partial: the small pop-up choice menu comes with the views that use it. The general lists (every list
-// kind with its columns, sorts and check-all), the general selection dialogs (modal and embedded), the
-// country, battlefield and influence pickers, and the family table with its family list are not built
-// yet; they go in a folder of their own beside scenario/ and serve the general, country and family views.
+// The pop-up choice menu (menus/CDlgEditVersatileMenu), the general lists and pick dialogs, the country
+// and influence pickers and the family table with its lists (lists/) serve the views that run them.
 class CProgramEditorViews : public IScenarioEditorViews {
 public:
     CProgramEditorViews(CScreenManager& screens, IEditorData& data, sonel::IGameSoundService* sound)

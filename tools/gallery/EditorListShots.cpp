@@ -7,6 +7,7 @@
 #include "editor/lists/CDlgEditFamilyList.h"
 #include "editor/lists/CEditBushouSelectMulti.h"
 #include "editor/lists/CFamilyTable.h"
+#include "editor/menus/CDlgEditVersatileMenu.h"
 #include "platform/files/ShiftJisText.h"
 #include "support/UiDriver.h"
 
@@ -85,6 +86,12 @@ std::vector<SGalleryEntry> EditorListEntries() {
              }
              s.Shoot("editor_family_delete", LAYOUT_EDIT_FAMILY_LIST_MUL);
              list.Close();
+         }},
+        {"editor_choice_menu",
+         [](CGalleryStage& s) {
+             CDlgEditVersatileMenu menu(2);
+             s.Screens().ShowLayout(105, true, false);
+             s.ShootModal(menu, "editor_choice_menu", 129);
          }},
         {"editor_country_picker",
          [](CGalleryStage& s) {

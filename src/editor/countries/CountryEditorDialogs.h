@@ -91,6 +91,8 @@ private:
 
 // The battlefield chosen for the country and Output, which stores it as a new custom battlefield (slot 131
 // EDIT_COUNTRY_INFO). Output is usable only while a custom slot is free.
+// Partial: the fixed "chosen battlefield" title, the entry's country number and Output's hover texts
+// (messages 2591 and 2592) are not shown yet; the list beside it records header clicks without sorting.
 class CDlgEditSelBattleFieldInfo : public CEmbeddedDialog {
 public:
     static constexpr int32_t kOutputId = 0x10000000;
