@@ -40,6 +40,16 @@ public:
     bool ResetRunningGameTables() override { return true; }
 };
 
+// Counts the writes of the registered-general store, which always succeed.
+class CountingEditorData : public CStubEditorData {
+public:
+    bool WriteRegisteredGenerals() override {
+        ++writes;
+        return true;
+    }
+    int writes = 0;
+};
+
 class EditorScreenFixture : public ::testing::Test {
 protected:
     // The game heap, the screens and the pane screen; from SetUp (a failure ends it).

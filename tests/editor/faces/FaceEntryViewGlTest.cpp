@@ -55,15 +55,6 @@ public:
     int asked = 0;
 };
 
-class CountingEditorData : public editor_test::CStubEditorData {
-public:
-    bool WriteRegisteredGenerals() override {
-        ++writes;
-        return true;
-    }
-    int writes = 0;
-};
-
 class FaceEntryViewGl : public editor_test::EditorScreenFixture {
 protected:
     void SetUp() override {
@@ -127,7 +118,7 @@ protected:
 
     test_support::ScopedUserHome home;
     test_support::TempFolder temp;
-    CountingEditorData data;
+    editor_test::CountingEditorData data;
     CScenarioEditSession session{data};
     ScriptedFileDialog files;
     std::unique_ptr<SEditorContext> context;

@@ -24,15 +24,6 @@ using namespace orvik_plume;
 
 constexpr int32_t kChecks = LAYOUT_EDIT_BUSHOU_LIST_CHKBOX;
 
-class CountingEditorData : public editor_test::CStubEditorData {
-public:
-    bool WriteRegisteredGenerals() override {
-        ++writes;
-        return true;
-    }
-    int writes = 0;
-};
-
 class NewGeneralEntryGlTest : public editor_test::EditorScreenFixture {
 protected:
     void SetUp() override {
@@ -84,7 +75,7 @@ protected:
         view.OnActivateView(false);
     }
 
-    CountingEditorData data;
+    editor_test::CountingEditorData data;
     CScenarioEditSession session{data};
     SEditorContext context{ui.Screens(), session, nullptr};
 };
