@@ -1,5 +1,6 @@
 #include "twitter/TwitterTokenStore.h"
 
+#include "support/PrivateMessageBus.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,57 +19,6 @@ extern char** environ;
 
 namespace {
 
-// A message bus of the test's own (dbus-daemon with a configuration that activates nothing), stopped at the
-// end.
-class KeyringTestBus {
-public:
-    explicit KeyringTestBus(const std::filesystem::path& folder) {
-        const std::filesystem::path config = folder / "bus.conf";
-        std::ofstream(config) << "<busconfig><type>session</type><listen>unix:path=" << (folder / "bus").string()
-                              << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-                              << "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                              << "<allow own=\"*\"/></policy></busconfig>\n";
-        int out[2];
-        if (::pipe2(out, O_CLOEXEC) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const std::string configArgument = "--config-file=" + config.string();
-        std::vector<std::string> arguments{"dbus-daemon", configArgument, "--nofork", "--print-address=1"};
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        const bool started = posix_spawnp(&m_pid, "dbus-daemon", &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        if (!started) {
-            m_pid = -1;
-            ::close(out[0]);
-            return;
-        }
-        char c = 0;
-        while (::read(out[0], &c, 1) == 1 && c != '\n')
-            m_address += c;
-        ::close(out[0]);
-    }
-    ~KeyringTestBus() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            int status = 0;
-            while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-            }
-        }
-    }
-    const std::string& Address() const { return m_address; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_address;
-};
-
 std::string ReadWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -76,7 +26,7 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 
 TEST(TwitterKeyringTest, AKeyringThatHoldsItsNameButNeverAnswersFallsToTheFile) {
     test_support::TempFolder temp;
-    KeyringTestBus bus(temp.Path());
+    test_support::PrivateMessageBus bus(temp.Path());
     ASSERT_FALSE(bus.Address().empty()) << "dbus-daemon did not start";
     test_support::ScopedEnvironment address("DBUS_SESSION_BUS_ADDRESS", bus.Address());
     const std::filesystem::path file = temp.Path() / CFileTokenStore::kFileName;

@@ -154,8 +154,8 @@ void CEditScenarioMenuView::RunScenarioMenu(bool enable) {
     SEditorFlags& flags = m_context.session.Flags();
     switch (button) {
     case CDlgEditScenarioMenu::BUTTON_SETTINGS:
-        // Partial: the settings view (year, story, title picture) is built later and takes the name entry
-        // over; until then this button renames the scenario, the one setting already editable.
+        // Partial: the settings view (name, story, title picture, years) is built but not yet opened from
+        // here; this button still renames the scenario through the name entry.
         EditScenarioName();
         break;
     case CDlgEditScenarioMenu::BUTTON_BGM: Post(kCmdEditBgm); flags.scenarioModified = true; break;

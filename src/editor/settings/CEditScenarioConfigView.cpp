@@ -231,7 +231,7 @@ bool CEditScenarioConfigView::ConfirmStartYearChange() {
     if (conflicts.Empty())
         return true;
     std::vector<std::string> lines;
-    for (const SQuestionLine& line : StartYearQuestionLines(conflicts)) {
+    for (const SStartYearQuestionLine& line : StartYearQuestionLines(conflicts)) {
         const std::string format = Message(static_cast<int32_t>(line.message));
         char part[256];
         if (line.count >= 0)

@@ -140,8 +140,8 @@ SStartYearConflicts FindStartYearConflicts(uint16_t newBase) {
     return out;
 }
 
-std::vector<SQuestionLine> StartYearQuestionLines(const SStartYearConflicts& c) {
-    std::vector<SQuestionLine> lines{{2537, -1}};
+std::vector<SStartYearQuestionLine> StartYearQuestionLines(const SStartYearConflicts& c) {
+    std::vector<SStartYearQuestionLine> lines{{2537, -1}};
     if (!c.unborn.empty())
         lines.push_back({2538, static_cast<int32_t>(c.unborn.size())});
     if (!c.tooOld.empty())

@@ -64,11 +64,11 @@ inline constexpr int32_t TOO_OLD_AGE = 98;
 SStartYearConflicts FindStartYearConflicts(uint16_t newStartYearBase);
 // The question's lines: the heading, then one line per non-empty list, then the closing line; each entry is
 // {message, count} with count -1 for a line without a number.
-struct SQuestionLine {
+struct SStartYearQuestionLine {
     uint32_t message;
     int32_t count;
 };
-std::vector<SQuestionLine> StartYearQuestionLines(const SStartYearConflicts& conflicts);
+std::vector<SStartYearQuestionLine> StartYearQuestionLines(const SStartYearConflicts& conflicts);
 // The answer yes: the rulers' influences are deleted (a ruler without one is skipped, the others still
 // go), the unborn become status 4 and the too old status 3, each leaving his posts; the working copy is
 // rebuilt from the scenario copy first and written back after.

@@ -11,6 +11,7 @@
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "platform/dialog/PortalFileDialog.h"
+#include "support/PrivateMessageBus.h"
 #include "support/TempFolder.h"
 #include "tools/lib/PictureFileWriter.h"
 
@@ -45,56 +46,6 @@ using program_user::PushClick;
 using program_user::RunProgramWithin;
 using program_user::SClickPacer;
 using program_user::Shown;
-
-// A message bus of the test's own (dbus-daemon activating nothing), stopped at the end.
-class FaceTestBus {
-public:
-    explicit FaceTestBus(const std::filesystem::path& folder) {
-        const std::filesystem::path config = folder / "bus.conf";
-        std::ofstream(config) << "<busconfig><type>session</type><listen>unix:path=" << (folder / "bus").string()
-                              << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-                              << "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                              << "<allow own=\"*\"/></policy></busconfig>\n";
-        int out[2];
-        if (::pipe2(out, O_CLOEXEC) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const std::string configArgument = "--config-file=" + config.string();
-        std::vector<std::string> arguments{"dbus-daemon", configArgument, "--nofork", "--print-address=1"};
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        const bool started = posix_spawnp(&m_pid, "dbus-daemon", &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        if (!started) {
-            m_pid = -1;
-            ::close(out[0]);
-            return;
-        }
-        char c = 0;
-        while (::read(out[0], &c, 1) == 1 && c != '\n')
-            m_address += c;
-        ::close(out[0]);
-    }
-    ~FaceTestBus() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            int status = 0;
-            while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-            }
-        }
-    }
-    const std::string& Address() const { return m_address; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_address;
-};
 
 // The desktop portal's file chooser: every OpenFile is answered with the one picture's URI.
 class FacePicturePortal {
@@ -211,7 +162,7 @@ struct SFaceRunSeen {
 TEST(ProgramFaceToGeneral, AFaceCutOutOfAChosenPictureIsOfferedForANewGeneral) {
     test_support::ScopedUserHome home;
     test_support::TempFolder busFolder;
-    FaceTestBus bus(busFolder.Path());
+    test_support::PrivateMessageBus bus(busFolder.Path());
     ASSERT_FALSE(bus.Address().empty()) << "dbus-daemon could not be started";
     // A picture larger than the cut-out frame's starting place, which lies in the middle of the area.
     const kvtools::RgbPicture picture = kvtools::MakePatternPicture(520, 420, 11);
