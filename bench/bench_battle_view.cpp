@@ -5,6 +5,7 @@
 // Also the wall time of one computer side's turn drawn on screen at fast mode: a battle of the demo world
 // on the battle view, the attacking side's turn run by the computer with every frame of it presented.
 #include "support/BenchScreens.h"
+#include "support/DemoBattle.h"
 #include "app/battlemap/CBattleEffects.h"
 #include "app/battlemap/CBattleMapLayer.h"
 #include "app/screen/LayoutSlots.h"
@@ -125,7 +126,7 @@ void BM_BattleViewFrameCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleViewFrameCpu)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
-constexpr int kTurnAttackers = 6;
+constexpr size_t kTurnAttackers = 6;
 
 // Every frame of the rules drawn: the view's step, a redraw and the frame presented; a wait passes in real
 // time with frames drawn through it, as the program's main loop runs them.
@@ -150,45 +151,12 @@ private:
     commands::CBattleScreens& m_view;
 };
 
-// A battle of the demo world: the first owned country bordering another ruler's is attacked from there with
-// up to six generals. False when the world has no such pair.
+// A battle of the demo world at fast mode, attacked by up to six generals. False when the world has no such pair.
 bool PrepareDemoBattle(CRunningGame& game, const kvtools::DemoWorld& world, const CScenarioImage& image, uint32_t seed) {
-    if (UnpackIntoRunningGame(image, game, true) != EImageFault::None)
+    if (!bench_support::PrepareDemoBattle(game, world, image, seed, kTurnAttackers))
         return false;
-    std::memcpy(game.BattleFields(), world.battleFields.data(), COUNTRY_COUNT * sizeof(SBattleFieldData));
-    game.SeedRulesRandom(seed);
-    game.running = true;
     game.settings.fastMode = true;
-    for (uint8_t n = 0; n < COUNTRY_COUNT; ++n) {
-        SCountryData* home = game.Country(n);
-        if (home->owner == NO_INFLUENCE || home->governor == nullptr)
-            continue;
-        for (uint8_t m : home->neighbours) {
-            SCountryData* enemy = game.Country(m);
-            if (enemy == nullptr || enemy->owner == NO_INFLUENCE || enemy->owner == home->owner || enemy->governor == nullptr)
-                continue;
-            SBattleSetup& battle = game.battle;
-            battle = SBattleSetup{};
-            battle.country = home;
-            home->attacker = enemy->owner;
-            battle.sides[BATTLE_SIDE_DEFENDER] = {game.Influence(home->owner), home, nullptr, nullptr, 1};
-            battle.sides[BATTLE_SIDE_ATTACKER] = {game.Influence(enemy->owner), enemy, nullptr, nullptr, 1};
-            std::vector<SGeneralData*> going;
-            for (SGeneralData* g = enemy->governor; g != nullptr && going.size() < kTurnAttackers; g = g->next)
-                going.push_back(g);
-            for (SGeneralData* g : going) {
-                DetachGeneralFromCountry(game, enemy, g);
-                g->next = nullptr;
-                g->hexPosition = HEX_OFF_MAP;
-                g->soldiers = std::max<uint16_t>(g->soldiers, 1000);
-                AppendToSideList(game, battle.sides[BATTLE_SIDE_ATTACKER], g);
-            }
-            battle.supplies.gold[0] = battle.supplies.gold[1] = 500;
-            battle.supplies.rice[0] = battle.supplies.rice[1] = 60000;
-            return true;
-        }
-    }
-    return false;
+    return true;
 }
 
 void BM_ComputerSideTurnOnScreen(benchmark::State& state) {

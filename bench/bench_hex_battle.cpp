@@ -2,7 +2,7 @@
 // generals and both sides are fought by the computer from deployment to the outcome or the carry-over.
 // Reports battles per second, and path searches per second over a whole battle map with both sides on it;
 // prints the outcomes so that runs can be compared.
-#include "battle/BattleSides.h"
+#include "support/DemoBattle.h"
 #include "battle/CBattleStage.h"
 #include "battle/CHexBattleRules.h"
 #include "battle/HexBattleFlow.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kAttackingGenerals = 6;
+constexpr size_t kAttackingGenerals = 6;
 
 class CDemoBattle {
 public:
@@ -40,50 +40,10 @@ public:
     // A fresh game on the demo scenario with the battle set: the first owned country that borders a country
     // of another ruler is attacked from there. False when the world has no such pair.
     bool Prepare(CRunningGame& game, uint32_t seed) {
-        if (UnpackIntoRunningGame(*m_image, game, true) != EImageFault::None)
-            return false;
-        std::memcpy(game.BattleFields(), m_world.battleFields.data(), COUNTRY_COUNT * sizeof(SBattleFieldData));
-        game.SeedRulesRandom(seed);
-        game.running = true;
-        for (uint8_t n = 0; n < COUNTRY_COUNT; ++n) {
-            SCountryData* home = game.Country(n);
-            if (home->owner == NO_INFLUENCE || home->governor == nullptr)
-                continue;
-            for (uint8_t m : home->neighbours) {
-                SCountryData* enemy = game.Country(m);
-                if (enemy == nullptr || enemy->owner == NO_INFLUENCE || enemy->owner == home->owner || enemy->governor == nullptr)
-                    continue;
-                SetUpBattle(game, home, enemy);
-                return true;
-            }
-        }
-        return false;
+        return bench_support::PrepareDemoBattle(game, m_world, *m_image, seed, kAttackingGenerals);
     }
 
 private:
-    static void SetUpBattle(CRunningGame& game, SCountryData* home, SCountryData* enemy) {
-        SBattleSetup& battle = game.battle;
-        battle = SBattleSetup{};
-        battle.country = home;
-        home->attacker = enemy->owner;
-        battle.sides[BATTLE_SIDE_DEFENDER] = {game.Influence(home->owner), home, nullptr, nullptr, 1};
-        battle.sides[BATTLE_SIDE_ATTACKER] = {game.Influence(enemy->owner), enemy, nullptr, nullptr, 1};
-        std::vector<SGeneralData*> going;
-        for (SGeneralData* g = enemy->governor; g != nullptr && going.size() < kAttackingGenerals; g = g->next)
-            going.push_back(g);
-        for (SGeneralData* g : going) {
-            DetachGeneralFromCountry(game, enemy, g);
-            g->next = nullptr;
-            g->hexPosition = HEX_OFF_MAP;
-            if (g->soldiers < 1000)
-                g->soldiers = 1000;
-            AppendToSideList(game, battle.sides[BATTLE_SIDE_ATTACKER], g);
-        }
-        battle.supplies.gold[0] = battle.supplies.gold[1] = 500;
-        battle.supplies.rice[0] = battle.supplies.rice[1] = 60000;
-        battle.supplies.wind = HEX_CALM;
-    }
-
     kvtools::DemoWorld m_world;
     std::unique_ptr<CScenarioImage> m_image = std::make_unique<CScenarioImage>();
 };

@@ -262,14 +262,8 @@ TEST(DomesticMonth, TheRulerGivesCharityConscriptsAndWaitsToTheNextMonth) {
                 }
                 break;
             case TO_TITLE:
-                switch (program_user::StepBackToTitle(screens, id, program.shellScreens.titles.load())) {
-                case program_user::EBackToTitle::ExitClicked: stage.store(EXIT); break;
-                case program_user::EBackToTitle::Nothing:
-                    if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y))
-                        PushClick(id, x, y);
-                    break;
-                case program_user::EBackToTitle::Clicked: break;
-                }
+                if (program_user::StepLeaveToTitle(screens, id, program.shellScreens.titles.load(), pacer))
+                    stage.store(EXIT);
                 break;
             case EXIT:
                 program_user::StepExitFromTitle(screens, id);

@@ -83,8 +83,8 @@ public:
     std::atomic<uint32_t> windowId{0};
 };
 
-// A left click at (x, y) of the window, the pointer moved there first.
-inline void PushClick(uint32_t windowId, int32_t x, int32_t y) {
+// A click (left unless told) at (x, y) of the window, the pointer moved there first.
+inline void PushClick(uint32_t windowId, int32_t x, int32_t y, uint8_t mouseButton = SDL_BUTTON_LEFT) {
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.windowID = windowId;
@@ -95,7 +95,7 @@ inline void PushClick(uint32_t windowId, int32_t x, int32_t y) {
         SDL_Event button{};
         button.type = type;
         button.button.windowID = windowId;
-        button.button.button = SDL_BUTTON_LEFT;
+        button.button.button = mouseButton;
         button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
         button.button.x = x;
         button.button.y = y;
@@ -391,6 +391,21 @@ inline EBackToTitle StepBackToTitle(CScreenManager& screens, uint32_t windowId, 
         return EBackToTitle::ExitClicked;
     }
     return EBackToTitle::Nothing;
+}
+
+// The whole way back, one step a look: as StepBackToTitle, and while nothing of that shows, the command menu's
+// misc button (paced: a second click would close the menu the first opened). True once Exit was clicked.
+inline bool StepLeaveToTitle(CScreenManager& screens, uint32_t windowId, int titles, SClickPacer& pacer) {
+    switch (StepBackToTitle(screens, windowId, titles)) {
+    case EBackToTitle::ExitClicked: return true;
+    case EBackToTitle::Clicked: return false;
+    case EBackToTitle::Nothing: break;
+    }
+    int32_t x = 0;
+    int32_t y = 0;
+    if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y) && pacer.Ready())
+        PushClick(windowId, x, y);
+    return false;
 }
 
 // One step of quitting from the title: yes to the quit question, a click away from anything over the title,

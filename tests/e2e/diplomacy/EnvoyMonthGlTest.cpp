@@ -113,14 +113,8 @@ TEST(EnvoyMonth, TheRulerSendsAnAllianceEnvoyWhoRidesAndReports) {
                 }
                 break;
             case TO_TITLE:
-                switch (program_user::StepBackToTitle(screens, id, program.shellScreens.titles.load())) {
-                case program_user::EBackToTitle::ExitClicked: stage.store(EXIT); break;
-                case program_user::EBackToTitle::Nothing:
-                    if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y))
-                        click(id, x, y);
-                    break;
-                case program_user::EBackToTitle::Clicked: break;
-                }
+                if (program_user::StepLeaveToTitle(screens, id, program.shellScreens.titles.load(), pacer))
+                    stage.store(EXIT);
                 break;
             case EXIT: program_user::StepExitFromTitle(screens, id); break;
             default: break;

@@ -82,35 +82,21 @@ inline int BattleHexDistance(uint8_t a, uint8_t b) {
 }
 
 // A right click at (x, y) of the window: on the battle map it takes back a wait for a hex.
-inline void PushRightClickAt(uint32_t windowId, int32_t x, int32_t y) {
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.windowID = windowId;
-    motion.motion.x = x;
-    motion.motion.y = y;
-    SDL_PushEvent(&motion);
-    for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event button{};
-        button.type = type;
-        button.button.windowID = windowId;
-        button.button.button = SDL_BUTTON_RIGHT;
-        button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        button.button.x = x;
-        button.button.y = y;
-        SDL_PushEvent(&button);
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    }
-}
+inline void PushRightClickAt(uint32_t windowId, int32_t x, int32_t y) { PushClick(windowId, x, y, SDL_BUTTON_RIGHT); }
 
 // The keypad's number brought to `target` by its own buttons, one press a look: the next digit, Clear after a
 // wrong one, then OK. A press is taken as seen once the number shown changed (or after `patience` looks), so
-// that a loaded machine does not get a digit twice. True once OK was pressed.
+// that a loaded machine does not get a digit twice. The keypad is first given a few looks to take input: a
+// keypad that opens at its maximum would otherwise get its OK in the frame it shows. True once OK was pressed.
 struct SKeypadUser {
     std::string shownAtPress = "-";
     int waited = 0;
     int patience = 20;
+    int firstLooks = 0;
 
     bool Step(CScreenManager& screens, uint32_t id, const std::string& target) {
+        if (!Shown(screens, LAYOUT_NUMKEYBOARD) || ++firstLooks < 5)
+            return false;
         std::string shown = PaneText(screens, LAYOUT_NUMKEYBOARD, "COUNT_TXT");
         if (shown == "0")
             shown.clear();

@@ -88,7 +88,8 @@ TEST(WarMonth, TheRulerDeclaresWarFightsOnTheMapSeesTheResultAndTheMonthGoesOn) 
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(600);
         program_user::SNewGameWalk newGame;
         program_user::SClickPacer pacer;
-        program_user::SKeypadUser keypad;
+        program_user::SKeypadUser goldKeypad;
+        program_user::SKeypadUser riceKeypad;
         std::string goldMaximum;
         int rowsTicked = 0;
         int listLooks = 0;
@@ -204,20 +205,23 @@ TEST(WarMonth, TheRulerDeclaresWarFightsOnTheMapSeesTheResultAndTheMonthGoesOn) 
                     break;
                 if (goldMaximum.empty())
                     goldMaximum = PaneText(screens, LAYOUT_NUMKEYBOARD, "BTN_MAX_TXT");
-                if (keypad.Step(screens, id, "100")) {
-                    keypad = {};
+                if (goldKeypad.Step(screens, id, "100"))
                     stage.store(RICE);
-                }
                 break;
-            case RICE: {
+            case RICE:
+            case GO: {
                 // The rice page's keypad, told from the gold page's by its maximum: all the rice the state has.
+                // An OK that a loaded machine lost (the keypad still shows a while after it) is pressed again.
                 const std::string maximum = PaneText(screens, LAYOUT_NUMKEYBOARD, "BTN_MAX_TXT");
-                if (Shown(screens, LAYOUT_NUMKEYBOARD) && !maximum.empty() && maximum != goldMaximum &&
-                    keypad.Step(screens, id, maximum))
-                    stage.store(GO);
-                break;
-            }
-            case GO:
+                if (Shown(screens, LAYOUT_NUMKEYBOARD) && !maximum.empty()) {
+                    if (maximum == goldMaximum)
+                        goldKeypad.Step(screens, id, "100");
+                    else if (riceKeypad.Step(screens, id, maximum))
+                        stage.store(GO);
+                    break;
+                }
+                if (stage.load() == RICE)
+                    break;
                 if (program_user::QuestionShows(screens, kGoToBattleLine) &&
                     PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y) && pacer.Ready()) {
                     if (!askedToGo) {
@@ -231,6 +235,7 @@ TEST(WarMonth, TheRulerDeclaresWarFightsOnTheMapSeesTheResultAndTheMonthGoesOn) 
                     PushClick(id, x, y);
                 }
                 break;
+            }
             case AFTER:
                 // Back in Corveth's turn after the war: the turn goes on, and the ruler waits.
                 // Before the Wait, a question the war's end brings (a computer's attack on the human asking
@@ -269,14 +274,8 @@ TEST(WarMonth, TheRulerDeclaresWarFightsOnTheMapSeesTheResultAndTheMonthGoesOn) 
                 }
                 break;
             case TO_TITLE:
-                switch (program_user::StepBackToTitle(screens, id, program.shellScreens.titles.load())) {
-                case program_user::EBackToTitle::ExitClicked: stage.store(EXIT); break;
-                case program_user::EBackToTitle::Nothing:
-                    if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y))
-                        click(id, x, y);
-                    break;
-                case program_user::EBackToTitle::Clicked: break;
-                }
+                if (program_user::StepLeaveToTitle(screens, id, program.shellScreens.titles.load(), pacer))
+                    stage.store(EXIT);
                 break;
             case EXIT: program_user::StepExitFromTitle(screens, id); break;
             default: break;
