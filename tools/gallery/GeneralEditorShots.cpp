@@ -5,8 +5,6 @@
 #include "app/util/Random.h"
 #include "commands/keypad/CDlgNumKeyboard.h"
 #include "data/CEditWorkingData.h"
-#include "data/CFaceCatalog.h"
-#include "data/FacePictures.h"
 #include "data/GameTables.h"
 #include "data/ScenarioCopy.h"
 #include "data/ScenarioEditing.h"
@@ -21,14 +19,6 @@
 namespace gallery {
 
 namespace general_shots {
-
-void LoadFacesOnce(CGalleryStage& stage) {
-    stage.Screens().SetFacePictureReader([](uint16_t face, uint8_t* pixels) { return ReadFacePicture(face, pixels); });
-    CFaceCatalog& catalog = GetFaceCatalog();
-    const SFaceCatalogEntry* first = catalog.GetEntry(0);
-    if (first == nullptr || first->picture < 0)
-        LoadFaceCatalog(catalog);
-}
 
 // A small scenario: a ruler in country 0 and the edited officer beside him.
 void FillScenario() {
@@ -79,7 +69,6 @@ std::vector<SGalleryEntry> GeneralEditorEntries() {
     return {
         {"editor_general_editor_registered",
          [](CGalleryStage& s) {
-             LoadFacesOnce(s);
              SFaceListFilter filter;
              CDlgEditBushou editor(GENERAL_EDIT_REGISTERED, &s.Screens(), nullptr, filter);
              InitRegisteredGeneral(*editor.GetGeneral(), GetMainRandom15());
@@ -90,7 +79,6 @@ std::vector<SGalleryEntry> GeneralEditorEntries() {
          }},
         {"editor_general_editor_scenario",
          [](CGalleryStage& s) {
-             LoadFacesOnce(s);
              FillScenario();
              SFaceListFilter filter;
              CDlgEditBushou editor(GENERAL_EDIT_SCENARIO, &s.Screens(), nullptr, filter);
@@ -100,7 +88,6 @@ std::vector<SGalleryEntry> GeneralEditorEntries() {
          }},
         {"editor_general_editor_keypad",
          [](CGalleryStage& s) {
-             LoadFacesOnce(s);
              FillScenario();
              SFaceListFilter filter;
              CDlgEditBushou editor(GENERAL_EDIT_SCENARIO, &s.Screens(), nullptr, filter);
@@ -119,7 +106,6 @@ std::vector<SGalleryEntry> GeneralEditorEntries() {
          }},
         {"editor_face_list",
          [](CGalleryStage& s) {
-             LoadFacesOnce(s);
              SFaceListFilter filter;
              CDlgEditFaceList list(CDlgEditFaceList::MODE_SELECTION, filter, &s.Screens());
              s.ShootModal(list, "editor_face_list", LAYOUT_EDIT_FACE_ENTRY);

@@ -5,8 +5,6 @@
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "commands/kit/CommandText.h"
-#include "data/CFaceCatalog.h"
-#include "data/FacePictures.h"
 #include "game/CRunningGame.h"
 #include "orvik_plume/CMessengerNotifyMessageDialog.h"
 #include "support/UiDriver.h"
@@ -23,11 +21,6 @@ void ShootReport(CGalleryStage& s, const char* name, const std::string& text) {
     CGalleryWorld world(s);
     if (!world.Ready())
         return;
-    s.Screens().SetFacePictureReader([](uint16_t face, uint8_t* pixels) { return ReadFacePicture(face, pixels); });
-    CFaceCatalog& catalog = GetFaceCatalog();
-    const SFaceCatalogEntry* first = catalog.GetEntry(0);
-    if (first == nullptr || first->picture < 0)
-        LoadFaceCatalog(catalog);
     SGeneralData* envoy = world.game.Country(0)->governor;
     while (envoy->next != nullptr)
         envoy = envoy->next;

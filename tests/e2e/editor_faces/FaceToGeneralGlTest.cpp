@@ -11,6 +11,7 @@
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "platform/dialog/PortalFileDialog.h"
+#include "support/FakeFilePortal.h"
 #include "support/PrivateMessageBus.h"
 #include "support/TempFolder.h"
 #include "tools/lib/PictureFileWriter.h"
@@ -47,106 +48,7 @@ using program_user::RunProgramWithin;
 using program_user::SClickPacer;
 using program_user::Shown;
 
-// The desktop portal's file chooser: every OpenFile is answered with the one picture's URI.
-class FacePicturePortal {
-public:
-    FacePicturePortal(const std::string& address, std::string uri) : m_uri(std::move(uri)) {
-        DBusError error;
-        dbus_error_init(&error);
-        m_bus = dbus_connection_open_private(address.c_str(), &error);
-        if (m_bus == nullptr || !dbus_bus_register(m_bus, &error) ||
-            dbus_bus_request_name(m_bus, "org.freedesktop.portal.Desktop", DBUS_NAME_FLAG_DO_NOT_QUEUE, &error) !=
-                DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER) {
-            dbus_error_free(&error);
-            return;
-        }
-        ready = true;
-        m_thread = std::thread([this] { Serve(); });
-    }
-    ~FacePicturePortal() {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        if (m_bus != nullptr) {
-            dbus_connection_close(m_bus);
-            dbus_connection_unref(m_bus);
-        }
-    }
-    bool ready = false;
-    std::atomic<int> asked{0};
-
-private:
-    static std::string HandleToken(DBusMessage* message) {
-        DBusMessageIter args;
-        dbus_message_iter_init(message, &args);
-        dbus_message_iter_next(&args);  // the parent window
-        dbus_message_iter_next(&args);  // the title
-        DBusMessageIter options;
-        dbus_message_iter_recurse(&args, &options);
-        for (; dbus_message_iter_get_arg_type(&options) == DBUS_TYPE_DICT_ENTRY; dbus_message_iter_next(&options)) {
-            DBusMessageIter entry;
-            DBusMessageIter value;
-            dbus_message_iter_recurse(&options, &entry);
-            const char* key = nullptr;
-            dbus_message_iter_get_basic(&entry, &key);
-            dbus_message_iter_next(&entry);
-            dbus_message_iter_recurse(&entry, &value);
-            if (std::string(key) == "handle_token" && dbus_message_iter_get_arg_type(&value) == DBUS_TYPE_STRING) {
-                const char* text = nullptr;
-                dbus_message_iter_get_basic(&value, &text);
-                return text;
-            }
-        }
-        return {};
-    }
-    void Answer(DBusMessage* message) {
-        ++asked;
-        std::string sender = dbus_message_get_sender(message) + 1;
-        for (char& c : sender)
-            if (c == '.')
-                c = '_';
-        const std::string path = "/org/freedesktop/portal/desktop/request/" + sender + "/" + HandleToken(message);
-        DBusMessage* reply = dbus_message_new_method_return(message);
-        const char* handle = path.c_str();
-        dbus_message_append_args(reply, DBUS_TYPE_OBJECT_PATH, &handle, DBUS_TYPE_INVALID);
-        dbus_connection_send(m_bus, reply, nullptr);
-        dbus_message_unref(reply);
-        DBusMessage* response = dbus_message_new_signal(path.c_str(), "org.freedesktop.portal.Request", "Response");
-        DBusMessageIter args, results, entry, variant, uris;
-        const dbus_uint32_t chosen = 0;
-        dbus_message_iter_init_append(response, &args);
-        dbus_message_iter_append_basic(&args, DBUS_TYPE_UINT32, &chosen);
-        dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "{sv}", &results);
-        dbus_message_iter_open_container(&results, DBUS_TYPE_DICT_ENTRY, nullptr, &entry);
-        const char* key = "uris";
-        dbus_message_iter_append_basic(&entry, DBUS_TYPE_STRING, &key);
-        dbus_message_iter_open_container(&entry, DBUS_TYPE_VARIANT, "as", &variant);
-        dbus_message_iter_open_container(&variant, DBUS_TYPE_ARRAY, "s", &uris);
-        const char* text = m_uri.c_str();
-        dbus_message_iter_append_basic(&uris, DBUS_TYPE_STRING, &text);
-        dbus_message_iter_close_container(&variant, &uris);
-        dbus_message_iter_close_container(&entry, &variant);
-        dbus_message_iter_close_container(&results, &entry);
-        dbus_message_iter_close_container(&args, &results);
-        dbus_connection_send(m_bus, response, nullptr);
-        dbus_connection_flush(m_bus);
-        dbus_message_unref(response);
-    }
-    void Serve() {
-        while (!m_stop && dbus_connection_read_write(m_bus, 20)) {
-            while (DBusMessage* message = dbus_connection_pop_message(m_bus)) {
-                if (dbus_message_is_method_call(message, "org.freedesktop.portal.FileChooser", "OpenFile"))
-                    Answer(message);
-                dbus_message_unref(message);
-            }
-        }
-    }
-
-    std::string m_uri;
-    DBusConnection* m_bus = nullptr;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
-};
+using test_support::FakePortal;
 
 struct SFaceRunSeen {
     int exitCode = -1;
@@ -170,7 +72,7 @@ TEST(ProgramFaceToGeneral, AFaceCutOutOfAChosenPictureIsOfferedForANewGeneral) {
     const std::filesystem::path picturePath = busFolder.Path() / "my face.bmp";
     std::ofstream(picturePath, std::ios::binary)
         .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
-    FacePicturePortal portal(bus.Address(), "file://" + busFolder.Path().string() + "/my%20face.bmp");
+    FakePortal portal(bus.Address(), {0, {"file://" + busFolder.Path().string() + "/my%20face.bmp"}});
     ASSERT_TRUE(portal.ready);
 
     GetRegisteredGeneralStore().ResetGenerals();
@@ -282,7 +184,7 @@ TEST(ProgramFaceToGeneral, AFaceCutOutOfAChosenPictureIsOfferedForANewGeneral) {
 
     EXPECT_EQ(seen.exitCode, 0);
     EXPECT_TRUE(seen.finished);
-    EXPECT_GE(portal.asked.load(), 1) << "the picture came through the portal";
+    EXPECT_GE(portal.Calls().size(), 1u) << "the picture came through the portal";
     ASSERT_TRUE(seen.faceStored);
     ASSERT_TRUE(seen.userFaceOffered) << "the general's face list offers the new face";
     ASSERT_TRUE(seen.generalDecided);
