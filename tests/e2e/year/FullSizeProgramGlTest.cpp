@@ -156,7 +156,9 @@ TEST(FullSizeProgram, TheProgramPlaysTwoMonthsOfTheFullSizeWorldAndSavesIt) {
     EXPECT_EQ(monthsPassed.load(), kMonthsWaited);
     ASSERT_NE(savedDigest, 0u);
 
-    // The slot read back by the file jobs into another game is the game that was saved.
+    // The slot read back by the file jobs into another game is the game that was saved (the program let go
+    // of its strings, which name the save folders, when it ended).
+    ASSERT_TRUE(LoadAppStrings());
     CRunningGame loaded;
     program_user::DigestSaveSide side(loaded);
     SOptionData options{};
@@ -169,7 +171,15 @@ TEST(FullSizeProgram, TheProgramPlaysTwoMonthsOfTheFullSizeWorldAndSavesIt) {
     ASSERT_TRUE(jobs.Start(FILE_JOB_READ_SAVE, SAVE_DATA_GAME_SLOT));
     while (jobs.IsBusy())
         std::this_thread::yield();
-    ASSERT_TRUE(jobs.GetResult());
+    ASSERT_TRUE(jobs.GetResult()) << "file found " << worker.GetReadFileFound() << ", fault "
+                                  << static_cast<int>(worker.GetFault()) << [&] {
+                                         std::string names = "; the play folder holds:";
+                                         std::error_code error;
+                                         const auto folder = CSaveLoadWorker::GetKindFolder(SAVE_DATA_GAME_SLOT);
+                                         for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+                                             names += " " + entry.path().filename().string();
+                                         return names + " (" + folder.string() + ")";
+                                     }();
     EXPECT_EQ(side.taken.load(), savedDigest);
 }
 

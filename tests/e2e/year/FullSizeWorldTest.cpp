@@ -18,6 +18,8 @@
 #include "game/TurnMachine.h"
 #include "tools/lib/DemoWorld.h"
 #include "tools/lib/FullSizeWorld.h"
+#include "e2e/year/YearWalks.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -124,6 +127,30 @@ TEST(FullSizeWorld, TheEditorsChecksAcceptItAndAUserScenarioSaveBringsItBackEqua
         ASSERT_NE(g, nullptr);
         EXPECT_TRUE(CGeneralValidator(g).CheckAll()) << "general " << n << " " << g->name;
     }
+}
+
+TEST(FullSizeWorld, WrittenAsAUserScenarioItIsListedForANewGame) {
+    test_support::ScopedUserHome home;
+    const SFullSize full = BuildFullSize(kSeed);
+    ASSERT_TRUE(year_walks::WriteUserScenario("FullSize.dat", *full.image, full.world.battleFields));
+    SOptionData options{};
+    CRegisteredGeneralStore store;
+    CSaveDataManager manager{options, store};
+    CSaveLoadWorker worker{manager};
+    CFileJobManager jobs{manager, worker, 99};
+    // The user files alone (the built-in entries come from the archive, which this test does not open).
+    std::vector<SScenarioListEntry> list;
+    uint32_t count = 0;
+    manager.SetScenarioListBuffer(&list);
+    manager.SetScenarioListCount(&count);
+    ASSERT_TRUE(jobs.Start(FILE_JOB_LIST_SCENARIOS, SAVE_DATA_USER_SCENARIO));
+    while (jobs.IsBusy())
+        std::this_thread::yield();
+    ASSERT_TRUE(jobs.GetResult());
+    bool listed = false;
+    for (const SScenarioListEntry& entry : list)
+        listed = listed || std::string(entry.name).starts_with("Full-Size World");
+    EXPECT_TRUE(listed) << "entries: " << list.size();
 }
 
 TEST(FullSizeWorld, AGameOfSeveralMonthsComesBackEqualThroughAGameSlot) {

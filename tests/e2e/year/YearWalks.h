@@ -13,12 +13,22 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace year_walks {
+
+// Partial: the year played through the screens (a scripted human ruler on the demo world giving domestic,
+// personnel, diplomacy and war commands each month, saving in the sixth month, and the saved run loaded again
+// to finish the year with the same game digest as an uninterrupted run) is not built. Its digest cannot agree
+// as the saves stand: the game-state image carries neither the rules' generators (CRunningGame::rulesRandom
+// and lcg) nor the shuffled direction orders (lists.directionOrder, envoyDirections), so a loaded game draws
+// other numbers than the game that went on after its save. The walks below (a scenario row by its name, a
+// save into a chosen slot) are what it would start from.
 
 using program_user::PaneCentre;
 using program_user::PaneText;
@@ -48,7 +58,8 @@ inline bool WriteUserScenario(const std::string& fileName, const CScenarioImage&
 }
 
 // One step of a new game from the title on the scenario whose list row shows `name` (its first words), with
-// the ruler list's first ruler: on the scenario list the row is found by its name and chosen, then OK; the
+// the ruler list's first ruler: on the scenario list the row is found by its name (on the user scenarios' tab
+// when the built-in ones do not show it) and chosen, then OK; the
 // other pages go as program_user::StepNewGame takes them. False when none of the new game's screens shows.
 struct SScenarioRowWalk {
     program_user::SNewGameWalk rest;
@@ -75,12 +86,17 @@ inline bool StepNewGameOn(CScreenManager& screens, uint32_t windowId, const std:
         char pane[32];
         std::snprintf(pane, sizeof(pane), "NLIST_ROW_%02d_CELLS", row);
         const std::string shown = PaneText(screens, LAYOUT_SCENARIO_SELECT, (std::string(pane) + "_2").c_str());
+        if (std::getenv("KV_E2E_TRACE") != nullptr)
+            std::fprintf(stderr, "scenario row %d: '%s'\n", row, shown.c_str());
         if (shown.compare(0, name.size(), name) == 0 && PaneCentre(screens, LAYOUT_SCENARIO_SELECT, pane, &x, &y)) {
             PushClick(windowId, x, y);
             walk.rowClicked = true;
-            break;
+            return true;
         }
     }
+    // Not on this tab: the user scenarios' tab.
+    if (PaneCentre(screens, LAYOUT_SCENARIO_SELECT, "TAB_00", &x, &y))
+        PushClick(windowId, x, y);
     return true;
 }
 
@@ -136,6 +152,9 @@ struct SSlotSaveWalk {
     }
     // Saved once the row shows the comment and the comment entry is gone.
     bool Saved(CScreenManager& screens) const {
+        if (std::getenv("KV_E2E_TRACE") != nullptr && step == 4)
+            std::fprintf(stderr, "save row '%s' '%s', comment '%s'\n", RowSlot(screens).c_str(),
+                         PaneText(screens, LAYOUT_SAVE_LOAD, (RowPane() + "_CELLS_1").c_str()).c_str(), comment.c_str());
         return step == 4 && !Shown(screens, LAYOUT_SAVE_LOAD_COMMENT) && Shown(screens, LAYOUT_SAVE_LOAD) &&
                !comment.empty() && RowSlot(screens) == std::to_string(slot) &&
                PaneText(screens, LAYOUT_SAVE_LOAD, (RowPane() + "_CELLS_1").c_str()) == comment;
