@@ -1,13 +1,15 @@
 // Real months of an all-computer campaign on the demo world, headless, with wars fought by battles without
 // the map and settled. Reports months per second and the slowest month (each month's fastest of five runs
-// of the same game), and prints the time of one hundred years last (goals: a month under 1 ms, one hundred
-// years under 2 s).
+// of the same game), and prints the time of one hundred years (goals: a month under 1 ms, one hundred
+// years under 2 s), then the same hundred years on the full-size world (41 rulers, 999 generals, 100 items;
+// goal under 0.5 s).
 #include "battle/CBattleStage.h"
 #include "data/CScenarioImage.h"
 #include "game/CHeadlessGameFlow.h"
 #include "game/GameImages.h"
 #include "game/TurnMachine.h"
 #include "tools/lib/DemoWorld.h"
+#include "tools/lib/FullSizeWorld.h"
 #include "tools/lib/ReadWholeFile.h"
 
 #include <benchmark/benchmark.h>
@@ -29,18 +31,28 @@ struct SDemo {
     std::unique_ptr<CScenarioImage> image = std::make_unique<CScenarioImage>();
 };
 
+SDemo MakeWorld(const std::string& description) {
+    SDemo d;
+    d.world = kvtools::ParseDemoWorld(description);
+    const std::vector<uint8_t> bytes = kvtools::BuildDemoScenario(d.world);
+    std::memcpy(d.image->bytes, bytes.data(), std::min<size_t>(bytes.size(), CScenarioImage::SIZE));
+    return d;
+}
+
 const SDemo& Demo() {
     static const SDemo demo = [] {
-        SDemo d;
         std::vector<uint8_t> text;
         if (!kvtools::ReadWholeFile(std::string(KV_SOURCE_DIR) + "/assets/world.txt", text))
             std::abort();
-        d.world = kvtools::ParseDemoWorld(std::string(text.begin(), text.end()));
-        const std::vector<uint8_t> bytes = kvtools::BuildDemoScenario(d.world);
-        std::memcpy(d.image->bytes, bytes.data(), std::min<size_t>(bytes.size(), CScenarioImage::SIZE));
-        return d;
+        return MakeWorld(std::string(text.begin(), text.end()));
     }();
     return demo;
+}
+
+// The world at the records' limits, from a fixed seed.
+const SDemo& FullSize() {
+    static const SDemo full = MakeWorld(kvtools::WriteFullSizeWorld(65));
+    return full;
 }
 
 struct SRun {
@@ -52,16 +64,16 @@ struct SRun {
 
 // A new all-computer game played for up to the given months (the time limit is moved out of the way; the
 // game may still end by unification, after which a new one starts).
-SRun PlayMonths(uint32_t seed, int months) {
+SRun PlayMonths(uint32_t seed, int months, const SDemo& world = Demo()) {
     SRun run;
     while (run.months < months) {
         CRunningGame game;
         CBattleStage battles;
         CHeadlessGameFlow flow;
         game.SetPorts({.flow = &flow, .battles = &battles});
-        if (UnpackIntoRunningGame(*Demo().image, game, true) != EImageFault::None)
+        if (UnpackIntoRunningGame(*world.image, game, true) != EImageFault::None)
             std::abort();
-        std::memcpy(game.BattleFields(), Demo().world.battleFields.data(), COUNTRY_COUNT * sizeof(SBattleFieldData));
+        std::memcpy(game.BattleFields(), world.world.battleFields.data(), COUNTRY_COUNT * sizeof(SBattleFieldData));
         BuildPendingGeneralList(game);
         // Computer battles are fought without the map (the demo image has them watched on the hex map).
         game.options.options =
@@ -129,5 +141,10 @@ int main(int argc, char** argv) {
                 slowest != monthCost.end() ? *slowest * 1000.0 : 0.0,
                 slowest != monthCost.end() ? static_cast<int>(slowest - monthCost.begin()) : -1);
     std::printf("one hundred years: %.3f\n", hundred.seconds);
+    // The full-size world: the fastest of three runs of the same seeded hundred years.
+    double fullSize = PlayMonths(1214, 1200, FullSize()).seconds;
+    for (int i = 1; i < 3; ++i)
+        fullSize = std::min(fullSize, PlayMonths(1214, 1200, FullSize()).seconds);
+    std::printf("one hundred years, full-size world: %.3f\n", fullSize);
     return 0;
 }

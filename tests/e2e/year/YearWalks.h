@@ -1,0 +1,164 @@
+#pragma once
+// What the whole-program tests of long plays share: a user scenario file put in the user's scenario folder
+// before the program starts, a new game on a scenario row found by its name, and a save into a slot through
+// the misc menu.
+#include "app/util/AppStrings.h"
+#include "data/CFileJobManager.h"
+#include "data/CRegisteredGeneralStore.h"
+#include "data/CSaveDataManager.h"
+#include "data/CSaveLoadWorker.h"
+#include "data/SOptionData.h"
+#include "e2e/ProgramUser.h"
+#include "e2e/SaveLoadProgram.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace year_walks {
+
+// Partial: the year played through the screens (a scripted human ruler on the demo world giving domestic,
+// personnel, diplomacy and war commands each month, saving in the sixth month, and the saved run loaded again
+// to finish the year with the same game digest as an uninterrupted run) is not built. Its digest cannot agree
+// as the saves stand: the game-state image carries neither the rules' generators (CRunningGame::rulesRandom
+// and lcg) nor the shuffled direction orders (lists.directionOrder, envoyDirections), so a loaded game draws
+// other numbers than the game that went on after its save. The walks below (a scenario row by its name, a
+// save into a chosen slot) are what it would start from.
+
+using program_user::PaneCentre;
+using program_user::PaneText;
+using program_user::PushClick;
+using program_user::Shown;
+
+// Writes a user scenario file named `fileName` (image and battlefields) into the user's scenario folder,
+// through the save-data manager's own file job, as the editor would. False when it could not be written.
+inline bool WriteUserScenario(const std::string& fileName, const CScenarioImage& image,
+                              const std::vector<SBattleFieldData>& battleFields) {
+    if (!LoadAppStrings())
+        return false;
+    SOptionData options{};
+    CRegisteredGeneralStore store;
+    CSaveDataManager manager{options, store};
+    CSaveLoadWorker worker{manager};
+    CFileJobManager jobs{manager, worker, 99};
+    manager.ScenarioData().image = image;
+    std::memcpy(manager.ScenarioData().battleFields, battleFields.data(),
+                std::min(sizeof(manager.ScenarioData().battleFields), battleFields.size() * sizeof(SBattleFieldData)));
+    manager.SetFileName(fileName);
+    if (!jobs.Start(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_USER_SCENARIO))
+        return false;
+    while (jobs.IsBusy())
+        std::this_thread::yield();
+    return jobs.GetResult();
+}
+
+// One step of a new game from the title on the scenario whose list row shows `name` (its first words), with
+// the ruler list's first ruler: on the scenario list the row is found by its name (on the user scenarios' tab
+// when the built-in ones do not show it) and chosen, then OK; the
+// other pages go as program_user::StepNewGame takes them. False when none of the new game's screens shows.
+struct SScenarioRowWalk {
+    program_user::SNewGameWalk rest;
+    program_user::SClickPacer clicks;
+    bool rowClicked = false;
+};
+inline bool StepNewGameOn(CScreenManager& screens, uint32_t windowId, const std::string& name, SScenarioRowWalk& walk) {
+    if (Shown(screens, LAYOUT_SCENARIO_CONFIRM) || Shown(screens, LAYOUT_SCENARIO_KUNSYU) ||
+        !Shown(screens, LAYOUT_SCENARIO_SELECT))
+        return program_user::StepNewGame(screens, windowId, walk.rest);
+    // The row and OK by turns, each given time to take effect; OK after the row long enough for the ruler
+    // list to take the screen.
+    if (!walk.clicks.Ready(std::chrono::milliseconds(walk.rowClicked ? 800 : 3000)))
+        return true;
+    int32_t x = 0;
+    int32_t y = 0;
+    if (walk.rowClicked) {
+        if (PaneCentre(screens, LAYOUT_SCENARIO_SELECT, "BTN_OK", &x, &y))
+            PushClick(windowId, x, y);
+        walk.rowClicked = false;
+        return true;
+    }
+    for (int row = 0; row < 8; ++row) {
+        char pane[32];
+        std::snprintf(pane, sizeof(pane), "NLIST_ROW_%02d_CELLS", row);
+        const std::string shown = PaneText(screens, LAYOUT_SCENARIO_SELECT, (std::string(pane) + "_2").c_str());
+        if (std::getenv("KV_E2E_TRACE") != nullptr)
+            std::fprintf(stderr, "scenario row %d: '%s'\n", row, shown.c_str());
+        if (shown.compare(0, name.size(), name) == 0 && PaneCentre(screens, LAYOUT_SCENARIO_SELECT, pane, &x, &y)) {
+            PushClick(windowId, x, y);
+            walk.rowClicked = true;
+            return true;
+        }
+    }
+    // Not on this tab: the user scenarios' tab.
+    if (PaneCentre(screens, LAYOUT_SCENARIO_SELECT, "TAB_00", &x, &y))
+        PushClick(windowId, x, y);
+    return true;
+}
+
+// One save through the misc menu into slot `slot` (0..7, a row of the save list's first page): Save, the
+// slot's row, the comment entry as it opens (the running scenario's name), Decide. `step` is 4 once Decide
+// was clicked. Each click is given time to take effect before the next.
+struct SSlotSaveWalk {
+    int slot = 5;
+    int step = 0;
+    std::string comment;  // what the comment entry showed when Decide was clicked
+    program_user::SClickPacer clicks;
+
+    std::string RowPane() const {
+        char pane[32];
+        std::snprintf(pane, sizeof(pane), "NLIST_ROW_%02d", slot - 1);
+        return pane;
+    }
+    // The slot number the row shows (empty before the list is filled).
+    std::string RowSlot(CScreenManager& screens) const {
+        std::string number = PaneText(screens, LAYOUT_SAVE_LOAD, (RowPane() + "_CELLS_0").c_str());
+        number.erase(0, std::min(number.size(), number.find_first_not_of(' ')));
+        return number;
+    }
+    bool Step(CScreenManager& screens, uint32_t id) {
+        int32_t x = 0;
+        int32_t y = 0;
+        if (PaneCentre(screens, LAYOUT_SAVE_LOAD_COMMENT, "BTN_DECIDE", &x, &y)) {
+            if (!clicks.Ready())
+                return true;
+            comment = PaneText(screens, LAYOUT_SAVE_LOAD_COMMENT, "ED_COMMENT_TXT");
+            PushClick(id, x, y);
+            step = 4;
+            return true;
+        }
+        const auto click = [&] {
+            if (clicks.Ready())
+                PushClick(id, x, y);
+            return true;
+        };
+        if (step == 0 && Shown(screens, LAYOUT_SAVE_LOAD)) {
+            // A list sorted by a stray click on a header is closed and opened again (it opens in slot order).
+            const std::string shown = RowSlot(screens);
+            if (shown == std::to_string(slot) ? PaneCentre(screens, LAYOUT_SAVE_LOAD, RowPane().c_str(), &x, &y)
+                                              : !shown.empty() && PaneCentre(screens, LAYOUT_SAVE_LOAD, "BTN_CANCEL", &x, &y))
+                click();
+            return true;
+        }
+        if (step == 0 && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_SAVE", &x, &y))
+            return click();
+        if (step == 0 && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y))
+            return click();
+        return false;
+    }
+    // Saved once the row shows the comment and the comment entry is gone.
+    bool Saved(CScreenManager& screens) const {
+        if (std::getenv("KV_E2E_TRACE") != nullptr && step == 4)
+            std::fprintf(stderr, "save row '%s' '%s', comment '%s'\n", RowSlot(screens).c_str(),
+                         PaneText(screens, LAYOUT_SAVE_LOAD, (RowPane() + "_CELLS_1").c_str()).c_str(), comment.c_str());
+        return step == 4 && !Shown(screens, LAYOUT_SAVE_LOAD_COMMENT) && Shown(screens, LAYOUT_SAVE_LOAD) &&
+               !comment.empty() && RowSlot(screens) == std::to_string(slot) &&
+               PaneText(screens, LAYOUT_SAVE_LOAD, (RowPane() + "_CELLS_1").c_str()) == comment;
+    }
+};
+
+}  // namespace year_walks
