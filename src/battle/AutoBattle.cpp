@@ -3,6 +3,7 @@
 #include "app/util/FormatText.h"
 #include "app/util/MessageTable.h"
 #include "battle/BattleSides.h"
+#include "game/AttackStart.h"
 #include "game/GameDataOps.h"
 #include "game/RulesRandom.h"
 #include "orvik_plume/CFixedSizeString.h"
@@ -71,6 +72,8 @@ void ArriveAllies(CHexBattle& battle) {
         else
             LastGeneralInList(units)->next = supplies.allyUnits[ally];
         supplies.allyUnits[ally] = nullptr;
+        // The messenger horse brings them from the ally's country to the battle on the strategic map.
+        RideArmyHorse(game, battle.Side(side).country, battle.Setup().country);
     }
     if (battle.Side(BATTLE_SIDE_DEFENDER_ALLY).influence != nullptr && supplies.waitingGeneral != nullptr) {
         AppendToSideList(game, battle.Side(BATTLE_SIDE_DEFENDER), supplies.waitingGeneral);
@@ -88,8 +91,8 @@ void Fight(CHexBattle& battle) {
     const uint32_t a0 = (RandMod(game, 2) + 3) * GetAutoBattleStrength(battle, BATTLE_SIDE_ATTACKER) + 1;
     uint32_t share = GetAutoBattleShare(d0, a0);
     ApplyAutoBattleLosses(battle, share, 100 - share);
-    // Partial: the crossed-swords marker on the strategic map and the allies' messenger horse are not
-    // shown yet (the presenter has no such operations); only the sounds are played.
+    // Partial: the crossed-swords marker on the strategic map is not shown (the presenter has no such
+    // operation); only the sounds are played.
     game.Presenter().PlaySe(SE_FIGHT_START);
     if (SumListSoldiers(battle.Side(BATTLE_SIDE_DEFENDER).units, false) == 0) {
         setup.outcome = OUTCOME_DEFENDER_GONE;

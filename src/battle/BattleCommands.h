@@ -20,8 +20,8 @@ enum EBattleCommand : uint16_t {
     CMD_BATTLE_RETREAT = 32851,
 };
 
-// Runs the command for the unit; false for an id that is not a battle command. Partial: restart and exit
-// (32859, 32860) and the information dialogs belong to the battle view, which is not built yet.
+// Runs the command for the unit; false for an id that is not a battle command. Restart and exit (32859,
+// 32860) and the information list leave the battle's rules: the battle view runs them itself.
 bool RunBattleCommand(CHexBattle& battle, SGeneralData* unit, uint16_t command);
 
 void CmdMove(CHexBattle& battle, SGeneralData* unit);

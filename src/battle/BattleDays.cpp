@@ -44,8 +44,8 @@ int GoOutChance(CHexBattle& battle, int index) {
 }  // namespace
 
 void StartBattleDay(CHexBattle& battle) {
-    // Partial: the month and day panels belong to the battle view, which is not built yet.
-    // What the enemy generals are is learnt again each day.
+    // The battle view shows the new day in its panels at its next frame. What the enemy generals are is
+    // learnt again each day.
     ClearKnownGenerals(battle.game);
     if (battle.day % 3 == 1)
         battle.Supplies().wind = static_cast<uint8_t>(RandMod(battle.game, 7));

@@ -9,6 +9,7 @@
 #include "battle/HexAttacks.h"
 #include "battle/HexBattleFlow.h"
 #include "battle/HexMovement.h"
+#include "battle/IBattlePlayer.h"
 #include "battle/UnitWithdrawal.h"
 #include "game/GameDataOps.h"
 #include "game/MessageOutput.h"
@@ -772,7 +773,7 @@ bool RunComputerSideTurn(CHexBattle& battle, uint8_t side) {
         if (!OnMap(unit))
             continue;  // a unit still waiting for a free entry hex
         Announce(battle, unit);
-        // Partial: the cursor's blinking on the unit and the hidden map marker belong to the battle view.
+        battle.player->OnComputerUnitTurn(battle, unit);
         ChooseDestination(battle, unit, side);
         SearchPath(battle, HexColumn(unit->hexPosition), HexRow(unit->hexPosition), true);
         const bool moved = WalkUnit(battle, unit);

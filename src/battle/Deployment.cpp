@@ -203,7 +203,9 @@ void MovePlacedIntoSide(CHexBattle& battle, SGeneralData*& pending, uint8_t side
 }  // namespace
 
 void DeploySides(CHexBattle& battle) {
-    // Partial: the fade-in, the dimming and the entry marks belong to the battle view, which is not built yet.
+    // Partial: the fade-in, the dimming of the hexes outside a side's entry hexes and the entry marks are
+    // not shown, and the battle view leaves the human's placement clicks to PickPlacementHex's default (the
+    // first free entry hex).
     const SCountryData* country = battle.Setup().country;
     if (country == nullptr || (country->countryFlags & COUNTRY_FLAG_CARRIED_BATTLE) != 0)
         return;

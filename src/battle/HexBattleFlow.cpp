@@ -9,6 +9,7 @@
 #include "game/GameDataOps.h"
 #include "game/MessageOutput.h"
 #include "game/RulesRandom.h"
+#include "game/StatusPanels.h"
 #include "orvik_plume/CFixedSizeString.h"
 
 #include <algorithm>
@@ -151,7 +152,13 @@ void ChooseDefenders(CHexBattle& battle) {
         game.Presenter().PlayBgm(country->battleBgm, true);
         const bool anotherIdle = std::any_of(serving.begin() + 1, serving.end(), IsGeneralIdle);
         std::vector<SGeneralData*> chosen;
-        if (serving.size() >= 2 && anotherIdle && battle.player->ChooseDefenders(battle, country, chosen)) {
+        bool picked = false;
+        if (serving.size() >= 2 && anotherIdle) {
+            // The player picks with the attacked country's caption and panels in view.
+            RefreshCountryPanels(game, country);
+            picked = battle.player->ChooseDefenders(battle, country, chosen);
+        }
+        if (picked) {
             for (SGeneralData* g : chosen) {
                 if (g != governor && std::find(serving.begin(), serving.end(), g) != serving.end() &&
                     std::find(going.begin(), going.end(), g) == going.end())

@@ -24,6 +24,9 @@ public:
     // The battle's map is loaded and its sides are about to be deployed: the view switches in.
     virtual void OnBattleBegin(CHexBattle&) {}
 
+    // A computer-played unit's turn begins: the view points out the unit before it acts.
+    virtual void OnComputerUnitTurn(CHexBattle&, SGeneralData*) {}
+
     // One frame of the view while the unit is the player's current unit; a command that ends the unit's
     // action sets battle.acted.
     virtual void OnUnitFrame(CHexBattle& battle, SGeneralData* unit) = 0;

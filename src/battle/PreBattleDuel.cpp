@@ -153,7 +153,8 @@ uint8_t FightDuel(CHexBattle& battle, SDuel& duel) {
     uint8_t ranges[2] = {};
     GetDuelHitRanges(duel.powers[0], duel.powers[1], IsFixed(duel.duellists[0], duel.duellists[1]), ranges);
     uint8_t bars[2] = {duel.powers[0], duel.powers[1]};
-    // The rules fight the rounds; the duel screen shows them. Partial: the duellists' talk panes.
+    // The rules fight the rounds; the duel screen shows them. Partial: the duellists' talk (the challenge,
+    // the answer and the refusal) is not shown: the screen manager's talk windows have no caller yet.
     SDuelRecord record;
     record.duellists[0] = duel.duellists[0];
     record.duellists[1] = duel.duellists[1];

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,32 @@ TEST(AutoBattleTest, ABeatenAttackerGoesHomeOrIntoTheDefendersHands) {
         EXPECT_TRUE(fate == "prisoner of 0" || fate == "serving in " + std::to_string(w.game.IndexOf(w.enemy))) << fate;
     }
     EXPECT_EQ(kvtest::CheckListConsistency(w.game), "");
+}
+
+TEST(AutoBattleTest, PendingAlliesRideInOnTheMessengerHorseFromTheirCountry) {
+    BattleWorld w;
+    Garrison(w, 2, 3000, 2, 3000);
+    SCountryData* third = nullptr;
+    for (uint8_t n = 0; n < COUNTRY_COUNT && third == nullptr; ++n) {
+        SCountryData* c = w.game.Country(n);
+        if (c != w.home && c != w.enemy && c->governor == nullptr)
+            third = c;
+    }
+    ASSERT_NE(third, nullptr);
+    SInfluenceData* ally = kvtest::NewInfluence(w.game, 2, w.Soldier(3000, 60), third);
+    SGeneralData* allied = w.Soldier(3000, 60);
+    allied->influence = w.game.IndexOf(ally);
+    w.game.battle.sides[BATTLE_SIDE_DEFENDER_ALLY] = {ally, third, nullptr, nullptr, 1};
+    w.game.battle.supplies.allyUnits[0] = allied;
+    w.game.Battles()->RunAutoBattle(w.game);
+
+    const std::string ride = "horse:" + std::to_string(w.game.IndexOf(third)) + ">" + std::to_string(BattleWorld::HOME);
+    const auto& events = w.presenter.events;
+    const auto horse = std::find_if(events.begin(), events.end(), [&](const std::string& e) { return e.rfind(ride, 0) == 0; });
+    ASSERT_NE(horse, events.end());
+    EXPECT_NE(std::find(horse, events.end(), "horsehide"), events.end());
+    EXPECT_EQ(w.presenter.Count("horse:"), 1u);
+    EXPECT_EQ(w.game.battle.supplies.allyUnits[0], nullptr);
 }
 
 }  // namespace

@@ -85,9 +85,15 @@ TEST(ComputerTurnTest, AUnitThatWalkedDoesNotAttackInTheSameTurn) {
     SGeneralData* walker = f.Put(BATTLE_SIDE_ATTACKER, 6, 1, 5000, 60);
     walker->training = 100;
     f.w.game.battle.supplies.rice[0] = f.w.game.battle.supplies.rice[1] = 100000;
+    SGeneralData* waiting = f.w.Unit(BATTLE_SIDE_ATTACKER, f.w.attacker, 1000);
+    waiting->hexPosition = HEX_OFF_MAP;  // still waiting for a free entry hex
     EXPECT_FALSE(RunComputerSideTurn(f.b, BATTLE_SIDE_ATTACKER));
     EXPECT_NE(walker->hexPosition, HexPosition(6, 1));
     EXPECT_EQ(defender->soldiers, 5000);
+    // The view was shown each unit on the map before it acted; the one off the map takes no turn.
+    SGeneralData* commander = f.b.Side(BATTLE_SIDE_ATTACKER).units;
+    EXPECT_EQ(f.player.pointedOut, (std::vector<SGeneralData*>{commander, walker}));
+    EXPECT_EQ(waiting->hexPosition, HEX_OFF_MAP);
 }
 
 TEST(ComputerTurnTest, ADefendingCommanderHoldsWhileTheDaysAreFewerThanHisUnits) {

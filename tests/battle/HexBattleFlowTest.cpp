@@ -357,4 +357,38 @@ TEST(HexBattlePlayerTest, TheHumanSideActsUnitByUnitUntilAnActionDecidesTheBattl
     EXPECT_TRUE(w.presenter.Has("line:unit G1 " + std::string(commander->name) + " 6"));
 }
 
+// A human defender who ticks the first general after the governor and remembers what the screen had shown
+// when he was asked.
+class CDefenderPicker : public CHeadlessBattlePlayer {
+public:
+    bool ChooseDefenders(CHexBattle&, SCountryData* country, std::vector<SGeneralData*>& chosen) override {
+        shownWhenAsked = presenter->events;
+        chosen.push_back(country->governor->next);
+        return true;
+    }
+    const CRecordingPresenter* presenter = nullptr;
+    std::vector<std::string> shownWhenAsked;
+};
+
+TEST(HexBattlePlayerTest, TheDefendersArePickedWithTheAttackedCountrysCaptionAndPanelsShown) {
+    CDefenderPicker player;
+    CRecordingRules rules;
+    BattleWorld w(5, &rules, &player);
+    player.presenter = &w.presenter;
+    w.game.turn.humanFlags[w.game.IndexOf(w.defender)] = 1;
+    w.game.battle.sides[BATTLE_SIDE_DEFENDER].computerControl = 0;
+    SGeneralData* officer = w.Serving(w.defender, w.home, 2000);
+    w.Serving(w.defender, w.home, 2000);
+    ChooseDefenders(w.Battle());
+
+    const std::string number = std::to_string(BattleWorld::HOME + 1);
+    const std::vector<std::string>& shown = player.shownWhenAsked;
+    const auto caption = std::find(shown.begin(), shown.end(), "caption:" + number);
+    ASSERT_NE(caption, shown.end()) << "the dialog was not asked with the caption shown";
+    EXPECT_NE(std::find(caption, shown.end(), "panels:" + std::to_string(BattleWorld::HOME)), shown.end());
+    EXPECT_EQ(w.presenter.caption.country, BattleWorld::HOME);
+    EXPECT_EQ(w.game.battle.sides[BATTLE_SIDE_DEFENDER].units, w.defender->ruler);
+    EXPECT_EQ(w.defender->ruler->next, officer);
+}
+
 }  // namespace

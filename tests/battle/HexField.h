@@ -13,6 +13,7 @@ namespace kvtest {
 class CQueuedPlayer : public IBattlePlayer {
 public:
     void OnUnitFrame(CHexBattle& battle, SGeneralData*) override { battle.acted = true; }
+    void OnComputerUnitTurn(CHexBattle&, SGeneralData* unit) override { pointedOut.push_back(unit); }
     bool ChooseDefenders(CHexBattle&, SCountryData*, std::vector<SGeneralData*>&) override { return false; }
     SCountryData* ChooseEscapeCountry(CHexBattle&, SGeneralData*, SCountryData* const list[6], int) override {
         return list[0];
@@ -33,6 +34,7 @@ public:
     std::deque<uint8_t> directions;
     std::vector<uint8_t> modes;
     std::vector<int> questions;
+    std::vector<SGeneralData*> pointedOut;  // the computer units shown before they acted
     bool yes = false;
 };
 

@@ -79,7 +79,8 @@ public:
     void SetPaneSize(int32_t slot, const char* pane, uint16_t width, uint16_t height) override;
     void SetPaneLocalPosition(int32_t slot, const char* pane, int32_t x, int32_t y) override;
     void SetPaneTextPosition(int32_t slot, const char* pane, uint8_t position) override;
-    // Partial: the hex-battle view is not one of the program's screens yet, so it is never current.
+    // Partial: the host is not told which view the main frame shows, so notices never take the battle's
+    // style even while the hex-battle view is current (a game query answered from the frame would).
     bool IsBattleViewCurrent() override { return false; }
     uint32_t GetMessageWaitMs() override { return m_queries.messageWaitMs ? m_queries.messageWaitMs() : 0; }
     sonel::IGameSoundService* GetSound() override { return m_sound; }

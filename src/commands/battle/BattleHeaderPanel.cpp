@@ -5,7 +5,9 @@
 #include "app/util/FormatText.h"
 #include "app/util/MessageTable.h"
 #include "battle/CHexBattle.h"
+#include "commands/kit/CommandPanels.h"
 #include "commands/kit/CommandText.h"
+#include "game/GeneralFace.h"
 #include "orvik_plume/CFixedSizeString.h"
 
 #include <cstdio>
@@ -50,7 +52,9 @@ void FillBattleHeaderPanel(CHexBattle& battle, CScreenManager& screens) {
         uint8_t side;
         const char* army;
         const char* commander;
-    } sides[2] = {{BATTLE_SIDE_DEFENDER, "ST_GUNL", "ST_TAISHOUL"}, {BATTLE_SIDE_ATTACKER, "ST_GUNR", "ST_TAISHOUR"}};
+        const char* face;
+    } sides[2] = {{BATTLE_SIDE_DEFENDER, "ST_GUNL", "ST_TAISHOUL", "IMG_FACEL"},
+                  {BATTLE_SIDE_ATTACKER, "ST_GUNR", "ST_TAISHOUR", "IMG_FACER"}};
     for (const auto& s : sides) {
         const SInfluenceData* influence = battle.Side(s.side).influence;
         const char* ruler = influence != nullptr && influence->ruler != nullptr ? influence->ruler->name : "";
@@ -60,6 +64,13 @@ void FillBattleHeaderPanel(CHexBattle& battle, CScreenManager& screens) {
         const SGeneralData* commander = battle.Side(s.side).units;
         screens.SetPaneText(slot, s.commander,
                             commander != nullptr ? HeaderPlainName(commander->name, sizeof(commander->name)).c_str() : "");
+        // The commanders' faces, as on the side panels the header stands in for; a face pane given none
+        // would show an empty picture.
+        if (commander != nullptr) {
+            const uint16_t general = game.IndexOf(commander);
+            const int32_t face = GeneralFaceId(game, general);
+            ShowPanelFace(screens, slot, s.face, general, face < 0 ? uint16_t{0xFFFF} : static_cast<uint16_t>(face));
+        }
     }
 }
 

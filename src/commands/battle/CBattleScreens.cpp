@@ -54,6 +54,9 @@ constexpr int kMsgExit = 1984;
 constexpr int32_t kPlacementSafe = 26;
 constexpr int32_t kPlacementBetrayAlly = 52;
 constexpr int32_t kCancelSe = 1;
+// A computer unit's cursor blinks this many times, each blink an off and an on half.
+constexpr int kCursorBlinks = 4;
+constexpr uint32_t kCursorBlinkHalfMs = 30;
 
 using CText = orvik_plume::CFixedSizeString<512>;
 
@@ -320,6 +323,28 @@ void CBattleScreens::OnUnitFrame(CHexBattle& battle, SGeneralData* unit) {
     if (command > 0)
         RunCommand(unit, command);
     RefreshBoard();
+}
+
+void CBattleScreens::OnComputerUnitTurn(CHexBattle& battle, SGeneralData* unit) {
+    m_battle = &battle;
+    if (!m_viewActive || unit == nullptr || unit->hexPosition == HEX_OFF_MAP)
+        return;
+    RefreshBoard();
+    const uint8_t column = HexColumn(unit->hexPosition);
+    const uint8_t row = HexRow(unit->hexPosition);
+    CBattleMapLayer& layer = m_screens.GetBattleMap();
+    layer.MoveHexCursor(column, row);
+    layer.ShowHexCursor(true);
+    m_screens.Redraw();
+    if (battle.map.IsTerrain(column, row, HEX_FOREST))
+        return;
+    for (int blink = 0; blink < kCursorBlinks; ++blink) {
+        for (bool shown : {false, true}) {
+            layer.ShowHexCursor(shown);
+            m_screens.Redraw();
+            battle.game.Pump().WaitMilliseconds(kCursorBlinkHalfMs);
+        }
+    }
 }
 
 int32_t CBattleScreens::RunMenus(SGeneralData* unit) {

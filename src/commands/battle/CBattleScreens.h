@@ -43,6 +43,8 @@ public:
     // IBattlePlayer
     void OnBattleBegin(CHexBattle& battle) override;
     void OnUnitFrame(CHexBattle& battle, SGeneralData* unit) override;
+    // The cursor goes to the unit's hex and blinks there, unless the forest hides the unit.
+    void OnComputerUnitTurn(CHexBattle& battle, SGeneralData* unit) override;
     bool ChooseDefenders(CHexBattle& battle, SCountryData* country, std::vector<SGeneralData*>& chosen) override;
     uint8_t PickDirection(CHexBattle& battle, SGeneralData* unit, uint8_t column, uint8_t row, uint8_t mode) override;
     bool AskYesNo(CHexBattle& battle, int message, const char* text) override;

@@ -1,5 +1,6 @@
 #include "commands/battle/CDlgBtlOneVsOne.h"
 
+#include "app/battlemap/CBattleMapLayer.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "commands/kit/CommandPanels.h"
@@ -31,6 +32,9 @@ constexpr int32_t kSeFadeOut = 67;
 // The panels' moves in the introduction (steps 20-26 left, 28-34 right) and in a round (steps 1-13).
 constexpr int32_t kSlideIn[7] = {810, 610, 410, 310, 260, 244, 234};
 constexpr int32_t kRoundMoves[14] = {0, -20, -10, -10, -5, 5, 10, 15, 29, -16, -8, 2, 4, 4};
+// The clash effect: sixteen cells of a 4 x 4 sheet, one a step.
+constexpr int32_t kEffectSheetSide = 4;
+constexpr int32_t kEffectCells = kEffectSheetSide * kEffectSheetSide;
 
 uint64_t Now() { return platform::MillisecondsSinceStart(); }
 
@@ -190,9 +194,31 @@ void CDlgBtlOneVsOne::BeginRound() {
     m_step = m_handled = 0;
     m_clock = Now();
     m_stage = STAGE_ROUNDS;
-    // Partial: the clash effect's sixteen cells; its pane shows whole while the clash lasts.
+    // The round that decides the duel has its own effect; either starts at its first cell, hidden.
+    const bool deciding = m_round + 1 >= static_cast<int32_t>(m_show.rounds.size());
     ShowPane("IMG_VS_EFFECT_00", false);
     ShowPane("IMG_VS_EFFECT_01", false);
+    m_effectPane = deciding ? "IMG_VS_EFFECT_00" : "IMG_VS_EFFECT_01";
+    SetEffectCell(0);
+}
+
+void CDlgBtlOneVsOne::SetEffectCell(int32_t frame) {
+    const int32_t slot = GetLayoutSlot();
+    m_screens.InvalidateSlot(slot);
+    SetSheetCell(m_screens.FindPane(slot, m_effectPane), frame % kEffectSheetSide, frame / kEffectSheetSide,
+                 kEffectSheetSide, kEffectSheetSide);
+}
+
+void CDlgBtlOneVsOne::ShowEffectFrame() {
+    if (m_effectFrame < 0)
+        return;
+    if (m_effectFrame >= kEffectCells) {
+        m_effectFrame = -1;
+        ShowPane(m_effectPane, false);
+        return;
+    }
+    SetEffectCell(m_effectFrame);
+    ShowPane(m_effectPane, true);
 }
 
 void CDlgBtlOneVsOne::StepRound() {
@@ -202,6 +228,8 @@ void CDlgBtlOneVsOne::StepRound() {
         MovePanel(0, m_panelX[0] + kRoundMoves[s]);
         MovePanel(1, m_panelX[1] - kRoundMoves[s]);
     }
+    if (s == 1)
+        m_effectFrame = -1;
     if (s == 8) {
         if (m_round < static_cast<int32_t>(m_show.rounds.size())) {
             m_bars[0] = m_show.rounds[static_cast<size_t>(m_round)][0];
@@ -211,8 +239,10 @@ void CDlgBtlOneVsOne::StepRound() {
         const bool last = m_round >= count;
         const bool fell = m_show.result == 0 || m_show.result == 1;
         Host().PlaySe(last && fell ? kSeDecidingClash : kSeClash);
-        m_effectFrame = last ? -1 : 0;
-        ShowPane(last ? "IMG_VS_EFFECT_00" : "IMG_VS_EFFECT_01", !last);
+        // A round that leaves the duel open flashes its effect from the clash; the deciding round's starts a
+        // step later and plays its last cell as the round ends.
+        if (!last)
+            m_effectFrame = 0;
         for (int i = 0; i < 10; ++i) {
             char mark[16];
             std::snprintf(mark, sizeof(mark), "IMG_ROUND_0%d", i);
@@ -221,15 +251,17 @@ void CDlgBtlOneVsOne::StepRound() {
     }
     if (s == 9)
         DrawBars(false);
-    if (s >= 9 && m_effectFrame >= 0 && ++m_effectFrame >= 16) {
+    if ((s >= 9 && s <= 23) || (s == kRoundSteps && m_round >= count))
+        ++m_effectFrame;
+    ShowEffectFrame();
+    // The deciding round's last cell stays one step, in place of the pause before the result, which
+    // then takes the centre of the screen from the effect.
+    if (s > kRoundSteps) {
+        ShowResult();
+    } else if (s == kRoundSteps && m_round < count) {
         m_effectFrame = -1;
-        ShowPane("IMG_VS_EFFECT_01", false);
-    }
-    if (s >= kRoundSteps) {
-        if (m_round >= count)
-            ShowResult();
-        else
-            BeginRound();
+        ShowPane(m_effectPane, false);
+        BeginRound();
     }
 }
 
@@ -239,6 +271,7 @@ void CDlgBtlOneVsOne::ShowResult() {
         std::snprintf(mark, sizeof(mark), "IMG_ROUND_0%d", i);
         ShowPane(mark, false);
     }
+    m_effectFrame = -1;
     ShowPane("IMG_VS_EFFECT_00", false);
     ShowPane("IMG_VS_EFFECT_01", false);
     ShowPane("IMG_BOTTOM_BAR_BG", true);

@@ -56,6 +56,10 @@ public:
     uint8_t BlackAlpha() const { return m_blackAlpha; }
     // The alpha last given to a result picture (0-255).
     uint8_t ResultAlpha(int index) const { return m_resultAlpha[static_cast<size_t>(index)]; }
+    // The clash effect's cell shown (0-15), -1 while it is not playing.
+    int32_t EffectFrame() const { return m_effectFrame; }
+    // The effect's pane of the current round: the deciding round has its own.
+    const char* EffectPane() const { return m_effectPane; }
 
 private:
     void StepIntro();
@@ -66,6 +70,9 @@ private:
     void DrawBars(bool initial);
     void MovePanel(int side, int32_t x);
     void SetResultPicture(int index, int32_t width, int32_t height, uint8_t alpha);
+    // Shows the effect at the current frame, or hides it once its sixteen cells have played.
+    void ShowEffectFrame();
+    void SetEffectCell(int32_t frame);
 
     CScreenManager& m_screens;
     SDuelShow m_show;
@@ -80,6 +87,7 @@ private:
     uint8_t m_blackAlpha = 0;
     int32_t m_panelX[2] = {-1110, 1110};
     int32_t m_effectFrame = -1;
+    const char* m_effectPane = "IMG_VS_EFFECT_01";
     int32_t m_barWidth = 300;
     int32_t m_saved[2][2] = {};  // win/lose picture size, draw picture size
     int32_t m_size[10][2] = {};

@@ -6,6 +6,8 @@
 #include "battle/BattleCommands.h"
 #include "battle/HexBattleFlow.h"
 #include "battle/PreBattleDuel.h"
+#include "commands/battle/BattleHeaderPanel.h"
+#include "data/SFaceBlock.h"
 #include "game/FocusLists.h"
 #include "game/GameDataOps.h"
 
@@ -239,6 +241,24 @@ TEST_F(BattlePickersGl, TheDefendersTickedBeforeTheBattleGoWithTheGovernor) {
     EXPECT_FALSE(OnSide(BATTLE_SIDE_DEFENDER, busy));
     EXPECT_FALSE(OnSide(BATTLE_SIDE_DEFENDER, idle));
     EXPECT_TRUE(InCountry(home, idle));
+}
+
+TEST_F(BattlePickersGl, TheHeaderShowsBothCommandersFaces) {
+    SGeneralData* defender = field.Put(BATTLE_SIDE_DEFENDER, 3, 3);
+    SGeneralData* attacker = field.Put(BATTLE_SIDE_ATTACKER, 10, 10);
+    defender->faceId = 3;
+    attacker->faceId = 4;
+    std::vector<uint16_t> read;
+    ui.Screens().SetFacePictureReader([&](uint16_t face, uint8_t* pixels) {
+        read.push_back(face);
+        std::fill(pixels, pixels + FACE_PIXEL_BYTES, uint8_t{0x80});
+        return true;
+    });
+    commands::FillBattleHeaderPanel(field.b, ui.Screens());
+    ui.Screens().SetFacePictureReader(nullptr);
+    EXPECT_EQ(read, (std::vector<uint16_t>{3, 4}));
+    EXPECT_NE(ui.Screens().GetCachedFace(field.w.game.IndexOf(defender)), nullptr);
+    EXPECT_NE(ui.Screens().GetCachedFace(field.w.game.IndexOf(attacker)), nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The duel screen on the demo layout and the test clock: the introduction, one animated round per round
 // the rules fought, the result's pictures and line, then the hold; in fast mode the rounds are skipped.
+#include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "commands/battle/CDlgBtlOneVsOne.h"
 #include "orvik_plume/CUserException.h"
+#include "engine/scl/CPaneBase.h"
 #include "support/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,9 @@ struct SDuelRun {
     std::vector<int32_t> stages;
     int32_t rounds = 0;
     std::vector<std::string> shownPictures;
+    // What the clash effect showed, frame by frame without repeats: "00:5" is cell 5 of IMG_VS_EFFECT_00
+    // (read from the pane's texture corners), "-" no effect.
+    std::vector<std::string> effect;
     std::string line1;
     uint8_t secondAlpha = 0;
     uint8_t bars[2] = {};
@@ -42,6 +47,9 @@ protected:
         ui.onFrame = [&](int total) {
             if (run.stages.empty() || run.stages.back() != dialog.Stage())
                 run.stages.push_back(dialog.Stage());
+            const std::string effect = ShownEffect();
+            if (run.effect.empty() || run.effect.back() != effect)
+                run.effect.push_back(effect);
             if (dialog.Stage() == CDlgBtlOneVsOne::STAGE_HOLD && run.shownPictures.empty()) {
                 for (const char* pane : {"IMG_RESULT_WIN_L1", "IMG_RESULT_LOSE_L1", "IMG_RESULT_WIN_R1",
                                          "IMG_RESULT_LOSE_R1", "IMG_RESULT_DRAW1"})
@@ -61,6 +69,25 @@ protected:
         run.bars[0] = dialog.Bar(0);
         run.bars[1] = dialog.Bar(1);
         return run;
+    }
+
+    std::string ShownEffect() {
+        std::string shown = "-";
+        for (const char* name : {"IMG_VS_EFFECT_00", "IMG_VS_EFFECT_01"}) {
+            if (!ui.IsPaneVisible(LAYOUT_BTLONEVSONE, name))
+                continue;
+            const plume::scl::CPaneBase* pane = ui.Screens().FindPane(LAYOUT_BTLONEVSONE, name);
+            const plume::scl::S_UV topLeft = pane->GetUV(0, 0, 0);
+            const plume::scl::S_UV bottomRight = pane->GetUV(0, 3, 0);
+            const int column = static_cast<int>(topLeft.u * 4.0f + 0.5f);
+            const int row = static_cast<int>(topLeft.v * 4.0f + 0.5f);
+            // A cell is a quarter of the sheet each way.
+            EXPECT_FLOAT_EQ(bottomRight.u - topLeft.u, 0.25f);
+            EXPECT_FLOAT_EQ(bottomRight.v - topLeft.v, 0.25f);
+            shown = (shown == "-" ? std::string() : shown + "+") + std::string(name).substr(14) + ":" +
+                    std::to_string(row * 4 + column);
+        }
+        return shown;
     }
 
     static SDuelShow Show(std::vector<std::array<uint8_t, 2>> rounds, uint8_t result) {
@@ -105,6 +132,21 @@ TEST_F(DuelScreenGl, EachResultPlaysItsRoundsAndShowsItsPictures) {
     }
 }
 
+TEST_F(DuelScreenGl, EachClashPlaysTheSixteenCellsOfItsRoundsEffect) {
+    // An open round plays the common effect from the clash; the deciding round its own, one step later.
+    std::vector<std::string> expected{"-"};
+    for (const char* pane : {"01", "00"}) {
+        for (int cell = 0; cell < 16; ++cell)
+            expected.push_back(std::string(pane) + ":" + std::to_string(cell));
+        expected.push_back("-");
+    }
+    EXPECT_EQ(Run(Show({{40, 70}, {0, 55}}, 0)).effect, expected);
+
+    // A duel decided in its first round shows only the deciding effect; in fast mode none at all.
+    const std::vector<std::string> deciding(expected.begin() + 17, expected.end());
+    EXPECT_EQ(Run(Show({{50, 0}}, 1)).effect, deciding);
+}
+
 TEST_F(DuelScreenGl, FastModeGoesFromTheIntroductionStraightToTheResult) {
     SDuelShow show = Show({{40, 70}, {20, 60}, {0, 50}}, 0);
     show.fastMode = true;
@@ -113,6 +155,7 @@ TEST_F(DuelScreenGl, FastModeGoesFromTheIntroductionStraightToTheResult) {
     EXPECT_EQ(run.rounds, 3);
     EXPECT_EQ(run.bars[0], 0);
     EXPECT_EQ(run.shownPictures, (std::vector<std::string>{"IMG_RESULT_LOSE_L1", "IMG_RESULT_WIN_R1"}));
+    EXPECT_EQ(run.effect, (std::vector<std::string>{"-"}));
 }
 
 }  // namespace
