@@ -2,8 +2,10 @@
 // own: the battlefield editor stores a new map for a country and writes the custom maps' file; the file is
 // read back into an emptied store; the country editor gives the map to the country and the scenario is saved
 // as a user scenario; a new game started on that scenario fights the country's battle on that map.
-// Partial: the program does not yet show a battle on the map, so the battle is begun directly and its map
-// read; the editor's own screens are driven in the editor's GL tests.
+// Partial: the battle is begun directly through the battle rules on the new game's records and its map read,
+// not reached through the war command's pages and the battle map as a user would: the whole-program war test
+// walks those on the built-in scenario, over a program that has no side of saves to start a user scenario
+// through. The editor's own screens are driven in the editor's GL tests.
 #include "app/util/AppStrings.h"
 #include "battle/BattleSides.h"
 #include "battle/CBattleStage.h"

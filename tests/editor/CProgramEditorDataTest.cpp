@@ -3,6 +3,7 @@
 // cannot be made fails and says so; a damaged file is refused and the edited scenario stays as it was.
 #include "../data/UserHomeFixture.h"
 
+#include "data/BattleFieldSets.h"
 #include "data/CGameDataServices.h"
 #include "data/EditorModeFlag.h"
 #include "data/GameTables.h"
@@ -132,6 +133,31 @@ TEST_F(ProgramEditorData, LoadingTakesTheMusicAndEnteringTheEditorResetsTheRunni
     ASSERT_TRUE(m_editorData.ResetRunningGameTables());
     EXPECT_STREQ(running.generals[0].name, GetScenarioTables().generals[0].name);
     EXPECT_EQ(running.countries[0].owner, GetScenarioTables().countries[0].owner);
+}
+
+TEST_F(ProgramEditorData, EnteringTheEditorPutsTheBuiltInCountryMapsBackIntoTheScenarioCopy) {
+    m_data.LoadDefaultBattleFieldsAndFaceCategories();
+    const SBattleFieldSet& defaults = GetDefaultBattleFields();
+    ASSERT_EQ(defaults.fields[3].country, 3) << "the demo archive's default maps were read";
+    SBattleFieldData* scenario = GetScenarioBattleFields();
+    const auto sameAsDefaults = [&] {
+        for (uint32_t i = 0; i < SCENARIO_BATTLE_FIELD_COUNT; ++i)
+            if (std::memcmp(&scenario[i], &defaults.fields[i], sizeof(SBattleFieldData)) != 0)
+                return false;
+        return true;
+    };
+    // A scenario edited before, whose country maps were changed; then also with scenario 1 unreadable.
+    for (const bool archive : {true, false}) {
+        SCOPED_TRACE(archive ? "scenario 1 readable" : "no archive");
+        for (uint32_t i = 0; i < SCENARIO_BATTLE_FIELD_COUNT; ++i) {
+            scenario[i].mapNumber = 140;
+            std::memset(scenario[i].terrain, 3, sizeof(scenario[i].terrain));
+        }
+        if (!archive)
+            ShutdownResourceArchive();
+        EXPECT_EQ(m_editorData.ResetRunningGameTables(), archive);
+        EXPECT_TRUE(sameAsDefaults());
+    }
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 namespace commands {
 
-// Partial: the scenario editor's battlefield list is not built.
 // A list of generals on a dialog's N-list: the model's rows as the list shows them, re-written after every
 // filling and header click, with the busy, used and highlight colours.
 class CGeneralListCtrl : public orvik_plume::CNListCtrl {

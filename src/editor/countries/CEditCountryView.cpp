@@ -88,8 +88,8 @@ void CEditCountryView::OnActivateView(bool activate) {
 }
 
 void CEditCountryView::OnRenderFrame() {
-    // Partial: the render thread posts the leave command as the main frame expects it; posting from the
-    // main thread's step does the same here.
+    // Nothing to do on the render thread: Back and Next post the leave command once from the main thread's
+    // step, which takes no more input from then until the main frame switches the view.
 }
 
 void CEditCountryView::ShowState(int32_t state, bool show) {

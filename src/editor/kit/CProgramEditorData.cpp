@@ -25,6 +25,14 @@ bool WaitForEditorJob(CGameDataServices& data) {
     return data.GetFileJobResult();
 }
 
+// The scenario copy's maps of countries 0..40 become the built-in ones read at start-up.
+void RestoreDefaultScenarioBattleFields() {
+    SBattleFieldData* fields = GetScenarioBattleFields();
+    for (uint32_t i = 0; i < SCENARIO_BATTLE_FIELD_COUNT; ++i)
+        if (const SBattleFieldData* field = GetBattleFieldOfSet(GetDefaultBattleFields(), i))
+            fields[i] = *field;
+}
+
 }  // namespace
 
 bool CProgramEditorData::ListScenarios(std::vector<SScenarioListEntry>& list) {
@@ -39,10 +47,7 @@ bool CProgramEditorData::LoadBuiltInScenario(int32_t number) {
         return false;
     if (UnpackIntoScenarioCopy(*image) != EImageFault::None)
         return false;
-    SBattleFieldData* fields = GetScenarioBattleFields();
-    for (uint32_t i = 0; i < 41; ++i)
-        if (const SBattleFieldData* field = GetBattleFieldOfSet(GetDefaultBattleFields(), i))
-            fields[i] = *field;
+    RestoreDefaultScenarioBattleFields();
     // A scenario made from a built-in one is open to every user unless its image says otherwise.
     if (GetScenarioToggleSetting() != 1 && GetScenarioToggleSetting() != 2)
         SetScenarioToggleSetting(1);
@@ -97,11 +102,13 @@ bool CProgramEditorData::DeleteUserScenario(const std::string& fileName) {
 }
 
 bool CProgramEditorData::ResetRunningGameTables() {
+    // The country maps the editor's views show outside a scenario are the scenario copy's, so those go back
+    // to the built-in ones, also when scenario 1 cannot be read. The running game's own maps belong to the
+    // running game, which the editor never reaches: a new game sets them up from the scenario it starts.
+    RestoreDefaultScenarioBattleFields();
     auto image = std::make_unique<CScenarioImage>();
     if (!LoadScenarioResource(1, *image, m_content) || CheckScenarioImage(*image) != EImageFault::None)
         return false;
-    // Partial: the running game's own 41 battlefields belong to the running game, which the editor does
-    // not reach; they go back to the defaults once the battlefield view takes them from here.
     auto header = std::make_unique<SScenarioHeader>();
     SImageTurnState state = InitialImageTurnState();
     image->Unpack(GetRunningGameTables(), *header, state);

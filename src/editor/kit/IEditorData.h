@@ -33,7 +33,8 @@ public:
     // The name of a scenario started from a base: from the local time now.
     virtual std::string NewScenarioFileName() = 0;
     // Puts built-in scenario 1 into the running game's records, which the views outside a scenario show
-    // (new generals, battlefields); false, the records unchanged, when it cannot be read.
+    // (new generals), and the built-in country maps into the scenario copy's; false, the records unchanged
+    // (the maps reset all the same), when scenario 1 cannot be read.
     virtual bool ResetRunningGameTables() = 0;
     // Writes the registered generals and waits for it; false when the file was not written.
     virtual bool WriteRegisteredGenerals() { return false; }

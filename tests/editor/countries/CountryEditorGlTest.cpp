@@ -122,6 +122,9 @@ TEST_F(CountryEditorGl, NextKeepsThePanelsChangesInTheScenario) {
     EXPECT_EQ(field.terrain[HexIndex(1, 1)], HEX_FORT);
     EXPECT_EQ(field.mapNumber, 0) << "country 1's map keeps its number";
     EXPECT_STREQ(field.name, "FORTMAP");
+    // The view is on its way out: a click on the list before the switch opens no country.
+    Click(view, LAYOUT_EDIT_SELCOUNTRY2, "NLIST_ROW_001_CELLS");
+    EXPECT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_LIST);
     view.OnActivateView(false);
 }
 
