@@ -106,6 +106,8 @@ public:
     // The entry's country number (its country byte + 1) and its name, as plain text.
     void ShowEntry(const SBattleFieldData& record);
     // Only the name (no country number).
+    // Partial: the country view still shows its choice through ShowField, and its message box does not yet
+    // add GetHoverText after its own line.
     void ShowField(const std::string& name);
     void SetHint(const std::string& text) { SetPaneText("TXT_HINT", text.c_str()); }
     // Empty while the pointer is not on Output.
