@@ -2,7 +2,10 @@
 
 #include "app/screen/LayoutSlots.h"
 #include "data/CEditWorkingData.h"
+#include "data/CFaceCatalog.h"
+#include "data/FacePictures.h"
 #include "data/GameTables.h"
+#include "data/SBattleFieldData.h"
 #include "editor/countries/CountryEditorDialogs.h"
 #include "editor/lists/CDlgEditFamilyList.h"
 #include "editor/lists/CEditBushouSelectMulti.h"
@@ -59,6 +62,47 @@ std::vector<SGalleryEntry> EditorListEntries() {
                  if (frame == 20)
                      select.SetIndexCheck(2, true);
              });
+         }},
+        {"editor_general_list_face",
+         [](CGalleryStage& s) {
+             s.Screens().SetFacePictureReader([](uint16_t face, uint8_t* pixels) { return ReadFacePicture(face, pixels); });
+             CFaceCatalog& catalog = GetFaceCatalog();
+             const SFaceCatalogEntry* first = catalog.GetEntry(0);
+             if (first == nullptr || first->picture < 0)
+                 LoadFaceCatalog(catalog);
+             auto tables = std::make_unique<SGameRecordTables>();
+             std::vector<SGeneralData> records = SampleGenerals(*tables);
+             for (int i = 0; i < 12; ++i)
+                 records[static_cast<size_t>(i)].faceId = static_cast<uint16_t>(i);
+             SListSortState sort = kGeneralListSortStart;
+             CEditBushouSelectMulti select(records.data(), kBushouListRecordCount, tables.get(), false, sort, 999);
+             select.SetTitleKind(1);
+             // The pointer rests on row 3 after ticking it: his face shows beside the row.
+             s.ShootModal(select, "editor_general_list_face", LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, [&](int frame) {
+                 if (frame == 20)
+                     s.Ui().ClickPane(LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "NLIST_ROW_003_CELLS");
+             }, 60);
+         }},
+        {"editor_country_battlefield_info",
+         [](CGalleryStage& s) {
+             CDlgEditSelBattleFieldInfo info;
+             CDlgEditSelBattleFieldList list;
+             s.Screens().ShowLayout(105, true, false);
+             info.Open();
+             list.Open();
+             SBattleFieldData field{};
+             field.country = 6;
+             std::snprintf(field.name, sizeof(field.name), "%s", Sjis("川中島").c_str());
+             info.ShowEntry(field);
+             list.Fill({{6, 7, Sjis("川中島")}, {106, 107, Sjis("三方ヶ原")}, {120, 121, Sjis("長篠")}});
+             for (int i = 0; i < 12; ++i) {
+                 info.Step();
+                 list.Step();
+                 s.Ui().Frame();
+             }
+             s.Shoot("editor_country_battlefield_info", LAYOUT_EDIT_COUNTRY_INFO, {LAYOUT_EDIT_COUNTRY_LIST});
+             list.Close();
+             info.Close();
          }},
         {"editor_family_picker",
          [](CGalleryStage& s) {

@@ -84,7 +84,7 @@ std::vector<SGalleryEntry> GeneralEditorEntries() {
              CDlgEditBushou editor(GENERAL_EDIT_SCENARIO, &s.Screens(), nullptr, filter);
              GetScenarioGeneral(1, *editor.GetGeneral());
              editor.SetEditIndex(1);
-             s.ShootModal(editor, "editor_general_editor_scenario", LAYOUT_EDIT_BUSHOU);
+             s.ShootModal(editor, "editor_general_editor_scenario", LAYOUT_EDIT_BUSHOU, {}, 40, {LAYOUT_EDIT_MINIMAP});
          }},
         {"editor_general_editor_keypad",
          [](CGalleryStage& s) {
@@ -102,7 +102,26 @@ std::vector<SGalleryEntry> GeneralEditorEntries() {
                      if (frame == 90)
                          s.Ui().ClickPane(commands::CDlgNumKeyboard::kSlot, "BTN_CANCEL");
                  },
-                 80, {LAYOUT_EDIT_BUSHOU});
+                 80, {LAYOUT_EDIT_BUSHOU, LAYOUT_EDIT_MINIMAP});
+         }},
+        {"editor_general_editor_status_menu",
+         [](CGalleryStage& s) {
+             LoadFacesOnce(s);
+             FillScenario();
+             SFaceListFilter filter;
+             CDlgEditBushou editor(GENERAL_EDIT_SCENARIO, &s.Screens(), nullptr, filter);
+             GetScenarioGeneral(1, *editor.GetGeneral());
+             editor.SetEditIndex(1);
+             // The status menu over the editor, then closed by a right click once shot.
+             s.ShootModal(
+                 editor, "editor_general_editor_status_menu", LAYOUT_EDIT_VERSATILE_MENU,
+                 [&s](int frame) {
+                     if (frame == 30)
+                         s.Ui().ClickPane(LAYOUT_EDIT_BUSHOU, "BTN_STATUS");
+                     if (frame == 90)
+                         s.Ui().RightClickAt(640, 700);
+                 },
+                 80, {LAYOUT_EDIT_BUSHOU, LAYOUT_EDIT_MINIMAP});
          }},
         {"editor_face_list",
          [](CGalleryStage& s) {

@@ -1,7 +1,9 @@
 #include "editor/countries/CountryEditorDialogs.h"
 
 #include "data/CEditWorkingData.h"
+#include "data/SBattleFieldData.h"
 #include "data/ScenarioEditing.h"
+#include "editor/battlefield/BattleFieldSources.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "platform/files/ShiftJisText.h"
 
@@ -315,11 +317,37 @@ CDlgEditSelBattleFieldInfo::CDlgEditSelBattleFieldInfo() : CEmbeddedDialog(131) 
 bool CDlgEditSelBattleFieldInfo::OnInitDialog() {
     if (!CDialog::OnInitDialog())
         return false;
-    SetPaneText("BTN_OUTPUT_TXT", Host().GetMessageText(2223).c_str());
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (CDlgItemBase* item = GetItem(i))
+            item->EnableWindow(true);
+    SetPaneText("TXT_TITLE", platform::Utf8ToShiftJis("選択中の戦場").c_str());
+    SetPaneText("BTN_OUTPUT_TXT", Host().GetMessageText(2088).c_str());
+    m_hoverText.clear();
     return true;
 }
 
-void CDlgEditSelBattleFieldInfo::ShowField(const std::string& name) { SetPaneText("TXT_NAME", name.c_str()); }
+void CDlgEditSelBattleFieldInfo::ShowEntry(const SBattleFieldData& record) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%d", record.country + 1);
+    SetPaneTextPlain("TXT_TITLEINDEX", number);
+    SetPaneTextPlain("TXT_BATTLEFIELD", BattleFieldName(record).c_str());
+}
+
+void CDlgEditSelBattleFieldInfo::ShowField(const std::string& name) {
+    SetPaneTextPlain("TXT_TITLEINDEX", "");
+    SetPaneTextPlain("TXT_BATTLEFIELD", name.c_str());
+}
+
+void CDlgEditSelBattleFieldInfo::OnItemMouseEnter(int32_t id) {
+    if (id != kOutputId)
+        return;
+    const CDlgItemBase* output = GetDlgItem(kOutputId);
+    m_hoverText = Host().GetMessageText(output != nullptr && output->IsWindowEnabled() ? 2592 : 2591);
+    if (m_hoverText.size() >= kHoverTextSize)
+        m_hoverText.resize(kHoverTextSize - 1);
+}
+
+void CDlgEditSelBattleFieldInfo::OnItemMouseLeave(int32_t) { m_hoverText.clear(); }
 
 void CDlgEditSelBattleFieldInfo::BeforeInput() {
     uint32_t slot = 0;
@@ -340,7 +368,7 @@ void CDlgEditSelBattleFieldList::DoDataExchange(CDataExchange* pDX) { DDX_NListC
 bool CDlgEditSelBattleFieldList::OnInitDialog() {
     if (!CDialog::OnInitDialog())
         return false;
-    SetPaneText("BTN_CANCEL_TXT", Host().GetMessageText(1765).c_str());
+    SetPaneText("BTN_CANCEL_TXT", Host().GetMessageText(1764).c_str());
     m_list.SetSelectionMode(false, 0, false);
     return true;
 }

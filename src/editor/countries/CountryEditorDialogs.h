@@ -9,6 +9,7 @@
 #include <vector>
 
 class CEditWorkingData;
+struct SBattleFieldData;
 
 // The country list's twelve columns over the working copy: 0 number, 1 name, 2 governor (when the country
 // has an owner), 3 people, 4 serving generals stationed there, 5 gold, 6 rice, 7 horses, 8 merchant,
@@ -90,26 +91,40 @@ private:
 };
 
 // The battlefield chosen for the country and Output, which stores it as a new custom battlefield (slot 131
-// EDIT_COUNTRY_INFO). Output is usable only while a custom slot is free.
-// Partial: the fixed "chosen battlefield" title, the entry's country number and Output's hover texts
-// (messages 2591 and 2592) are not shown yet; the list beside it records header clicks without sorting.
+// EDIT_COUNTRY_INFO): the fixed title, the chosen entry's country number and name. Output is usable only
+// while a custom slot is free; resting the pointer on it gives a hover text (why it is disabled, or what it
+// does) that the country view shows in its message box.
 class CDlgEditSelBattleFieldInfo : public CEmbeddedDialog {
 public:
     static constexpr int32_t kOutputId = 0x10000000;
+    static constexpr size_t kHoverTextSize = 256;
 
     CDlgEditSelBattleFieldInfo();
     bool OnInitDialog() override;
+    void OnItemMouseEnter(int32_t id) override;
+    void OnItemMouseLeave(int32_t id) override;
+    // The entry's country number (its country byte + 1) and its name, as plain text.
+    void ShowEntry(const SBattleFieldData& record);
+    // Only the name (no country number).
+    // Partial: the country view still shows its choice through ShowField, and its message box does not yet
+    // add GetHoverText after its own line.
     void ShowField(const std::string& name);
     void SetHint(const std::string& text) { SetPaneText("TXT_HINT", text.c_str()); }
+    // Empty while the pointer is not on Output.
+    const std::string& GetHoverText() const { return m_hoverText; }
     int32_t Step();
 
 protected:
     void ApplyEnables(bool) override {}
     void BeforeInput() override;
+
+private:
+    std::string m_hoverText;
 };
 
 // The battlefields a country can take (slot 132 EDIT_COUNTRY_LIST): every entry of the country editor's
-// battlefield table that belongs to the country, in table order, the first one selected.
+// battlefield table that belongs to the country, in table order, the first one selected. A header click is
+// remembered and reorders nothing: the rows keep the table's order.
 class CDlgEditSelBattleFieldList : public CEmbeddedDialog {
 public:
     static constexpr int32_t kListId = 0x10000000;
@@ -123,11 +138,21 @@ public:
     int32_t Step();
     int32_t FocusedEntry() const { return m_list.MapIdOfRow(m_list.GetCurSel()); }
     int32_t ChosenEntry() const { return m_chosen; }
+    // The header last clicked (-1 none yet).
+    int32_t HeaderColumn() const { return m_list.headerColumn; }
 
 protected:
     void ApplyEnables(bool) override {}
 
 private:
-    CEditBattleFieldListCtrl m_list;
+    class CList : public CEditBattleFieldListCtrl {
+    public:
+        int32_t headerColumn = -1;
+        bool OnHeaderClick(int32_t column) override {
+            headerColumn = column;
+            return true;
+        }
+    };
+    CList m_list;
     int32_t m_chosen = -1;
 };

@@ -20,7 +20,11 @@
 #include "editor/kit/EditorQuestions.h"
 #include "editor/kit/EditorStrings.h"
 #include "editor/kit/IEditorData.h"
+#include "editor/lists/CDlgEditFamilyList.h"
 #include "editor/lists/CDlgSelectInfluenceNoNew.h"
+#include "editor/lists/CFamilyTable.h"
+#include "editor/menus/CDlgEditVersatileMenu.h"
+#include "app/util/Clock.h"
 #include "editor/lists/CEditBushouSelect.h"
 #include "editor/text/CDlgEditAnyName.h"
 #include "orvik_plume/CDlgItemBase.h"
@@ -103,6 +107,16 @@ CDlgEditBushou::CDlgEditBushou(int32_t mode, CScreenManager* screens, IEditorDat
                [this](int32_t kind, int32_t general) { return AskEditorQuestion(BuildConfirmText(kind, general)); }),
       m_screens(screens), m_data(data), m_faceFilter(faceFilter) {
     SetDlgItemIdList(kBushouIds, static_cast<int32_t>(sizeof(kBushouIds) / sizeof(kBushouIds[0])));
+}
+
+CDlgEditBushou::~CDlgEditBushou() {
+    if (m_minimap.IsShown())
+        m_minimap.Show(false);
+}
+
+void CDlgEditBushou::ShowMinimap(bool show) {
+    if (m_editor.IsScenario())
+        m_minimap.Show(show);
 }
 
 std::string CDlgEditBushou::Message(int32_t line) { return Host().GetMessageText(line); }
@@ -196,6 +210,7 @@ bool CDlgEditBushou::OnInitDialog() {
         if (CDlgItemBase* item = GetDlgItem(kFirstId + n))
             item->ShowWindow(scenario, false);
     m_editor.Begin();
+    ShowMinimap(true);
     Refresh();
     UpdateButtons();
     return true;
@@ -285,7 +300,7 @@ void CDlgEditBushou::UpdateButtons() {
     Enable(0x2d, CountRegisteredGenerals(false) > 0);
     Enable(0x27, r.influence != 255);
     Enable(0x1d, CountActiveInfluences() > 0);
-    Enable(0x21, false);  // Partial: the family list.
+    Enable(0x21, AnyGeneralHasFamily());
     Enable(0x33, m_reproduce != nullptr);
     Enable(0x25, r.appearWith != NO_GENERAL);
     Enable(0x26, r.family != NO_GENERAL);
@@ -346,6 +361,10 @@ void CDlgEditBushou::OnEditChange(int32_t id) {
 void CDlgEditBushou::OnCommand(int32_t id) {
     const int32_t n = ItemOf(id);
     SGeneralData& r = m_editor.Record();
+    // The lists and the text entry open where the minimap lies.
+    const bool mapAside = n == 0x01 || n == 0x02 || n == 0x03 || n == 0x1c || n == 0x1d || n == 0x20 || n == 0x21 || n == 0x2d;
+    if (mapAside)
+        ShowMinimap(false);
     switch (n) {
     case 0x01: PickFace(); break;
     case 0x02:
@@ -353,10 +372,11 @@ void CDlgEditBushou::OnCommand(int32_t id) {
     case 0x0d:
     case 0x0e:
     case 0x0f: m_editor.ToggleExFlag(n - 0x0c); break;
-    case 0x1b: StepStatus(); break;
+    case 0x1b: PickStatus(); break;
     case 0x1c: PickCountry(); break;
     case 0x1d: PickInfluence(); break;
     case 0x20: PickAppearsWith(); break;
+    case 0x21: PickFamily(); break;
     case 0x25: m_editor.ClearAppearsWith(); break;
     case 0x26: m_editor.DeleteFamily(); break;
     case 0x27: m_editor.DeleteInfluence(); break;
@@ -381,6 +401,8 @@ void CDlgEditBushou::OnCommand(int32_t id) {
         break;
     }
     static_cast<void>(r);
+    if (mapAside)
+        ShowMinimap(true);
     Refresh();
     UpdateButtons();
 }
@@ -410,6 +432,8 @@ void CDlgEditBushou::ShowFace() {
 
 void CDlgEditBushou::OnFrame(SMouseSnapshot*) {
     ShowFace();
+    if (m_editor.IsScenario())
+        m_minimap.Update(GetEditWorkingData(), m_editor.Record().country, GetTickMilliseconds());
     // The values drawn later depend on the time the user spent here.
     NextRandom();
 }
@@ -434,16 +458,30 @@ void CDlgEditBushou::EnterName() {
     m_editor.SetNameAndReading(entry.GetText(), entry.GetSecondText());
 }
 
-// Partial: the status menu; the button steps to the next state the age allows and the rules let through.
-void CDlgEditBushou::StepStatus() {
-    const uint8_t current = m_editor.Record().status;
-    for (int32_t step = 1; step <= 4; ++step) {
-        const auto status = static_cast<uint8_t>((current + step) % 5);
-        if (m_editor.IsStatusChoiceAllowed(status)) {
-            m_editor.PickStatus(status);
-            return;
-        }
+void CDlgEditBushou::PickStatus() {
+    CDlgEditVersatileMenu menu(2);
+    for (int32_t status = 0; status <= GENERAL_STATUS_PENDING; ++status)
+        menu.SetItemEnabled(status, m_editor.IsStatusChoiceAllowed(status));
+    const int result = menu.DoModal();
+    const int32_t choice = menu.GetSelectedPosition();
+    if (result != IDCANCEL && choice >= 0 && choice <= GENERAL_STATUS_PENDING)
+        m_editor.PickStatus(static_cast<uint8_t>(choice));
+}
+
+void CDlgEditBushou::PickFamily() {
+    // The family table is read from the scenario copy, which takes the working copy's changes first.
+    GetEditWorkingData().ToScenarioTables();
+    Host().ShowLayout(GetLayoutSlot(), false, false);
+    int32_t picked = -1;
+    {
+        auto table = std::make_unique<CFamilyTable>();
+        CDlgEditFamilyList list(*table, GetScenarioTables().generals, m_familySort, false, true);
+        if (list.DoModal() == CDlgEditFamilyList::kListId)
+            picked = list.GetPickedFamily();
     }
+    Host().ShowLayout(GetLayoutSlot(), true, false);
+    if (picked >= 0 && picked < CFamilyTable::kGenerals)
+        m_editor.PickFamily(static_cast<uint16_t>(picked));
 }
 
 void CDlgEditBushou::EditNumber(int32_t n) {

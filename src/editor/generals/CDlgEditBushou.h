@@ -1,5 +1,7 @@
 #pragma once
 #include "editor/generals/CGeneralEditor.h"
+#include "editor/generals/CGeneralEditorMinimap.h"
+#include "editor/lists/GeneralListRules.h"
 #include "orvik_plume/CDialog.h"
 
 #include <cstdint>
@@ -18,14 +20,17 @@ struct SFaceListFilter;
 //
 // The numbers are typed into their boxes or entered on the keypad beside their buttons; the face comes from
 // the face list; name and reading from the text entry; country, influence and companion from their lists;
-// status steps through the allowed states.
-// Partial: the minimap of the countries (it has no demo layout yet), the family list and the status menu
-// wait for their dialogs; the status button steps through the allowed states meanwhile.
+// status from the pop-up menu of the states the age allows; the family from the family list. A scenario
+// general's editor shows the minimap of the countries beside it, his own country pulsing; it steps aside
+// while a list or the text entry is open.
 class CDlgEditBushou : public orvik_plume::CDialog {
 public:
     static constexpr int32_t kFirstId = 0x10000000;
 
     CDlgEditBushou(int32_t mode, CScreenManager* screens, IEditorData* data, SFaceListFilter& faceFilter);
+    ~CDlgEditBushou() override;
+    CDlgEditBushou(const CDlgEditBushou&) = delete;
+    CDlgEditBushou& operator=(const CDlgEditBushou&) = delete;
 
     SGeneralData* GetGeneral() { return &m_editor.Record(); }
     void SetEditIndex(uint16_t index) { m_editor.SetEditIndex(index); }
@@ -52,7 +57,10 @@ private:
     void CloseAsked(bool withSound);
     void PickFace();
     void EnterName();
-    void StepStatus();
+    void PickStatus();
+    void PickFamily();
+    // The minimap steps aside while another dialog is open.
+    void ShowMinimap(bool show);
     void EditNumber(int32_t n);
     void PickCountry();
     void PickInfluence();
@@ -75,4 +83,7 @@ private:
     int32_t m_appearsTop = 0;
     bool m_outputWritten = false;
     CReproduceStore* m_reproduce = nullptr;
+    CGeneralEditorMinimap m_minimap;
+    // The family lists' sort direction while the editor is open.
+    SListSortState m_familySort = kFamilyListSortStart;
 };

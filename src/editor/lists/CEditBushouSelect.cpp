@@ -1,6 +1,8 @@
 #include "editor/lists/CEditBushouSelect.h"
 
+#include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
+#include "data/CEditWorkingData.h"
 #include "data/SGeneralData.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CDlgItemButton.h"
@@ -41,7 +43,8 @@ CEditBushouSelect::CEditBushouSelect(const SGeneralData* records, int32_t count,
                                      bool checkBoxes)
     : CDialog(checkBoxes ? LAYOUT_EDIT_BUSHOU_LIST_CHKBOX : LAYOUT_EDIT_BUSHOU_LIST, 0), m_records(records),
       m_count(count), m_capacity(capacity), m_registered(registered), m_allowNew(allowNew && !checkBoxes),
-      m_checkBoxes(checkBoxes), m_sort(sortState), m_list(SelectColumnKeys(), registered, sortState) {
+      m_checkBoxes(checkBoxes), m_sort(sortState), m_list(SelectColumnKeys(), registered, sortState),
+      m_face(CScreenManager::GetInstance()) {
     SetDlgItemIdList(kBushouSelectIds, static_cast<int32_t>(std::size(kBushouSelectIds)));
     m_list.SetNameTables(names);
     m_list.onSelChange = [this] { OnRowsChanged(); };
@@ -116,6 +119,8 @@ bool CEditBushouSelect::OnInitDialog() {
     m_pickedIndex = kNone;
     m_pickedRecord = nullptr;
     m_lastCommand = -1;
+    m_face.Forget();
+    m_face.Hide(*this);
     ShowTitleTexts();
     UpdateButtons();
     m_list.RefreshAllRows();
@@ -228,6 +233,7 @@ int32_t CEditBushouSelect::StepModeless(bool /*show*/) {
 
 void CEditBushouSelect::Close() {
     m_topRow = GetTopRow();
+    m_face.Forget();
     if (IsRunning())
         EndDialog(IDCANCEL);
     CloseImmediately();
@@ -242,13 +248,24 @@ bool CEditBushouSelect::NewAllowedNow() const {
     return named < (m_registered ? 9999 : 999);
 }
 
-void CEditBushouSelect::OnFrame(SMouseSnapshot* /*mouse*/) {
+void CEditBushouSelect::OnFrame(SMouseSnapshot* mouse) {
     m_lastCommand = -1;
     m_pickedRecord = nullptr;
     UpdateCount();
     if (m_kind == BUSHOU_LIST_SCENARIO_RECORDS)
         EnableItem(kDecideId, SelectedCount() >= 2);
-    ShowPane("FACE", false);
+    m_face.Hide(*this);
+    // Rows ticked by a click report no hover: the check list finds the row under the pointer itself.
+    if (m_checkBoxes && mouse != nullptr)
+        for (int32_t position = 0; position < CBushouFacePreview::kPositions; ++position) {
+            char row[32];
+            std::snprintf(row, sizeof row, "NLIST_ROW_%03d_CELLS", static_cast<int>(position));
+            int32_t localX = 0, localY = 0;
+            if (Host().HitTestPane(GetLayoutSlot(), row, mouse->x, mouse->y, &localX, &localY)) {
+                OnListItemHover(kListId, position);
+                break;
+            }
+        }
     if (m_allowNew && !m_checkBoxes)
         EnableItem(kMakeNewId, NewAllowedNow());
 }
@@ -325,4 +342,18 @@ void CEditBushouSelect::OnItemMouseLeave(int32_t id) {
         SetExplain(2092);
     else if (id == kMakeNewId)
         SetExplain(DefaultExplain());
+}
+
+void CEditBushouSelect::OnListItemHover(int32_t id, int32_t position) {
+    if (id != kListId)
+        return;
+    // The row under the pointer is the one at that visible position (the list's cursor follows a pass later).
+    const int32_t row = m_list.GetTopIndex() + position;
+    const SGeneralData* record = m_list.GetRowRecord(row);
+    const SWorkingGeneral* working = m_list.GetRowWorking(row);
+    if (record == nullptr && working == nullptr) {
+        m_face.Hide(*this);
+        return;
+    }
+    m_face.Show(*this, working != nullptr ? working->faceId : record->faceId, position);
 }

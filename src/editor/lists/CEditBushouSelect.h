@@ -1,4 +1,5 @@
 #pragma once
+#include "editor/lists/CBushouFacePreview.h"
 #include "editor/lists/CEditBushouListCtrl.h"
 #include "orvik_plume/CDialog.h"
 
@@ -6,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class CScreenManager;
 struct SGeneralData;
 struct SGameRecordTables;
 
@@ -14,7 +16,7 @@ struct SGameRecordTables;
 // cancel button's id on Back. Five tabs show groups of the 29 columns (a scenario list the first three, a
 // registered list the last two); the tab is remembered in the shared sort state.
 // A view that keeps the list on screen opens it with Open and steps it once a frame (StepModeless).
-// Partial: the face of the row under the pointer (the face cache's preview) is not shown yet.
+// The face of the general under the pointer shows beside his row.
 class CEditBushouSelect : public orvik_plume::CDialog {
 public:
     static constexpr int32_t kListId = 0x10000001;
@@ -41,6 +43,8 @@ public:
     void SetTitle(int32_t kind, int32_t topRow = 0);
     void SetTitleKind(int32_t kind) { SetTitle(kind, m_topRow); }
     void SetExplain(int32_t message);
+    // Where the face beside the row under the pointer is made (the program's screens unless told; null: none).
+    void SetFaceScreens(CScreenManager* screens) { m_face.SetScreens(screens); }
     // A caller's row for list kind 9 (on an open list).
     bool AddRecordRow(const SGeneralData* record, int32_t id);
     // Empties the list and fills it again with that kind and filter, keeping the dialog's own list kind.
@@ -59,6 +63,7 @@ public:
     void OnCancel() override;
     void OnItemMouseEnter(int32_t id) override;
     void OnItemMouseLeave(int32_t id) override;
+    void OnListItemHover(int32_t id, int32_t position) override;
 
     // The picked row id (the source index in the index kinds), kNone when none; its record or null.
     uint16_t GetPickedIndex() const { return m_pickedIndex; }
@@ -118,6 +123,7 @@ private:
     int32_t m_topRow = 0;
     int32_t m_tab = -1;
     CList m_list;
+    CBushouFacePreview m_face;
     uint16_t m_pickedIndex = kNone;
     const SGeneralData* m_pickedRecord = nullptr;
     int32_t m_lastCommand = -1;

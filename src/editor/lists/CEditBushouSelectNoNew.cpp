@@ -1,6 +1,8 @@
 #include "editor/lists/CEditBushouSelectNoNew.h"
 
+#include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
+#include "data/CEditWorkingData.h"
 #include "editor/lists/CFamilyTable.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "platform/files/ShiftJisText.h"
@@ -31,7 +33,7 @@ bool IsNoNewTab(int32_t id) { return id >= kNoNewTabFirst && id < kNoNewTabFirst
 CEditBushouSelectNoNew::CEditBushouSelectNoNew(CEditWorkingData& working, const SGeneralData* scenario,
                                                uint16_t startYearBase, SListSortState& sort)
     : CDialog(LAYOUT_EDIT_BUSHOU_LIST_NO_NEW, 0), m_working(working), m_sort(sort),
-      m_list(NoNewColumnKeys(), false, sort) {
+      m_list(NoNewColumnKeys(), false, sort), m_face(CScreenManager::GetInstance()) {
     SetDlgItemIdList(kNoNewIds, static_cast<int32_t>(std::size(kNoNewIds)));
     m_list.SetWorkingSource(&working, startYearBase, scenario);
     m_list.onSelChange = [this] { OnRowSelected(); };
@@ -83,6 +85,8 @@ bool CEditBushouSelectNoNew::OnInitDialog() {
     m_pickedRecord = nullptr;
     m_pickedWorking = nullptr;
     m_lastCommand = -1;
+    m_face.Forget();
+    m_face.Hide(*this);
     return true;
 }
 
@@ -177,6 +181,7 @@ int32_t CEditBushouSelectNoNew::StepModeless(bool show) {
 
 void CEditBushouSelectNoNew::Close() {
     m_topRow = GetTopRow();
+    m_face.Forget();
     if (IsRunning())
         EndDialog(IDCANCEL);
     CloseImmediately();
@@ -216,4 +221,18 @@ void CEditBushouSelectNoNew::OnRButtonUp(uint32_t flags, SPoint point) {
     // The family member pick cannot be left by a right click.
     if (m_mode != 5)
         CDialog::OnRButtonUp(flags, point);
+}
+
+void CEditBushouSelectNoNew::OnFrame(SMouseSnapshot* /*mouse*/) { m_face.Hide(*this); }
+
+void CEditBushouSelectNoNew::OnListItemHover(int32_t id, int32_t position) {
+    if (id != kListId)
+        return;
+    const int32_t row = m_list.GetTopIndex() + position;
+    const SWorkingGeneral* working = m_list.GetRowWorking(row);
+    const SGeneralData* record = m_list.GetRowRecord(row);
+    if (working != nullptr)
+        m_face.Show(*this, working->faceId, position);
+    else if (record != nullptr)
+        m_face.Show(*this, record->faceId, position);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "editor/lists/CBushouFacePreview.h"
 #include "editor/lists/CEditBushouListCtrl.h"
 #include "orvik_plume/CDialog.h"
 
@@ -7,12 +8,14 @@
 
 class CEditWorkingData;
 class CFamilyTable;
+class CScreenManager;
 
 // Pick one general of the editor's working copy, without a "new" row, in one of five modes: 1 heir
 // candidates, 2 strategist candidates, 3 rulers, 4 the serving generals of an influence who govern no
 // country, 5 family members; any other mode lists every general with a name. One general can be left out.
 // Run modally (DoModal) a click ends the run with the list's id; Back ends it cancelled.
 // Three tabs choose the columns of the list's cells; the tab is remembered in the shared sort state.
+// The face of the general under the pointer shows beside his row.
 class CEditBushouSelectNoNew : public orvik_plume::CDialog {
 public:
     static constexpr int32_t kListId = 0x10000001;
@@ -31,6 +34,8 @@ public:
     void SetFamilyTable(const CFamilyTable* families) { m_families = families; }
     // The title and explanation of modes 5-10 instead of the mode's own.
     void SetModeTexts(int32_t mode);
+    // Where the face beside the row under the pointer is made (the program's screens unless told; null: none).
+    void SetFaceScreens(CScreenManager* screens) { m_face.SetScreens(screens); }
     void Reload(int32_t kind, int32_t filter);
 
     bool Open();
@@ -50,6 +55,8 @@ public:
     void OnCommand(int32_t id) override;
     void OnCancel() override;
     void OnRButtonUp(uint32_t flags, orvik_plume::SPoint point) override;
+    void OnFrame(SMouseSnapshot* mouse) override;
+    void OnListItemHover(int32_t id, int32_t position) override;
 
 private:
     class CList : public CEditBushouListCtrl {
@@ -70,6 +77,7 @@ private:
     CEditWorkingData& m_working;
     SListSortState& m_sort;
     CList m_list;
+    CBushouFacePreview m_face;
     const CFamilyTable* m_families = nullptr;
     int32_t m_mode = 1;
     int32_t m_textMode = -1;

@@ -91,7 +91,7 @@ protected:
         return result;
     }
 
-    std::vector<uint64_t> heap = std::vector<uint64_t>((4u << 20) / sizeof(uint64_t));
+    std::vector<uint64_t> heap = std::vector<uint64_t>((8u << 20) / sizeof(uint64_t));
     std::unique_ptr<test_support::UiDriver> ui;
     std::unique_ptr<CScreenPaneScreen> paneScreen;
     SFaceListFilter filter;
@@ -162,6 +162,97 @@ TEST_F(GeneralEditorGlTest, TheCountryPickedFromTheListIsTheGeneralsOnceDecided)
     EXPECT_EQ(Run(1), IDOK);
     EXPECT_EQ(after.country, 2);
     EXPECT_EQ(GetScenarioTables().generals[1].country, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The status button opens the pop-up menu of the five states, only those the age allows enabled: a general
+// 101 years old at the start can only be the long-lived state 3; a click on a disabled state does nothing.
+TEST_F(GeneralEditorGlTest, TheStatusMenuOffersOnlyTheStatesTheAgeAllows) {
+    GetScenarioTables().generals[1].birthYear = 100;
+    ClickInTurn({{LAYOUT_EDIT_BUSHOU, "BTN_STATUS"},
+                 {LAYOUT_EDIT_VERSATILE_MENU, "BTN_MENU_odd_001"},
+                 {LAYOUT_EDIT_VERSATILE_MENU, "BTN_MENU_odd_003"},
+                 {LAYOUT_EDIT_BUSHOU, "BTN_DECIDE"}});
+    EXPECT_EQ(Run(1), IDOK);
+    EXPECT_EQ(after.status, 3);
+    EXPECT_EQ(GetScenarioTables().generals[1].status, 3);
+}
+
+// The family button opens the family list as a picker; the family clicked is the general's once decided.
+TEST_F(GeneralEditorGlTest, TheFamilyPickedFromTheListIsTheGeneralsOnceDecided) {
+    GetScenarioTables().generals[0].family = 0;  // the ruler heads the only family
+    ClickInTurn({{LAYOUT_EDIT_BUSHOU, "BTN_FAMILY"},
+                 {LAYOUT_EDIT_FAMILY_LIST, "NLIST_ROW_000_CELLS"},
+                 {LAYOUT_EDIT_BUSHOU, "BTN_DECIDE"}});
+    EXPECT_EQ(Run(1), IDOK);
+    EXPECT_EQ(after.family, 0);
+    EXPECT_EQ(GetScenarioTables().generals[1].family, 0);
+}
+
+// The minimap beside a scenario general: the governed country shows in its influence's colour, an ungoverned
+// one not at all, the general's own country pulses from half white; the map steps aside while the country
+// list is open and goes with the editor.
+TEST_F(GeneralEditorGlTest, TheMinimapShowsGovernedCountriesAndPulsesOnTheGeneralsOwn) {
+    bool shownAtStart = false, ownArea = false, otherArea = true, ownPulse = false, otherPulse = true;
+    uint8_t pulseAlpha = 0;
+    bool asideWhileListed = false;
+    int step = 0;
+    ui->onFrame = [&](int frame) {
+        if (frame > 1500) {
+            ADD_FAILURE() << "the editor never took the clicks";
+            ThrowUserException();
+        }
+        if (ui->InputPending() || frame % 20 != 0 || frame < 60)
+            return;
+        if (step == 0 && ui->IsLayoutVisible(LAYOUT_EDIT_BUSHOU)) {
+            shownAtStart = ui->IsLayoutVisible(LAYOUT_EDIT_MINIMAP);
+            ownArea = ui->IsPaneVisible(LAYOUT_EDIT_MINIMAP, "edit_map_area_mask_01");
+            otherArea = ui->IsPaneVisible(LAYOUT_EDIT_MINIMAP, "edit_map_area_mask_02");
+            ownPulse = ui->IsPaneVisible(LAYOUT_EDIT_MINIMAP, "edit_map_area_mask_01_0000");
+            otherPulse = ui->IsPaneVisible(LAYOUT_EDIT_MINIMAP, "edit_map_area_mask_02_0000");
+            pulseAlpha = ui->PaneAlpha(LAYOUT_EDIT_MINIMAP, "edit_map_area_mask_01_0000");
+            ui->ClickPane(LAYOUT_EDIT_BUSHOU, "BTN_COUNTRY");
+            ++step;
+        } else if (step == 1 && ui->IsLayoutVisible(LAYOUT_EDIT_SELCOUNTRY2)) {
+            asideWhileListed = !ui->IsLayoutVisible(LAYOUT_EDIT_MINIMAP);
+            ui->ClickPane(LAYOUT_EDIT_SELCOUNTRY2, "BTN_BACK");
+            ++step;
+        } else if (step == 2 && ui->IsLayoutVisible(LAYOUT_EDIT_BUSHOU) && ui->IsLayoutVisible(LAYOUT_EDIT_MINIMAP)) {
+            ui->ClickPane(LAYOUT_EDIT_BUSHOU, "BTN_MODORU");
+            ++step;
+        }
+    };
+    EXPECT_EQ(Run(1), IDCANCEL);
+    EXPECT_TRUE(shownAtStart);
+    EXPECT_TRUE(ownArea) << "country 0 has a governor";
+    EXPECT_FALSE(otherArea) << "country 1 has none";
+    EXPECT_TRUE(ownPulse);
+    EXPECT_FALSE(otherPulse);
+    EXPECT_GT(pulseAlpha, 0);
+    EXPECT_LE(pulseAlpha, 127);
+    EXPECT_TRUE(asideWhileListed);
+    EXPECT_FALSE(ui->IsLayoutVisible(LAYOUT_EDIT_MINIMAP)) << "the map goes with the editor";
+}
+
+// The registration editor has no minimap.
+TEST_F(GeneralEditorGlTest, ARegisteredGeneralsEditorShowsNoMinimap) {
+    bool minimap = true;
+    ui->onFrame = [&](int frame) {
+        if (frame > 600) {
+            ADD_FAILURE() << "the editor never took the click";
+            ThrowUserException();
+        }
+        if (frame == 80) {
+            minimap = ui->IsLayoutVisible(LAYOUT_EDIT_MINIMAP);
+            ui->ClickPane(LAYOUT_EDIT_BUSHOU, "BTN_MODORU");
+        }
+    };
+    CDlgEditBushou editor(GENERAL_EDIT_REGISTERED, nullptr, nullptr, filter);
+    EXPECT_EQ(editor.DoModal(), IDCANCEL);
+    EXPECT_FALSE(minimap);
 }
 
 }  // namespace
