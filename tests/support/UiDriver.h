@@ -165,8 +165,6 @@ public:
         m_steps.push_back([] {});
     }
     void RightClickAt(int32_t x, int32_t y) { ClickAt(x, y, SDL_BUTTON_RIGHT); }
-    // Queues a move of the pointer, no button pressed, for the next frame.
-    void MoveTo(int32_t x, int32_t y) { m_steps.push_back([=, this] { PushMotion(x, y); }); }
     // Queues a key press and release (SDL scancode) for the next frame.
     void TypeKey(SDL_Scancode scancode) {
         m_steps.push_back([=, this] {

@@ -45,7 +45,9 @@ constexpr int kMostRulerPages = 3;
 
 // Partial: disabled in the runs. In a clean-clone CI run it stayed in New game's ruler list past its ten-minute
 // bound (it had passed in under three minutes in the working tree). The ruler list's walk is now paced and
-// bounded; it is re-enabled once it has passed every time in repeated runs, also on a loaded machine.
+// bounded, and the confirmation is taken only when it lists a ruler; on a loaded machine one run of five still
+// ran past the bound after the game had begun with no command menu shown. It is re-enabled once it passes
+// every time in repeated runs.
 TEST(ProgramInfluenceEdit, DISABLED_AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTitle) {
     test_support::ScopedUserHome home;
     EditorCampaignProgram program;
@@ -162,7 +164,14 @@ TEST(ProgramInfluenceEdit, DISABLED_AnInfluenceAddedInTheEditorIsSavedAndPlayedF
                 continue;
             if (stage.load() == PLAY) {
                 if (Shown(screens, LAYOUT_SCENARIO_CONFIRM)) {
-                    if (PaneCentre(screens, LAYOUT_SCENARIO_CONFIRM, "BTN_OK", &x, &y))
+                    // OK only when it lists a ruler: a tick undone by a late click would start a game the
+                    // computer plays alone, where no command menu ever shows. Else back to the ruler list.
+                    const bool ruled = !PaneText(screens, LAYOUT_SCENARIO_CONFIRM, "CGNLIST_ROW_000_TXT_0").empty();
+                    if (!ruled) {
+                        rulerFound.store(false);
+                        rulers = SRulerSearch{};
+                    }
+                    if (PaneCentre(screens, LAYOUT_SCENARIO_CONFIRM, ruled ? "BTN_OK" : "BTN_KUNSHOU", &x, &y))
                         PushClick(id, x, y);
                 } else if (Shown(screens, LAYOUT_SCENARIO_KUNSYU)) {
                     // The new ruler's row, paging down until he shows; once he alone is ticked, OK. The list is

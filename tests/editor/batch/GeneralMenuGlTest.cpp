@@ -158,6 +158,7 @@ TEST_F(GeneralMenuGl, TheBatchMenuUnderItsGuideRunsTheChosenShiftAndComesAgainUn
             ui.ClickPane(LAYOUT_EDIT_BUSHOU_LIST, "NLIST_ROW_000_CELLS");
         } else if (menu && frame > 30) {
             if (menusShown == 1) {
+                KeepScreen("batch_menu", [] {});
                 ui.ClickPane(kMenuSlot, "BTN_MENU_even_002");  // the appearance-year shift
             } else {
                 int32_t x = 0, y = 0;

@@ -24,6 +24,7 @@
 #include "app/PresentedFrame.h"
 #include "e2e/FramePng.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -314,11 +315,20 @@ TEST_F(InfluenceEditorGl, ATipShowsLeftOfTheButtonUnderThePointerWhileTheTipsAre
     Click(view, LAYOUT_EDIT_SELECT_INFLUENCE, "BTN_MK_NEW");
     ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_FORM);
     constexpr int32_t kTip = CommonTutorialDialog::kSlot;
+    // The pointer moved there, no button pressed.
+    const auto moveTo = [&](int32_t x, int32_t y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = ui.WindowId();
+        event.motion.x = x;
+        event.motion.y = y;
+        SDL_PushEvent(&event);
+        Run(view, 6);
+    };
     const auto moveOnto = [&](const char* pane) {
         int32_t x = 0, y = 0;
         ASSERT_TRUE(ui.PaneCentre(LAYOUT_EDIT_INFLUENCE, pane, &x, &y)) << pane;
-        ui.MoveTo(x, y);
-        Run(view, 6);
+        moveTo(x, y);
     };
     const auto tipShown = [&] { return ui.IsLayoutVisible(kTip) && ui.IsPaneVisible(kTip, "TEXT_COMMON"); };
 
@@ -326,8 +336,7 @@ TEST_F(InfluenceEditorGl, ATipShowsLeftOfTheButtonUnderThePointerWhileTheTipsAre
     EXPECT_FALSE(tipShown()) << "the tips are off";
 
     SetTipsSwitch(true);
-    ui.MoveTo(4, 4);
-    Run(view, 4);
+    moveTo(4, 4);
     ASSERT_NO_FATAL_FAILURE(moveOnto("BTN_SINYOU"));
     ASSERT_TRUE(tipShown());
     EXPECT_EQ(ui.PaneText(kTip, "TEXT_COMMON"), "Trust tip");
@@ -344,8 +353,7 @@ TEST_F(InfluenceEditorGl, ATipShowsLeftOfTheButtonUnderThePointerWhileTheTipsAre
     Click(view, LAYOUT_EDIT_INFLUENCE, "BTN_MONEY");
     EXPECT_TRUE(tipShown()) << "toggling the mark keeps its tip";
 
-    ui.MoveTo(4, 4);
-    Run(view, 6);
+    moveTo(4, 4);
     EXPECT_FALSE(tipShown()) << "leaving the button hides the tip";
     view.OnActivateView(false);
 }
