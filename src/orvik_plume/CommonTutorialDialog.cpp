@@ -77,8 +77,15 @@ void CommonTutorialDialog::PlaceBeside(int32_t slot, const char* pane, bool left
     orvik_plume::SSlotRect frame;
     orvik_plume::SSlotRect origin;
     if (pane == nullptr || rects == nullptr || !rects->GetPaneScreenRect(slot, pane, &item) ||
-        !rects->GetPaneScreenRect(GetLayoutSlot(), kFrame, &frame) || !GetWindowRect(&origin))
+        !rects->GetPaneScreenRect(GetLayoutSlot(), kFrame, &frame))
         return;
+    // The box's layout has no window pane to give its origin: that is where the frame lies less the frame's
+    // place in the layout.
+    if (!GetWindowRect(&origin)) {
+        orvik_plume::SSlotRect inSlot = frame;
+        Host().ScreenToSlotRect(GetLayoutSlot(), &inSlot);
+        origin = {frame.left - inSlot.left, frame.top - inSlot.top, frame.left - inSlot.left, frame.top - inSlot.top};
+    }
     const SMessagePoint itemAt{item.left, item.top};
     const SMessagePoint originAt{origin.left, origin.top};
     const STipFrame tipFrame{frame.left, frame.top, frame.right};

@@ -1,8 +1,8 @@
 // The scenario editor played as a user meets it, in-process and headless: from the title's Editor into the
-// editor's main menu, Scenario edit, New, the demo scenario as the base, a new name typed into the name entry,
-// Save (the notice), End, back to the editor's menu and to the title; New game lists the saved scenario
-// among the user's under its new name and loads it; the
-// editor deletes it again (ticked, Decide, Yes); then Exit and Yes. Everything happens in a temporary home.
+// editor's main menu, Scenario edit, New, the demo scenario as the base, the settings, a new name typed into
+// the name entry, the settings decided, Save (the notice), End, back to the editor's menu and to the title;
+// New game lists the saved scenario among the user's under its new name and loads it; the editor deletes it
+// again (ticked, Decide, Yes); then Exit and Yes. Everything happens in a temporary home.
 #include "app/util/AppStrings.h"
 #include "app/util/AppTypes.h"
 #include "app/program/CMainFrame.h"
@@ -110,6 +110,7 @@ TEST(ProgramEditor, SavesANewScenarioThatNewGameListsAndDeletesItAgain) {
     // The new scenario's new name, 織田信長 (as the screens hold it, in Shift-JIS).
     const std::string newName = "\x90\x44\x93\x63\x90\x4D\x92\xB7";
     std::atomic<bool> renamed{false};
+    std::atomic<bool> settingsShown{false};
     std::atomic<bool> listedUnderNewName{false};
     // The file name of the scenario New game loaded, read while its rulers were shown.
     std::mutex chosenLock;
@@ -124,6 +125,7 @@ TEST(ProgramEditor, SavesANewScenarioThatNewGameListsAndDeletesItAgain) {
         auto lastSaveClick = std::chrono::steady_clock::now();
         auto lastRenameClick = std::chrono::steady_clock::now() - std::chrono::seconds(10);
         int renameStep = 0;
+        program_user::SClickPacer settingsClicks;
         std::chrono::steady_clock::time_point rulersSince{};
         auto lastCancelClick = std::chrono::steady_clock::now() - std::chrono::seconds(10);
         std::string lastScreen;
@@ -247,10 +249,19 @@ TEST(ProgramEditor, SavesANewScenarioThatNewGameListsAndDeletesItAgain) {
                         PushClick(id, x, y);
                     }
                 }
+            } else if (Shown(screens, LAYOUT_EDIT_SCENARIO_CONFIG)) {
+                // The settings: the name's button opens the name entry; once renamed, Decide takes the new name
+                // back to the edit menu (each click again only should it not have been taken).
+                meet(renamed.load() ? "settings_renamed" : "settings");
+                if (settingsClicks.Ready(std::chrono::milliseconds(4000)) &&
+                    PaneCentre(screens, LAYOUT_EDIT_SCENARIO_CONFIG, renamed.load() ? "BTN_DECIDE" : "BTN_NAME", &x, &y)) {
+                    settingsShown.store(true);
+                    PushClick(id, x, y);
+                }
             } else if (Shown(screens, LAYOUT_EDIT_SCENARIO_MENU) && !renamed.load() && stage.load() == SAVE) {
                 meet("edit_menu");
                 editMenuShown.store(true);
-                // The settings button opens the name entry (again, should a click come before the menu took it).
+                // The settings button opens the settings (again, should a click come before the menu took it).
                 const auto now = std::chrono::steady_clock::now();
                 if (now - lastRenameClick > std::chrono::seconds(4) &&
                     PaneCentre(screens, LAYOUT_EDIT_SCENARIO_MENU, "BTN_MENU_SCENARIO_CONFIG", &x, &y)) {
@@ -324,7 +335,8 @@ TEST(ProgramEditor, SavesANewScenarioThatNewGameListsAndDeletesItAgain) {
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(saved.load()) << "the save's notice came";
     EXPECT_EQ(filesWhenListed.load(), 1) << "the save wrote one user scenario file";
-    EXPECT_TRUE(renamed.load()) << "the new scenario was renamed through the name entry";
+    EXPECT_TRUE(settingsShown.load()) << "the edit menu's settings button opened the settings";
+    EXPECT_TRUE(renamed.load()) << "the new scenario was renamed through the settings' name entry";
     EXPECT_TRUE(userTabClicked.load());
     EXPECT_TRUE(listedUnderNewName.load()) << "New game lists the saved scenario under the name it was given";
     EXPECT_TRUE(rulersShown.load()) << "New game loaded the saved scenario from the user tab";

@@ -10,6 +10,8 @@
 #include "editor/kit/EditorQuestions.h"
 #include "editor/lists/CDlgSelectInfluenceNoNew.h"
 #include "editor/lists/CEditBushouSelectMulti.h"
+#include "editor/menus/CDlgEditVersatileMenu.h"
+#include "orvik_plume/DialogIds.h"
 #include "orvik_plume/IFrameworkHost.h"
 
 #include <algorithm>
@@ -19,6 +21,9 @@ namespace {
 
 constexpr int32_t kListRows = 1024;
 constexpr int32_t kRegisteredRows = 9999;
+constexpr int32_t kBatchGuideSlot = 158;
+constexpr int32_t kBatchGuideLine = 2357;
+constexpr int32_t kBatchMenuKind = 0;
 
 }  // namespace
 
@@ -79,7 +84,15 @@ bool CBatchGeneralScreens::Ask(const std::string& text) { return AskEditorQuesti
 
 void CBatchGeneralScreens::Notice(const std::string& text) { ShowEditorNotice(m_screens, text, true); }
 
-int32_t CBatchGeneralScreens::PickBatchOperation() { return -1; }
+int32_t CBatchGeneralScreens::PickBatchOperation() {
+    // The guide line above the menu says what the choice is for; it goes with the menu.
+    orvik_plume::GetFrameworkHost().SetPaneText(kBatchGuideSlot, "GUIDE_MSG_TXT", Message(kBatchGuideLine).c_str());
+    m_screens.ShowLayout(kBatchGuideSlot, true, false);
+    CDlgEditVersatileMenu menu(kBatchMenuKind);
+    const int result = menu.DoModal();
+    m_screens.ShowLayout(kBatchGuideSlot, false, false);
+    return result == orvik_plume::IDOK ? menu.GetSelectedPosition() : -1;
+}
 
 std::optional<uint8_t> CBatchGeneralScreens::PickInfluence() {
     // The picker lists the scenario copy's influences: the working copy is written there first.

@@ -7,8 +7,7 @@ class CScreenManager;
 // The generals sub-menu's operations on the real dialogs: the check-box general lists, the one-general pick,
 // the editor's keypad, questions and notices, the influence and country pickers. The lists remember their
 // first shown row from one use to the next, for as long as the sub-menu's view lives.
-// Partial: the batch menu (the editor's pop-up choice menu with its guide line) is not built; the batch
-// button still says so. The delete list is opened anew for each pass, so a "no" shows it without the checks.
+// The batch menu is the editor's pop-up choice menu under its guide line. The delete list is opened anew for each pass, so a "no" shows it without the checks.
 class CBatchGeneralScreens : public IBatchGeneralScreens {
 public:
     explicit CBatchGeneralScreens(CScreenManager& screens) : m_screens(screens) {}

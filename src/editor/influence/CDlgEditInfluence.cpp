@@ -6,6 +6,7 @@
 #include "editor/kit/EditorQuestions.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CDlgItemEdit.h"
+#include "orvik_plume/CommonTutorialDialog.h"
 
 #include <cstring>
 
@@ -159,7 +160,28 @@ bool CDlgEditInfluence::Unchanged() const {
     return m_edited == nullptr || m_stored == nullptr || std::memcmp(m_edited, m_stored, sizeof(SInfluenceData)) == 0;
 }
 
+namespace {
+
+// The tip of a field's button; 0 for the buttons that have none.
+int32_t InfluenceFormTipLine(int32_t id) {
+    switch (id) {
+    case CDlgEditInfluence::kColourId: return 3039;
+    case CDlgEditInfluence::kRulerId: return 3040;
+    case CDlgEditInfluence::kStrategistId: return 3041;
+    case CDlgEditInfluence::kTrustId: return 3042;
+    case CDlgEditInfluence::kMoneyId: return 3043;
+    case CDlgEditInfluence::kPowerId: return 3044;
+    case CDlgEditInfluence::kEnemyId: return 3045;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
 void CDlgEditInfluence::OnCommand(int32_t id) {
+    // The marks are toggled in place: their tip stays while the pointer does.
+    if (id != kMoneyId && id != kPowerId)
+        HideTip();
     m_keypadOpen = false;
     switch (id) {
     case kTrustId: m_keypadOpen = true; break;
@@ -194,6 +216,7 @@ void CDlgEditInfluence::OnCommand(int32_t id) {
 }
 
 void CDlgEditInfluence::OnCancel() {
+    HideTip();
     if (m_keypadOpen) {
         m_keypadOpen = false;
         return;
@@ -243,7 +266,34 @@ void CDlgEditInfluence::OnItemMouseEnter(int32_t id) {
         SetHelp(Host().GetMessageText(line));
 }
 
-void CDlgEditInfluence::OnItemMouseLeave(int32_t) { SetHelp(Host().GetMessageText(kFormHelp)); }
+void CDlgEditInfluence::OnItemMouseLeave(int32_t) {
+    SetHelp(Host().GetMessageText(kFormHelp));
+    HideTip();
+}
+
+void CDlgEditInfluence::OnItemMouseOver(int32_t id) {
+    const int32_t line = InfluenceFormTipLine(id);
+    CommonTutorialDialog* tip = GetTutorialDialog();
+    if (line == 0 || tip == nullptr)
+        return;
+    // The box is made once per item reached, not on every frame the pointer rests there; it is placed on
+    // each, as its frame's size and place on the screen are known only once it has been drawn.
+    if (id != m_tipItem) {
+        m_tipItem = id;
+        if (!tip->ShowTip(Host().GetMessageText(line).c_str(), true))
+            return;
+        tip->SetVisible(true);
+    }
+    if (tip->IsTipVisible())
+        tip->PlaceLeftOfItem(GetDlgItem(id));
+}
+
+void CDlgEditInfluence::HideTip() {
+    m_tipItem = 0;
+    CommonTutorialDialog* tip = GetTutorialDialog();
+    if (tip != nullptr && tip->IsTipVisible())
+        tip->SetVisible(false);
+}
 
 void CDlgEditInfluence::OnEditChange(int32_t id) {
     if (id != kTrustBoxId || m_edited == nullptr)

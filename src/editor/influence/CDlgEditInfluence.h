@@ -13,7 +13,8 @@ class CScreenManager;
 // differs from the stored record.
 // The trust comes from the keypad of its button or is typed into its box (kept within 0-100); the ruler's
 // face is shown once the face cache has it.
-// Partial: the tips shown while a button is held are not built (the dialogs get no held-item event).
+// While the pointer stays on a field's button, the tip box (when the tips are switched on) tells more about
+// it beside the button; leaving the button, a command (but the money and power marks) or a cancel hides it.
 class CDlgEditInfluence : public CEmbeddedDialog {
 public:
     static constexpr int32_t kColourId = 0x10000001;
@@ -54,6 +55,7 @@ public:
     void OnCancel() override;
     void OnRButtonUp(uint32_t flags, orvik_plume::SPoint point) override;
     void OnItemMouseEnter(int32_t id) override;
+    void OnItemMouseOver(int32_t id) override;
     void OnItemMouseLeave(int32_t id) override;
     void OnEditChange(int32_t id) override;
 
@@ -67,6 +69,7 @@ private:
     void Enable(int32_t id, bool enable);
     void SetHelp(const std::string& text);
     void ShowRulerFace();
+    void HideTip();
 
     SGameRecordTables& m_tables;
     uint16_t m_base;
@@ -80,4 +83,5 @@ private:
     bool m_rulerPickable = false;
     bool m_strategistPickable = false;
     bool m_enemyPickable = false;
+    int32_t m_tipItem = 0;  // the item whose tip is shown, 0 none
 };

@@ -17,8 +17,6 @@ using namespace editor_ids;
 
 namespace {
 
-constexpr int32_t kInfluenceHelpTopic = 6;
-
 uint32_t InfluenceRulerColour(int32_t index) { return CScreenManager::RulerColour(index); }
 
 }  // namespace
@@ -36,7 +34,7 @@ CEditInfluenceView::CEditInfluenceView(SEditorContext& context)
 }
 
 void CEditInfluenceView::OnActivateView(bool activate) {
-    (void)kInfluenceHelpTopic;  // Partial: the help topic of the tweet overlay is set by the views that have one.
+    // The tweet overlay's help topic (the influence editor's picture) follows from this view's type.
     m_snapshotA->Take(GetScenarioTables());
     ShowLayout(kSlotEditBg, activate);
     ShowState(activate);

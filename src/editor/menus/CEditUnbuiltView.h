@@ -5,8 +5,8 @@
 
 // Stands in for an editor view that is not in the program yet: on its first frame it says so and goes back
 // to where it was opened from.
-// Partial: the editor views that the program does not make yet come here (the view maker's default); the
-// face registration and music views have their own screens.
+// Every editor view type is made by now: this stays as the view maker's default for an editor view type
+// it does not know, so that a stray command returns to the scenario menu instead of leaving no view.
 class CEditUnbuiltView : public CEditorViewBase {
 public:
     CEditUnbuiltView(SEditorContext& context, uint32_t backCommand) : CEditorViewBase(context), m_back(backCommand) {}

@@ -14,7 +14,6 @@
 #include "orvik_plume/DialogIds.h"
 #include "editor/scenario/CScenarioEditSession.h"
 #include "editor/scenario/ScenarioMenuRules.h"
-#include "editor/text/TextEntryRun.h"
 #include "orvik_plume/IFrameworkHost.h"
 
 using namespace editor_ids;
@@ -23,7 +22,6 @@ namespace {
 
 constexpr int32_t kMenuMapPalette = 1;
 constexpr int32_t kSavedLine = 2574;
-constexpr int32_t kScenarioNameCaption = 2206;
 
 }  // namespace
 
@@ -83,7 +81,7 @@ void CEditScenarioMenuView::RunGeneralMenu() {
     const int32_t button = m_generalMenu.PumpInput(true) - CDlgEditMenu2::kFirstId + 1;
     if (button == CDlgEditMenu2::kButtons) {
         LeaveGeneralMenu();
-    } else if (button == 1 || button == 2 || button == 5) {
+    } else if (button == 1 || button == 2 || button == 3 || button == 5) {
         // The operation runs over the editor's background, the sub-menu hidden meanwhile.
         ShowLayout(orvik_plume::kSlotMainMap, false);
         ShowLayout(kSlotEditBg, true);
@@ -95,6 +93,8 @@ void CEditScenarioMenuView::RunGeneralMenu() {
             CBatchGeneralOperations operations(m_batchScreens, GetEditWorkingData(), GetScenarioStartYearBase());
             if (button == 2)
                 operations.DeleteGenerals();
+            else if (button == 3)
+                operations.RunBatchMenu();
             else
                 operations.AddRegisteredGenerals();
         }
@@ -102,10 +102,6 @@ void CEditScenarioMenuView::RunGeneralMenu() {
         AllowGeneralMenuButtons();
     } else if (button == 4) {
         Post(kCmdEditFamily);
-    } else if (button == 3) {
-        // Partial: the batch menu (its pop-up choice menu is not built; the operations behind it are, in
-        // CBatchGeneralOperations) opens here.
-        ShowEditorNotice(m_context.screens, GetEditorString(EDITOR_STRING_NOT_BUILT), false);
     }
 }
 
@@ -154,9 +150,8 @@ void CEditScenarioMenuView::RunScenarioMenu(bool enable) {
     SEditorFlags& flags = m_context.session.Flags();
     switch (button) {
     case CDlgEditScenarioMenu::BUTTON_SETTINGS:
-        // Partial: the settings view (name, story, title picture, years) is built but not yet opened from
-        // here; this button still renames the scenario through the name entry.
-        EditScenarioName();
+        Post(kCmdEditScenarioConfig);
+        flags.scenarioModified = true;
         break;
     case CDlgEditScenarioMenu::BUTTON_BGM: Post(kCmdEditBgm); flags.scenarioModified = true; break;
     case CDlgEditScenarioMenu::BUTTON_INFLUENCE: Post(kCmdEditInfluence); flags.scenarioModified = true; break;
@@ -184,15 +179,4 @@ void CEditScenarioMenuView::RunScenarioMenu(bool enable) {
         break;
     default: break;
     }
-}
-
-void CEditScenarioMenuView::EditScenarioName() {
-    std::string name = GetScenarioName();
-    const std::string caption = orvik_plume::GetFrameworkHost().GetMessageText(kScenarioNameCaption);
-    // The scenario keeps 32 bytes; the cut never leaves half a character behind.
-    if (!RunTextEntry(CDlgEditAnyName::KIND_SCENARIO_NAME, caption.c_str(), TEXT_FIELD_SCENARIO_NAME, name, &m_context.screens))
-        return;
-    SetScenarioName(name.c_str());
-    m_context.session.Flags().scenarioModified = true;
-    m_menu.ShowScenarioInfo(GetScenarioStartYear(), GetScenarioName());
 }

@@ -7,8 +7,8 @@
 // The hub of scenario editing: opens the area views, saves the scenario (the notice follows the write's
 // real outcome), and ends editing back to the scenario list, asking first when an area was opened.
 // Its generals button switches to the generals sub-menu, whose buttons follow the scenario's generals.
-// The sub-menu edits single generals, deletes generals, adds registered ones and opens the family view.
-// Partial: its batch menu is not opened yet; it says so and the menu stays.
+// The sub-menu edits single generals, deletes generals, runs the batch menu (year shifts, influence and
+// country changes over many generals), adds registered ones and opens the family view.
 class CEditScenarioMenuView : public CEditorViewBase {
 public:
     using CEditorViewBase::CEditorViewBase;
@@ -24,7 +24,6 @@ private:
     void RunScenarioMenu(bool enable);
     void ColourStates();
     void FinishSave();
-    void EditScenarioName();
     void OpenGeneralMenu();
     void LeaveGeneralMenu();
     void RunGeneralMenu();

@@ -38,18 +38,23 @@ using program_user::Shown;
 // shares the slot.
 const std::string kScenarioListTitle = "\x83\x56\x83\x69\x83\x8A\x83\x49\x95\xD2\x8F\x57";
 
+// Page-downs that may show nothing new before the ruler is taken as missing from the list.
+constexpr int kMostRulerPages = 3;
+
 }  // namespace
 
 // Partial: disabled in the runs. In a clean-clone CI run it stayed in New game's ruler list past its ten-minute
-// bound (it had passed in under three minutes in the working tree); the walk's search of the ruler list is not
-// yet paced and bounded the way the other whole-program walks are.
+// bound (it had passed in under three minutes in the working tree). The ruler list's walk is now paced and
+// bounded, and the confirmation is taken only when it lists a ruler; on a loaded machine one run of five still
+// ran past the bound after the game had begun with no command menu shown. It is re-enabled once it passes
+// every time in repeated runs.
 TEST(ProgramInfluenceEdit, DISABLED_AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTitle) {
     test_support::ScopedUserHome home;
     EditorCampaignProgram program;
     CScreenManager& screens = program.screens;
     CRunningGame& game = program.game;
 
-    enum EStage { EDIT, PLAY, TO_TITLE, EXIT, QUIT };
+    enum EStage { EDIT, PLAY, TO_TITLE, EXIT, QUIT, LOST };
     std::atomic<int> stage{EDIT};
     std::atomic<bool> done{false};
     std::atomic<bool> influenceDecided{false};  // Decide in the form took the new influence into the list
@@ -77,6 +82,15 @@ TEST(ProgramInfluenceEdit, DISABLED_AnInfluenceAddedInTheEditorIsSavedAndPlayedF
         bool initAsked = false;
         int colour = 0;
         int newGameStep = 0;
+        // The walk through the ruler list.
+        struct SRulerSearch {
+            std::chrono::steady_clock::time_point since{};  // when the list was first seen
+            std::string countAtClick;  // "n/max" when the ruler's row was clicked
+            std::string rowsAtDown;    // the rows shown when the list was last paged down
+            int sameLooks = 0;         // looks since the last click that still show what it showed
+            int oneLooks = 0;          // looks in a row that show the ruler alone ticked
+            int unchangedPages = 0;    // page-downs that showed nothing new: the end of the list
+        } rulers;
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
             uint32_t id = 0;
@@ -115,6 +129,17 @@ TEST(ProgramInfluenceEdit, DISABLED_AnInfluenceAddedInTheEditorIsSavedAndPlayedF
                 }
                 continue;
             }
+            if (stage.load() == LOST) {
+                // The walk lost its way: back out of New game to the title and leave, so the test ends now.
+                if (!pacer.Ready(std::chrono::milliseconds(1500)))
+                    continue;
+                if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, "BTN_CANCEL", &x, &y) ||
+                    PaneCentre(screens, LAYOUT_SCENARIO_SELECT, "BTN_CANCEL", &x, &y))
+                    PushClick(id, x, y);
+                else
+                    program_user::StepExitFromTitle(screens, id);
+                continue;
+            }
             if (stage.load() == EXIT) {
                 if (program_user::StepBackToTitle(screens, id, program.shellScreens.titles.load()) ==
                     program_user::EBackToTitle::ExitClicked)
@@ -139,45 +164,80 @@ TEST(ProgramInfluenceEdit, DISABLED_AnInfluenceAddedInTheEditorIsSavedAndPlayedF
                 continue;
             if (stage.load() == PLAY) {
                 if (Shown(screens, LAYOUT_SCENARIO_CONFIRM)) {
-                    if (PaneCentre(screens, LAYOUT_SCENARIO_CONFIRM, "BTN_OK", &x, &y))
+                    // OK only when it lists a ruler: a tick undone by a late click would start a game the
+                    // computer plays alone, where no command menu ever shows. Else back to the ruler list.
+                    const bool ruled = !PaneText(screens, LAYOUT_SCENARIO_CONFIRM, "CGNLIST_ROW_000_TXT_0").empty();
+                    if (!ruled) {
+                        rulerFound.store(false);
+                        rulers = SRulerSearch{};
+                    }
+                    if (PaneCentre(screens, LAYOUT_SCENARIO_CONFIRM, ruled ? "BTN_OK" : "BTN_KUNSHOU", &x, &y))
                         PushClick(id, x, y);
                 } else if (Shown(screens, LAYOUT_SCENARIO_KUNSYU)) {
-                    // The new ruler's row, scrolling down until he shows; once he is ticked, OK.
+                    // The new ruler's row, paging down until he shows; once he alone is ticked, OK. The list is
+                    // left alone until it has come to rest (a click while it slides in is lost or lands
+                    // elsewhere), a click is repeated only when the list did not take it, and the search is
+                    // bounded: a ruler not found in all the pages ends the walk.
+                    const auto now = std::chrono::steady_clock::now();
+                    if (rulers.since == std::chrono::steady_clock::time_point{})
+                        rulers.since = now;
+                    if (now - rulers.since < std::chrono::milliseconds(1500))
+                        continue;
                     std::string name;
                     {
                         std::lock_guard<std::mutex> lock(nameLock);
                         name = rulerName;
                     }
                     const std::string count = PaneText(screens, LAYOUT_SCENARIO_KUNSYU, "SELECT_NUM_TXT");
-                    if (rulerFound.load() && count.starts_with("1/")) {
+                    std::string rows;
+                    int nameRow = -1;
+                    for (int row = 0; row < 8; ++row) {
+                        char cell[32];
+                        std::snprintf(cell, sizeof(cell), "NLIST_ROW_%02d_CELLS_0", row);
+                        const std::string text = PaneText(screens, LAYOUT_SCENARIO_KUNSYU, cell);
+                        rows += " " + text;
+                        if (nameRow < 0 && !name.empty() && text == name)
+                            nameRow = row;
+                    }
+                    if (std::getenv("KV_E2E_TRACE") != nullptr)
+                        std::fprintf(stderr, "rulers: looking for %s, %s ticked:%s\n", name.c_str(), count.c_str(),
+                                     rows.c_str());
+                    rulers.oneLooks = rulerFound.load() && count.starts_with("1/") ? rulers.oneLooks + 1 : 0;
+                    if (rulers.oneLooks >= 3) {
                         if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, "BTN_OK", &x, &y))
                             PushClick(id, x, y);
                         continue;
                     }
-                    bool clicked = false;
-                    if (std::getenv("KV_E2E_TRACE") != nullptr) {
-                        std::fprintf(stderr, "rulers: looking for %s, %s ticked:", name.c_str(), count.c_str());
-                        for (int row = 0; row < 8; ++row) {
-                            char cell[32];
-                            std::snprintf(cell, sizeof(cell), "NLIST_ROW_%02d_CELLS_0", row);
-                            std::fprintf(stderr, " %s", PaneText(screens, LAYOUT_SCENARIO_KUNSYU, cell).c_str());
-                        }
-                        std::fprintf(stderr, "\n");
+                    if (rulerFound.load()) {
+                        // Clicked: wait for the count to change; a click the list did not take is repeated.
+                        if (count == rulers.countAtClick && ++rulers.sameLooks > 8)
+                            rulerFound.store(false);
+                        continue;
                     }
-                    for (int row = 0; row < 8 && !clicked; ++row) {
-                        char cell[32];
-                        std::snprintf(cell, sizeof(cell), "NLIST_ROW_%02d_CELLS_0", row);
+                    if (nameRow >= 0) {
                         char rowPane[32];
-                        std::snprintf(rowPane, sizeof(rowPane), "NLIST_ROW_%02d_CELLS", row);
-                        if (!name.empty() && PaneText(screens, LAYOUT_SCENARIO_KUNSYU, cell) == name &&
-                            !rulerFound.load() && PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, rowPane, &x, &y)) {
+                        std::snprintf(rowPane, sizeof(rowPane), "NLIST_ROW_%02d_CELLS", nameRow);
+                        if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, rowPane, &x, &y)) {
                             PushClick(id, x, y);
                             rulerFound.store(true);
-                            clicked = true;
+                            rulers.countAtClick = count;
+                            rulers.sameLooks = 0;
+                        }
+                    } else if (rows != rulers.rowsAtDown || ++rulers.sameLooks > 8) {
+                        // The next page once the last one has shown (or long after, should the click be lost).
+                        rulers.unchangedPages = rows == rulers.rowsAtDown ? rulers.unchangedPages + 1 : 0;
+                        if (rulers.unchangedPages > kMostRulerPages) {
+                            std::fprintf(stderr, "rulers: %s is not in the list (last rows:%s)\n", name.c_str(),
+                                         rows.c_str());
+                            stage.store(LOST);
+                            continue;
+                        }
+                        if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, "NLIST_DOWN", &x, &y)) {
+                            PushClick(id, x, y);
+                            rulers.rowsAtDown = rows;
+                            rulers.sameLooks = 0;
                         }
                     }
-                    if (!clicked && !rulerFound.load() && PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, "NLIST_DOWN", &x, &y))
-                        PushClick(id, x, y);
                 } else if (Shown(screens, LAYOUT_SCENARIO_SELECT)) {
                     // The user's tab, its first row (the saved scenario), OK.
                     static constexpr const char* kSteps[] = {"TAB_00", "NLIST_ROW_00_CELLS", "BTN_OK"};

@@ -1,6 +1,9 @@
 // The generals sub-menu as a user meets it on the demo scenario: Delete opens the check list of the
 // scenario's generals; a ticked general, Decide and Yes delete him (the notice tells it) and the list comes
-// again; Back from it returns to the sub-menu, whose buttons follow the new count.
+// again; Back from it returns to the sub-menu, whose buttons follow the new count. The batch button opens the
+// pop-up choice menu under its guide line; the appearance-year shift chosen there runs through the check
+// list, the pick of the reference general, the keypad and the question, and the menu comes again until a
+// right click leaves it.
 #include "app/screen/LayoutSlots.h"
 #include "data/GameTables.h"
 #include "data/ScenarioEditing.h"
@@ -11,6 +14,11 @@
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/CUserException.h"
+#include "commands/keypad/CDlgNumKeyboard.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -93,5 +101,89 @@ TEST_F(GeneralMenuGl, DeleteTicksAGeneralAsksAndDeletesHimUntilTheListIsLeft) {
     EXPECT_EQ(notices, 1) << "the notice tells the number deleted";
     EXPECT_EQ(listShown, 2) << "the list comes again after the delete";
     EXPECT_EQ(view.GetState(), 1) << "back in the sub-menu";
+    view.OnActivateView(false);
+}
+
+TEST_F(GeneralMenuGl, TheBatchMenuUnderItsGuideRunsTheChosenShiftAndComesAgainUntilLeft) {
+    constexpr int32_t kMenuSlot = LAYOUT_EDIT_VERSATILE_MENU;
+    constexpr int32_t kGuideSlot = LAYOUT_EDIT_GUIDE_MSG;
+    ui.messages[2357] = "what to change";
+    std::vector<uint16_t> before;
+    for (uint16_t n = 0; n < GENERAL_COUNT; ++n)
+        before.push_back(GetScenarioTables().generals[n].appearYear);
+    CEditScenarioMenuView view(context);
+    view.OnActivateView(true);
+    Run(view, 6);
+    ASSERT_TRUE(ui.ClickPane(editor_ids::kSlotEditScenarioMenu, "BTN_MENU_BUSHO"));
+    Run(view, 8);
+    ASSERT_EQ(view.GetState(), 1);
+    ASSERT_TRUE(view.GeneralMenu().IsButtonEnabled(3));
+
+    int menusShown = 0;
+    bool wasMenu = false;
+    std::string guideText;
+    bool guideWithMenu = true;
+    int listFrames = 0;
+    int checkStep = 0;
+    size_t keypadStep = 0;
+    int questions = 0;
+    ui.onFrame = [&](int frame) {
+        if (frame > 4000) {
+            ADD_FAILURE() << "the batch menu never ended";
+            orvik_plume::ThrowUserException();
+        }
+        const bool menu = ui.IsLayoutVisible(kMenuSlot);
+        menusShown += menu && !wasMenu ? 1 : 0;
+        wasMenu = menu;
+        if (menu) {
+            guideWithMenu = guideWithMenu && ui.IsLayoutVisible(kGuideSlot);
+            guideText = ui.PaneText(kGuideSlot, "GUIDE_MSG_TXT");
+        }
+        const bool checkList = ui.IsLayoutVisible(LAYOUT_EDIT_BUSHOU_LIST_CHKBOX);
+        const bool pickList = ui.IsLayoutVisible(LAYOUT_EDIT_BUSHOU_LIST);
+        listFrames = checkList || pickList ? listFrames + 1 : 0;
+        if (ui.InputPending() || frame % 15 != 0)
+            return;
+        static constexpr const char* kDigits[] = {"BTN_NUM1", "BTN_NUM2", "BTN_NUM3", "BTN_NUM4", "BTN_OK"};
+        if (ui.IsLayoutVisible(CCommonYesNoSafeDialog::kSlot)) {
+            ++questions;
+            ui.ClickPane(CCommonYesNoSafeDialog::kSlot, "BTN_YES");
+        } else if (ui.IsLayoutVisible(commands::CDlgNumKeyboard::kSlot)) {
+            if (keypadStep < std::size(kDigits) && ui.ClickPane(commands::CDlgNumKeyboard::kSlot, kDigits[keypadStep]))
+                ++keypadStep;
+        } else if (checkList && listFrames > 45) {
+            ui.ClickPane(LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, checkStep == 0 ? "NLIST_ROW_000_CELLS" : "BTN_DECIDE");
+            checkStep = std::min(checkStep + 1, 1);
+        } else if (pickList && listFrames > 45) {
+            ui.ClickPane(LAYOUT_EDIT_BUSHOU_LIST, "NLIST_ROW_000_CELLS");
+        } else if (menu && frame > 30) {
+            if (menusShown == 1) {
+                KeepScreen("batch_menu", [] {});
+                ui.ClickPane(kMenuSlot, "BTN_MENU_even_002");  // the appearance-year shift
+            } else {
+                int32_t x = 0, y = 0;
+                ui.PaneCentre(kMenuSlot, "BTN_MENU_even_003", &x, &y);
+                ui.RightClickAt(x, y);
+            }
+        }
+    };
+    ASSERT_TRUE(ui.ClickPane(editor_ids::kSlotEditMenu2, "BTN_MENU_002"));
+    Run(view, 4);
+    ui.onFrame = nullptr;
+
+    EXPECT_EQ(menusShown, 2) << "the batch menu comes again after the shift";
+    EXPECT_TRUE(guideWithMenu) << "the guide line shows while the menu does";
+    EXPECT_EQ(guideText, "what to change");
+    EXPECT_FALSE(ui.IsLayoutVisible(kGuideSlot)) << "the guide goes with the menu";
+    EXPECT_EQ(questions, 1);
+    std::vector<uint16_t> changed;
+    for (uint16_t n = 0; n < GENERAL_COUNT; ++n)
+        if (GetScenarioTables().generals[n].appearYear != before[n])
+            changed.push_back(n);
+    ASSERT_EQ(changed.size(), 1u) << "only the ticked general's appearance year moved";
+    EXPECT_EQ(GetScenarioTables().generals[changed[0]].appearYear, 1234)
+        << "the reference general takes the entered year";
+    EXPECT_EQ(view.GetState(), 1) << "back in the sub-menu";
+    EXPECT_TRUE(ui.IsLayoutVisible(editor_ids::kSlotEditMenu2));
     view.OnActivateView(false);
 }

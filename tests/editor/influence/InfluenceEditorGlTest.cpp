@@ -1,6 +1,7 @@
 // The influence editor as a user meets it on the demo scenario: New, a ruler picked from the list of
 // candidates, a free colour, Decide in the form and in the list keeps the new influence; Back from the list
-// (after its question) drops it; colours in use cannot be chosen.
+// (after its question) drops it; colours in use cannot be chosen. With the tips switched on, the pointer
+// resting on a field's button shows that field's tip left of it.
 #include "app/program/CAppHeapManager.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/CScreenPaneScreen.h"
@@ -15,12 +16,15 @@
 #include "editor/kit/IEditorData.h"
 #include "editor/scenario/CScenarioEditSession.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
+#include "orvik_plume/CommonTutorialDialog.h"
+#include "orvik_plume/IListPaneRects.h"
 #include "orvik_plume/IPaneScreen.h"
 #include "support/UiDriver.h"
 #include "editor/EditorScreenFixture.h"
 #include "app/PresentedFrame.h"
 #include "e2e/FramePng.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -288,5 +292,68 @@ TEST_F(InfluenceEditorGl, DeleteListSortsByHeaderSharedWithTheListAndAllMarksEve
     ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_LIST);
     EXPECT_EQ(shownRulers(LAYOUT_EDIT_SELECT_INFLUENCE, "NLIST_ROW_%03d_CELLS_2"), backward)
         << "the influence list keeps the delete list's order";
+    view.OnActivateView(false);
+}
+
+// The tip box follows the pointer over the form's buttons while the tips are on: it is made for the button
+// reached, lies left of it, stays when the money mark is toggled under the pointer, and goes when the pointer
+// leaves the buttons. With the tips off nothing shows.
+TEST_F(InfluenceEditorGl, ATipShowsLeftOfTheButtonUnderThePointerWhileTheTipsAreOn) {
+    CreateTutorialDialog();
+    struct SScopedTips {
+        ~SScopedTips() {
+            SetTipsSwitch(false);
+            DestroyTutorialDialog();
+        }
+    } scoped;
+    ui.messages[3042] = "Trust tip";
+    ui.messages[3043] = "Money tip";
+    CEditInfluenceView view(context);
+    view.OnActivateView(true);
+    Run(view, 4);
+    Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_000");
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE, "BTN_MK_NEW");
+    ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_FORM);
+    constexpr int32_t kTip = CommonTutorialDialog::kSlot;
+    // The pointer moved there, no button pressed.
+    const auto moveTo = [&](int32_t x, int32_t y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = ui.WindowId();
+        event.motion.x = x;
+        event.motion.y = y;
+        SDL_PushEvent(&event);
+        Run(view, 6);
+    };
+    const auto moveOnto = [&](const char* pane) {
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(ui.PaneCentre(LAYOUT_EDIT_INFLUENCE, pane, &x, &y)) << pane;
+        moveTo(x, y);
+    };
+    const auto tipShown = [&] { return ui.IsLayoutVisible(kTip) && ui.IsPaneVisible(kTip, "TEXT_COMMON"); };
+
+    ASSERT_NO_FATAL_FAILURE(moveOnto("BTN_SINYOU"));
+    EXPECT_FALSE(tipShown()) << "the tips are off";
+
+    SetTipsSwitch(true);
+    moveTo(4, 4);
+    ASSERT_NO_FATAL_FAILURE(moveOnto("BTN_SINYOU"));
+    ASSERT_TRUE(tipShown());
+    EXPECT_EQ(ui.PaneText(kTip, "TEXT_COMMON"), "Trust tip");
+    orvik_plume::SSlotRect frame;
+    orvik_plume::SSlotRect button;
+    ASSERT_TRUE(orvik_plume::GetListPaneRects()->GetPaneScreenRect(kTip, "ICON_BG_LINE", &frame));
+    ASSERT_TRUE(orvik_plume::GetListPaneRects()->GetPaneScreenRect(LAYOUT_EDIT_INFLUENCE, "BTN_SINYOU", &button));
+    EXPECT_LE(frame.right, button.left + 1) << "left of the button";
+    EXPECT_EQ(frame.top, button.top) << "level with it";
+    Keep(view, "influence_tip");
+
+    ASSERT_NO_FATAL_FAILURE(moveOnto("BTN_MONEY"));
+    EXPECT_EQ(ui.PaneText(kTip, "TEXT_COMMON"), "Money tip") << "the tip follows to the next button";
+    Click(view, LAYOUT_EDIT_INFLUENCE, "BTN_MONEY");
+    EXPECT_TRUE(tipShown()) << "toggling the mark keeps its tip";
+
+    moveTo(4, 4);
+    EXPECT_FALSE(tipShown()) << "leaving the button hides the tip";
     view.OnActivateView(false);
 }
