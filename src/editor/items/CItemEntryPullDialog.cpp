@@ -46,13 +46,18 @@ void CItemEntryPullDialog::OnCommand(int32_t id) {
     EndDialog(IDOK);
 }
 
+// The layout spans the screen; the pull-down is its panel.
+bool CItemEntryPullDialog::OnPanel(SPoint point) const {
+    return Host().HitTestPane(kSlot, "TYPE_PULL_BASE", point.x, point.y, nullptr, nullptr);
+}
+
 void CItemEntryPullDialog::OnLButtonDown(uint32_t flags, SPoint point) {
-    m_pressedOutside = !PtInWindow(point);
+    m_pressedOutside = !OnPanel(point);
     CDialog::OnLButtonDown(flags, point);
 }
 
 void CItemEntryPullDialog::OnLButtonUp(uint32_t flags, SPoint point) {
-    const bool outside = m_pressedOutside && !PtInWindow(point);
+    const bool outside = m_pressedOutside && !OnPanel(point);
     m_pressedOutside = false;
     if (outside) {
         EndDialog(IDCANCEL);

@@ -23,6 +23,8 @@ public:
     int32_t ChosenType() const { return m_chosen; }
 
 private:
+    bool OnPanel(orvik_plume::SPoint point) const;
+
     int32_t m_chosen = 0;
     bool m_pressedOutside = false;
 };
