@@ -2,6 +2,7 @@
 
 #include "app/program/CMainFrame.h"
 #include "app/program/COrvikApp.h"
+#include "app/program/MainLoop.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "data/CImageCache.h"
@@ -13,6 +14,7 @@
 #include "twitter/CDlgTwitterPictureList.h"
 #include "twitter/CProgramTweetFlowScreens.h"
 #include "twitter/CTweetPostingFlow.h"
+#include "twitter/TweetMenuEntries.h"
 #include "twitter/TwitterTexts.h"
 
 #include <utility>
@@ -52,9 +54,7 @@ void CProgramTwitterServices::CreateTweetButtonManager() {
     actions.tweet = [this](bool newest) { RunTweet(newest); };
     actions.pictureList = [this] { RunPictureList(CDlgTwitterPictureList::kModeManage); };
     actions.help = [this](int topic) { RunHelp(topic); };
-    // Partial: the small menu (the editor's versatile menu of kinds 3 and 4) is not built yet, so the menu
-    // button shows while the computer plays every ruler but opens nothing.
-    actions.menu = [](int) {};
+    actions.menu = [this](int viewKind) { RunMenu(viewKind); };
     actions.requestScreenshot = [this] { m_screens.RequestScreenshot(); };
     actions.captureDone = [this] { return m_screens.IsTweetScreenshotTaken(); };
     actions.clearCaptureDone = [this] { m_screens.ClearTweetScreenshotTaken(); };
@@ -71,6 +71,13 @@ void CProgramTwitterServices::CreateTweetButtonManager() {
         return input != nullptr && input->GetTarget() != nullptr;
     };
     m_manager = std::make_unique<CTweetButtonManager>(std::move(actions));
+}
+
+ETweetMenuAction CProgramTwitterServices::RunMenu(int viewKind) {
+    const ETweetMenuAction action = RunTweetMenu(viewKind, IsFastMode());
+    if (action != ETweetMenuAction::kNone && m_performMenuAction)
+        m_performMenuAction(action);
+    return action;
 }
 
 void CProgramTwitterServices::DestroyTweetButtonManager() {

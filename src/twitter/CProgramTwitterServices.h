@@ -2,9 +2,11 @@
 #include "twitter/CTweetButtonManager.h"
 #include "twitter/CTwitterSession.h"
 #include "twitter/ITwitterServices.h"
+#include "twitter/TweetMenuEntries.h"
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class CScreenManager;
 namespace platform {
@@ -36,6 +38,11 @@ public:
     void ShowTweetButton(bool show) override;
     bool IsTweetButtonShown() override;
 
+    // The overlay's small menu for the view kind, and the chosen entry performed; the action chosen.
+    ETweetMenuAction RunMenu(int viewKind);
+    // Where the chosen entries go (the current game view unless a test takes them).
+    void SetMenuPerformer(std::function<void(ETweetMenuAction)> perform) { m_performMenuAction = std::move(perform); }
+
     CTweetButtonManager* Manager() { return m_manager.get(); }
     CTwitterSession* Session() { return m_session.get(); }
 
@@ -48,6 +55,7 @@ private:
     SessionFactory m_makeSession;
     std::unique_ptr<CTweetButtonManager> m_manager;
     std::unique_ptr<CTwitterSession> m_session;
+    std::function<void(ETweetMenuAction)> m_performMenuAction = PerformTweetMenuAction;
 };
 
 // The game state the overlay follows: the running game's players and the main frame's current view.

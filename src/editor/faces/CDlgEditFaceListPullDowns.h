@@ -7,14 +7,18 @@
 
 class CFaceCatalog;
 
-// A pull-down of the face list, run modally: a press and a release both outside its window close it.
+// A pull-down of the face list, run modally: a press and a release both outside its panel close it (the
+// layouts span the screen, so the panel pane, not the slot, tells outside from inside).
 class CFaceListPullDown : public orvik_plume::CDialog {
 public:
-    using CDialog::CDialog;
+    CFaceListPullDown(int32_t slot, const char* panelPane) : CDialog(slot, 0), m_panelPane(panelPane) {}
     void OnLButtonDown(uint32_t flags, orvik_plume::SPoint point) override;
     void OnLButtonUp(uint32_t flags, orvik_plume::SPoint point) override;
 
 private:
+    bool OnPanel(orvik_plume::SPoint point) const;
+
+    const char* m_panelPane;
     bool m_pressedOutside = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/screen/CScreenManager.h"
 #include "app/util/FormatText.h"
+#include "editor/items/CItemEntryPullDialog.h"
 #include "orvik_plume/CDlgItemBase.h"
 
 #include <cstdio>
@@ -109,8 +110,11 @@ int32_t CDlgItemPicturePage::Step() {
             return m_shown[index].picture;
         }
     } else if (id == kPullId) {
-        m_filter = m_filter >= 4 ? -1 : m_filter + 1;
-        Fill();
+        CItemEntryPullDialog pull;
+        if (pull.DoModal() == IDOK) {
+            m_filter = pull.ChosenType();
+            Fill();
+        }
     } else if (id == kPageDownId && m_top + kTiles < static_cast<int32_t>(m_shown.size())) {
         m_top += kTiles;
         ShowPage();

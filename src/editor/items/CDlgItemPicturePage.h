@@ -9,8 +9,7 @@ class CScreenManager;
 
 // The change wizard's picture page (slot 138 EDIT_ITEM_ENTRY): the item pictures of the type filter, twelve
 // a page; a clicked picture is the item's (Step gives its number), kCancelled goes back, -1 nothing.
-// The type button steps through the filters (all, then types 0 to 4).
-// Partial: the type pull-down (slot 139 EDIT_ITEM_ENTRY_PULL); the button steps instead.
+// The type button opens the type pull-down; the type chosen there filters the pictures.
 class CDlgItemPicturePage : public CEmbeddedDialog {
 public:
     static constexpr int32_t kSlot = 138;

@@ -9,7 +9,10 @@
 #include "editor/kit/EditorQuestions.h"
 #include "editor/kit/EditorStrings.h"
 #include "editor/kit/CEditorNumKeypad.h"
+#include "editor/menus/CDlgEditVersatileMenu.h"
 #include "editor/settings/CDlgSelectImportantCountry.h"
+#include "editor/settings/CStartYearShiftScreens.h"
+#include "editor/settings/StartYearBirthShift.h"
 #include "editor/settings/TitlePicturePick.h"
 #include "editor/text/CDlgEditAnyName.h"
 #include "orvik_plume/IFrameworkHost.h"
@@ -19,6 +22,10 @@
 #include <vector>
 
 using namespace editor_ids;
+
+namespace {
+constexpr int32_t kShiftBirthYearsQuestion = 2541;
+}  // namespace
 
 std::string CEditScenarioConfigView::Message(int32_t line) {
     return orvik_plume::GetFrameworkHost().GetMessageText(line);
@@ -140,12 +147,20 @@ void CEditScenarioConfigView::RunItem(int32_t item) {
     case D::ITEM_START:
     case D::ITEM_END: EditYear(item == D::ITEM_START); break;
     case D::ITEM_COUNTRY: ChooseImportantCountry(); break;
-    default:
-        // Partial: the reward item menu comes with the editor's pop-up choice menu; until then the row is
-        // shown and kept as loaded.
-        ShowEditorNotice(m_context.screens, GetEditorString(EDITOR_STRING_NOT_BUILT), true);
-        break;
+    case D::ITEM_REWARD: ChooseRewardItem(); break;
+    default: break;
     }
+}
+
+// The menu's five entries are the settings 0..4 in order; a right click keeps the setting.
+void CEditScenarioConfigView::ChooseRewardItem() {
+    constexpr int32_t kRewardMenuKind = 1;
+    CDlgEditVersatileMenu menu(kRewardMenuKind, true);
+    if (menu.DoModal() != orvik_plume::IDOK || menu.GetSelectedPosition() < 0)
+        return;
+    m_settings.rewardItem = static_cast<uint8_t>(menu.GetSelectedPosition());
+    m_modified = true;
+    WriteRows();
 }
 
 // The start-year keypad starts at 1 whatever the year is now; an end year of 0 removes it.
@@ -244,6 +259,16 @@ bool CEditScenarioConfigView::ConfirmStartYearChange() {
         ApplyStartYearConflicts(conflicts);
         return true;
     }
-    // Partial: the birth-year shift of the affected generals offered after a no.
+    // A "no" offers to shift the affected generals' birth years instead; either way nothing is stored now
+    // and the next decide checks again.
+    if (AskEditorQuestion(Message(kShiftBirthYearsQuestion))) {
+        ShowLayout(CDlgEditScenarioConfig::kSlot, false);
+        CStartYearShiftScreens screens(m_context.screens);
+        const std::vector<uint16_t> affected = StartYearAffectedGenerals(conflicts);
+        while (!ShiftBirthYearsOfAffected(screens, affected)) {
+        }
+        ShowLayout(CDlgEditScenarioConfig::kSlot, true);
+        m_dialog.ForgetEnables();
+    }
     return false;
 }

@@ -24,6 +24,7 @@ private:
     void EditText(bool story);
     void EditYear(bool start);
     void ChooseImportantCountry();
+    void ChooseRewardItem();
     void PickTitlePicture();
     bool ConfirmStartYearChange();
     std::string Message(int32_t line);

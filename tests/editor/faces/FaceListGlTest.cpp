@@ -113,4 +113,34 @@ TEST_F(FaceListGlTest, AScrolledListPicksFromItsTopLine) {
     EXPECT_FALSE(ui->IsPaneVisible(LAYOUT_EDIT_FACE_ENTRY, "BTN_Face_012"));
 }
 
+// A press and a release outside the open pull-down's panel close it and keep the category; the list stays.
+TEST_F(FaceListGlTest, APressOutsideTheCategoryPullDownClosesIt) {
+    CDlgEditFaceList list(CDlgEditFaceList::MODE_SELECTION, filter, nullptr);
+    const int32_t categoryBefore = filter.category;
+    int step = 0;
+    int pressedAt = 0;
+    ui->onFrame = [&](int frame) {
+        if (frame > 900) {
+            ADD_FAILURE() << "the pull-down never closed";
+            ThrowUserException();
+        }
+        if (ui->InputPending() || frame % 20 != 0 || frame <= 60)
+            return;
+        if (step == 0 && ui->ClickPane(LAYOUT_EDIT_FACE_ENTRY, "BTN_CTG_PULL")) {
+            step = 1;
+        } else if (step == 1 && ui->IsLayoutVisible(LAYOUT_EDIT_FACE_LIST_CTG)) {
+            ui->ClickAt(1200, 690);
+            pressedAt = frame;
+            step = 2;
+        } else if (step == 2 && frame > pressedAt + 40 && !ui->IsLayoutVisible(LAYOUT_EDIT_FACE_LIST_CTG) &&
+                   ui->ClickPane(LAYOUT_EDIT_FACE_ENTRY, "BTN_CANCEL")) {
+            step = 3;
+        }
+    };
+    EXPECT_EQ(list.DoModal(), kFaceListCancelId);
+    EXPECT_EQ(step, 3);
+    EXPECT_EQ(filter.category, categoryBefore);
+    EXPECT_EQ(list.EntryCount(), 30);
+}
+
 }  // namespace

@@ -4,17 +4,25 @@
 // item asks, and no keeps the user on the item; an untouched item is left without a question.
 #include "app/screen/LayoutSlots.h"
 #include "data/GameTables.h"
+#include "app/PresentedFrame.h"
+#include "e2e/FramePng.h"
 #include "editor/EditorScreenFixture.h"
+#include "editor/items/CDlgItemPicturePage.h"
 #include "editor/items/CEditItemView.h"
+#include "editor/items/CItemEntryPullDialog.h"
 #include "editor/items/ItemRows.h"
 #include "editor/scenario/CScenarioEditSession.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
+#include "orvik_plume/CUserException.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -73,6 +81,7 @@ protected:
     std::unique_ptr<SEditorContext> context;
     std::unique_ptr<CEditItemView> view;
     bool asked = false;
+    bool shotTaken = false;
 };
 
 TEST_F(ItemWizardGl, ANewItemWaitsForANameAndAPictureAndIsStoredAtOnce) {
@@ -142,6 +151,65 @@ TEST_F(ItemWizardGl, AnUntouchedItemIsLeftWithoutAQuestion) {
     EXPECT_FALSE(asked);
     EXPECT_EQ(view->WizardPage(), CEditItemView::PAGE_SLOTS);
     EXPECT_STREQ(GetScenarioTables().items[0].name, "Sword");
+}
+
+// The type button opens the pull-down over the picture page: a type chosen there filters the pictures, a
+// press outside it or a right click keeps the filter.
+TEST_F(ItemWizardGl, ThePicturePagesTypePullDownFiltersByTheTypeChosen) {
+    const int32_t kPull = CItemEntryPullDialog::kSlot;
+    for (const auto& [line, text] : std::vector<std::pair<int32_t, const char*>>{
+             {2483, "ALL"}, {2217, "ARMS"}, {2218, "ARMOUR"}, {2219, "BOOKS"}, {2220, "HORSES"}, {2221, "TREASURE"}})
+        ui.messages[line] = text;
+    Click(LAYOUT_EDIT_MENU2, "BTN_MENU_000");
+    Click(LAYOUT_EDIT_ITEM_LIST_MODIFY, "NLIST_ROW_00_CELLS");
+    Click(LAYOUT_EDIT_ITEM_INFO, "BTN_CG_CHANGE");
+    ASSERT_EQ(view->WizardPage(), CEditItemView::PAGE_PICTURE);
+    const size_t books = FilterItemPictures(LoadItemPictureTable(ui.Screens()), 2).size();
+    ASSERT_LT(books, 367u) << "the demo pictures are of more than one type";
+
+    std::string allLabel;
+    ui.onFrame = [&](int frame) {
+        if (ui.InputPending() || frame % 10 != 0 || !ui.IsLayoutVisible(kPull))
+            return;
+        allLabel = ui.PaneText(kPull, "BTN_TYPE_TXT_000");
+        if (std::getenv("KV_SCREEN_PNG_DIR") != nullptr && !shotTaken) {
+            shotTaken = true;
+            test_support::WriteFramePng("item_type_pull", test_support::ReadPresentedFrame(ui.Screens(), [] {}, 3000), 1280, 720);
+        }
+        ui.ClickPane(kPull, "BTN_TYPE_003");
+    };
+    Click(LAYOUT_EDIT_ITEM_ENTRY, "BTN_PULL");
+    EXPECT_EQ(allLabel, "ALL");
+    EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_ITEM_ENTRY, "DISP_TYPE_TXT"), "BOOKS");
+    EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_ITEM_ENTRY, "DISP_NUM_TXT"), std::to_string(books) + "/367");
+    EXPECT_FALSE(ui.IsLayoutVisible(kPull));
+
+    // A press and release outside, then a right click on a type: the filter stays.
+    for (const bool right : {false, true}) {
+        bool done = false;
+        int doneAt = 0;
+        ui.onFrame = [&](int frame) {
+            if (done && frame > doneAt + 200 && ui.IsLayoutVisible(kPull)) {
+                ADD_FAILURE() << "the pull-down stayed open";
+                orvik_plume::ThrowUserException();
+            }
+            if (done || ui.InputPending() || frame % 10 != 0 || !ui.IsLayoutVisible(kPull))
+                return;
+            doneAt = frame;
+            int32_t x = 40, y = 680;
+            if (right)
+                ui.PaneCentre(kPull, "BTN_TYPE_001", &x, &y);
+            ui.ClickAt(x, y, right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT);
+            done = true;
+        };
+        Click(LAYOUT_EDIT_ITEM_ENTRY, "BTN_PULL");
+        Run(20);
+        EXPECT_TRUE(done);
+        EXPECT_FALSE(ui.IsLayoutVisible(kPull)) << (right ? "right click" : "press outside");
+        EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_ITEM_ENTRY, "DISP_TYPE_TXT"), "BOOKS");
+        EXPECT_EQ(view->WizardPage(), CEditItemView::PAGE_PICTURE);
+    }
+    ui.onFrame = nullptr;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "commands/keypad/CDlgNumKeyboard.h"
 #include "editor/settings/CDlgSelectImportantCountry.h"
 #include "editor/settings/CEditScenarioConfigView.h"
+#include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/IPaneScreen.h"
 #include "platform/dialog/FakeFileDialog.h"
 #include "support/TempFolder.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -146,6 +148,81 @@ TEST_F(ScenarioConfigGl, TheYearKeypadsAndTheImportantCountrysList) {
     EXPECT_EQ(view->Settings().importantCountry, 2);
     EXPECT_TRUE(ui.IsLayoutVisible(LAYOUT_EDIT_SCENARIO_CONFIG));
     EXPECT_TRUE(view->IsModified());
+}
+
+TEST_F(ScenarioConfigGl, TheRewardMenuSetsThePositionChosenAndARightClickKeepsIt) {
+    constexpr int32_t kMenuSlot = 129;
+    ui.messages[2022] = "REWARD2";
+    ClickInModal(kMenuSlot, {"BTN_MENU_odd_002"});
+    Click("BTN_REWARD_ITEM");
+    EXPECT_EQ(view->Settings().rewardItem, 2);
+    EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_SCENARIO_CONFIG, "LBL_EDIT_REWARD_ITEM"), "REWARD2");
+    EXPECT_TRUE(view->IsModified());
+    bool clicked = false;
+    ui.onFrame = [&](int frame) {
+        if (clicked || ui.InputPending() || frame % 10 != 0 || !ui.IsLayoutVisible(kMenuSlot))
+            return;
+        int32_t x = 0, y = 0;
+        clicked = ui.PaneCentre(kMenuSlot, "BTN_MENU_odd_004", &x, &y);
+        ui.RightClickAt(x, y);
+    };
+    Click("BTN_REWARD_ITEM");
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(view->Settings().rewardItem, 2);
+    Click("BTN_DECIDE");
+    EXPECT_EQ(GetScenarioChoiceSetting(), 2);
+}
+
+// A start year of 1 leaves every general of the demo scenario unborn. "No" to losing them and "yes" to the
+// shift open the check list with all of them ticked; the first listed is the reference, the keypad's
+// lowest year is entered, and every one of them moves by the same years; nothing is stored.
+TEST_F(ScenarioConfigGl, ANoToTheStartYearQuestionOffersTheBirthYearShiftWithTheAffectedTicked) {
+    const uint16_t storedBase = GetScenarioStartYearBase();
+    ClickInModal(commands::CDlgNumKeyboard::kSlot, {"BTN_OK"});
+    Click("BTN_START");
+    ASSERT_EQ(view->Settings().startYearBase, 0);
+    const SStartYearConflicts conflicts = FindStartYearConflicts(0);
+    ASSERT_FALSE(conflicts.unborn.empty());
+    std::vector<uint16_t> before(GENERAL_COUNT);
+    int32_t smallest = 9999;
+    for (uint16_t n = 0; n < GENERAL_COUNT; ++n) {
+        before[n] = GetScenarioTables().generals[n].birthYear;
+        if (std::find(conflicts.unborn.begin(), conflicts.unborn.end(), n) != conflicts.unborn.end())
+            smallest = std::min<int32_t>(smallest, before[n]);
+    }
+    int questions = 0;
+    bool listSeen = false, referenceSeen = false, keypadMin = false;
+    ui.onFrame = [&](int frame) {
+        if (ui.InputPending() || frame % 10 != 0)
+            return;
+        if (ui.IsLayoutVisible(CCommonYesNoSafeDialog::kSlot)) {
+            ui.ClickPane(CCommonYesNoSafeDialog::kSlot, questions++ == 0 ? "BTN_NO" : "BTN_YES");
+        } else if (ui.IsLayoutVisible(LAYOUT_EDIT_BUSHOU_LIST_CHKBOX)) {
+            // Decide takes a click only while a row is ticked.
+            listSeen = true;
+            ui.ClickPane(LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "BTN_DECIDE");
+        } else if (ui.IsLayoutVisible(LAYOUT_EDIT_BUSHOU_LIST)) {
+            referenceSeen = true;
+            ui.ClickPane(LAYOUT_EDIT_BUSHOU_LIST, "NLIST_ROW_000_CELLS");
+        } else if (ui.IsLayoutVisible(commands::CDlgNumKeyboard::kSlot)) {
+            ui.ClickPane(commands::CDlgNumKeyboard::kSlot, keypadMin ? "BTN_OK" : "BTN_MIN");
+            keypadMin = true;
+        }
+    };
+    Click("BTN_DECIDE");
+    ui.onFrame = nullptr;
+    EXPECT_TRUE(listSeen);
+    EXPECT_TRUE(referenceSeen);
+    EXPECT_EQ(questions, 3) << "the loss question, the shift offer and the shift's confirmation";
+    EXPECT_EQ(GetScenarioStartYearBase(), storedBase) << "nothing is stored after a no";
+    EXPECT_TRUE(ui.IsLayoutVisible(LAYOUT_EDIT_SCENARIO_CONFIG));
+    const int32_t delta = 1 - smallest;
+    for (uint16_t n = 0; n < GENERAL_COUNT; ++n) {
+        const bool affected =
+            std::find(conflicts.unborn.begin(), conflicts.unborn.end(), n) != conflicts.unborn.end();
+        EXPECT_EQ(GetScenarioTables().generals[n].birthYear, affected ? before[n] + delta : before[n])
+            << "general " << n;
+    }
 }
 
 }  // namespace
