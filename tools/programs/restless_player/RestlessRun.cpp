@@ -246,8 +246,9 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     result.looks = user.Looks();
     result.slotsSeen = user.SlotsSeen();
     result.recordChecks = program.checked.Checks();
-    // The records as the program left them pass too.
-    if (!failed()) {
+    // The records as the program left them pass too, once a game ran on them (before, they are the zeroed
+    // tables of a program that never set a game up).
+    if (!failed() && result.recordChecks > 0) {
         const std::string refusal = CheckRunningRecords(program.game.Tables());
         if (!refusal.empty())
             fail("the running game's records at the end: " + refusal);
