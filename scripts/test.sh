@@ -4,7 +4,8 @@
 # CI run below)
 # Under CI (CI=true, no preset given): the "ci" build with all its tests, then the tests of the code that
 # reads outside files, the rules' tests and the fuzz seed replays once more under the address and
-# undefined-behaviour sanitizers ("asan-ci" builds only those programs), then the suites of the layout
+# undefined-behaviour sanitizers ("asan-ci" builds only those programs), the restless player's short run
+# under them too ("asan-ci-restless"), then the suites of the layout
 # system, the UI framework, the sound and the program, whose code runs on more than one thread, under the thread sanitizer
 # ("tsan-ci-core"). Any failure, a sanitizer's included, fails the run.
 set -euo pipefail
@@ -24,6 +25,8 @@ if [ $# -gt 0 ]; then
 elif [ "${CI:-}" = "true" ]; then
   build_and_test ci ci
   build_and_test asan-ci asan-ci
+  # The restless player's short run: the whole program under random input, under the same sanitizers.
+  build_and_test asan-ci asan-ci-restless
   build_and_test tsan-ci tsan-ci-core
 else
   build_and_test default default

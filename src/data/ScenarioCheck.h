@@ -13,3 +13,12 @@ bool AreCountryGeneralListsConsistent();           // every governor's country i
 // country, 3 an owned country without governor, 4 a serving general without country, 5 a serving general in
 // another influence's country, 6 a governor placed elsewhere. For 4 and 5 the general found is given back.
 int CheckScenario(const SGeneralData** found = nullptr);
+
+// The same rules on another copy of the records (the running game's).
+bool HasAnyRuler(const SGameRecordTables& tables);
+bool EveryRulingInfluenceHasCountry(const SGameRecordTables& tables);
+bool EveryOwnedCountryHasGenerals(const SGameRecordTables& tables);
+const SGeneralData* FindGeneralWithoutCountry(const SGameRecordTables& tables);
+const SGeneralData* FindMisplacedGeneral(const SGameRecordTables& tables);
+bool AreCountryGeneralListsConsistent(const SGameRecordTables& tables);
+int CheckScenario(const SGameRecordTables& tables, const SGeneralData** found = nullptr);

@@ -416,6 +416,8 @@ void CScreenManager::CopyShownPanes(int32_t slot, CShownPanes::SUpdate& update) 
         copy.rect.bottom = copy.rect.top + pane.GetHeight();
         if (pane.GetText() != nullptr && GetPaneText(slot, const_cast<plume::scl::CPaneBase*>(&pane), text, sizeof(text)))
             copy.text = text;
+        for (const plume::scl::CPaneBase* p = &pane; p != nullptr && copy.visible; p = p->GetParent())
+            copy.visible = p->IsVisible();
     }
     update.slots.emplace_back(slot, std::move(panes));
 }

@@ -52,3 +52,18 @@ bool CShownPanes::GetPaneText(int32_t slot, const char* name, std::string* text)
     *text = pane->text;
     return true;
 }
+
+std::vector<CShownPanes::SPane> CShownPanes::GetPanes(int32_t slot) const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (slot < 0 || slot >= LAYOUT_COUNT)
+        return {};
+    std::vector<SPane> panes = m_panes[static_cast<size_t>(slot)];
+    const SPlace& place = m_places[static_cast<size_t>(slot)];
+    for (SPane& pane : panes) {
+        pane.rect.left += place.x;
+        pane.rect.right += place.x;
+        pane.rect.top += place.y;
+        pane.rect.bottom += place.y;
+    }
+    return panes;
+}

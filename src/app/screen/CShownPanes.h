@@ -20,6 +20,7 @@ public:
         std::string name;
         SPaneRect rect;  // inside its layout: the slot's place on the screen comes with ROOT_LAYOUT's rebuild
         std::string text;
+        bool visible = true;  // the pane and every pane above it
     };
 
     // Off until a reader turns it on; while off nothing is copied. Turned on, the next rebuild copies every
@@ -55,6 +56,8 @@ public:
     // On the screen; false when the slot was never published or has no such pane.
     bool GetPaneRect(int32_t slot, const char* name, SPaneRect* rect) const;
     bool GetPaneText(int32_t slot, const char* name, std::string* text) const;
+    // Every named pane of the slot as last published, placed on the screen; empty when never published.
+    std::vector<SPane> GetPanes(int32_t slot) const;
 
 private:
     const SPane* Find(int32_t slot, const char* name) const;

@@ -1,0 +1,423 @@
+#include "CRestlessUser.h"
+
+#include "app/screen/CScreenManager.h"
+#include "app/screen/LayoutSlots.h"
+#include "e2e/ProgramUser.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <regex>
+#include <set>
+#include <thread>
+
+namespace {
+
+constexpr int32_t kWindowWidth = 1280;
+constexpr int32_t kWindowHeight = 720;
+constexpr size_t kRecentActions = 40;
+
+// What a user clicks: buttons, list rows, their check boxes and headers, scroll arrows, tabs, radio buttons,
+// edits, battle map and editor chips, and the main map's states.
+const std::regex& ClickableName() {
+    static const std::regex pattern(
+        "^(BTN_[A-Z0-9_]*[A-Z0-9]|(CG)?NLIST_ROW_[A-Z_]*[0-9]+(_CHK|_CHECK|_PLAY)?|NLIST_HEAD_[0-9]+|NLIST_(UP|DOWN|"
+        "CKBOX)|TAB_[0-9]+|RB_?[A-Z0-9_]*|EDIT_?[A-Z0-9_]*|ED_[A-Z0-9_]*|CHIP_[0-9]+|AreaID[0-9]+|SCROLL_[A-Z]+_STEP_[0-9]+)$");
+    return pattern;
+}
+
+// A list row's own name at the start of its pane's and its cells' names.
+const std::regex& RowName() {
+    static const std::regex pattern("^(CG)?NLIST_ROW_[A-Z_]*[0-9]+");
+    return pattern;
+}
+
+bool EndsWith(const std::string& s, const char* tail) {
+    const std::string t(tail);
+    return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+// The buttons that leave a screen without doing anything.
+bool IsCancelLike(const std::string& name) {
+    static const char* const kNames[] = {"BTN_CANCEL", "BTN_NO", "BTN_MODORU", "BTN_BACK", "BTN_CLOSE", "BTN_RETURN",
+                                         "BTN_OK",     "BTN_END", "BTN_EXIT_EDIT", "BTN_WIZ_BACK"};
+    for (const char* n : kNames)
+        if (name == n)
+            return true;
+    return name.find("CANCEL") != std::string::npos || name.find("BACK") != std::string::npos ||
+           name.find("CLOSE") != std::string::npos;
+}
+
+// The buttons that go on with what a screen is about.
+bool IsGoingOn(const std::string& name) {
+    return name == "BTN_OK" || name == "BTN_YES" || name == "BTN_WIZ_NEXT" || name == "BTN_WIZ_FINISH" ||
+           name == "BTN_DECIDE" || name == "BTN_NEXT";
+}
+
+// The buttons that end the program (after the quit question).
+bool IsProgramExit(int32_t slot, const std::string& name) {
+    return (slot == LAYOUT_TITLE_MENU && name == "BTN_TITLE_MENU_03") || name == "BTN_EXIT";
+}
+
+struct SKey {
+    SDL_Scancode scancode;
+    SDL_Keycode key;
+};
+
+constexpr SKey kKeys[] = {
+    {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE},     {SDL_SCANCODE_RETURN, SDLK_RETURN},   {SDL_SCANCODE_SPACE, SDLK_SPACE},
+    {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE}, {SDL_SCANCODE_TAB, SDLK_TAB},     {SDL_SCANCODE_UP, SDLK_UP},
+    {SDL_SCANCODE_DOWN, SDLK_DOWN},         {SDL_SCANCODE_LEFT, SDLK_LEFT},       {SDL_SCANCODE_RIGHT, SDLK_RIGHT},
+    {SDL_SCANCODE_DELETE, SDLK_DELETE},     {SDL_SCANCODE_HOME, SDLK_HOME},       {SDL_SCANCODE_END, SDLK_END},
+    {SDL_SCANCODE_PAGEUP, SDLK_PAGEUP},     {SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN}, {SDL_SCANCODE_A, SDLK_a},
+    {SDL_SCANCODE_Z, SDLK_z},               {SDL_SCANCODE_0, SDLK_0},             {SDL_SCANCODE_5, SDLK_5},
+    {SDL_SCANCODE_F1, SDLK_F1},             {SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN},
+};
+
+constexpr SKey kKeypad[] = {
+    {SDL_SCANCODE_KP_0, SDLK_KP_0},         {SDL_SCANCODE_KP_1, SDLK_KP_1},         {SDL_SCANCODE_KP_2, SDLK_KP_2},
+    {SDL_SCANCODE_KP_3, SDLK_KP_3},         {SDL_SCANCODE_KP_4, SDLK_KP_4},         {SDL_SCANCODE_KP_5, SDLK_KP_5},
+    {SDL_SCANCODE_KP_6, SDLK_KP_6},         {SDL_SCANCODE_KP_7, SDLK_KP_7},         {SDL_SCANCODE_KP_8, SDLK_KP_8},
+    {SDL_SCANCODE_KP_9, SDLK_KP_9},         {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER}, {SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS},
+    {SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS}, {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD},
+};
+
+const char* const kTexts[] = {"a", "Kav", "7", "\xe3\x81\x82", "\xe5\xb0\x86\xe8\xbb\x8d", " ", "%s%d"};
+
+void PushMotion(uint32_t windowId, int32_t x, int32_t y, uint32_t buttons) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = windowId;
+    motion.motion.state = buttons;
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_PushEvent(&motion);
+}
+
+void PushButton(uint32_t windowId, int32_t x, int32_t y, uint8_t button, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = windowId;
+    event.button.button = button;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+void PushPress(uint32_t windowId, int32_t x, int32_t y, uint8_t button) {
+    PushMotion(windowId, x, y, 0);
+    PushButton(windowId, x, y, button, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    PushButton(windowId, x, y, button, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+}
+
+void PushDrag(uint32_t windowId, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    PushMotion(windowId, x0, y0, 0);
+    PushButton(windowId, x0, y0, SDL_BUTTON_LEFT, true);
+    for (int step = 1; step <= 4; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        PushMotion(windowId, x0 + (x1 - x0) * step / 4, y0 + (y1 - y0) * step / 4, SDL_BUTTON_LMASK);
+    }
+    PushButton(windowId, x1, y1, SDL_BUTTON_LEFT, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+}
+
+void PushWheel(uint32_t windowId, int32_t amount) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.windowID = windowId;
+    event.wheel.y = amount;
+    SDL_PushEvent(&event);
+}
+
+void PushClose(uint32_t windowId) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = windowId;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&event);
+}
+
+std::string Describe(const char* what, int32_t x, int32_t y) {
+    return std::string(what) + " at " + std::to_string(x) + "," + std::to_string(y);
+}
+
+}  // namespace
+
+CRestlessUser::CRestlessUser(CScreenManager& screens, uint32_t seed, int stallLooks)
+    : m_screens(screens), m_random(seed), m_stallLooks(std::max(stallLooks, 2)) {
+    // Most runs make for a new game first (its screens are deep for a random walk); the rest roam.
+    m_wantsGame = Pick(4) != 0;
+}
+
+CRestlessUser::~CRestlessUser() = default;
+
+void CRestlessUser::ReadScreen() {
+    const CShownPanes& shown = program_user::ShownPanes(m_screens);
+    m_shown.clear();
+    m_panes.clear();
+    size_t signature = 0;
+    const auto mix = [&signature](size_t h) { signature ^= h + 0x9e3779b97f4a7c15ull + (signature << 6) + (signature >> 2); };
+    for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {
+        if (!shown.IsShown(slot))
+            continue;
+        m_shown.push_back(slot);
+        ++m_slotsSeen[slot];
+        mix(static_cast<size_t>(slot) + 1);
+        std::vector<CShownPanes::SPane> panes = shown.GetPanes(slot);
+        for (const CShownPanes::SPane& pane : panes)
+            if (pane.visible) {
+                mix(std::hash<std::string>{}(pane.name));
+                mix(std::hash<std::string>{}(pane.text));
+            }
+        m_panes.emplace_back(slot, std::move(panes));
+    }
+    if (signature == m_signature) {
+        ++m_sameLooks;
+    } else {
+        m_signature = signature;
+        m_sameLooks = 0;
+    }
+    if (m_sameLooks >= m_stallLooks)
+        m_stalled = true;
+}
+
+std::string CRestlessUser::ShownSlots() const {
+    std::string out;
+    for (int32_t slot : m_shown)
+        out += (out.empty() ? "" : " ") + std::to_string(slot);
+    return out;
+}
+
+std::string CRestlessUser::RecentActions() const {
+    std::string out;
+    for (const std::string& action : m_recent)
+        out += action + "\n";
+    return out;
+}
+
+void CRestlessUser::Note(const std::string& action) {
+    m_recent.push_back("look " + std::to_string(m_looks) + " [" + ShownSlots() + "]: " + action);
+    while (m_recent.size() > kRecentActions)
+        m_recent.pop_front();
+    if (std::getenv("KV_RESTLESS_TRACE") != nullptr)
+        std::fprintf(stderr, "%s\n", m_recent.back().c_str());
+}
+
+std::vector<CRestlessUser::STarget> CRestlessUser::Targets(bool escapeOnly) const {
+    std::vector<STarget> targets;
+    for (const auto& [slot, panes] : m_panes) {
+        // The list rows that show something: an empty row is there to click too, but a user seldom does.
+        std::set<std::string> filledRows;
+        for (const CShownPanes::SPane& pane : panes) {
+            std::smatch row;
+            if (pane.visible && !pane.text.empty() && std::regex_search(pane.name, row, RowName()))
+                filledRows.insert(row.str(0));
+        }
+        for (const CShownPanes::SPane& pane : panes) {
+            if (!pane.visible || pane.rect.right <= pane.rect.left || pane.rect.bottom <= pane.rect.top ||
+                !std::regex_match(pane.name, ClickableName()) || EndsWith(pane.name, "_TXT") ||
+                EndsWith(pane.name, "_LABEL") || EndsWith(pane.name, "_USED"))
+                continue;
+            const bool cancel = IsCancelLike(pane.name);
+            // The quit question is answered on purpose only (No while playing, Yes when leaving).
+            if (escapeOnly && (!cancel || slot == LAYOUT_COMMON_YESNO_APP))
+                continue;
+            double weight = pane.name.starts_with("BTN_") ? 3.0 : 1.0;
+            // Going on weighs more than going back, so that the walk gets deep into the flows.
+            if (IsGoingOn(pane.name))
+                weight = 6.0;
+            else if (cancel)
+                weight = 1.5;
+            // The map's 41 states and the battlefield's chips are many panes of one picture.
+            if (pane.name.starts_with("AreaID") || pane.name.starts_with("CHIP_"))
+                weight = 0.05;
+            if (IsProgramExit(slot, pane.name))
+                weight = 0.05;
+            std::smatch row;
+            if (std::regex_search(pane.name, row, RowName()) && !filledRows.contains(row.str(0)))
+                weight *= 0.1;
+            // What was clicked less draws him more: the walk goes on into screens not seen yet.
+            const auto clicked = m_clicked.find({slot, pane.name});
+            if (clicked != m_clicked.end())
+                weight *= 2.0 / (1.0 + clicked->second);
+            else
+                weight *= 2.0;
+            targets.push_back({slot, pane, weight});
+        }
+    }
+    return targets;
+}
+
+void CRestlessUser::ClickTarget(uint32_t windowId, const STarget& target, bool right) {
+    const SPaneRect& r = target.pane.rect;
+    // Somewhere inside the pane, kept off its very edge.
+    const int32_t w = r.right - r.left;
+    const int32_t h = r.bottom - r.top;
+    const int32_t x = std::clamp(r.left + w / 4 + Pick(std::max(w / 2, 1)), 0, kWindowWidth - 1);
+    const int32_t y = std::clamp(r.top + h / 4 + Pick(std::max(h / 2, 1)), 0, kWindowHeight - 1);
+    ++m_clicked[{target.slot, target.pane.name}];
+    Note(std::string(right ? "right click " : "click ") + std::to_string(target.slot) + "/" + target.pane.name +
+         Describe("", x, y));
+    PushPress(windowId, x, y, right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT);
+}
+
+bool CRestlessUser::ClickNamed(uint32_t windowId, int32_t slot, const char* pane) {
+    for (const auto& [shownSlot, panes] : m_panes) {
+        if (shownSlot != slot)
+            continue;
+        for (const CShownPanes::SPane& p : panes)
+            if (p.visible && p.name == pane && p.rect.right > p.rect.left) {
+                const int32_t x = (p.rect.left + p.rect.right) / 2;
+                const int32_t y = (p.rect.top + p.rect.bottom) / 2;
+                Note("click " + std::to_string(slot) + "/" + pane + Describe("", x, y));
+                PushPress(windowId, x, y, SDL_BUTTON_LEFT);
+                return true;
+            }
+    }
+    return false;
+}
+
+void CRestlessUser::Escape(uint32_t windowId) {
+    switch (Pick(3)) {
+    case 0:
+        Note("key Escape");
+        program_user::PushKey(windowId, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 40);
+        return;
+    case 1: {
+        const int32_t x = Pick(kWindowWidth);
+        const int32_t y = Pick(kWindowHeight);
+        Note(Describe("right click", x, y));
+        PushPress(windowId, x, y, SDL_BUTTON_RIGHT);
+        return;
+    }
+    default: {
+        const std::vector<STarget> targets = Targets(true);
+        if (!targets.empty()) {
+            ClickTarget(windowId, targets[static_cast<size_t>(Pick(static_cast<int>(targets.size())))], false);
+            return;
+        }
+        const int32_t x = Pick(kWindowWidth);
+        const int32_t y = Pick(kWindowHeight);
+        Note(Describe("click", x, y));
+        PushPress(windowId, x, y, SDL_BUTTON_LEFT);
+        return;
+    }
+    }
+}
+
+void CRestlessUser::Act(uint32_t windowId) {
+    // The quit question (the window's, or the title's Exit) is answered No: the run ends only when the user is
+    // told to leave. While No does not take (something opened over the question holds the input), he does other
+    // things between.
+    if (m_sameLooks % 3 == 0 && IsShown(LAYOUT_COMMON_YESNO_APP) && ClickNamed(windowId, LAYOUT_COMMON_YESNO_APP, "BTN_NO"))
+        return;
+    if (m_sameLooks % 3 == 0 && IsShown(LAYOUT_TITLE_MENU) && IsShown(LAYOUT_COMMON_YESNO_SAFE) &&
+        ClickNamed(windowId, LAYOUT_COMMON_YESNO_SAFE, "BTN_NO"))
+        return;
+    // A game on: he is through the new game's screens and plays freely. Back at the title, now and then he
+    // wants another game.
+    if (IsShown(LAYOUT_MAINCOMMAND_NEW))
+        m_wantsGame = false;
+    else if (!m_wantsGame && IsShown(LAYOUT_TITLE_MENU) && Pick(60) == 0)
+        m_wantsGame = true;
+    if (m_wantsGame && m_sameLooks * 2 < m_stallLooks && Pick(10) != 0) {
+        if (!m_newGame)
+            m_newGame = std::make_unique<program_user::SNewGameWalk>();
+        if (program_user::StepNewGame(m_screens, windowId, *m_newGame)) {
+            Note("new game walk");
+            return;
+        }
+    }
+    // Past half the stall budget only the ways out are tried.
+    if (m_sameLooks * 2 >= m_stallLooks) {
+        Escape(windowId);
+        return;
+    }
+    const int roll = Pick(100);
+    if (roll < 62) {
+        const std::vector<STarget> targets = Targets(false);
+        if (!targets.empty()) {
+            std::vector<double> weights;
+            for (const STarget& t : targets)
+                weights.push_back(t.weight);
+            std::discrete_distribution<size_t> choose(weights.begin(), weights.end());
+            ClickTarget(windowId, targets[choose(m_random)], false);
+            return;
+        }
+    }
+    if (roll < 70) {
+        const int32_t x = Pick(kWindowWidth);
+        const int32_t y = Pick(kWindowHeight);
+        const bool right = roll >= 66;
+        Note(Describe(right ? "right click" : "click", x, y));
+        PushPress(windowId, x, y, right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT);
+    } else if (roll < 80) {
+        const SKey& key = kKeys[static_cast<size_t>(Pick(static_cast<int>(std::size(kKeys))))];
+        Note(std::string("key ") + SDL_GetScancodeName(key.scancode));
+        program_user::PushKey(windowId, key.scancode, key.key, 40);
+    } else if (roll < 88) {
+        const SKey& key = kKeypad[static_cast<size_t>(Pick(static_cast<int>(std::size(kKeypad))))];
+        Note(std::string("key ") + SDL_GetScancodeName(key.scancode));
+        program_user::PushKey(windowId, key.scancode, key.key, 40);
+    } else if (roll < 91) {
+        const char* text = kTexts[static_cast<size_t>(Pick(static_cast<int>(std::size(kTexts))))];
+        Note(std::string("text \"") + text + "\"");
+        program_user::PushTextInput(windowId, text);
+    } else if (roll < 94) {
+        const int amount = Pick(2) == 0 ? -1 : 1;
+        Note("wheel " + std::to_string(amount));
+        PushWheel(windowId, amount);
+    } else if (roll < 96) {
+        const int32_t x0 = Pick(kWindowWidth);
+        const int32_t y0 = Pick(kWindowHeight);
+        const int32_t x1 = Pick(kWindowWidth);
+        const int32_t y1 = Pick(kWindowHeight);
+        Note(Describe("drag", x0, y0) + " to " + std::to_string(x1) + "," + std::to_string(y1));
+        PushDrag(windowId, x0, y0, x1, y1);
+    } else {
+        Note("wait");
+    }
+}
+
+void CRestlessUser::Leave(uint32_t windowId) {
+    if (m_sameLooks % 3 == 0 && IsShown(LAYOUT_COMMON_YESNO_APP) && ClickNamed(windowId, LAYOUT_COMMON_YESNO_APP, "BTN_YES"))
+        return;
+    // From a game he goes back to the title (the misc menu's New, Yes), and from the title through its Exit
+    // (Yes): the quit question met inside a game's turn does not end the program.
+    if (Pick(2) == 0) {
+        if (IsShown(LAYOUT_COMMON_YESNO_SAFE) && ClickNamed(windowId, LAYOUT_COMMON_YESNO_SAFE, "BTN_YES"))
+            return;
+        if (IsShown(LAYOUT_MAINCOMMAND_NEW_MISC) && ClickNamed(windowId, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_NEW"))
+            return;
+        if (IsShown(LAYOUT_MAINCOMMAND_NEW) && ClickNamed(windowId, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU"))
+            return;
+        if (IsShown(LAYOUT_TITLE_MENU) && ClickNamed(windowId, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_03"))
+            return;
+    }
+    // The window is closed as the desktop closes it, now and then; between, the user backs out of what shows.
+    if (m_closeWait-- <= 0) {
+        m_closeWait = 20;
+        Note("close the window");
+        PushClose(windowId);
+        return;
+    }
+    Escape(windowId);
+}
+
+bool CRestlessUser::IsShown(int32_t slot) const {
+    return std::find(m_shown.begin(), m_shown.end(), slot) != m_shown.end();
+}
+
+void CRestlessUser::Look(uint32_t windowId, bool leaving) {
+    ++m_looks;
+    ReadScreen();
+    if (leaving)
+        Leave(windowId);
+    else
+        Act(windowId);
+}

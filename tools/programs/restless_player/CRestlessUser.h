@@ -1,0 +1,79 @@
+#pragma once
+#include "app/screen/CShownPanes.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CScreenManager;
+namespace program_user {
+struct SNewGameWalk;
+}
+
+// A restless user of the whole program: each look he reads what the screen shows (the shown slots and their
+// panes, as the screen manager publishes them for other threads) and does one thing drawn from his seeded
+// generator: a click on a button, a list row, a header, a tab or a map state that shows, a right click, a
+// key, a keypad digit, a wheel turn, a drag or a bit of typed text, into the program's window. He leaves the
+// program alone only rarely (its Exit buttons weigh little, and the quit question is answered No), until he
+// is told to leave. Most runs first make for a new game through the title's screens (with random input
+// between), since a random walk seldom gets through them. He keeps watch for a screen that no input changes: the same slots, panes and texts for
+// `stallLooks` looks, the second half of them spent on Escape, right clicks and the Cancel-like buttons.
+class CRestlessUser {
+public:
+    CRestlessUser(CScreenManager& screens, uint32_t seed, int stallLooks);
+    ~CRestlessUser();
+    CRestlessUser(const CRestlessUser&) = delete;
+    CRestlessUser& operator=(const CRestlessUser&) = delete;
+
+    // One look and one action on the window `windowId`. Leaving, the user closes the window and says Yes to
+    // the quit question, and otherwise tries to get out of whatever shows.
+    void Look(uint32_t windowId, bool leaving);
+
+    // True once the screen stayed the same through `stallLooks` looks of input.
+    bool Stalled() const { return m_stalled; }
+    // The slots shown at the last look, as "3 5 36".
+    std::string ShownSlots() const;
+    // The last actions, oldest first, one a line.
+    std::string RecentActions() const;
+    // Each slot seen shown, with the number of looks it was.
+    const std::map<int32_t, int>& SlotsSeen() const { return m_slotsSeen; }
+    int Looks() const { return m_looks; }
+
+private:
+    struct STarget {
+        int32_t slot;
+        CShownPanes::SPane pane;
+        double weight;
+    };
+    void ReadScreen();
+    bool IsShown(int32_t slot) const;
+    void Note(const std::string& action);
+    void ClickTarget(uint32_t windowId, const STarget& target, bool right);
+    bool ClickNamed(uint32_t windowId, int32_t slot, const char* pane);
+    void Escape(uint32_t windowId);
+    void Act(uint32_t windowId);
+    void Leave(uint32_t windowId);
+    std::vector<STarget> Targets(bool escapeOnly) const;
+    int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
+
+    CScreenManager& m_screens;
+    std::mt19937 m_random;
+    int m_stallLooks;
+    int m_looks = 0;
+    std::vector<int32_t> m_shown;
+    std::vector<std::pair<int32_t, std::vector<CShownPanes::SPane>>> m_panes;
+    size_t m_signature = 0;
+    int m_sameLooks = 0;
+    bool m_stalled = false;
+    std::map<std::pair<int32_t, std::string>, int> m_clicked;
+    std::map<int32_t, int> m_slotsSeen;
+    std::deque<std::string> m_recent;
+    int m_closeWait = 0;
+    bool m_wantsGame = false;
+    std::unique_ptr<program_user::SNewGameWalk> m_newGame;
+};

@@ -1,0 +1,272 @@
+#include "RestlessRun.h"
+
+#include "CRestlessUser.h"
+#include "RestlessRecordChecks.h"
+
+#include "app/program/CProgramQuestionDialogs.h"
+#include "app/program/COrvikApp.h"
+#include "app/program/CProgramShellScreens.h"
+#include "app/program/ProgramMain.h"
+#include "app/screen/CScreenHostInstallation.h"
+#include "app/screen/CScreenManager.h"
+#include "app/screen/LayoutSlots.h"
+#include "commands/battle/CBattleScreens.h"
+#include "commands/services/CProgramCampaign.h"
+#include "commands/services/CProgramCommandScreens.h"
+#include "data/CContentRegistry.h"
+#include "data/CGameDataServices.h"
+#include "data/CProgramContentScan.h"
+#include "data/CSaveDataManager.h"
+#include "data/GameTables.h"
+#include "data/ScreenshotFiles.h"
+#include "e2e/ProgramUser.h"
+#include "editor/CProgramEditorViews.h"
+#include "editor/kit/CProgramEditorData.h"
+#include "game/CRunningGame.h"
+#include "game/CRunningGameMapOwners.h"
+#include "game/CRunningGameSaveSide.h"
+#include "game/CTitleScenarioChoice.h"
+#include "game/GeneralFace.h"
+#include "game/InfluencePalette.h"
+#include "game/NewGameSetup.h"
+#include "platform/settings/SettingsStore.h"
+#include "support/HeadlessProgramPlatform.h"
+#include "twitter/CProgramTwitterServices.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// The data services that hand the running game's side of saves to the save-data manager once it is made.
+class CRestlessDataServices : public CGameDataServices {
+public:
+    explicit CRestlessDataServices(IRunningGameSaveSide& side) : m_side(side) {}
+    void CreateSaveDataManager() override {
+        CGameDataServices::CreateSaveDataManager();
+        if (CSaveDataManager* manager = GetSaveDataManager())
+            manager->SetRunningGameSide(&m_side);
+    }
+
+private:
+    IRunningGameSaveSide& m_side;
+};
+
+// The campaign as the shell steps it, with the game's records checked on the main thread between turn phases
+// (where no rule is half-way through changing them), every `every` steps. The first refusal is kept.
+class CCheckedCampaign : public ICampaignServices {
+public:
+    CCheckedCampaign(commands::CProgramCampaign& campaign, CRunningGame& game, int every)
+        : m_campaign(campaign), m_game(game), m_every(std::max(every, 1)) {}
+
+    bool AllocStateWorkBlock() override { return m_campaign.AllocStateWorkBlock(); }
+    void FreeStateWorkBlock() override { m_campaign.FreeStateWorkBlock(); }
+    bool StepTurnPhase() override {
+        const bool stepped = m_campaign.StepTurnPhase();
+        if (stepped && ++m_steps % m_every == 0)
+            Check();
+        return stepped;
+    }
+    bool IsPlayerWandering() override { return m_campaign.IsPlayerWandering(); }
+    bool IsAllComputerGame() override { return m_campaign.IsAllComputerGame(); }
+    int32_t GetSceneBgm(int32_t entry) override { return m_campaign.GetSceneBgm(entry); }
+
+    int Checks() const { return m_checks.load(); }
+    std::string Refusal() const {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_refusal;
+    }
+
+private:
+    void Check() {
+        m_checks.fetch_add(1);
+        std::string refusal = CheckRunningRecords(m_game.Tables());
+        if (refusal.empty())
+            return;
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_refusal.empty())
+            m_refusal = refusal + " (year " + std::to_string(m_game.calendar.year) + ", month " +
+                        std::to_string(m_game.calendar.month + 1) + ")";
+    }
+
+    commands::CProgramCampaign& m_campaign;
+    CRunningGame& m_game;
+    int m_every;
+    int m_steps = 0;
+    std::atomic<int> m_checks{0};
+    mutable std::mutex m_lock;
+    std::string m_refusal;
+};
+
+// The desktop's file chooser, answered without a desktop: the user cancels.
+class CCancelledFileDialog : public platform::dialog::IFileDialog {
+public:
+    std::optional<std::string> ChooseFile(const std::string&, const platform::dialog::FileFilter&) override {
+        return std::nullopt;
+    }
+};
+
+// The program's parts as kavrel's main puts them together, with silent sound, the headless desktop, a
+// cancelled file chooser and new games seeded from the run's seed.
+struct SRestlessProgram {
+    explicit SRestlessProgram(const SRestlessOptions& options)
+        : settings(std::make_shared<platform::SettingsStore>(
+              platform::SettingsStore::DefaultFolder(COrvikApp::kCompanyKey, COrvikApp::kProductFolder))),
+          checked(campaign, game, options.checkEverySteps), twitter(screens, settings) {
+        data.SetOptionBytes({&game.options.options, &game.options.messageWait, &game.options.horseSpeed});
+        installation.Host().SetInfluencePalette([this](int32_t influence) { return InfluencePaletteIndex(game, influence); });
+        installation.Host().SetGeneralFaces([this](int32_t general) { return GeneralFaceId(game, general); });
+        services.data = &data;
+        services.screen = &screens;
+        services.dialogs = &dialogs;
+        services.sound = &sound;
+        services.twitter = &twitter;
+        screens.SetTweetButtonQuery([this] { return twitter.IsTweetButtonShown(); });
+        scenarios.SetSaveData(&data);
+        scenarios.SetSaveSide(&side);
+        shellScreens.SetTitleScenarios(&scenarios);
+        services.shellScreens = &shellScreens;
+        services.campaign = &checked;
+        services.commands = &commandScreens;
+        services.battle = &battleScreens;
+        campaign.SetBattlePlayer(&battleScreens);
+        commandScreens.SetSaveServices(&data, &sound);
+        shellScreens.SetLoadGameDialog(&commandScreens);
+        const uint32_t seed = options.seed;
+        shellScreens.SetCampaignStart([this, seed] {
+            const bool begun = campaign.BeginNewCampaign();
+            SeedNewGame(game, seed);
+            return begun;
+        });
+        campaign.InstallShowRules(screens);
+        editor.SetFileDialog(&fileDialog);
+        services.editor = &editor;
+        screens.SetMapStateOwners(&mapOwners);
+    }
+    ~SRestlessProgram() {
+        screens.SetMapStateOwners(nullptr);
+        screens.SetTweetButtonQuery(nullptr);
+        campaign.SetBattlePlayer(nullptr);
+    }
+    SRestlessProgram(const SRestlessProgram&) = delete;
+    SRestlessProgram& operator=(const SRestlessProgram&) = delete;
+
+    CRunningGame game{&GetRunningGameTables()};
+    CRunningGameSaveSide side{game};
+    CRestlessDataServices data{side};
+    std::shared_ptr<platform::SettingsStore> settings;
+    CProgramQuestionDialogs dialogs;
+    sonel::CUnavailableGameSoundService sound;
+    CScreenManager screens{
+        [this](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); }};
+    CScreenHostInstallation installation{screens, &sound, &data, &SaveScreenshotToFolder};
+    CProgramContentScan scan;
+    program_user::WatchedShellScreens shellScreens{scan, screens, sound};
+    CTitleScenarioChoice scenarios{game};
+    commands::CProgramCampaign campaign{game, screens, sound};
+    CCheckedCampaign checked;
+    commands::CProgramCommandScreens commandScreens{game, screens};
+    commands::CBattleScreens battleScreens{screens};
+    CProgramEditorData editorData{data, nullptr};
+    CProgramEditorViews editor{screens, editorData, &sound};
+    CCancelledFileDialog fileDialog;
+    CProgramTwitterServices twitter;
+    CRunningGameMapOwners mapOwners{game, [] {
+                                        const COrvikApp* app = GetApp();
+                                        return app != nullptr && app->IsGameRunning();
+                                    }};
+    CShellServices services;
+    test_support::HeadlessProgramPlatform headless;
+};
+
+}  // namespace
+
+SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
+    std::fprintf(log, "restless player: seed %u, %d looks (replay with --seed %u --frames %d)\n", options.seed,
+                 options.looks, options.seed, options.looks);
+    std::fflush(log);
+    SRestlessResult result;
+    SRestlessProgram program(options);
+    CRestlessUser user(program.screens, options.seed, options.stallLooks);
+    std::atomic<bool> ended{false};
+    std::mutex lock;
+    std::condition_variable programEnded;
+    std::string failure;
+    const auto fail = [&](const std::string& what) {
+        std::lock_guard<std::mutex> held(lock);
+        if (failure.empty())
+            failure = what;
+    };
+    const auto failed = [&] {
+        std::lock_guard<std::mutex> held(lock);
+        return !failure.empty();
+    };
+    // The user's thread: his looks, then leaving; a program that will not end is a failure that cannot be
+    // unwound (its main thread is stuck), so the process ends there with what was seen.
+    std::thread hands([&] {
+        bool leaving = false;
+        std::chrono::steady_clock::time_point leaveBy{};
+        while (!ended.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(options.lookMs));
+            const uint32_t id = program.shellScreens.windowId.load();
+            if (id == 0)
+                continue;
+            user.Look(id, leaving);
+            if (user.Stalled() && !failed())
+                fail("the screen stayed the same through " + std::to_string(options.stallLooks) +
+                     " looks of input (Escape, right clicks and the Cancel-like buttons among them); slots shown: " +
+                     user.ShownSlots());
+            const std::string refusal = program.checked.Refusal();
+            if (!refusal.empty() && !failed())
+                fail("the running game's records: " + refusal);
+            if (!leaving && (user.Looks() >= options.looks || failed())) {
+                leaving = true;
+                leaveBy = std::chrono::steady_clock::now() + std::chrono::seconds(options.leaveSeconds);
+            }
+            if (leaving && std::chrono::steady_clock::now() > leaveBy) {
+                std::fprintf(log,
+                             "restless player, seed %u: the program did not end within %d s of being closed; slots "
+                             "shown: %s\n%s%s\nlast actions:\n%s",
+                             options.seed, options.leaveSeconds, user.ShownSlots().c_str(),
+                             failed() ? "before that: " : "", failed() ? failure.c_str() : "",
+                             user.RecentActions().c_str());
+                std::fflush(log);
+                std::_Exit(3);
+            }
+        }
+    });
+    result.exitCode = RunProgram(program.services, program.headless.platform, program.settings);
+    ended.store(true);
+    hands.join();
+    result.looks = user.Looks();
+    result.slotsSeen = user.SlotsSeen();
+    result.recordChecks = program.checked.Checks();
+    // The records as the program left them pass too, once a game ran on them (before, they are the zeroed
+    // tables of a program that never set a game up).
+    if (!failed() && result.recordChecks > 0) {
+        const std::string refusal = CheckRunningRecords(program.game.Tables());
+        if (!refusal.empty())
+            fail("the running game's records at the end: " + refusal);
+    }
+    if (!failed() && result.exitCode != 0)
+        fail("the program ended with " + std::to_string(result.exitCode));
+    result.endedEarly = user.Looks() < options.looks;
+    result.passed = !failed();
+    if (!result.passed) {
+        result.failure = failure + "\nlast actions:\n" + user.RecentActions();
+        std::fprintf(log, "restless player, seed %u: %s", options.seed, result.failure.c_str());
+    }
+    std::string seen;
+    for (const auto& [slot, looks] : result.slotsSeen)
+        seen += " " + std::to_string(slot);
+    std::fprintf(log, "restless player, seed %u: %d looks%s, %d record checks, exit code %d, slots seen:%s\n",
+                 options.seed, result.looks, result.endedEarly ? " (the user quit before his last look)" : "",
+                 result.recordChecks, result.exitCode, seen.c_str());
+    std::fflush(log);
+    return result;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+
+// One restless run: the whole program, as kavrel puts it together, started headless under a scratch home and
+// given to a restless user for `looks` looks (one input action each), after which he leaves through the
+// program's own exit.
+struct SRestlessOptions {
+    uint32_t seed = 1;       // the user's generator and the new games' rules
+    int looks = 500;
+    int lookMs = 60;         // the pause between two looks
+    int stallLooks = 300;    // looks of input that leave the screen unchanged before the run fails
+    int leaveSeconds = 120;  // time to get out and end the program once told to leave
+    int checkEverySteps = 1;   // turn phase steps between two checks of the game's records
+};
+
+struct SRestlessResult {
+    bool passed = false;
+    std::string failure;  // what went wrong, with the recent actions; empty when passed
+    int exitCode = -1;
+    int looks = 0;
+    bool endedEarly = false;             // the user quit the program (rarely) before his last look
+    int recordChecks = 0;                // times the running game's records were checked
+    std::map<int32_t, int> slotsSeen;    // each slot seen shown, with the number of looks it was
+};
+
+// Runs the program once. The seed and, on failure, what happened go to `log`. The caller's process must have
+// no other program instance running, a video driver (SDL_VIDEODRIVER=offscreen headless) and its HOME set
+// where the run may write (the run's settings, saves and scenarios go there).
+SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log);
