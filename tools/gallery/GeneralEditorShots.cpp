@@ -106,7 +106,6 @@ std::vector<SGalleryEntry> GeneralEditorEntries() {
          }},
         {"editor_general_editor_status_menu",
          [](CGalleryStage& s) {
-             LoadFacesOnce(s);
              FillScenario();
              SFaceListFilter filter;
              CDlgEditBushou editor(GENERAL_EDIT_SCENARIO, &s.Screens(), nullptr, filter);
