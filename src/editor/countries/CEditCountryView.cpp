@@ -342,7 +342,7 @@ void CEditCountryView::ChooseBattleField(int32_t entry, bool draw) {
     const SBattleFieldData* field = m_fields.Get(entry);
     if (field == nullptr)
         return;
-    m_fieldInfo.ShowField(BattleFieldName(*field));
+    m_fieldInfo.ShowEntry(*field);
     m_requested = COUNTRY_EDIT_PANEL;
     if (entry != m_country) {
         const SBattleFieldData chosen = *field;
@@ -374,6 +374,7 @@ void CEditCountryView::StepBattleFieldPicker() {
         m_saving = false;
         ShowEditorNotice(m_context.screens, Line(2593), true);
     }
+    // Partial: the chosen-battlefield box's hover text for Output (GetHoverText) is not added after this line.
     m_message.SetText(Line(2079));
     const int32_t focused = m_fieldList.FocusedEntry();
     if (focused != m_focusedField) {

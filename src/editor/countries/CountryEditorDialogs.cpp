@@ -333,11 +333,6 @@ void CDlgEditSelBattleFieldInfo::ShowEntry(const SBattleFieldData& record) {
     SetPaneTextPlain("TXT_BATTLEFIELD", BattleFieldName(record).c_str());
 }
 
-void CDlgEditSelBattleFieldInfo::ShowField(const std::string& name) {
-    SetPaneTextPlain("TXT_TITLEINDEX", "");
-    SetPaneTextPlain("TXT_BATTLEFIELD", name.c_str());
-}
-
 void CDlgEditSelBattleFieldInfo::OnItemMouseEnter(int32_t id) {
     if (id != kOutputId)
         return;

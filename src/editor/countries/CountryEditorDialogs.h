@@ -93,7 +93,7 @@ private:
 // The battlefield chosen for the country and Output, which stores it as a new custom battlefield (slot 131
 // EDIT_COUNTRY_INFO): the fixed title, the chosen entry's country number and name. Output is usable only
 // while a custom slot is free; resting the pointer on it gives a hover text (why it is disabled, or what it
-// does) that the country view shows in its message box.
+// does) for the country view's message box.
 class CDlgEditSelBattleFieldInfo : public CEmbeddedDialog {
 public:
     static constexpr int32_t kOutputId = 0x10000000;
@@ -105,10 +105,6 @@ public:
     void OnItemMouseLeave(int32_t id) override;
     // The entry's country number (its country byte + 1) and its name, as plain text.
     void ShowEntry(const SBattleFieldData& record);
-    // Only the name (no country number).
-    // Partial: the country view still shows its choice through ShowField, and its message box does not yet
-    // add GetHoverText after its own line.
-    void ShowField(const std::string& name);
     void SetHint(const std::string& text) { SetPaneText("TXT_HINT", text.c_str()); }
     // Empty while the pointer is not on Output.
     const std::string& GetHoverText() const { return m_hoverText; }

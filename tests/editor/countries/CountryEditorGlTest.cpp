@@ -99,6 +99,8 @@ protected:
         // Rows: the country's own map, its default map, the custom map.
         Click(view, LAYOUT_EDIT_COUNTRY_LIST, "NLIST_ROW_002_CELLS");
         ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_PANEL);
+        EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_COUNTRY_INFO, "TXT_TITLEINDEX"), "1") << "the chosen map's country number";
+        EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_COUNTRY_INFO, "TXT_BATTLEFIELD"), "FORTMAP");
         ASSERT_EQ(view.BattleFields().Get(0)->terrain[HexIndex(1, 1)], HEX_FORT);
         Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_DECIDE");
         ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_LIST);
