@@ -52,26 +52,7 @@ plume::scl::CPaneBase* PullDownPane(int32_t slot, const char* name) {
 
 }  // namespace
 
-bool CFaceListPullDown::OnPanel(SPoint point) const {
-    return Host().HitTestPane(GetLayoutSlot(), m_panelPane, point.x, point.y, nullptr, nullptr);
-}
-
-void CFaceListPullDown::OnLButtonDown(uint32_t flags, SPoint point) {
-    m_pressedOutside = !OnPanel(point);
-    CDialog::OnLButtonDown(flags, point);
-}
-
-void CFaceListPullDown::OnLButtonUp(uint32_t flags, SPoint point) {
-    const bool outside = m_pressedOutside && !OnPanel(point);
-    m_pressedOutside = false;
-    if (outside) {
-        EndDialog(IDCANCEL);
-        return;
-    }
-    CDialog::OnLButtonUp(flags, point);
-}
-
-CDlgEditFaceListCTG::CDlgEditFaceListCTG(const CFaceCatalog& catalog) : CFaceListPullDown(kSlot, "CTG_PULL_BASE01"), m_catalog(catalog) {
+CDlgEditFaceListCTG::CDlgEditFaceListCTG(const CFaceCatalog& catalog) : CEditorPullDown(kSlot, "CTG_PULL_BASE01"), m_catalog(catalog) {
     SetDlgItemIdList(kCategoryPullItems, static_cast<int32_t>(std::size(kCategoryPullItems)));
 }
 
@@ -127,7 +108,7 @@ int32_t CDlgEditFaceListCTG::ChosenCategory() const {
     return index < m_categories.size() ? static_cast<int32_t>(m_categories[index]) : 0;
 }
 
-CDlgEditFaceListHN::CDlgEditFaceListHN() : CFaceListPullDown(kSlot, "HN_PULL_BASE") {
+CDlgEditFaceListHN::CDlgEditFaceListHN() : CEditorPullDown(kSlot, "HN_PULL_BASE") {
     SetDlgItemIdList(kNameHeadPullItems, static_cast<int32_t>(std::size(kNameHeadPullItems)));
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "editor/kit/CEditorPullDown.h"
 #include "orvik_plume/CDialog.h"
 #include "orvik_plume/CPaneScrollBar.h"
 
@@ -7,25 +8,10 @@
 
 class CFaceCatalog;
 
-// A pull-down of the face list, run modally: a press and a release both outside its panel close it (the
-// layouts span the screen, so the panel pane, not the slot, tells outside from inside).
-class CFaceListPullDown : public orvik_plume::CDialog {
-public:
-    CFaceListPullDown(int32_t slot, const char* panelPane) : CDialog(slot, 0), m_panelPane(panelPane) {}
-    void OnLButtonDown(uint32_t flags, orvik_plume::SPoint point) override;
-    void OnLButtonUp(uint32_t flags, orvik_plume::SPoint point) override;
-
-private:
-    bool OnPanel(orvik_plume::SPoint point) const;
-
-    const char* m_panelPane;
-    bool m_pressedOutside = false;
-};
-
 // The category pull-down (slot 156 EDIT_FACE_LIST_CTG): the categories the catalogue uses, fifteen at a
 // time with a scroll bar; ends with the clicked button's id (ChosenCategory tells the category: 0, all, for
 // a button past the end of the list) or IDCANCEL.
-class CDlgEditFaceListCTG : public CFaceListPullDown {
+class CDlgEditFaceListCTG : public CEditorPullDown {
 public:
     static constexpr int32_t kSlot = 156;
     static constexpr int32_t kFirstId = 0x10000001;
@@ -52,7 +38,7 @@ private:
 
 // The name-head pull-down (slot 157 EDIT_FACE_LIST_HN): all, then the ten rows of the syllabary; ends with
 // the clicked button's id (ChosenHead 0..10) or IDCANCEL.
-class CDlgEditFaceListHN : public CFaceListPullDown {
+class CDlgEditFaceListHN : public CEditorPullDown {
 public:
     static constexpr int32_t kSlot = 157;
     static constexpr int32_t kFirstId = 0x10000001;

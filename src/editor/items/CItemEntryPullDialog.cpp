@@ -20,7 +20,7 @@ constexpr int32_t kFirstTypeLine = 2217;
 
 }  // namespace
 
-CItemEntryPullDialog::CItemEntryPullDialog() : CDialog(kSlot, 0) {
+CItemEntryPullDialog::CItemEntryPullDialog() : CEditorPullDown(kSlot, "TYPE_PULL_BASE") {
     SetDlgItemIdList(kItemTypePullIds, static_cast<int32_t>(std::size(kItemTypePullIds)));
 }
 
@@ -44,24 +44,4 @@ void CItemEntryPullDialog::OnCommand(int32_t id) {
     else
         return;
     EndDialog(IDOK);
-}
-
-// The layout spans the screen; the pull-down is its panel.
-bool CItemEntryPullDialog::OnPanel(SPoint point) const {
-    return Host().HitTestPane(kSlot, "TYPE_PULL_BASE", point.x, point.y, nullptr, nullptr);
-}
-
-void CItemEntryPullDialog::OnLButtonDown(uint32_t flags, SPoint point) {
-    m_pressedOutside = !OnPanel(point);
-    CDialog::OnLButtonDown(flags, point);
-}
-
-void CItemEntryPullDialog::OnLButtonUp(uint32_t flags, SPoint point) {
-    const bool outside = m_pressedOutside && !OnPanel(point);
-    m_pressedOutside = false;
-    if (outside) {
-        EndDialog(IDCANCEL);
-        return;
-    }
-    CDialog::OnLButtonUp(flags, point);
 }
