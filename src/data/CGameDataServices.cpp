@@ -37,6 +37,10 @@ void ResetDataStores() {
 CGameDataServices::CGameDataServices()
     : m_manager(std::make_unique<CSaveDataManager>(GetOptionData(), GetRegisteredGeneralStore())) {}
 
+CGameDataServices::CGameDataServices(IRunningGameSaveSide& runningGame) : CGameDataServices() {
+    m_runningGame = &runningGame;
+}
+
 CGameDataServices::~CGameDataServices() {
     StopContentScan();
     DestroyFileJobManager();
@@ -144,6 +148,8 @@ void CGameDataServices::CreateSaveDataManager() {
     m_managerCurrent = true;
     m_manager->Reset();
     ResetDataStores();
+    if (m_runningGame != nullptr)
+        m_manager->SetRunningGameSide(m_runningGame);
 }
 
 void CGameDataServices::DestroyGameDataStores() {

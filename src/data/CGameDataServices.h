@@ -12,6 +12,7 @@ class CFileJobManager;
 class CSaveDataManager;
 class CSaveLoadWorker;
 class IContentPresence;
+class IRunningGameSaveSide;
 
 // The game data services with saving and loading: the resource archive, the save-data manager over the
 // process-wide stores, the save/load worker and the file jobs, set up and torn down in the order the shell
@@ -19,6 +20,9 @@ class IContentPresence;
 class CGameDataServices : public CArchiveGameDataServices {
 public:
     CGameDataServices();
+    // The same, with the running game's side of saves handed to the save-data manager each time the shell
+    // makes the manager current (the program's data services: games are saved and loaded through it).
+    explicit CGameDataServices(IRunningGameSaveSide& runningGame);
     ~CGameDataServices() override;
 
     void CreateSaveLoadWorker() override;
@@ -93,6 +97,7 @@ private:
     bool RunFileJobToEnd(int operation, int kind);
 
     std::unique_ptr<CSaveDataManager> m_manager;
+    IRunningGameSaveSide* m_runningGame = nullptr;
     bool m_managerCurrent = false;
     std::unique_ptr<CSaveLoadWorker> m_worker;
     std::unique_ptr<CFileJobManager> m_jobs;

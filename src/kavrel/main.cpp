@@ -32,31 +32,11 @@
 
 #include <memory>
 
-namespace {
-
-// The data services with the running game's side of saves handed to the save-data manager as soon as the
-// shell has made the manager current.
-class CProgramDataServices : public CGameDataServices {
-public:
-    explicit CProgramDataServices(IRunningGameSaveSide& side) : m_side(side) {}
-
-    void CreateSaveDataManager() override {
-        CGameDataServices::CreateSaveDataManager();
-        if (CSaveDataManager* manager = GetSaveDataManager())
-            manager->SetRunningGameSide(&m_side);
-    }
-
-private:
-    IRunningGameSaveSide& m_side;
-};
-
-}  // namespace
-
 int main() {
     // The running game lives over the program's running-game tables for the whole run.
     CRunningGame game(&GetRunningGameTables());
     CRunningGameSaveSide saveSide(game);
-    CProgramDataServices data(saveSide);
+    CGameDataServices data(saveSide);
     // The settings the shell and sound read and change are those of the running game's option block, the
     // block its saves carry.
     data.SetOptionBytes({&game.options.options, &game.options.messageWait, &game.options.horseSpeed});

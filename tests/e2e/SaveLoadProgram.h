@@ -66,19 +66,6 @@ private:
     CRunningGameSaveSide m_side;
 };
 
-class DigestDataServices : public CGameDataServices {
-public:
-    explicit DigestDataServices(IRunningGameSaveSide& side) : m_side(side) {}
-    void CreateSaveDataManager() override {
-        CGameDataServices::CreateSaveDataManager();
-        if (CSaveDataManager* manager = GetSaveDataManager())
-            manager->SetRunningGameSide(&m_side);
-    }
-
-private:
-    IRunningGameSaveSide& m_side;
-};
-
 // The program's parts as kavrel puts them together, with silent sound.
 struct SaveLoadProgram {
     SaveLoadProgram() {
@@ -100,7 +87,7 @@ struct SaveLoadProgram {
 
     CRunningGame game;
     DigestSaveSide side{game};
-    DigestDataServices data{side};
+    CGameDataServices data{side};
     CProgramQuestionDialogs dialogs;
     sonel::CUnavailableGameSoundService sound;
     CScreenManager screens{

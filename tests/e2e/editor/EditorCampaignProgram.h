@@ -25,20 +25,6 @@
 
 namespace program_user {
 
-// The data services that hand the running game's side of saves to the save-data manager once it is made.
-class CSideDataServices : public CGameDataServices {
-public:
-    explicit CSideDataServices(IRunningGameSaveSide& side) : m_side(side) {}
-    void CreateSaveDataManager() override {
-        CGameDataServices::CreateSaveDataManager();
-        if (CSaveDataManager* manager = GetSaveDataManager())
-            manager->SetRunningGameSide(&m_side);
-    }
-
-private:
-    IRunningGameSaveSide& m_side;
-};
-
 struct EditorCampaignProgram {
     EditorCampaignProgram() {
         data.SetOptionBytes({&game.options.options, &game.options.messageWait, &game.options.horseSpeed});
@@ -58,7 +44,7 @@ struct EditorCampaignProgram {
 
     CRunningGame game{&GetRunningGameTables()};
     CRunningGameSaveSide side{game};
-    CSideDataServices data{side};
+    CGameDataServices data{side};
     CProgramQuestionDialogs dialogs;
     RecordingSound sound;
     CScreenManager screens{

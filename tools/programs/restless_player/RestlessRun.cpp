@@ -43,20 +43,6 @@
 
 namespace {
 
-// The data services that hand the running game's side of saves to the save-data manager once it is made.
-class CRestlessDataServices : public CGameDataServices {
-public:
-    explicit CRestlessDataServices(IRunningGameSaveSide& side) : m_side(side) {}
-    void CreateSaveDataManager() override {
-        CGameDataServices::CreateSaveDataManager();
-        if (CSaveDataManager* manager = GetSaveDataManager())
-            manager->SetRunningGameSide(&m_side);
-    }
-
-private:
-    IRunningGameSaveSide& m_side;
-};
-
 // The campaign as the shell steps it, with the game's records checked on the main thread between turn phases
 // (where no rule is half-way through changing them), every `every` steps. The first refusal is kept.
 class CCheckedCampaign : public ICampaignServices {
@@ -158,7 +144,7 @@ struct SRestlessProgram {
 
     CRunningGame game{&GetRunningGameTables()};
     CRunningGameSaveSide side{game};
-    CRestlessDataServices data{side};
+    CGameDataServices data{side};
     std::shared_ptr<platform::SettingsStore> settings;
     CProgramQuestionDialogs dialogs;
     sonel::CUnavailableGameSoundService sound;
