@@ -55,6 +55,7 @@ TEST(LoadInTurn, AGameLoadedFromTheMiscMenuTakesOverFromTheRunningTurn) {
     std::string dateTextBeforeLoad;
     std::string loadedDateText;
     std::string listedComment;
+    std::string commentBefore;  // slot 5's row before the save
     // The ruler's country's stores, read as the save is made and once the loaded game shows.
     std::string savedStores;
     std::string loadedStores;
@@ -110,8 +111,14 @@ TEST(LoadInTurn, AGameLoadedFromTheMiscMenuTakesOverFromTheRunningTurn) {
                     decided = true;
                     PushClick(id, x, y);
                 } else if (Shown(screens, LAYOUT_SAVE_LOAD)) {
-                    if (decided && FifthRowSlot(screens) == "5" && !listedComment.empty() &&
-                        PaneText(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04_CELLS_1") == listedComment) {
+                    // The entry can read empty when Decide is clicked (its text shows a little later): then any
+                    // new comment on slot 5's row tells the save is done.
+                    const std::string rowComment = PaneText(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04_CELLS_1");
+                    const bool commentListed = listedComment.empty()
+                                                   ? !rowComment.empty() && rowComment != commentBefore
+                                                   : rowComment == listedComment;
+                    if (decided && !Shown(screens, LAYOUT_SAVE_LOAD_COMMENT) && FifthRowSlot(screens) == "5" &&
+                        commentListed) {
                         savedDigest = program.side.packed.load();
                         savedStores = stores();
                         savedMonth.store(game.calendar.month);
@@ -120,6 +127,7 @@ TEST(LoadInTurn, AGameLoadedFromTheMiscMenuTakesOverFromTheRunningTurn) {
                         stage.store(SAVED);
                     } else if (!decided && FifthRowSlot(screens) == "5" &&
                                PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)) {
+                        commentBefore = PaneText(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04_CELLS_1");
                         PushClick(id, x, y);
                     }
                 } else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_SAVE", &x, &y)) {
