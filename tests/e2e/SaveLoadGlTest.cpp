@@ -47,44 +47,10 @@ using program_user::RunProgramWithin;
 using program_user::SaveLoadProgram;
 using program_user::Shown;
 
-// One save through the misc menu: Save, slot 5's row, the comment entry as it opens (the running scenario's
-// name), Decide. Returns true while it acts. Each click is given time to take effect before the next.
-// Partial: the walk that types its own comment passed in one process with the other whole-program tests, but
-// on a loaded CI machine it sometimes never got its save decided; it keeps the comment the entry opens with.
-struct SSaveWalk {
-    int step = 0;  // 0 menu, 4 decided
-    std::string comment;  // what the comment entry showed when Decide was clicked
-    program_user::SClickPacer clicks;
-    bool Step(CScreenManager& screens, uint32_t id) {
-        int32_t x = 0;
-        int32_t y = 0;
-        const auto click = [&] {
-            if (clicks.Ready())
-                PushClick(id, x, y);
-            return true;
-        };
-        if (PaneCentre(screens, LAYOUT_SAVE_LOAD_COMMENT, "BTN_DECIDE", &x, &y)) {
-            if (!clicks.Ready())
-                return true;
-            comment = PaneText(screens, LAYOUT_SAVE_LOAD_COMMENT, "ED_COMMENT_TXT");
-            PushClick(id, x, y);
-            step = 4;
-            return true;
-        }
-        if (step == 0 && Shown(screens, LAYOUT_SAVE_LOAD)) {
-            const std::string slot = FifthRowSlot(screens);
-            if (slot == "5" ? PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)
-                            : !slot.empty() && PaneCentre(screens, LAYOUT_SAVE_LOAD, "BTN_CANCEL", &x, &y))
-                click();
-            return true;
-        }
-        if (step == 0 && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_SAVE", &x, &y))
-            return click();
-        if (step == 0 && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y))
-            return click();
-        return false;
-    }
-};
+// The save walk into slot 5. Partial: the walk that types its own comment passed in one process with the
+// other whole-program tests, but on a loaded CI machine it sometimes never got its save decided; it keeps the
+// comment the entry opens with.
+using SSaveWalk = program_user::SSlotSaveWalk;
 
 TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
     test_support::ScopedUserHome home;

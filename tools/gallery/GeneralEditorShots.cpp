@@ -14,6 +14,8 @@
 #include "support/UiDriver.h"
 
 #include <cstdio>
+#include <functional>
+#include <vector>
 #include <cstring>
 
 namespace gallery {
@@ -62,6 +64,17 @@ void FillScenario() {
     officer.soldiers = 3000;
 }
 
+// The general editor on the small scenario's officer, run modally and shot (see CGalleryStage::ShootModal).
+void ShootScenarioEditor(CGalleryStage& s, const char* name, int32_t top, const std::function<void(int)>& during,
+                         int shootAt, const std::vector<int32_t>& beside) {
+    FillScenario();
+    SFaceListFilter filter;
+    CDlgEditBushou editor(GENERAL_EDIT_SCENARIO, &s.Screens(), nullptr, filter);
+    GetScenarioGeneral(1, *editor.GetGeneral());
+    editor.SetEditIndex(1);
+    s.ShootModal(editor, name, top, during, shootAt, beside);
+}
+
 }  // namespace general_shots
 
 std::vector<SGalleryEntry> GeneralEditorEntries() {
@@ -79,23 +92,13 @@ std::vector<SGalleryEntry> GeneralEditorEntries() {
          }},
         {"editor_general_editor_scenario",
          [](CGalleryStage& s) {
-             FillScenario();
-             SFaceListFilter filter;
-             CDlgEditBushou editor(GENERAL_EDIT_SCENARIO, &s.Screens(), nullptr, filter);
-             GetScenarioGeneral(1, *editor.GetGeneral());
-             editor.SetEditIndex(1);
-             s.ShootModal(editor, "editor_general_editor_scenario", LAYOUT_EDIT_BUSHOU, {}, 40, {LAYOUT_EDIT_MINIMAP});
+             ShootScenarioEditor(s, "editor_general_editor_scenario", LAYOUT_EDIT_BUSHOU, {}, 40, {LAYOUT_EDIT_MINIMAP});
          }},
         {"editor_general_editor_keypad",
          [](CGalleryStage& s) {
-             FillScenario();
-             SFaceListFilter filter;
-             CDlgEditBushou editor(GENERAL_EDIT_SCENARIO, &s.Screens(), nullptr, filter);
-             GetScenarioGeneral(1, *editor.GetGeneral());
-             editor.SetEditIndex(1);
              // The soldiers' keypad opened beside its button, then cancelled once shot.
-             s.ShootModal(
-                 editor, "editor_general_editor_keypad", commands::CDlgNumKeyboard::kSlot,
+             ShootScenarioEditor(
+                 s, "editor_general_editor_keypad", commands::CDlgNumKeyboard::kSlot,
                  [&s](int frame) {
                      if (frame == 30)
                          s.Ui().ClickPane(LAYOUT_EDIT_BUSHOU, "BTN_HEI");
@@ -106,14 +109,9 @@ std::vector<SGalleryEntry> GeneralEditorEntries() {
          }},
         {"editor_general_editor_status_menu",
          [](CGalleryStage& s) {
-             FillScenario();
-             SFaceListFilter filter;
-             CDlgEditBushou editor(GENERAL_EDIT_SCENARIO, &s.Screens(), nullptr, filter);
-             GetScenarioGeneral(1, *editor.GetGeneral());
-             editor.SetEditIndex(1);
              // The status menu over the editor, then closed by a right click once shot.
-             s.ShootModal(
-                 editor, "editor_general_editor_status_menu", LAYOUT_EDIT_VERSATILE_MENU,
+             ShootScenarioEditor(
+                 s, "editor_general_editor_status_menu", LAYOUT_EDIT_VERSATILE_MENU,
                  [&s](int frame) {
                      if (frame == 30)
                          s.Ui().ClickPane(LAYOUT_EDIT_BUSHOU, "BTN_STATUS");

@@ -100,65 +100,7 @@ inline bool StepNewGameOn(CScreenManager& screens, uint32_t windowId, const std:
     return true;
 }
 
-// One save through the misc menu into slot `slot` (0..7, a row of the save list's first page): Save, the
-// slot's row, the comment entry as it opens (the running scenario's name), Decide. `step` is 4 once Decide
-// was clicked. Each click is given time to take effect before the next.
-struct SSlotSaveWalk {
-    int slot = 5;
-    int step = 0;
-    std::string comment;  // what the comment entry showed when Decide was clicked
-    program_user::SClickPacer clicks;
-
-    std::string RowPane() const {
-        char pane[32];
-        std::snprintf(pane, sizeof(pane), "NLIST_ROW_%02d", slot - 1);
-        return pane;
-    }
-    // The slot number the row shows (empty before the list is filled).
-    std::string RowSlot(CScreenManager& screens) const {
-        std::string number = PaneText(screens, LAYOUT_SAVE_LOAD, (RowPane() + "_CELLS_0").c_str());
-        number.erase(0, std::min(number.size(), number.find_first_not_of(' ')));
-        return number;
-    }
-    bool Step(CScreenManager& screens, uint32_t id) {
-        int32_t x = 0;
-        int32_t y = 0;
-        if (PaneCentre(screens, LAYOUT_SAVE_LOAD_COMMENT, "BTN_DECIDE", &x, &y)) {
-            if (!clicks.Ready())
-                return true;
-            comment = PaneText(screens, LAYOUT_SAVE_LOAD_COMMENT, "ED_COMMENT_TXT");
-            PushClick(id, x, y);
-            step = 4;
-            return true;
-        }
-        const auto click = [&] {
-            if (clicks.Ready())
-                PushClick(id, x, y);
-            return true;
-        };
-        if (step == 0 && Shown(screens, LAYOUT_SAVE_LOAD)) {
-            // A list sorted by a stray click on a header is closed and opened again (it opens in slot order).
-            const std::string shown = RowSlot(screens);
-            if (shown == std::to_string(slot) ? PaneCentre(screens, LAYOUT_SAVE_LOAD, RowPane().c_str(), &x, &y)
-                                              : !shown.empty() && PaneCentre(screens, LAYOUT_SAVE_LOAD, "BTN_CANCEL", &x, &y))
-                click();
-            return true;
-        }
-        if (step == 0 && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_SAVE", &x, &y))
-            return click();
-        if (step == 0 && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU", &x, &y))
-            return click();
-        return false;
-    }
-    // Saved once the row shows the comment and the comment entry is gone.
-    bool Saved(CScreenManager& screens) const {
-        if (std::getenv("KV_E2E_TRACE") != nullptr && step == 4)
-            std::fprintf(stderr, "save row '%s' '%s', comment '%s'\n", RowSlot(screens).c_str(),
-                         PaneText(screens, LAYOUT_SAVE_LOAD, (RowPane() + "_CELLS_1").c_str()).c_str(), comment.c_str());
-        return step == 4 && !Shown(screens, LAYOUT_SAVE_LOAD_COMMENT) && Shown(screens, LAYOUT_SAVE_LOAD) &&
-               !comment.empty() && RowSlot(screens) == std::to_string(slot) &&
-               PaneText(screens, LAYOUT_SAVE_LOAD, (RowPane() + "_CELLS_1").c_str()) == comment;
-    }
-};
+// The save walk into any slot of the save list's first page.
+using program_user::SSlotSaveWalk;
 
 }  // namespace year_walks
