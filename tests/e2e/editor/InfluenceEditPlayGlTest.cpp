@@ -39,7 +39,7 @@ using program_user::Shown;
 // shares the slot.
 const std::string kScenarioListTitle = "\x83\x56\x83\x69\x83\x8A\x83\x49\x95\xD2\x8F\x57";
 
-// Pages that may show nothing new, each way, before the ruler is taken as missing from the list.
+// Ends of the list met while paging, each way, before the ruler is taken as missing from it.
 constexpr int kMostRulerPages = 3;
 
 // Whether the pane of a shown slot is drawn (a list row's tick mark shows only while the row is ticked).
