@@ -52,6 +52,9 @@ bool PaneDrawn(CScreenManager& screens, int32_t slot, const std::string& name) {
 
 }  // namespace
 
+// Partial: not yet well under a minute. On a machine loaded with other builds (load 50 on 8 cores) three runs
+// passed in 144-191 s; about a third of that is the editor's general pick opening (10-15 s each there) for each
+// ruler candidate tried in turn until a governor is found (the fourth on the demo scenario).
 TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTitle) {
     test_support::ScopedUserHome home;
     EditorCampaignProgram program;
