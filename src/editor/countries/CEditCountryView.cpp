@@ -374,8 +374,9 @@ void CEditCountryView::StepBattleFieldPicker() {
         m_saving = false;
         ShowEditorNotice(m_context.screens, Line(2593), true);
     }
-    // Partial: the chosen-battlefield box's hover text for Output (GetHoverText) is not added after this line.
-    m_message.SetText(Line(2079));
+    // The pointer resting on Output says what it does (or why it cannot) in place of the prompt.
+    const std::string& hover = m_fieldInfo.GetHoverText();
+    m_message.SetText(hover.empty() ? Line(2079) : hover);
     const int32_t focused = m_fieldList.FocusedEntry();
     if (focused != m_focusedField) {
         m_focusedField = focused;

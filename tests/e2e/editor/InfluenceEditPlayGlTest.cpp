@@ -5,6 +5,7 @@
 // where the new influence's ruler is found and chosen, and the game begins with him as the human ruler.
 // Everything happens in a temporary home.
 #include "app/screen/CScreenManager.h"
+#include "app/screen/CShownPanes.h"
 #include "app/screen/LayoutSlots.h"
 #include "data/GameTables.h"
 #include "e2e/ProgramUser.h"
@@ -38,17 +39,23 @@ using program_user::Shown;
 // shares the slot.
 const std::string kScenarioListTitle = "\x83\x56\x83\x69\x83\x8A\x83\x49\x95\xD2\x8F\x57";
 
-// Page-downs that may show nothing new before the ruler is taken as missing from the list.
+// Ends of the list met while paging, each way, before the ruler is taken as missing from it.
 constexpr int kMostRulerPages = 3;
+
+// Whether the pane of a shown slot is drawn (a list row's tick mark shows only while the row is ticked).
+bool PaneDrawn(CScreenManager& screens, int32_t slot, const std::string& name) {
+    for (const CShownPanes::SPane& pane : program_user::ShownPanes(screens).GetPanes(slot))
+        if (pane.name == name)
+            return pane.visible;
+    return false;
+}
 
 }  // namespace
 
-// Partial: disabled in the runs. In a clean-clone CI run it stayed in New game's ruler list past its ten-minute
-// bound (it had passed in under three minutes in the working tree). The ruler list's walk is now paced and
-// bounded, and the confirmation is taken only when it lists a ruler; on a loaded machine one run of five still
-// ran past the bound after the game had begun with no command menu shown. It is re-enabled once it passes
-// every time in repeated runs.
-TEST(ProgramInfluenceEdit, DISABLED_AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTitle) {
+// Partial: not yet well under a minute. On a machine loaded with other builds (load 50 on 8 cores) three runs
+// passed in 144-191 s; about a third of that is the editor's general pick opening (10-15 s each there) for each
+// ruler candidate tried in turn until a governor is found (the fourth on the demo scenario).
+TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTitle) {
     test_support::ScopedUserHome home;
     EditorCampaignProgram program;
     CScreenManager& screens = program.screens;
@@ -72,6 +79,7 @@ TEST(ProgramInfluenceEdit, DISABLED_AnInfluenceAddedInTheEditorIsSavedAndPlayedF
         bool editMenuSeen = false;
         bool colourPickerSeen = false;
         bool rulerPickSeen = false;  // the ruler pick was opened from the form
+        std::string rulerBeforePick;  // the form's ruler when the pick was opened
         // The new influence needs a country for the scenario to pass its check: its ruler must be a governor
         // of another influence, whose country comes with him after a question. The candidates are tried in
         // turn: without that question the new influence is dropped again with the list's Init.
@@ -82,14 +90,17 @@ TEST(ProgramInfluenceEdit, DISABLED_AnInfluenceAddedInTheEditorIsSavedAndPlayedF
         bool initAsked = false;
         int colour = 0;
         int newGameStep = 0;
-        // The walk through the ruler list.
+        // The walk through New game's ruler list: exactly the new ruler ticked. A click queued for the scenario
+        // list can land on the ruler list once it opens and tick someone else, so the ticks are read from the
+        // rows' marks, not assumed.
         struct SRulerSearch {
             std::chrono::steady_clock::time_point since{};  // when the list was first seen
-            std::string countAtClick;  // "n/max" when the ruler's row was clicked
-            std::string rowsAtDown;    // the rows shown when the list was last paged down
-            int sameLooks = 0;         // looks since the last click that still show what it showed
-            int oneLooks = 0;          // looks in a row that show the ruler alone ticked
-            int unchangedPages = 0;    // page-downs that showed nothing new: the end of the list
+            std::string lookAtClick;   // what the list showed when it was last clicked
+            int sameLooks = 0;         // looks since that click that still show the same
+            int readyLooks = 0;        // looks in a row that show the ruler alone ticked
+            std::string rowsAtPage;    // the rows shown when the list was last paged
+            int turns = 0;             // ends of the list met while paging
+            bool up = false;           // which way the list is paged
         } rulers;
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
@@ -163,21 +174,31 @@ TEST(ProgramInfluenceEdit, DISABLED_AnInfluenceAddedInTheEditorIsSavedAndPlayedF
             if (!pacer.Ready(std::chrono::milliseconds(900)))
                 continue;
             if (stage.load() == PLAY) {
-                if (Shown(screens, LAYOUT_SCENARIO_CONFIRM)) {
-                    // OK only when it lists a ruler: a tick undone by a late click would start a game the
-                    // computer plays alone, where no command menu ever shows. Else back to the ruler list.
-                    const bool ruled = !PaneText(screens, LAYOUT_SCENARIO_CONFIRM, "CGNLIST_ROW_000_TXT_0").empty();
-                    if (!ruled) {
-                        rulerFound.store(false);
-                        rulers = SRulerSearch{};
+                if (Shown(screens, LAYOUT_EDIT_TITLE_DISPLAY)) {
+                    // The scenario's title and story before the game: a click shows the story, the next ends it
+                    // (left alone, the story takes most of a minute to scroll by).
+                    PushClick(id, 640, 360);
+                } else if (Shown(screens, LAYOUT_SCENARIO_CONFIRM)) {
+                    // OK only when it lists the new ruler alone: a tick undone or added by a late click would
+                    // start a game the computer plays alone (no command menu ever shows) or another ruler's.
+                    // Else back to the ruler list.
+                    std::string name;
+                    {
+                        std::lock_guard<std::mutex> lock(nameLock);
+                        name = rulerName;
                     }
-                    if (PaneCentre(screens, LAYOUT_SCENARIO_CONFIRM, ruled ? "BTN_OK" : "BTN_KUNSHOU", &x, &y))
+                    const bool alone = PaneText(screens, LAYOUT_SCENARIO_CONFIRM, "CGNLIST_ROW_000_TXT_0") == name &&
+                                       (PaneText(screens, LAYOUT_SCENARIO_CONFIRM, "CGNLIST_ROW_001_TXT_0").empty() ||
+                                        !PaneDrawn(screens, LAYOUT_SCENARIO_CONFIRM, "CGNLIST_ROW_001"));
+                    if (!alone)
+                        rulers = SRulerSearch{};
+                    if (PaneCentre(screens, LAYOUT_SCENARIO_CONFIRM, alone ? "BTN_OK" : "BTN_KUNSHOU", &x, &y))
                         PushClick(id, x, y);
                 } else if (Shown(screens, LAYOUT_SCENARIO_KUNSYU)) {
-                    // The new ruler's row, paging down until he shows; once he alone is ticked, OK. The list is
-                    // left alone until it has come to rest (a click while it slides in is lost or lands
-                    // elsewhere), a click is repeated only when the list did not take it, and the search is
-                    // bounded: a ruler not found in all the pages ends the walk.
+                    // The list is left alone until it has come to rest (a click while it slides in is lost or
+                    // lands elsewhere); then each look untick a row ticked by mistake, ticks the new ruler, or
+                    // pages to find either; a click is repeated only when the list did not take it. Once he
+                    // alone is ticked, OK. A ruler not found in all the pages ends the walk.
                     const auto now = std::chrono::steady_clock::now();
                     if (rulers.since == std::chrono::steady_clock::time_point{})
                         rulers.since = now;
@@ -189,52 +210,66 @@ TEST(ProgramInfluenceEdit, DISABLED_AnInfluenceAddedInTheEditorIsSavedAndPlayedF
                         name = rulerName;
                     }
                     const std::string count = PaneText(screens, LAYOUT_SCENARIO_KUNSYU, "SELECT_NUM_TXT");
+                    std::string look = count;
                     std::string rows;
                     int nameRow = -1;
+                    int strayRow = -1;
+                    bool nameTicked = false;
                     for (int row = 0; row < 8; ++row) {
                         char cell[32];
                         std::snprintf(cell, sizeof(cell), "NLIST_ROW_%02d_CELLS_0", row);
                         const std::string text = PaneText(screens, LAYOUT_SCENARIO_KUNSYU, cell);
+                        std::snprintf(cell, sizeof(cell), "NLIST_ROW_%02d_MARK", row);
+                        const bool ticked = !text.empty() && PaneDrawn(screens, LAYOUT_SCENARIO_KUNSYU, cell);
                         rows += " " + text;
-                        if (nameRow < 0 && !name.empty() && text == name)
+                        look += " " + text + (ticked ? "*" : "");
+                        if (nameRow < 0 && !name.empty() && text == name) {
                             nameRow = row;
+                            nameTicked = ticked;
+                        } else if (ticked && strayRow < 0) {
+                            strayRow = row;
+                        }
                     }
                     if (std::getenv("KV_E2E_TRACE") != nullptr)
-                        std::fprintf(stderr, "rulers: looking for %s, %s ticked:%s\n", name.c_str(), count.c_str(),
-                                     rows.c_str());
-                    rulers.oneLooks = rulerFound.load() && count.starts_with("1/") ? rulers.oneLooks + 1 : 0;
-                    if (rulers.oneLooks >= 3) {
-                        if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, "BTN_OK", &x, &y))
-                            PushClick(id, x, y);
-                        continue;
-                    }
-                    if (rulerFound.load()) {
-                        // Clicked: wait for the count to change; a click the list did not take is repeated.
-                        if (count == rulers.countAtClick && ++rulers.sameLooks > 8)
-                            rulerFound.store(false);
-                        continue;
-                    }
-                    if (nameRow >= 0) {
-                        char rowPane[32];
-                        std::snprintf(rowPane, sizeof(rowPane), "NLIST_ROW_%02d_CELLS", nameRow);
-                        if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, rowPane, &x, &y)) {
-                            PushClick(id, x, y);
-                            rulerFound.store(true);
-                            rulers.countAtClick = count;
-                            rulers.sameLooks = 0;
-                        }
-                    } else if (rows != rulers.rowsAtDown || ++rulers.sameLooks > 8) {
-                        // The next page once the last one has shown (or long after, should the click be lost).
-                        rulers.unchangedPages = rows == rulers.rowsAtDown ? rulers.unchangedPages + 1 : 0;
-                        if (rulers.unchangedPages > kMostRulerPages) {
-                            std::fprintf(stderr, "rulers: %s is not in the list (last rows:%s)\n", name.c_str(),
-                                         rows.c_str());
-                            stage.store(LOST);
+                        std::fprintf(stderr, "rulers: looking for %s, %s\n", name.c_str(), look.c_str());
+                    if (nameRow >= 0)
+                        rulerFound.store(true);
+                    if (!rulers.lookAtClick.empty()) {
+                        // Clicked: wait for the list to change; a click it did not take is repeated.
+                        if (look == rulers.lookAtClick && ++rulers.sameLooks <= 5)
                             continue;
+                        rulers.lookAtClick.clear();
+                    }
+                    const char* target = nullptr;
+                    char pane[32];
+                    const bool alone = nameTicked && strayRow < 0 && count.starts_with("1/");
+                    rulers.readyLooks = alone ? rulers.readyLooks + 1 : 0;
+                    if (rulers.readyLooks >= 2) {
+                        target = "BTN_OK";
+                    } else if (alone) {
+                        continue;
+                    } else if (strayRow >= 0 || (nameRow >= 0 && !nameTicked)) {
+                        std::snprintf(pane, sizeof(pane), "NLIST_ROW_%02d_CELLS", strayRow >= 0 ? strayRow : nameRow);
+                        target = pane;
+                    } else {
+                        // The ruler, or someone ticked by mistake, is on another page. A page that showed
+                        // nothing new is the list's end that way: the other way next.
+                        if (rows == rulers.rowsAtPage) {
+                            rulers.up = !rulers.up;
+                            if (++rulers.turns > 2 * kMostRulerPages) {
+                                std::fprintf(stderr, "rulers: %s is not in the list (last rows:%s)\n", name.c_str(),
+                                             rows.c_str());
+                                stage.store(LOST);
+                                continue;
+                            }
                         }
-                        if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, "NLIST_DOWN", &x, &y)) {
-                            PushClick(id, x, y);
-                            rulers.rowsAtDown = rows;
+                        rulers.rowsAtPage = rows;
+                        target = rulers.up ? "NLIST_UP" : "NLIST_DOWN";
+                    }
+                    if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, target, &x, &y)) {
+                        PushClick(id, x, y);
+                        if (target != std::string("BTN_OK")) {
+                            rulers.lookAtClick = look;
                             rulers.sameLooks = 0;
                         }
                     }
@@ -268,17 +303,22 @@ TEST(ProgramInfluenceEdit, DISABLED_AnInfluenceAddedInTheEditorIsSavedAndPlayedF
                 if (PaneCentre(screens, LAYOUT_EDIT_BUSHOU_LIST, row, &x, &y))
                     PushClick(id, x, y);
             } else if (Shown(screens, LAYOUT_EDIT_INFLUENCE)) {
+                // The ruler pick, the colour pick, Decide. A pick that did not take leaves the form's ruler as it
+                // was: the pick again. The ruler's name is taken as the form shows it when deciding.
                 const std::string ruler = PaneText(screens, LAYOUT_EDIT_INFLUENCE, "TEXT_RULER");
+                if (rulerPickSeen && ruler == rulerBeforePick)
+                    rulerPickSeen = false;
                 const char* button = nullptr;
                 if (!rulerPickSeen) {
+                    rulerBeforePick = ruler;
                     button = "BTN_RULER_SELECT";
                 } else if (!colourPickerSeen) {
+                    button = "BTN_SELECT_COLOR";
+                } else {
                     {
                         std::lock_guard<std::mutex> lock(nameLock);
                         rulerName = ruler;
                     }
-                    button = "BTN_SELECT_COLOR";
-                } else {
                     button = "BTN_DECIDE";
                     formDecided = true;
                 }

@@ -5,8 +5,10 @@
 #include "app/screen/CScreenManager.h"
 #include "app/screen/CScreenPaneScreen.h"
 #include "app/screen/LayoutSlots.h"
+#include "app/util/MessageTable.h"
 #include "battle/HexGeometry.h"
 #include "data/BattleFieldSets.h"
+#include "data/CRegisteredGeneralStore.h"
 #include "data/CScenarioImage.h"
 #include "data/GameTables.h"
 #include "data/ScenarioCopy.h"
@@ -25,7 +27,9 @@
 #include "editor/EditorScreenFixture.h"
 #include "app/PresentedFrame.h"
 #include "e2e/FramePng.h"
+#include "tools/lib/MessageFileWriter.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -248,4 +253,56 @@ TEST_F(CountryEditorGl, CheckedGeneralsAreStationedInTheCountry) {
     EXPECT_NE(first->status, GENERAL_STATUS_SERVING);
     EXPECT_EQ(GetEditWorkingData().FindGeneral(candidates[1])->country, secondCountry);
     view.OnActivateView(false);
+}
+
+// The message box under the battle map prompts for a battlefield; while the pointer rests on Output it says
+// instead what Output does, or why it cannot while every custom slot is used, and the prompt comes back once
+// the pointer leaves.
+TEST_F(CountryEditorGl, OutputsHoverTextTakesThePromptsPlaceUnderTheBattleMap) {
+    std::vector<std::string> lines(kvtools::MESSAGE_LINE_COUNT);
+    lines[2079] = "PROMPT";
+    const std::vector<uint8_t> file = kvtools::WriteMessageFile(lines);
+    struct SLoadedTable {
+        ~SLoadedTable() { FreeMessageTable(); }
+    } loaded;
+    ASSERT_TRUE(LoadMessageTable(file.data(), static_cast<uint32_t>(file.size())));
+    ui.messages[2591] = "NO FREE SLOT";
+    ui.messages[2592] = "OUTPUTS THE MAP";
+    // The pointer moved there with no button pressed: a click would output the map.
+    const auto moveTo = [&](CEditCountryView& view, int32_t x, int32_t y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = ui.WindowId();
+        event.motion.x = x;
+        event.motion.y = y;
+        SDL_PushEvent(&event);
+        Run(view, 6);
+    };
+    const auto message = [&] { return ui.PaneText(LAYOUT_EDIT_BATTLEMAP_MSG, "TEXT"); };
+    const struct {
+        bool slotsFull;
+        const char* hover;
+    } cases[] = {{false, "OUTPUTS THE MAP"}, {true, "NO FREE SLOT"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hover);
+        for (uint32_t slot = 1; slot < 100; ++slot)
+            GetRegisteredGeneralStore().GetCustomBattleField(slot)->country = c.slotsFull ? 40 : 255;
+        CEditCountryView view(context);
+        view.OnActivateView(true);
+        Run(view, 4);
+        Click(view, LAYOUT_EDIT_SELCOUNTRY2, "NLIST_ROW_000_CELLS");
+        Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COMCOUN_005");
+        ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_BATTLEFIELD);
+        moveTo(view, 4, 4);
+        EXPECT_EQ(message(), "PROMPT");
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(ui.PaneCentre(LAYOUT_EDIT_COUNTRY_INFO, "BTN_OUTPUT", &x, &y));
+        moveTo(view, x, y);
+        EXPECT_EQ(message(), c.hover) << "the pointer on Output";
+        if (c.slotsFull)
+            KeepScreen("country_battlefield_output_hover", [&] { Run(view, 1); });
+        moveTo(view, 4, 4);
+        EXPECT_EQ(message(), "PROMPT") << "the pointer gone from Output";
+        view.OnActivateView(false);
+    }
 }
