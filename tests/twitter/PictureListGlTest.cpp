@@ -144,6 +144,40 @@ TEST_F(PictureListGl, AFifthCheckIsRefusedWhenChoosingForATweet) {
     EXPECT_EQ(catalogue.GetSelectedPictureCount(), 0);
 }
 
+TEST_F(PictureListGl, TheTwoDisplaysShareTheChecksAndThePointedRowIsPreviewed) {
+    CDlgTwitterPictureList list(CDlgTwitterPictureList::kModeChoose, catalogue, descending, {});
+    const int result = Run(
+        list, {
+                  Click("CGNLIST_ROW_PLATE_0001"),
+                  [&] {
+                      EXPECT_EQ(Number(1), "1");
+                      // The pointer rests on the row it checked: its picture is asked for as the preview.
+                      EXPECT_TRUE(catalogue.IsPreviewRequested());
+                  },
+                  Click("BTN_TAB_00"),
+                  [&] {
+                      EXPECT_FALSE(ui.IsPaneVisible(kSlot, "CGNLIST_TWITTER_CHK"));
+                      EXPECT_EQ(ui.PaneText(kSlot, "TILE_01_NUM"), "1");
+                  },
+                  Click("BTN_TILE_03"),
+                  [&] { EXPECT_EQ(ui.PaneText(kSlot, "TILE_03_NUM"), "2"); },
+                  Click("BTN_TAB_01"),
+                  [&] {
+                      EXPECT_EQ(Number(1), "1");
+                      EXPECT_EQ(Number(3), "2");
+                  },
+                  // The rows number on from what the tiles chose.
+                  Click("CGNLIST_ROW_PLATE_0001"),
+                  [&] {
+                      EXPECT_EQ(Number(1), "");
+                      EXPECT_EQ(Number(3), "1");
+                      EXPECT_EQ(list.Model().SelectionNumber(3), 1);
+                  },
+                  Click("BTN_CANCEL"),
+              });
+    EXPECT_EQ(result, orvik_plume::IDCANCEL);
+}
+
 TEST_F(PictureListGl, TheHeadersSortTheRowsAndTheChecksGoWithThem) {
     CDlgTwitterPictureList list(CDlgTwitterPictureList::kModeManage, catalogue, descending, {});
     std::string first, last;
