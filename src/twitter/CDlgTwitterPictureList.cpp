@@ -7,6 +7,7 @@
 #include "orvik_plume/DialogIds.h"
 #include "orvik_plume/IFrameworkHost.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <system_error>
@@ -17,15 +18,11 @@ namespace {
 using orvik_plume::SDlgItemId;
 
 const SDlgItemId kPictureListItems[] = {
+    {"CGNLIST_TWITTER_CHK", CDlgTwitterPictureList::kIdPictures},
     {"BTN_DECIDE", CDlgTwitterPictureList::kIdDecide},     {"BTN_CANCEL", CDlgTwitterPictureList::kIdCancel},
     {"BTN_ALL", CDlgTwitterPictureList::kIdAll},           {"BTN_TAB_00", CDlgTwitterPictureList::kIdTiles},
     {"BTN_TAB_01", CDlgTwitterPictureList::kIdList},       {"BTN_UP", CDlgTwitterPictureList::kIdUp},
-    {"BTN_DOWN", CDlgTwitterPictureList::kIdDown},         {"BTN_HDR_000", CDlgTwitterPictureList::kIdHeader0},
-    {"BTN_HDR_001", CDlgTwitterPictureList::kIdHeader0 + 1}, {"BTN_HDR_002", CDlgTwitterPictureList::kIdHeader0 + 2},
-    {"BTN_HDR_ALL", CDlgTwitterPictureList::kIdHeaderAll},
-    {"BTN_ROW_00", CDlgTwitterPictureList::kIdRow0},       {"BTN_ROW_01", CDlgTwitterPictureList::kIdRow0 + 1},
-    {"BTN_ROW_02", CDlgTwitterPictureList::kIdRow0 + 2},   {"BTN_ROW_03", CDlgTwitterPictureList::kIdRow0 + 3},
-    {"BTN_ROW_04", CDlgTwitterPictureList::kIdRow0 + 4},   {"BTN_ROW_05", CDlgTwitterPictureList::kIdRow0 + 5},
+    {"BTN_DOWN", CDlgTwitterPictureList::kIdDown},
     {"BTN_TILE_00", CDlgTwitterPictureList::kIdTile0},     {"BTN_TILE_01", CDlgTwitterPictureList::kIdTile0 + 1},
     {"BTN_TILE_02", CDlgTwitterPictureList::kIdTile0 + 2}, {"BTN_TILE_03", CDlgTwitterPictureList::kIdTile0 + 3},
     {"BTN_TILE_04", CDlgTwitterPictureList::kIdTile0 + 4}, {"BTN_TILE_05", CDlgTwitterPictureList::kIdTile0 + 5},
@@ -41,6 +38,9 @@ constexpr uint32_t kMsgManageHint = 2655;
 constexpr uint32_t kMsgDeleteQuestion = 2117;
 constexpr uint32_t kMsgConfirm = 68;
 constexpr int32_t kDeleteQuestionPlacement = 28;
+// The list's items take their second skin (the tile list's alternative textures).
+constexpr int32_t kSkinSet = 1;
+constexpr int32_t kListPage = 11;
 
 std::string PaneName(const char* format, int n) {
     char name[40];
@@ -54,6 +54,7 @@ CDlgTwitterPictureList::CDlgTwitterPictureList(int mode, CScreenshotCatalog& cat
                                                TextureSetter setTexture, Confirm confirm)
     : CDialog(kSlot, 0),
       m_model(mode, catalogue, sortDescending),
+      m_list(m_model, [this](uint32_t line) { return Message(line); }),
       m_setTexture(std::move(setTexture)),
       m_confirm(std::move(confirm)) {
     SetDlgItemIdList(kPictureListItems, static_cast<int32_t>(std::size(kPictureListItems)));
@@ -68,9 +69,18 @@ std::string CDlgTwitterPictureList::Message(uint32_t line) const {
     return Host().GetMessageText(static_cast<int32_t>(line));
 }
 
+void CDlgTwitterPictureList::DoDataExchange(orvik_plume::CDataExchange* pDX) {
+    orvik_plume::DDX_CGNListCtrl(pDX, kIdPictures, &m_list, kListCapacity);
+}
+
 bool CDlgTwitterPictureList::OnInitDialog() {
     if (!CDialog::OnInitDialog())
         return false;
+    if (orvik_plume::CDlgItemBase* list = GetDlgItem(kIdPictures))
+        list->SetSkinStyle(kSkinSet);
+    m_list.SetUp();
+    m_list.SetPageSize(kListPage);
+    m_list.SetItemsPerLine(1);
     SetPaneText("BTN_DECIDE_TXT", Message(kMsgDecide).c_str());
     SetPaneText("BTN_CANCEL_TXT", Message(kMsgCancel).c_str());
     const bool choose = m_model.Mode() == kModeChoose;
@@ -91,13 +101,19 @@ int CDlgTwitterPictureList::TileAt(int p) const {
 void CDlgTwitterPictureList::SetDisplay(int display) {
     m_display = display;
     const bool tiles = display == CPictureListModel::kDisplayTiles;
+    ShowPane("CGNLIST_TWITTER_CHK", !tiles);
+    for (const char* pane : {"BTN_UP", "BTN_DOWN", "TXT_PAGE"})
+        ShowPane(pane, tiles);
     for (int r = 0; r < kRows; ++r) {
-        ShowPane(PaneName("BTN_ROW_%02d", r).c_str(), !tiles);
         ShowPane(PaneName("BTN_TILE_%02d", r).c_str(), tiles);
         m_thumbShown[r] = false;
     }
-    for (const char* header : {"BTN_HDR_000", "BTN_HDR_001", "BTN_HDR_002", "BTN_HDR_ALL"})
-        ShowPane(header, !tiles);
+    m_list.SetNarrowNames(tiles);
+    // The two displays show the same place of the list.
+    if (tiles)
+        m_top = std::min(m_list.GetTopIndex(), std::max(m_model.TileCount() - 1, 0)) / kRows * kRows;
+    else
+        m_list.SetTopIndex(m_top, true);
     m_thumbTop = -1;
     if (orvik_plume::CDlgItemBase* tab = GetDlgItem(kIdTiles))
         tab->EnableWindow(!tiles);
@@ -107,35 +123,27 @@ void CDlgTwitterPictureList::SetDisplay(int display) {
 }
 
 void CDlgTwitterPictureList::Refresh() {
-    const bool tiles = m_display == CPictureListModel::kDisplayTiles;
+    if (m_display != CPictureListModel::kDisplayTiles) {
+        m_list.FillFromModel();
+        RefreshButtons();
+        return;
+    }
     const auto messages = [this](uint32_t line) { return Message(line); };
     for (int p = 0; p < kRows; ++p) {
         const int tile = TileAt(p);
         const STwitterPictureData* picture = m_model.TilePicture(tile);
         const int number = tile >= 0 ? m_model.SelectionNumber(tile) : 0;
         const std::string numberText = number > 0 ? std::to_string(number) : "";
-        if (tiles) {
-            ShowPane(PaneName("BTN_TILE_%02d", p).c_str(), picture != nullptr);
-            SetPaneText(PaneName("TILE_%02d_NUM", p).c_str(), numberText.c_str());
-            std::string text;
-            if (picture != nullptr)
-                text = m_model.TilesShowDate()
-                           ? FormatPictureColumnText(*picture, CPictureListModel::kKindDate, true, messages) + " " +
-                                 FormatPictureColumnText(*picture, CPictureListModel::kKindTime, true, messages)
-                           : FormatPictureColumnText(*picture, CPictureListModel::kKindName, true, messages);
-            SetPaneText(PaneName("TILE_%02d_TXT", p).c_str(), text.c_str());
-        } else {
-            ShowPane(PaneName("BTN_ROW_%02d", p).c_str(), picture != nullptr);
-            SetPaneText(PaneName("ROW_%02d_NUM", p).c_str(), numberText.c_str());
-            for (int column = 0; column < CPictureListModel::kColumnCount; ++column) {
-                const std::string text =
-                    picture != nullptr ? FormatPictureColumnText(*picture, CPictureListModel::kColumnKinds[column],
-                                                                 false, messages)
-                                       : std::string();
-                SetPaneText((PaneName("ROW_%02d", p) + PaneName("_TXT_%03d", column)).c_str(), text.c_str());
-            }
-        }
-        if (orvik_plume::CDlgItemBase* item = GetDlgItem((tiles ? kIdTile0 : kIdRow0) + p))
+        ShowPane(PaneName("BTN_TILE_%02d", p).c_str(), picture != nullptr);
+        SetPaneText(PaneName("TILE_%02d_NUM", p).c_str(), numberText.c_str());
+        std::string text;
+        if (picture != nullptr)
+            text = m_model.TilesShowDate()
+                       ? FormatPictureColumnText(*picture, CPictureListModel::kKindDate, true, messages) + " " +
+                             FormatPictureColumnText(*picture, CPictureListModel::kKindTime, true, messages)
+                       : FormatPictureColumnText(*picture, CPictureListModel::kKindName, true, messages);
+        SetPaneText(PaneName("TILE_%02d_TXT", p).c_str(), text.c_str());
+        if (orvik_plume::CDlgItemBase* item = GetDlgItem(kIdTile0 + p))
             item->EnableWindow(picture != nullptr);
     }
     const int pages = (m_model.TileCount() + kRows - 1) / kRows;
@@ -146,8 +154,7 @@ void CDlgTwitterPictureList::Refresh() {
     if (orvik_plume::CDlgItemBase* down = GetDlgItem(kIdDown))
         down->EnableWindow(m_top + kRows < m_model.TileCount());
     RefreshButtons();
-    if (tiles)
-        RequestThumbnails();
+    RequestThumbnails();
 }
 
 void CDlgTwitterPictureList::RefreshButtons() {
@@ -200,13 +207,8 @@ void CDlgTwitterPictureList::ShowPreview() {
     }
 }
 
-void CDlgTwitterPictureList::OnItemMouseEnter(int32_t id) {
-    int p = -1;
-    if (id >= kIdRow0 && id < kIdRow0 + kRows)
-        p = id - kIdRow0;
-    else if (id >= kIdTile0 && id < kIdTile0 + kRows)
-        p = id - kIdTile0;
-    const STwitterPictureData* picture = m_model.TilePicture(TileAt(p));
+void CDlgTwitterPictureList::PreviewTile(int tile) {
+    const STwitterPictureData* picture = m_model.TilePicture(tile);
     if (picture == nullptr || picture->fileName == m_previewName)
         return;
     // One request a change of the pointed picture.
@@ -217,7 +219,20 @@ void CDlgTwitterPictureList::OnItemMouseEnter(int32_t id) {
     m_model.Catalogue().SetPreviewRequested(true);
 }
 
+void CDlgTwitterPictureList::OnItemMouseEnter(int32_t id) {
+    if (id >= kIdTile0 && id < kIdTile0 + kRows)
+        PreviewTile(TileAt(id - kIdTile0));
+}
+
+void CDlgTwitterPictureList::OnSelChange(int32_t id) {
+    // The tile list already handed its selection to the model.
+    if (id == kIdPictures)
+        RefreshButtons();
+}
+
 void CDlgTwitterPictureList::OnFrame(SMouseSnapshot* /*mouse*/) {
+    if (m_display != CPictureListModel::kDisplayTiles)
+        PreviewTile(m_list.HoveredTile());
     ShowPreview();
     if (m_display == CPictureListModel::kDisplayTiles)
         ShowThumbnails();
@@ -225,14 +240,8 @@ void CDlgTwitterPictureList::OnFrame(SMouseSnapshot* /*mouse*/) {
 
 void CDlgTwitterPictureList::OnCommand(int32_t id) {
     const bool choose = m_model.Mode() == kModeChoose;
-    if (id >= kIdRow0 && id < kIdRow0 + kRows) {
-        m_model.Toggle(TileAt(id - kIdRow0));
-    } else if (id >= kIdTile0 && id < kIdTile0 + kRows) {
+    if (id >= kIdTile0 && id < kIdTile0 + kRows) {
         m_model.Toggle(TileAt(id - kIdTile0));
-    } else if (id >= kIdHeader0 && id < kIdHeader0 + CPictureListModel::kColumnCount) {
-        m_model.HeaderClick(id - kIdHeader0);
-    } else if (id == kIdHeaderAll) {
-        m_model.HeaderClick(CPictureListModel::kCheckAllColumn);
     } else {
         switch (id) {
         case kIdDecide:
@@ -251,6 +260,7 @@ void CDlgTwitterPictureList::OnCommand(int32_t id) {
                     return std::filesystem::remove(path, error);
                 });
                 m_top = 0;
+                m_list.SetTopIndex(0, true);
                 m_thumbTop = -1;
             }
             break;

@@ -45,6 +45,18 @@ bool CPictureListModel::Toggle(int tile) {
     return true;
 }
 
+void CPictureListModel::SetSelection(const std::vector<int>& tilesInOrder) {
+    m_order.clear();
+    for (int tile : tilesInOrder) {
+        const int index = TileCatalogueIndex(tile);
+        if (index < 0 || std::find(m_order.begin(), m_order.end(), index) != m_order.end())
+            continue;
+        if (m_mode == kModeChoose && SelectedCount() >= kMaxChosen)
+            break;
+        m_order.push_back(index);
+    }
+}
+
 void CPictureListModel::ToggleSelectAll() {
     const bool select = !AllSelected();
     m_order.clear();

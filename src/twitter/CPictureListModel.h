@@ -60,6 +60,9 @@ public:
     int SelectionNumber(int tile) const;
     int SelectedCount() const { return static_cast<int>(m_order.size()); }
     void ClearSelection() { m_order.clear(); }
+    // The selection as another view of the tiles holds it: the tiles, by position, in the order they were
+    // selected. Tiles that do not exist or come twice are skipped, and mode 0 keeps the first four.
+    void SetSelection(const std::vector<int>& tilesInOrder);
     // Mode 1: selects every tile, or none when all were selected.
     void ToggleSelectAll();
     bool AllSelected() const { return m_order.size() == m_tiles.size(); }

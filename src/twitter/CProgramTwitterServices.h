@@ -1,4 +1,5 @@
 #pragma once
+#include "twitter/CBattleLeaveQuestions.h"
 #include "twitter/CTweetButtonManager.h"
 #include "twitter/CTwitterSession.h"
 #include "twitter/ITwitterServices.h"
@@ -55,7 +56,10 @@ private:
     SessionFactory m_makeSession;
     std::unique_ptr<CTweetButtonManager> m_manager;
     std::unique_ptr<CTwitterSession> m_session;
-    std::function<void(ETweetMenuAction)> m_performMenuAction = PerformTweetMenuAction;
+    CBattleLeaveQuestions m_battleQuestions;
+    std::function<void(ETweetMenuAction)> m_performMenuAction = [this](ETweetMenuAction action) {
+        PerformTweetMenuAction(action, m_battleQuestions);
+    };
 };
 
 // The game state the overlay follows: the running game's players and the main frame's current view.

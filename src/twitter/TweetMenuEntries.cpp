@@ -4,6 +4,7 @@
 #include "app/program/COrvikApp.h"
 #include "app/program/MainLoop.h"
 #include "app/screen/LayoutSlots.h"
+#include "commands/battle/CHexWarView.h"
 #include "commands/view/COrvikView.h"
 #include "commands/view/CommandIds.h"
 #include "commands/wander/CWanderView.h"
@@ -16,6 +17,12 @@ commands::COrvikView* CurrentCommandViewForMenu() {
     COrvikApp* app = GetApp();
     CMainFrame* frame = app != nullptr ? app->GetFrame() : nullptr;
     return frame != nullptr ? dynamic_cast<commands::COrvikView*>(frame->GetCurrentView()) : nullptr;
+}
+
+bool IsHexBattleViewCurrent() {
+    COrvikApp* app = GetApp();
+    CMainFrame* frame = app != nullptr ? app->GetFrame() : nullptr;
+    return frame != nullptr && dynamic_cast<commands::CHexWarView*>(frame->GetCurrentView()) != nullptr;
 }
 
 // No message or event box may stay on screen under the ruler choice of the hand-over.
@@ -35,7 +42,7 @@ ETweetMenuAction RunTweetMenu(int viewKind, bool fastMode) {
     return TweetMenuAction(viewKind, menu.GetSelectedPosition());
 }
 
-void PerformTweetMenuAction(ETweetMenuAction action) {
+void PerformTweetMenuAction(ETweetMenuAction action, IBattleLeaveQuestions& battle) {
     commands::COrvikView* command = CurrentCommandViewForMenu();
     commands::CWanderView* wander = commands::CurrentWanderView();
     switch (action) {
@@ -68,9 +75,12 @@ void PerformTweetMenuAction(ETweetMenuAction action) {
             wander->OnAppExit();
         return;
     case ETweetMenuAction::kBattleReturnToTitle:
+        if (IsHexBattleViewCurrent())
+            battle.AskReturnToTitle();
+        return;
     case ETweetMenuAction::kBattleQuit:
-        // Partial: the hex battle view has no question of its own yet for going back to the title or
-        // quitting in mid-battle, so its two entries close the menu and do nothing.
+        if (IsHexBattleViewCurrent())
+            battle.AskQuitGame();
         return;
     case ETweetMenuAction::kNone: return;
     }

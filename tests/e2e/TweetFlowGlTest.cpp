@@ -182,9 +182,11 @@ TEST(TweetFlow, PrintScreenInTheCommandViewThenTheOverlaysTweetPostsTheNewestPic
                 // The newest picture (the only one) is the first row: choose it, then decide.
                 if (!Shown(screens, LAYOUT_TWITTER_LIST)) {
                     stage.store(POSTING);
-                } else if (PaneText(screens, LAYOUT_TWITTER_LIST, "ROW_00_NUM") != "1") {
-                    postedName = PaneText(screens, LAYOUT_TWITTER_LIST, "ROW_00_TXT_000");
-                    if (PaneCentre(screens, LAYOUT_TWITTER_LIST, "BTN_ROW_00", &x, &y))
+                } else if (PaneText(screens, LAYOUT_TWITTER_LIST, "CGNLIST_ROW_CKMRK_0000") !=
+                           GetMessageText(2512)) {
+                    // The first row's numbered mark reads "1" once it is chosen.
+                    postedName = PaneText(screens, LAYOUT_TWITTER_LIST, "CGNLIST_ROW_ITEM_TXT_000_000");
+                    if (PaneCentre(screens, LAYOUT_TWITTER_LIST, "CGNLIST_ROW_PLATE_0000", &x, &y))
                         PushClick(id, x, y);
                     std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 } else if (PaneCentre(screens, LAYOUT_TWITTER_LIST, "BTN_DECIDE", &x, &y)) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -53,6 +54,31 @@ TEST_F(PictureListModelTest, ChoosingNumbersTheTilesInOrderAndClosesTheGap) {
     for (const SStep& s : steps) {
         EXPECT_EQ(list.Toggle(s.tile), s.changed) << s.tile;
         EXPECT_EQ(Numbers(list), s.numbers) << s.tile;
+    }
+}
+
+TEST_F(PictureListModelTest, ASelectionTakenFromTheRowsKeepsItsOrderAndTheModesLimit) {
+    Pictures("abcdef");
+    struct SCase {
+        int mode;
+        std::vector<int> tiles;
+        const char* numbers;
+    };
+    const SCase cases[] = {
+        {CPictureListModel::kModeChoose, {4, 1, 2}, "023010"},
+        // tiles that do not exist, and a tile given twice, are skipped
+        {CPictureListModel::kModeChoose, {-1, 3, 9, 3, 0}, "200100"},
+        // choosing keeps the first four; managing takes them all
+        {CPictureListModel::kModeChoose, {5, 4, 3, 2, 1, 0}, "004321"},
+        {CPictureListModel::kModeManage, {5, 4, 3, 2, 1, 0}, "654321"},
+        {CPictureListModel::kModeManage, {}, "000000"},
+    };
+    for (const SCase& c : cases) {
+        CPictureListModel list(c.mode, catalog, descending);
+        list.Fill();
+        list.Toggle(5);
+        list.SetSelection(c.tiles);
+        EXPECT_EQ(Numbers(list), c.numbers) << c.mode << " " << c.tiles.size();
     }
 }
 

@@ -267,14 +267,20 @@ void CGalleryStage::ShootModal(orvik_plume::CDialog& dialog, const std::string& 
     Ui().onFrame = outer;
 }
 
-// A scratch folder of sample screenshot files (their names and sizes are what the sharing screens show).
+// A scratch folder of sample screenshot files (their names and sizes are what the sharing screens show);
+// `more` further pictures of April make a list longer than its page.
 struct GalleryPictureFolder {
-    GalleryPictureFolder() {
+    explicit GalleryPictureFolder(int more = 0) {
         std::error_code error;
         std::filesystem::create_directories(path, error);
         for (const char* name : {"2026_01_05-10-12-30-101.jpg", "2026_01_05-11-40-02-512.jpg",
                                  "2026_02_11-21-03-44-007.jpg", "2026_03_20-08-15-59-990.jpg"})
             std::ofstream(path / name, std::ios::binary) << "jpeg";
+        for (int day = 1; day <= more; ++day) {
+            char name[40];
+            std::snprintf(name, sizeof name, "2026_04_%02d-09-30-00-000.jpg", day);
+            std::ofstream(path / name, std::ios::binary) << "jpeg";
+        }
     }
     ~GalleryPictureFolder() {
         std::error_code error;
@@ -571,16 +577,17 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
          }},
         {"tweet_picture_list",
          [](CGalleryStage& s) {
-             GalleryPictureFolder folder;
+             GalleryPictureFolder folder(10);
              CScreenshotCatalog catalogue;
              catalogue.ScanPictures(folder.path);
              bool descending = false;
              CDlgTwitterPictureList list(CDlgTwitterPictureList::kModeManage, catalogue, descending, {});
              s.ShootModal(list, "tweet_picture_list", LAYOUT_TWITTER_LIST, [&](int frame) {
-                 if (frame == 5)
-                     list.OnCommand(CDlgTwitterPictureList::kIdRow0 + 1);
-                 if (frame == 6)
-                     list.OnCommand(CDlgTwitterPictureList::kIdRow0);
+                 if (frame == 5) {
+                     list.Model().Toggle(1);
+                     list.Model().Toggle(0);
+                     list.Refresh();
+                 }
              });
          }},
         {"tweet_picture_tiles",
