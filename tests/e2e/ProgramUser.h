@@ -11,6 +11,7 @@
 #include "app/util/MessageTable.h"
 #include "app/util/AppTypes.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
+#include "platform/base/DebugOutput.h"
 #include "platform/window/Window.h"
 #include "sound/IGameSoundService.h"
 
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -154,6 +156,16 @@ inline bool PaneCentre(CScreenManager& screens, int32_t slot, const char* pane, 
     return true;
 }
 
+// Whether a pane of a shown slot was drawn visible (it and every pane above it) at the last rebuild.
+inline bool PaneVisible(CScreenManager& screens, int32_t slot, const char* pane) {
+    if (!Shown(screens, slot))
+        return false;
+    for (const CShownPanes::SPane& shown : ShownPanes(screens).GetPanes(slot))
+        if (shown.name == pane)
+            return shown.visible;
+    return false;
+}
+
 // With KV_E2E_TRACE set: the slots shown, after `what`, on standard error (where a whole-program test stalls).
 inline void TraceShownSlots(CScreenManager& screens, const std::string& what) {
     if (std::getenv("KV_E2E_TRACE") == nullptr)
@@ -165,11 +177,41 @@ inline void TraceShownSlots(CScreenManager& screens, const std::string& what) {
     std::fprintf(stderr, "%s:%s\n", what.c_str(), seen.c_str());
 }
 
+// While it lives, the program's debug output reaches standard error each distinct line only once: the demo data's
+// buttons without a skin print the same line at every dialog, and a whole-program test's log would otherwise
+// be mostly those lines, burying the test's own failure messages where a CI log is cut.
+class CDistinctDebugLines {
+public:
+    CDistinctDebugLines()
+        : m_previous(platform::SetDebugOutputSink([this](std::string_view text) {
+              // Called under the debug output's own lock.
+              if (m_seen.emplace(text).second) {
+                  std::fwrite(text.data(), 1, text.size(), stderr);
+                  std::fflush(stderr);
+              } else {
+                  ++m_repeats;
+              }
+          })) {}
+    ~CDistinctDebugLines() {
+        platform::SetDebugOutputSink(std::move(m_previous));
+        if (m_repeats > 0)
+            std::fprintf(stderr, "(%zu repeated debug lines left out)\n", m_repeats);
+    }
+    CDistinctDebugLines(const CDistinctDebugLines&) = delete;
+    CDistinctDebugLines& operator=(const CDistinctDebugLines&) = delete;
+
+private:
+    std::set<std::string, std::less<>> m_seen;
+    size_t m_repeats = 0;
+    platform::DebugOutputSink m_previous;
+};
+
 // The program run as kavrel runs it, given `seconds` to end. A user's walk that lost its way leaves the
 // program waiting on a screen nobody clicks: the test then ends at once, naming the slots still shown, instead
 // of sitting out the test driver's own limit. `where`, when given, says where the user's walk had got to.
 inline int RunProgramWithin(int seconds, CScreenManager& screens, CShellServices services, SProgramPlatform platform,
                             std::function<std::string()> where = {}) {
+    CDistinctDebugLines debugLines;
     std::mutex lock;
     std::condition_variable ended;
     bool finished = false;

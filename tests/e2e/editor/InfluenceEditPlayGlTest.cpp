@@ -42,14 +42,6 @@ const std::string kScenarioListTitle = "\x83\x56\x83\x69\x83\x8A\x83\x49\x95\xD2
 // Ends of the list met while paging, each way, before the ruler is taken as missing from it.
 constexpr int kMostRulerPages = 3;
 
-// Whether the pane of a shown slot is drawn (a list row's tick mark shows only while the row is ticked).
-bool PaneDrawn(CScreenManager& screens, int32_t slot, const std::string& name) {
-    for (const CShownPanes::SPane& pane : program_user::ShownPanes(screens).GetPanes(slot))
-        if (pane.name == name)
-            return pane.visible;
-    return false;
-}
-
 }  // namespace
 
 // Partial: not yet well under a minute. On a machine loaded with other builds (load 50 on 8 cores) three runs
@@ -189,7 +181,7 @@ TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTit
                     }
                     const bool alone = PaneText(screens, LAYOUT_SCENARIO_CONFIRM, "CGNLIST_ROW_000_TXT_0") == name &&
                                        (PaneText(screens, LAYOUT_SCENARIO_CONFIRM, "CGNLIST_ROW_001_TXT_0").empty() ||
-                                        !PaneDrawn(screens, LAYOUT_SCENARIO_CONFIRM, "CGNLIST_ROW_001"));
+                                        !program_user::PaneVisible(screens, LAYOUT_SCENARIO_CONFIRM, "CGNLIST_ROW_001"));
                     if (!alone)
                         rulers = SRulerSearch{};
                     if (PaneCentre(screens, LAYOUT_SCENARIO_CONFIRM, alone ? "BTN_OK" : "BTN_KUNSHOU", &x, &y))
@@ -220,7 +212,7 @@ TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTit
                         std::snprintf(cell, sizeof(cell), "NLIST_ROW_%02d_CELLS_0", row);
                         const std::string text = PaneText(screens, LAYOUT_SCENARIO_KUNSYU, cell);
                         std::snprintf(cell, sizeof(cell), "NLIST_ROW_%02d_MARK", row);
-                        const bool ticked = !text.empty() && PaneDrawn(screens, LAYOUT_SCENARIO_KUNSYU, cell);
+                        const bool ticked = !text.empty() && program_user::PaneVisible(screens, LAYOUT_SCENARIO_KUNSYU, cell);
                         rows += " " + text;
                         look += " " + text + (ticked ? "*" : "");
                         if (nameRow < 0 && !name.empty() && text == name) {

@@ -218,8 +218,18 @@ public:
         if (firstDay < 0)
             firstDay = b->day;
         const char* button = "BTN_NEXT";
-        // One command a unit and day: asked again, the unit waits.
-        if (m_play == EPlay::Watch || (unit == m_lastUnit && b->day == m_lastDay)) {
+        const bool askedAgain = unit == m_lastUnit && b->day == m_lastDay;
+        // A move or attack whose click a loaded machine lost (the unit asks again where it stood, with no attack
+        // made) is ordered again, a few times: waiting instead would make this battle another one than the
+        // seeded game plays.
+        const bool orderLost = askedAgain && m_retries < 3 &&
+                               ((m_order == EOrder::Move && unit->hexPosition == m_orderedFrom) ||
+                                (m_order == EOrder::Attack && attack.unit == nullptr));
+        if (orderLost) {
+            ++m_retries;
+            button = m_order == EOrder::Move ? "BTN_MOVE" : "BTN_ATTACK";
+        } else if (m_play == EPlay::Watch || askedAgain) {
+            // One command a unit and day: asked again, the unit waits.
             m_order = EOrder::Wait;
         } else if (attack.checked || b->day - firstDay >= m_patienceDays) {
             m_order = EOrder::Retreat;
@@ -233,8 +243,11 @@ public:
         } else {
             m_order = EOrder::Wait;
         }
+        if (!askedAgain)
+            m_retries = 0;
         m_lastUnit = unit;
         m_lastDay = b->day;
+        m_orderedFrom = unit->hexPosition;
         if (PaneCentre(screens, LAYOUT_BTLMENUMAIN, button, &x, &y)) {
             if (std::getenv("KV_E2E_TRACE") != nullptr) {
                 int distance = 0;
@@ -338,6 +351,8 @@ private:
     EOrder m_order = EOrder::None;
     const SGeneralData* m_lastUnit = nullptr;
     int m_lastDay = -1;
+    uint8_t m_orderedFrom = HEX_OFF_MAP;  // where the unit stood when it was last ordered
+    int m_retries = 0;                    // lost orders given again to this unit today
     int m_looks = 0;
     SClickPacer m_pacer;
 };

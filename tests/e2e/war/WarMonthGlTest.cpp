@@ -91,7 +91,7 @@ TEST(WarMonth, TheRulerDeclaresWarFightsOnTheMapSeesTheResultAndTheMonthGoesOn) 
         program_user::SKeypadUser goldKeypad;
         program_user::SKeypadUser riceKeypad;
         std::string goldMaximum;
-        int rowsTicked = 0;
+        const auto ticked = [&](const char* mark) { return program_user::PaneVisible(screens, LAYOUT_MOVE_BUSYOU_MUL, mark); };
         int listLooks = 0;
         int settle = 0;
         bool waitAnswered = false;
@@ -181,15 +181,14 @@ TEST(WarMonth, TheRulerDeclaresWarFightsOnTheMapSeesTheResultAndTheMonthGoesOn) 
                     stage.store(COMMANDER);
                 } else if (Shown(screens, LAYOUT_NUMKEYBOARD)) {
                     stage.store(GOLD);
-                } else if (rowsTicked < 2) {
-                    // The list is given time to take input after it opened, and each tick time to be taken: a
-                    // tick lost or given twice would march the wrong army.
-                    const char* row = rowsTicked == 0 ? "NLIST_ROW_01" : "NLIST_ROW_02";
+                } else if (!ticked("NLIST_ROW_01_MARK") || !ticked("NLIST_ROW_02_MARK")) {
+                    // A row is clicked until its tick mark shows: on a loaded machine a click can come before
+                    // the list takes input, and a tick lost or given twice would march the wrong army. The list
+                    // is given time to take input after it opened, and each click a long while to show.
+                    const char* row = ticked("NLIST_ROW_01_MARK") ? "NLIST_ROW_02" : "NLIST_ROW_01";
                     if (++listLooks > 15 && PaneCentre(screens, LAYOUT_MOVE_BUSYOU_MUL, row, &x, &y) &&
-                        pacer.Ready(std::chrono::milliseconds(2500))) {
+                        pacer.Ready(std::chrono::milliseconds(4000)))
                         PushClick(id, x, y);
-                        ++rowsTicked;
-                    }
                 } else if (PaneCentre(screens, LAYOUT_MOVE_BUSYOU_MUL, "BTN_WIZ_NEXT", &x, &y)) {
                     turnPage(id, x, y);
                 }
