@@ -33,7 +33,7 @@ using program_user::Shown;
 // in) is cut to a save in the third month and the digest in the fifth, as each month takes many seconds
 // through the screens; and the ruler only waits (no domestic, personnel, diplomacy or war commands).
 constexpr int kSaveMonth = 2;
-constexpr int kYearMonth = 4;
+constexpr int kDigestMonth = 4;
 
 TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
     test_support::ScopedUserHome home;
@@ -110,7 +110,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                             save.slot = 5;
                             packedBefore = program.side.packed.load();
                             stage.store(SAVE_MID);
-                        } else if (monthsIn.load() >= kYearMonth) {
+                        } else if (monthsIn.load() >= kDigestMonth) {
                             save = program_user::SSlotSaveWalk{};
                             save.slot = 6 + run.load();  // a slot of its own: no question about overwriting
                             packedBefore = program.side.packed.load();
@@ -148,7 +148,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                     else if (PaneCentre(screens, LAYOUT_SAVE_LOAD, "BTN_CANCEL", &x, &y))
                         PushClick(id, x, y);
                     else if (waitShown)
-                        stage.store(monthsIn.load() < kYearMonth ? PLAY : run.load() == 0 ? TO_TITLE : EXIT);
+                        stage.store(monthsIn.load() < kDigestMonth ? PLAY : run.load() == 0 ? TO_TITLE : EXIT);
                     break;
                 case TO_TITLE:
                     // Yes to the question, the misc menu's New; once the title shows again, its Load.
