@@ -2,6 +2,7 @@
 
 #include "game/CRunningGame.h"
 #include "game/GameImages.h"
+#include "game/UnsavedState.h"
 #include "game/TurnMachine.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@ void CRunningGameSaveSide::PackGame(SGameSaveData& data) {
         CWanderingSaveMark mark(m_game);
         PackGameState(m_game, data.image);
     }
+    ResetUnsavedState(m_game, data.image);
     data.faces = m_faces;
 }
 
@@ -28,6 +30,7 @@ bool CRunningGameSaveSide::TakeGame(const SGameSaveData& data) {
         return false;
     if (UnpackGameState(data.image, m_game) != EImageFault::None)
         return false;
+    ResetUnsavedState(m_game, data.image);
     // The count is taken even when it is zero: a game without custom faces drops those of the last one.
     m_faces = data.faces;
     return true;

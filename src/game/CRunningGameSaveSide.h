@@ -10,7 +10,9 @@ class CRunningGame;
 // The running game's side of saves: packs the running game into a game slot before a store (marking a save
 // made during the wandering pass, option 0x80, for the image only), and takes a loaded game slot or a user
 // scenario over into the running game. It also keeps what the running game carries beside its records: the
-// custom faces its generals use and, for a game started from a user scenario, the title picture.
+// custom faces its generals use and, for a game started from a user scenario, the title picture. Packing a
+// game and taking one both put back what the save does not carry (ResetUnsavedState), so a game that goes
+// on after its save and the save loaded later play the same.
 class CRunningGameSaveSide : public IRunningGameSaveSide {
 public:
     explicit CRunningGameSaveSide(CRunningGame& game) : m_game(game) {}

@@ -1,5 +1,6 @@
 // The running game's side of saves: a demo-world game written to a game slot by the file jobs and read back
-// into another game, refused loads, and a user scenario taken over for a new game.
+// into another game, refused loads, a user scenario taken over for a new game, and a saved game that goes on
+// beside the same save loaded into a fresh game.
 #include "../data/UserHomeFixture.h"
 
 #include "data/CFileJobManager.h"
@@ -7,9 +8,12 @@
 #include "data/CSaveDataManager.h"
 #include "data/CSaveLoadWorker.h"
 #include "data/SOptionData.h"
+#include "battle/CBattleStage.h"
+#include "game/CHeadlessGameFlow.h"
 #include "game/CRunningGame.h"
 #include "game/CRunningGameSaveSide.h"
 #include "game/GameImages.h"
+#include "game/UnsavedState.h"
 #include "game/TurnMachine.h"
 #include "tools/lib/DemoWorld.h"
 #include "tools/lib/ReadWholeFile.h"
@@ -72,11 +76,11 @@ protected:
     }
 
     // A demo-world game a few months in, played by computer rulers.
-    void StartGame(CRunningGame& game, int steps) {
+    void StartGame(CRunningGame& game, int steps, uint32_t seed = 3107) {
         ASSERT_EQ(UnpackIntoRunningGame(*m_image, game, true), EImageFault::None);
         std::memcpy(game.BattleFields(), m_world.battleFields.data(), COUNTRY_COUNT * sizeof(SBattleFieldData));
         BuildPendingGeneralList(game);
-        game.SeedRulesRandom(3107);
+        game.SeedRulesRandom(seed);
         for (int step = 0; step < steps; ++step)
             RunTurnStep(game);
     }
@@ -96,6 +100,36 @@ protected:
     kvtools::DemoWorld m_world;
     std::unique_ptr<CScenarioImage> m_image = std::make_unique<CScenarioImage>();
 };
+
+// A headless game whose battles are fought on the hex map.
+struct SPlayedGame {
+    SPlayedGame() { game.SetPorts({.flow = &flow, .battles = &stage}); }
+
+    // Runs whole months (four steps each); stops early when the game ends.
+    void PlayMonths(int months) {
+        try {
+            for (int step = 0; step < months * 4; ++step)
+                RunTurnStep(game);
+        } catch (const CHeadlessGameFlow::CGameEnded&) {
+        }
+    }
+
+    CRunningGame game;
+    CBattleStage stage;
+    CHeadlessGameFlow flow;
+};
+
+// The next draws of both generators, taken from copies so the game itself draws nothing.
+std::vector<uint32_t> NextDraws(const CRunningGame& game) {
+    CRandom15 rules = game.rulesRandom;
+    CAppRandom lcg = game.lcg;
+    std::vector<uint32_t> draws;
+    for (int i = 0; i < 8; ++i) {
+        draws.push_back(rules.Next());
+        draws.push_back(lcg.Next());
+    }
+    return draws;
+}
 
 TEST_F(RunningGameSaveSideTest, GameSlotWrittenAndReadBackGivesTheSamePackedGame) {
     CRunningGame saved;
@@ -147,8 +181,10 @@ TEST_F(RunningGameSaveSideTest, RefusedGameSlotLeavesTheRunningGameAlone) {
     SJobSide reader;
     reader.manager.SetRunningGameSide(&side);
     reader.manager.SetSlotNumber(3);
+    const std::vector<uint32_t> drawsBefore = NextDraws(game);
     EXPECT_FALSE(reader.Run(FILE_JOB_READ_SAVE, SAVE_DATA_GAME_SLOT));
     EXPECT_TRUE(SameImage(*Packed(game), *before));
+    EXPECT_EQ(NextDraws(game), drawsBefore) << "a refused load reseeded the game";
     ASSERT_EQ(side.GetCustomFaceCount(), 1);
     EXPECT_EQ(side.GetCustomFaces()[0].pixels[0], 7);
 
@@ -159,6 +195,71 @@ TEST_F(RunningGameSaveSideTest, RefusedGameSlotLeavesTheRunningGameAlone) {
     data->faces.assign(1, MarkedFace(5));
     EXPECT_FALSE(side.TakeGame(*data));
     EXPECT_TRUE(SameImage(*Packed(game), *before));
+}
+
+// A game saved to a slot that goes on, and the slot read back into a fresh game, draw the same numbers and play
+// the same months, battles on the hex map included: the save image carries no generator nor the last
+// battle's set-up (which a joint-front offer still reads), so both sides put them back at the save and at
+// the load.
+TEST_F(RunningGameSaveSideTest, SavedGameThatGoesOnAndTheSaveLoadedPlayTheSameMonths) {
+    struct SCase {
+        uint32_t seed;
+        int monthsBeforeSave;
+        int monthsAfter;
+    };
+    const SCase cases[] = {{3107, 3, 8}, {1214, 7, 6}, {90001, 1, 10}, {555, 12, 5}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed) + ", saved after " + std::to_string(c.monthsBeforeSave) +
+                     " months");
+        auto saved = std::make_unique<SPlayedGame>();
+        StartGame(saved->game, c.monthsBeforeSave * 4, c.seed);
+        // Direction orders and generators as a game long under way leaves them.
+        saved->game.lcg.SetSeed(c.seed * 7u + 1u);
+        std::swap(saved->game.lists.directionOrder[0], saved->game.lists.directionOrder[4]);
+        std::swap(saved->game.envoyDirections[1], saved->game.envoyDirections[5]);
+        CRunningGameSaveSide savedSide(saved->game);
+        SJobSide writer;
+        writer.manager.SetRunningGameSide(&savedSide);
+        SaveToSlot3(writer);
+
+        auto loaded = std::make_unique<SPlayedGame>();
+        CRunningGameSaveSide loadedSide(loaded->game);
+        SJobSide reader;
+        reader.manager.SetRunningGameSide(&loadedSide);
+        reader.manager.SetSlotNumber(3);
+        ASSERT_TRUE(reader.Run(FILE_JOB_READ_SAVE, SAVE_DATA_GAME_SLOT));
+        EXPECT_EQ(NextDraws(loaded->game), NextDraws(saved->game));
+        EXPECT_EQ(SavedStateDigest(reader.manager.GameData().image), SavedStateDigest(*Packed(saved->game)));
+
+        saved->PlayMonths(c.monthsAfter);
+        loaded->PlayMonths(c.monthsAfter);
+        EXPECT_EQ(loaded->game.calendar.month, saved->game.calendar.month);
+        EXPECT_TRUE(SameImage(*Packed(loaded->game), *Packed(saved->game)));
+        EXPECT_EQ(NextDraws(loaded->game), NextDraws(saved->game));
+    }
+}
+
+// The seed follows the game state and nothing else: a save's comment and date, filled in apart from the
+// packing, leave it alone, while one byte more of state moves it.
+TEST_F(RunningGameSaveSideTest, SaveSeedFollowsTheStateNotTheSlotHeader) {
+    CRunningGame game;
+    StartGame(game, 8);
+    auto image = Packed(game);
+    const uint32_t digest = SavedStateDigest(*image);
+    SSaveSlotHeader header{};
+    header.slot = 6;
+    std::strcpy(header.comment, "Before the march");
+    std::strcpy(header.date, "191/02");
+    std::strcpy(header.rulerName, "Arven");
+    std::strcpy(header.savedTime, "09:30");
+    uint32_t error = 0;
+    ASSERT_TRUE(image->SetSlotHeader(header, error));
+    EXPECT_EQ(SavedStateDigest(*image), digest);
+    image->knownCountries[KNOWN_COUNTRY_LIST_SIZE - 1] ^= 1;
+    EXPECT_NE(SavedStateDigest(*image), digest);
+    image->knownCountries[KNOWN_COUNTRY_LIST_SIZE - 1] ^= 1;
+    image->scenario.bytes[0] ^= 0x80;
+    EXPECT_NE(SavedStateDigest(*image), digest);
 }
 
 TEST_F(RunningGameSaveSideTest, UserScenarioStartsTheRunningGameWithItsFieldsFacesAndTitle) {

@@ -22,13 +22,11 @@
 
 namespace year_walks {
 
-// Partial: the year played through the screens (a scripted human ruler on the demo world giving domestic,
-// personnel, diplomacy and war commands each month, saving in the sixth month, and the saved run loaded again
-// to finish the year with the same game digest as an uninterrupted run) is not built. Its digest cannot agree
-// as the saves stand: the game-state image carries neither the rules' generators (CRunningGame::rulesRandom
-// and lcg) nor the shuffled direction orders (lists.directionOrder, envoyDirections), so a loaded game draws
-// other numbers than the game that went on after its save. The walks below (a scenario row by its name, a
-// save into a chosen slot) are what it would start from.
+// A save and a load both reseed the running game from the saved state and put back what the save does not
+// carry, so a loaded game plays on as the game that went on after its save: YearPlayGlTest shows it through
+// the screens. Partial: that test waits out a few months (a save in the third, the digest in the fifth), not
+// a year with a save in the sixth month, and its ruler gives no domestic, personnel, diplomacy or war
+// commands. The walks below (a scenario row by its name, a save into a chosen slot) serve the longer plays.
 
 using program_user::PaneCentre;
 using program_user::PaneText;
