@@ -108,10 +108,12 @@ void MatchCachedFaces(CScreenManager& screens, const std::vector<uint8_t>& expec
 
 }  // namespace
 
-// Partial: disabled in the runs, for two faults of the program it finds. (1) In the scenario's general list,
-// a click on the first row (number 0001, AldricOst) opens the general editor on the second general (BernDun),
-// so the face goes to a general who rules nothing and the new game's confirmation shows the ruler's own
-// face: the test fails on the names and on the cached picture. (2) With face pictures read in the editor, a
+// Partial: disabled in the runs, for two faults of the program it finds. (1) After the generals' menu opens
+// the scenario's general list, the general editor opens on the second general (BernDun), in some runs before
+// the walk has clicked any row and in others after a click on the first row (number 0001, AldricOst): the
+// face goes to a general who rules nothing and the new game's confirmation shows the ruler's own face, so
+// the test fails on the names and on the cached picture. (The menu click's release landing on the new list
+// is a likely cause, not yet confirmed.) (2) With face pictures read in the editor, a
 // new page of the face lists crashes the render thread (see the reader below). The walk also takes about
 // 95 s, most of it paced clicks and the new game's opening; it is to be brought well under a minute when
 // re-enabled.
