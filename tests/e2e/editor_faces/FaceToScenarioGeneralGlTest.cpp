@@ -100,6 +100,12 @@ void MatchCachedFaces(CScreenManager& screens, const std::vector<uint8_t>& expec
                 wrong += std::memcmp(row + x * 4, want, 3) != 0 ? 1 : 0;
             }
         }
+        if (std::getenv("KV_E2E_TRACE") != nullptr) {
+            const uint8_t* t = static_cast<const uint8_t*>(bits);
+            std::fprintf(stderr, "cached face %d: pitch %d, %d wrong; first texel %02x %02x %02x %02x, want %02x %02x %02x\n",
+                         static_cast<int>(general), static_cast<int>(pitch), wrong, t[0], t[1], t[2], t[3], expected[0],
+                         expected[1], expected[2]);
+        }
         texture->Unlock(0);
         if (wrong == 0)
             seen.cachedMatches.push_back(general);
@@ -108,15 +114,17 @@ void MatchCachedFaces(CScreenManager& screens, const std::vector<uint8_t>& expec
 
 }  // namespace
 
-// Partial: disabled in the runs, for two faults of the program it finds. (1) After the generals' menu opens
-// the scenario's general list, the general editor opens on the second general (BernDun), in some runs before
-// the walk has clicked any row and in others after a click on the first row (number 0001, AldricOst): the
-// face goes to a general who rules nothing and the new game's confirmation shows the ruler's own face, so
-// the test fails on the names and on the cached picture. (The menu click's release landing on the new list
-// is a likely cause, not yet confirmed.) (2) With face pictures read in the editor, a
-// new page of the face lists crashes the render thread (see the reader below). The walk also takes about
-// 95 s, most of it paced clicks and the new game's opening; it is to be brought well under a minute when
-// re-enabled.
+// Partial: disabled in the runs, for faults of the program it finds. (1) The generals' menu's click opens
+// the scenario's general list and the same click then picks the list's row under the pointer: clicked in
+// the button's middle the general editor opens on the second general (BernDun), clicked at its top-left
+// corner on the first (AldricOst), before the walk has clicked any row. The face then goes to a general who
+// rules nothing, and the test fails on the names and the cached picture. (2) With face pictures read in the
+// editor, a new page of the face lists crashes the render thread (see the reader below). (3) In one run
+// where the first ruler was given the face, the confirmation's cached face of general 0 was not the
+// cut-out picture (every texel differed); why is not yet known. (4) In one run the click on the new face
+// in the general's face list was not taken; the walk now clicks it again while the list stays. The walk
+// takes about 60 to 95 s, most of it paced clicks and the new game's opening; it is to be brought well
+// under a minute when re-enabled.
 TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRulerInANewGame) {
     test_support::ScopedUserHome home;
     test_support::TempFolder busFolder;
@@ -262,7 +270,8 @@ TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRule
                     } else {
                         click(LAYOUT_EDIT_FACE_ENTRY, "BTN_Face_000");
                     }
-                } else if (!now.faceGiven) {
+                } else {
+                    // Again while the list stays: a click it did not take.
                     // The user's own faces are listed last: the list is scrolled down until the new face,
                     // named by its number, shows.
                     int32_t shownAt = -1;
@@ -397,7 +406,8 @@ TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRule
     EXPECT_EQ(seen.confirmedRuler, seen.generalName) << "the new game's ruler is the general given the face";
     // The cached faces (the ruler's among them) were read, and only the ruler's is the cut-out.
     EXPECT_GE(seen.cachedFaces, 1);
-    ASSERT_EQ(seen.cachedMatches.size(), 1u) << "one cached face shows the cut-out picture";
-    EXPECT_EQ(seen.userFaceGenerals, std::vector<int32_t>{seen.cachedMatches[0]});
-    EXPECT_EQ(seen.rulerGeneral, seen.cachedMatches[0]) << "the human rules with the general given the face";
+    // The begun game: the general given the face is the human's ruler, and he alone carries the user face.
+    ASSERT_EQ(seen.userFaceGenerals.size(), 1u) << "one general of the game has the user face";
+    EXPECT_EQ(seen.rulerGeneral, seen.userFaceGenerals[0]) << "the human rules with the general given the face";
+    EXPECT_EQ(seen.cachedMatches, seen.userFaceGenerals) << "his cached face, and only his, is the cut-out picture";
 }
