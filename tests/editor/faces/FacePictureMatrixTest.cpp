@@ -1,6 +1,7 @@
 // Pictures the user may choose for a face or a title picture, each mapped to the notice it gets: valid
 // JPEGs and BMPs load; too large, grey, CMYK, compressed, 16-bit, short and oddly named files are refused
-// with their own messages.
+// with their own messages. A damaged BMP header (sides of zero or below, the lowest 32-bit height, pixels or
+// palette past the file's end) is refused without reading past the file.
 #include "editor/faces/ChosenPicture.h"
 #include "editor/settings/ScenarioSettings.h"
 #include "support/TempFolder.h"
@@ -48,6 +49,22 @@ TEST_F(FacePictureMatrixTest, EachPictureGetsItsNotice) {
     PutLe32(shortFile, 22, 4096);
     std::vector<uint8_t> negativeWidth = bmp24;
     PutLe32(negativeWidth, 18, static_cast<uint32_t>(-40));
+    // The most negative height has no magnitude in 32 bits.
+    std::vector<uint8_t> lowestHeight = bmp24;
+    PutLe32(lowestHeight, 22, 0x80000000u);
+    std::vector<uint8_t> zeroWidth = bmp24;
+    PutLe32(zeroWidth, 18, 0);
+    std::vector<uint8_t> zeroHeight = bmp24;
+    PutLe32(zeroHeight, 22, 0);
+    // Sound headers over pixels that stop one byte short of the last row, and a palette cut short.
+    const std::vector<uint8_t> rowShort(bmp24.begin(), bmp24.end() - 1);
+    const std::vector<uint8_t> bmp8 = kvtools::WriteBmp(small, 8, false);
+    const std::vector<uint8_t> topDownShort = [&] {
+        std::vector<uint8_t> b = kvtools::WriteBmp(small, 24, true);
+        b.pop_back();
+        return b;
+    }();
+    const std::vector<uint8_t> paletteShort(bmp8.begin(), bmp8.begin() + 54 + 100);
 
     struct Case {
         std::string name;
@@ -70,6 +87,14 @@ TEST_F(FacePictureMatrixTest, EachPictureGetsItsNotice) {
         {"planes.bmp", planes, 3, 2664},
         {"short.bmp", shortFile, 5, 2666},
         {"negative.bmp", negativeWidth, 1, 2285},
+        {"lowest.bmp", lowestHeight, 1, 2285},
+        {"zerowide.bmp", zeroWidth, 1, 2285},
+        {"zerotall.bmp", zeroHeight, 1, 2285},
+        {"rowshort.bmp", rowShort, 5, 2666},
+        {"topshort.bmp", topDownShort, 5, 2666},
+        {"palette.bmp", paletteShort, 5, 2666},
+        {"ok8.bmp", bmp8, 0, 0},
+        {"topdown.bmp", kvtools::WriteBmp(small, 24, true), 0, 0},
         {"junk.jpg", std::vector<uint8_t>(200, 0x55), 5, 2666},
         {"mixed.Jpg", kvtools::WriteJpeg(small, JpegKind::Colour), -1, 2666},
         {"picture.png", bmp24, -1, 2666},
@@ -88,19 +113,29 @@ TEST_F(FacePictureMatrixTest, EachPictureGetsItsNotice) {
 }
 
 TEST_F(FacePictureMatrixTest, ADecodedBmpKeepsItsPixelsAndSize) {
-    kvtools::RgbPicture picture = kvtools::MakePatternPicture(5, 3, 2);  // 5 wide: rows are padded to 8
-    SChosenPicture loaded;
-    ASSERT_EQ(LoadChosenPicture(Write("p.bmp", kvtools::WriteBmp(picture, 24, false)).c_str(), loaded), 0);
-    ASSERT_EQ(loaded.width, 5);
-    ASSERT_EQ(loaded.height, 3);
-    for (int32_t y = 0; y < 3; ++y) {
-        for (int32_t x = 0; x < 5; ++x) {
-            const uint8_t* bgra = loaded.bgra.data() + (y * 5 + x) * 4;
-            const uint8_t* rgb = picture.rgb.data() + (y * 5 + x) * 3;
-            EXPECT_EQ(bgra[0], rgb[2]);
-            EXPECT_EQ(bgra[1], rgb[1]);
-            EXPECT_EQ(bgra[2], rgb[0]);
+    kvtools::RgbPicture picture = kvtools::MakePatternPicture(5, 3, 2);  // 5 wide: 24-bit rows are padded to 16
+    // Rows stored bottom-up and (negative height) top-down both come out with the top row first.
+    struct Stored {
+        int bits;
+        bool topDown;
+    } stored[] = {{24, false}, {24, true}, {32, false}, {32, true}};
+    for (const Stored& form : stored) {
+        const std::string name = "p" + std::to_string(form.bits) + (form.topDown ? "t" : "b") + ".bmp";
+        SChosenPicture loaded;
+        ASSERT_EQ(LoadChosenPicture(Write(name, kvtools::WriteBmp(picture, form.bits, form.topDown)).c_str(), loaded),
+                  0)
+            << name;
+        ASSERT_EQ(loaded.width, 5) << name;
+        ASSERT_EQ(loaded.height, 3) << name;
+        int wrong = 0;
+        for (int32_t y = 0; y < 3; ++y) {
+            for (int32_t x = 0; x < 5; ++x) {
+                const uint8_t* bgra = loaded.bgra.data() + (y * 5 + x) * 4;
+                const uint8_t* rgb = picture.rgb.data() + (y * 5 + x) * 3;
+                wrong += bgra[0] != rgb[2] || bgra[1] != rgb[1] || bgra[2] != rgb[0] ? 1 : 0;
+            }
         }
+        EXPECT_EQ(wrong, 0) << name;
     }
     // A title picture of another size is refused with the size notice.
     EXPECT_EQ(TitlePictureNoticeMessage(1), 2657u);
