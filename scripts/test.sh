@@ -29,6 +29,8 @@ elif [ "${CI:-}" = "true" ]; then
   build_and_test asan-ci asan-ci-restless
   # The program's GL suite runs here with one of the screen gallery's eight shards: under the thread sanitizer
   # each shard took about three minutes on a busy 8-core machine, and the eight are one process, one after another.
+  # The whole-program tests stay out: building test_e2e_gl under it took 3.6 min and its two Program tests 1.7 min
+  # there, and the campaign month (2.1 min) reads the running game from its user's thread, which races the game.
   build_and_test tsan-ci tsan-ci-core
 else
   build_and_test default default
