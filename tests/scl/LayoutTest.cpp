@@ -4,6 +4,7 @@
 #include "engine/scl/CPaneGroup.h"
 
 #include <string>
+#include <vector>
 
 using namespace plume::scl;
 
@@ -103,6 +104,48 @@ TEST_F(LayoutTest, RegisterTextureBindsNamedSlots) {
     EXPECT_EQ(layout->GetUnboundTextureCount(), 1u);
     layout->ReleaseRef();
     EXPECT_EQ(second.refs(), 1) << "the layout gives its texture references back";
+}
+
+// Releases handed to the render side's deferred jobs, held until the test lets them go.
+class HeldReleases final : public ITextTargetJobs {
+public:
+    void WithdrawDrawTextJobs(const plume::CDX9Texture*) override {}
+    bool QueueTextureRelease(plume::CDX9Texture* target) override {
+        if (full)
+            return false;
+        held.push_back(target);
+        return true;
+    }
+    std::vector<plume::CDX9Texture*> held;
+    bool full = false;
+};
+
+// A picture pane given a new texture (a face list turning its page) must not free the old one while the render
+// thread may still draw it from the display list it was handed.
+TEST_F(LayoutTest, AReplacedTextureIsReleasedThroughTheRenderSidesJobs) {
+    CLayout* layout = Make(1, 0);
+    HeldReleases jobs;
+    layout->SetTextJobs(&jobs);
+    scl_test::TestTexture first(device), second(device);
+    ASSERT_EQ(layout->SetTexture("A", first.get(), false), 0);
+    EXPECT_EQ(layout->SetTexture("A", first.get(), true), 0) << "bound again";
+    EXPECT_EQ(first.refs(), 2);
+    EXPECT_TRUE(jobs.held.empty());
+
+    EXPECT_EQ(layout->SetTexture("A", second.get(), true), 0);
+    EXPECT_EQ(second.refs(), 2);
+    EXPECT_EQ(first.refs(), 2) << "released only once the render side is done with it";
+    ASSERT_EQ(jobs.held.size(), 1u);
+    EXPECT_EQ(jobs.held[0], first.get());
+    jobs.held[0]->Release();
+
+    // With no room for the job, the texture goes at once.
+    jobs.full = true;
+    EXPECT_EQ(layout->SetTexture("A", first.get(), true), 0);
+    EXPECT_EQ(second.refs(), 1);
+    EXPECT_EQ(first.refs(), 2);
+    layout->ReleaseRef();
+    EXPECT_EQ(first.refs(), 1);
 }
 
 TEST_F(LayoutTest, CountDrawResourcesSizesTheDisplayList) {

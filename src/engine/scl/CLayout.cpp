@@ -163,14 +163,22 @@ uint16_t CLayout::RegisterTexture(const char* name, CDX9Texture* texture, const 
             continue;
         if (!given || (slot.bound && !overwrite))
             return kNoSlot;
-        if (slot.bound) {
-            if (slot.texture != nullptr)
-                slot.texture->Release();
-        } else {
+        // Binding the texture already bound changes nothing (and must not drop its last reference).
+        const bool same = slot.bound && texture != nullptr && slot.texture == texture;
+        CDX9Texture* replaced = slot.bound && !same ? slot.texture : nullptr;
+        if (!slot.bound) {
             --m_unboundCount;
             ++m_boundCount;
         }
-        Bind(&slot, texture, borrowed);
+        if (!same)
+            Bind(&slot, texture, borrowed);
+        // The render side may still draw the replaced texture from a display list built before: its release
+        // waits for the render side when the deferred jobs take it, else it goes at once.
+        if (replaced != nullptr) {
+            ITextTargetJobs* jobs = GetTextJobs();
+            if (jobs == nullptr || !jobs->QueueTextureRelease(replaced))
+                replaced->Release();
+        }
         if (info != nullptr)
             std::memcpy(slot.info, info, kInfoBytes);
         return slot.slotIndex;
