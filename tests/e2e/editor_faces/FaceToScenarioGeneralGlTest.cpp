@@ -119,7 +119,7 @@ void MatchCachedFaces(CScreenManager& screens, const std::vector<uint8_t>& expec
 // the button's middle the general editor opens on the second general (BernDun), clicked at its top-left
 // corner on the first (AldricOst), before the walk has clicked any row. The face then goes to a general who
 // rules nothing, and the test fails on the names and the cached picture. (2) With face pictures read in the
-// editor, a new page of the face lists crashes the render thread (see the reader below). (3) In one run
+// editor, a new page of the face lists crashed the render thread (see the reader below). (3) In one run
 // where the first ruler was given the face, the confirmation's cached face of general 0 was not the
 // cut-out picture (every texel differed); why is not yet known. (4) In one run the click on the new face
 // in the general's face list was not taken; the walk now clicks it again while the list stays. The walk
@@ -157,10 +157,10 @@ TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRule
     // As kavrel has them: faces on panes from the face catalogue's pictures (the user's face files among
     // them), and each general's face from his record in the running game. The pictures are read only once
     // the editor is left.
-    // Partial: in the editor's face lists, a page of faces replaces textures that the render thread still
-    // draws from display lists built before (the replaced texture is destroyed at once), and the program
-    // crashes there; until the screens keep a replaced texture until no list draws it, the walk reads no
-    // face pictures in the editor.
+    // Partial: in the editor's face lists, a page of faces replaced textures that the render thread still
+    // drew from display lists built before, and the program crashed there. A layout now hands a replaced
+    // texture's release to the render side's jobs; the walk has not been run again with the pictures read
+    // in the editor, so it still reads none there.
     std::atomic<bool> readFaces{false};
     screens.SetFacePictureReader([&readFaces](uint16_t face, uint8_t* pixels) {
         return readFaces.load() && ReadFacePicture(face, pixels);
