@@ -118,6 +118,7 @@ public:
     void SetFirePane(int32_t hex, plume::scl::CPaneBase* pane);
     plume::scl::CPaneBase* GetFirePane(int32_t hex) const;
     void SetRaining(bool raining) { m_raining = raining; }
+    bool IsRaining() const { return m_raining; }
 
     plume::scl::CPaneBase* GetChip(int32_t column, int32_t row) const;
     plume::scl::CPaneBase* GetCursor() const { return m_cursor; }
