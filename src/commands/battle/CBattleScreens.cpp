@@ -632,6 +632,8 @@ void CBattleScreens::DimOutsideEntries(CHexBattle& battle, uint8_t country) {
 }
 
 void CBattleScreens::BeginPlacement(CHexBattle& battle, uint8_t cursorHex) {
+    // Partial: the mouse cursor is not held inside the map while the player places (nor saved and given
+    // back afterwards); a click off the map is simply no answer.
     m_battle = &battle;
     RefreshBoard();
     CBattleMapLayer& layer = m_screens.GetBattleMap();
