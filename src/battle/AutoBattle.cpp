@@ -91,9 +91,10 @@ void Fight(CHexBattle& battle) {
     const uint32_t a0 = (RandMod(game, 2) + 3) * GetAutoBattleStrength(battle, BATTLE_SIDE_ATTACKER) + 1;
     uint32_t share = GetAutoBattleShare(d0, a0);
     ApplyAutoBattleLosses(battle, share, 100 - share);
-    // Partial: the crossed-swords marker on the strategic map is not shown (the presenter has no such
-    // operation); only the sounds are played.
     game.Presenter().PlaySe(SE_FIGHT_START);
+    const uint8_t country = setup.country != nullptr ? game.IndexOf(setup.country) : NO_COUNTRY;
+    if (setup.country != nullptr)
+        game.Presenter().PlayMapBattleMarker(country, 0, true);
     if (SumListSoldiers(battle.Side(BATTLE_SIDE_DEFENDER).units, false) == 0) {
         setup.outcome = OUTCOME_DEFENDER_GONE;
         return;
@@ -111,6 +112,10 @@ void Fight(CHexBattle& battle) {
     game.Presenter().PlaySe(SE_FIGHT);
     SBattleSupplies& supplies = battle.Supplies();
     for (int exchange = 1; exchange <= EXCHANGES; ++exchange) {
+        // The swords cross again at every exchange; in fast mode only at the first.
+        if (setup.country != nullptr && (!game.settings.fastMode || exchange == 1))
+            game.Presenter().PlayMapBattleMarker(country, static_cast<uint8_t>(game.settings.fastMode ? 1 : exchange),
+                                                 !game.settings.fastMode && exchange < EXCHANGES);
         const uint32_t inCountry = setup.country != nullptr ? SumCountrySoldiers(setup.country) : 0;
         if (UseRice(supplies.rice[0], (CoalitionSoldiers(battle, 0) + inCountry) / 6 + 5)) {
             setup.outcome = OUTCOME_DEFENDER_STARVED;
@@ -327,6 +332,7 @@ void RunAutoBattle(CHexBattle& battle) {
     battle.gaveWay = false;
     if (!PrepareAutoBattleDefenders(battle)) {
         Fight(battle);
+        game.Presenter().HideMapBattleMarker();
         // The fight's effects end with it (the screens let them play out for the first one's length).
         if (game.settings.fastMode) {
             game.Presenter().StopSe(-1, 0);

@@ -271,6 +271,9 @@ void CmdGoFront(CHexBattle& battle, SGeneralData* unit) {
         return;
     }
     const uint8_t number = game.IndexOf(country);
+    battle.player->DimOutsideEntries(battle, number);
+    battle.player->MarkEntryHexes(battle, number, true);
+    battle.player->BeginPlacement(battle, battle.castleHex);
     for (SGeneralData* g : idle) {
         if (std::find(chosen.begin(), chosen.end(), g) == chosen.end())
             continue;
@@ -292,6 +295,9 @@ void CmdGoFront(CHexBattle& battle, SGeneralData* unit) {
         battle.PlaceUnit(g, HexColumn(position), HexRow(position));
         g->flags |= GENERAL_FLAG_ACTED;
     }
+    battle.player->EndPlacement(battle);
+    battle.player->MarkEntryHexes(battle, number, false);
+    battle.player->DimOutsideEntries(battle, HEX_OFF_MAP);
 }
 
 bool CmdInfoOnUnit(CHexBattle& battle, SGeneralData* unit, SGeneralData* other) {

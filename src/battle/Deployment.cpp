@@ -27,6 +27,8 @@ constexpr uint32_t CALL_PAUSE_MS = 300;
 constexpr uint32_t SUPPORT_NOTICE_MS = 2070;
 constexpr int SIDE0_LIMIT = 10;
 constexpr int SIDE2_LIMIT = 5;
+constexpr uint32_t FADE_IN_MS = 1000;
+constexpr uint32_t FADE_IN_FAST_MS = 250;
 
 uint8_t CountryNumber(CHexBattle& battle, const SCountryData* country) { return battle.game.IndexOf(country); }
 
@@ -54,9 +56,20 @@ bool IsSideHumanPlaced(CHexBattle& battle, uint8_t side) {
     return s.units != nullptr && s.computerControl == 0 && IsHumanInfluence(battle.game, s.influence);
 }
 
-// The player places the units in list order up to the limit: each on a free entry hex of the country.
-int PlaceByPlayer(CHexBattle& battle, SGeneralData* units, uint8_t side, int limit, const SCountryData* country) {
+// The first entry hex of the country in index order; HEX_OFF_MAP when it has none.
+uint8_t FirstEntryHex(const CHexBattle& battle, uint8_t country) {
+    for (uint8_t i = 0; i < BATTLE_MAP_CELLS; ++i)
+        if (battle.map.placement[i] == country + 1)
+            return HexPosition(static_cast<uint8_t>(i % BATTLE_MAP_COLUMNS), static_cast<uint8_t>(i / BATTLE_MAP_COLUMNS));
+    return HEX_OFF_MAP;
+}
+
+// The player places the units in list order up to the limit: each on a free entry hex of the country, the
+// cursor first on the given hex.
+int PlaceByPlayer(CHexBattle& battle, SGeneralData* units, uint8_t side, int limit, const SCountryData* country,
+                  uint8_t cursorHex) {
     const uint8_t number = CountryNumber(battle, country);
+    battle.player->BeginPlacement(battle, cursorHex);
     int placed = 0;
     int steps = 0;
     for (SGeneralData* g = units; g != nullptr && placed < limit && steps < GENERAL_COUNT; g = g->next, ++steps) {
@@ -78,6 +91,7 @@ int PlaceByPlayer(CHexBattle& battle, SGeneralData* units, uint8_t side, int lim
         SetOnHex(battle, g, position, side);
         ++placed;
     }
+    battle.player->EndPlacement(battle);
     return placed;
 }
 
@@ -184,8 +198,17 @@ int PlaceArrivalsByComputer(CHexBattle& battle, SGeneralData* units, uint8_t sid
 
 int PlaceArrivals(CHexBattle& battle, SGeneralData* units, uint8_t side, const SCountryData* country) {
     if ((side == BATTLE_SIDE_DEFENDER || side == BATTLE_SIDE_ATTACKER) && IsSideHumanPlaced(battle, side) &&
-        units != nullptr && IsHumanInfluence(battle.game, battle.game.InfluenceOf(units)))
-        return PlaceByPlayer(battle, units, side, SFreeEntries(battle, country).count, country);
+        units != nullptr && IsHumanInfluence(battle.game, battle.game.InfluenceOf(units))) {
+        // The arrivals are placed with their country's entry hexes marked and the rest of the map dimmed.
+        const uint8_t number = CountryNumber(battle, country);
+        battle.player->MarkEntryHexes(battle, number, true);
+        battle.player->DimOutsideEntries(battle, number);
+        const int placed = PlaceByPlayer(battle, units, side, SFreeEntries(battle, country).count, country,
+                                         FirstEntryHex(battle, number));
+        battle.player->MarkEntryHexes(battle, number, false);
+        battle.player->DimOutsideEntries(battle, HEX_OFF_MAP);
+        return placed;
+    }
     return PlaceArrivalsByComputer(battle, units, side, country);
 }
 
@@ -203,22 +226,42 @@ void MovePlacedIntoSide(CHexBattle& battle, SGeneralData*& pending, uint8_t side
 }  // namespace
 
 void DeploySides(CHexBattle& battle) {
-    // Partial: the fade-in, the dimming of the hexes outside a side's entry hexes and the entry marks are
-    // not shown, and the battle view leaves the human's placement clicks to PickPlacementHex's default (the
-    // first free entry hex).
     const SCountryData* country = battle.Setup().country;
-    if (country == nullptr || (country->countryFlags & COUNTRY_FLAG_CARRIED_BATTLE) != 0)
+    if (country == nullptr)
         return;
+    IBattlePlayer* player = battle.player;
+    if (player != nullptr)
+        player->FadeInMap(battle, battle.game.settings.fastMode ? FADE_IN_FAST_MS : FADE_IN_MS);
+    if ((country->countryFlags & COUNTRY_FLAG_CARRIED_BATTLE) != 0)
+        return;
+    const SCountryData* attackerCountry = battle.Side(BATTLE_SIDE_ATTACKER).country;
+    const bool defenderByPlayer = player != nullptr && IsSideHumanPlaced(battle, BATTLE_SIDE_DEFENDER);
+    const bool attackerByPlayer = player != nullptr && IsSideHumanPlaced(battle, BATTLE_SIDE_ATTACKER);
+    // The player sees where his own units may stand and where the enemy comes in.
+    if (defenderByPlayer)
+        player->MarkEntryHexes(battle, CountryNumber(battle, country), true);
+    if ((defenderByPlayer || attackerByPlayer) && attackerCountry != nullptr)
+        player->MarkEntryHexes(battle, CountryNumber(battle, attackerCountry), true);
     for (uint8_t side : {BATTLE_SIDE_DEFENDER, BATTLE_SIDE_ATTACKER}) {
         SBattleSide& s = battle.Side(side);
         const SCountryData* entryCountry = side == BATTLE_SIDE_DEFENDER ? country : s.country;
         if (s.units == nullptr || entryCountry == nullptr)
             continue;
-        if (IsSideHumanPlaced(battle, side))
-            PlaceByPlayer(battle, s.units, side, side == BATTLE_SIDE_DEFENDER ? SIDE0_LIMIT : SIDE2_LIMIT, entryCountry);
-        else
+        const uint8_t number = CountryNumber(battle, entryCountry);
+        if (player != nullptr)
+            player->DimOutsideEntries(battle, number);
+        if (side == BATTLE_SIDE_DEFENDER ? defenderByPlayer : attackerByPlayer) {
+            PlaceByPlayer(battle, s.units, side, side == BATTLE_SIDE_DEFENDER ? SIDE0_LIMIT : SIDE2_LIMIT, entryCountry,
+                          side == BATTLE_SIDE_DEFENDER ? battle.castleHex : battle.attackerEntryHex);
+            player->MarkEntryHexes(battle, number, false);
+        } else {
             PlaceSideByComputer(battle, side, s.units, entryCountry);
+            if (side == BATTLE_SIDE_ATTACKER && player != nullptr)
+                player->MarkEntryHexes(battle, number, false);
+        }
     }
+    if (player != nullptr)
+        player->DimOutsideEntries(battle, HEX_OFF_MAP);
 }
 
 void PlaceSideByComputer(CHexBattle& battle, uint8_t side, SGeneralData* units, const SCountryData* country) {

@@ -16,6 +16,13 @@ enum EDirectionPickMode : uint8_t {
 };
 inline constexpr uint8_t DIRECTION_PICK_CANCEL = 13;
 
+// What a duellist says before the duel: his challenge, his answer, or his scorn for a side that refused.
+enum EDuelTalkMode : uint8_t {
+    DUEL_TALK_CHALLENGE = 0,
+    DUEL_TALK_ANSWER = 1,
+    DUEL_TALK_REFUSAL = 2,
+};
+
 // What the human decides in a battle. The battle view implements it; headless, CHeadlessBattlePlayer.
 class IBattlePlayer {
 public:
@@ -37,6 +44,15 @@ public:
     // A neighbour of the hex picked while a command runs: its direction 0-5, or DIRECTION_PICK_CANCEL. A pick
     // of a hex outside the map is a direction whose neighbour leaves the map.
     virtual uint8_t PickDirection(CHexBattle&, SGeneralData*, uint8_t, uint8_t, uint8_t) { return DIRECTION_PICK_CANCEL; }
+    // The deployment's look on the view. The map comes out of black over the given time (the view waits for
+    // it); a country's entry marks are shown or taken away; the hexes outside a country's entry hexes are
+    // dimmed (HEX_OFF_MAP: none, unless the rain keeps the map dim); the player's placement starts with the
+    // cursor on the given hex and ends with the message line cleared.
+    virtual void FadeInMap(CHexBattle&, uint32_t) {}
+    virtual void MarkEntryHexes(CHexBattle&, uint8_t, bool) {}
+    virtual void DimOutsideEntries(CHexBattle&, uint8_t) {}
+    virtual void BeginPlacement(CHexBattle&, uint8_t) {}
+    virtual void EndPlacement(CHexBattle&) {}
     // The hex the player clicks to place the unit (position byte; 255 for no answer). By default the first
     // free entry hex of the country.
     virtual uint8_t PickPlacementHex(CHexBattle& battle, SGeneralData* unit, uint8_t country);
@@ -47,6 +63,10 @@ public:
     virtual bool ChooseBribe(CHexBattle&, const std::vector<SGeneralData*>&, SGeneralData*&, uint32_t&) { return false; }
     // The duel as fought, shown round by round.
     virtual void ShowDuel(CHexBattle&, const SDuelRecord&) {}
+    // A duellist's two lines with his face on his side's half of the screen (side 0 or 2), kept until the
+    // duel screen opens or HideDuelTalk.
+    virtual void ShowDuelTalk(CHexBattle&, const SGeneralData*, uint8_t, uint8_t, const char*, const char*) {}
+    virtual void HideDuelTalk(CHexBattle&) {}
     // The duellist the player picks among the side's units; null on cancel.
     virtual SGeneralData* ChooseDuellist(CHexBattle&, uint8_t) { return nullptr; }
     virtual SCountryData* ChooseEscapeCountry(CHexBattle& battle, SGeneralData* unit, SCountryData* const list[6], int count) = 0;

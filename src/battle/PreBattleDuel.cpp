@@ -31,6 +31,11 @@ constexpr int MSG_COMPUTER_CHALLENGES = 476;
 constexpr int MSG_COMPUTER_REFUSES = 477;
 constexpr int MSG_POWER_GAIN = 482;
 constexpr int MSG_DEFENDER_QUESTION = 2426;
+constexpr int MSG_TALK_CHALLENGE = 1961;  // and its second line 1962
+constexpr int MSG_TALK_ANSWER = 1963;     // and 1964
+constexpr int MSG_TALK_REFUSAL = 2424;    // and 2425
+constexpr uint32_t REFUSAL_TALK_MS = 3000;
+constexpr uint32_t TALK_PAUSE_TICKS = 15 * 6;
 constexpr int SE_ACCEPTED = 61;
 constexpr int SE_DUEL_REFUSED = 62;
 
@@ -59,6 +64,25 @@ void Notice(CHexBattle& battle, const char* format, const char* a, const char* b
     battle.game.Presenter().ShowNotice(text);
 }
 
+// The duellist's talk on his side of the screen: his own name in a challenge or an answer, the refusing
+// side's commander's in a refusal, which stays up a while and is then taken away.
+void Talk(CHexBattle& battle, const SGeneralData* duellist, uint8_t side, uint8_t mode, const char* name) {
+    const int first = mode == DUEL_TALK_CHALLENGE ? MSG_TALK_CHALLENGE
+                      : mode == DUEL_TALK_ANSWER  ? MSG_TALK_ANSWER
+                                                  : MSG_TALK_REFUSAL;
+    orvik_plume::CFixedSizeString<256> line;
+    FormatText(line, GetMessageText(first), name);
+    battle.player->ShowDuelTalk(battle, duellist, side, mode, line.GetBuffer(), GetMessageText(first + 1));
+    if (mode == DUEL_TALK_REFUSAL)
+        battle.game.Pump().WaitMilliseconds(REFUSAL_TALK_MS);
+    if ((battle.game.options.options & OPTION_SOUND_EFFECTS) != 0)
+        battle.game.WaitFixTicks(TALK_PAUSE_TICKS);
+    if (mode == DUEL_TALK_REFUSAL)
+        battle.player->HideDuelTalk(battle);
+}
+
+uint8_t TalkMode(bool answering) { return answering ? DUEL_TALK_ANSWER : DUEL_TALK_CHALLENGE; }
+
 // Whether the side challenges (answering: accepts); sets its duellist.
 bool DecideSide(CHexBattle& battle, SDuel& duel, int index, bool answering) {
     const uint8_t side = SideOf(index);
@@ -85,6 +109,7 @@ bool DecideSide(CHexBattle& battle, SDuel& duel, int index, bool answering) {
             FormatText(text, GetMessageText(MSG_VOLUNTEER), GetMessageText(side == 2 ? MSG_ATTACKER_WORD : MSG_DEFENDER_WORD),
                        commander->name, volunteer->name);
             Notice(battle, "%s%s", text.GetBuffer(), GetMessageText(answering ? MSG_ANSWERING_VOLUNTEER : MSG_CHALLENGING));
+            Talk(battle, volunteer, side, TalkMode(answering), volunteer->name);
             return true;
         }
         const int question = side == BATTLE_SIDE_ATTACKER ? MSG_ATTACKER_QUESTION : MSG_DEFENDER_QUESTION;
@@ -100,6 +125,7 @@ bool DecideSide(CHexBattle& battle, SDuel& duel, int index, bool answering) {
             return false;
         duel.duellists[index] = chosen;
         duel.powers[index] = chosen->power;
+        Talk(battle, chosen, side, TalkMode(answering), chosen->name);
         return true;
     }
     const uint8_t challengerPower = answering ? duel.powers[1 - index] : 0;
@@ -112,6 +138,7 @@ bool DecideSide(CHexBattle& battle, SDuel& duel, int index, bool answering) {
     }
     duel.duellists[index] = chosen;
     duel.powers[index] = chosen->power;
+    Talk(battle, chosen, side, TalkMode(answering), chosen->name);
     if (otherComputer) {
         orvik_plume::CFixedSizeString<256> text;
         FormatText(text, GetMessageText(MSG_COMPUTER_DUELLIST), chosen->name);
@@ -153,8 +180,7 @@ uint8_t FightDuel(CHexBattle& battle, SDuel& duel) {
     uint8_t ranges[2] = {};
     GetDuelHitRanges(duel.powers[0], duel.powers[1], IsFixed(duel.duellists[0], duel.duellists[1]), ranges);
     uint8_t bars[2] = {duel.powers[0], duel.powers[1]};
-    // The rules fight the rounds; the duel screen shows them. Partial: the duellists' talk (the challenge,
-    // the answer and the refusal) is not shown: the screen manager's talk windows have no caller yet.
+    // The rules fight the rounds; the duel screen shows them.
     SDuelRecord record;
     record.duellists[0] = duel.duellists[0];
     record.duellists[1] = duel.duellists[1];
@@ -279,4 +305,8 @@ void OfferPreBattleDuel(CHexBattle& battle) {
         Notice(battle, "%s%s", text.GetBuffer(), GetMessageText(MSG_REFUSED));
     }
     ApplyRefusalPenalty(battle, SideOf(answerer));
+    // The challenger scorns the refusing side's commander from his own half of the screen.
+    const SGeneralData* refusingCommander = battle.Side(SideOf(answerer)).units;
+    Talk(battle, duel.duellists[challenger], challengerSide, DUEL_TALK_REFUSAL,
+         refusingCommander != nullptr ? refusingCommander->name : "");
 }

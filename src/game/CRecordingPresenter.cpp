@@ -71,6 +71,10 @@ void CRecordingPresenter::RideHorse(uint8_t from, uint8_t to, bool firstLeg, boo
 }
 
 void CRecordingPresenter::HideHorse() { events.push_back("horsehide"); }
+void CRecordingPresenter::PlayMapBattleMarker(uint8_t country, uint8_t startFrame, bool keepShown) {
+    events.push_back("swords:" + std::to_string(country) + ":" + std::to_string(startFrame) + (keepShown ? ":kept" : ""));
+}
+void CRecordingPresenter::HideMapBattleMarker() { events.push_back("swordshide"); }
 void CRecordingPresenter::SetLayoutVisible(int32_t slot, bool visible) {
     events.push_back("layout:" + std::to_string(slot) + (visible ? ":show" : ":hide"));
 }

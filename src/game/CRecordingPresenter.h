@@ -49,6 +49,9 @@ public:
     void HideFoundItemScreen() override;
     // "horsehide", "layout:<slot>:<show|hide>", "fadeout:<ms>", "fadein:<ms>", "keepcountry:<country>"
     void HideHorse() override;
+    // "swords:<country>:<start frame>[:kept]", "swordshide"
+    void PlayMapBattleMarker(uint8_t country, uint8_t startFrame, bool keepShown) override;
+    void HideMapBattleMarker() override;
     void SetLayoutVisible(int32_t slot, bool visible) override;
     void FadeLayersOut(uint32_t ms) override;
     void FadeLayersIn(uint32_t ms) override;

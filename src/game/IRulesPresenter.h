@@ -69,6 +69,10 @@ public:
     // marker shows that a ruler read the letter on the way. The rules pump frames while it rides.
     virtual void RideHorse(uint8_t /*from*/, uint8_t /*to*/, bool /*firstLeg*/, bool /*marker*/, uint32_t /*ms*/) {}
     virtual void HideHorse() {}
+    // The crossed-swords marker of a battle fought without the hex map, at the country's place on the
+    // strategic map: steps from the start frame to frame 7 and stays shown when asked.
+    virtual void PlayMapBattleMarker(uint8_t /*country*/, uint8_t /*startFrame*/, bool /*keepShown*/) {}
+    virtual void HideMapBattleMarker() {}
     // The war-end screen of a settled battle (modal), with its own music.
     virtual void ShowWarEndScreen(const SWarEndScreen& /*screen*/) {}
     // The spoils screen of a found item, shown until the item is given.

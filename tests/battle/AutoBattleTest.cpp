@@ -112,6 +112,36 @@ TEST(AutoBattleTest, AnOverwhelmedDefenderWithARefugeGivesWayBeforeAnyRiceIsSpen
     EXPECT_EQ(w.game.battle.supplies.allianceFlags, 0);
 }
 
+TEST(AutoBattleTest, TheCrossedSwordsPlayOnTheBattleCountryAtEveryExchange) {
+    struct Case {
+        bool fast;
+        std::vector<std::string> swords;
+    };
+    const std::string at = "swords:" + std::to_string(BattleWorld::HOME);
+    const Case cases[] = {
+        {false, {at + ":0:kept", at + ":1:kept", at + ":2:kept", at + ":3:kept", at + ":4:kept", at + ":5:kept",
+                 at + ":6", "swordshide"}},
+        {true, {at + ":0:kept", at + ":1", "swordshide"}},
+    };
+    for (const Case& c : cases) {
+        BattleWorld w;
+        w.game.settings.fastMode = c.fast;
+        // No refuge and armies too large to fall: the fight runs all six exchanges.
+        for (uint8_t n : w.home->neighbours) {
+            if (n != NO_COUNTRY && w.game.Country(n) != w.enemy)
+                kvtest::AddServing(w.game, w.nextNumber++, w.attacker, w.game.Country(n));
+        }
+        Garrison(w, 3, 30000, 3, 30000);
+        w.game.Battles()->RunAutoBattle(w.game);
+        ASSERT_EQ(w.game.battle.outcome & ~OUTCOME_WITHOUT_MAP, OUTCOME_ATTACKER_GONE) << "fast " << c.fast;
+        std::vector<std::string> swords;
+        for (const std::string& e : w.presenter.events)
+            if (e.rfind("swords", 0) == 0)
+                swords.push_back(e);
+        EXPECT_EQ(swords, c.swords) << "fast " << c.fast;
+    }
+}
+
 TEST(AutoBattleTest, ADefenderWithoutRefugeFightsOnAndRiceDecidesWhenItRunsOut) {
     struct Case {
         int32_t defenderRice, attackerRice;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 using kvtest::BattleWorld;
@@ -178,6 +180,56 @@ TEST(PreBattleDuelTest, ADuelBetweenComputerSidesTakesTheLoserAndGivesTheHexesBa
         }
     }
     EXPECT_EQ(fought, 40);
+}
+
+TEST(PreBattleDuelTest, TheDuellistsSayTheirChallengeAndAnswerOrScornTheSideThatRefused) {
+    kvtest::ScopedMessageTable messages({{1961, "I am %s"}, {1962, "who fights me?"}, {1963, "%s answers"},
+                                         {1964, "come on"}, {2424, "%s is afraid"}, {2425, "cowards"}});
+    using STalk = kvtest::CQueuedPlayer::STalk;
+    struct SCase {
+        const char* what;
+        uint8_t answererPower;  // the attacker's best unit after his commander
+        bool accepted;
+    };
+    for (const SCase& c : {SCase{"an 80 answers a 95 (threshold 74)", 80, true},
+                           SCase{"nobody above 74 answers: refused", 70, false}}) {
+        SCOPED_TRACE(c.what);
+        HexField f(3);
+        f.Put(BATTLE_SIDE_DEFENDER, 6, 5, 3000, 50);
+        SGeneralData* champion = f.Put(BATTLE_SIDE_DEFENDER, 5, 5, 3000, 95);
+        SGeneralData* commander = f.Put(BATTLE_SIDE_ATTACKER, 1, 1, 3000, 50);
+        SGeneralData* answerer = f.Put(BATTLE_SIDE_ATTACKER, 1, 2, 3000, c.answererPower);
+        std::snprintf(champion->name, sizeof(champion->name), "Bren");
+        std::snprintf(commander->name, sizeof(commander->name), "Ulda");
+        std::snprintf(answerer->name, sizeof(answerer->name), "Tove");
+        OfferPreBattleDuel(f.b);
+        const std::vector<STalk>& talks = f.player.talks;
+        ASSERT_EQ(talks.size(), c.accepted ? 2u : 3u);
+        EXPECT_EQ(talks[0].duellist, champion);
+        EXPECT_EQ(talks[0].side, BATTLE_SIDE_DEFENDER);
+        EXPECT_EQ(talks[0].mode, DUEL_TALK_CHALLENGE);
+        EXPECT_EQ(talks[0].lines, "I am Bren|who fights me?");
+        if (c.accepted) {
+            EXPECT_EQ(talks[1].duellist, answerer);
+            EXPECT_EQ(talks[1].side, BATTLE_SIDE_ATTACKER);
+            EXPECT_EQ(talks[1].mode, DUEL_TALK_ANSWER);
+            EXPECT_EQ(talks[1].lines, "Tove answers|come on");
+        } else {
+            // The challenger names the refusing side's commander; his scorn is then taken away.
+            EXPECT_EQ(talks[1].duellist, champion);
+            EXPECT_EQ(talks[1].side, BATTLE_SIDE_DEFENDER);
+            EXPECT_EQ(talks[1].mode, DUEL_TALK_REFUSAL);
+            EXPECT_EQ(talks[1].lines, "Ulda is afraid|cowards");
+            EXPECT_EQ(talks[2].lines, "hidden");
+        }
+    }
+    // Nobody above 89 on either side: no challenge, nothing said.
+    HexField quiet;
+    quiet.Put(BATTLE_SIDE_DEFENDER, 6, 5, 3000, 50);
+    quiet.Put(BATTLE_SIDE_DEFENDER, 5, 5, 3000, 89);
+    quiet.Put(BATTLE_SIDE_ATTACKER, 1, 1, 3000, 50);
+    OfferPreBattleDuel(quiet.b);
+    EXPECT_TRUE(quiet.player.talks.empty());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "battle/IBattlePlayer.h"
 
 #include <deque>
+#include <string>
+#include <vector>
 
 namespace kvtest {
 
@@ -31,7 +33,20 @@ public:
         return yes;
     }
 
+    void ShowDuelTalk(CHexBattle&, const SGeneralData* duellist, uint8_t side, uint8_t mode, const char* line1,
+                      const char* line2) override {
+        talks.push_back({duellist, side, mode, std::string(line1) + "|" + line2});
+    }
+    void HideDuelTalk(CHexBattle&) override { talks.push_back({nullptr, 255, 255, "hidden"}); }
+
+    struct STalk {
+        const SGeneralData* duellist;
+        uint8_t side;
+        uint8_t mode;
+        std::string lines;
+    };
     std::deque<uint8_t> directions;
+    std::vector<STalk> talks;  // the duellists' talk as shown, and each hiding of it
     std::vector<uint8_t> modes;
     std::vector<int> questions;
     std::vector<SGeneralData*> pointedOut;  // the computer units shown before they acted

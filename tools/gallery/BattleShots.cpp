@@ -42,6 +42,7 @@ struct SBattleStage {
         setup.supplies.wind = 2;
         battle.day = 3;
         battle.map.Load(game.BattleField(kBattleState));
+        battle.castleHex = battle.map.FindCastleHex();
         const uint8_t places[2][2][2] = {{{5, 4}, {5, 6}}, {{3, 4}, {3, 6}}};
         for (int side = 0; side < 2; ++side) {
             int n = 0;
@@ -94,6 +95,21 @@ std::vector<SGalleryEntry> BattleEntries() {
              for (int i = 0; i < 10; ++i)
                  s.Ui().Frame();
              s.Shoot("battle_map", LAYOUT_BTLINFO, {LAYOUT_BTLMAP, LAYOUT_BTLBG});
+         }},
+        {"battle_placement",
+         [](CGalleryStage& s) {
+             SBattleStage stage(s);
+             if (!stage.SetUp(s))
+                 return;
+             // The defender places his army: his free entry hexes marked, the rest of the map dimmed.
+             CHexBattle& battle = stage.battle;
+             const uint8_t home = battle.game.IndexOf(battle.Setup().country);
+             stage.screens->MarkEntryHexes(battle, home, true);
+             stage.screens->DimOutsideEntries(battle, home);
+             stage.screens->BeginPlacement(battle, battle.castleHex);
+             for (int i = 0; i < 10; ++i)
+                 s.Ui().Frame();
+             s.Shoot("battle_placement", LAYOUT_BTLINFO, {LAYOUT_BTLMAP, LAYOUT_BTLBG});
          }},
         {"battle_command_menu",
          [](CGalleryStage& s) {

@@ -93,6 +93,10 @@ void CBattleMapLayer::SetUp(plume::scl::CLayout& layout, int32_t width, int32_t 
         m_chips[static_cast<size_t>(hex)] = chip;
         if (chip == nullptr)
             continue;
+        if (m_colouredChips[static_cast<size_t>(hex)] != chip) {
+            m_colouredChips[static_cast<size_t>(hex)] = chip;
+            m_chipColours[static_cast<size_t>(hex)] = chip->GetVertexColor(0);
+        }
         float x = 0.0f;
         float y = 0.0f;
         GetChipTranslation(hex % kColumns, hex / kColumns, width, height, &x, &y);
@@ -192,9 +196,11 @@ void CBattleMapLayer::SetChipPicture(int32_t column, int32_t row, int32_t chip) 
 }
 
 void CBattleMapLayer::TintChips(bool dim) {
+    // A tint is part of the drawn map: the map is drawn again with it.
+    m_host.InvalidateBattleMap();
     const uint32_t colour = dim ? kDim : kLit;
     for (int32_t hex = 0; hex < kHexCount; ++hex) {
-        SetPaneColours(m_chips[static_cast<size_t>(hex)], colour, false);
+        SetChipTint(hex, colour);
         if (IsBurning(hex % kColumns, hex / kColumns))
             SetPaneColours(m_firePanes[static_cast<size_t>(hex)], colour, false);
     }
@@ -204,8 +210,9 @@ void CBattleMapLayer::TintChip(int32_t column, int32_t row, bool dim) {
     CPaneBase* chip = GetChip(column, row);
     if (chip == nullptr)
         return;
+    m_host.InvalidateBattleMap();
     const uint32_t colour = dim ? kDim : kLit;
-    SetPaneColours(chip, colour, false);
+    SetChipTint(column + row * kColumns, colour);
     if (IsBurning(column, row))
         SetPaneColours(GetFirePane(column + row * kColumns), colour, false);
 }
@@ -214,8 +221,21 @@ bool CBattleMapLayer::IsChipDimmed(int32_t column, int32_t row) const {
     const CPaneBase* chip = GetChip(column, row);
     if (chip == nullptr)
         return false;
-    const uint32_t colour = chip->GetVertexColor(0);
-    return ((colour >> 16) & 0xff) < 255 && ((colour >> 8) & 0xff) < 255 && (colour & 0xff) < 255;
+    const uint32_t own = m_chipColours[static_cast<size_t>(column + row * kColumns)];
+    return (chip->GetVertexColor(0) & 0xffffff) != (own & 0xffffff);
+}
+
+void CBattleMapLayer::SetChipTint(int32_t hex, uint32_t tint) {
+    CPaneBase* chip = hex >= 0 && hex < kHexCount ? m_chips[static_cast<size_t>(hex)] : nullptr;
+    if (chip == nullptr)
+        return;
+    const uint32_t own = m_chipColours[static_cast<size_t>(hex)];
+    uint32_t colour = own & 0xff000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t channel = ((own >> shift) & 0xffu) * ((tint >> shift) & 0xffu) / 0xffu;
+        colour |= channel << shift;
+    }
+    SetPaneColours(chip, colour, false);
 }
 
 void CBattleMapLayer::MoveHexCursor(int32_t column, int32_t row) {
@@ -466,7 +486,8 @@ void CBattleMapLayer::ClearHexNumberMarkers() {
 }
 
 void CBattleMapLayer::TintHex(int32_t column, int32_t row, uint32_t colour, bool allMarkers) {
-    SetPaneColours(GetChip(column, row), colour, false);
+    if (GetChip(column, row) != nullptr)
+        SetChipTint(column + row * kColumns, colour);
     if (IsBurning(column, row))
         SetPaneColours(GetFirePane(column + row * kColumns), colour, false);
     for (int32_t i = 0; i < m_markerCount; ++i) {
@@ -484,7 +505,7 @@ void CBattleMapLayer::Highlight(ERange range, bool on, int32_t column, int32_t r
     m_host.InvalidateBattleMap();
     if (!on) {
         for (int32_t hex = 0; hex < kHexCount; ++hex) {
-            SetPaneColours(m_chips[static_cast<size_t>(hex)], m_raining ? kDim : kLit, false);
+            SetChipTint(hex, m_raining ? kDim : kLit);
             if (IsBurning(hex % kColumns, hex / kColumns))
                 SetPaneColours(m_firePanes[static_cast<size_t>(hex)], kLit, false);
         }

@@ -118,6 +118,7 @@ public:
     void SetFirePane(int32_t hex, plume::scl::CPaneBase* pane);
     plume::scl::CPaneBase* GetFirePane(int32_t hex) const;
     void SetRaining(bool raining) { m_raining = raining; }
+    bool IsRaining() const { return m_raining; }
 
     plume::scl::CPaneBase* GetChip(int32_t column, int32_t row) const;
     plume::scl::CPaneBase* GetCursor() const { return m_cursor; }
@@ -134,6 +135,9 @@ private:
     enum class ERange { Move, Attack, Fire };
     void Highlight(ERange range, bool on, int32_t column, int32_t row);
     void TintHex(int32_t column, int32_t row, uint32_t colour, bool allMarkers);
+    // A chip lit or dimmed in its own colour (the one its layout gave it: white for a pictured chip, the
+    // terrain's colour for a plain one), so that tints never wipe that colour out.
+    void SetChipTint(int32_t hex, uint32_t tint);
     bool IsBurning(int32_t column, int32_t row) const;
     bool IsTerrain(int32_t column, int32_t row, uint8_t kind) const;
 
@@ -141,6 +145,10 @@ private:
     int32_t m_width = 0;
     int32_t m_height = 0;
     std::array<plume::scl::CPaneBase*, kHexCount> m_chips{};
+    // Each chip's own colour, read when the pane was first bound: a later binding of the same pane (the map
+    // set up again while tinted) keeps it.
+    std::array<uint32_t, kHexCount> m_chipColours{};
+    std::array<const plume::scl::CPaneBase*, kHexCount> m_colouredChips{};
     std::array<plume::scl::CPaneBase*, kHexCount> m_firePanes{};
     std::array<SUnitMarker, kUnitMarkerCount> m_markers{};
     int32_t m_markerCount = 0;

@@ -35,6 +35,8 @@ public:
         std::function<uint32_t()> messageWaitMs;
         std::function<bool()> musicOn;
         std::function<bool()> fastMode;
+        // Whether the main frame shows the hex-battle view (notices then take the battle's style).
+        std::function<bool()> battleViewCurrent;
     };
 
     CScreenFrameworkHost(CScreenManager& screens, Pump pumpFrame, MessagePump pumpMessage, sonel::IGameSoundService* sound,
@@ -79,9 +81,7 @@ public:
     void SetPaneSize(int32_t slot, const char* pane, uint16_t width, uint16_t height) override;
     void SetPaneLocalPosition(int32_t slot, const char* pane, int32_t x, int32_t y) override;
     void SetPaneTextPosition(int32_t slot, const char* pane, uint8_t position) override;
-    // Partial: the host is not told which view the main frame shows, so notices never take the battle's
-    // style even while the hex-battle view is current (a game query answered from the frame would).
-    bool IsBattleViewCurrent() override { return false; }
+    bool IsBattleViewCurrent() override { return m_queries.battleViewCurrent && m_queries.battleViewCurrent(); }
     uint32_t GetMessageWaitMs() override { return m_queries.messageWaitMs ? m_queries.messageWaitMs() : 0; }
     sonel::IGameSoundService* GetSound() override { return m_sound; }
     bool IsMusicOptionOn() override { return m_queries.musicOn && m_queries.musicOn(); }

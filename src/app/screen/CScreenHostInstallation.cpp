@@ -5,6 +5,7 @@
 #include "app/program/COrvikApp.h"
 #include "app/screen/CScreenPaneScreen.h"
 #include "app/program/MainLoop.h"
+#include "app/util/AppTypes.h"
 #include "app/util/MessageTable.h"
 #include "data/IGameDataServices.h"
 #include "orvik_plume/CAnimationManager.h"
@@ -39,6 +40,10 @@ CScreenHostInstallation::CScreenHostInstallation(CScreenManager& screens, sonel:
     queries.messageWaitMs = [] { return GetApp() != nullptr ? GetApp()->GetMessageWaitTime() : 0u; };
     queries.musicOn = [data] { return data != nullptr && (data->GetOptionFlags() & kMusicOptionBit) != 0; };
     queries.fastMode = [] { return ::IsFastMode(); };
+    queries.battleViewCurrent = [] {
+        const CMainFrame* frame = GetMainFrame();
+        return frame != nullptr && frame->GetCurrentType() == VIEW_HEX_WAR;
+    };
     m_host->SetGameQueries(std::move(queries));
     m_paneScreen = std::make_unique<CScreenPaneScreen>(screens);
     m_textInput = std::make_unique<platform::ime::SdlTextInputService>();

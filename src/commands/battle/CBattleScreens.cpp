@@ -1,6 +1,7 @@
 #include "commands/battle/CBattleScreens.h"
 
 #include "app/battlemap/CBattleMapLayer.h"
+#include "app/battlemap/CDuelTalkWindow.h"
 #include "app/program/MainLoop.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
@@ -54,6 +55,7 @@ constexpr int kMsgExit = 1984;
 constexpr int32_t kPlacementSafe = 26;
 constexpr int32_t kPlacementBetrayAlly = 52;
 constexpr int32_t kCancelSe = 1;
+constexpr int kMsgPlaceUnit = 401;
 // A computer unit's cursor blinks this many times, each blink an off and an on half.
 constexpr int kCursorBlinks = 4;
 constexpr uint32_t kCursorBlinkHalfMs = 30;
@@ -248,6 +250,8 @@ void CBattleScreens::PlaceUnits() {
                 // the sides apart.
                 SetPaneColours(record->marker, kMarkerColours[MarkerKind(b.map.MarkerAt(c, r))], false);
             }
+            // An entry mark is for a free hex: the unit standing there takes its place.
+            layer.RemoveHexNumberMarker(c, r);
             m_placed.push_back(g);
         }
     }
@@ -515,8 +519,31 @@ void CBattleScreens::ShowDuel(CHexBattle& battle, const SDuelRecord& record) {
     } else {
         show.drawLine = GetMessageText(kMsgDuelDraw);
     }
+    HideDuelTalk(battle);
     CDlgBtlOneVsOne dialog(m_screens, std::move(show));
     dialog.DoModal();
+}
+
+void CBattleScreens::ShowDuelTalk(CHexBattle& battle, const SGeneralData* duellist, uint8_t side, uint8_t mode,
+                                  const char* line1, const char* line2) {
+    m_battle = &battle;
+    if (!m_talkOpen)
+        m_screens.OpenDuelTalk();
+    m_talkOpen = true;
+    SDuelTalk talk;
+    talk.secondPair = mode == DUEL_TALK_CHALLENGE ? 0 : 1;
+    talk.secondWindow = side == BATTLE_SIDE_DEFENDER ? 0 : 1;
+    talk.general = duellist;
+    talk.generalNumber = duellist != nullptr ? battle.game.IndexOf(duellist) : 999;
+    talk.lines[0] = line1;
+    talk.lines[1] = line2;
+    m_screens.ShowDuelTalk(talk);
+}
+
+void CBattleScreens::HideDuelTalk(CHexBattle&) {
+    if (m_talkOpen)
+        m_screens.HideDuelTalk();
+    m_talkOpen = false;
 }
 
 SGeneralData* CBattleScreens::ChooseDuellist(CHexBattle& battle, uint8_t side) {
@@ -567,6 +594,78 @@ SCountryData* CBattleScreens::ChooseEscapeCountry(CHexBattle& battle, SGeneralDa
         if (list[i] != nullptr && battle.game.IndexOf(list[i]) == menu.ChosenState())
             return list[i];
     return nullptr;
+}
+
+void CBattleScreens::FadeInMap(CHexBattle& battle, uint32_t ms) {
+    m_battle = &battle;
+    RefreshBoard(true);
+    m_screens.BeginTimedFade(true, ms, false);
+    battle.game.Pump().WaitMilliseconds(ms);
+}
+
+void CBattleScreens::MarkEntryHexes(CHexBattle& battle, uint8_t country, bool shown) {
+    m_battle = &battle;
+    CBattleMapLayer& layer = m_screens.GetBattleMap();
+    for (uint8_t c = 0; c < BATTLE_MAP_COLUMNS; ++c) {
+        for (uint8_t r = 0; r < BATTLE_MAP_ROWS; ++r) {
+            if (!battle.map.IsEntryHexOf(country, c, r))
+                continue;
+            layer.RemoveHexNumberMarker(c, r);
+            if (shown && battle.map.MarkerAt(c, r) == 0)
+                layer.AddHexNumberMarker(c, r, country + 1);
+        }
+    }
+    m_screens.Redraw();
+}
+
+void CBattleScreens::DimOutsideEntries(CHexBattle& battle, uint8_t country) {
+    m_battle = &battle;
+    CBattleMapLayer& layer = m_screens.GetBattleMap();
+    if (country == HEX_OFF_MAP) {
+        layer.TintChips(layer.IsRaining());
+    } else {
+        for (uint8_t c = 0; c < BATTLE_MAP_COLUMNS; ++c)
+            for (uint8_t r = 0; r < BATTLE_MAP_ROWS; ++r)
+                layer.TintChip(c, r, !battle.map.IsEntryHexOf(country, c, r));
+    }
+    m_screens.Redraw();
+}
+
+void CBattleScreens::BeginPlacement(CHexBattle& battle, uint8_t cursorHex) {
+    // Partial: the mouse cursor is not held inside the map while the player places (nor saved and given
+    // back afterwards); a click off the map is simply no answer.
+    m_battle = &battle;
+    RefreshBoard();
+    CBattleMapLayer& layer = m_screens.GetBattleMap();
+    if (cursorHex != HEX_OFF_MAP) {
+        layer.MoveHexCursor(HexColumn(cursorHex), HexRow(cursorHex));
+        layer.ShowHexCursor(true);
+    }
+    m_screens.Redraw();
+}
+
+void CBattleScreens::EndPlacement(CHexBattle& battle) {
+    ShowMainMessage(battle.game, nullptr);
+    m_screens.GetBattleMap().ShowHexCursor(false);
+    m_placingCountry = HEX_OFF_MAP;
+    RefreshBoard();
+}
+
+uint8_t CBattleScreens::PickPlacementHex(CHexBattle& battle, SGeneralData* unit, uint8_t country) {
+    m_battle = &battle;
+    RefreshBoard();
+    CText text;
+    FormatText(text, GetMessageText(kMsgPlaceUnit), unit != nullptr ? unit->name : "");
+    ShowMainMessage(battle.game, text.GetBuffer());
+    m_placingCountry = country;
+    int32_t c = 0;
+    int32_t r = 0;
+    const bool picked = WaitForHex(&c, &r);
+    m_placingCountry = HEX_OFF_MAP;
+    if (!picked)
+        return HEX_OFF_MAP;
+    m_screens.GetBattleMap().MoveHexCursor(c, r);
+    return HexPosition(static_cast<uint8_t>(c), static_cast<uint8_t>(r));
 }
 
 }  // namespace commands

@@ -51,9 +51,23 @@ public:
     bool ChooseBribe(CHexBattle& battle, const std::vector<SGeneralData*>& candidates, SGeneralData*& chosen,
                      uint32_t& offer) override;
     SGeneralData* ChooseDuellist(CHexBattle& battle, uint8_t side) override;
+    // The defender's duellist speaks on the left, the attacker's on the right; a challenge on the upper row,
+    // an answer or a refusal on the lower.
+    void ShowDuelTalk(CHexBattle& battle, const SGeneralData* duellist, uint8_t side, uint8_t mode, const char* line1,
+                      const char* line2) override;
+    void HideDuelTalk(CHexBattle& battle) override;
     void ShowDuel(CHexBattle& battle, const SDuelRecord& record) override;
     SCountryData* ChooseEscapeCountry(CHexBattle& battle, SGeneralData* unit, SCountryData* const list[6],
                                       int count) override;
+    void FadeInMap(CHexBattle& battle, uint32_t ms) override;
+    // Numbered marks (the country's number + 1) on the country's free entry hexes; taken away from all of them.
+    void MarkEntryHexes(CHexBattle& battle, uint8_t country, bool shown) override;
+    void DimOutsideEntries(CHexBattle& battle, uint8_t country) override;
+    void BeginPlacement(CHexBattle& battle, uint8_t cursorHex) override;
+    void EndPlacement(CHexBattle& battle) override;
+    // Waits for a click on the map with the unit's name in the message line: the hex clicked (the rules refuse
+    // one that is no free entry hex), or HEX_OFF_MAP on a right click.
+    uint8_t PickPlacementHex(CHexBattle& battle, SGeneralData* unit, uint8_t country) override;
 
     // The view's side: activation shows or hides the battle layers; clicks on the map end a wait for a
     // hex (left: the point, right: cancel); each frame steps the unit markers.
@@ -65,6 +79,8 @@ public:
     void RefreshBoard(bool force = false);
     // Whether a command waits for a click on the map.
     bool WaitingForHex() const { return m_waitingForHex; }
+    // The country whose units the player places by clicks now; HEX_OFF_MAP when no placement waits.
+    uint8_t PlacingCountry() const { return m_waitingForHex ? m_placingCountry : uint8_t{255}; }
     // The battle shown (null between battles).
     CHexBattle* Battle() const { return m_battle; }
     // The screen point at the centre of a hex.
@@ -92,6 +108,8 @@ private:
     int32_t m_clickX = 0;
     int32_t m_clickY = 0;
     uint64_t m_shown = 0;
+    uint8_t m_placingCountry = 255;
+    bool m_talkOpen = false;
     std::vector<const SGeneralData*> m_placed;
 };
 

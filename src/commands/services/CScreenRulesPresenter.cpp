@@ -2,6 +2,7 @@
 
 #include "app/ending/CEndingScreenHost.h"
 #include "app/mainmap/CAnimationHorse.h"
+#include "app/mainmap/CMainMapLayer.h"
 #include "app/program/CMainFrame.h"
 #include "app/program/COrvikApp.h"
 #include "app/program/MainLoop.h"
@@ -223,6 +224,29 @@ void CScreenRulesPresenter::HideHorse() {
         horse->Cancel();
         horse->Show(false);
     }
+}
+
+void CScreenRulesPresenter::PlayMapBattleMarker(uint8_t country, uint8_t startFrame, bool keepShown) {
+    constexpr int32_t kLastFrame = 7;
+    constexpr uint32_t kFrameTicks = 5;
+    int32_t x = 0;
+    int32_t y = 0;
+    m_screens.GetStateCentre(&x, &y, 1, country);
+    CMainMapLayer& map = m_screens.GetMainMap();
+    map.SetMapBattleMarkerPosition(x - 24, y - 24);
+    for (int32_t frame = startFrame; frame <= kLastFrame; ++frame) {
+        map.SetMapBattleMarkerFrame(frame);
+        map.ShowMapBattleMarker(false, true);
+        m_screens.Redraw();
+        m_game.WaitFixTicks(kFrameTicks);
+    }
+    if (!keepShown)
+        HideMapBattleMarker();
+}
+
+void CScreenRulesPresenter::HideMapBattleMarker() {
+    m_screens.GetMainMap().ShowMapBattleMarker(false, false);
+    m_screens.Redraw();
 }
 
 void CScreenRulesPresenter::ShowEnding(EEndingKind kind, uint8_t, const SInfluenceData* record, uint16_t year) {

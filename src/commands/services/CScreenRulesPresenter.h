@@ -54,6 +54,8 @@ public:
     void ClearBattleMapLayer() override {}
     void ReloadLayouts() override;
     void RideHorse(uint8_t from, uint8_t to, bool firstLeg, bool marker, uint32_t ms) override;
+    void PlayMapBattleMarker(uint8_t country, uint8_t startFrame, bool keepShown) override;
+    void HideMapBattleMarker() override;
     void HideHorse() override;
     // The ending screen of the record's ruler (modal); its slot is hidden once it has ended.
     void ShowEnding(EEndingKind kind, uint8_t influence, const SInfluenceData* record, uint16_t year) override;

@@ -70,6 +70,37 @@ TEST(BattleMapGeometryTest, ChipTranslationsAndScreenPointsToHexes) {
         EXPECT_EQ(CBattleMapLayer::MarkerSheetRow(s.rank, s.kind), s.row) << int(s.rank) << "," << s.kind;
 }
 
+TEST_F(BattleMapLayerTest, ChipsOfTheirOwnColourAreTintedInItAndNeverTurnWhite) {
+    // A plain chip of the layout carries its terrain's colour instead of a picture.
+    constexpr uint32_t kGrass = 0xff6f9a4a;
+    constexpr uint32_t kDimGrass = 0xff415a2b;  // each channel x 0x96 / 0xff
+    SetPaneColours(Pane("CHIP_000"), kGrass, false);
+    CBattleMapLayer fresh{host};
+    fresh.SetUp(map.get(), kWidth, kHeight);
+    CPaneBase* chip = Pane("CHIP_000");
+    fresh.TintChip(0, 0, true);
+    EXPECT_EQ(Colour(chip), kDimGrass);
+    EXPECT_TRUE(fresh.IsChipDimmed(0, 0));
+    EXPECT_FALSE(fresh.IsChipDimmed(1, 0));
+    // Set up again while dimmed (a dialog over the battle does so): the chip's own colour is kept.
+    fresh.SetUp(map.get(), kWidth, kHeight);
+    fresh.TintChips(false);
+    EXPECT_EQ(Colour(chip), kGrass);
+    fresh.HighlightMoveTargetHexes(true, 5, 5);
+    EXPECT_EQ(Colour(chip), kDimGrass);
+    fresh.HighlightMoveTargetHexes(false, 5, 5);
+    EXPECT_EQ(Colour(chip), kGrass);
+    // The battle's end leaves the map in its colours for the next battle.
+    fresh.TintChips(true);
+    fresh.Clear();
+    EXPECT_EQ(Colour(chip), kGrass);
+    EXPECT_FALSE(fresh.IsChipDimmed(0, 0));
+    // A pictured chip (white of its own) takes the tints as they are.
+    EXPECT_EQ(Colour(Pane("CHIP_001")), CBattleMapLayer::kLit);
+    fresh.TintChip(1, 0, true);
+    EXPECT_EQ(Colour(Pane("CHIP_001")), CBattleMapLayer::kDim);
+}
+
 TEST_F(BattleMapLayerTest, SetUpPlacesChipsAndHidesMarkers) {
     const float* t = Pane("CHIP_014")->GetTranslation();  // column 1, row 1
     EXPECT_EQ(t[0], -226.0f);

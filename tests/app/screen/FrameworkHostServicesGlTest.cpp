@@ -147,7 +147,11 @@ TEST(FrameworkHostServicesGlTest, MessageBoxesGetTheGameAnswersTheHostIsGiven) {
     uint32_t wait = 1750;
     bool music = true;
     bool fast = false;
-    ui.Host().SetGameQueries({[&] { return wait; }, [&] { return music; }, [&] { return fast; }});
+    CScreenFrameworkHost::SGameQueries queries;
+    queries.messageWaitMs = [&] { return wait; };
+    queries.musicOn = [&] { return music; };
+    queries.fastMode = [&] { return fast; };
+    ui.Host().SetGameQueries(queries);
     EXPECT_EQ(box.GetMessageWaitMs(), 1750u);
     EXPECT_TRUE(box.IsMusicOptionOn());
     EXPECT_FALSE(box.IsFastMode());
@@ -158,6 +162,14 @@ TEST(FrameworkHostServicesGlTest, MessageBoxesGetTheGameAnswersTheHostIsGiven) {
     EXPECT_EQ(box.GetMessageWaitMs(), 250u);
     EXPECT_FALSE(box.IsMusicOptionOn());
     EXPECT_TRUE(box.IsFastMode());
+    // The battle view's question goes to the frame each time too: notices take the battle's style only
+    // while the hex-battle view is shown.
+    bool battleView = true;
+    queries.battleViewCurrent = [&] { return battleView; };
+    ui.Host().SetGameQueries(queries);
+    EXPECT_TRUE(box.IsBattleViewCurrent());
+    battleView = false;
+    EXPECT_FALSE(box.IsBattleViewCurrent());
 }
 
 }  // namespace

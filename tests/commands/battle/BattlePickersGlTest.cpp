@@ -177,9 +177,11 @@ TEST_F(BattlePickersGl, TheReinforcementsTickedInTheListTakeTheField) {
              [&] {
                  count = ui.PaneText(kMultiple, "LBL_LIST_NUM");
                  ui.ClickPane(kMultiple, "BTN_WIZ_NEXT");
-             }}});
+             }},
+            {Placing(), [&] { ClickFreeEntry(); }},
+            {Placing(), [&] { ClickFreeEntry(); }}});
     RunBattleCommand(field.b, unit, CMD_BATTLE_GO_FRONT);
-    EXPECT_EQ(done, 3u);
+    EXPECT_EQ(done, 5u);
     // The governor heads the state's list (row 0); the rows ticked were the first and the third general.
     EXPECT_EQ(count, "2/4");
     for (SGeneralData* g : {first, third}) {
@@ -207,9 +209,10 @@ TEST_F(BattlePickersGl, ACastleWithNineUnitsSendsOneReinforcement) {
              [&] {
                  count = ui.PaneText(kMultiple, "LBL_LIST_NUM");
                  ui.ClickPane(kMultiple, "BTN_WIZ_NEXT");
-             }}});
+             }},
+            {Placing(), [&] { ClickFreeEntry(); }}});
     RunBattleCommand(field.b, unit, CMD_BATTLE_GO_FRONT);
-    EXPECT_EQ(done, 3u);
+    EXPECT_EQ(done, 4u);
     EXPECT_EQ(count, "1/3");
     EXPECT_TRUE(OnSide(BATTLE_SIDE_DEFENDER, first));
     EXPECT_FALSE(OnSide(BATTLE_SIDE_DEFENDER, second));

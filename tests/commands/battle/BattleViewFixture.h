@@ -77,6 +77,15 @@ protected:
     std::function<bool()> Waiting() {
         return [this] { return screens.WaitingForHex(); };
     }
+    // Whether the player is asked to place a unit; a click on the first free entry hex of its country.
+    std::function<bool()> Placing() {
+        return [this] { return screens.PlacingCountry() != HEX_OFF_MAP; };
+    }
+    void ClickFreeEntry() {
+        uint8_t free[BATTLE_MAP_CELLS];
+        if (field.b.map.CollectFreeEntries(screens.PlacingCountry(), free) > 0)
+            ClickHex(free[0]);
+    }
     void ClickHex(uint8_t position) {
         const commands::SMenuPoint p = commands::CBattleScreens::HexCentre(HexColumn(position), HexRow(position));
         ui.ClickAt(p.x, p.y);

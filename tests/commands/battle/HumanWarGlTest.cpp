@@ -179,6 +179,14 @@ protected:
         sawBattleMap = sawBattleMap || ui.IsLayoutVisible(LAYOUT_BTLMAP);
         if (++settled < 4)
             return;
+        if (screens.PlacingCountry() != HEX_OFF_MAP) {
+            // The army takes the field on its first free entry hex, one unit at a time.
+            settled = 0;
+            uint8_t free[BATTLE_MAP_CELLS];
+            if (screens.Battle()->map.CollectFreeEntries(screens.PlacingCountry(), free) > 0)
+                ClickHex(free[0]);
+            return;
+        }
         SGeneralData* unit = Unit();
         if (screens.WaitingForHex() && unit != nullptr) {
             settled = 0;

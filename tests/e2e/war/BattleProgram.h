@@ -159,6 +159,18 @@ public:
             }
             return true;
         }
+        if (m_battle.PlacingCountry() != HEX_OFF_MAP) {
+            // The army takes the field on its first free entry hex, one unit at a time.
+            if (Settled()) {
+                uint8_t free[BATTLE_MAP_CELLS];
+                if (b->map.CollectFreeEntries(m_battle.PlacingCountry(), free) > 0) {
+                    const commands::SMenuPoint p = commands::CBattleScreens::HexCentre(HexColumn(free[0]), HexRow(free[0]));
+                    PushClick(id, p.x, p.y);
+                }
+                Clicked();
+            }
+            return true;
+        }
         SGeneralData* unit = b->currentUnit;
         if (m_battle.WaitingForHex() && unit != nullptr) {
             if (!Settled())
