@@ -91,7 +91,18 @@ TEST(WarMonth, TheRulerDeclaresWarFightsOnTheMapSeesTheResultAndTheMonthGoesOn) 
         program_user::SKeypadUser goldKeypad;
         program_user::SKeypadUser riceKeypad;
         std::string goldMaximum;
-        const auto ticked = [&](const char* mark) { return program_user::PaneVisible(screens, LAYOUT_MOVE_BUSYOU_MUL, mark); };
+        // The general list's row whose tick is not as wanted (rows 1 and 2 ticked, no other), or null.
+        const auto rowToClick = [&]() -> const char* {
+            static constexpr const char* kRows[] = {"NLIST_ROW_00", "NLIST_ROW_01", "NLIST_ROW_02", "NLIST_ROW_03",
+                                                    "NLIST_ROW_04", "NLIST_ROW_05", "NLIST_ROW_06", "NLIST_ROW_07"};
+            for (int row = 0; row < 8; ++row) {
+                const std::string mark = std::string(kRows[row]) + "_MARK";
+                const bool wanted = row == 1 || row == 2;
+                if (program_user::PaneVisible(screens, LAYOUT_MOVE_BUSYOU_MUL, mark.c_str()) != wanted)
+                    return kRows[row];
+            }
+            return nullptr;
+        };
         int listLooks = 0;
         int settle = 0;
         bool waitAnswered = false;
@@ -181,11 +192,11 @@ TEST(WarMonth, TheRulerDeclaresWarFightsOnTheMapSeesTheResultAndTheMonthGoesOn) 
                     stage.store(COMMANDER);
                 } else if (Shown(screens, LAYOUT_NUMKEYBOARD)) {
                     stage.store(GOLD);
-                } else if (!ticked("NLIST_ROW_01_MARK") || !ticked("NLIST_ROW_02_MARK")) {
-                    // A row is clicked until its tick mark shows: on a loaded machine a click can come before
-                    // the list takes input, and a tick lost or given twice would march the wrong army. The list
-                    // is given time to take input after it opened, and each click a long while to show.
-                    const char* row = ticked("NLIST_ROW_01_MARK") ? "NLIST_ROW_02" : "NLIST_ROW_01";
+                } else if (const char* row = rowToClick()) {
+                    // A row is clicked until its tick mark is as wanted: on a loaded machine a click can come
+                    // before the list takes input, or land on a row next to it while the list slides in, and a
+                    // tick lost or given twice would march the wrong army. The list is given time to take input
+                    // after it opened, and each click a long while to show.
                     if (++listLooks > 15 && PaneCentre(screens, LAYOUT_MOVE_BUSYOU_MUL, row, &x, &y) &&
                         pacer.Ready(std::chrono::milliseconds(4000)))
                         PushClick(id, x, y);
