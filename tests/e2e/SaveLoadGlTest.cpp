@@ -179,14 +179,9 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
                     // answered No and the comment entry cancelled.
                     if (!pacer.Ready(std::chrono::milliseconds(600)))
                         break;
-                    if (Shown(screens, LAYOUT_SAVE_LOAD) &&
-                        PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_NO", &x, &y))
-                        PushClick(id, x, y);
-                    else if (PaneCentre(screens, LAYOUT_SAVE_LOAD_COMMENT, "BTN_CANCEL", &x, &y))
-                        PushClick(id, x, y);
-                    else if (PaneCentre(screens, LAYOUT_SAVE_LOAD, "BTN_CANCEL", &x, &y))
-                        PushClick(id, x, y);
-                    else if (Shown(screens, CCommonYesNoSafeDialog::kSlot))
+                    if (program_user::StepOutOfSaveList(screens, id))
+                        break;
+                    if (Shown(screens, CCommonYesNoSafeDialog::kSlot))
                         stage.store(ASK_SAVED);
                     else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_EXIT", &x, &y))
                         PushClick(id, x, y);

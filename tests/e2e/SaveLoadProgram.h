@@ -174,4 +174,21 @@ struct SSlotSaveWalk {
     }
 };
 
+// One look on the way out of the save list after a save: a click of the save walk still queued may have opened
+// the slot again, so the overwrite question is answered No and the comment entry cancelled, then the list is
+// cancelled. True while it clicked something; false once nothing of the save list is left to close.
+inline bool StepOutOfSaveList(CScreenManager& screens, uint32_t id) {
+    int32_t x = 0;
+    int32_t y = 0;
+    if (Shown(screens, LAYOUT_SAVE_LOAD) && PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_NO", &x, &y))
+        PushClick(id, x, y);
+    else if (PaneCentre(screens, LAYOUT_SAVE_LOAD_COMMENT, "BTN_CANCEL", &x, &y))
+        PushClick(id, x, y);
+    else if (PaneCentre(screens, LAYOUT_SAVE_LOAD, "BTN_CANCEL", &x, &y))
+        PushClick(id, x, y);
+    else
+        return false;
+    return true;
+}
+
 }  // namespace program_user

@@ -141,13 +141,9 @@ TEST(LoadInTurn, AGameLoadedFromTheMiscMenuTakesOverFromTheRunningTurn) {
                 // entry cancelled), then Wait until the next month's turn.
                 if (!clicks.Ready(std::chrono::milliseconds(600)))
                     break;
-                if (Shown(screens, LAYOUT_SAVE_LOAD) && PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_NO", &x, &y))
-                    PushClick(id, x, y);
-                else if (PaneCentre(screens, LAYOUT_SAVE_LOAD_COMMENT, "BTN_CANCEL", &x, &y))
-                    PushClick(id, x, y);
-                else if (PaneCentre(screens, LAYOUT_SAVE_LOAD, "BTN_CANCEL", &x, &y))
-                    PushClick(id, x, y);
-                else if (commandMenu)
+                if (program_user::StepOutOfSaveList(screens, id))
+                    break;
+                if (commandMenu)
                     stage.store(WAIT);
                 break;
             case WAIT:

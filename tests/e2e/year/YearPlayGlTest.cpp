@@ -141,13 +141,9 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                     // entry cancelled), back to the command view: on with the year, back to the title, or out.
                     if (!pacer.Ready(std::chrono::milliseconds(600)))
                         break;
-                    if (Shown(screens, LAYOUT_SAVE_LOAD) && PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_NO", &x, &y))
-                        PushClick(id, x, y);
-                    else if (PaneCentre(screens, LAYOUT_SAVE_LOAD_COMMENT, "BTN_CANCEL", &x, &y))
-                        PushClick(id, x, y);
-                    else if (PaneCentre(screens, LAYOUT_SAVE_LOAD, "BTN_CANCEL", &x, &y))
-                        PushClick(id, x, y);
-                    else if (waitShown)
+                    if (program_user::StepOutOfSaveList(screens, id))
+                        break;
+                    if (waitShown)
                         stage.store(monthsIn.load() < kDigestMonth ? PLAY : run.load() == 0 ? TO_TITLE : EXIT);
                     break;
                 case TO_TITLE:
