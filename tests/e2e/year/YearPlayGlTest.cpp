@@ -61,6 +61,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
             program_user::SSlotSaveWalk save;
             program_user::SClickPacer pacer;
             bool waitAnswered = false;
+            const SCountryData* answeredCountry = nullptr;  // whose command view the last Wait was answered in
             uint64_t packedBefore = 0;
             const auto monthIndex = [&] { return game.calendar.year * 12 + game.calendar.month; };
             while (!done.load() && std::chrono::steady_clock::now() < end) {
@@ -95,6 +96,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                         waitAnswered = false;
                     if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
                         waitAnswered = true;
+                        answeredCountry = game.turn.currentCountry;
                         if (pacer.Ready())
                             PushClick(id, x, y);
                     } else if (waitShown && monthIndex() - startMonth != monthsIn.load()) {
@@ -116,7 +118,11 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                             packedBefore = program.side.packed.load();
                             stage.store(SAVE_END);
                         }
-                    } else if (!waitAnswered && waitShown && pacer.Ready()) {
+                    } else if (waitShown && (!waitAnswered || game.turn.currentCountry != answeredCountry) &&
+                               pacer.Ready()) {
+                        // The next country's command view can follow the last one's between two looks, with no
+                        // look seeing the command phase end: its own Wait is told by the country.
+                        waitAnswered = false;
                         PushClick(id, x, y);
                     }
                     break;
