@@ -71,11 +71,12 @@ TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTit
         bool editMenuSeen = false;
         bool colourPickerSeen = false;
         bool rulerPickSeen = false;  // the ruler pick was opened from the form
-        std::string rulerBeforePick;  // the form's ruler when the pick was opened
+        std::string rulerPicked;  // the name in the pick's row that was clicked
         // The new influence needs a country for the scenario to pass its check: its ruler must be a governor
         // of another influence, whose country comes with him after a question. The candidates are tried in
         // turn: without that question the new influence is dropped again with the list's Init.
         int rulerRow = 0;
+        int lostPicks = 0;  // picks of this row that did not take
         bool formDecided = false;
         bool askedAfterDecide = false;
         bool waitingInit = false;  // Init was clicked: its question must come before anything else
@@ -291,18 +292,32 @@ TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTit
             } else if (Shown(screens, LAYOUT_EDIT_BUSHOU_LIST)) {
                 rulerPickSeen = true;
                 char row[32];
+                std::snprintf(row, sizeof(row), "NLIST_ROW_%03d_CELLS_1", rulerRow);
+                rulerPicked = PaneText(screens, LAYOUT_EDIT_BUSHOU_LIST, row);
+                if (std::getenv("KV_E2E_TRACE") != nullptr)
+                    std::fprintf(stderr, "ruler pick: row %d, %s\n", rulerRow, rulerPicked.c_str());
                 std::snprintf(row, sizeof(row), "NLIST_ROW_%03d_CELLS", rulerRow);
                 if (PaneCentre(screens, LAYOUT_EDIT_BUSHOU_LIST, row, &x, &y))
                     PushClick(id, x, y);
             } else if (Shown(screens, LAYOUT_EDIT_INFLUENCE)) {
-                // The ruler pick, the colour pick, Decide. A pick that did not take leaves the form's ruler as it
-                // was: the pick again. The ruler's name is taken as the form shows it when deciding.
+                // The ruler pick, the colour pick, Decide. A pick that did not take leaves the form without the
+                // clicked row's general: the pick again. (The form may already show him before the pick: a
+                // ruler that stays the same is no sign of a lost click.) The ruler's name is taken as the form
+                // shows it when deciding.
                 const std::string ruler = PaneText(screens, LAYOUT_EDIT_INFLUENCE, "TEXT_RULER");
-                if (rulerPickSeen && ruler == rulerBeforePick)
+                if (rulerPickSeen && (rulerPicked.empty() || ruler != rulerPicked)) {
                     rulerPickSeen = false;
+                    // A row the pick never takes: the next candidate.
+                    if (++lostPicks >= 4) {
+                        lostPicks = 0;
+                        ++rulerRow;
+                    }
+                }
                 const char* button = nullptr;
                 if (!rulerPickSeen) {
-                    rulerBeforePick = ruler;
+                    if (std::getenv("KV_E2E_TRACE") != nullptr)
+                        std::fprintf(stderr, "influence form: ruler %s\n", ruler.c_str());
+                    rulerPicked.clear();
                     button = "BTN_RULER_SELECT";
                 } else if (!colourPickerSeen) {
                     button = "BTN_SELECT_COLOR";
@@ -336,6 +351,7 @@ TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTit
                     colourPickerSeen = false;
                     colour = 0;
                     ++rulerRow;
+                    lostPicks = 0;
                     waitingInit = true;
                     if (PaneCentre(screens, LAYOUT_EDIT_SELECT_INFLUENCE, "BTN_INIT", &x, &y))
                         PushClick(id, x, y);
