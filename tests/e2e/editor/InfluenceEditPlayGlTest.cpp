@@ -44,9 +44,7 @@ constexpr int kMostRulerPages = 3;
 
 }  // namespace
 
-// Partial: not yet well under a minute. On a machine loaded with other builds (load 50 on 8 cores) three runs
-// passed in 144-191 s; about a third of that is the editor's general pick opening (10-15 s each there) for each
-// ruler candidate tried in turn until a governor is found (the fourth on the demo scenario).
+// Partial: not yet well under a minute.
 TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTitle) {
     test_support::ScopedUserHome home;
     EditorCampaignProgram program;
@@ -73,9 +71,10 @@ TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTit
         bool rulerPickSeen = false;  // the ruler pick was opened from the form
         std::string rulerPicked;  // the name in the pick's row that was clicked
         // The new influence needs a country for the scenario to pass its check: its ruler must be a governor
-        // of another influence, whose country comes with him after a question. The candidates are tried in
-        // turn: without that question the new influence is dropped again with the list's Init.
-        int rulerRow = 0;
+        // of another influence, whose country comes with him after a question. The likeliest candidate is
+        // tried first, then the next ones in turn: without that question the new influence is dropped again
+        // with the list's Init.
+        int rulerRow = -1;  // not chosen until the pick is first seen
         int lostPicks = 0;  // picks of this row that did not take
         bool formDecided = false;
         bool askedAfterDecide = false;
@@ -292,6 +291,20 @@ TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTit
             } else if (Shown(screens, LAYOUT_EDIT_BUSHOU_LIST)) {
                 rulerPickSeen = true;
                 char row[32];
+                if (rulerRow < 0) {
+                    // A governor sits in a country other than his ruler's seat: the list's first general in
+                    // a country other than the first row's is tried first.
+                    rulerRow = 0;
+                    const std::string seat = PaneText(screens, LAYOUT_EDIT_BUSHOU_LIST, "NLIST_ROW_000_CELLS_9");
+                    for (int r = 1; r < 8; ++r) {
+                        std::snprintf(row, sizeof(row), "NLIST_ROW_%03d_CELLS_9", r);
+                        const std::string country = PaneText(screens, LAYOUT_EDIT_BUSHOU_LIST, row);
+                        if (!country.empty() && country != seat) {
+                            rulerRow = r;
+                            break;
+                        }
+                    }
+                }
                 std::snprintf(row, sizeof(row), "NLIST_ROW_%03d_CELLS_1", rulerRow);
                 rulerPicked = PaneText(screens, LAYOUT_EDIT_BUSHOU_LIST, row);
                 if (std::getenv("KV_E2E_TRACE") != nullptr)
