@@ -4,6 +4,7 @@
 #include <string>
 
 class CBaseView;
+class CMainThreadTurn;
 
 // The graphics start-up record: what the device, the presentation and the two input devices are made with.
 struct SGraphicsStartup {
@@ -68,6 +69,8 @@ public:
     virtual void ApplyRenderThreadRequests() {}
     // Waits for the next presented frame; false at once when there is no render thread to wait on.
     virtual bool WaitForPresentedFrame() = 0;
+    // The main thread's turn, given up while it waits for a presented frame; null: none.
+    virtual void SetMainThreadTurn(CMainThreadTurn*) {}
     // Colour word (0xAABBGGRR) of a ruler colour; false when the palette is not available.
     virtual bool GetRulerColour(int32_t palette, int32_t index, uint32_t* colour) = 0;
 

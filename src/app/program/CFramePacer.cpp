@@ -1,10 +1,12 @@
 #include "app/program/CFramePacer.h"
 
+#include "app/program/CMainThreadTurn.h"
 #include "app/util/Clock.h"
 #include "platform/base/Clock.h"
 
 void CFramePacer::WaitForNextFrame() {
     ++m_frames;
+    const CMainThreadTurn::COpen open(m_turn);
     if (m_waitForPresent && m_waitForPresent())
         return;
     const uint64_t now = GetTickMilliseconds();

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <functional>
 
+class CMainThreadTurn;
+
 // Paces the main thread's frames so that the main loop and nested waits never spin: a frame waits for
 // the render thread's next present when there is one, else for the next tick of a 60 Hz timer (on the
 // platform clock, so a test clock runs it without waiting).
@@ -11,11 +13,14 @@ public:
 
     // Waits on the render thread's present: true when it did.
     void SetPresentWait(std::function<bool()> waitForPresent) { m_waitForPresent = std::move(waitForPresent); }
+    // The main thread's turn, given up while a frame is waited for.
+    void SetTurn(CMainThreadTurn* turn) { m_turn = turn; }
     void WaitForNextFrame();
     uint64_t FramesWaited() const { return m_frames; }
 
 private:
     std::function<bool()> m_waitForPresent;
+    CMainThreadTurn* m_turn = nullptr;
     uint64_t m_nextTick = 0;
     uint64_t m_frames = 0;
 };

@@ -13,6 +13,7 @@
 #include <string>
 
 class CMainFrame;
+class CMainThreadTurn;
 class CMainWindow;
 class COrvikDoc;
 namespace platform::window {
@@ -43,6 +44,9 @@ struct SProgramPlatform {
     std::function<void(const std::string& text, const std::string& caption)> showWarning;
     // The folder of the executable, ending in '/'; empty finds it.
     std::string moduleFolder;
+    // Held by the main thread for the run, given up while it waits for a frame (for a watcher on another
+    // thread); null: none.
+    CMainThreadTurn* turn = nullptr;
 };
 
 // The folder of the running executable, ending in '/'.

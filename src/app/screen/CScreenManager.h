@@ -98,6 +98,7 @@ public:
     void TakeKeyboardSnapshot() override { m_input.UpdateKeyboardSnapshot(); }
     void ApplyRenderThreadRequests() override;
     bool WaitForPresentedFrame() override;
+    void SetMainThreadTurn(CMainThreadTurn* turn) override { m_turn.store(turn); }
     bool GetRulerColour(int32_t palette, int32_t index, uint32_t* colour) override;
 
     // Graphics start-up over a window (main thread): device, root render target, input, render thread.
@@ -465,6 +466,7 @@ private:
     int m_savedY = 0;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_ready{false};
+    std::atomic<CMainThreadTurn*> m_turn{nullptr};  // given up while the main thread waits for a frame
     std::atomic<int32_t> m_frameDelay{0};
     std::atomic<bool> m_failNextFrame{false};
     std::atomic<bool> m_drawingThread{false};

@@ -1,5 +1,6 @@
 // Graphics start-up and shutdown, the render thread and its frame, device loss and the switch between
 // window and full screen.
+#include "app/program/CMainThreadTurn.h"
 #include "app/program/CMainWindow.h"
 #include "app/screen/CScreenManager.h"
 #include "orvik_plume/CBaseView.h"
@@ -379,6 +380,7 @@ uint64_t CScreenManager::GetPresentedFrames() const {
 bool CScreenManager::WaitForPresentedFrame() {
     if (m_renderThread == nullptr || !m_ready.load())
         return false;
+    const CMainThreadTurn::COpen open(m_turn.load());
     std::unique_lock<std::mutex> lock(m_frameLock);
     const uint64_t seen = m_presentedFrames;
     // A frame that does not come (a lost device waiting for the main thread) does not hold the main loop.
