@@ -82,6 +82,7 @@ TEST(CampaignMonth, ANewGameRunsThroughWaitToTheNextMonthAndBackToTheTitle) {
         bool onNotice = false;
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            const program_user::CLook looking(program.headless.turn);
             uint32_t id = 0;
             const std::string look = "stage " + std::to_string(stage.load()) + " phase " + std::to_string(game.phase) +
                                      " cp " + std::to_string(game.commandPhase ? 1 : 0) + " month " +

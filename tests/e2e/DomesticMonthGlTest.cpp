@@ -125,6 +125,7 @@ TEST(DomesticMonth, TheRulerGivesCharityConscriptsAndWaitsToTheNextMonth) {
         program_user::SClickPacer pacer;
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            const program_user::CLook looking(program.headless.turn);
             uint32_t id = 0;
             const std::string look = "domestic stage " + std::to_string(stage.load());
             if (program_user::StepOpening(screens, program.shellScreens, look, id))

@@ -3,6 +3,7 @@
 // eyes on its screens (slots and panes read through the screen manager), and the recording stand-ins they
 // put where kavrel has the sound and the shell screens.
 #include "app/program/CMainFrame.h"
+#include "app/program/CMainThreadTurn.h"
 #include "app/program/CMainWindow.h"
 #include "app/program/CProgramShellScreens.h"
 #include "app/program/ProgramMain.h"
@@ -85,6 +86,47 @@ public:
     std::atomic<uint32_t> windowId{0};
 };
 
+// One look of the user at the running program, taken between two of the main thread's frames: what he reads
+// of the game then is not changed under him. A wait inside the look (a pushed click held down) lets the
+// program run on.
+class CLook {
+public:
+    // A look inside another look of the same thread is that look.
+    explicit CLook(CMainThreadTurn& turn) {
+        if (Current() != nullptr)
+            return;
+        m_lock = std::unique_lock<std::mutex>(turn.Watch());
+        Current() = this;
+    }
+    ~CLook() {
+        if (Current() == this)
+            Current() = nullptr;
+    }
+    CLook(const CLook&) = delete;
+    CLook& operator=(const CLook&) = delete;
+
+    // The look of this thread now, if any.
+    static CLook*& Current() {
+        static thread_local CLook* current = nullptr;
+        return current;
+    }
+    void Pause() { m_lock.unlock(); }
+    void Resume() { m_lock.lock(); }
+
+private:
+    std::unique_lock<std::mutex> m_lock;
+};
+
+// A wait of the user's: the program runs on meanwhile, even inside a look.
+inline void WaitOutsideLook(std::chrono::milliseconds wait) {
+    CLook* look = CLook::Current();
+    if (look != nullptr)
+        look->Pause();
+    std::this_thread::sleep_for(wait);
+    if (look != nullptr)
+        look->Resume();
+}
+
 // A click (left unless told) at (x, y) of the window, the pointer moved there first.
 inline void PushClick(uint32_t windowId, int32_t x, int32_t y, uint8_t mouseButton = SDL_BUTTON_LEFT) {
     SDL_Event motion{};
@@ -102,7 +144,7 @@ inline void PushClick(uint32_t windowId, int32_t x, int32_t y, uint8_t mouseButt
         button.button.x = x;
         button.button.y = y;
         SDL_PushEvent(&button);
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        WaitOutsideLook(std::chrono::milliseconds(40));
     }
 }
 
@@ -116,7 +158,7 @@ inline void PushKey(uint32_t windowId, SDL_Scancode scancode, SDL_Keycode key, i
         event.key.keysym.scancode = scancode;
         event.key.keysym.sym = key;
         SDL_PushEvent(&event);
-        std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+        WaitOutsideLook(std::chrono::milliseconds(holdMs));
     }
 }
 
@@ -325,15 +367,40 @@ inline bool StepPastFoundItem(CScreenManager& screens, uint32_t windowId) {
     return false;
 }
 
+// A ruler of the human's died, or a country of his lost its governor (an envoy who governed rode out): he is
+// asked who follows. The user takes the first row (choosing a row goes on). True when the prompt showed.
+inline bool StepPastSuccessionPrompt(CScreenManager& screens, uint32_t windowId) {
+    static constexpr uint32_t kQuestionLines[] = {232, 590};  // the heir, the governor
+    if (!Shown(screens, LAYOUT_BUSYOU_02))
+        return false;
+    const std::string text = PaneText(screens, LAYOUT_BUSYOU_02, "MSG_BOX_TXT");
+    for (const uint32_t line : kQuestionLines) {
+        // The question names the ruler (and the country) first: its words after the last of them.
+        const std::string question = GetMessageText(line);
+        const size_t lastArgument = question.rfind('%');
+        const std::string words = lastArgument == std::string::npos ? question : question.substr(lastArgument + 2);
+        if (words.empty() || !text.ends_with(words))
+            continue;
+        static SClickPacer pacer;  // one program a process: a row click is given time to close the prompt
+        int32_t x = 0;
+        int32_t y = 0;
+        if (pacer.Ready() && PaneCentre(screens, LAYOUT_BUSYOU_02, "NLIST_ROW_00_CELLS", &x, &y))
+            PushClick(windowId, x, y);
+        return true;
+    }
+    return false;
+}
+
 // The start of each of the user's looks, whatever he is about: true (the look is spent) while the window is
-// not there yet, when another ruler's envoy was let pass, a help request declined or a found item given, or
-// while the opening stills are clicked away before the title; otherwise `id` is the window's. With
-// KV_E2E_TRACE set the slots shown are printed after `trace`.
+// not there yet, when another ruler's envoy was let pass, a help request declined, a found item given or a
+// successor chosen, or while the opening stills are clicked away before the title; otherwise `id` is the
+// window's. With KV_E2E_TRACE set the slots shown are printed after `trace`.
 inline bool StepOpening(CScreenManager& screens, const WatchedShellScreens& shell, const std::string& trace, uint32_t& id) {
     id = shell.windowId.load();
     if (id == 0)
         return true;
-    if (StepPastEnvoyEvent(screens, id) || StepPastHelpRequest(screens, id) || StepPastFoundItem(screens, id))
+    if (StepPastEnvoyEvent(screens, id) || StepPastHelpRequest(screens, id) || StepPastFoundItem(screens, id) ||
+        StepPastSuccessionPrompt(screens, id))
         return true;
     TraceShownSlots(screens, trace);
     if (shell.titles.load() == 0) {

@@ -78,6 +78,7 @@ SRunSeen RunOnce(bool make) {
         };
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            const program_user::CLook looking(program.headless.turn);
             const uint32_t id = shellScreens.windowId.load();
             if (id == 0)
                 continue;

@@ -81,6 +81,7 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
             bool exitClicked = false;
             while (!done.load() && std::chrono::steady_clock::now() < end) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(120));
+                const program_user::CLook looking(program.headless.turn);
                 uint32_t id = 0;
                 const std::string look = "save stage " + std::to_string(stage.load());
                 if (program_user::StepOpening(screens, program.shellScreens, look, id))
@@ -239,6 +240,7 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
             program_user::SClickPacer pacer;
             while (!done.load() && std::chrono::steady_clock::now() < end) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(120));
+                const program_user::CLook looking(program.headless.turn);
                 const uint32_t id = program.shellScreens.windowId.load();
                 if (id == 0)
                     continue;

@@ -147,6 +147,7 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
         bool onNotice = false;
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            const program_user::CLook looking(headless.turn);
             const uint32_t id = shellScreens.windowId.load();
             if (id == 0)
                 continue;
@@ -327,6 +328,7 @@ TEST(ProgramTitle, PlaysTheTitleMusicOfTheDemoDataThroughTheAudioOutput) {
         std::chrono::steady_clock::time_point menuSeen{};
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            const program_user::CLook looking(headless.turn);
             const uint32_t id = shellScreens.windowId.load();
             if (id == 0)
                 continue;
@@ -426,6 +428,7 @@ TEST(ProgramTitle, OffersLoadOnceAGameIsSavedAndComesBackToTheMenuFromIt) {
         bool onNotice = false;
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            const program_user::CLook looking(headless.turn);
             const uint32_t id = shellScreens.windowId.load();
             if (id == 0)
                 continue;

@@ -133,8 +133,10 @@ TEST(TweetFlow, PrintScreenInTheCommandViewThenTheOverlaysTweetPostsTheNewestPic
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(600);
         program_user::SNewGameWalk newGame;
         int looks = 0;
+        program_user::SClickPacer postPacer;  // Decide again only once the first click had time to post
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            const program_user::CLook looking(program.headless.turn);
             uint32_t id = 0;
             const std::string look = "stage " + std::to_string(stage.load());
             if (program_user::StepOpening(screens, program.shellScreens, look, id))
@@ -167,7 +169,7 @@ TEST(TweetFlow, PrintScreenInTheCommandViewThenTheOverlaysTweetPostsTheNewestPic
                     stage.store(STATUS);
                 } else if (PaneCentre(screens, LAYOUT_TWITTER_BUTTON, "BTN_TWEET", &x, &y)) {
                     PushClick(id, x, y);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                    program_user::WaitOutsideLook(std::chrono::milliseconds(600));
                 }
                 break;
             case STATUS:
@@ -175,7 +177,7 @@ TEST(TweetFlow, PrintScreenInTheCommandViewThenTheOverlaysTweetPostsTheNewestPic
                     stage.store(LIST);
                 } else if (PaneCentre(screens, LAYOUT_TWITTER_POST, "BTN_PICT", &x, &y)) {
                     PushClick(id, x, y);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                    program_user::WaitOutsideLook(std::chrono::milliseconds(600));
                 }
                 break;
             case LIST:
@@ -188,10 +190,10 @@ TEST(TweetFlow, PrintScreenInTheCommandViewThenTheOverlaysTweetPostsTheNewestPic
                     postedName = PaneText(screens, LAYOUT_TWITTER_LIST, "CGNLIST_ROW_ITEM_TXT_000_000");
                     if (PaneCentre(screens, LAYOUT_TWITTER_LIST, "CGNLIST_ROW_PLATE_0000", &x, &y))
                         PushClick(id, x, y);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    program_user::WaitOutsideLook(std::chrono::milliseconds(300));
                 } else if (PaneCentre(screens, LAYOUT_TWITTER_LIST, "BTN_DECIDE", &x, &y)) {
                     PushClick(id, x, y);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                    program_user::WaitOutsideLook(std::chrono::milliseconds(600));
                 }
                 break;
             case POSTING:
@@ -207,10 +209,10 @@ TEST(TweetFlow, PrintScreenInTheCommandViewThenTheOverlaysTweetPostsTheNewestPic
                         event.window.windowID = id;
                         SDL_PushEvent(&event);
                     }
-                } else if (Shown(screens, LAYOUT_TWITTER_POST) &&
+                } else if (Shown(screens, LAYOUT_TWITTER_POST) && postPacer.Ready() &&
                            PaneCentre(screens, LAYOUT_TWITTER_POST, "BTN_DECIDE", &x, &y)) {
+                    // Looked at again soon: the notice closes by itself after the message wait.
                     PushClick(id, x, y);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(600));
                 }
                 break;
             case CLOSE:

@@ -52,16 +52,27 @@ TEST(EnvoyMonth, TheRulerSendsAnAllianceEnvoyWhoRidesAndReports) {
         };
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            const program_user::CLook looking(program.headless.turn);
             uint32_t id = 0;
             const std::string look = "envoy stage " + std::to_string(stage.load());
             if (program_user::StepOpening(screens, program.shellScreens, look, id))
                 continue;
             int32_t x = 0;
             int32_t y = 0;
+            // The ride as the report finds it: later in the month another ruler's envoy takes the mission's
+            // place.
+            const auto noteRide = [&] {
+                if (sent.load())
+                    return;
+                sent.store(game.mission.kind == ENVOY_ALLIANCE && game.mission.envoy != nullptr);
+                envoyActed.store(game.mission.envoy != nullptr && HasGeneralActed(game.mission.envoy));
+            };
             if (Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
                 // The report may come before this user has seen the envoy page close.
-                if (stage.load() == RIDE || stage.load() == ENVOY)
+                if (stage.load() == RIDE || stage.load() == ENVOY) {
                     reported.store(true);
+                    noteRide();
+                }
                 click(id, 8, 8);
                 continue;
             }
@@ -103,11 +114,12 @@ TEST(EnvoyMonth, TheRulerSendsAnAllianceEnvoyWhoRidesAndReports) {
                     // A notice that closed by itself between two looks was still told: the report names him.
                     // The menu can show again before the ride has set out: the user waits for the report (a
                     // minute at most) before going on.
-                    if (game.mission.envoy != nullptr && game.envoyReport.reporter == game.mission.envoy)
+                    if (game.mission.envoy != nullptr && game.envoyReport.reporter == game.mission.envoy) {
                         reported.store(true);
+                        noteRide();
+                    }
                     if ((reported.load() && ++settle > 3) || ++waited > 500) {
-                        sent.store(game.mission.kind == ENVOY_ALLIANCE && game.mission.envoy != nullptr);
-                        envoyActed.store(game.mission.envoy != nullptr && HasGeneralActed(game.mission.envoy));
+                        noteRide();
                         stage.store(TO_TITLE);
                     }
                 }

@@ -104,6 +104,7 @@ TEST(HelpRequestMonth, AnAllysRequestReachesTheHumanWhoseHelpRidesToTheBattle) {
         };
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            const program_user::CLook looking(program.headless.turn);
             uint32_t id = program.shellScreens.windowId.load();
             int32_t x = 0;
             int32_t y = 0;

@@ -76,6 +76,7 @@ TEST(LoadInTurn, AGameLoadedFromTheMiscMenuTakesOverFromTheRunningTurn) {
         int looks = 0;
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            const program_user::CLook looking(program.headless.turn);
             const uint32_t id = program.shellScreens.windowId.load();
             if (id == 0)
                 continue;

@@ -69,6 +69,7 @@ TEST(FullSizeProgram, TheProgramPlaysTwoMonthsOfTheFullSizeWorldAndSavesIt) {
             bool waitAnswered = false;
             while (!done.load() && std::chrono::steady_clock::now() < end) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(120));
+                const program_user::CLook looking(program.headless.turn);
                 uint32_t id = 0;
                 if (program_user::StepOpening(screens, program.shellScreens, "full size stage " + std::to_string(stage.load()), id))
                     continue;

@@ -66,6 +66,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
             const auto monthIndex = [&] { return game.calendar.year * 12 + game.calendar.month; };
             while (!done.load() && std::chrono::steady_clock::now() < end) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(120));
+                const program_user::CLook looking(program.headless.turn);
                 uint32_t id = 0;
                 if (program_user::StepOpening(screens, program.shellScreens, "year stage " + std::to_string(stage.load()), id))
                     continue;
