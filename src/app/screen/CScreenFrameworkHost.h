@@ -106,10 +106,11 @@ public:
     // The translations of panes, for the title menu's slide.
     bool GetPaneTranslation(int32_t slot, const char* pane, float* xyzw) override;
     void SetPaneTranslation(int32_t slot, const char* pane, const float* xyzw) override;
-    // The event message's picture and map effects (IMessageBoxServices), on the screen manager.
-    // Partial: the command view is not one of the program's screens yet, so there are no command panels to
-    // hide or show.
+    // The event message's picture, the command view's panels it gives way with and its map effects
+    // (IMessageBoxServices), on the screen manager.
     void ShowStillPicture(int32_t slot, const char* pane, int32_t index) override;
+    void HideMainCommandPanels(bool withMessageLine) override;
+    void ShowMainCommandPanels(bool withMessageLine) override;
     void PlaceEventFlags() override;
     void RunEventMapBlink(bool on) override;
     void StepEventMapBlink() override;
