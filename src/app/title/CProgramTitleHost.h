@@ -59,8 +59,8 @@ public:
     void SetTitleRunning(bool running) override;
     void SetGameRunning(bool running) override;
     void SetEditorRunning(bool running) override;
-    // Partial: the command view that fades itself in on this request is not in the program.
-    void SetFadeInRequest(bool) override {}
+    // The application keeps the request for the main-map view the title switches to.
+    void SetFadeInRequest(bool request) override;
     void ChangeOptionFlags(uint8_t clear, uint8_t set) override;
     // The tweet button's overlay of the running program's sharing services (none: nothing).
     void ShowTweetButton(bool show) override;
