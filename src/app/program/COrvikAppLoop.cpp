@@ -335,10 +335,12 @@ void COrvikApp::OnSettings() {
     }
     data.SetOptionFlags(newFlags);
     if (chosen.bgmOn) {
-        // Partial: with no music playing, the acting country's music comes with the campaign's services.
-        const int32_t current = sound.GetCurrentBgm();
-        if (current != -1)
-            sound.PlayBgm(current, true, false);
+        // With no music playing, the music of the country whose turn it is.
+        int32_t music = sound.GetCurrentBgm();
+        if (music == -1)
+            music = m_services.campaign->GetCurrentCountryBgm();
+        if (music != -1)
+            sound.PlayBgm(music, true, false);
     } else {
         sound.StopBgm(1000);
     }
