@@ -13,4 +13,7 @@ public:
     virtual int32_t GetStateRuler(int32_t state) = 0;
     // Whether the campaign counts the state as unowned.
     virtual bool IsStateUnowned(int32_t state) = 0;
+    // Where the current event raises its flags (main thread): the current ruler's ruler-colour palette index
+    // (-1 for none) and the map position of the event's country; false when there is no such country.
+    virtual bool GetEventFlagPlace(int32_t* /*palette*/, int32_t* /*x*/, int32_t* /*y*/) { return false; }
 };

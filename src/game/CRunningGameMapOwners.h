@@ -17,6 +17,7 @@ public:
     bool IsCampaignLoaded() override { return m_loaded && m_loaded(); }
     int32_t GetStateRuler(int32_t state) override;
     bool IsStateUnowned(int32_t state) override;
+    bool GetEventFlagPlace(int32_t* palette, int32_t* x, int32_t* y) override;
 
 private:
     CRunningGame& m_game;

@@ -24,6 +24,8 @@ public:
     // The music number of an entry of the running scenario's scene-BGM table (SceneBgmNumber); -1 when
     // there is none.
     virtual int32_t GetSceneBgm(int32_t entry) = 0;
+    // The music of the country whose turn it is while the rulers act; -1 when there is none.
+    virtual int32_t GetCurrentCountryBgm() { return -1; }
 };
 
 // The work block is taken from the game heap as the campaign would take it (so start-up and shutdown

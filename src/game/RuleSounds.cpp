@@ -15,3 +15,9 @@ void PlayBattleCountryBgm(CRunningGame& game) {
     if (game.battle.country != nullptr)
         game.Presenter().PlayBgm(game.battle.country->battleBgm, true);
 }
+
+int32_t CurrentCountryBgm(const CRunningGame& game) {
+    if (game.phase != TURN_PHASE_RULERS_ACT || game.turn.currentCountry == nullptr)
+        return -1;
+    return game.turn.currentCountry->bgm;
+}

@@ -17,3 +17,5 @@ void PlayFailureSe(CRunningGame& game);
 void PlayCountryBgm(CRunningGame& game, const SCountryData* country);
 // The battle country's battle music, looping.
 void PlayBattleCountryBgm(CRunningGame& game);
+// The music of the country in hand while the rulers act; -1 in the other phases or without a country.
+int32_t CurrentCountryBgm(const CRunningGame& game);

@@ -13,6 +13,7 @@
 #include "data/CGameDataServices.h"
 #include "data/CImageCache.h"
 #include "data/CProgramContentScan.h"
+#include "data/CRegisteredGeneralStore.h"
 #include "data/CSaveDataManager.h"
 #include "data/FacePictures.h"
 #include "data/GameTables.h"
@@ -115,6 +116,8 @@ int main() {
     platform::dialog::PortalFileDialog fileDialog;
     editor.SetFileDialog(&fileDialog);
     services.editor = &editor;
+    // On the way into the editor the title marks which user face files are there.
+    shellScreens.SetUserFaceScan([] { GetRegisteredGeneralStore().ScanUserFaceFiles(); });
     // A content bundle that brings the layout archive (content 0) brings the content texture pack (ids
     // 494-745) with it: the screen manager loads it on the main thread once the scan has registered it.
     GetContentRegistry().SetLayoutReloadHandler([&screens] { screens.LoadContentTexturePack(); });

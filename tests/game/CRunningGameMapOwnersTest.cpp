@@ -37,4 +37,43 @@ TEST(CRunningGameMapOwnersTest, StatesAreOwnedByTheirCountrysInfluenceWhileThePr
     EXPECT_FALSE(owners.IsStateUnowned(1));
 }
 
+// The flags of an event go up over the turn's current country in the current ruler's colour.
+TEST(CRunningGameMapOwnersTest, EventFlagsGoOverTheCurrentCountryInTheCurrentRulersColour) {
+    CRunningGame game;
+    CRunningGameMapOwners owners(game, [] { return true; });
+    SCountryData* country = game.Country(7);
+    country->mapX = 412;
+    country->mapY = 233;
+    SGeneralData* ruler = game.General(3);
+    game.influenceColours[12] = 33;
+    game.influenceColours[5] = 255;
+    const struct {
+        SCountryData* country;
+        SGeneralData* ruler;
+        uint8_t influence;
+        bool placed;
+        int32_t palette;
+    } cases[] = {
+        {nullptr, ruler, 12, false, 0},  // no current country: no flags
+        {country, ruler, 12, true, 33},
+        {country, ruler, 5, true, -1},   // an influence without a colour
+        {country, ruler, 200, true, -1}, // damaged: past the influence table
+        {country, nullptr, 12, true, -1},
+    };
+    for (const auto& c : cases) {
+        game.turn.currentCountry = c.country;
+        game.turn.currentRuler = c.ruler;
+        ruler->influence = c.influence;
+        int32_t palette = 0;
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_EQ(owners.GetEventFlagPlace(&palette, &x, &y), c.placed) << int(c.influence);
+        if (!c.placed)
+            continue;
+        EXPECT_EQ(palette, c.palette) << int(c.influence);
+        EXPECT_EQ(x, 412);
+        EXPECT_EQ(y, 233);
+    }
+}
+
 }  // namespace

@@ -77,8 +77,12 @@ bool CMainMapHost::IsStateUnowned(int32_t state) {
     return GetStateRuler(state) < 0;
 }
 
-// Partial: the current event and its country come with the event screens.
-bool CMainMapHost::GetEventFlagPlace(int32_t*, int32_t*, int32_t*) { return false; }
+// The running campaign says where its current event happens; with no campaign there is no event, and the
+// flags stay where they are.
+bool CMainMapHost::GetEventFlagPlace(int32_t* palette, int32_t* x, int32_t* y) {
+    IMapStateOwners* owners = m_owners.load();
+    return owners != nullptr && owners->IsCampaignLoaded() && owners->GetEventFlagPlace(palette, x, y);
+}
 
 // The cloud drifts as one of the framework's pane animations; refused (and dropped) while its pane is still
 // animated.

@@ -100,6 +100,11 @@ bool CMainFrame::SwitchView(int32_t type) {
     view->OnAfterEnterView();
     screen.EndUpdate();
     m_currentType = type;
+    // The title leaves the screen black behind it; the main-map view it asked for fades in once it is built.
+    if ((type == VIEW_COMMAND || type == VIEW_WANDER) && m_app.IsFadeInRequested()) {
+        m_app.SetFadeInRequest(false);
+        view->FadeIn(kMainMapFadeStepMs, kMainMapFadeSteps);
+    }
     return true;
 }
 

@@ -27,6 +27,9 @@ public:
     static constexpr int32_t kMessageSlot = 6;
     static constexpr uint32_t kConfirmCloseLine = 1984;
     static constexpr uint32_t kConfirmCloseUnsavedLine = 1979;
+    // The main-map views fade in and out in 10 steps of 50 ms.
+    static constexpr uint32_t kMainMapFadeStepMs = 50;
+    static constexpr uint32_t kMainMapFadeSteps = 10;
 
     CMainFrame(COrvikApp& app, CMainWindow* window, COrvikDoc* document);
     // Deletes the views it still holds (the render thread has stopped by then).
@@ -45,6 +48,10 @@ public:
 
     CBaseView* GetCurrentView() const { return m_currentView.load(std::memory_order_acquire); }
     int32_t GetCurrentType() const { return m_currentType; }
+    // The current view when it is a main-map view (the command view or the wanderer's), else null.
+    CBaseView* GetMainMapView() const {
+        return m_currentType == VIEW_COMMAND || m_currentType == VIEW_WANDER ? GetCurrentView() : nullptr;
+    }
     COrvikDoc* GetDocument() const { return m_document; }
     CMainWindow* GetWindow() const { return m_window; }
     bool IsClosing() const { return m_closing; }

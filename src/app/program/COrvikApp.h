@@ -135,6 +135,10 @@ public:
     int32_t GetTurnSubPhase() const { return m_turnSubPhase; }
     void SetTurnSubPhase(int32_t phase) { m_turnSubPhase = phase; }
     bool IsGameModified() const { return m_gameModified; }
+    // Set by the title before it switches to the command view out of black: the main-map view that comes
+    // next fades itself in and clears it.
+    void SetFadeInRequest(bool request) { m_fadeInRequest = request; }
+    bool IsFadeInRequested() const { return m_fadeInRequest; }
     void SetGameModified(bool modified) { m_gameModified = modified; }
     bool IsFastMode() const { return m_fastMode; }
     void ToggleFastMode();
@@ -239,6 +243,7 @@ private:
     bool m_editorRunning = false;
     bool m_titleRunning = false;
     bool m_gameModified = false;
+    bool m_fadeInRequest = false;
     bool m_fastMode = false;
     bool m_memoryReserved = false;
     bool m_tornDown = false;

@@ -242,7 +242,8 @@ void COrvikApp::ReturnToTitle(bool withoutConfirm) {
     m_gameRunning = false;
     if (m_fastMode)
         ToggleFastMode();
-    // Partial: the main-map view's fade-out comes with the views' fades.
+    if (CBaseView* view = m_frame != nullptr ? m_frame->GetMainMapView() : nullptr)
+        view->FadeOut(CMainFrame::kMainMapFadeStepMs, CMainFrame::kMainMapFadeSteps);
 }
 
 void COrvikApp::RunLoadGameDialog() {
@@ -275,9 +276,12 @@ void COrvikApp::RunLoadGameDialog() {
         OnCommand(m_services.campaign->IsPlayerWandering() ? ID_CMD_VIEW_WANDER : ID_CMD_VIEW_COMMAND, 0);
         m_turnPhase = 0;
         m_turnSubPhase = 0;
-        if (m_frame != nullptr &&
-            (m_frame->GetCurrentType() == VIEW_COMMAND || m_frame->GetCurrentType() == VIEW_WANDER))
-            m_services.commands->RefreshMapStateColours();  // Partial: without the fade out and in around it.
+        // The loaded game's owners are painted in the dark between a fade out and in.
+        if (CBaseView* view = m_frame != nullptr ? m_frame->GetMainMapView() : nullptr) {
+            view->FadeOut(CMainFrame::kMainMapFadeStepMs, CMainFrame::kMainMapFadeSteps);
+            m_services.commands->RefreshMapStateColours();
+            view->FadeIn(CMainFrame::kMainMapFadeStepMs, CMainFrame::kMainMapFadeSteps);
+        }
         if (m_window != nullptr)
             m_window->SetBusyCursor(false);
     }
@@ -331,10 +335,12 @@ void COrvikApp::OnSettings() {
     }
     data.SetOptionFlags(newFlags);
     if (chosen.bgmOn) {
-        // Partial: with no music playing, the acting country's music comes with the campaign's services.
-        const int32_t current = sound.GetCurrentBgm();
-        if (current != -1)
-            sound.PlayBgm(current, true, false);
+        // With no music playing, the music of the country whose turn it is.
+        int32_t music = sound.GetCurrentBgm();
+        if (music == -1)
+            music = m_services.campaign->GetCurrentCountryBgm();
+        if (music != -1)
+            sound.PlayBgm(music, true, false);
     } else {
         sound.StopBgm(1000);
     }

@@ -24,6 +24,8 @@ public:
     void SetLoadGameDialog(ICommandScreens* screens) { m_titleHost.SetLoadDialog(screens); }
     // What begins the campaign when the title's new game is set up (none: the game cannot begin).
     void SetCampaignStart(std::function<bool()> begin) { m_titleHost.SetCampaignStart(std::move(begin)); }
+    // What scans the user face files when the title opens the editor (none: nothing is scanned).
+    void SetUserFaceScan(std::function<void()> scan) { m_titleHost.SetUserFaceScan(std::move(scan)); }
 
 private:
     IContentScan& m_scan;

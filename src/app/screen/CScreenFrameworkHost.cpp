@@ -308,6 +308,12 @@ void CScreenFrameworkHost::ShowStillPicture(int32_t slot, const char* pane, int3
     m_screens.SetPaneStillImage(slot, pane, index);
 }
 
+void CScreenFrameworkHost::HideMainCommandPanels(bool withMessageLine) {
+    m_screens.HideMainCommandPanels(withMessageLine);
+}
+void CScreenFrameworkHost::ShowMainCommandPanels(bool withMessageLine) {
+    m_screens.ShowMainCommandPanels(withMessageLine);
+}
 void CScreenFrameworkHost::PlaceEventFlags() { m_screens.PlaceEventFlags(); }
 void CScreenFrameworkHost::RunEventMapBlink(bool on) { m_screens.RunEventMapBlink(on); }
 void CScreenFrameworkHost::StepEventMapBlink() { m_screens.StepEventMapBlink(); }

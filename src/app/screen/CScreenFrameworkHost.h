@@ -106,10 +106,11 @@ public:
     // The translations of panes, for the title menu's slide.
     bool GetPaneTranslation(int32_t slot, const char* pane, float* xyzw) override;
     void SetPaneTranslation(int32_t slot, const char* pane, const float* xyzw) override;
-    // The event message's picture and map effects (IMessageBoxServices), on the screen manager.
-    // Partial: the command view is not one of the program's screens yet, so there are no command panels to
-    // hide or show.
+    // The event message's picture, the command view's panels it gives way with and its map effects
+    // (IMessageBoxServices), on the screen manager.
     void ShowStillPicture(int32_t slot, const char* pane, int32_t index) override;
+    void HideMainCommandPanels(bool withMessageLine) override;
+    void ShowMainCommandPanels(bool withMessageLine) override;
     void PlaceEventFlags() override;
     void RunEventMapBlink(bool on) override;
     void StepEventMapBlink() override;
@@ -133,11 +134,13 @@ private:
     SGameQueries m_queries;
     std::function<int32_t(int32_t)> m_influencePalette;
     std::function<int32_t(int32_t)> m_generalFaces;
-    // Partial: the screen manager keeps no texts, texture ids or pane alphas it can give back yet, so the
-    // host remembers what went through it.
+    // What went through the host, as it was given: a pane keeps its text converted (mark-up turned into
+    // colours, UTF-16) and its picture as a texture binding, not the resource id, so they are remembered
+    // here for the dialogs to read back.
     std::map<std::pair<int32_t, std::string>, std::string> m_texts;
     std::map<std::pair<int32_t, std::string>, uint32_t> m_textures;
-    // Alphas are also set from the render thread (the pane animations), so they are kept under a lock.
+    // The alpha last set through the host, which a set "only if changed" compares with. Alphas are also set
+    // from the render thread (the pane animations), so they are kept under a lock.
     mutable std::mutex m_alphaLock;
     std::map<std::pair<int32_t, std::string>, uint8_t> m_alphas;
 };

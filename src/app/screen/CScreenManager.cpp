@@ -297,6 +297,26 @@ void CScreenManager::HideAllLayouts() {
     }
 }
 
+void CScreenManager::HideMainCommandPanels(bool withMessageLine) {
+    BeginUpdate();
+    ShowLayout(LAYOUT_MAININFO_CITY_01, false, false);
+    ShowLayout(LAYOUT_MAINCOMMAND_NEW, false, false);
+    if (withMessageLine)
+        ShowLayout(LAYOUT_MAININFO_MSG_LINE_01, false, false);
+    ShowLayout(LAYOUT_MAININFO_CITY_02, true, false);
+    EndUpdate();
+}
+
+void CScreenManager::ShowMainCommandPanels(bool withMessageLine) {
+    BeginUpdate();
+    ShowLayout(LAYOUT_MAININFO_CITY_02, false, false);
+    ShowLayout(LAYOUT_MAININFO_CITY_01, true, false);
+    ShowLayout(LAYOUT_MAINCOMMAND_NEW, true, false);
+    if (withMessageLine)
+        ShowLayout(LAYOUT_MAININFO_MSG_LINE_01, true, false);
+    EndUpdate();
+}
+
 void CScreenManager::InvalidateSlot(int32_t slot) {
     if (!EnsureLoaded(slot))
         return;

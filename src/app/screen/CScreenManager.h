@@ -159,6 +159,10 @@ public:
     bool IsLayoutVisible(int32_t slot) override;
     void SetLayoutAlpha(int32_t slot, uint8_t alpha) override;
     void HideAllLayouts() override;
+    // The command view's panels around a dialog: hiding puts the compact country panel in place of the
+    // full one and the command menu (and, when asked, the message line); showing is the reverse.
+    void HideMainCommandPanels(bool withMessageLine);
+    void ShowMainCommandPanels(bool withMessageLine);
     void ShowMaskLayout(int32_t slot, bool show) override;
     void MoveLayout(int32_t slot, int32_t x, int32_t y) override { SetLayoutPosition(slot, x, y); }
     void ShowPaneByName(int32_t slot, const char* pane, bool show) override;

@@ -81,6 +81,11 @@ void CProgramTitleHost::SetEditorRunning(bool running) {
         GetApp()->SetEditorRunning(running);
 }
 
+void CProgramTitleHost::SetFadeInRequest(bool request) {
+    if (GetApp() != nullptr)
+        GetApp()->SetFadeInRequest(request);
+}
+
 void CProgramTitleHost::ClearFastMode() { ::ClearFastMode(); }
 
 void CProgramTitleHost::OpenTitleDialogs(bool open) {

@@ -40,7 +40,8 @@ public:
     void InvalidateSlot(int32_t) override {}
     void SetStateRulerColour(int32_t state, int32_t ruler) override;
     void ColourMapFromScenario() override;
-    // Partial: the command views that recolour the map on their next refresh are not in the program.
+    // The command and wanderer views recolour every state each time they are entered and keep no countries
+    // from one entry to the next, so there is nothing to ask of them.
     void RequestMapRefresh() override {}
     void ReleaseFaceTextures() override;
 
@@ -59,8 +60,8 @@ public:
     void SetTitleRunning(bool running) override;
     void SetGameRunning(bool running) override;
     void SetEditorRunning(bool running) override;
-    // Partial: the command view that fades itself in on this request is not in the program.
-    void SetFadeInRequest(bool) override {}
+    // The application keeps the request for the main-map view the title switches to.
+    void SetFadeInRequest(bool request) override;
     void ChangeOptionFlags(uint8_t clear, uint8_t set) override;
     // The tweet button's overlay of the running program's sharing services (none: nothing).
     void ShowTweetButton(bool show) override;
@@ -92,8 +93,13 @@ public:
     // so the view keeps no list of its own.
     void LoadScenarioList() override {}
     void FreeScenarioList() override {}
-    // Partial: the user face files are scanned by the editor's face screens, which are not in the program.
-    void ScanUserFaceFiles() override {}
+    // The registered-general store's scan of the user face files, run on the way into the editor so that
+    // its screens know which user faces exist (none handed in: nothing is scanned).
+    void SetUserFaceScan(std::function<void()> scan) { m_scanUserFaces = std::move(scan); }
+    void ScanUserFaceFiles() override {
+        if (m_scanUserFaces)
+            m_scanUserFaces();
+    }
     void ClearLoadedGameName() override;
     void ClearFastMode() override;
     // Writes the option data (level and watch-battles flag among it) through the data services' file job.
@@ -126,4 +132,5 @@ private:
     uint8_t m_owners[41]{};
     bool m_ownersKnown = false;
     std::function<bool()> m_beginCampaign;
+    std::function<void()> m_scanUserFaces;
 };

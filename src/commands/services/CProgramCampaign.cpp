@@ -13,6 +13,7 @@
 #include "commands/requests/HelpRequestPrompts.h"
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"
+#include "game/RuleSounds.h"
 #include "game/SceneBgm.h"
 #include "game/TurnMachine.h"
 
@@ -133,5 +134,6 @@ void CProgramCampaign::InstallShowRules(CScreenManager& screens) {
 }
 
 int32_t CProgramCampaign::GetSceneBgm(int32_t entry) { return SceneBgmNumber(m_game.header, entry); }
+int32_t CProgramCampaign::GetCurrentCountryBgm() { return CurrentCountryBgm(m_game); }
 
 }  // namespace commands

@@ -82,6 +82,7 @@ public:
     bool IsPlayerWandering() override;
     bool IsAllComputerGame() override;
     int32_t GetSceneBgm(int32_t entry) override;
+    int32_t GetCurrentCountryBgm() override;
 
     // The screen manager's rules for the command menu and the city panel: the menu shows while the command
     // phase takes commands, the city panel takes its second form while nobody plays.

@@ -220,4 +220,15 @@ TEST_F(ProgramTitleHostTest, TheNotAvailableNoticesShowTheProgramsOwnTexts) {
     EXPECT_FALSE(shown.empty());
 }
 
+// The title's way into the editor scans the user face files with the store's scan the program hands in;
+// without one nothing happens.
+TEST_F(ProgramTitleHostTest, TheWayIntoTheEditorRunsTheUserFaceScanItWasGiven) {
+    title.ScanUserFaceFiles();
+    int scans = 0;
+    title.SetUserFaceScan([&scans] { ++scans; });
+    title.ScanUserFaceFiles();
+    title.ScanUserFaceFiles();
+    EXPECT_EQ(scans, 2);
+}
+
 }  // namespace
