@@ -7,6 +7,7 @@
 #include "data/CGameDataServices.h"
 #include "data/CSaveDataManager.h"
 #include "game/CRunningGame.h"
+#include "game/RuleSounds.h"
 #include "game/StatusPanels.h"
 #include "game/TurnMachine.h"
 #include "platform/base/Clock.h"
@@ -121,9 +122,12 @@ void CProgramLiveVolumes::ApplyMusic(bool on, int32_t volume10) {
         m_sound.StopBgm(1000);
         return;
     }
-    // Partial: with no music playing, the acting country's music comes with the campaign's services.
-    if (const int32_t current = m_sound.GetCurrentBgm(); current != -1)
-        m_sound.PlayBgm(current, true, false);
+    // With no music playing, the music of the country whose turn it is.
+    int32_t music = m_sound.GetCurrentBgm();
+    if (music == -1)
+        music = CurrentCountryBgm(m_game);
+    if (music != -1)
+        m_sound.PlayBgm(music, true, false);
 }
 
 void CProgramLiveVolumes::ApplyEffects(bool on, int32_t volume10) {

@@ -50,7 +50,8 @@ private:
 // The settings dialog's live volumes over the option flags and the game's sound.
 class CProgramLiveVolumes : public ILiveVolumes {
 public:
-    CProgramLiveVolumes(IGameDataServices& data, sonel::IGameSoundService& sound) : m_data(data), m_sound(sound) {}
+    CProgramLiveVolumes(IGameDataServices& data, sonel::IGameSoundService& sound, const CRunningGame& game)
+        : m_data(data), m_sound(sound), m_game(game) {}
 
     void ApplyMusic(bool on, int32_t volume10) override;
     void ApplyEffects(bool on, int32_t volume10) override;
@@ -58,6 +59,7 @@ public:
 private:
     IGameDataServices& m_data;
     sonel::IGameSoundService& m_sound;
+    const CRunningGame& m_game;  // whose turn it is, for the music when none plays
 };
 
 }  // namespace commands

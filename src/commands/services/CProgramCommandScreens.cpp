@@ -43,7 +43,7 @@ int CProgramCommandScreens::RunSettingsDialog(SSettingsValues& values) {
     for (uint32_t country = 0; country < COUNTRY_COUNT; ++country)
         if (const SCountryData* record = m_game.Country(country); record != nullptr && record->attacker != 255)
             underAttack = true;
-    CProgramLiveVolumes live(*m_data, *m_sound);
+    CProgramLiveVolumes live(*m_data, *m_sound, m_game);
     CSettingEnvironmentDialog dialog(values, underAttack, live);
     return dialog.DoModal();
 }
