@@ -117,6 +117,8 @@ CBattleScreens::CBattleScreens(CScreenManager& screens, SHooks hooks) : m_screen
         m_hooks.ask = [](const char* text, int32_t placement) { return commands::AskYesNo(text, placement); };
     if (!m_hooks.runKeypad)
         m_hooks.runKeypad = ProgramKeypad;
+    if (!m_hooks.postCommand)
+        m_hooks.postCommand = [](uint32_t command) { PostCommand(command, 0); };
 }
 
 CBattleScreens::~CBattleScreens() {
@@ -374,22 +376,8 @@ void CBattleScreens::RunCommand(SGeneralData* unit, int32_t command) {
     CHexBattle& b = *m_battle;
     m_inCommand = true;
     switch (command) {
-    case BATTLE_MENU_RESTART:
-        if (m_hooks.ask(GetMessageText(kMsgRestart), kPlacementSafe)) {
-            m_inCommand = false;
-            b.game.Presenter().StopBgm(1000);
-            b.game.Presenter().StopSe(-1, 100);
-            b.game.Flow().ReturnToTitle();
-            return;
-        }
-        break;
-    case BATTLE_MENU_EXIT:
-        if (m_hooks.ask(GetMessageText(kMsgExit), kPlacementSafe)) {
-            m_inCommand = false;
-            PostCommand(ID_CMD_QUIT_GAME, 0);
-            return;
-        }
-        break;
+    case BATTLE_MENU_RESTART: AskReturnToTitle(); break;
+    case BATTLE_MENU_EXIT: AskQuitGame(); break;
     case CMD_BATTLE_INFO: {
         CBattleGeneralInfoDialog list(b, m_screens, unit);
         list.DoModal();
@@ -401,6 +389,23 @@ void CBattleScreens::RunCommand(SGeneralData* unit, int32_t command) {
     default: RunBattleCommand(b, unit, static_cast<uint16_t>(command)); break;
     }
     m_inCommand = false;
+}
+
+void CBattleScreens::AskReturnToTitle() {
+    if (m_battle == nullptr || !m_hooks.ask(GetMessageText(kMsgRestart), kPlacementSafe))
+        return;
+    // The flow unwinds past the command that asked.
+    m_inCommand = false;
+    CRunningGame& game = m_battle->game;
+    game.Presenter().StopBgm(1000);
+    game.Presenter().StopSe(-1, 100);
+    game.Flow().ReturnToTitle();
+}
+
+void CBattleScreens::AskQuitGame() {
+    if (m_battle == nullptr || !m_hooks.ask(GetMessageText(kMsgExit), kPlacementSafe))
+        return;
+    m_hooks.postCommand(ID_CMD_QUIT_GAME);
 }
 
 bool CBattleScreens::WaitForHex(int32_t* column, int32_t* row) {

@@ -3,6 +3,7 @@
 #include "battle/IBattlePlayer.h"
 #include "battle/IHexBattleViews.h"
 #include "commands/battle/BattleMenus.h"
+#include "commands/battle/IBattleLeaveQuestions.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,15 +22,17 @@ int32_t BribeKeypadMaximum(uint16_t coalitionGold);
 // The hex battle on the screens: the battle view the main frame switches to, and the human's decisions
 // taken on it (the command menus, hex and direction picks by clicks, the questions, the withdrawal menu).
 // The map and the side panels are drawn from the battle itself whenever it changed.
-class CBattleScreens final : public IBattlePlayer, public IHexBattleViews {
+class CBattleScreens final : public IBattlePlayer, public IHexBattleViews, public IBattleLeaveQuestions {
 public:
-    // What a test replaces: the view's switch-in, the yes/no questions and the keypad.
+    // What a test replaces: the view's switch-in, the yes/no questions, the keypad and the main loop's
+    // command queue.
     struct SHooks {
         std::function<void()> switchToBattleView;
         BattleQuestion ask;
         std::function<int32_t(const std::string& caption, int32_t minimum, int32_t maximum, int32_t initial,
                               int32_t place, int32_t& value)>
             runKeypad;
+        std::function<void(uint32_t command)> postCommand;
     };
 
     explicit CBattleScreens(CScreenManager& screens, SHooks hooks = {});
@@ -39,6 +42,12 @@ public:
 
     // IHexBattleViews
     CBaseView* CreateHexWarView() override;
+
+    // IBattleLeaveQuestions, asked by the battle's menu and by the overlay's alike. Back to the title stops the
+    // music and the sound effects and ends the game through the rules' flow (it does not return on yes); the
+    // quit posts the program's quit. Without a battle shown neither asks.
+    void AskReturnToTitle() override;
+    void AskQuitGame() override;
 
     // IBattlePlayer
     void OnBattleBegin(CHexBattle& battle) override;

@@ -108,8 +108,11 @@ protected:
     std::vector<int32_t> keypadMaximums;
     // The keypad's answer: the maximum, or a cancel while cancelKeypad is set (once).
     bool cancelKeypad = false;
-    // The questions asked, answered yes.
+    // The questions asked, answered with `answer`.
     std::vector<std::string> questions;
+    bool answer = true;
+    // The commands posted to the main loop.
+    std::vector<uint32_t> posted;
     size_t done = 0;
     commands::CBattleScreens screens{
         ui.Screens(),
@@ -117,7 +120,7 @@ protected:
          .ask =
              [this](const char* text, int32_t) {
                  questions.push_back(text);
-                 return true;
+                 return answer;
              },
          .runKeypad =
              [this](const std::string&, int32_t, int32_t maximum, int32_t, int32_t, int32_t& value) {
@@ -128,7 +131,8 @@ protected:
                      return static_cast<int32_t>(orvik_plume::IDCANCEL);
                  }
                  return static_cast<int32_t>(orvik_plume::IDOK);
-             }}};
+             },
+         .postCommand = [this](uint32_t command) { posted.push_back(command); }}};
     commands::CHexWarView view{screens};
     CBattleViewPump pump{ui, view};
 };

@@ -331,7 +331,8 @@ protected:
                                     questions.emplace_back(text);
                                     return order == EOrder::Retreat;
                                 },
-                            .runKeypad = {}}};
+                            .runKeypad = {},
+                            .postCommand = {}}};
     commands::CHexWarView view{screens};
     CWarViewPump pump{ui, view};
     CBattleStage stage{nullptr, &screens};
