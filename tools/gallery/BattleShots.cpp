@@ -1,5 +1,6 @@
 #include "BattleShots.h"
 #include "CGalleryWorld.h"
+#include "GalleryBattleFields.h"
 
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
@@ -41,6 +42,7 @@ struct SBattleStage {
         setup.supplies.rice[1] = 2600;
         setup.supplies.wind = 2;
         battle.day = 3;
+        UseDefaultBattleFields(s, game);
         battle.map.Load(game.BattleField(kBattleState));
         battle.castleHex = battle.map.FindCastleHex();
         const uint8_t places[2][2][2] = {{{5, 4}, {5, 6}}, {{3, 4}, {3, 6}}};
