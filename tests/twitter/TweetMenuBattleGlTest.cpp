@@ -136,7 +136,8 @@ TEST_F(TweetMenuBattleGl, TheOverlaysEntriesAskOnTheBattlesOwnDialog) {
         {.switchToBattleView = [] {},
          .ask = {},
          .runKeypad = {},
-         .postCommand = [&](uint32_t command) { programPosted.push_back(command); }}};
+         .postCommand = [&](uint32_t command) { programPosted.push_back(command); },
+         .holdMouse = {}}};
     program.OnBattleBegin(field.b);
     CBattleLeaveQuestions battle([&program]() -> IBattleLeaveQuestions* { return &program; });
     struct Case {

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,6 +115,9 @@ protected:
     bool answer = true;
     // The commands posted to the main loop.
     std::vector<uint32_t> posted;
+    // The rectangles the pointer was held in, and how many holds are still on.
+    std::vector<std::array<int32_t, 4>> heldAreas;
+    int mouseHolds = 0;
     size_t done = 0;
     commands::CBattleScreens screens{
         ui.Screens(),
@@ -132,7 +137,13 @@ protected:
                  }
                  return static_cast<int32_t>(orvik_plume::IDOK);
              },
-         .postCommand = [this](uint32_t command) { posted.push_back(command); }}};
+         .postCommand = [this](uint32_t command) { posted.push_back(command); },
+         .holdMouse =
+             [this](int32_t x, int32_t y, int32_t width, int32_t height) {
+                 heldAreas.push_back({x, y, width, height});
+                 ++mouseHolds;
+                 return std::shared_ptr<void>(this, [this](void*) { --mouseHolds; });
+             }}};
     commands::CHexWarView view{screens};
     CBattleViewPump pump{ui, view};
 };

@@ -332,7 +332,8 @@ protected:
                                     return order == EOrder::Retreat;
                                 },
                             .runKeypad = {},
-                            .postCommand = {}}};
+                            .postCommand = {},
+                            .holdMouse = {}}};
     commands::CHexWarView view{screens};
     CWarViewPump pump{ui, view};
     CBattleStage stage{nullptr, &screens};
