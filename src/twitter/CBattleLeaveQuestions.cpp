@@ -1,29 +1,30 @@
 #include "twitter/CBattleLeaveQuestions.h"
 
-#include "app/program/MainLoop.h"
-#include "app/util/AppTypes.h"
-#include "commands/kit/CommandQuestions.h"
-#include "orvik_plume/IFrameworkHost.h"
-
-#include <string>
+#include "app/program/CMainFrame.h"
+#include "app/program/COrvikApp.h"
+#include "commands/battle/CHexWarView.h"
 
 #include <utility>
 
-CBattleLeaveQuestions::CBattleLeaveQuestions(Ask ask, Post post) : m_ask(std::move(ask)), m_post(std::move(post)) {
-    if (!m_ask)
-        m_ask = [](const char* text, int32_t placement) { return commands::AskYesNo(text, placement); };
-    if (!m_post)
-        m_post = [](uint32_t command) { PostCommand(command, 0); };
+IBattleLeaveQuestions* CBattleLeaveQuestions::CurrentBattleView() {
+    COrvikApp* app = GetApp();
+    CMainFrame* frame = app != nullptr ? app->GetFrame() : nullptr;
+    auto* view = frame != nullptr ? dynamic_cast<commands::CHexWarView*>(frame->GetCurrentView()) : nullptr;
+    return view != nullptr ? &view->LeaveQuestions() : nullptr;
 }
 
-void CBattleLeaveQuestions::AskThenPost(uint32_t line, uint32_t command) {
-    const std::string text = orvik_plume::GetFrameworkHost().GetMessageText(static_cast<int32_t>(line));
-    if (m_ask(text.c_str(), kPlacement))
-        m_post(command);
+CBattleLeaveQuestions::CBattleLeaveQuestions(Finder current) : m_current(std::move(current)) {
+    if (!m_current)
+        m_current = CurrentBattleView;
 }
 
-// The menu runs inside a frame of the battle's own waits: the posted command is taken by the next frame,
-// which unwinds the battle to the main loop.
-void CBattleLeaveQuestions::AskReturnToTitle() { AskThenPost(kMsgReturnToTitle, ID_CMD_RETURN_TO_TITLE); }
+// The menu runs inside a frame of the battle's own waits; the battle's answer unwinds from there.
+void CBattleLeaveQuestions::AskReturnToTitle() {
+    if (IBattleLeaveQuestions* battle = m_current())
+        battle->AskReturnToTitle();
+}
 
-void CBattleLeaveQuestions::AskQuitGame() { AskThenPost(kMsgQuitGame, ID_CMD_QUIT_GAME); }
+void CBattleLeaveQuestions::AskQuitGame() {
+    if (IBattleLeaveQuestions* battle = m_current())
+        battle->AskQuitGame();
+}

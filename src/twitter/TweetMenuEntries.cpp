@@ -4,7 +4,6 @@
 #include "app/program/COrvikApp.h"
 #include "app/program/MainLoop.h"
 #include "app/screen/LayoutSlots.h"
-#include "commands/battle/CHexWarView.h"
 #include "commands/view/COrvikView.h"
 #include "commands/view/CommandIds.h"
 #include "commands/wander/CWanderView.h"
@@ -17,12 +16,6 @@ commands::COrvikView* CurrentCommandViewForMenu() {
     COrvikApp* app = GetApp();
     CMainFrame* frame = app != nullptr ? app->GetFrame() : nullptr;
     return frame != nullptr ? dynamic_cast<commands::COrvikView*>(frame->GetCurrentView()) : nullptr;
-}
-
-bool IsHexBattleViewCurrent() {
-    COrvikApp* app = GetApp();
-    CMainFrame* frame = app != nullptr ? app->GetFrame() : nullptr;
-    return frame != nullptr && dynamic_cast<commands::CHexWarView*>(frame->GetCurrentView()) != nullptr;
 }
 
 // No message or event box may stay on screen under the ruler choice of the hand-over.
@@ -74,14 +67,8 @@ void PerformTweetMenuAction(ETweetMenuAction action, IBattleLeaveQuestions& batt
         if (wander != nullptr)
             wander->OnAppExit();
         return;
-    case ETweetMenuAction::kBattleReturnToTitle:
-        if (IsHexBattleViewCurrent())
-            battle.AskReturnToTitle();
-        return;
-    case ETweetMenuAction::kBattleQuit:
-        if (IsHexBattleViewCurrent())
-            battle.AskQuitGame();
-        return;
+    case ETweetMenuAction::kBattleReturnToTitle: battle.AskReturnToTitle(); return;
+    case ETweetMenuAction::kBattleQuit: battle.AskQuitGame(); return;
     case ETweetMenuAction::kNone: return;
     }
 }

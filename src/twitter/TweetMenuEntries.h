@@ -1,5 +1,5 @@
 #pragma once
-#include "twitter/IBattleLeaveQuestions.h"
+#include "commands/battle/IBattleLeaveQuestions.h"
 #include "twitter/TweetOverlayRules.h"
 
 // The overlay's small menu: the editor's pop-up choice menu of kind 3 (kind 4 on the hex battle), run
@@ -8,5 +8,5 @@ ETweetMenuAction RunTweetMenu(int viewKind, bool fastMode);
 
 // Performs an entry's action on the main frame's current view: nothing unless that view is of the class
 // the action needs (a view that changed meanwhile, or no running program, makes the entry do nothing). The
-// hex battle's entries ask the battle's leave questions.
+// hex battle's entries go to the battle's leave questions given, which answer for the battle view on screen.
 void PerformTweetMenuAction(ETweetMenuAction action, IBattleLeaveQuestions& battle);

@@ -1,7 +1,7 @@
 // The overlay's small menu as a user meets it: four entries (the first offering fast mode) on the command
 // and wandering views, two on the hex battle; a click performs the entry meant for that view, a right click
-// nothing. With no program running, no entry touches anything. The hex battle's two entries ask the
-// battle's own question and leave only on yes.
+// nothing. With no program running, no entry touches anything (the hex battle's entries are tested over a
+// battle view beside this).
 #include "app/program/MainLoop.h"
 #include "app/util/AppTypes.h"
 #include "editor/EditorScreenFixture.h"
@@ -98,71 +98,17 @@ TEST_F(TweetMenuGl, ARightClickLeavesTheMenuWithoutAnEntry) {
     EXPECT_TRUE(performed.empty());
 }
 
-// Records which leave question was asked.
-struct RecordingBattleQuestions : IBattleLeaveQuestions {
-    void AskReturnToTitle() override { asked.push_back("title"); }
-    void AskQuitGame() override { asked.push_back("quit"); }
-    std::vector<std::string> asked;
-};
-
 TEST_F(TweetMenuGl, WithoutARunningProgramNoEntryDoesAnything) {
     // The real performer finds no current view: every action passes without touching the screens, and the
-    // battle's questions are not asked with no battle view current.
-    RecordingBattleQuestions battle;
+    // battle's questions find no battle view to ask on (asking would wait for an answer no one gives).
+    EXPECT_EQ(CBattleLeaveQuestions::CurrentBattleView(), nullptr);
+    CBattleLeaveQuestions battle;
     for (ETweetMenuAction action :
          {ETweetMenuAction::kToggleFastMode, ETweetMenuAction::kBackToTitle, ETweetMenuAction::kExitWithDelegation,
           ETweetMenuAction::kAppExit, ETweetMenuAction::kDelegateToComputer, ETweetMenuAction::kWanderQuit,
           ETweetMenuAction::kBattleReturnToTitle, ETweetMenuAction::kBattleQuit})
         PerformTweetMenuAction(action, battle);
     EXPECT_FALSE(IsFastMode());
-    EXPECT_TRUE(battle.asked.empty());
-}
-
-TEST_F(TweetMenuGl, TheBattleEntriesAskTheBattlesQuestionAndLeaveOnlyOnYes) {
-    for (int32_t line : {2422, 1984})
-        ui.messages[line] = "m" + std::to_string(line);
-    std::vector<uint32_t> posted;
-    CBattleLeaveQuestions battle({}, [&posted](uint32_t command) { posted.push_back(command); });
-    struct Case {
-        bool toTitle;
-        const char* answer;
-        const char* question;
-        std::vector<uint32_t> posted;
-    } cases[] = {
-        {true, "BTN_YES", "m2422", {ID_CMD_RETURN_TO_TITLE}},
-        {true, "BTN_NO", "m2422", {}},
-        {false, "BTN_YES", "m1984", {ID_CMD_QUIT_GAME}},
-        {false, "BTN_NO", "m1984", {}},
-    };
-    constexpr int32_t kQuestionSlot = CCommonYesNoSafeDialog::kSlot;
-    for (const Case& c : cases) {
-        posted.clear();
-        std::string shown;
-        bool answered = false;
-        ui.onFrame = [&](int frame) {
-            if (frame > 900) {
-                ADD_FAILURE() << "the question never took the answer";
-                orvik_plume::ThrowUserException();
-            }
-            if (answered || ui.InputPending() || frame % 20 != 0 || !ui.IsLayoutVisible(kQuestionSlot))
-                return;
-            for (const char* pane : {"TEXT_COMMON", "TEXT_BATTLE"})
-                if (ui.IsPaneVisible(kQuestionSlot, pane))
-                    shown = ui.PaneText(kQuestionSlot, pane);
-            int32_t x = 0, y = 0;
-            answered = ui.PaneCentre(kQuestionSlot, c.answer, &x, &y);
-            ui.ClickAt(x, y);
-        };
-        if (c.toTitle)
-            battle.AskReturnToTitle();
-        else
-            battle.AskQuitGame();
-        ui.onFrame = nullptr;
-        EXPECT_TRUE(answered) << c.question << " " << c.answer;
-        EXPECT_EQ(shown, c.question) << c.answer;
-        EXPECT_EQ(posted, c.posted) << c.question << " " << c.answer;
-        EXPECT_FALSE(ui.IsLayoutVisible(kQuestionSlot));
-    }
 }
 
 }  // namespace

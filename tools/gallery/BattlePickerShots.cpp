@@ -1,5 +1,6 @@
 #include "BattlePickerShots.h"
 #include "CGalleryWorld.h"
+#include "GalleryBattleFields.h"
 
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
@@ -43,6 +44,7 @@ struct SPickerStage {
         setup.supplies.rice[1] = 2600;
         setup.supplies.wind = 2;
         battle.day = 3;
+        UseDefaultBattleFields(s, game);
         battle.map.Load(game.BattleField(kPickerBattleState));
         const uint8_t places[2][kPickerUnits][2] = {{{5, 4}, {5, 6}, {6, 8}}, {{3, 4}, {3, 6}, {2, 8}}};
         for (int side = 0; side < 2; ++side) {

@@ -2,6 +2,8 @@
 
 #include "app/battlemap/CBattleMapLayer.h"
 #include "app/battlemap/CDuelTalkWindow.h"
+#include "app/program/CMainWindow.h"
+#include "app/program/COrvikApp.h"
 #include "app/program/MainLoop.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
@@ -30,6 +32,7 @@
 #include "game/MessageOutput.h"
 #include "orvik_plume/CFixedSizeString.h"
 #include "orvik_plume/DialogIds.h"
+#include "platform/window/MouseConfinement.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -102,6 +105,16 @@ int32_t ProgramKeypad(const std::string& caption, int32_t minimum, int32_t maxim
     return result;
 }
 
+// The pointer held inside the rectangle of the program's window, while the token lives.
+std::shared_ptr<void> ProgramHoldMouse(int32_t x, int32_t y, int32_t width, int32_t height) {
+    COrvikApp* app = GetApp();
+    CMainWindow* main = app != nullptr ? app->GetMainWindow() : nullptr;
+    platform::window::Window* window = main != nullptr ? main->PlatformWindow() : nullptr;
+    if (window == nullptr)
+        return nullptr;
+    return std::make_shared<platform::window::MouseConfinement>(*window, x, y, width, height);
+}
+
 constexpr uint32_t kMarkerColours[4] = {0xff3c64dc, 0xff50a0e6, 0xffdc3c3c, 0xffe69650};
 
 uint64_t Mix(uint64_t hash, uint64_t value) { return (hash ^ value) * 1099511628211ull; }
@@ -117,6 +130,10 @@ CBattleScreens::CBattleScreens(CScreenManager& screens, SHooks hooks) : m_screen
         m_hooks.ask = [](const char* text, int32_t placement) { return commands::AskYesNo(text, placement); };
     if (!m_hooks.runKeypad)
         m_hooks.runKeypad = ProgramKeypad;
+    if (!m_hooks.postCommand)
+        m_hooks.postCommand = [](uint32_t command) { PostCommand(command, 0); };
+    if (!m_hooks.holdMouse)
+        m_hooks.holdMouse = ProgramHoldMouse;
 }
 
 CBattleScreens::~CBattleScreens() {
@@ -125,6 +142,15 @@ CBattleScreens::~CBattleScreens() {
 }
 
 CBaseView* CBattleScreens::CreateHexWarView() { return new CHexWarView(*this); }
+
+std::array<int32_t, 4> CBattleScreens::MapArea() {
+    constexpr int32_t kHalf = CBattleMapLayer::kCell / 2;
+    const SMenuPoint first = HexCentre(0, 0);
+    const SMenuPoint right = HexCentre(CBattleMapLayer::kColumns - 1, 0);
+    // Odd columns stand half a hex lower: the lowest hex is in the second column.
+    const SMenuPoint bottom = HexCentre(1, CBattleMapLayer::kRows - 1);
+    return {first.x - kHalf, first.y - kHalf, right.x + kHalf - (first.x - kHalf), bottom.y + kHalf - (first.y - kHalf)};
+}
 
 SMenuPoint CBattleScreens::HexCentre(int32_t column, int32_t row) {
     const int32_t x = column * CBattleMapLayer::kCell + 46;
@@ -155,6 +181,8 @@ void CBattleScreens::OnViewActivated(bool active) {
         m_placed.clear();
         m_shown = 0;
     } else {
+        // A placement cut short (the game left for the title) gives the pointer back with the view.
+        m_mouseHeld.reset();
         for (int32_t slot : {LAYOUT_BTLINFO2, LAYOUT_MAININFO_MSG_LINE_01, LAYOUT_BTLBG, LAYOUT_BTLINFO, LAYOUT_BTLMAP})
             m_screens.ShowLayout(slot, false, false);
         m_screens.ClearBattleMap();
@@ -374,22 +402,8 @@ void CBattleScreens::RunCommand(SGeneralData* unit, int32_t command) {
     CHexBattle& b = *m_battle;
     m_inCommand = true;
     switch (command) {
-    case BATTLE_MENU_RESTART:
-        if (m_hooks.ask(GetMessageText(kMsgRestart), kPlacementSafe)) {
-            m_inCommand = false;
-            b.game.Presenter().StopBgm(1000);
-            b.game.Presenter().StopSe(-1, 100);
-            b.game.Flow().ReturnToTitle();
-            return;
-        }
-        break;
-    case BATTLE_MENU_EXIT:
-        if (m_hooks.ask(GetMessageText(kMsgExit), kPlacementSafe)) {
-            m_inCommand = false;
-            PostCommand(ID_CMD_QUIT_GAME, 0);
-            return;
-        }
-        break;
+    case BATTLE_MENU_RESTART: AskReturnToTitle(); break;
+    case BATTLE_MENU_EXIT: AskQuitGame(); break;
     case CMD_BATTLE_INFO: {
         CBattleGeneralInfoDialog list(b, m_screens, unit);
         list.DoModal();
@@ -401,6 +415,23 @@ void CBattleScreens::RunCommand(SGeneralData* unit, int32_t command) {
     default: RunBattleCommand(b, unit, static_cast<uint16_t>(command)); break;
     }
     m_inCommand = false;
+}
+
+void CBattleScreens::AskReturnToTitle() {
+    if (m_battle == nullptr || !m_hooks.ask(GetMessageText(kMsgRestart), kPlacementSafe))
+        return;
+    // The flow unwinds past the command that asked.
+    m_inCommand = false;
+    CRunningGame& game = m_battle->game;
+    game.Presenter().StopBgm(1000);
+    game.Presenter().StopSe(-1, 100);
+    game.Flow().ReturnToTitle();
+}
+
+void CBattleScreens::AskQuitGame() {
+    if (m_battle == nullptr || !m_hooks.ask(GetMessageText(kMsgExit), kPlacementSafe))
+        return;
+    m_hooks.postCommand(ID_CMD_QUIT_GAME);
 }
 
 bool CBattleScreens::WaitForHex(int32_t* column, int32_t* row) {
@@ -632,9 +663,9 @@ void CBattleScreens::DimOutsideEntries(CHexBattle& battle, uint8_t country) {
 }
 
 void CBattleScreens::BeginPlacement(CHexBattle& battle, uint8_t cursorHex) {
-    // Partial: the mouse cursor is not held inside the map while the player places (nor saved and given
-    // back afterwards); a click off the map is simply no answer.
     m_battle = &battle;
+    const std::array<int32_t, 4> area = MapArea();
+    m_mouseHeld = m_hooks.holdMouse(area[0], area[1], area[2], area[3]);
     RefreshBoard();
     CBattleMapLayer& layer = m_screens.GetBattleMap();
     if (cursorHex != HEX_OFF_MAP) {
@@ -645,6 +676,7 @@ void CBattleScreens::BeginPlacement(CHexBattle& battle, uint8_t cursorHex) {
 }
 
 void CBattleScreens::EndPlacement(CHexBattle& battle) {
+    m_mouseHeld.reset();
     ShowMainMessage(battle.game, nullptr);
     m_screens.GetBattleMap().ShowHexCursor(false);
     m_placingCountry = HEX_OFF_MAP;

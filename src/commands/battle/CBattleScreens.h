@@ -3,7 +3,9 @@
 #include "battle/IBattlePlayer.h"
 #include "battle/IHexBattleViews.h"
 #include "commands/battle/BattleMenus.h"
+#include "commands/battle/IBattleLeaveQuestions.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,15 +23,18 @@ int32_t BribeKeypadMaximum(uint16_t coalitionGold);
 // The hex battle on the screens: the battle view the main frame switches to, and the human's decisions
 // taken on it (the command menus, hex and direction picks by clicks, the questions, the withdrawal menu).
 // The map and the side panels are drawn from the battle itself whenever it changed.
-class CBattleScreens final : public IBattlePlayer, public IHexBattleViews {
+class CBattleScreens final : public IBattlePlayer, public IHexBattleViews, public IBattleLeaveQuestions {
 public:
-    // What a test replaces: the view's switch-in, the yes/no questions and the keypad.
+    // What a test replaces: the view's switch-in, the yes/no questions, the keypad, the main loop's command
+    // queue and the pointer's hold on a screen rectangle (held until the token returned goes; none: not held).
     struct SHooks {
         std::function<void()> switchToBattleView;
         BattleQuestion ask;
         std::function<int32_t(const std::string& caption, int32_t minimum, int32_t maximum, int32_t initial,
                               int32_t place, int32_t& value)>
             runKeypad;
+        std::function<void(uint32_t command)> postCommand;
+        std::function<std::shared_ptr<void>(int32_t x, int32_t y, int32_t width, int32_t height)> holdMouse;
     };
 
     explicit CBattleScreens(CScreenManager& screens, SHooks hooks = {});
@@ -39,6 +44,12 @@ public:
 
     // IHexBattleViews
     CBaseView* CreateHexWarView() override;
+
+    // IBattleLeaveQuestions, asked by the battle's menu and by the overlay's alike. Back to the title stops the
+    // music and the sound effects and ends the game through the rules' flow (it does not return on yes); the
+    // quit posts the program's quit. Without a battle shown neither asks.
+    void AskReturnToTitle() override;
+    void AskQuitGame() override;
 
     // IBattlePlayer
     void OnBattleBegin(CHexBattle& battle) override;
@@ -85,6 +96,8 @@ public:
     CHexBattle* Battle() const { return m_battle; }
     // The screen point at the centre of a hex.
     static SMenuPoint HexCentre(int32_t column, int32_t row);
+    // The screen rectangle the map's hexes cover: left, top, width, height.
+    static std::array<int32_t, 4> MapArea();
 
 private:
     // The main menu and a group's sub-menu: the command chosen.
@@ -110,6 +123,8 @@ private:
     uint64_t m_shown = 0;
     uint8_t m_placingCountry = 255;
     bool m_talkOpen = false;
+    // The pointer stays on the map while the player places his units.
+    std::shared_ptr<void> m_mouseHeld;
     std::vector<const SGeneralData*> m_placed;
 };
 

@@ -14,4 +14,6 @@ void CHexWarView::OnFrame() {
 void CHexWarView::OnLButtonDown(int32_t x, int32_t y) { m_screens.OnMapButton(x, y, true); }
 void CHexWarView::OnRButtonDown(int32_t x, int32_t y) { m_screens.OnMapButton(x, y, false); }
 
+IBattleLeaveQuestions& CHexWarView::LeaveQuestions() { return m_screens; }
+
 }  // namespace commands

@@ -1,4 +1,5 @@
 #pragma once
+#include "commands/battle/IBattleLeaveQuestions.h"
 #include "orvik_plume/CBaseView.h"
 
 namespace commands {
@@ -15,6 +16,9 @@ public:
     void OnFrame() override;
     void OnLButtonDown(int32_t x, int32_t y) override;
     void OnRButtonDown(int32_t x, int32_t y) override;
+
+    // The battle's own leave questions, for the menus over the view.
+    IBattleLeaveQuestions& LeaveQuestions();
 
 private:
     CBattleScreens& m_screens;

@@ -4,7 +4,7 @@
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/util/MessageTable.h"
-#include "commands/advice/CScreenAdviceQuestion.h"
+#include "commands/envoy/CEnvoyAdviceQuestion.h"
 #include "commands/kit/CCommandScope.h"
 #include "commands/kit/CommandPanels.h"
 #include "commands/kit/CommandQuestions.h"
@@ -126,14 +126,15 @@ void OnDrill(CRunningGame& game, IScreenManager& screens) {
         HideMainCommandPanels(screens, true);
         // The outcome is fixed before the strategist draws his forecast.
         const bool succeeds = DrillSucceeds(game, trainer);
-        CScreenAdviceQuestion question(game);
-        // Partial: the advice dialog closes before the result shows rather than staying up behind it.
+        // After a yes the strategist stays on screen behind the result, then leaves with his fade.
+        CEnvoyAdviceQuestion question(game);
         if (AskStrategist(game, !succeeds, {637, 638, 639}, question) != EAdviceAnswer::Yes)
             return;
         MarkGameModified(game);
         MarkGeneralActed(trainer);
         const bool rose = ApplyTraining(game, trainer);
         ReportResult(game, GetMessageText(rose ? kDrillSuccessLine : kDrillFailureLine), rose ? kSeSuccess : kSeFailure);
+        question.Dismiss();
         return;
     }
     MarkGameModified(game);

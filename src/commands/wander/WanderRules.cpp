@@ -23,6 +23,7 @@ constexpr uint32_t kRobbedLine = 440;
 constexpr uint32_t kGiftLine = 441;
 constexpr uint32_t kVolunteersLine = 442;
 constexpr int kSeRising = 7;
+constexpr int kRisingMarkerRounds = 6;
 constexpr uint16_t kSoldierCap = 10000;
 constexpr uint8_t kNoLocation = 255;
 
@@ -115,8 +116,13 @@ void WanderUnownedCountryEvent(CRunningGame& game, SCountryData* country, const 
     char text[256];
     FormatLine(text, sizeof(text), kPeopleRoseLine, static_cast<const char*>(ruler));
     ShowNotice(game, text);
-    // Partial: the battle marker's animation over the country is not played yet; its sound is.
+    // The people fight: the crossed swords over the country, six rounds (once in fast mode), the last hidden.
+    // Partial: the rising's sound is stopped after the swords rather than let play out the rest of its length.
     game.Presenter().PlaySe(kSeRising);
+    const uint8_t place = game.IndexOf(country);
+    const int rounds = game.settings.fastMode ? 1 : kRisingMarkerRounds;
+    for (int round = 1; round <= rounds; ++round)
+        game.Presenter().PlayMapBattleMarker(place, 0, round < rounds);
     game.Presenter().StopSe(-1, 100);
     if (RollPercent(game, 25)) {
         game.Presenter().PlaySe(kSeFailure);

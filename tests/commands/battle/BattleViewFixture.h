@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,8 +110,14 @@ protected:
     std::vector<int32_t> keypadMaximums;
     // The keypad's answer: the maximum, or a cancel while cancelKeypad is set (once).
     bool cancelKeypad = false;
-    // The questions asked, answered yes.
+    // The questions asked, answered with `answer`.
     std::vector<std::string> questions;
+    bool answer = true;
+    // The commands posted to the main loop.
+    std::vector<uint32_t> posted;
+    // The rectangles the pointer was held in, and how many holds are still on.
+    std::vector<std::array<int32_t, 4>> heldAreas;
+    int mouseHolds = 0;
     size_t done = 0;
     commands::CBattleScreens screens{
         ui.Screens(),
@@ -117,7 +125,7 @@ protected:
          .ask =
              [this](const char* text, int32_t) {
                  questions.push_back(text);
-                 return true;
+                 return answer;
              },
          .runKeypad =
              [this](const std::string&, int32_t, int32_t maximum, int32_t, int32_t, int32_t& value) {
@@ -128,6 +136,13 @@ protected:
                      return static_cast<int32_t>(orvik_plume::IDCANCEL);
                  }
                  return static_cast<int32_t>(orvik_plume::IDOK);
+             },
+         .postCommand = [this](uint32_t command) { posted.push_back(command); },
+         .holdMouse =
+             [this](int32_t x, int32_t y, int32_t width, int32_t height) {
+                 heldAreas.push_back({x, y, width, height});
+                 ++mouseHolds;
+                 return std::shared_ptr<void>(this, [this](void*) { --mouseHolds; });
              }}};
     commands::CHexWarView view{screens};
     CBattleViewPump pump{ui, view};

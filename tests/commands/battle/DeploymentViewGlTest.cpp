@@ -32,11 +32,13 @@ protected:
         bool outsideDimmed = false;
         bool entryDimmed = true;
         bool takenHexMarked = true;
+        int mouseHolds = 0;
     };
     SLook Look(const SGeneralData* governor) {
         const CBattleMapLayer& layer = ui.Screens().GetBattleMap();
         SLook look;
         look.placing = screens.PlacingCountry();
+        look.mouseHolds = mouseHolds;
         look.governorAt = governor->hexPosition;
         look.marks = layer.GetNumberMarkerCount();
         look.outsideDimmed = layer.IsChipDimmed(1, 10);
@@ -69,7 +71,11 @@ TEST_F(DeploymentViewGl, ThePlayerPlacesHisUnitsOnlyOnFreeEntryHexesOfHisCountry
     EXPECT_EQ(governor->hexPosition, HexPosition(4, 3));
     EXPECT_EQ(second->hexPosition, HexPosition(8, 7));
     EXPECT_EQ(HexColumn(enemy->hexPosition), 0) << "the computer places the attacker on his own entry hexes";
+    // The pointer stays on the map's hexes while he places, and is free again afterwards.
+    EXPECT_EQ(heldAreas, (std::vector<std::array<int32_t, 4>>{{22, 22, 624, 600}}));
+    EXPECT_EQ(mouseHolds, 0);
     for (const SLook& look : looks) {
+        EXPECT_EQ(look.mouseHolds, 1);
         EXPECT_EQ(look.placing, home);
         EXPECT_TRUE(look.outsideDimmed);
         EXPECT_FALSE(look.entryDimmed);
@@ -102,6 +108,15 @@ TEST_F(DeploymentViewGl, AComputerPlayedDefenderIsPlacedWithoutMarksOrClicks) {
     EXPECT_EQ(governor->hexPosition, HexPosition(BattleWorld::CASTLE_COLUMN, BattleWorld::CASTLE_ROW));
     EXPECT_EQ(ui.Screens().GetBattleMap().GetNumberMarkerCount(), 0);
     EXPECT_FALSE(ui.Screens().GetBattleMap().IsChipDimmed(1, 10));
+}
+
+TEST_F(DeploymentViewGl, APlacementCutShortGivesThePointerBackWithTheView) {
+    // The game leaving for the title unwinds past the placement's end: the view's switch-out frees the pointer.
+    screens.BeginPlacement(field.b, HEX_OFF_MAP);
+    EXPECT_EQ(mouseHolds, 1);
+    view.OnActivateView(false);
+    EXPECT_EQ(mouseHolds, 0);
+    view.OnActivateView(true);
 }
 
 }  // namespace

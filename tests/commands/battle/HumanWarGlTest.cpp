@@ -331,7 +331,9 @@ protected:
                                     questions.emplace_back(text);
                                     return order == EOrder::Retreat;
                                 },
-                            .runKeypad = {}}};
+                            .runKeypad = {},
+                            .postCommand = {},
+                            .holdMouse = {}}};
     commands::CHexWarView view{screens};
     CWarViewPump pump{ui, view};
     CBattleStage stage{nullptr, &screens};

@@ -1,6 +1,7 @@
 // Drill and the fortress clicked through the command view on the demo world: the general's choice, the
 // strategist's question, the fortress site on the battle map.
 #include "app/battlemap/CBattleMapLayer.h"
+#include "commands/advice/CAdviceWithYesNoDialog.h"
 #include "commands/domestic/DomesticWorld.h"
 #include "commands/military/CDlgBuildFortress.h"
 #include "commands/military/MilitaryCommands.h"
@@ -66,6 +67,32 @@ TEST(DrillFortressGl, DrillAfterTheStrategistsYesPlaysTheSuccessSound) {
     ASSERT_TRUE(world.Run(commands::ID_CMD_DRILL));
     EXPECT_EQ(world.LastNotice(), DomesticWorld::Line(640));
     EXPECT_TRUE(world.presenter.Has("se:9"));
+}
+
+// Whether the strategist's advice is still on screen when each notice shows.
+class CAdviceWatchingPresenter : public CRecordingPresenter {
+public:
+    explicit CAdviceWatchingPresenter(test_support::UiDriver& ui) : m_ui(ui) {}
+    void ShowNotice(const char* text) override {
+        CRecordingPresenter::ShowNotice(text);
+        adviceShownAtNotice.push_back(m_ui.IsLayoutVisible(commands::CAdviceWithYesNoDialog::kSlot));
+    }
+    std::vector<bool> adviceShownAtNotice;
+
+private:
+    test_support::UiDriver& m_ui;
+};
+
+TEST(DrillFortressGl, TheStrategistStaysBehindTheDrillsResultAndThenLeaves) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    CAdviceWatchingPresenter presenter(world.ui);
+    world.game->SetPorts({.presenter = &presenter});
+    world.ClickWhenShown(kChoiceSlot, "NLIST_ROW_00");
+    world.Answer(true);
+    ASSERT_TRUE(world.Run(commands::ID_CMD_DRILL));
+    EXPECT_EQ(presenter.adviceShownAtNotice, std::vector<bool>{true});
+    EXPECT_FALSE(world.ui.IsLayoutVisible(commands::CAdviceWithYesNoDialog::kSlot));
 }
 
 TEST(DrillFortressGl, ADrillThatRaisesNobodyStillSpendsTheGeneral) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace commands;
 
@@ -155,6 +156,41 @@ TEST(WanderArrival, AnUnownedCountrysSoldierGiftGoesToALoneRuler) {
         EXPECT_EQ(road.wanderer->influenceDword, 1000u);
     }
     EXPECT_TRUE(seen);
+}
+
+TEST(WanderArrival, RisenPeopleFightUnderTheCrossedSwordsOverTheirCountry) {
+    // Six rounds of the swords over the country, each kept but the last (one hidden round in fast mode),
+    // between the rising's sound and the sounds' stop; the people rise by chance, so seeds are tried.
+    const auto swords = [](const CRecordingPresenter& presenter) {
+        std::vector<std::string> seen;
+        bool rising = false;
+        for (const std::string& e : presenter.events) {
+            if (e == "se:7")
+                rising = true;
+            else if (rising && e.rfind("swords", 0) == 0)
+                seen.push_back(e);
+            else if (rising && e.rfind("stopse", 0) == 0)
+                break;
+        }
+        return seen;
+    };
+    const std::string kept = "swords:6:0:kept";
+    const std::vector<std::string> full{kept, kept, kept, kept, kept, "swords:6:0"};
+    for (bool fast : {false, true}) {
+        bool seen = false;
+        for (uint32_t seed = 1; seed <= 400 && !seen; ++seed) {
+            Road road;
+            road.game.settings.fastMode = fast;
+            road.empty->peopleLoyalty = 0;
+            road.game.SeedRulesRandom(seed);
+            WanderUnownedCountryEvent(road.game, road.empty, road.Party());
+            if (road.presenter.events.empty())
+                continue;
+            seen = true;
+            EXPECT_EQ(swords(road.presenter), fast ? std::vector<std::string>{"swords:6:0"} : full) << fast;
+        }
+        EXPECT_TRUE(seen) << fast;
+    }
 }
 
 TEST(WanderBanner, RaisedOnlyInAnUnownedCountryWhichTheInfluenceThenOwns) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The hex battle's two ways out that the overlay's small menu offers while the computer plays every ruler.
-// Each asks first; on no nothing changes and the battle goes on.
+// The hex battle's two ways out, offered by the battle's own menu and by the overlay's small menu while the
+// computer plays every ruler. Each asks first; on no nothing changes and the battle goes on.
 class IBattleLeaveQuestions {
 public:
     virtual ~IBattleLeaveQuestions() = default;
