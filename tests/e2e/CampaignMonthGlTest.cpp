@@ -54,7 +54,8 @@ using program_user::RunProgramWithin;
 void Shoot(CScreenManager& screens, const char* name) {
     if (std::getenv("KV_SCREEN_PNG_DIR") == nullptr)
         return;
-    const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(screens, [] {}, 3000);
+    const std::vector<uint32_t> frame =
+        program_user::OutsideLook([&] { return test_support::ReadPresentedFrame(screens, [] {}, 3000); });
     test_support::WriteFramePng(name, frame, 1280, 720);
 }
 

@@ -74,8 +74,10 @@ void KeepScreen(CScreenManager& screens, const char* name) {
     if (folder == nullptr)
         return;
     // The screen settles (fades, slides) before it is kept.
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(screens, [] {}, 3000);
+    const std::vector<uint32_t> frame = program_user::OutsideLook([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        return test_support::ReadPresentedFrame(screens, [] {}, 3000);
+    });
     if (frame.size() != 1280u * 720u)
         return;
     std::ofstream out(std::filesystem::path(folder) / (std::string(name) + ".ppm"), std::ios::binary);

@@ -117,14 +117,27 @@ private:
     std::unique_lock<std::mutex> m_lock;
 };
 
+// What the user does while the program runs on, even inside a look (a wait, a read of frames still to be
+// drawn); its result.
+template <typename Action>
+auto OutsideLook(Action action) {
+    struct SPaused {
+        CLook* look = CLook::Current();
+        SPaused() {
+            if (look != nullptr)
+                look->Pause();
+        }
+        ~SPaused() {
+            if (look != nullptr)
+                look->Resume();
+        }
+    } paused;
+    return action();
+}
+
 // A wait of the user's: the program runs on meanwhile, even inside a look.
 inline void WaitOutsideLook(std::chrono::milliseconds wait) {
-    CLook* look = CLook::Current();
-    if (look != nullptr)
-        look->Pause();
-    std::this_thread::sleep_for(wait);
-    if (look != nullptr)
-        look->Resume();
+    OutsideLook([wait] { std::this_thread::sleep_for(wait); });
 }
 
 // A click (left unless told) at (x, y) of the window, the pointer moved there first.

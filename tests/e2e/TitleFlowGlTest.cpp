@@ -67,7 +67,9 @@ uint32_t PresentedPixelNear(CScreenManager& screens, int32_t x, int32_t y, uint3
     uint32_t got = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     do {
-        got = test_support::ReadPresentedPixel(screens, x, y, [] {}, 2000) & 0xFFFFFFu;
+        // Frames still to come: the program runs on while they are waited for.
+        got = program_user::OutsideLook([&] { return test_support::ReadPresentedPixel(screens, x, y, [] {}, 2000); }) &
+              0xFFFFFFu;
     } while (!ColourNear(got, want) && std::chrono::steady_clock::now() < end);
     return got;
 }
@@ -172,8 +174,10 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
                 // The notice's box (picture 0) is drawn over the title, near its left edge clear of the text.
                 SPaneRect box{};
                 if (!noticeRead.load() && program_user::PaneRect(screens, CCommonNotifyMessageDialog::kSlot, "ICON_BG_LINE", &box)) {
-                    noticePixel.store(test_support::ReadPresentedPixel(screens, box.left + 6, (box.top + box.bottom) / 2, [] {}, 2000) &
-                                      0xFFFFFFu);
+                    noticePixel.store(program_user::OutsideLook([&] {
+                                          return test_support::ReadPresentedPixel(screens, box.left + 6,
+                                                                                  (box.top + box.bottom) / 2, [] {}, 2000);
+                                      }) & 0xFFFFFFu);
                     noticeRead.store(true);
                 }
                 // One notice is one step on, however many clicks it takes to close it.
