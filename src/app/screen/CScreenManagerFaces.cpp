@@ -35,11 +35,9 @@ bool CScreenManager::SetPaneFaceImage(int32_t slot, const char* paneName, uint32
         return true;
     }
     plume::CDX9Texture*& entry = m_faceTextures[general][0];
-    // The same general number is another man in another scenario: a texture of another face is not his. The
-    // player's own faces are made again each time, since the same number shows another picture once a
-    // scenario's faces replace the custom faces or a user face is registered again. Panes showing the old
-    // texture keep their own reference.
-    if (entry != nullptr && (m_faceTextureFaces[general] != face || IsOwnFace(face))) {
+    // The same general number is another man in another scenario: a texture of another face is not his.
+    // Panes showing it keep their own reference.
+    if (entry != nullptr && m_faceTextureFaces[general] != face) {
         entry->Release();
         entry = nullptr;
     }

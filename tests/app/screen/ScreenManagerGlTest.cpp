@@ -5,7 +5,6 @@
 #include "app/screen/CScreenManager.h"
 #include "data/CFaceCatalog.h"
 #include "data/FacePictures.h"
-#include "data/SFaceBlock.h"
 #include "data/CArchiveGameDataServices.h"
 #include "engine/gfx/CDX9GraphicsDevice.h"
 #include "engine/gfx/CDX9Surface.h"
@@ -231,32 +230,21 @@ TEST_F(ScreenManagerGlTest, AFacePutOnAPaneByNumberIsDrawnIntoThePresentedFrame)
 }
 
 // A general number shown with another face (another scenario's man, or one given the player's own face)
-// gets a picture of that face, not the one cached for the number before; the player's own face is read again
-// each time, since the same number shows another picture once a scenario's faces replace the custom faces.
+// gets a picture of that face, not the one cached for the number before.
 TEST_F(ScreenManagerGlTest, AGeneralShownWithAnotherFaceGetsThatFacesPicture) {
     screens->SetSlotDrawer(nullptr);
     ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
-    // Each face one plain colour: blue, green, red bytes of 0x30 for face 1, 0xC0 for face 2; the custom
-    // face 8000 is 0x60 until its picture changes to 0x90.
-    uint8_t custom = 0x60;
-    screens->SetFacePictureReader([&custom](uint16_t face, uint8_t* pixels) {
-        const uint8_t value = face == CUSTOM_FACE_FIRST ? custom : static_cast<uint8_t>(face == 1 ? 0x30 : 0xC0);
-        std::fill(pixels, pixels + FACE_PIXEL_BYTES, value);
+    // Each face one plain colour: blue, green, red bytes of 0x30 for face 1, 0xC0 for face 2.
+    screens->SetFacePictureReader([](uint16_t face, uint8_t* pixels) {
+        std::fill(pixels, pixels + FACE_PIXEL_BYTES, static_cast<uint8_t>(face == 1 ? 0x30 : 0xC0));
         return true;
     });
     screens->ShowLayout(LAYOUT_STARTEND, true, false);
-    const struct {
-        uint16_t face;
-        uint8_t customNow;
-        uint32_t colour;
-    } steps[] = {{1, 0x60, 0x303030u}, {2, 0x60, 0xC0C0C0u}, {1, 0x60, 0x303030u},
-                 {CUSTOM_FACE_FIRST, 0x60, 0x606060u}, {CUSTOM_FACE_FIRST, 0x90, 0x909090u}};
-    for (const auto& step : steps) {
-        custom = step.customNow;
-        ASSERT_TRUE(screens->SetPaneFaceImage(LAYOUT_STARTEND, "IMG", 0, step.face, 34616, 0, 5));
+    for (const auto& [face, colour] : {std::pair<uint16_t, uint32_t>{1, 0x303030u}, {2, 0xC0C0C0u}, {1, 0x303030u}}) {
+        ASSERT_TRUE(screens->SetPaneFaceImage(LAYOUT_STARTEND, "IMG", 0, face, 34616, 0, 5));
         screens->Redraw();
         ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
-        EXPECT_TRUE(RgbNear(PresentedPixel(4, 4), step.colour, 8)) << "face " << step.face << " " << int{step.customNow};
+        EXPECT_TRUE(RgbNear(PresentedPixel(4, 4), colour, 8)) << "face " << face;
     }
     screens->ReleaseFaceTextures();
 }
