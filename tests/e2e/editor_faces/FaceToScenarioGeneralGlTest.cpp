@@ -130,12 +130,14 @@ void MatchCachedFaces(CScreenManager& screens, const std::vector<uint8_t>& expec
 // found: the scenario's general list took seconds to open (it drew its rows once per cell it filled) while
 // the generals' menu stayed on screen, and a second click on the menu meanwhile landed on the list's row
 // under the pointer once it came; a user scenario started as a new game did not bring its own faces, so its
-// ruler showed the placeholder; a custom face number cached for a general kept the picture of the faces
-// before. What still fails: (1) the scenario list's steps below go round tab, row and OK by count, so a
-// click the screen did not take starts the built-in scenario instead (seen once in six runs: the game began
-// with general 0 on face 1, and every texel of the confirmation's face differed from the cut-out); (2) once
-// in six runs the confirmation had no cached face at all though the game began with the stored user face;
-// why is not yet known. The walk takes about 60 to 80 s, most of it paced clicks and the new game's opening.
+// ruler showed the placeholder; a general's cached face was kept when he was shown with another face.
+// What still fails: (1) the scenario list's steps below go round tab, row and OK by count, so a click the
+// screen did not take starts the built-in scenario instead (seen twice: the game began with general 0 on
+// face 1, and every texel of the confirmation's face differed from the cut-out); (2) once the confirmation's
+// cached face of general 0 was another picture though the game began with the stored user face (face
+// 8000); perhaps a texture made for that number from the custom faces before the scenario's were loaded,
+// which the cache keeps since general and face number are the same; not yet known. The walk takes about 60
+// to 80 s, most of it paced clicks and the new game's opening.
 TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRulerInANewGame) {
     test_support::ScopedUserHome home;
     test_support::TempFolder busFolder;
