@@ -1,6 +1,7 @@
 #include "data/CSaveDataManager.h"
 
 #include "data/CArchive.h"
+#include "data/CEditWorkingData.h"
 #include "data/CRegisteredGeneralStore.h"
 #include "data/EditorModeFlag.h"
 #include "data/EditorScenarioSave.h"
@@ -20,6 +21,21 @@ constexpr uint32_t SCENARIO_BASE_PAYLOAD = 4 + BATTLE_FIELDS_END;
 constexpr uint32_t GAME_BASE_PAYLOAD = 4 + 128 + CGameStateImage::SIZE;
 constexpr uint32_t OLD_GENERALS = 1000;
 static_assert(SCENARIO_BASE_PAYLOAD == 96199 && GAME_BASE_PAYLOAD == 139216);
+
+// The faces of a scenario or game loaded for play become the custom faces the face pictures are read from
+// (the working data's blocks); those of the last one go, blocks past the loaded ones are left unused.
+void UseCustomFacesForPlay(const std::vector<SFaceBlock>& faces) {
+    CEditWorkingData& working = GetEditWorkingData();
+    for (uint32_t i = 0; i < FACE_BLOCK_COUNT; ++i) {
+        SFaceBlock* block = working.GetFaceBlock(i);
+        if (block == nullptr)
+            continue;
+        if (i < faces.size())
+            *block = faces[i];
+        else
+            std::memset(block, 0, sizeof(SFaceBlock));
+    }
+}
 
 bool TransferMagic(CArchive& a, uint32_t expected) {
     uint32_t magic = expected;
@@ -278,6 +294,8 @@ bool CSaveDataManager::Load(const uint8_t* buffer, uint32_t size, int32_t kind) 
             ok = TakeLoadedScenarioIntoEditor(*staged) == EImageFault::None;
         else if (ok && m_runningGame != nullptr)
             ok = m_runningGame->TakeScenario(*staged);
+        if (ok && EditorModeFlag == 0)
+            UseCustomFacesForPlay(staged->faces);
         if (ok)
             m_scenario = std::move(staged);
         break;
@@ -287,6 +305,8 @@ bool CSaveDataManager::Load(const uint8_t* buffer, uint32_t size, int32_t kind) 
         ok = ok && SerializeGame(a, *staged, size);
         if (ok && m_runningGame != nullptr)
             ok = m_runningGame->TakeGame(*staged);
+        if (ok)
+            UseCustomFacesForPlay(staged->faces);
         if (ok)
             m_game = std::move(staged);
         break;

@@ -10,6 +10,18 @@ CNListCtrl::~CNListCtrl() {
         m_item->Unbind(this);
 }
 
+void CNListCtrl::Draw(CDlgItemNListCtrl& list) const {
+    if (m_redrawHolds == 0)
+        list.RedrawAll();
+}
+
+CNListCtrl::CRedrawHold::CRedrawHold(CNListCtrl& list) : m_list(list) { ++m_list.m_redrawHolds; }
+
+CNListCtrl::CRedrawHold::~CRedrawHold() {
+    if (--m_list.m_redrawHolds == 0)
+        m_list.RedrawItems();
+}
+
 namespace {
 template <class Result, class Call>
 Result ForwardToRows(CDlgItemNListCtrl* item, Result fallback, Call call) {
@@ -20,7 +32,7 @@ Result ForwardToRows(CDlgItemNListCtrl* item, Result fallback, Call call) {
 int32_t CNListCtrl::InsertItem(const SListItem& item, bool select, bool selectable, bool selectIfSelectable) {
     return ForwardToRows(m_item, -1, [&](CDlgItemNListCtrl& list) {
         const int32_t row = list.Model().InsertItem(item, select, selectable, selectIfSelectable);
-        list.RedrawAll();
+        Draw(list);
         return row;
     });
 }
@@ -28,7 +40,7 @@ int32_t CNListCtrl::InsertItem(const SListItem& item, bool select, bool selectab
 bool CNListCtrl::SetItem(const SListItem& item) {
     return ForwardToRows(m_item, false, [&](CDlgItemNListCtrl& list) {
         const bool done = list.Model().SetItem(item);
-        list.RedrawAll();
+        Draw(list);
         return done;
     });
 }
@@ -36,7 +48,7 @@ bool CNListCtrl::SetItem(const SListItem& item) {
 bool CNListCtrl::DeleteItem(int32_t row) {
     return ForwardToRows(m_item, false, [&](CDlgItemNListCtrl& list) {
         const bool done = list.Model().DeleteItem(row);
-        list.RedrawAll();
+        Draw(list);
         return done;
     });
 }
@@ -44,7 +56,7 @@ bool CNListCtrl::DeleteItem(int32_t row) {
 bool CNListCtrl::DeleteAllItems() {
     return ForwardToRows(m_item, false, [&](CDlgItemNListCtrl& list) {
         list.Model().DeleteAllItems();
-        list.RedrawAll();
+        Draw(list);
         return true;
     });
 }
@@ -60,7 +72,7 @@ bool CNListCtrl::DeleteColumn(int32_t column) {
 bool CNListCtrl::SetItemText(int32_t row, int32_t column, const char* text) {
     return ForwardToRows(m_item, false, [&](CDlgItemNListCtrl& list) {
         const bool done = list.Model().SetItemText(row, column, text);
-        list.RedrawAll();
+        Draw(list);
         return done;
     });
 }
@@ -68,7 +80,7 @@ bool CNListCtrl::SetItemText(int32_t row, int32_t column, const char* text) {
 void CNListCtrl::SetItemTextColor(int32_t row, uint32_t colour) {
     ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) {
         list.Model().SetItemTextColor(row, colour);
-        list.RedrawAll();
+        Draw(list);
         return 0;
     });
 }
@@ -76,7 +88,7 @@ void CNListCtrl::SetItemTextColor(int32_t row, uint32_t colour) {
 void CNListCtrl::SetItemColorIndex(int32_t row, int32_t index) {
     ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) {
         list.Model().SetItemColorIndex(row, index);
-        list.RedrawAll();
+        Draw(list);
         return 0;
     });
 }
@@ -91,7 +103,7 @@ void CNListCtrl::SetItemSelectable(int32_t row, bool selectable) {
 bool CNListCtrl::SetItemState(int32_t row, int32_t state, int32_t mask) {
     return ForwardToRows(m_item, false, [&](CDlgItemNListCtrl& list) {
         list.Model().SetItemState(row, state, mask);
-        list.RedrawAll();
+        Draw(list);
         return true;
     });
 }
@@ -127,7 +139,7 @@ int32_t CNListCtrl::GetTopIndex() const {
 void CNListCtrl::SetTopIndex(int32_t row) {
     ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) {
         if (list.Model().SetTopIndex(row))
-            list.RedrawAll();
+            Draw(list);
         return 0;
     });
 }
@@ -167,7 +179,7 @@ void CNListCtrl::SetCheckSelect(bool on) {
 void CNListCtrl::SetMarkMask(int32_t mask) {
     ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) {
         list.Model().SetMarkMask(mask);
-        list.RedrawAll();
+        Draw(list);
         return 0;
     });
 }
@@ -193,7 +205,7 @@ int32_t CNListCtrl::GetMarkedRow() const {
 void CNListCtrl::SetSortMark(int32_t column, bool descending) {
     ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) {
         list.Input().Headers().SetSortMark(column, descending);
-        list.RedrawAll();
+        Draw(list);
         return 0;
     });
 }
@@ -201,14 +213,14 @@ void CNListCtrl::SetSortMark(int32_t column, bool descending) {
 bool CNListCtrl::SortItems(CNListModel::CompareFunc compare, intptr_t context) {
     return ForwardToRows(m_item, false, [&](CDlgItemNListCtrl& list) {
         list.Model().SortItems(compare, context);
-        list.RedrawAll();
+        Draw(list);
         return true;
     });
 }
 
 void CNListCtrl::RedrawItems() {
     ForwardToRows(m_item, 0, [&](CDlgItemNListCtrl& list) {
-        list.RedrawAll();
+        Draw(list);
         return 0;
     });
 }

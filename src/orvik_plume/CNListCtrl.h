@@ -61,9 +61,25 @@ public:
     void RedrawItems();
     void Refresh() { RedrawItems(); }
 
+    // While one is alive the setters change the rows without drawing them, and the last one to end draws
+    // the list once: a fill of hundreds of rows cell by cell would otherwise draw every visible pane per cell.
+    class CRedrawHold {
+    public:
+        explicit CRedrawHold(CNListCtrl& list);
+        ~CRedrawHold();
+        CRedrawHold(const CRedrawHold&) = delete;
+        CRedrawHold& operator=(const CRedrawHold&) = delete;
+
+    private:
+        CNListCtrl& m_list;
+    };
+
 private:
     friend class CDlgItemNListCtrl;
+    void Draw(CDlgItemNListCtrl& list) const;
+
     CDlgItemNListCtrl* m_item = nullptr;
+    int32_t m_redrawHolds = 0;
 };
 
 // Binds the wrapper to the dialog's N-list item of that id with row buffers for capacity rows (first call);

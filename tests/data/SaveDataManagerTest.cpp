@@ -1,5 +1,6 @@
 // Save payloads: every kind stored, written as a save file, read back and loaded into fresh stores; the
 // checks that keep damaged payloads away from the live data.
+#include "data/CEditWorkingData.h"
 #include "data/CRegisteredGeneralStore.h"
 #include "data/CSaveDataManager.h"
 #include "data/SOptionData.h"
@@ -133,6 +134,33 @@ TEST(SaveDataManagerTest, ScenarioAndGameSavesComeBackEqual) {
             EXPECT_EQ(std::memcmp(&t.faces[i], &g.faces[i], sizeof(SFaceBlock)), 0);
         EXPECT_EQ(from.manager.GameData().header.flag, 0) << "a store clears the game header";
     }
+}
+
+// A scenario or game loaded for play brings its own faces: the face pictures read its blocks as the custom
+// faces, and a block it does not have is no longer the last one's.
+TEST(SaveDataManagerTest, AScenarioOrGameLoadedForPlayMakesItsFacesTheCustomFaces) {
+    CEditWorkingData& working = GetEditWorkingData();
+    *working.GetFaceBlock(2) = MakeSaveFace(99);  // the last scenario's third face
+    working.GetFaceBlock(2)->used = 1;
+    {
+        SSaveSide from;
+        for (uint32_t i = 0; i < 2; ++i)
+            from.manager.ScenarioData().faces.push_back(MakeSaveFace(40 + i));
+        RoundTrip(from, SAVE_DATA_USER_SCENARIO, 96199 + 2 * 34576);
+        for (uint32_t i = 0; i < 2; ++i)
+            EXPECT_EQ(std::memcmp(working.GetFaceBlock(i), &from.manager.ScenarioData().faces[i], sizeof(SFaceBlock)), 0)
+                << "scenario face " << i;
+        EXPECT_EQ(working.GetFaceBlock(2)->used, 0) << "the last scenario's face went";
+    }
+    {
+        SSaveSide from;
+        from.manager.GameData().faces.push_back(MakeSaveFace(50));
+        BoundSlotHeaderTexts(from.manager.GameData().image.slotHeader);
+        RoundTrip(from, SAVE_DATA_GAME_SLOT, 139216 + 34576);
+        EXPECT_EQ(std::memcmp(working.GetFaceBlock(0), &from.manager.GameData().faces[0], sizeof(SFaceBlock)), 0);
+        EXPECT_EQ(working.GetFaceBlock(1)->used, 0);
+    }
+    working.Clear();
 }
 
 // A damaged payload is refused and leaves what was loaded before exactly as it was.

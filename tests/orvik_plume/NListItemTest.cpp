@@ -174,6 +174,63 @@ TEST_F(NListItemTest, BindsFillsDrawsAndSelectsThroughTheDialog) {
     EXPECT_EQ(offset("NLIST_ROW_01_CELLS"), rest);
 }
 
+// Counts the texts the list writes to its panes.
+class TextCountingHost : public ListHost {
+public:
+    using ListHost::ListHost;
+    void SetPaneTextInColour(int32_t slot, const char* pane, const char* text, int32_t colourCode) override {
+        ++texts;
+        ListHost::SetPaneTextInColour(slot, pane, text, colourCode);
+    }
+    int texts = 0;
+};
+
+class NListRedrawHoldTest : public list_test::HeapFixture {
+protected:
+    platform::testing::ScopedTestClock clock;
+    TextCountingHost host{&clock};
+    list_test::WheelScreen screen;
+};
+
+TEST_F(NListRedrawHoldTest, RowsSetUnderHoldsAreDrawnOnceWhenTheLastEnds) {
+    AddSaveList(host.layouts[kNListItemSlot]);
+    SaveListDialog dialog;
+    ASSERT_TRUE(dialog.BuildItems());
+    ASSERT_TRUE(dialog.UpdateData(false));
+    int before = host.texts;
+    dialog.list.RedrawItems();
+    const int perDrawing = host.texts - before;
+    ASSERT_GT(perDrawing, 0);
+
+    before = host.texts;
+    {
+        const CNListCtrl::CRedrawHold outer(dialog.list);
+        {
+            const CNListCtrl::CRedrawHold inner(dialog.list);
+            for (int i = 0; i < 20; ++i) {
+                SListItem row;
+                row.mask = SListItem::kText;
+                row.row = i;
+                row.text = "";
+                ASSERT_EQ(dialog.list.InsertItem(row, false, true, false), i);
+                for (int cell = 0; cell < 2; ++cell)
+                    dialog.list.SetItemText(i, cell, ("row " + std::to_string(i) + "." + std::to_string(cell)).c_str());
+            }
+            dialog.list.SetTopIndex(1);
+        }
+        EXPECT_EQ(host.texts, before) << "an inner hold's end draws nothing while another holds";
+        EXPECT_EQ(host.layouts[kNListItemSlot].Find("NLIST_ROW_00_CELLS_1")->text, "");
+    }
+    EXPECT_EQ(host.texts - before, perDrawing) << "one drawing when the last hold ends";
+    EXPECT_EQ(host.layouts[kNListItemSlot].Find("NLIST_ROW_00_CELLS_1")->text, "row 1.1");
+    EXPECT_EQ(host.layouts[kNListItemSlot].Find("NLIST_ROW_03_CELLS_0")->text, "row 4.0");
+
+    before = host.texts;
+    dialog.list.SetItemText(1, 0, "changed");
+    EXPECT_EQ(host.texts - before, perDrawing) << "without a hold a change is drawn at once";
+    EXPECT_EQ(host.layouts[kNListItemSlot].Find("NLIST_ROW_00_CELLS_0")->text, "changed");
+}
+
 TEST_F(NListItemTest, AListOnAWronglyShapedLayoutIsRefusedNotCrashed) {
     AddSaveList(host.layouts[kNListItemSlot], true);
     SaveListDialog dialog;

@@ -562,7 +562,8 @@ public:
     static constexpr uint16_t kNoFace = 0xFFFF;
     using FacePictureReader = std::function<bool(uint16_t face, uint8_t* pixels)>;
     void SetFacePictureReader(FacePictureReader reader) { m_faceReader = std::move(reader); }
-    // Shows the general's face on the pane, made once per general and kept until ReleaseFaceTextures. The
+    // Shows the general's face on the pane, made once per general and face and kept until ReleaseFaceTextures
+    // or until the general is shown with another face (a scenario of the player's gives him his own). The
     // placeholder for face 0xFFFF or general 999. False (the pane as it was, nothing cached) for a general
     // outside 0-999, a face past the catalogue or a built-in face that cannot be read; a custom or user face
     // that cannot be read shows the placeholder. The window flags and size are taken as given and unused.
@@ -576,6 +577,7 @@ private:
     plume::CDX9Texture* MakeFaceTexture(uint16_t face);
     FacePictureReader m_faceReader;
     plume::CDX9Texture* m_faceTextures[kFaceCacheCount][2] = {};
+    uint16_t m_faceTextureFaces[kFaceCacheCount] = {};  // the face each general's cached texture was made of
 
 public:
     // --- The main map's owners and pictures (CScreenManagerMap.cpp). The campaign's owners of the states

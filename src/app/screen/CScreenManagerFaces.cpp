@@ -1,5 +1,5 @@
 // Faces on panes: one texture per general, made from the face's picture the first time the general's face is
-// shown and kept until the faces are released (after a game is loaded).
+// shown and kept until the faces are released (after a game is loaded) or he is shown with another face.
 #include "app/screen/CScreenManager.h"
 #include "data/SFaceBlock.h"
 #include "engine/gfx/CDX9GraphicsDevice.h"
@@ -35,8 +35,15 @@ bool CScreenManager::SetPaneFaceImage(int32_t slot, const char* paneName, uint32
         return true;
     }
     plume::CDX9Texture*& entry = m_faceTextures[general][0];
+    // The same general number is another man in another scenario: a texture of another face is not his.
+    // Panes showing it keep their own reference.
+    if (entry != nullptr && m_faceTextureFaces[general] != face) {
+        entry->Release();
+        entry = nullptr;
+    }
     if (entry == nullptr) {
         entry = MakeFaceTexture(face);
+        m_faceTextureFaces[general] = face;
         if (entry == nullptr && !IsOwnFace(face))
             return false;
         if (entry == nullptr) {

@@ -37,6 +37,7 @@ CEditBushouListCtrl::CEditBushouListCtrl(std::vector<int32_t> columnKeys, bool r
 void CEditBushouListCtrl::SetVisibleColumns(std::vector<int32_t> columns) {
     m_view = std::move(columns);
     if (IsBound()) {
+        const CRedrawHold hold(*this);
         RefreshAllRows();
         ShowSortMark();
     }
@@ -103,6 +104,7 @@ bool CEditBushouListCtrl::IsRowChecked(int32_t row) const {
 }
 
 void CEditBushouListCtrl::RefreshAllRows() {
+    const CRedrawHold hold(*this);
     for (int32_t row = 0; row < GetItemCount(); ++row)
         RefreshRow(row);
     RedrawItems();
@@ -349,6 +351,7 @@ bool CEditBushouListCtrl::FinishFill(bool complete) {
 }
 
 bool CEditBushouListCtrl::FillFromWorkingCopy(int32_t kind, int32_t filter) {
+    const CRedrawHold hold(*this);
     Clear(kind, filter);
     if (m_working == nullptr || !BushouKindReadsWorkingCopy(kind))
         return false;
@@ -360,6 +363,7 @@ bool CEditBushouListCtrl::FillFromWorkingCopy(int32_t kind, int32_t filter) {
 }
 
 bool CEditBushouListCtrl::FillFromWorkingTable(int32_t kind, int32_t filter, int32_t leftOut) {
+    const CRedrawHold hold(*this);
     Clear(kind, filter);
     if (m_working == nullptr)
         return false;
@@ -371,6 +375,7 @@ bool CEditBushouListCtrl::FillFromWorkingTable(int32_t kind, int32_t filter, int
 }
 
 bool CEditBushouListCtrl::FillFromRecords(int32_t kind, int32_t filter, const SGeneralData* records, int32_t count) {
+    const CRedrawHold hold(*this);
     Clear(kind, filter);
     if (BushouKindReadsWorkingCopy(kind) || records == nullptr)
         return false;

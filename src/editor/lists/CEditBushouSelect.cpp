@@ -78,6 +78,8 @@ void CEditBushouSelect::Fill(int32_t kind, int32_t filter) {
 bool CEditBushouSelect::OnInitDialog() {
     if (!CDialog::OnInitDialog())
         return false;
+    // The rows are drawn once, when the list is ready.
+    const orvik_plume::CNListCtrl::CRedrawHold hold(m_list);
     m_list.SetMessageSource([this](int32_t id) { return Host().GetMessageText(id); });
     m_list.SetTopIndex(0);
     Fill(m_kind, m_filter);
@@ -205,6 +207,7 @@ bool CEditBushouSelect::AddRecordRow(const SGeneralData* record, int32_t id) {
 }
 
 void CEditBushouSelect::Reload(int32_t kind, int32_t filter) {
+    const orvik_plume::CNListCtrl::CRedrawHold hold(m_list);
     m_list.SetTopIndex(0);
     Fill(kind, filter);
     if (m_checkBoxes)

@@ -229,6 +229,26 @@ TEST_F(ScreenManagerGlTest, AFacePutOnAPaneByNumberIsDrawnIntoThePresentedFrame)
     GetFaceCatalog().Reset();
 }
 
+// A general number shown with another face (another scenario's man, or one given the player's own face)
+// gets a picture of that face, not the one cached for the number before.
+TEST_F(ScreenManagerGlTest, AGeneralShownWithAnotherFaceGetsThatFacesPicture) {
+    screens->SetSlotDrawer(nullptr);
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    // Each face one plain colour: blue, green, red bytes of 0x30 for face 1, 0xC0 for face 2.
+    screens->SetFacePictureReader([](uint16_t face, uint8_t* pixels) {
+        std::fill(pixels, pixels + FACE_PIXEL_BYTES, static_cast<uint8_t>(face == 1 ? 0x30 : 0xC0));
+        return true;
+    });
+    screens->ShowLayout(LAYOUT_STARTEND, true, false);
+    for (const auto& [face, colour] : {std::pair<uint16_t, uint32_t>{1, 0x303030u}, {2, 0xC0C0C0u}, {1, 0x303030u}}) {
+        ASSERT_TRUE(screens->SetPaneFaceImage(LAYOUT_STARTEND, "IMG", 0, face, 34616, 0, 5));
+        screens->Redraw();
+        ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
+        EXPECT_TRUE(RgbNear(PresentedPixel(4, 4), colour, 8)) << "face " << face;
+    }
+    screens->ReleaseFaceTextures();
+}
+
 TEST_F(ScreenManagerGlTest, AFailedFrameGoesThroughTheWindowsRecoveryMessageAndDrawingResumes) {
     ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
     drawer->paintedSlot = LAYOUT_MAINBG;

@@ -66,7 +66,7 @@ struct SWalkSeen {
     std::string confirmedRuler;   // the confirmation's first ruler
     std::vector<int32_t> cachedMatches;  // generals whose cached face is the cut-out picture
     int32_t cachedFaces = 0;             // generals with a cached face when it was read
-    std::vector<int32_t> userFaceGenerals;  // generals of the begun game with the user face
+    std::vector<int32_t> userFaceGenerals;  // generals of the begun game with the scenario's stored user face
     int32_t rulerGeneral = -1;              // the human ruler of the begun game
 };
 
@@ -101,6 +101,18 @@ void MatchCachedFaces(CScreenManager& screens, const std::vector<uint8_t>& expec
             }
         }
         if (std::getenv("KV_E2E_TRACE") != nullptr) {
+            SFaceBlock file{};
+            const bool read = GetRegisteredGeneralStore().ReadUserFace(0, file);
+            int fileWrong = 0, flippedWrong = 0;
+            for (uint32_t y = 0; y < FACE_HEIGHT; ++y) {
+                const uint8_t* row = static_cast<const uint8_t*>(bits) + static_cast<size_t>(y) * pitch;
+                for (uint32_t x = 0; x < FACE_WIDTH; ++x) {
+                    fileWrong += std::memcmp(row + x * 4, &file.pixels[(y * FACE_WIDTH + x) * 3], 3) != 0 ? 1 : 0;
+                    flippedWrong += std::memcmp(row + x * 4, &expected[((FACE_HEIGHT - 1 - y) * FACE_WIDTH + x) * 3], 3) != 0 ? 1 : 0;
+                }
+            }
+            std::fprintf(stderr, "cached face %d: user face file read %d, %d differ from it, %d from the cut-out upside down; file first %02x %02x %02x\n",
+                         static_cast<int>(general), read ? 1 : 0, fileWrong, flippedWrong, file.pixels[0], file.pixels[1], file.pixels[2]);
             const uint8_t* t = static_cast<const uint8_t*>(bits);
             std::fprintf(stderr, "cached face %d: pitch %d, %d wrong; first texel %02x %02x %02x %02x, want %02x %02x %02x\n",
                          static_cast<int>(general), static_cast<int>(pitch), wrong, t[0], t[1], t[2], t[3], expected[0],
@@ -114,17 +126,18 @@ void MatchCachedFaces(CScreenManager& screens, const std::vector<uint8_t>& expec
 
 }  // namespace
 
-// Partial: disabled in the runs, for faults of the program it finds. (1) The generals' menu's click opens
-// the scenario's general list and the same click then picks the list's row under the pointer: clicked in
-// the button's middle the general editor opens on the second general (BernDun), clicked at its top-left
-// corner on the first (AldricOst), before the walk has clicked any row. The face then goes to a general who
-// rules nothing, and the test fails on the names and the cached picture. (2) With face pictures read in the
-// editor, a new page of the face lists crashed the render thread (see the reader below). (3) In one run
-// where the first ruler was given the face, the confirmation's cached face of general 0 was not the
-// cut-out picture (every texel differed); why is not yet known. (4) In one run the click on the new face
-// in the general's face list was not taken; the walk now clicks it again while the list stays. The walk
-// takes about 60 to 95 s, most of it paced clicks and the new game's opening; it is to be brought well
-// under a minute when re-enabled.
+// Partial: disabled in the runs; it passes in some runs and fails in others. Mended faults of the program it
+// found: the scenario's general list took seconds to open (it drew its rows once per cell it filled) while
+// the generals' menu stayed on screen, and a second click on the menu meanwhile landed on the list's row
+// under the pointer once it came; a user scenario started as a new game did not bring its own faces, so its
+// ruler showed the placeholder; a general's cached face was kept when he was shown with another face.
+// What still fails: (1) the scenario list's steps below go round tab, row and OK by count, so a click the
+// screen did not take starts the built-in scenario instead (seen twice: the game began with general 0 on
+// face 1, and every texel of the confirmation's face differed from the cut-out); (2) once the confirmation's
+// cached face of general 0 was another picture though the game began with the stored user face (face
+// 8000); perhaps a texture made for that number from the custom faces before the scenario's were loaded,
+// which the cache keeps since general and face number are the same; not yet known. The walk takes about 60
+// to 80 s, most of it paced clicks and the new game's opening.
 TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRulerInANewGame) {
     test_support::ScopedUserHome home;
     test_support::TempFolder busFolder;
@@ -154,17 +167,9 @@ TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRule
     program.editor.SetFileDialog(&chooser);
     CScreenManager& screens = program.screens;
     CRunningGame& game = program.game;
-    // As kavrel has them: faces on panes from the face catalogue's pictures (the user's face files among
-    // them), and each general's face from his record in the running game. The pictures are read only once
-    // the editor is left.
-    // Partial: in the editor's face lists, a page of faces replaced textures that the render thread still
-    // drew from display lists built before, and the program crashed there. A layout now hands a replaced
-    // texture's release to the render side's jobs; the walk has not been run again with the pictures read
-    // in the editor, so it still reads none there.
-    std::atomic<bool> readFaces{false};
-    screens.SetFacePictureReader([&readFaces](uint16_t face, uint8_t* pixels) {
-        return readFaces.load() && ReadFacePicture(face, pixels);
-    });
+    // As the program has them: faces on panes from the face catalogue's pictures (the user's face files among
+    // them), in the editor's face lists too, and each general's face from his record in the running game.
+    screens.SetFacePictureReader([](uint16_t face, uint8_t* pixels) { return ReadFacePicture(face, pixels); });
     program.installation.Host().SetGeneralFaces([&game](int32_t general) { return GeneralFaceId(game, general); });
 
     std::atomic<int> stage{REGISTER};
@@ -202,7 +207,7 @@ TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRule
                 if (game.commandPhase && Shown(screens, LAYOUT_MAINCOMMAND_NEW)) {
                     // The game has begun: who carries the user face, and whom the human rules with.
                     for (uint32_t g = 0; g < GENERAL_COUNT; ++g)
-                        if (GeneralFaceId(game, static_cast<int32_t>(g)) == USER_FACE_FIRST)
+                        if (GeneralFaceId(game, static_cast<int32_t>(g)) == StoredFaceBlockNumber(0))
                             now.userFaceGenerals.push_back(static_cast<int32_t>(g));
                     for (uint32_t i = 0; i < INFLUENCE_COUNT; ++i)
                         if (const SInfluenceData* influence = game.Influence(i);
@@ -210,6 +215,11 @@ TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRule
                             for (uint32_t g = 0; g < GENERAL_COUNT; ++g)
                                 if (game.General(g) == influence->ruler)
                                     now.rulerGeneral = static_cast<int32_t>(g);
+                    if (std::getenv("KV_E2E_TRACE") != nullptr)
+                        std::fprintf(stderr, "begun: ruler general %d with face %d; general 0 face %d\n",
+                                     static_cast<int>(now.rulerGeneral),
+                                     static_cast<int>(now.rulerGeneral >= 0 ? GeneralFaceId(game, now.rulerGeneral) : -1),
+                                     static_cast<int>(GeneralFaceId(game, 0)));
                     stage.store(LEAVE);
                 } else if (Shown(screens, LAYOUT_EDIT_TITLE_DISPLAY)) {
                     // The user scenario's title picture, until a click.
@@ -231,6 +241,8 @@ TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRule
                                 return faces;
                             },
                             [] {}, 5000);
+                        if (std::getenv("KV_E2E_TRACE") != nullptr)
+                            std::fprintf(stderr, "confirmation: %d cached faces\n", static_cast<int>(read.cachedFaces));
                         now.cachedMatches = read.cachedMatches;
                         now.cachedFaces = read.cachedFaces;
                         confirmRead = true;
@@ -372,10 +384,8 @@ TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRule
                                         : now.saved    ? "BTN_EDIT_MENU_BUSHOU_003"
                                                        : "BTN_EDIT_MENU_BUSHOU_002");
             } else if (Shown(screens, LAYOUT_TITLE_MENU)) {
-                if (now.saved) {
-                    readFaces.store(true);
+                if (now.saved)
                     stage.store(PLAY);
-                }
                 else
                     click(LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_02");
             }
@@ -406,7 +416,8 @@ TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRule
     EXPECT_EQ(seen.confirmedRuler, seen.generalName) << "the new game's ruler is the general given the face";
     // The cached faces (the ruler's among them) were read, and only the ruler's is the cut-out.
     EXPECT_GE(seen.cachedFaces, 1);
-    // The begun game: the general given the face is the human's ruler, and he alone carries the user face.
+    // The begun game: the general given the face is the human's ruler, and he alone carries the user face,
+    // which the scenario file holds as its first face block.
     ASSERT_EQ(seen.userFaceGenerals.size(), 1u) << "one general of the game has the user face";
     EXPECT_EQ(seen.rulerGeneral, seen.userFaceGenerals[0]) << "the human rules with the general given the face";
     EXPECT_EQ(seen.cachedMatches, seen.userFaceGenerals) << "his cached face, and only his, is the cut-out picture";

@@ -3,7 +3,9 @@
 // again; Back from it returns to the sub-menu, whose buttons follow the new count. The batch button opens the
 // pop-up choice menu under its guide line; the appearance-year shift chosen there runs through the check
 // list, the pick of the reference general, the keypad and the question, and the menu comes again until a
-// right click leaves it.
+// right click leaves it. One click on List opens the scenario's general list, built with a few drawings of
+// its rows, and picks no general.
+#include "app/screen/CScreenFrameworkHost.h"
 #include "app/screen/LayoutSlots.h"
 #include "data/GameTables.h"
 #include "data/ScenarioEditing.h"
@@ -17,6 +19,7 @@
 #include "commands/keypad/CDlgNumKeyboard.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,7 +49,82 @@ protected:
     SEditorContext context{ui.Screens(), session, nullptr};
 };
 
+// The program's host over the driver's screens, counting the texts written to one slot's panes.
+class SlotTextCountingHost : public CScreenFrameworkHost {
+public:
+    SlotTextCountingHost(test_support::UiDriver& ui, int32_t slot)
+        : CScreenFrameworkHost(
+              ui.Screens(), [&ui] { ui.Frame(); }, [&ui] { return ui.PumpMessages(); }, &ui.sound,
+              [&ui](int32_t line) { return ui.messages.count(line) != 0 ? ui.messages[line] : std::string(); }),
+          m_slot(slot), m_previous(orvik_plume::SetFrameworkHost(this)) {}
+    ~SlotTextCountingHost() override { orvik_plume::SetFrameworkHost(m_previous); }
+    void SetPaneTextInColour(int32_t slot, const char* pane, const char* text, int32_t colourCode) override {
+        texts += slot == m_slot ? 1 : 0;
+        CScreenFrameworkHost::SetPaneTextInColour(slot, pane, text, colourCode);
+    }
+    int64_t texts = 0;
+
+private:
+    int32_t m_slot;
+    orvik_plume::IFrameworkHost* m_previous;
+};
+
 }  // namespace
+
+// The list used to draw all its visible rows for every cell of every general it took in: on the demo
+// scenario seconds of work with the menu still on screen, and a second click on the menu meanwhile landed
+// on the list's row under the pointer once it came, opening that general.
+TEST_F(GeneralMenuGl, OneClickOnListOpensTheGeneralListBuiltWithFewDrawingsAndPicksNoGeneral) {
+    CEditScenarioMenuView view(context);
+    view.OnActivateView(true);
+    Run(view, 6);
+    ASSERT_TRUE(ui.ClickPane(editor_ids::kSlotEditScenarioMenu, "BTN_MENU_BUSHO"));
+    Run(view, 8);
+    ASSERT_EQ(view.GetState(), 1) << "the generals sub-menu";
+
+    SlotTextCountingHost host(ui, LAYOUT_EDIT_BUSHOU_LIST);
+    int64_t textsWhenShown = -1;  // written by the time the list first showed
+    int64_t textsPerPass = -1;    // written by one input pass, which draws the rows once
+    int64_t textsBefore = 0;
+    int listFrames = 0;
+    bool editorOpened = false;
+    ui.onFrame = [&](int frame) {
+        if (frame > 2000) {
+            ADD_FAILURE() << "the list never ended";
+            orvik_plume::ThrowUserException();
+        }
+        if (ui.IsLayoutVisible(LAYOUT_EDIT_BUSHOU)) {
+            editorOpened = true;
+            orvik_plume::ThrowUserException();
+        }
+        if (!ui.IsLayoutVisible(LAYOUT_EDIT_BUSHOU_LIST))
+            return;
+        ++listFrames;
+        if (listFrames == 1)
+            textsWhenShown = host.texts;
+        else if (listFrames == 11)
+            textsBefore = host.texts;
+        else if (listFrames == 12)
+            textsPerPass = host.texts - textsBefore;
+        // The pointer rests where the menu's button was, on the list's rows, while the list stands.
+        if (listFrames == 60)
+            ui.ClickPane(LAYOUT_EDIT_BUSHOU_LIST, "BTN_CANCEL");
+    };
+    ASSERT_TRUE(ui.ClickPane(editor_ids::kSlotEditMenu2, "BTN_MENU_000"));
+    try {
+        Run(view, 4);
+    } catch (orvik_plume::CUserException*) {
+    }
+    ui.onFrame = nullptr;
+
+    EXPECT_FALSE(editorOpened) << "the click on List picked a general too";
+    EXPECT_GE(listFrames, 60) << "the list stood until Back";
+    ASSERT_GT(textsPerPass, 0);
+    EXPECT_LE(textsWhenShown, 6 * textsPerPass) << "drawings of the rows before the list showed: "
+                                                 << textsWhenShown / textsPerPass;
+    EXPECT_EQ(view.GetState(), 1) << "back in the sub-menu";
+    view.OnActivateView(false);
+}
 
 TEST_F(GeneralMenuGl, DeleteTicksAGeneralAsksAndDeletesHimUntilTheListIsLeft) {
     const uint32_t before = CountScenarioGenerals();
