@@ -12,11 +12,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <tuple>
+
 namespace {
 
 using kvtest::BattleWorld;
 
-class RestlessPlacement : public battle_view_test::BattleViewFixture, public testing::WithParamInterface<uint32_t> {
+// The user's seed, and whether he is on his way out of the program (then too the army must take the field).
+class RestlessPlacement : public battle_view_test::BattleViewFixture,
+                          public testing::WithParamInterface<std::tuple<uint32_t, bool>> {
 protected:
     // The home country's entry hexes: three of the map's 156, rows 3-5 of column 4, one for each of its units
     // (a random click finds the last of them about once in a thousand looks); the attacker's stay on the
@@ -39,20 +46,25 @@ TEST_P(RestlessPlacement, TheRestlessUserPlacesHisArmyOnMarkedEntryHexes) {
     SGeneralData* third = field.w.Unit(BATTLE_SIDE_DEFENDER, field.w.defender, 1000);
     field.w.Unit(BATTLE_SIDE_ATTACKER, field.w.attacker, 3000);
     constexpr int kLooks = 120;
-    CRestlessUser user(ui.Screens(), GetParam(), kLooks);
+    const auto [seed, leaving] = GetParam();
+    CRestlessUser user(ui.Screens(), seed, kLooks);
     // The whole program's user reads the screen from its start: what shows is published from the battle's
     // first picture on.
     ui.Screens().ShownPanes().Enable(true);
-    // One look every few frames, once the input of the last one was taken; a placement still waiting after
-    // his last look is ended.
-    ui.onFrame = [&](int frame) {
-        if (frame > 3000)
+    // His hands are on a thread of their own, as in the whole program's run: one look every 60 ms while the
+    // battle pumps its frames; a placement still waiting after his last look is ended.
+    std::atomic<bool> deploying{true};
+    std::atomic<bool> looksDone{false};
+    std::thread hands([&] {
+        while (deploying.load() && user.Looks() < kLooks) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            user.Look(ui.WindowId(), leaving);
+        }
+        looksDone.store(true);
+    });
+    ui.onFrame = [&](int) {
+        if (looksDone.load())
             orvik_plume::ThrowUserException();
-        if (frame % 4 != 0 || ui.InputPending())
-            return;
-        if (user.Looks() >= kLooks)
-            orvik_plume::ThrowUserException();
-        user.Look(ui.WindowId(), false);
     };
     bool deployed = true;
     try {
@@ -60,17 +72,22 @@ TEST_P(RestlessPlacement, TheRestlessUserPlacesHisArmyOnMarkedEntryHexes) {
     } catch (orvik_plume::CUserException*) {
         deployed = false;
     }
+    deploying.store(false);
+    hands.join();
     ui.onFrame = nullptr;
-    ASSERT_TRUE(deployed) << "the placement still waited after " << user.Looks() << " looks; seed " << GetParam()
+    ASSERT_TRUE(deployed) << "the placement still waited after " << user.Looks() << " looks (units on hexes "
+                          << int{governor->hexPosition} << ", " << int{second->hexPosition} << ", "
+                          << int{third->hexPosition} << "); seed " << seed
                           << "; last actions:\n" << user.RecentActions();
     const uint8_t home = field.w.game.IndexOf(field.w.home);
     for (const SGeneralData* unit : {governor, second, third}) {
-        ASSERT_NE(unit->hexPosition, HEX_OFF_MAP) << "seed " << GetParam() << "; last actions:\n" << user.RecentActions();
+        ASSERT_NE(unit->hexPosition, HEX_OFF_MAP) << "seed " << seed << "; last actions:\n" << user.RecentActions();
         EXPECT_TRUE(field.b.map.IsEntryHexOf(home, HexColumn(unit->hexPosition), HexRow(unit->hexPosition)));
     }
     EXPECT_EQ(screens.PlacingCountry(), HEX_OFF_MAP);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RestlessPlacement, testing::Values(20261216u, 65u, 7u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RestlessPlacement,
+                         testing::Combine(testing::Values(20261216u, 65u, 7u), testing::Bool()));
 
 }  // namespace

@@ -431,6 +431,9 @@ void CRestlessUser::Leave(uint32_t windowId) {
         if (IsShown(LAYOUT_TITLE_MENU) && ClickNamed(windowId, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_03"))
             return;
     }
+    // A battle's placement holds the program until the army is on the field.
+    if (Pick(2) == 0 && ClickEntryMark(windowId))
+        return;
     // The window is closed as the desktop closes it, now and then; between, the user backs out of what shows.
     if (m_closeWait-- <= 0) {
         m_closeWait = 20;

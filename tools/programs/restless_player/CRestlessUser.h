@@ -19,7 +19,8 @@ struct SNewGameWalk;
 // panes, as the screen manager publishes them for other threads) and does one thing drawn from his seeded
 // generator: a click on a button, a list row, a header, a tab or a map state that shows, a right click, a
 // key, a keypad digit, a wheel turn, a drag or a bit of typed text, into the program's window. While a battle
-// waits for his army to take the field (numbered marks on the free entry hexes), he often clicks a marked hex. He leaves the
+// waits for his army to take the field (numbered marks on the free entry hexes), he often clicks a marked hex,
+// leaving too. He leaves the
 // program alone only rarely (its Exit buttons weigh little, and the quit question is answered No), until he
 // is told to leave. Most runs first make for a new game through the title's screens (with random input
 // between), since a random walk seldom gets through them. He keeps watch for a screen that no input changes: the same slots, panes and texts for
