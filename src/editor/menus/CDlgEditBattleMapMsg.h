@@ -9,4 +9,12 @@ public:
     CDlgEditBattleMapMsg() : CEmbeddedDialog(148) {}
     void SetText(const std::string& text) { SetPaneText("TEXT", text.c_str()); }
     void SetAlpha(int) override {}
+    // The window is the whole screen around its message box. Moved down to put the box under a map, its
+    // frame's top edge would cross the picture there, so the frame shows only in the window's own place.
+    void MoveWindow(orvik_plume::SPoint point) {
+        CEmbeddedDialog::MoveWindow(point);
+        const bool inPlace = point.x == 0 && point.y == 0;
+        for (const char* edge : {"WndEdgeL", "WndEdgeT", "WndEdgeR", "WndEdgeB"})
+            ShowPane(edge, inPlace);
+    }
 };

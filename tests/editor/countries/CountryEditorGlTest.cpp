@@ -306,3 +306,37 @@ TEST_F(CountryEditorGl, OutputsHoverTextTakesThePromptsPlaceUnderTheBattleMap) {
         view.OnActivateView(false);
     }
 }
+
+// The battlefield picker with the pointer resting on Output: no row of the frame between its top and bottom
+// edges, the pointer's among them, is white from side to side (the message line's window, moved under the
+// map, once drew its top edge across the whole picture).
+TEST_F(CountryEditorGl, NoLineCrossesTheFrameUnderTheBattlefieldPicker) {
+    CEditCountryView view(context);
+    view.OnActivateView(true);
+    Run(view, 4);
+    Click(view, LAYOUT_EDIT_SELCOUNTRY2, "NLIST_ROW_000_CELLS");
+    Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COMCOUN_005");
+    ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_BATTLEFIELD);
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(ui.PaneCentre(LAYOUT_EDIT_COUNTRY_INFO, "BTN_OUTPUT", &x, &y));
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = ui.WindowId();
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_PushEvent(&motion);
+    Run(view, 6);
+    constexpr int kWidth = 1280;
+    constexpr int kHeight = 720;
+    const std::vector<uint32_t> pixels = test_support::ReadPresentedFrame(ui.Screens(), [&] { Run(view, 1); }, 3000);
+    ASSERT_EQ(pixels.size(), size_t{kWidth} * kHeight);
+    const auto whiteAcross = [&](int row) {
+        int white = 0;
+        for (int column = 0; column < kWidth; ++column)
+            white += test_support::ColourNear(pixels[static_cast<size_t>(row * kWidth + column)] & 0xFFFFFF, 0xFFFFFF, 24);
+        return white > kWidth * 9 / 10;
+    };
+    for (int row = 1; row < kHeight - 1; ++row)
+        EXPECT_FALSE(whiteAcross(row)) << "row " << row;
+    view.OnActivateView(false);
+}

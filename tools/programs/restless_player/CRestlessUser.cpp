@@ -34,6 +34,12 @@ const std::regex& RowName() {
     return pattern;
 }
 
+// A numbered mark on a battle map hex (its digits are panes of their own).
+const std::regex& MarkName() {
+    static const std::regex pattern("^PNT_[0-9]+$");
+    return pattern;
+}
+
 bool EndsWith(const std::string& s, const char* tail) {
     const std::string t(tail);
     return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
@@ -282,6 +288,28 @@ bool CRestlessUser::ClickNamed(uint32_t windowId, int32_t slot, const char* pane
     return false;
 }
 
+bool CRestlessUser::ClickEntryMark(uint32_t windowId) {
+    // The editor's battlefield previews number their entry hexes too; only a battle waits for a click on one.
+    if (IsShown(LAYOUT_EDIT_BG))
+        return false;
+    std::vector<CShownPanes::SPane> marks;
+    for (const auto& [slot, panes] : m_panes)
+        if (slot == LAYOUT_BTLMAP || slot == LAYOUT_BTLMAP_RAIN)
+            for (const CShownPanes::SPane& pane : panes)
+                if (pane.visible && pane.rect.right > pane.rect.left && std::regex_match(pane.name, MarkName()))
+                    marks.push_back(pane);
+    if (marks.empty())
+        return false;
+    // The mark sits on its hex, a little right of the hex's centre: its middle is on the hex. A mark of
+    // another country's entry is refused by the battle and another click awaited.
+    const CShownPanes::SPane& mark = marks[static_cast<size_t>(Pick(static_cast<int>(marks.size())))];
+    const int32_t x = std::clamp((mark.rect.left + mark.rect.right) / 2, 0, kWindowWidth - 1);
+    const int32_t y = std::clamp((mark.rect.top + mark.rect.bottom) / 2, 0, kWindowHeight - 1);
+    Note("click entry mark " + mark.name + Describe("", x, y));
+    PushPress(windowId, x, y, SDL_BUTTON_LEFT);
+    return true;
+}
+
 void CRestlessUser::Escape(uint32_t windowId) {
     switch (Pick(3)) {
     case 0:
@@ -333,6 +361,10 @@ void CRestlessUser::Act(uint32_t windowId) {
             return;
         }
     }
+    // A battle waits for his army to take the field: a click on a free entry hex is the only way on, and
+    // a random click seldom finds one.
+    if (Pick(2) == 0 && ClickEntryMark(windowId))
+        return;
     // Past half the stall budget only the ways out are tried.
     if (m_sameLooks * 2 >= m_stallLooks) {
         Escape(windowId);
@@ -399,6 +431,9 @@ void CRestlessUser::Leave(uint32_t windowId) {
         if (IsShown(LAYOUT_TITLE_MENU) && ClickNamed(windowId, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_03"))
             return;
     }
+    // A battle's placement holds the program until the army is on the field.
+    if (Pick(2) == 0 && ClickEntryMark(windowId))
+        return;
     // The window is closed as the desktop closes it, now and then; between, the user backs out of what shows.
     if (m_closeWait-- <= 0) {
         m_closeWait = 20;

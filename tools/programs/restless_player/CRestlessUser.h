@@ -18,7 +18,9 @@ struct SNewGameWalk;
 // A restless user of the whole program: each look he reads what the screen shows (the shown slots and their
 // panes, as the screen manager publishes them for other threads) and does one thing drawn from his seeded
 // generator: a click on a button, a list row, a header, a tab or a map state that shows, a right click, a
-// key, a keypad digit, a wheel turn, a drag or a bit of typed text, into the program's window. He leaves the
+// key, a keypad digit, a wheel turn, a drag or a bit of typed text, into the program's window. While a battle
+// waits for his army to take the field (numbered marks on the free entry hexes), he often clicks a marked hex,
+// leaving too. He leaves the
 // program alone only rarely (its Exit buttons weigh little, and the quit question is answered No), until he
 // is told to leave. Most runs first make for a new game through the title's screens (with random input
 // between), since a random walk seldom gets through them. He keeps watch for a screen that no input changes: the same slots, panes and texts for
@@ -55,6 +57,8 @@ private:
     void Note(const std::string& action);
     void ClickTarget(uint32_t windowId, const STarget& target, bool right);
     bool ClickNamed(uint32_t windowId, int32_t slot, const char* pane);
+    // A click on one of the battle map's numbered entry marks; false when none shows.
+    bool ClickEntryMark(uint32_t windowId);
     void Escape(uint32_t windowId);
     void Act(uint32_t windowId);
     void Leave(uint32_t windowId);
