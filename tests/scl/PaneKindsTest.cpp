@@ -3,7 +3,9 @@
 #include "engine/scl/CPicturePane.h"
 #include "engine/scl/CWindowPane.h"
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 using namespace plume::scl;
 
@@ -377,3 +379,26 @@ TEST(GammaTest, ColourBytesAreCorrectedAndAlphaKept) {
 }
 
 }  // namespace
+
+// A pane's corner colours are set by the render thread's steps (the main map's highlight) while the main
+// thread reads them: each read is a whole colour one of them set (under the thread sanitizer, no race).
+TEST_F(PaneKindsTest, CornerColoursSetOnOneThreadAreReadWholeOnAnother) {
+    auto* picture = Make<CPicturePane>(PANE_KIND_PICTURE, 40, 20);
+    std::atomic<bool> stop{false};
+    std::thread steps([&] {
+        for (uint32_t i = 0; !stop.load(); ++i)
+            for (uint32_t corner = 0; corner < 4; ++corner)
+                picture->SetVertexColor(corner, (i & 1) != 0 ? 0x11223344u : 0xFFFFFFFFu);
+    });
+    bool whole = true;
+    for (int look = 0; look < 20000; ++look)
+        for (uint32_t corner = 0; corner < 4; ++corner) {
+            const uint32_t colour = picture->GetVertexColor(corner);
+            whole = whole && (colour == 0x11223344u || colour == 0xFFFFFFFFu);
+        }
+    scl_test::RecordingQuadSink sink;
+    EXPECT_TRUE(picture->GetDrawingData().BuildVertices(&sink));
+    stop.store(true);
+    steps.join();
+    EXPECT_TRUE(whole);
+}

@@ -77,7 +77,7 @@ void CPicturePane::GetQuadGeometry(S_QUAD_GEOMETRY* out) const {
     out->origin = GetOrigin();
     out->hasTransform = 1;
     for (int i = 0; i < 4; ++i)
-        out->colors[i] = m_colors[i];
+        out->colors[i] = m_colors[i].load(std::memory_order_relaxed);
     for (int layer = 0; layer < 3; ++layer)
         for (int corner = 0; corner < 4; ++corner)
             out->uv[layer][corner] = m_uvs.corner[layer][corner];

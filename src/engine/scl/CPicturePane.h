@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include "engine/scl/CPaneBase.h"
 #include "engine/scl/PaneQuad.h"
 
@@ -14,10 +15,12 @@ public:
 
     bool AddToDisplayListTree(CLayoutDisplayListMaster* displayList) override;
     bool AddToDisplayList(CLayoutDisplayListMaster* displayList) override;
-    uint32_t GetVertexColor(uint32_t index) const override { return index < 4 ? m_colors[index] : 0; }
+    uint32_t GetVertexColor(uint32_t index) const override {
+        return index < 4 ? m_colors[index].load(std::memory_order_relaxed) : 0;
+    }
     void SetVertexColor(uint32_t index, uint32_t color) override {
         if (index < 4)
-            m_colors[index] = color;
+            m_colors[index].store(color, std::memory_order_relaxed);
     }
     S_UV GetUV(uint32_t layer, uint32_t corner, uint32_t part) const override;
     void SetUV(uint32_t layer, uint32_t corner, float u, float v, uint32_t part) override;
@@ -61,7 +64,9 @@ private:
     bool GetQuadLayerTexture(uint32_t layer, S_LAYER_TEXTURE* out) const override;
     void GetQuadShaderParams(S_SHADER_PARAMS* out) const override { *out = m_shaderParams; }
 
-    uint32_t m_colors[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+    // Words of their own: the render thread's steps (the main map's highlight) set them while the main thread
+    // reads them.
+    std::atomic<uint32_t> m_colors[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
     S_COLOR_PAIR m_colorPair;
     S_PANE_MATERIAL m_material;
     S_SHADER_PARAMS m_shaderParams;

@@ -218,7 +218,7 @@ void CTextBoxPane::GetQuadGeometry(S_QUAD_GEOMETRY* out) const {
     out->origin = GetOrigin();
     out->hasTransform = 0;
     for (int i = 0; i < 4; ++i) {
-        out->colors[i] = m_colors[i];
+        out->colors[i] = m_colors[i].load(std::memory_order_relaxed);
         out->uv[0][i] = m_uv[i];
         out->uv[1][i] = out->uv[2][i] = S_UV{0.0f, 0.0f};
     }
