@@ -1,6 +1,7 @@
 // The settings dialog's music switch: with music on, the music playing goes on, or, when none plays, the
 // campaign's current country's music starts; with music off it stops.
 #include "app/program/MainLoop.h"
+#include "support/MusicRecordingSound.h"
 #include "support/ShellFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,21 +12,7 @@ namespace {
 
 using test_support::ShellFixture;
 
-class MusicSound : public sonel::CUnavailableGameSoundService {
-public:
-    int GetCurrentBgm() override { return current; }
-    bool PlayBgm(int index, bool loop, bool) override {
-        played.push_back({index, loop});
-        return true;
-    }
-    bool StopBgm(int fadeMs) override {
-        stops.push_back(fadeMs);
-        return true;
-    }
-    int current = -1;
-    std::vector<std::pair<int, bool>> played;
-    std::vector<int> stops;
-};
+using MusicSound = test_support::MusicRecordingSound;
 
 class CountryMusicCampaign : public CUnavailableCampaignServices {
 public:

@@ -4,6 +4,7 @@
 #include "data/IGameDataServices.h"
 #include "game/CRunningGame.h"
 #include "sound/IGameSoundService.h"
+#include "support/MusicRecordingSound.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +13,7 @@
 
 namespace {
 
-class MusicSound : public sonel::CUnavailableGameSoundService {
-public:
-    int GetCurrentBgm() override { return current; }
-    bool PlayBgm(int index, bool loop, bool) override {
-        played.push_back({index, loop});
-        return true;
-    }
-    bool StopBgm(int fadeMs) override {
-        stops.push_back(fadeMs);
-        return true;
-    }
-    int current = -1;
-    std::vector<std::pair<int, bool>> played;
-    std::vector<int> stops;
-};
+using MusicSound = test_support::MusicRecordingSound;
 
 TEST(LiveMusicSwitchTest, OnKeepsWhatPlaysOrStartsTheActingCountrysMusicAndOffStopsIt) {
     const struct {

@@ -82,6 +82,16 @@ protected:
     void Keep(CEditCountryView& view, const char* name) {
         KeepScreen(name, [&] { Run(view, 1); });
     }
+    // The pointer moved to (x, y) with no button pressed.
+    void MovePointer(CEditCountryView& view, int32_t x, int32_t y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = ui.WindowId();
+        event.motion.x = x;
+        event.motion.y = y;
+        SDL_PushEvent(&event);
+        Run(view, 6);
+    }
     void Click(CEditCountryView& view, int32_t slot, const char* pane) {
         ASSERT_TRUE(ui.IsLayoutVisible(slot)) << pane;
         ASSERT_TRUE(ui.ClickPane(slot, pane)) << pane;
@@ -268,16 +278,6 @@ TEST_F(CountryEditorGl, OutputsHoverTextTakesThePromptsPlaceUnderTheBattleMap) {
     ASSERT_TRUE(LoadMessageTable(file.data(), static_cast<uint32_t>(file.size())));
     ui.messages[2591] = "NO FREE SLOT";
     ui.messages[2592] = "OUTPUTS THE MAP";
-    // The pointer moved there with no button pressed: a click would output the map.
-    const auto moveTo = [&](CEditCountryView& view, int32_t x, int32_t y) {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.windowID = ui.WindowId();
-        event.motion.x = x;
-        event.motion.y = y;
-        SDL_PushEvent(&event);
-        Run(view, 6);
-    };
     const auto message = [&] { return ui.PaneText(LAYOUT_EDIT_BATTLEMAP_MSG, "TEXT"); };
     const struct {
         bool slotsFull;
@@ -293,15 +293,15 @@ TEST_F(CountryEditorGl, OutputsHoverTextTakesThePromptsPlaceUnderTheBattleMap) {
         Click(view, LAYOUT_EDIT_SELCOUNTRY2, "NLIST_ROW_000_CELLS");
         Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COMCOUN_005");
         ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_BATTLEFIELD);
-        moveTo(view, 4, 4);
+        MovePointer(view, 4, 4);
         EXPECT_EQ(message(), "PROMPT");
         int32_t x = 0, y = 0;
         ASSERT_TRUE(ui.PaneCentre(LAYOUT_EDIT_COUNTRY_INFO, "BTN_OUTPUT", &x, &y));
-        moveTo(view, x, y);
+        MovePointer(view, x, y);
         EXPECT_EQ(message(), c.hover) << "the pointer on Output";
         if (c.slotsFull)
             KeepScreen("country_battlefield_output_hover", [&] { Run(view, 1); });
-        moveTo(view, 4, 4);
+        MovePointer(view, 4, 4);
         EXPECT_EQ(message(), "PROMPT") << "the pointer gone from Output";
         view.OnActivateView(false);
     }
@@ -319,13 +319,7 @@ TEST_F(CountryEditorGl, NoLineCrossesTheFrameUnderTheBattlefieldPicker) {
     ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_BATTLEFIELD);
     int32_t x = 0, y = 0;
     ASSERT_TRUE(ui.PaneCentre(LAYOUT_EDIT_COUNTRY_INFO, "BTN_OUTPUT", &x, &y));
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.windowID = ui.WindowId();
-    motion.motion.x = x;
-    motion.motion.y = y;
-    SDL_PushEvent(&motion);
-    Run(view, 6);
+    MovePointer(view, x, y);
     constexpr int kWidth = 1280;
     constexpr int kHeight = 720;
     const std::vector<uint32_t> pixels = test_support::ReadPresentedFrame(ui.Screens(), [&] { Run(view, 1); }, 3000);
