@@ -192,6 +192,9 @@ public:
     }
 
     // True when any message was waiting.
+    // The pointer moved to (x, y) with no button pressed (taken with the next frames).
+    void MovePointer(int32_t x, int32_t y) { PushMotion(x, y); }
+
     bool PumpMessages() {
         bool any = false;
         platform::window::Message message{};

@@ -84,12 +84,7 @@ protected:
     }
     // The pointer moved to (x, y) with no button pressed.
     void MovePointer(CEditCountryView& view, int32_t x, int32_t y) {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.windowID = ui.WindowId();
-        event.motion.x = x;
-        event.motion.y = y;
-        SDL_PushEvent(&event);
+        ui.MovePointer(x, y);
         Run(view, 6);
     }
     void Click(CEditCountryView& view, int32_t slot, const char* pane) {

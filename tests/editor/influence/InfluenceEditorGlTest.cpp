@@ -317,12 +317,7 @@ TEST_F(InfluenceEditorGl, ATipShowsLeftOfTheButtonUnderThePointerWhileTheTipsAre
     constexpr int32_t kTip = CommonTutorialDialog::kSlot;
     // The pointer moved there, no button pressed.
     const auto moveTo = [&](int32_t x, int32_t y) {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.windowID = ui.WindowId();
-        event.motion.x = x;
-        event.motion.y = y;
-        SDL_PushEvent(&event);
+        ui.MovePointer(x, y);
         Run(view, 6);
     };
     const auto moveOnto = [&](const char* pane) {
