@@ -140,10 +140,10 @@ TEST_F(BattleMapGlTest, APaneTextInAColourCodeIsDrawnInThatColour) {
     };
     screens->ShowLayout(kSlot, true, false);
     screens->ShowPaneByName(kSlot, "IMG_TALK00", true);
-    // The line's box on the screen: the window's middle at (-340, 200) from the screen's, the line's at
+    // The line's box on the screen: the window's middle at (-340, 212) from the screen's, the line's at
     // (60, 4) from the window's, 420 x 30.
     const int left = 640 - 340 + 60 - 210;
-    const int top = 360 - 200 - 4 - 15;
+    const int top = 360 - 212 - 4 - 15;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.shownCode);
         const uint32_t engine = CScreenManager::GetMarkupColour(c.shownCode);
