@@ -402,3 +402,23 @@ TEST_F(PaneKindsTest, CornerColoursSetOnOneThreadAreReadWholeOnAnother) {
     steps.join();
     EXPECT_TRUE(whole);
 }
+
+// A pane's flags are set bit by bit from two threads (the render thread's map steps show and hide it while the
+// main thread's display-list build marks it): no thread's change is lost to the other's.
+TEST_F(PaneKindsTest, FlagsSetOnTwoThreadsLoseNoChange) {
+    auto* picture = Make<CPicturePane>(PANE_KIND_PICTURE, 40, 20);
+    constexpr unsigned kShownBit = PANE_FLAG_HIDDEN;
+    constexpr unsigned kOtherBit = PANE_FLAG_ADDED;
+    ASSERT_NE(kShownBit, kOtherBit);
+    std::thread steps([&] {
+        for (int i = 0; i < 20000; ++i)
+            picture->SetVisible((i & 1) != 0);
+        picture->SetVisible(true);
+    });
+    for (int i = 0; i < 20000; ++i)
+        picture->SetFlag(kOtherBit, (i & 1) == 0);
+    picture->SetFlag(kOtherBit, true);
+    steps.join();
+    EXPECT_FALSE(picture->TestFlag(kShownBit)) << "shown at the end";
+    EXPECT_TRUE(picture->TestFlag(kOtherBit)) << "marked at the end";
+}

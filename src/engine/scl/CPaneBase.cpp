@@ -26,7 +26,7 @@ CPaneBase::CPaneBase(IMemoryAllocator* allocator, E_PANE_KIND kind, CLayout* lay
     m_children.SetAllocator(allocator);
     m_bindings.SetAllocator(allocator);
     m_bindFlags.SetAllocator(allocator);
-    m_flags |= 1u << PANE_FLAG_CONSTRUCTED;
+    m_flags.fetch_or(1u << PANE_FLAG_CONSTRUCTED, std::memory_order_relaxed);
 }
 
 CPaneBase::~CPaneBase() { CPaneBase::Release(); }
@@ -82,7 +82,7 @@ void CPaneBase::ResetBase() {
     m_origin = 0x11;
     m_parentAnchor = 0x11;
     m_paneId = 0xFFFF;
-    m_flags = 0;
+    m_flags.store(0, std::memory_order_relaxed);
     m_bindSetCount = 0;
     m_depth = 0.0f;
     m_kind = PANE_KIND_UNSET;
@@ -137,7 +137,10 @@ CPaneBase* CPaneBase::GetNextSibling() const {
 
 void CPaneBase::SetFlag(unsigned bit, bool on) {
     const uint32_t mask = 1u << (bit & 31);
-    m_flags = on ? (m_flags | mask) : (m_flags & ~mask);
+    if (on)
+        m_flags.fetch_or(mask, std::memory_order_relaxed);
+    else
+        m_flags.fetch_and(~mask, std::memory_order_relaxed);
 }
 
 bool CPaneBase::IsVisible() const {

@@ -7,6 +7,7 @@
 #include "engine/scl/SclContainers.h"
 #include "engine/scl/SclMath.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace plume::scl {
@@ -52,8 +53,8 @@ public:
     CPaneBase* GetNextSibling() const;
 
     void SetFlag(unsigned bit, bool on);
-    bool TestFlag(unsigned bit) const { return (m_flags & (1u << (bit & 31))) != 0; }
-    uint32_t GetFlags() const { return m_flags; }
+    bool TestFlag(unsigned bit) const { return (m_flags.load(std::memory_order_relaxed) & (1u << (bit & 31))) != 0; }
+    uint32_t GetFlags() const { return m_flags.load(std::memory_order_relaxed); }
     void SetVisible(bool visible) { SetFlag(PANE_FLAG_HIDDEN, !visible); }
     // True when neither this pane nor an ancestor is hidden.
     bool IsVisible() const;
@@ -221,7 +222,9 @@ private:
     int16_t m_height = 0;
     float m_scale[2] = {1, 1};
     float m_worldScale[2] = {1, 1};
-    uint32_t m_flags = 0;
+    // Set bit by bit from two threads (the render thread's map steps show and hide panes while the main
+    // thread's display-list build marks them): each change is one atomic operation, so none is lost.
+    std::atomic<uint32_t> m_flags{0};
     uint32_t m_bindSetCount = 0;
     float m_depth = 0.0f;
     uint8_t m_origin = 0x11;
