@@ -276,20 +276,24 @@ TEST_F(ScreenManagerGlTest, AltEnterSwitchesToFullScreenAndBackAndKeepsDrawing) 
     ASSERT_TRUE(DrawnAfter(0, LAYOUT_ROOT_LAYOUT));
     EXPECT_FALSE(screens->IsFullScreen());
 
+    // The slots are drawn again by the render thread the switch starts anew, perhaps before the switch has
+    // returned: what was drawn is counted from before it.
+    ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
+    size_t mark = drawer->Drawn().size();
     ASSERT_TRUE(screens->ToggleFullScreen());
     recoveries = 0;
     EXPECT_TRUE(screens->IsFullScreen());
     EXPECT_TRUE(window->PlatformWindow()->IsFullScreen());
     EXPECT_EQ(screens->GetGraphicsDevice()->GetPresentConfig().backBufferFormat, 33);
-    size_t mark = drawer->Drawn().size();
     ASSERT_TRUE(DrawnAfter(mark, LAYOUT_MAINBG));
     EXPECT_EQ(PresentedPixel(100, 100), 0xFF0000FFu);
 
+    ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
+    mark = drawer->Drawn().size();
     ASSERT_TRUE(screens->ToggleFullScreen());
     EXPECT_FALSE(screens->IsFullScreen());
     EXPECT_FALSE(window->PlatformWindow()->IsFullScreen());
     EXPECT_EQ(screens->GetGraphicsDevice()->GetPresentConfig().backBufferFormat, 1);
-    mark = drawer->Drawn().size();
     ASSERT_TRUE(DrawnAfter(mark, LAYOUT_MAINBG));
     EXPECT_EQ(PresentedPixel(100, 100), 0xFF0000FFu);
 }
