@@ -147,6 +147,9 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
         int32_t yesY = 8;
         bool onRow = true;
         bool onNotice = false;
+        // A click on a still is given time to bring the next screen before another: a click a look after it
+        // could end the title screen before it is seen.
+        program_user::SClickPacer stillsPacer;
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
             const program_user::CLook looking(headless.turn);
@@ -161,7 +164,8 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
                     titleScreenTop.store(PresentedPixelNear(screens, 20, 1, kTitleScreenTop));
                     titleScreenRead.store(true);
                 }
-                PushClick(id, 8, 8);
+                if (stillsPacer.Ready(std::chrono::milliseconds(1000)))
+                    PushClick(id, 8, 8);
                 continue;
             }
             if (yesClicked.load()) {
