@@ -71,6 +71,7 @@ bool CDialog::AddItem(CDlgItemBase* item) {
 bool CDialog::OnInitDialog() {
     if (!BuildItems())
         return false;
+    m_mouseUnread = true;
     UpdateData(false);
     const bool titleBar = Host().HasTitleBar(m_slot);
     m_fadeInMs = titleBar ? kTitleFadeInMs : 0;
@@ -266,10 +267,19 @@ bool CDialog::DispatchItemInput(CDialog* target, SMouseSnapshot* mouse) {
 }
 
 void CDialog::DispatchMouse(SMouseSnapshot* out) {
-    const SMouseSnapshot previous = m_mouse;
+    SMouseSnapshot previous = m_mouse;
     m_mouse = Host().GetMouseState();
     if (!IsOnScreen(m_mouse.x, m_mouse.y))
         return;
+    if (m_mouseUnread) {
+        // A button already held at the dialog's first read went down for what came before it: most often the
+        // click that opened the dialog, its release handled before the frame's mouse poll saw it. Its release
+        // is no click of this dialog's, so its press is not taken as one here.
+        m_mouseUnread = false;
+        for (auto button : {&SMouseSnapshot::left, &SMouseSnapshot::middle, &SMouseSnapshot::right})
+            if (m_mouse.*button == MOUSE_HELD)
+                previous.*button = MOUSE_HELD;
+    }
     UpdateMouseButtonEdge(&m_mouse.left, previous.left);
     UpdateMouseButtonEdge(&m_mouse.middle, previous.middle);
     UpdateMouseButtonEdge(&m_mouse.right, previous.right);

@@ -210,6 +210,8 @@ private:
     CDlgItemBase* m_items[kMaxItems] = {};
     int32_t m_itemCount = 0;
     SMouseSnapshot m_mouse;
+    // No mouse read yet since the dialog opened: a button found held then went down before it.
+    bool m_mouseUnread = true;
     int32_t m_timerId = 0;
     uint64_t m_timerInterval = 0;
     uint64_t m_timerLastFire = 0;

@@ -159,13 +159,20 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
             int32_t x = 0;
             int32_t y = 0;
             if (!shellScreens.titleMade.load()) {
-                // The title screen is drawn while it waits for its click (its background at the top).
-                if (!titleScreenRead.load() && Shown(screens, LAYOUT_TITLE)) {
-                    titleScreenTop.store(PresentedPixelNear(screens, 20, 1, kTitleScreenTop));
-                    titleScreenRead.store(true);
-                }
-                if (stillsPacer.Ready(std::chrono::milliseconds(1000)))
+                // Clicks go only to a still or the title screen seen in this look: clicks pushed while the
+                // program starts up would wait in its queue, each skip a still at once, and the last end the
+                // title screen before its first frame.
+                if (Shown(screens, LAYOUT_TITLE)) {
+                    // The title screen is drawn while it waits for its click (its background at the top).
+                    if (!titleScreenRead.load()) {
+                        titleScreenTop.store(PresentedPixelNear(screens, 20, 1, kTitleScreenTop));
+                        titleScreenRead.store(true);
+                    }
+                    if (stillsPacer.Ready(std::chrono::milliseconds(1000)))
+                        PushClick(id, 8, 8);
+                } else if (Shown(screens, LAYOUT_STARTEND) && stillsPacer.Ready(std::chrono::milliseconds(1000))) {
                     PushClick(id, 8, 8);
+                }
                 continue;
             }
             if (yesClicked.load()) {

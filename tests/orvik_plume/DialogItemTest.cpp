@@ -201,6 +201,21 @@ TEST(DialogItemTest, ButtonClicksOnReleaseInsideOnly) {
     EXPECT_EQ(f.host.sounds, std::vector<int>{kSeDecide});
 }
 
+// A dialog opened by a click whose release the program handled before the frame's mouse poll saw it finds the
+// button still held at its first read: that press is not the dialog's, and its release clicks nothing. A press
+// made once the dialog is up still clicks.
+TEST(DialogItemTest, AButtonHeldWhenTheDialogOpensIsNoPressOfItsOwn) {
+    ButtonFixture f;
+    f.host.QueueMouse(30, 20, MOUSE_HELD);
+    f.host.QueueMouse(30, 20, MOUSE_HELD);
+    f.host.QueueMouse(30, 20, MOUSE_RELEASED);
+    f.host.QueueMouse(30, 20, MOUSE_UP);
+    f.host.Click(30, 20);
+    EXPECT_EQ(f.dialog.DoModal(), 300);
+    EXPECT_EQ(f.host.PendingMouse(), 1u) << "clicked by the later press, not by the one held at opening";
+    EXPECT_EQ(f.dialog.commands, std::vector<int32_t>{300});
+}
+
 TEST(DialogItemTest, DisabledButtonReportsHoverButNeverClicks) {
     ButtonFixture f;
     f.host.onPump = [&](int pump) {

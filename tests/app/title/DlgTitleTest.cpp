@@ -95,6 +95,22 @@ TEST(DlgTitleTest, OnlyALeftDownThenUpOnTheScreenStopsTheLoopWithOneAndTheScreen
     EXPECT_EQ(host.sounds.size(), 1u);
 }
 
+// The click that skips the last opening still is released before the frame's mouse poll sees it: the title
+// screen opening right after finds the button held. That click must not end the screen unseen.
+TEST(DlgTitleTest, TheClickHeldAsTheScreenOpensDoesNotEndIt) {
+    platform::testing::ScopedTestClock clock;
+    FakeFrameworkHost host(&clock);
+    AddTitleLayout(host);
+    host.QueueMouse(640, 360, MOUSE_HELD);
+    host.QueueMouse(640, 360, MOUSE_RELEASED);
+    host.QueueMouse(640, 360, MOUSE_UP);
+    host.Click(10, 10);
+    CDlgTitle title;
+    EXPECT_EQ(title.RunUntilStopped(), 1);
+    EXPECT_EQ(host.PendingMouse(), 1u) << "stopped on the up of the later click";
+    title.CloseImmediately();
+}
+
 TEST(DlgTitleTest, AScreenWhoseLayoutDidNotLoadDoesNotOpen) {
     platform::testing::ScopedTestClock clock;
     FakeFrameworkHost host(&clock);
