@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <strings.h>
 
 namespace orvik_plume {
@@ -269,13 +270,13 @@ bool CDialog::DispatchItemInput(CDialog* target, SMouseSnapshot* mouse) {
 void CDialog::DispatchMouse(SMouseSnapshot* out) {
     SMouseSnapshot previous = m_mouse;
     m_mouse = Host().GetMouseState();
+    const bool firstRead = std::exchange(m_mouseUnread, false);
     if (!IsOnScreen(m_mouse.x, m_mouse.y))
         return;
-    if (m_mouseUnread) {
+    if (firstRead) {
         // A button already held at the dialog's first read went down for what came before it: most often the
         // click that opened the dialog, its release handled before the frame's mouse poll saw it. Its release
         // is no click of this dialog's, so its press is not taken as one here.
-        m_mouseUnread = false;
         for (auto button : {&SMouseSnapshot::left, &SMouseSnapshot::middle, &SMouseSnapshot::right})
             if (m_mouse.*button == MOUSE_HELD)
                 previous.*button = MOUSE_HELD;

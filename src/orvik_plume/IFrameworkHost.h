@@ -103,6 +103,11 @@ public:
     // host without panes has none.
     virtual bool GetPaneTranslation(int32_t /*slot*/, const char* /*pane*/, float* /*xyzw*/) { return false; }
     virtual void SetPaneTranslation(int32_t /*slot*/, const char* /*pane*/, const float* /*xyzw*/) {}
+    // A pane's size in screen pixels; false when the slot has no such pane. A host without panes has none.
+    virtual bool GetPaneSize(int32_t /*slot*/, const char* /*pane*/, int32_t* /*width*/, int32_t* /*height*/) {
+        return false;
+    }
+    virtual void SetPaneSize(int32_t /*slot*/, const char* /*pane*/, uint16_t /*width*/, uint16_t /*height*/) {}
 };
 
 // The host every dialog and view reaches; a host that does nothing until the shell installs its own.

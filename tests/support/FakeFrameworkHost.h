@@ -283,6 +283,22 @@ public:
             found->translateY = xyzw[1];
         }
     }
+    bool GetPaneSize(int32_t slot, const char* pane, int32_t* width, int32_t* height) override {
+        FakePane* found = layouts[slot].Find(pane);
+        if (found == nullptr)
+            return false;
+        *width = found->rect.right - found->rect.left;
+        *height = found->rect.bottom - found->rect.top;
+        return true;
+    }
+    // A new size keeps the pane's centre, as a pane placed about its centre does.
+    void SetPaneSize(int32_t slot, const char* pane, uint16_t width, uint16_t height) override {
+        if (FakePane* found = layouts[slot].Find(pane)) {
+            const int32_t x = (found->rect.left + found->rect.right) / 2;
+            const int32_t y = (found->rect.top + found->rect.bottom) / 2;
+            found->rect = {x - width / 2, y - height / 2, x - width / 2 + width, y - height / 2 + height};
+        }
+    }
 
 private:
     static bool IsVisible(FakeLayout& layout, const FakePane& pane) {

@@ -9,6 +9,7 @@
 #include "orvik_plume/CBaseView.h"
 #include "orvik_plume/CUserException.h"
 #include "platform/base/Clock.h"
+#include "sound/ResumeMusic.h"
 
 #include <cmath>
 
@@ -336,11 +337,7 @@ void COrvikApp::OnSettings() {
     data.SetOptionFlags(newFlags);
     if (chosen.bgmOn) {
         // With no music playing, the music of the country whose turn it is.
-        int32_t music = sound.GetCurrentBgm();
-        if (music == -1)
-            music = m_services.campaign->GetCurrentCountryBgm();
-        if (music != -1)
-            sound.PlayBgm(music, true, false);
+        sonel::ResumeMusic(sound, m_services.campaign->GetCurrentCountryBgm());
     } else {
         sound.StopBgm(1000);
     }

@@ -255,6 +255,15 @@ bool CScreenFrameworkHost::GetRulerColour(int32_t paletteIndex, uint32_t* colour
     return m_screens.GetRulerColour(0, paletteIndex, colour);
 }
 
+bool CScreenFrameworkHost::GetPaneSize(int32_t slot, const char* pane, int32_t* width, int32_t* height) {
+    SPaneRect found;
+    if (!m_screens.GetPaneRect(slot, pane, &found))
+        return false;
+    *width = found.right - found.left;
+    *height = found.bottom - found.top;
+    return true;
+}
+
 void CScreenFrameworkHost::SetPaneSize(int32_t slot, const char* pane, uint16_t width, uint16_t height) {
     m_screens.SetPaneSize(slot, pane, width, height);
 }

@@ -105,6 +105,7 @@ public:
 
     // The translations of panes, for the title menu's slide.
     bool GetPaneTranslation(int32_t slot, const char* pane, float* xyzw) override;
+    bool GetPaneSize(int32_t slot, const char* pane, int32_t* width, int32_t* height) override;
     void SetPaneTranslation(int32_t slot, const char* pane, const float* xyzw) override;
     // The event message's picture, the command view's panels it gives way with and its map effects
     // (IMessageBoxServices), on the screen manager.

@@ -13,6 +13,7 @@
 #include "platform/base/Clock.h"
 #include "platform/files/FileTimes.h"
 #include "sound/IGameSoundService.h"
+#include "sound/ResumeMusic.h"
 
 #include <ctime>
 
@@ -123,11 +124,7 @@ void CProgramLiveVolumes::ApplyMusic(bool on, int32_t volume10) {
         return;
     }
     // With no music playing, the music of the country whose turn it is.
-    int32_t music = m_sound.GetCurrentBgm();
-    if (music == -1)
-        music = CurrentCountryBgm(m_game);
-    if (music != -1)
-        m_sound.PlayBgm(music, true, false);
+    sonel::ResumeMusic(m_sound, CurrentCountryBgm(m_game));
 }
 
 void CProgramLiveVolumes::ApplyEffects(bool on, int32_t volume10) {

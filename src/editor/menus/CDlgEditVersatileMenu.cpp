@@ -25,15 +25,24 @@ struct SVersatileKind {
     int32_t buttons[6];  // item ids by position, 0 past the last
     int32_t labels[6];
     int32_t x, y;
+    const char* sizePane;        // whose size the background takes, where the layout has it
+    const char* backgroundPane;
 };
+
+constexpr const char* kOddBackground = "BG_BUTTON_odd";
+constexpr const char* kEvenBackground = "BG_BUTTON_even";
 
 const SVersatileKind& VersatileKind(int32_t kind) {
     static const SVersatileKind kKinds[5] = {
-        {3, {kEvenFirstId + 1, kEvenFirstId + 2, kEvenFirstId + 3, kEvenFirstId + 4}, {2399, 2402, 2412, 2413}, 480, 240},
-        {0, {0x10000001, 0x10000002, 0x10000003, 0x10000004, 0x10000005}, {2559, 2021, 2560, 2023, 2561}, 480, 240},
-        {0, {0x10000001, 0x10000002, 0x10000003, 0x10000004, 0x10000005}, {2555, 2556, 2391, 2557, 2558}, 480, 240},
-        {3, {kEvenFirstId + 1, kEvenFirstId + 2, kEvenFirstId + 3, kEvenFirstId + 4}, {2582, 1731, 1732, 1733}, 803, 450},
-        {4, {kEvenFirstId + 2, kEvenFirstId + 3}, {1731, 1733}, 803, 482},
+        {3, {kEvenFirstId + 1, kEvenFirstId + 2, kEvenFirstId + 3, kEvenFirstId + 4}, {2399, 2402, 2412, 2413}, 480, 240,
+         "Null_CXCYH_even_4", kEvenBackground},
+        {0, {0x10000001, 0x10000002, 0x10000003, 0x10000004, 0x10000005}, {2559, 2021, 2560, 2023, 2561}, 480, 240,
+         "Null_CXCYH_odd_5", kOddBackground},
+        {0, {0x10000001, 0x10000002, 0x10000003, 0x10000004, 0x10000005}, {2555, 2556, 2391, 2557, 2558}, 480, 240,
+         "Null_CXCYH_odd_5", kOddBackground},
+        {3, {kEvenFirstId + 1, kEvenFirstId + 2, kEvenFirstId + 3, kEvenFirstId + 4}, {2582, 1731, 1732, 1733}, 803, 450,
+         "Null_CXCYH_even_4", kEvenBackground},
+        {4, {kEvenFirstId + 2, kEvenFirstId + 3}, {1731, 1733}, 803, 482, "Null_CXCYH_even_2", kEvenBackground},
     };
     return kKinds[kind >= 0 && kind < 5 ? kind : 0];
 }
@@ -77,8 +86,26 @@ bool CDlgEditVersatileMenu::OnInitDialog() {
         SetPaneText((std::string(kVersatileIds[kind.buttons[position] - kFirstId].paneName) + "_TXT").c_str(),
                     Host().GetMessageText(label).substr(0, 127).c_str());
     }
+    FitBackground(kind.sizePane, kind.backgroundPane);
     ApplyItemEnables();
     return true;
+}
+
+void CDlgEditVersatileMenu::FitBackground(const char* sizePane, const char* backgroundPane) {
+    const int32_t slot = GetLayoutSlot();
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!Host().GetPaneSize(slot, sizePane, &width, &height))
+        return;
+    Host().SetPaneSize(slot, backgroundPane, static_cast<uint16_t>(width), static_cast<uint16_t>(height));
+    // The window's frame is drawn about the whole window: around a background shorter than the window it
+    // would stand apart from the buttons (and, low on the screen, past its bottom edge), so it shows only
+    // where the background fills the window's height.
+    int32_t windowWidth = 0;
+    int32_t windowHeight = 0;
+    const bool framed = !Host().GetPaneSize(slot, "WndBase", &windowWidth, &windowHeight) || windowHeight == height;
+    for (const char* edge : {"WndEdgeL", "WndEdgeT", "WndEdgeR", "WndEdgeB"})
+        ShowPane(edge, framed);
 }
 
 void CDlgEditVersatileMenu::ApplyItemEnables() {

@@ -27,6 +27,8 @@ public:
 
 private:
     void ApplyItemEnables();
+    // The background takes the size of the kind's size pane, where the layout has one.
+    void FitBackground(const char* sizePane, const char* backgroundPane);
 
     int32_t m_kind;
     int32_t m_style;

@@ -1,6 +1,7 @@
 // The pop-up choice menu as a user meets it: a general's status menu shows its five labels, a click on the
 // third button ends with IDOK and position 2, a disabled button takes no click, and a right click picks
-// nothing.
+// nothing. Each kind's background takes its size pane's size, and the window's frame shows only where that
+// background fills the window.
 #include "editor/EditorScreenFixture.h"
 #include "editor/menus/CDlgEditVersatileMenu.h"
 #include "orvik_plume/CUserException.h"
@@ -63,6 +64,39 @@ TEST_F(VersatileMenuGlTest, AClickGivesTheButtonsPositionAndARightClickNone) {
     EXPECT_EQ(batch.DoModal(), IDCANCEL);
     EXPECT_EQ(batch.GetSelectedPosition(), -1);
     EXPECT_EQ(first, "m2399") << "the batch menu starts on its second even button";
+}
+
+TEST_F(VersatileMenuGlTest, TheBackgroundTakesTheKindsSizeAndTheFrameShowsOnlyAroundAFullWindow) {
+    const struct {
+        int32_t kind;
+        const char* background;
+        int32_t width, height;
+        bool framed;
+    } cases[] = {
+        {1, "BG_BUTTON_odd", 220, 250, true},    // five odd buttons fill the window
+        {0, "BG_BUTTON_even", 220, 190, false},  // four even ones
+        {3, "BG_BUTTON_even", 220, 190, false},
+        {4, "BG_BUTTON_even", 220, 90, false},   // the hex battle's two, low on the screen
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        CDlgEditVersatileMenu menu(c.kind);
+        SSlotRect background{};
+        bool frameShown = true;
+        InTurn({[&] {
+                    ui.Host().GetPaneScreenRect(kSlot, c.background, &background);
+                    frameShown = ui.IsPaneVisible(kSlot, "WndEdgeB");
+                    int32_t x = 0, y = 0;
+                    ui.PaneCentre(kSlot, c.background, &x, &y);
+                    ui.RightClickAt(x, y);
+                },
+                [] {}});
+        EXPECT_EQ(menu.DoModal(), IDCANCEL);
+        EXPECT_EQ(background.right - background.left, c.width);
+        EXPECT_EQ(background.bottom - background.top, c.height);
+        EXPECT_LE(background.bottom, 720) << "the menu ends above the screen's bottom edge";
+        EXPECT_EQ(frameShown, c.framed);
+    }
 }
 
 }  // namespace
