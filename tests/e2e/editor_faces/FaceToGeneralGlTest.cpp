@@ -120,7 +120,9 @@ TEST(ProgramFaceToGeneral, AFaceCutOutOfAChosenPictureIsOfferedForANewGeneral) {
                     if (now.cutDecided) {
                         now.faceStored = true;
                         click(LAYOUT_EDIT_FACE_ENTRY, "BTN_DECIDE");
-                    } else {
+                    } else if (portal.Calls().empty()) {
+                        // Once the chooser was asked the picture is on its way: another click meanwhile would
+                        // wait in the queue and land on the cut-out screen, moving its frame.
                         click(LAYOUT_EDIT_FACE_ENTRY, "BTN_Face_000");
                     }
                 } else {
