@@ -268,19 +268,11 @@ bool CDialog::DispatchItemInput(CDialog* target, SMouseSnapshot* mouse) {
 }
 
 void CDialog::DispatchMouse(SMouseSnapshot* out) {
-    SMouseSnapshot previous = m_mouse;
+    const SMouseSnapshot previous = m_mouse;
     m_mouse = Host().GetMouseState();
-    const bool firstRead = std::exchange(m_mouseUnread, false);
+    SkipPressesFromBeforeOpening();
     if (!IsOnScreen(m_mouse.x, m_mouse.y))
         return;
-    if (firstRead) {
-        // A button already held at the dialog's first read went down for what came before it: most often the
-        // click that opened the dialog, its release handled before the frame's mouse poll saw it. Its release
-        // is no click of this dialog's, so its press is not taken as one here.
-        for (auto button : {&SMouseSnapshot::left, &SMouseSnapshot::middle, &SMouseSnapshot::right})
-            if (m_mouse.*button == MOUSE_HELD)
-                previous.*button = MOUSE_HELD;
-    }
     UpdateMouseButtonEdge(&m_mouse.left, previous.left);
     UpdateMouseButtonEdge(&m_mouse.middle, previous.middle);
     UpdateMouseButtonEdge(&m_mouse.right, previous.right);
@@ -307,6 +299,33 @@ void CDialog::DispatchMouse(SMouseSnapshot* out) {
         OnRButtonUp(flags, point);
     else if (m_mouse.right == MOUSE_PRESSED)
         OnRButtonDown(flags, point);
+}
+
+void CDialog::SkipPressesFromBeforeOpening() {
+    const struct {
+        int32_t SMouseSnapshot::*state;
+        int32_t index;
+    } buttons[] = {{&SMouseSnapshot::left, 0}, {&SMouseSnapshot::right, 1}, {&SMouseSnapshot::middle, 2}};
+    if (std::exchange(m_mouseUnread, false)) {
+        // The frame's mouse snapshot lags the window's events. A button it shows held at the dialog's first
+        // read that is already up went down and up before the dialog opened: most often the click that opened
+        // it, released before the snapshot caught up. A button still down (the press that opened the dialog,
+        // going on) stays this dialog's press.
+        m_pressesBeforeOpening = 0;
+        for (const auto& button : buttons)
+            if (m_mouse.*button.state == MOUSE_HELD && !Host().IsMouseButtonDownNow(button.index))
+                m_pressesBeforeOpening |= static_cast<uint8_t>(1u << button.index);
+    }
+    // Such a press counts as up until the snapshot has seen its release, that release included.
+    for (const auto& button : buttons) {
+        const uint8_t bit = static_cast<uint8_t>(1u << button.index);
+        if ((m_pressesBeforeOpening & bit) == 0)
+            continue;
+        const int32_t state = m_mouse.*button.state;
+        if (state == MOUSE_RELEASED || state == MOUSE_UP)
+            m_pressesBeforeOpening = static_cast<uint8_t>(m_pressesBeforeOpening & ~bit);
+        m_mouse.*button.state = MOUSE_UP;
+    }
 }
 
 bool CDialog::IsOnDragArea(SPoint point) const {

@@ -168,6 +168,8 @@ protected:
     // Reads the mouse into the dialog's snapshot, cooks the edges and calls the mouse handlers; the out
     // snapshot stays all zero when the pointer is off the screen.
     void DispatchMouse(SMouseSnapshot* out);
+    // Presses that began and ended before the dialog opened, still in the lagging snapshot, read as up.
+    void SkipPressesFromBeforeOpening();
     void DragTo(int32_t previousX, int32_t previousY, int32_t x, int32_t y);
     bool IsOnDragArea(SPoint point) const;
     void FadeIn();
@@ -210,8 +212,11 @@ private:
     CDlgItemBase* m_items[kMaxItems] = {};
     int32_t m_itemCount = 0;
     SMouseSnapshot m_mouse;
-    // No mouse read yet since the dialog opened: a button found held then went down before it.
+    // No mouse read yet since the dialog opened.
     bool m_mouseUnread = true;
+    // Buttons (bit 0 left, 1 right, 2 middle) pressed and let go before the dialog opened whose release the
+    // mouse snapshot has not shown yet.
+    uint8_t m_pressesBeforeOpening = 0;
     int32_t m_timerId = 0;
     uint64_t m_timerInterval = 0;
     uint64_t m_timerLastFire = 0;

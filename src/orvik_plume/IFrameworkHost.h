@@ -51,6 +51,9 @@ public:
     virtual bool PumpOneMessage() = 0;
     virtual void PlaySe(int id) = 0;
     virtual SMouseSnapshot GetMouseState() = 0;
+    // Whether a button (0 left, 1 right, 2 middle) is down as the window's input stands now, which the
+    // frame's snapshot may not have caught up with yet. A host that cannot tell says down: its snapshot holds.
+    virtual bool IsMouseButtonDownNow(int32_t /*button*/) { return true; }
     // A line of the message table (Shift-JIS), empty when there is none.
     virtual std::string GetMessageText(int32_t line) = 0;
 

@@ -201,19 +201,28 @@ TEST(DialogItemTest, ButtonClicksOnReleaseInsideOnly) {
     EXPECT_EQ(f.host.sounds, std::vector<int>{kSeDecide});
 }
 
-// A dialog opened by a click whose release the program handled before the frame's mouse poll saw it finds the
-// button still held at its first read: that press is not the dialog's, and its release clicks nothing. A press
-// made once the dialog is up still clicks.
-TEST(DialogItemTest, AButtonHeldWhenTheDialogOpensIsNoPressOfItsOwn) {
-    ButtonFixture f;
-    f.host.QueueMouse(30, 20, MOUSE_HELD);
-    f.host.QueueMouse(30, 20, MOUSE_HELD);
-    f.host.QueueMouse(30, 20, MOUSE_RELEASED);
-    f.host.QueueMouse(30, 20, MOUSE_UP);
-    f.host.Click(30, 20);
-    EXPECT_EQ(f.dialog.DoModal(), 300);
-    EXPECT_EQ(f.host.PendingMouse(), 1u) << "clicked by the later press, not by the one held at opening";
-    EXPECT_EQ(f.dialog.commands, std::vector<int32_t>{300});
+// The mouse snapshot lags the window's events. A dialog opened by a click whose release the program handled
+// before the snapshot saw it finds the button held at its first read: when the button is already up, that press
+// is not the dialog's and its release clicks nothing (a press made once the dialog is up still clicks); when the
+// button is still down, the press goes on into the dialog and its release clicks.
+TEST(DialogItemTest, AButtonHeldWhenTheDialogOpensIsItsPressOnlyWhileStillDown) {
+    const struct {
+        bool downNow;
+        size_t pendingAtClick;  // samples left when the button clicked
+    } cases[] = {{false, 1u}, {true, 4u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.downNow);
+        ButtonFixture f;
+        f.host.buttonsDownNow[0] = c.downNow;
+        f.host.QueueMouse(30, 20, MOUSE_HELD);
+        f.host.QueueMouse(30, 20, MOUSE_HELD);  // a snapshot not yet caught up
+        f.host.QueueMouse(30, 20, MOUSE_RELEASED);
+        f.host.QueueMouse(30, 20, MOUSE_UP);
+        f.host.Click(30, 20);
+        EXPECT_EQ(f.dialog.DoModal(), 300);
+        EXPECT_EQ(f.host.PendingMouse(), c.pendingAtClick);
+        EXPECT_EQ(f.dialog.commands, std::vector<int32_t>{300});
+    }
 }
 
 TEST(DialogItemTest, DisabledButtonReportsHoverButNeverClicks) {

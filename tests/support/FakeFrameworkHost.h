@@ -5,6 +5,7 @@
 #include "orvik_plume/IFrameworkHost.h"
 #include "platform/base/Clock.h"
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
@@ -133,6 +134,11 @@ public:
         return false;
     }
     void PlaySe(int id) override { sounds.push_back(id); }
+    // The buttons (left, right, middle) as the window's input stands now, ahead of the queued samples.
+    std::array<bool, 3> buttonsDownNow{true, true, true};
+    bool IsMouseButtonDownNow(int32_t button) override {
+        return button < 0 || button > 2 || buttonsDownNow[static_cast<size_t>(button)];
+    }
     SMouseSnapshot GetMouseState() override {
         if (!m_mouse.empty()) {
             m_last = m_mouse.front();

@@ -54,6 +54,7 @@ void CScreenFrameworkHost::PlaySe(int id) {
 }
 
 SMouseSnapshot CScreenFrameworkHost::GetMouseState() { return m_screens.GetMouseState(); }
+bool CScreenFrameworkHost::IsMouseButtonDownNow(int32_t button) { return m_screens.Input().IsButtonDownNow(button); }
 
 std::string CScreenFrameworkHost::GetMessageText(int32_t line) { return m_messages ? m_messages(line) : std::string(); }
 

@@ -46,6 +46,7 @@ public:
     bool PumpOneMessage() override;
     void PlaySe(int id) override;
     SMouseSnapshot GetMouseState() override;
+    bool IsMouseButtonDownNow(int32_t button) override;
     std::string GetMessageText(int32_t line) override;
     bool GetPanes(int32_t slot, std::vector<orvik_plume::SPaneInfo>& panes) override;
     bool GetPaneGroups(int32_t slot, std::vector<orvik_plume::SPaneGroupInfo>& groups) override;

@@ -76,6 +76,12 @@ SMouseSnapshot CScreenInput::GetMouseState() const {
     return m_mouse != nullptr ? m_snapshot : SMouseSnapshot();
 }
 
+bool CScreenInput::IsButtonDownNow(int32_t button) const {
+    if (m_state == nullptr || button < 0 || button > 2)
+        return true;
+    return (m_state->GetMouseTotals().buttons[static_cast<size_t>(button)] & 0x80) != 0;
+}
+
 void CScreenInput::UpdateKeyboardSnapshot() {
     std::lock_guard<std::mutex> lock(m_keyboardLock);
     if (m_keyboard == nullptr)

@@ -41,6 +41,9 @@ public:
     void UpdateMouseSnapshot();
     // All zero without a mouse.
     SMouseSnapshot GetMouseState() const;
+    // A button (0 left, 1 right, 2 middle) as the window's events left it, ahead of the frame's snapshot;
+    // true without input (nothing to correct the snapshot with).
+    bool IsButtonDownNow(int32_t button) const;
     int32_t GetWheelDelta() const { return m_wheel.load(std::memory_order_relaxed); }
     void ResetWheelDelta() { m_wheel.store(0, std::memory_order_relaxed); }
 

@@ -95,12 +95,15 @@ TEST(DlgTitleTest, OnlyALeftDownThenUpOnTheScreenStopsTheLoopWithOneAndTheScreen
     EXPECT_EQ(host.sounds.size(), 1u);
 }
 
-// The click that skips the last opening still is released before the frame's mouse poll sees it: the title
-// screen opening right after finds the button held. That click must not end the screen unseen.
-TEST(DlgTitleTest, TheClickHeldAsTheScreenOpensDoesNotEndIt) {
+// The click that skips the last opening still is released before the frame's mouse snapshot shows it: the
+// title screen opening right after finds the button held in the snapshot though it is up. That click must not
+// end the screen unseen.
+TEST(DlgTitleTest, TheClickReleasedAsTheScreenOpensDoesNotEndIt) {
     platform::testing::ScopedTestClock clock;
     FakeFrameworkHost host(&clock);
     AddTitleLayout(host);
+    host.buttonsDownNow[0] = false;
+    host.QueueMouse(640, 360, MOUSE_HELD);
     host.QueueMouse(640, 360, MOUSE_HELD);
     host.QueueMouse(640, 360, MOUSE_RELEASED);
     host.QueueMouse(640, 360, MOUSE_UP);
