@@ -11,6 +11,7 @@
 #include "data/SFaceBlock.h"
 #include "e2e/ProgramUser.h"
 #include "e2e/editor/EditorCampaignProgram.h"
+#include "e2e/year/YearWalks.h"
 #include "engine/gfx/CDX9Texture.h"
 #include "game/GeneralFace.h"
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
@@ -78,6 +79,26 @@ void PointAt(uint32_t windowId, int32_t x, int32_t y) {
     motion.motion.x = x;
     motion.motion.y = y;
     SDL_PushEvent(&motion);
+}
+
+// The ruler list's first row, each cell between '|'s (empty while the list is not filled).
+std::string FirstRulerRow(CScreenManager& screens) {
+    std::string row = "|";
+    for (int32_t c = 0; c < 6; ++c) {
+        char cell[32];
+        std::snprintf(cell, sizeof cell, "NLIST_ROW_00_CELLS_%d", static_cast<int>(c));
+        row += PaneText(screens, LAYOUT_SCENARIO_KUNSYU, cell) + "|";
+    }
+    return row.find_first_not_of('|') == std::string::npos ? std::string() : row;
+}
+
+// Whether the running game holds the saved scenario: a general of it carries the scenario's stored user face
+// (the built-in scenario of the same name has none). Read inside a look.
+bool SavedScenarioLoaded(CRunningGame& game) {
+    for (uint32_t g = 0; g < GENERAL_COUNT; ++g)
+        if (GeneralFaceId(game, static_cast<int32_t>(g)) == StoredFaceBlockNumber(0))
+            return true;
+    return false;
 }
 
 // The generals whose cached face texture holds `expected` (96 x 120 pixels of blue, green, red). On the
@@ -172,6 +193,8 @@ TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRule
     screens.SetFacePictureReader([](uint16_t face, uint8_t* pixels) { return ReadFacePicture(face, pixels); });
     program.installation.Host().SetGeneralFaces([&game](int32_t general) { return GeneralFaceId(game, general); });
 
+    // The new scenario keeps its base scenario's name: its row shows that name on the user scenarios' tab.
+    const std::string scenarioName = "The Sundered Crowns";
     std::atomic<int> stage{REGISTER};
     std::atomic<bool> done{false};
     std::mutex seenLock;
@@ -188,12 +211,14 @@ TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRule
         std::chrono::steady_clock::time_point listSince{};  // since the general list last came
         bool rowPointed = false;
         SClickPacer menuPace;
-        int scenarioStep = 0;
-        program_user::SNewGameWalk newGame;
-        SClickPacer scenarioClicks;
+        year_walks::SScenarioRowWalk newGame;
+        SClickPacer backClicks;
+        bool tabClicked = false;  // on the scenario list shown now
+        std::chrono::steady_clock::time_point scenarioListSince{};
         SClickPacer leaveClicks;
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            const program_user::CLook looking(program.headless.turn);
             uint32_t id = 0;
             if (program_user::StepOpening(screens, program.shellScreens, "stage " + std::to_string(stage.load()), id))
                 continue;
@@ -227,39 +252,72 @@ TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRule
                         PushClick(id, 8, 8);
                 } else if (Shown(screens, LAYOUT_SCENARIO_CONFIRM) && !confirmRead) {
                     // The chosen ruler's face is on the confirmation: its picture is read from the face cache
-                    // once the screen has stood a moment, before OK.
+                    // once the screen has stood a moment, before OK. A confirmation naming another ruler is of
+                    // another scenario: back to the ruler list, which goes back to the scenario list.
                     now.confirmedRuler = PaneText(screens, LAYOUT_SCENARIO_CONFIRM, "CGNLIST_ROW_000_TXT_0");
                     const auto at = std::chrono::steady_clock::now();
                     if (confirmSince == std::chrono::steady_clock::time_point{})
                         confirmSince = at;
-                    if (!now.confirmedRuler.empty() && at - confirmSince > std::chrono::milliseconds(1500)) {
-                        SWalkSeen read = test_support::ReadOnNextPresent(
-                            screens,
-                            [&] {
-                                SWalkSeen faces;
-                                MatchCachedFaces(screens, expected, faces);
-                                return faces;
-                            },
-                            [] {}, 5000);
+                    int32_t x = 0, y = 0;
+                    if (!now.confirmedRuler.empty() && now.confirmedRuler != now.generalName) {
+                        confirmSince = {};
+                        if (backClicks.Ready(std::chrono::milliseconds(2000)) &&
+                            PaneCentre(screens, LAYOUT_SCENARIO_CONFIRM, "BTN_KUNSHOU", &x, &y))
+                            PushClick(id, x, y);
+                    } else if (!now.confirmedRuler.empty() && at - confirmSince > std::chrono::milliseconds(1500)) {
+                        // The frame is read while the program runs on: outside the look.
+                        SWalkSeen read = program_user::OutsideLook([&] {
+                            return test_support::ReadOnNextPresent(
+                                screens,
+                                [&] {
+                                    SWalkSeen faces;
+                                    MatchCachedFaces(screens, expected, faces);
+                                    return faces;
+                                },
+                                [] {}, 5000);
+                        });
                         if (std::getenv("KV_E2E_TRACE") != nullptr)
                             std::fprintf(stderr, "confirmation: %d cached faces\n", static_cast<int>(read.cachedFaces));
                         now.cachedMatches = read.cachedMatches;
                         now.cachedFaces = read.cachedFaces;
                         confirmRead = true;
                     }
-                } else if (Shown(screens, LAYOUT_SCENARIO_SELECT) && !Shown(screens, LAYOUT_SCENARIO_KUNSYU) &&
-                           !Shown(screens, LAYOUT_SCENARIO_CONFIRM)) {
-                    // The user's tab, its first row (the only user scenario), OK; after OK the list is left
-                    // alone long enough for the ruler list to take the screen.
-                    static constexpr const char* kSteps[] = {"TAB_00", "NLIST_ROW_00_CELLS", "BTN_OK"};
+                } else if (const std::string rulerRow = FirstRulerRow(screens);
+                           Shown(screens, LAYOUT_SCENARIO_KUNSYU) && !Shown(screens, LAYOUT_SCENARIO_CONFIRM) &&
+                           !rulerRow.empty() &&
+                           (rulerRow.find("|" + now.generalName + "|") == std::string::npos || !SavedScenarioLoaded(game))) {
+                    // Another scenario's rulers (the built-in scenario of the same name when the tab click was
+                    // not taken): back to the scenario list, once the list has had time to fill.
+                    tabClicked = false;
                     int32_t x = 0, y = 0;
-                    if (scenarioClicks.Ready(std::chrono::milliseconds(scenarioStep == 0 ? 3000 : 900)) &&
-                        PaneCentre(screens, LAYOUT_SCENARIO_SELECT, kSteps[scenarioStep], &x, &y)) {
+                    if (std::getenv("KV_E2E_TRACE") != nullptr)
+                        std::fprintf(stderr, "ruler list: first row %s; general 0 face %d\n", rulerRow.c_str(),
+                                     static_cast<int>(GeneralFaceId(game, 0)));
+                    if (backClicks.Ready(std::chrono::milliseconds(3000)) &&
+                        PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, "BTN_CANCEL", &x, &y))
                         PushClick(id, x, y);
-                        scenarioStep = (scenarioStep + 1) % 3;
+                } else if (Shown(screens, LAYOUT_SCENARIO_SELECT) && !Shown(screens, LAYOUT_SCENARIO_KUNSYU) &&
+                           !Shown(screens, LAYOUT_SCENARIO_CONFIRM) && !tabClicked) {
+                    // The list opens on the built-in scenarios, one of them named as the saved scenario: the user
+                    // scenarios' tab first, once the list has stood a moment; its row is then chosen by name.
+                    const auto at = std::chrono::steady_clock::now();
+                    if (scenarioListSince == std::chrono::steady_clock::time_point{})
+                        scenarioListSince = at;
+                    int32_t x = 0, y = 0;
+                    if (at - scenarioListSince > std::chrono::milliseconds(2000) &&
+                        PaneCentre(screens, LAYOUT_SCENARIO_SELECT, "TAB_00", &x, &y)) {
+                        if (std::getenv("KV_E2E_TRACE") != nullptr)
+                            std::fprintf(stderr, "scenario list: the user scenarios' tab at %d,%d\n", x, y);
+                        PushClick(id, x, y);
+                        tabClicked = true;
+                        newGame.rowClicked = false;
+                        newGame.clicks.last = std::chrono::steady_clock::now();
                     }
                 } else {
-                    program_user::StepNewGame(screens, id, newGame);
+                    if (!Shown(screens, LAYOUT_SCENARIO_SELECT) || Shown(screens, LAYOUT_SCENARIO_KUNSYU))
+                        scenarioListSince = {};
+                    // The saved scenario's row by its name on the user scenarios' tab, then its ruler.
+                    year_walks::StepNewGameOn(screens, id, scenarioName, newGame);
                 }
             } else if (at == LEAVE) {
                 if (program_user::StepLeaveToTitle(screens, id, program.shellScreens.titles.load(), leaveClicks))
