@@ -147,19 +147,15 @@ void MatchCachedFaces(CScreenManager& screens, const std::vector<uint8_t>& expec
 
 }  // namespace
 
-// Partial: disabled in the runs; it passes in some runs and fails in others. Mended faults of the program it
-// found: the scenario's general list took seconds to open (it drew its rows once per cell it filled) while
-// the generals' menu stayed on screen, and a second click on the menu meanwhile landed on the list's row
-// under the pointer once it came; a user scenario started as a new game did not bring its own faces, so its
-// ruler showed the placeholder; a general's cached face was kept when he was shown with another face.
-// What still fails: (1) the scenario list's steps below go round tab, row and OK by count, so a click the
-// screen did not take starts the built-in scenario instead (seen twice: the game began with general 0 on
-// face 1, and every texel of the confirmation's face differed from the cut-out); (2) once the confirmation's
-// cached face of general 0 was another picture though the game began with the stored user face (face
-// 8000); perhaps a texture made for that number from the custom faces before the scenario's were loaded,
-// which the cache keeps since general and face number are the same; not yet known. The walk takes about 60
-// to 80 s, most of it paced clicks and the new game's opening.
-TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRulerInANewGame) {
+// Faults of the program it found, mended: the scenario's general list took seconds to open (it drew its rows
+// once per cell it filled) while the generals' menu stayed on screen, and a second click on the menu meanwhile
+// landed on the list's row under the pointer once it came; a user scenario started as a new game did not
+// bring its own faces, so its ruler showed the placeholder; a general's cached face was kept when he was shown
+// with another face, or with his own face number once it stood for another picture. The saved scenario keeps
+// its base scenario's name, so the walk takes the user scenarios' tab, and goes back from a ruler list or
+// confirmation that is not the saved scenario's (a tab click not taken). The walk takes about 75 s alone, most
+// of it paced clicks and the new game's opening.
+TEST(ProgramFaceToScenarioGeneral, AFaceCutOutInTheEditorShowsOnItsRulerInANewGame) {
     test_support::ScopedUserHome home;
     test_support::TempFolder busFolder;
     test_support::PrivateMessageBus bus(busFolder.Path());
@@ -205,6 +201,8 @@ TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRule
         SClickPacer pace;
         SWalkSeen now;
         bool cutDecided = false;
+        SClickPacer pictureClicks;
+        std::chrono::steady_clock::time_point rulersTaken{};  // when the ruler list's OK was last clicked
         bool confirmRead = false;
         bool scenarioMenuSeen = false;
         std::chrono::steady_clock::time_point confirmSince{};
@@ -316,8 +314,16 @@ TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRule
                 } else {
                     if (!Shown(screens, LAYOUT_SCENARIO_SELECT) || Shown(screens, LAYOUT_SCENARIO_KUNSYU))
                         scenarioListSince = {};
-                    // The saved scenario's row by its name on the user scenarios' tab, then its ruler.
-                    year_walks::StepNewGameOn(screens, id, scenarioName, newGame);
+                    // The saved scenario's row by its name on the user scenarios' tab, then its ruler. The
+                    // ruler list's OK is not clicked again while the confirmation may still be coming: that
+                    // click would take the confirmation before its face is read.
+                    const bool rulers = Shown(screens, LAYOUT_SCENARIO_KUNSYU) && !Shown(screens, LAYOUT_SCENARIO_CONFIRM);
+                    const auto clicked = newGame.rest.rulerClicks.last;
+                    const bool taking = rulers && newGame.rest.oneLooks >= 2;
+                    if (!rulers || std::chrono::steady_clock::now() - rulersTaken > std::chrono::seconds(6))
+                        year_walks::StepNewGameOn(screens, id, scenarioName, newGame);
+                    if (taking && newGame.rest.rulerClicks.last != clicked)
+                        rulersTaken = newGame.rest.rulerClicks.last;
                 }
             } else if (at == LEAVE) {
                 if (program_user::StepLeaveToTitle(screens, id, program.shellScreens.titles.load(), leaveClicks))
@@ -338,7 +344,13 @@ TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRule
                         now.faceStored = true;
                         click(LAYOUT_EDIT_FACE_ENTRY, "BTN_DECIDE");
                     } else {
-                        click(LAYOUT_EDIT_FACE_ENTRY, "BTN_Face_000");
+                        // The slot's click asks the portal for a picture and opens the cut-out once it is read:
+                        // a second click while that takes its time would land on the cut-out's picture and
+                        // place the frame there. Again only long after, should the first not have been taken.
+                        int32_t x = 0, y = 0;
+                        if (PaneCentre(screens, LAYOUT_EDIT_FACE_ENTRY, "BTN_Face_000", &x, &y) &&
+                            pictureClicks.Ready(std::chrono::milliseconds(12000)))
+                            PushClick(id, x, y);
                     }
                 } else {
                     // Again while the list stays: a click it did not take.
