@@ -151,10 +151,10 @@ void MatchCachedFaces(CScreenManager& screens, const std::vector<uint8_t>& expec
 // once per cell it filled) while the generals' menu stayed on screen, and a second click on the menu meanwhile
 // landed on the list's row under the pointer once it came; a user scenario started as a new game did not
 // bring its own faces, so its ruler showed the placeholder; a general's cached face was kept when he was shown
-// with another face, or with his own face number once it stood for another picture. The saved scenario keeps
-// its base scenario's name, so the walk takes the user scenarios' tab, and goes back from a ruler list or
-// confirmation that is not the saved scenario's (a tab click not taken). The walk takes about 75 s alone, most
-// of it paced clicks and the new game's opening.
+// with another face. The walk judges by what shows: the saved scenario keeps its base scenario's name, so it
+// takes the user scenarios' tab and goes back from a ruler list or confirmation that is not the saved
+// scenario's; the face slot is clicked once while the picture is read (a second click placed the cut-out's
+// frame elsewhere). It takes about 70 s alone, most of it paced clicks and the new game's opening.
 TEST(ProgramFaceToScenarioGeneral, AFaceCutOutInTheEditorShowsOnItsRulerInANewGame) {
     test_support::ScopedUserHome home;
     test_support::TempFolder busFolder;
