@@ -11,6 +11,7 @@
 #include "data/SFaceBlock.h"
 #include "e2e/ProgramUser.h"
 #include "e2e/editor/EditorCampaignProgram.h"
+#include "e2e/year/YearWalks.h"
 #include "engine/gfx/CDX9Texture.h"
 #include "game/GeneralFace.h"
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
@@ -80,6 +81,26 @@ void PointAt(uint32_t windowId, int32_t x, int32_t y) {
     SDL_PushEvent(&motion);
 }
 
+// The ruler list's first row, each cell between '|'s (empty while the list is not filled).
+std::string FirstRulerRow(CScreenManager& screens) {
+    std::string row = "|";
+    for (int32_t c = 0; c < 6; ++c) {
+        char cell[32];
+        std::snprintf(cell, sizeof cell, "NLIST_ROW_00_CELLS_%d", static_cast<int>(c));
+        row += PaneText(screens, LAYOUT_SCENARIO_KUNSYU, cell) + "|";
+    }
+    return row.find_first_not_of('|') == std::string::npos ? std::string() : row;
+}
+
+// Whether the running game holds the saved scenario: a general of it carries the scenario's stored user face
+// (the built-in scenario of the same name has none). Read inside a look.
+bool SavedScenarioLoaded(CRunningGame& game) {
+    for (uint32_t g = 0; g < GENERAL_COUNT; ++g)
+        if (GeneralFaceId(game, static_cast<int32_t>(g)) == StoredFaceBlockNumber(0))
+            return true;
+    return false;
+}
+
 // The generals whose cached face texture holds `expected` (96 x 120 pixels of blue, green, red). On the
 // render thread, where the textures may be locked.
 void MatchCachedFaces(CScreenManager& screens, const std::vector<uint8_t>& expected, SWalkSeen& seen) {
@@ -126,19 +147,15 @@ void MatchCachedFaces(CScreenManager& screens, const std::vector<uint8_t>& expec
 
 }  // namespace
 
-// Partial: disabled in the runs; it passes in some runs and fails in others. Mended faults of the program it
-// found: the scenario's general list took seconds to open (it drew its rows once per cell it filled) while
-// the generals' menu stayed on screen, and a second click on the menu meanwhile landed on the list's row
-// under the pointer once it came; a user scenario started as a new game did not bring its own faces, so its
-// ruler showed the placeholder; a general's cached face was kept when he was shown with another face.
-// What still fails: (1) the scenario list's steps below go round tab, row and OK by count, so a click the
-// screen did not take starts the built-in scenario instead (seen twice: the game began with general 0 on
-// face 1, and every texel of the confirmation's face differed from the cut-out); (2) once the confirmation's
-// cached face of general 0 was another picture though the game began with the stored user face (face
-// 8000); perhaps a texture made for that number from the custom faces before the scenario's were loaded,
-// which the cache keeps since general and face number are the same; not yet known. The walk takes about 60
-// to 80 s, most of it paced clicks and the new game's opening.
-TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRulerInANewGame) {
+// Faults of the program it found, mended: the scenario's general list took seconds to open (it drew its rows
+// once per cell it filled) while the generals' menu stayed on screen, and a second click on the menu meanwhile
+// landed on the list's row under the pointer once it came; a user scenario started as a new game did not
+// bring its own faces, so its ruler showed the placeholder; a general's cached face was kept when he was shown
+// with another face. The walk judges by what shows: the saved scenario keeps its base scenario's name, so it
+// takes the user scenarios' tab and goes back from a ruler list or confirmation that is not the saved
+// scenario's; the face slot is clicked once while the picture is read (a second click placed the cut-out's
+// frame elsewhere). It takes about 70 s alone, most of it paced clicks and the new game's opening.
+TEST(ProgramFaceToScenarioGeneral, AFaceCutOutInTheEditorShowsOnItsRulerInANewGame) {
     test_support::ScopedUserHome home;
     test_support::TempFolder busFolder;
     test_support::PrivateMessageBus bus(busFolder.Path());
@@ -172,6 +189,8 @@ TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRule
     screens.SetFacePictureReader([](uint16_t face, uint8_t* pixels) { return ReadFacePicture(face, pixels); });
     program.installation.Host().SetGeneralFaces([&game](int32_t general) { return GeneralFaceId(game, general); });
 
+    // The new scenario keeps its base scenario's name: its row shows that name on the user scenarios' tab.
+    const std::string scenarioName = "The Sundered Crowns";
     std::atomic<int> stage{REGISTER};
     std::atomic<bool> done{false};
     std::mutex seenLock;
@@ -182,18 +201,22 @@ TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRule
         SClickPacer pace;
         SWalkSeen now;
         bool cutDecided = false;
+        SClickPacer pictureClicks;
+        std::chrono::steady_clock::time_point rulersTaken{};  // when the ruler list's OK was last clicked
         bool confirmRead = false;
         bool scenarioMenuSeen = false;
         std::chrono::steady_clock::time_point confirmSince{};
         std::chrono::steady_clock::time_point listSince{};  // since the general list last came
         bool rowPointed = false;
         SClickPacer menuPace;
-        int scenarioStep = 0;
-        program_user::SNewGameWalk newGame;
-        SClickPacer scenarioClicks;
+        year_walks::SScenarioRowWalk newGame;
+        SClickPacer backClicks;
+        bool tabClicked = false;  // on the scenario list shown now
+        std::chrono::steady_clock::time_point scenarioListSince{};
         SClickPacer leaveClicks;
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            const program_user::CLook looking(program.headless.turn);
             uint32_t id = 0;
             if (program_user::StepOpening(screens, program.shellScreens, "stage " + std::to_string(stage.load()), id))
                 continue;
@@ -227,39 +250,80 @@ TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRule
                         PushClick(id, 8, 8);
                 } else if (Shown(screens, LAYOUT_SCENARIO_CONFIRM) && !confirmRead) {
                     // The chosen ruler's face is on the confirmation: its picture is read from the face cache
-                    // once the screen has stood a moment, before OK.
+                    // once the screen has stood a moment, before OK. A confirmation naming another ruler is of
+                    // another scenario: back to the ruler list, which goes back to the scenario list.
                     now.confirmedRuler = PaneText(screens, LAYOUT_SCENARIO_CONFIRM, "CGNLIST_ROW_000_TXT_0");
                     const auto at = std::chrono::steady_clock::now();
                     if (confirmSince == std::chrono::steady_clock::time_point{})
                         confirmSince = at;
-                    if (!now.confirmedRuler.empty() && at - confirmSince > std::chrono::milliseconds(1500)) {
-                        SWalkSeen read = test_support::ReadOnNextPresent(
-                            screens,
-                            [&] {
-                                SWalkSeen faces;
-                                MatchCachedFaces(screens, expected, faces);
-                                return faces;
-                            },
-                            [] {}, 5000);
+                    int32_t x = 0, y = 0;
+                    if (!now.confirmedRuler.empty() && now.confirmedRuler != now.generalName) {
+                        confirmSince = {};
+                        if (backClicks.Ready(std::chrono::milliseconds(2000)) &&
+                            PaneCentre(screens, LAYOUT_SCENARIO_CONFIRM, "BTN_KUNSHOU", &x, &y))
+                            PushClick(id, x, y);
+                    } else if (!now.confirmedRuler.empty() && at - confirmSince > std::chrono::milliseconds(1500)) {
+                        // The frame is read while the program runs on: outside the look.
+                        SWalkSeen read = program_user::OutsideLook([&] {
+                            return test_support::ReadOnNextPresent(
+                                screens,
+                                [&] {
+                                    SWalkSeen faces;
+                                    MatchCachedFaces(screens, expected, faces);
+                                    return faces;
+                                },
+                                [] {}, 5000);
+                        });
                         if (std::getenv("KV_E2E_TRACE") != nullptr)
                             std::fprintf(stderr, "confirmation: %d cached faces\n", static_cast<int>(read.cachedFaces));
                         now.cachedMatches = read.cachedMatches;
                         now.cachedFaces = read.cachedFaces;
                         confirmRead = true;
                     }
-                } else if (Shown(screens, LAYOUT_SCENARIO_SELECT) && !Shown(screens, LAYOUT_SCENARIO_KUNSYU) &&
-                           !Shown(screens, LAYOUT_SCENARIO_CONFIRM)) {
-                    // The user's tab, its first row (the only user scenario), OK; after OK the list is left
-                    // alone long enough for the ruler list to take the screen.
-                    static constexpr const char* kSteps[] = {"TAB_00", "NLIST_ROW_00_CELLS", "BTN_OK"};
+                } else if (const std::string rulerRow = FirstRulerRow(screens);
+                           Shown(screens, LAYOUT_SCENARIO_KUNSYU) && !Shown(screens, LAYOUT_SCENARIO_CONFIRM) &&
+                           !rulerRow.empty() &&
+                           (rulerRow.find("|" + now.generalName + "|") == std::string::npos || !SavedScenarioLoaded(game))) {
+                    // Another scenario's rulers (the built-in scenario of the same name when the tab click was
+                    // not taken): back to the scenario list, once the list has had time to fill.
+                    tabClicked = false;
                     int32_t x = 0, y = 0;
-                    if (scenarioClicks.Ready(std::chrono::milliseconds(scenarioStep == 0 ? 3000 : 900)) &&
-                        PaneCentre(screens, LAYOUT_SCENARIO_SELECT, kSteps[scenarioStep], &x, &y)) {
+                    if (std::getenv("KV_E2E_TRACE") != nullptr)
+                        std::fprintf(stderr, "ruler list: first row %s; general 0 face %d\n", rulerRow.c_str(),
+                                     static_cast<int>(GeneralFaceId(game, 0)));
+                    if (backClicks.Ready(std::chrono::milliseconds(3000)) &&
+                        PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, "BTN_CANCEL", &x, &y))
                         PushClick(id, x, y);
-                        scenarioStep = (scenarioStep + 1) % 3;
+                } else if (Shown(screens, LAYOUT_SCENARIO_SELECT) && !Shown(screens, LAYOUT_SCENARIO_KUNSYU) &&
+                           !Shown(screens, LAYOUT_SCENARIO_CONFIRM) && !tabClicked) {
+                    // The list opens on the built-in scenarios, one of them named as the saved scenario: the user
+                    // scenarios' tab first, once the list has stood a moment; its row is then chosen by name.
+                    const auto at = std::chrono::steady_clock::now();
+                    if (scenarioListSince == std::chrono::steady_clock::time_point{})
+                        scenarioListSince = at;
+                    int32_t x = 0, y = 0;
+                    if (at - scenarioListSince > std::chrono::milliseconds(2000) &&
+                        PaneCentre(screens, LAYOUT_SCENARIO_SELECT, "TAB_00", &x, &y)) {
+                        if (std::getenv("KV_E2E_TRACE") != nullptr)
+                            std::fprintf(stderr, "scenario list: the user scenarios' tab at %d,%d\n", x, y);
+                        PushClick(id, x, y);
+                        tabClicked = true;
+                        newGame.rowClicked = false;
+                        newGame.clicks.last = std::chrono::steady_clock::now();
                     }
                 } else {
-                    program_user::StepNewGame(screens, id, newGame);
+                    if (!Shown(screens, LAYOUT_SCENARIO_SELECT) || Shown(screens, LAYOUT_SCENARIO_KUNSYU))
+                        scenarioListSince = {};
+                    // The saved scenario's row by its name on the user scenarios' tab, then its ruler. The
+                    // ruler list's OK is not clicked again while the confirmation may still be coming: that
+                    // click would take the confirmation before its face is read.
+                    const bool rulers = Shown(screens, LAYOUT_SCENARIO_KUNSYU) && !Shown(screens, LAYOUT_SCENARIO_CONFIRM);
+                    const auto clicked = newGame.rest.rulerClicks.last;
+                    const bool taking = rulers && newGame.rest.oneLooks >= 2;
+                    if (!rulers || std::chrono::steady_clock::now() - rulersTaken > std::chrono::seconds(6))
+                        year_walks::StepNewGameOn(screens, id, scenarioName, newGame);
+                    if (taking && newGame.rest.rulerClicks.last != clicked)
+                        rulersTaken = newGame.rest.rulerClicks.last;
                 }
             } else if (at == LEAVE) {
                 if (program_user::StepLeaveToTitle(screens, id, program.shellScreens.titles.load(), leaveClicks))
@@ -280,7 +344,13 @@ TEST(ProgramFaceToScenarioGeneral, DISABLED_AFaceCutOutInTheEditorShowsOnItsRule
                         now.faceStored = true;
                         click(LAYOUT_EDIT_FACE_ENTRY, "BTN_DECIDE");
                     } else {
-                        click(LAYOUT_EDIT_FACE_ENTRY, "BTN_Face_000");
+                        // The slot's click asks the portal for a picture and opens the cut-out once it is read:
+                        // a second click while that takes its time would land on the cut-out's picture and
+                        // place the frame there. Again only long after, should the first not have been taken.
+                        int32_t x = 0, y = 0;
+                        if (PaneCentre(screens, LAYOUT_EDIT_FACE_ENTRY, "BTN_Face_000", &x, &y) &&
+                            pictureClicks.Ready(std::chrono::milliseconds(12000)))
+                            PushClick(id, x, y);
                     }
                 } else {
                     // Again while the list stays: a click it did not take.
