@@ -478,3 +478,18 @@ TEST_F(MainMapLayerTest, MarkerPlacedOnTheMainThreadWhileItsAnimationSteps) {
         2000, [&] { return frames.load() >= 3; });
     EXPECT_FLOAT_EQ(marker->GetTranslation()[0], static_cast<float>(x));
 }
+
+// The map is bound anew on the main thread (a reloaded MAINMAP) while the render thread steps the selected
+// state's flares: the steps see the pane table either before or after the binding, never half of it, and the
+// flares end up bound, hidden by the last binding or stepped after it.
+TEST_F(MainMapLayerTest, MapBoundAgainWhileTheRenderThreadStepsItsFlares) {
+    layer.SelectStateOnMap(12);
+    RunAlongsideRenderThread(
+        [&] {
+            host.now += 16;
+            layer.UpdateMapFlares();
+        },
+        [&] { layer.BindMap(map.get()); }, 200);
+    EXPECT_EQ(layer.GetFlarePane(24), map.get().FindPane("FLARE_0024"));
+    EXPECT_EQ(layer.GetFlarePane(25), map.get().FindPane("FLARE_0025"));
+}
