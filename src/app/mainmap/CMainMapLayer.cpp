@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+using plume::scl::CLayout;
 using plume::scl::CPaneBase;
 
 namespace {
@@ -47,7 +48,15 @@ CMainMapLayer::CMainMapLayer(IMainMapHost& host, uint32_t seed) : m_host(host), 
         owner.store(kNoOwner);
 }
 
-void CMainMapLayer::BindMap(plume::scl::CLayout& layout) {
+std::unique_lock<std::recursive_mutex> CMainMapLayer::LockPanes(const std::atomic<CLayout*>& layout) {
+    CLayout* bound = layout.load();
+    return bound != nullptr ? std::unique_lock<std::recursive_mutex>(bound->GetPaneLock())
+                            : std::unique_lock<std::recursive_mutex>();
+}
+
+void CMainMapLayer::BindMap(CLayout& layout) {
+    std::lock_guard<std::recursive_mutex> panes(layout.GetPaneLock());
+    m_mapLayout.store(&layout);
     char name[32];
     for (int32_t k = 0; k < kStateCount; ++k) {
         SState& state = m_states[static_cast<size_t>(k)];
@@ -86,7 +95,9 @@ void CMainMapLayer::BindMap(plume::scl::CLayout& layout) {
         m_defaultFlareColour = first->GetVertexColor(0);
 }
 
-void CMainMapLayer::BindClouds(plume::scl::CLayout& layout) {
+void CMainMapLayer::BindClouds(CLayout& layout) {
+    std::lock_guard<std::recursive_mutex> panes(layout.GetPaneLock());
+    m_cloudLayout.store(&layout);
     char name[32];
     for (int32_t n = 0; n < kCloudCount; ++n) {
         std::snprintf(name, sizeof name, "CLOUD_%04d", n);
@@ -95,11 +106,19 @@ void CMainMapLayer::BindClouds(plume::scl::CLayout& layout) {
     }
 }
 
+// The layouts are gone or going: their locks are not taken, and the steps stop locking them.
 void CMainMapLayer::Unbind() {
+    m_mapLayout.store(nullptr);
+    m_cloudLayout.store(nullptr);
     m_states = {};
     m_warMarker = nullptr;
     m_swords = nullptr;
     m_flags = {};
+    m_clouds = {};
+}
+
+void CMainMapLayer::UnbindClouds() {
+    m_cloudLayout.store(nullptr);
     m_clouds = {};
 }
 
@@ -137,6 +156,7 @@ void CMainMapLayer::SetStateRulerColour(int32_t state, int32_t ruler) {
         return;
     m_host.InvalidateMap();
     m_owners[static_cast<size_t>(state)].store(static_cast<uint8_t>(ruler));
+    const auto panes = LockPanes(m_mapLayout);
     const SState& record = m_states[static_cast<size_t>(state)];
     const uint32_t colour = OwnerColour(state);
     Show(record.mask, true);
@@ -149,6 +169,7 @@ void CMainMapLayer::SetStateColour(int32_t state, uint32_t colour) {
     if (state < 0 || state >= kStateCount)
         return;
     m_host.InvalidateMap();
+    const auto panes = LockPanes(m_mapLayout);
     const SState& record = m_states[static_cast<size_t>(state)];
     Show(record.mask, true);
     Show(record.effect, true);
@@ -157,6 +178,7 @@ void CMainMapLayer::SetStateColour(int32_t state, uint32_t colour) {
 }
 
 void CMainMapLayer::RestoreEffectColours() {
+    const auto panes = LockPanes(m_mapLayout);
     for (int32_t state = 0; state < kStateCount; ++state)
         SetColour(m_states[static_cast<size_t>(state)].effect, OwnerColour(state));
     m_phaseStart.store(m_host.NowMilliseconds());
@@ -165,6 +187,7 @@ void CMainMapLayer::RestoreEffectColours() {
 void CMainMapLayer::HideFlares(int32_t state) {
     if (state < 0 || state >= kStateCount)
         return;
+    const auto panes = LockPanes(m_mapLayout);
     for (CPaneBase* flare : m_states[static_cast<size_t>(state)].flares)
         Show(flare, false);
 }
@@ -209,20 +232,26 @@ bool CMainMapLayer::GetStateCentre(int32_t state, int32_t layoutWidth, int32_t l
 }
 
 void CMainMapLayer::ShowMainMapEffects(bool show) {
-    Show(m_warMarker, show);
-    for (CPaneBase* flag : m_flags)
-        Show(flag, show);
+    {
+        const auto panes = LockPanes(m_mapLayout);
+        Show(m_warMarker, show);
+        for (CPaneBase* flag : m_flags)
+            Show(flag, show);
+    }
+    const auto clouds = LockPanes(m_cloudLayout);
     for (CPaneBase* cloud : m_clouds)
         Show(cloud, show);
 }
 
 void CMainMapLayer::ShowMapBattleMarker(bool showMarker, bool showSwords) {
     m_host.InvalidateMap();
+    const auto panes = LockPanes(m_mapLayout);
     Show(m_warMarker, showMarker);
     Show(m_swords, showSwords);
 }
 
 void CMainMapLayer::SetMapBattleMarkerPosition(int32_t x, int32_t y) {
+    const auto panes = LockPanes(m_mapLayout);
     if (m_warMarker != nullptr)
         m_warMarker->SetTranslate(static_cast<float>(x), static_cast<float>(-y), 0.0f);
     if (m_swords != nullptr)
@@ -230,6 +259,7 @@ void CMainMapLayer::SetMapBattleMarkerPosition(int32_t x, int32_t y) {
 }
 
 void CMainMapLayer::SetMapWarMarkerFrame(int32_t frame) {
+    const auto panes = LockPanes(m_mapLayout);
     SetCell(m_warMarker, static_cast<float>(frame) / 8.0f, static_cast<float>(frame + 1) / 8.0f, 0.0f, 1.0f);
 }
 
@@ -238,6 +268,7 @@ void CMainMapLayer::SetMapBattleMarkerFrame(int32_t frame) {
     const int32_t row = frame / 8 % 32;
     const float u = static_cast<float>(column) / 8.0f;
     const float v = static_cast<float>(row) / 4.0f;
+    const auto panes = LockPanes(m_mapLayout);
     SetCell(m_swords, u, u + 0.125f, v, v + 0.25f);
 }
 
@@ -249,6 +280,7 @@ void CMainMapLayer::PlaceEventFlags() {
     if (!m_host.GetEventFlagPlace(&ruler, &x, &y))
         return;
     const uint32_t colour = (GetRulerPaletteColour(ruler) & 0x00ffffffu) | 0xc8000000u;
+    const auto panes = LockPanes(m_mapLayout);
     for (size_t i = 0; i < m_flags.size(); ++i) {
         if (m_flags[i] == nullptr)
             continue;
@@ -273,6 +305,7 @@ void CMainMapLayer::UpdateMapHighlight() {
     if (state < 0 && ruler < 0)
         return;
     m_host.InvalidateMap();
+    const auto panes = LockPanes(m_mapLayout);
     const uint64_t elapsed = m_host.NowMilliseconds() - m_phaseStart.load();
     m_highlightPhase = static_cast<int32_t>(elapsed / 16 % kCycleFrames);
     const float level = MapHighlightLevel(m_highlightPhase);
@@ -338,6 +371,7 @@ void CMainMapLayer::UpdateMapFlares() {
     }
     if (s >= 96)
         return;
+    const auto panes = LockPanes(m_mapLayout);
     if (state >= 0) {
         StepFlarePair(state, s);
         const uint32_t colour = ShowsAsUnowned(state) ? kUnownedFlareColour : m_defaultFlareColour;
@@ -385,15 +419,20 @@ void CMainMapLayer::StepClouds() {
     };
     const int32_t cell = static_cast<int32_t>(m_random15.Next() % 12);
     animation.cell = cell;
-    CPaneBase* pane = m_clouds[static_cast<size_t>(animation.cloud)];
-    if (pane == nullptr)
-        return;
-    const int32_t picture = cell % 6;
-    const float u = static_cast<float>(picture % 2) / 2.0f;
-    const float v = static_cast<float>(picture / 2) / 4.0f;
-    if (cell < 6)
-        SetCell(pane, u, u + 0.5f, v, v + 0.25f);
-    else
-        SetCell(pane, u + 0.5f, u, v, v + 0.25f);
+    CPaneBase* pane = nullptr;
+    {
+        const auto panes = LockPanes(m_cloudLayout);
+        pane = m_clouds[static_cast<size_t>(animation.cloud)];
+        if (pane == nullptr)
+            return;
+        const int32_t picture = cell % 6;
+        const float u = static_cast<float>(picture % 2) / 2.0f;
+        const float v = static_cast<float>(picture / 2) / 4.0f;
+        if (cell < 6)
+            SetCell(pane, u, u + 0.5f, v, v + 0.25f);
+        else
+            SetCell(pane, u + 0.5f, u, v, v + 0.25f);
+    }
+    // Handed over unlocked: the pane animations take their own lock before this layout's.
     m_host.StartCloud(pane, animation);
 }

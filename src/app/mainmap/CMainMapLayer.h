@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace plume::scl {
@@ -47,7 +48,9 @@ public:
 // The campaign map on MAINMAP and MAINMAP_CLOUD: the 41 states coloured by their owners, the selected state
 // or ruler pulsing, the selection's flares, the battle marker, the event flags and the drifting clouds.
 // Selections come from the main thread, the per-frame updates run on the render thread; the selection
-// fields are plain words read once per frame.
+// fields are atomic words read once per frame. The panes themselves (their alpha, scale, texture cells and
+// positions, and which panes are bound) are changed by both threads and read by the main thread's display-list
+// build: every change here holds the pane lock of the pane's layout, which that build holds too.
 class CMainMapLayer {
 public:
     static constexpr int32_t kStateCount = 41;
@@ -68,7 +71,7 @@ public:
     void BindMap(plume::scl::CLayout& layout);
     void BindClouds(plume::scl::CLayout& layout);
     void Unbind();
-    void UnbindClouds() { m_clouds = {}; }
+    void UnbindClouds();
 
     void SetStateRulerColour(int32_t state, int32_t ruler);
     void SetStateColour(int32_t state, uint32_t colour);
@@ -119,6 +122,8 @@ private:
     void HideFlares(int32_t state);
     void StepFlarePair(int32_t state, int32_t s);
     uint32_t OwnerColour(int32_t state) const;
+    // Holds the pane lock of a bound layout; holds nothing while none is bound (there are no panes to change).
+    static std::unique_lock<std::recursive_mutex> LockPanes(const std::atomic<plume::scl::CLayout*>& layout);
 
     IMainMapHost& m_host;
     CAppRandom m_random;
@@ -141,4 +146,6 @@ private:
     plume::scl::CPaneBase* m_swords = nullptr;
     std::array<plume::scl::CPaneBase*, 8> m_flags{};  // pairs: flag d at 2d, its "m" pane at 2d + 1
     std::array<plume::scl::CPaneBase*, kCloudCount> m_clouds{};
+    std::atomic<plume::scl::CLayout*> m_mapLayout{nullptr};
+    std::atomic<plume::scl::CLayout*> m_cloudLayout{nullptr};
 };

@@ -1,12 +1,16 @@
 #include "app/mainmap/CMainMapLayer.h"
 #include "app/mainmap/MapColours.h"
 #include "app/mainmap/MapPaneFixture.h"
+#include "orvik_plume/CAnimationObject.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
+#include <thread>
 #include <vector>
 
 using plume::scl::CPaneBase;
@@ -33,8 +37,9 @@ public:
     }
     uint64_t NowMilliseconds() override { return now; }
 
-    int invalidations = 0;
-    uint64_t now = 0;
+    // Both threads invalidate and read the clock in the threaded cases.
+    std::atomic<int> invalidations{0};
+    std::atomic<uint64_t> now{0};
     std::map<int32_t, int32_t> rulers;
     int32_t eventRuler = 2;
     int32_t eventX = 400;
@@ -365,3 +370,126 @@ TEST_F(MainMapLayerTest, CloudCellsComeFromTheSheetAndMirror) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs renderStep over and over on a thread of its own, as the render thread runs the map's steps, while
+// mainSide runs on this thread until both have run `rounds` times and `enough` holds. Whatever the two share
+// outside the layout's pane lock is a race the thread sanitizer reports.
+void RunAlongsideRenderThread(const std::function<void()>& renderStep, const std::function<void()>& mainSide,
+                              int rounds, const std::function<bool()>& enough = [] { return true; }) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> stepped{0};
+    std::thread render([&] {
+        while (!stop.load()) {
+            renderStep();
+            stepped.fetch_add(1);
+        }
+    });
+    for (int i = 0; i < rounds || stepped.load() < rounds || !enough(); ++i)
+        mainSide();
+    stop.store(true);
+    render.join();
+}
+
+}  // namespace
+
+// The flares' alpha is stepped on the render thread while the main thread's layout update (the display-list
+// build) folds it into each pane's drawn alpha; afterwards the drawn alpha is the flare's own again.
+TEST_F(MainMapLayerTest, FlareAlphaSteppedOnTheRenderThreadIsReadByTheLayoutUpdate) {
+    layer.SelectStateOnMap(3);
+    CPaneBase* even = layer.GetFlarePane(6);
+    CPaneBase* odd = layer.GetFlarePane(7);
+    RunAlongsideRenderThread(
+        [&] {
+            host.now += 16;
+            layer.UpdateMapFlares();
+        },
+        [&] { map.get().Update(nullptr); }, 200);
+    map.get().Update(nullptr);
+    EXPECT_EQ(even->GetEffectiveAlpha(), Alpha(even));
+    EXPECT_EQ(odd->GetEffectiveAlpha(), Alpha(odd));
+}
+
+// The flares' scale is stepped on the render thread while the main thread's layout update rebuilds their
+// local matrices from it; afterwards each matrix holds the flare's last scale.
+TEST_F(MainMapLayerTest, FlareScaleSteppedOnTheRenderThreadIsReadByTheLayoutUpdate) {
+    layer.SelectRulerOnMap(1);
+    host.rulers = {{5, 1}, {9, 1}};
+    CPaneBase* flare = layer.GetFlarePane(10);
+    RunAlongsideRenderThread(
+        [&] {
+            host.now += 16;
+            layer.UpdateMapFlares();
+        },
+        [&] { map.get().Update(nullptr); }, 200);
+    map.get().Update(nullptr);
+    EXPECT_FLOAT_EQ(flare->GetLocalMatrix().m[0][0], flare->GetScale()[0]);
+    EXPECT_FLOAT_EQ(flare->GetLocalMatrix().m[1][1], flare->GetScale()[1]);
+}
+
+// A cloud's texture cell is set on the render thread while the main thread's display-list build reads the
+// clouds' texture coordinates under the layout's lock: every corner read is one of the sheet's cell edges.
+TEST_F(MainMapLayerTest, CloudCellsSetOnTheRenderThreadAreReadByTheDisplayListBuild) {
+    layer.EnableMapClouds(true);
+    bool onEdges = true;
+    RunAlongsideRenderThread([&] { layer.StepClouds(); },
+                             [&] {
+                                 std::lock_guard<std::recursive_mutex> panes(clouds.get().GetPaneLock());
+                                 for (int32_t n = 0; n < CMainMapLayer::kCloudCount; ++n)
+                                     for (uint32_t corner = 0; corner < 4; ++corner) {
+                                         const plume::scl::S_UV uv = layer.GetCloudPane(n)->GetUV(0, corner, 0);
+                                         onEdges = onEdges && uv.u * 2.0f == static_cast<float>(int(uv.u * 2.0f)) &&
+                                                   uv.v * 4.0f == static_cast<float>(int(uv.v * 4.0f));
+                                     }
+                             },
+                             2000);
+    EXPECT_TRUE(onEdges);
+    EXPECT_FALSE(host.started.empty());
+}
+
+// The battle marker is placed on the main thread while a pane animation on the render thread moves it up and
+// down (keeping its x): the place set last is kept whole, its x never overwritten by a step that read the
+// one before.
+TEST_F(MainMapLayerTest, MarkerPlacedOnTheMainThreadWhileItsAnimationSteps) {
+    CPaneBase* marker = layer.GetWarMarkerPane();
+    orvik_plume::SAnimationKey rise;
+    rise.property = orvik_plume::ANIMATION_Y;
+    rise.startFrame = 0.0f;
+    rise.endFrame = 4.0f;
+    rise.startValue = -100.0f;
+    rise.endValue = -80.0f;
+    orvik_plume::CAnimationObject animation;
+    animation.AddKey(&rise);
+    ASSERT_TRUE(animation.Init(0, marker, 4.0f, true));
+    // The animation steps at most every 34 ms: a few of its frames fall inside the placements.
+    std::atomic<int> frames{0};
+    int32_t x = 0;
+    RunAlongsideRenderThread(
+        [&] {
+            const float before = animation.GetCurrentFrame();
+            if (animation.Step() != before)
+                frames.fetch_add(1);
+        },
+        [&] {
+            x = (x + 1) % 600;
+            layer.SetMapBattleMarkerPosition(x, 120);
+        },
+        2000, [&] { return frames.load() >= 3; });
+    EXPECT_FLOAT_EQ(marker->GetTranslation()[0], static_cast<float>(x));
+}
+
+// The map is bound anew on the main thread (a reloaded MAINMAP) while the render thread steps the selected
+// state's flares: the steps see the pane table either before or after the binding, never half of it, and the
+// flares end up bound, hidden by the last binding or stepped after it.
+TEST_F(MainMapLayerTest, MapBoundAgainWhileTheRenderThreadStepsItsFlares) {
+    layer.SelectStateOnMap(12);
+    RunAlongsideRenderThread(
+        [&] {
+            host.now += 16;
+            layer.UpdateMapFlares();
+        },
+        [&] { layer.BindMap(map.get()); }, 200);
+    EXPECT_EQ(layer.GetFlarePane(24), map.get().FindPane("FLARE_0024"));
+    EXPECT_EQ(layer.GetFlarePane(25), map.get().FindPane("FLARE_0025"));
+}
