@@ -434,6 +434,7 @@ inline bool StepOpening(CScreenManager& screens, const WatchedShellScreens& shel
 struct SNewGameWalk {
     bool scenarioRow = false;  // the scenario's row and OK by turns: choosing the row again does no harm
     SClickPacer rulerClicks;
+    SClickPacer rulerOk;
     std::string countAtClick;  // the ruler list's "n/max" when its row was last clicked; empty after OK
     int sameCountLooks = 0;    // looks since the row click that still show that count
     int oneLooks = 0;          // looks in a row that show one ruler ticked
@@ -459,7 +460,10 @@ inline bool StepNewGame(CScreenManager& screens, uint32_t windowId, SNewGameWalk
         const bool settled = walk.countAtClick.empty() || count != walk.countAtClick || ++walk.sameCountLooks > 60;
         if (settled && walk.rulerClicks.Ready()) {
             if (walk.oneLooks >= 3) {
-                if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, "BTN_OK", &x, &y))
+                // After OK the list is left alone for longer: it is about to give way to the confirmation,
+                // which a second OK would reach.
+                if (walk.rulerOk.Ready(milliseconds(6000)) &&
+                    PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, "BTN_OK", &x, &y))
                     PushClick(windowId, x, y);
                 walk.countAtClick.clear();
             } else if (!count.empty() && !count.starts_with("1/") &&

@@ -392,6 +392,17 @@ void RunAlongsideRenderThread(const std::function<void()>& renderStep, const std
     render.join();
 }
 
+// The flares stepped on a render thread while the main thread updates the map's layout, then one last update.
+void StepFlaresBesideTheLayoutUpdate(FakeMapHost& host, CMainMapLayer& layer, plume::scl::CLayout& map) {
+    RunAlongsideRenderThread(
+        [&] {
+            host.now += 16;
+            layer.UpdateMapFlares();
+        },
+        [&] { map.Update(nullptr); }, 200);
+    map.Update(nullptr);
+}
+
 }  // namespace
 
 // The flares' alpha is stepped on the render thread while the main thread's layout update (the display-list
@@ -400,13 +411,7 @@ TEST_F(MainMapLayerTest, FlareAlphaSteppedOnTheRenderThreadIsReadByTheLayoutUpda
     layer.SelectStateOnMap(3);
     CPaneBase* even = layer.GetFlarePane(6);
     CPaneBase* odd = layer.GetFlarePane(7);
-    RunAlongsideRenderThread(
-        [&] {
-            host.now += 16;
-            layer.UpdateMapFlares();
-        },
-        [&] { map.get().Update(nullptr); }, 200);
-    map.get().Update(nullptr);
+    StepFlaresBesideTheLayoutUpdate(host, layer, map.get());
     EXPECT_EQ(even->GetEffectiveAlpha(), Alpha(even));
     EXPECT_EQ(odd->GetEffectiveAlpha(), Alpha(odd));
 }
@@ -417,13 +422,7 @@ TEST_F(MainMapLayerTest, FlareScaleSteppedOnTheRenderThreadIsReadByTheLayoutUpda
     layer.SelectRulerOnMap(1);
     host.rulers = {{5, 1}, {9, 1}};
     CPaneBase* flare = layer.GetFlarePane(10);
-    RunAlongsideRenderThread(
-        [&] {
-            host.now += 16;
-            layer.UpdateMapFlares();
-        },
-        [&] { map.get().Update(nullptr); }, 200);
-    map.get().Update(nullptr);
+    StepFlaresBesideTheLayoutUpdate(host, layer, map.get());
     EXPECT_FLOAT_EQ(flare->GetLocalMatrix().m[0][0], flare->GetScale()[0]);
     EXPECT_FLOAT_EQ(flare->GetLocalMatrix().m[1][1], flare->GetScale()[1]);
 }
