@@ -82,6 +82,8 @@ TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTit
         bool initAsked = false;
         int colour = 0;
         int newGameStep = 0;
+        std::chrono::steady_clock::time_point scenarioListSince{};  // when the scenario list was first seen
+        int backsToScenarios = 0;  // ruler lists left because they were not the saved scenario's
         // The walk through New game's ruler list: exactly the new ruler ticked. A click queued for the scenario
         // list can land on the ruler list once it opens and tick someone else, so the ticks are read from the
         // rows' marks, not assumed.
@@ -250,9 +252,19 @@ TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTit
                         if (rows == rulers.rowsAtPage) {
                             rulers.up = !rulers.up;
                             if (++rulers.turns > 2 * kMostRulerPages) {
+                                // Not the saved scenario's list (the user scenarios' tab click was not taken
+                                // and the built-in scenario was chosen): back to the scenario list, a few
+                                // times at most.
                                 std::fprintf(stderr, "rulers: %s is not in the list (last rows:%s)\n", name.c_str(),
                                              rows.c_str());
-                                stage.store(LOST);
+                                if (++backsToScenarios > 3) {
+                                    stage.store(LOST);
+                                } else if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, "BTN_CANCEL", &x, &y)) {
+                                    PushClick(id, x, y);
+                                    rulers = SRulerSearch{};
+                                    newGameStep = 0;
+                                    scenarioListSince = {};
+                                }
                                 continue;
                             }
                         }
@@ -267,7 +279,13 @@ TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTit
                         }
                     }
                 } else if (Shown(screens, LAYOUT_SCENARIO_SELECT)) {
-                    // The user's tab, its first row (the saved scenario), OK.
+                    // Left alone until it has come to rest, as the ruler list: then the user's tab, its first
+                    // row (the saved scenario), OK.
+                    const auto now = std::chrono::steady_clock::now();
+                    if (scenarioListSince == std::chrono::steady_clock::time_point{})
+                        scenarioListSince = now;
+                    if (now - scenarioListSince < std::chrono::milliseconds(1500))
+                        continue;
                     static constexpr const char* kSteps[] = {"TAB_00", "NLIST_ROW_00_CELLS", "BTN_OK"};
                     if (newGameStep == 2 && PaneText(screens, LAYOUT_SCENARIO_SELECT, "NLIST_ROW_00_CELLS_0").empty())
                         newGameStep = 0;
