@@ -4,6 +4,7 @@
 #include "orvik_plume/CounterTime.h"
 #include "orvik_plume/MouseButtonEdge.h"
 #include "orvik_plume/ShiftJis.h"
+#include "orvik_plume/WindowFrame.h"
 #include "platform/base/Clock.h"
 
 #include <atomic>
@@ -299,6 +300,11 @@ void CDialog::DispatchMouse(SMouseSnapshot* out) {
         OnRButtonUp(flags, point);
     else if (m_mouse.right == MOUSE_PRESSED)
         OnRButtonDown(flags, point);
+}
+
+void CDialog::ShowWindowFrame(bool show) {
+    for (const char* edge : kWindowFrameEdges)
+        ShowPane(edge, show);
 }
 
 void CDialog::SkipPressesFromBeforeOpening() {

@@ -138,6 +138,8 @@ public:
     void SetPaneAlpha(const char* pane, uint8_t alpha, bool onlyIfChanged);
     void SetPaneImage(const char* pane, uint32_t texture);
     void ShowPane(const char* pane, bool show);
+    // Shows or hides the window's frame edges (a layout without a "WndBase" has none).
+    void ShowWindowFrame(bool show);
     void ShowPaneGroup(const char* group, bool show);
     void ShowWindow(bool show);
     void MoveWindow(SPoint point);

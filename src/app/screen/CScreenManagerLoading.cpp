@@ -21,6 +21,7 @@
 #include "engine/shader/CShaderFile.h"
 #include "engine/system/CDX9System.h"
 #include "orvik_plume/SlotHooks.h"
+#include "orvik_plume/WindowFrame.h"
 
 #include <cstring>
 #include <strings.h>
@@ -458,10 +459,10 @@ bool CScreenManager::BuildWindowFrame(SLayoutSlot& record, plume::scl::CPaneBase
         uint32_t colour;
         bool made;
     } edges[] = {
-        {"WndEdgeL", 1, height - 1, 0x00, 0xffffffff, true},
-        {"WndEdgeT", width - 1, 1, 0x00, 0xffffffff, true},
-        {"WndEdgeR", 1, height, 0x20, 0xff696969, rightEdge},
-        {"WndEdgeB", width, 1, 0x02, 0xff696969, bottomEdge},
+        {orvik_plume::kWindowFrameEdges[0], 1, height - 1, 0x00, 0xffffffff, true},
+        {orvik_plume::kWindowFrameEdges[1], width - 1, 1, 0x00, 0xffffffff, true},
+        {orvik_plume::kWindowFrameEdges[2], 1, height, 0x20, 0xff696969, rightEdge},
+        {orvik_plume::kWindowFrameEdges[3], width, 1, 0x02, 0xff696969, bottomEdge},
     };
     for (const auto& edge : edges)
         if (edge.made && makePane(edge.name, edge.w, edge.h, edge.place, edge.colour, 0.0f, 0.0f) == nullptr)

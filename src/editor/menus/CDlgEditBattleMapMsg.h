@@ -13,8 +13,6 @@ public:
     // frame's top edge would cross the picture there, so the frame shows only in the window's own place.
     void MoveWindow(orvik_plume::SPoint point) {
         CEmbeddedDialog::MoveWindow(point);
-        const bool inPlace = point.x == 0 && point.y == 0;
-        for (const char* edge : {"WndEdgeL", "WndEdgeT", "WndEdgeR", "WndEdgeB"})
-            ShowPane(edge, inPlace);
+        ShowWindowFrame(point.x == 0 && point.y == 0);
     }
 };

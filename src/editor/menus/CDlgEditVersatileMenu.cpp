@@ -103,9 +103,7 @@ void CDlgEditVersatileMenu::FitBackground(const char* sizePane, const char* back
     // where the background fills the window's height.
     int32_t windowWidth = 0;
     int32_t windowHeight = 0;
-    const bool framed = !Host().GetPaneSize(slot, "WndBase", &windowWidth, &windowHeight) || windowHeight == height;
-    for (const char* edge : {"WndEdgeL", "WndEdgeT", "WndEdgeR", "WndEdgeB"})
-        ShowPane(edge, framed);
+    ShowWindowFrame(!Host().GetPaneSize(slot, "WndBase", &windowWidth, &windowHeight) || windowHeight == height);
 }
 
 void CDlgEditVersatileMenu::ApplyItemEnables() {
