@@ -96,7 +96,7 @@ TEST_F(FamilyTable, AFullTableRefusesANewFamilyAndItsMembers) {
     for (int32_t g = 0; g < CFamilyTable::kGenerals; ++g)
         many[static_cast<size_t>(g)].family = static_cast<uint16_t>(g);
     many[998].family = CFamilyTable::kNoFamily;
-    table->Load(many.data());
+    EXPECT_EQ(table->Load(many.data()), 998 - CFamilyTable::kSlots) << "Load tells how many found no slot";
     EXPECT_EQ(table->Rebuild(), 998 - CFamilyTable::kSlots) << "families past the slots are counted, not stored";
     EXPECT_EQ(table->CountFamilies(), CFamilyTable::kSlots);
 

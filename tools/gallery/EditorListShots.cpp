@@ -1,21 +1,25 @@
 #include "EditorListShots.h"
 
 #include "app/screen/LayoutSlots.h"
+#include "app/util/FormatText.h"
 #include "data/CEditWorkingData.h"
 #include "data/CFaceCatalog.h"
 #include "data/FacePictures.h"
 #include "data/GameTables.h"
 #include "data/SBattleFieldData.h"
 #include "editor/countries/CountryEditorDialogs.h"
+#include "editor/kit/EditorStrings.h"
 #include "editor/lists/CDlgEditFamilyList.h"
 #include "editor/lists/CEditBushouSelectMulti.h"
 #include "editor/lists/CFamilyTable.h"
 #include "editor/menus/CDlgEditVersatileMenu.h"
+#include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "platform/files/ShiftJisText.h"
 #include "support/UiDriver.h"
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace gallery {
 
@@ -161,6 +165,20 @@ std::vector<SGalleryEntry> EditorListEntries() {
              picker.SetCaptionKind(1);
              s.ShootModal(picker, "editor_country_picker", LAYOUT_EDIT_SELCOUNTRY2);
              working.Clear();
+         }},
+        // The notices of a custom battlefields' write that failed and of families that found no slot.
+        {"editor_battlefield_save_failed",
+         [](CGalleryStage& s) {
+             const std::string text = GetEditorString(EDITOR_STRING_BATTLE_FIELD_SAVE_FAILED);
+             CCommonNotifyMessageDialog box(text.c_str(), false, true, 0, 0, false);
+             s.ShootModal(box, "editor_battlefield_save_failed", CCommonNotifyMessageDialog::kSlot);
+         }},
+        {"editor_families_left_out",
+         [](CGalleryStage& s) {
+             char text[256];
+             FormatText(text, sizeof(text), GetEditorString(EDITOR_STRING_FAMILIES_LEFT_OUT).c_str(), 12);
+             CCommonNotifyMessageDialog box(text, false, true, 0, 0, false);
+             s.ShootModal(box, "editor_families_left_out", CCommonNotifyMessageDialog::kSlot);
          }},
     };
 }

@@ -6,6 +6,8 @@
 #include "data/ScenarioEditing.h"
 #include "editor/battlefield/BattleFieldSources.h"
 #include "editor/kit/EditorIds.h"
+#include "editor/kit/EditorQuestions.h"
+#include "editor/kit/EditorStrings.h"
 #include "editor/kit/IEditorData.h"
 #include "editor/scenario/CScenarioEditSession.h"
 #include "orvik_plume/DialogIds.h"
@@ -27,6 +29,14 @@ constexpr int32_t kGuideLines[] = {1987, 2653, 1988, 1989, 2492, 1990, 2170, 217
 constexpr int32_t kGuideKinds = static_cast<int32_t>(sizeof(kGuideLines) / sizeof(kGuideLines[0]));
 
 }  // namespace
+
+// A write of the custom maps that did not start or did not reach the disk is told; the maps in memory
+// stay as edited, so the user can try again.
+void CEditBattleFieldView::FinishWrite(bool written) {
+    if (written)
+        return;
+    ShowEditorNotice(m_context.screens, GetEditorString(EDITOR_STRING_BATTLE_FIELD_SAVE_FAILED), false);
+}
 
 CEditBattleFieldView::CEditBattleFieldView(SEditorContext& context)
     : CEditorViewBase(context), m_display(context.screens), m_painter(m_display) {
@@ -273,6 +283,7 @@ void CEditBattleFieldView::StepDeleteList() {
         if (m_context.session.Data().IsSaveBusy())
             return;
         m_deleting = false;
+        FinishWrite(m_context.session.Data().GetSaveResult());
         m_deleteList.Reset();
         m_mapId = m_deleteList.FirstRowMap();
         ShowPreview(m_mapId);
@@ -290,6 +301,8 @@ void CEditBattleFieldView::StepDeleteList() {
             SetCustomBattleField(static_cast<uint32_t>(mapId - CUSTOM_MAP_FIRST), cleared);
         }
         m_deleting = m_context.session.Data().StartBattleFieldSave();
+        if (!m_deleting)
+            FinishWrite(false);
         m_deleteList.Reset();
         m_mapId = m_deleteList.FirstRowMap();
         ShowPreview(m_mapId);
@@ -307,6 +320,7 @@ void CEditBattleFieldView::StepEdit() {
         if (m_context.session.Data().IsSaveBusy())
             return;
         m_saving = false;
+        FinishWrite(m_context.session.Data().GetSaveResult());
         EnterSelect();
         return;
     }
@@ -367,8 +381,11 @@ void CEditBattleFieldView::SaveMap() {
     }
     ClearEditing();
     m_saving = stored && m_context.session.Data().StartBattleFieldSave();
-    if (!m_saving)
+    if (!m_saving) {
+        if (stored)
+            FinishWrite(false);
         EnterSelect();
+    }
 }
 
 void CEditBattleFieldView::UpdateHover() {

@@ -63,6 +63,7 @@ private:
     void ShowPreview(int32_t mapId);
     void ShowPaletteCountry();
     void ClearEditing();
+    void FinishWrite(bool written);
 
     CScreenBattleMapDisplay m_display;
     CBattleFieldPainter m_painter;

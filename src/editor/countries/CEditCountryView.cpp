@@ -11,6 +11,7 @@
 #include "editor/countries/CountryOwnerRules.h"
 #include "editor/kit/EditorIds.h"
 #include "editor/kit/EditorQuestions.h"
+#include "editor/kit/EditorStrings.h"
 #include "editor/kit/IEditorData.h"
 #include "editor/lists/CDlgSelectInfluenceNoNew.h"
 #include "editor/lists/CEditBushouSelectMulti.h"
@@ -31,6 +32,8 @@ constexpr int32_t kSlotCountryPanel = 133;
 constexpr int32_t kSlotGuide = 158;
 constexpr int32_t kMapPalette = 1;
 constexpr int32_t kMessageUnderMap = 590;
+// "The battlefield was registered."
+constexpr uint32_t kBattleFieldSavedLine = 2593;
 
 std::string Line(uint32_t line) {
     const char* text = GetMessageText(line);
@@ -372,7 +375,7 @@ void CEditCountryView::StepBattleFieldPicker() {
         if (m_context.session.Data().IsSaveBusy())
             return;
         m_saving = false;
-        ShowEditorNotice(m_context.screens, Line(2593), true);
+        FinishBattleFieldWrite(m_context.session.Data().GetSaveResult());
     }
     // The pointer resting on Output says what it does (or why it cannot) in place of the prompt.
     const std::string& hover = m_fieldInfo.GetHoverText();
@@ -400,7 +403,15 @@ void CEditCountryView::OutputBattleField() {
     m_fields.Fill();
     m_saving = m_context.session.Data().StartBattleFieldSave();
     if (!m_saving)
-        ShowEditorNotice(m_context.screens, Line(2593), true);
+        FinishBattleFieldWrite(false);
+}
+
+// Only a write that reached the disk is told as saved; a failure stays on screen until clicked away.
+void CEditCountryView::FinishBattleFieldWrite(bool written) {
+    if (written)
+        ShowEditorNotice(m_context.screens, Line(kBattleFieldSavedLine), true);
+    else
+        ShowEditorNotice(m_context.screens, GetEditorString(EDITOR_STRING_BATTLE_FIELD_SAVE_FAILED), false);
 }
 
 void CEditCountryView::RecolourCountries() {

@@ -44,6 +44,7 @@ private:
     void RecolourCountries();
     void FocusCountry(uint8_t country);
     void OutputBattleField();
+    void FinishBattleFieldWrite(bool written);
     void PanelCountry();
     std::vector<CEditBattleFieldListCtrl::SRow> FieldRowsOfCountry() const;
 

@@ -7,6 +7,7 @@
 #include "editor/family/FamilyMemberPick.h"
 #include "editor/kit/EditorIds.h"
 #include "editor/kit/EditorQuestions.h"
+#include "editor/kit/EditorStrings.h"
 #include "editor/scenario/CScenarioEditSession.h"
 #include "orvik_plume/IFrameworkHost.h"
 
@@ -27,11 +28,13 @@ constexpr int32_t kFamilySlotsFullLine = 2619;
 
 std::string FamilyMessage(int32_t line) { return orvik_plume::GetFrameworkHost().GetMessageText(line); }
 
-std::string FamilyCountLine(int32_t line, int32_t count) {
+std::string FamilyCountText(const std::string& format, int32_t count) {
     char text[256];
-    FormatText(text, sizeof(text), FamilyMessage(line).c_str(), count);
+    FormatText(text, sizeof(text), format.c_str(), count);
     return text;
 }
+
+std::string FamilyCountLine(int32_t line, int32_t count) { return FamilyCountText(FamilyMessage(line), count); }
 
 }  // namespace
 
@@ -57,8 +60,14 @@ void CEditFamilyView::OnActivateView(bool activate) {
     ShowLayout(kSlotEditBg, activate);
     if (activate) {
         // Each visit starts from the scenario's families; changes not written in an earlier one are gone.
-        m_table.Load(GetScenarioTables().generals);
+        const int32_t leftOut = m_table.Load(GetScenarioTables().generals);
         ShowState(true);
+        // Families past the slots cannot be listed or edited here; their members' family fields are
+        // written back untouched, and the user is told how many there are.
+        if (leftOut > 0) {
+            const std::string format = GetEditorString(EDITOR_STRING_FAMILIES_LEFT_OUT);
+            ShowEditorNotice(m_context.screens, FamilyCountText(format, leftOut), false);
+        }
         return;
     }
     ShowState(false);

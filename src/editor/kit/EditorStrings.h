@@ -12,6 +12,8 @@ enum EEditorString : int32_t {
     EDITOR_STRING_REGISTER_FAILED,    // the registered generals could not be written
     EDITOR_STRING_FACE_STORE_FAILED,  // a face could not be stored (its old file could not be kept first)
     EDITOR_STRING_FACE_RESTORE_FAILED,  // an old face could not be put back; it stays in the backup folder
+    EDITOR_STRING_BATTLE_FIELD_SAVE_FAILED,  // the custom battlefields' file could not be written
+    EDITOR_STRING_FAMILIES_LEFT_OUT,  // %d families found no slot in the family editor; the scenario keeps them
     EDITOR_STRING_COUNT,
 };
 

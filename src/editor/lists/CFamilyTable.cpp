@@ -1,11 +1,11 @@
 #include "editor/lists/CFamilyTable.h"
 
-void CFamilyTable::Load(const SGeneralData* generals) {
+int32_t CFamilyTable::Load(const SGeneralData* generals) {
     for (int32_t g = 0; g < kGenerals; ++g) {
         m_work[static_cast<size_t>(g)] = generals[g];
         m_work[static_cast<size_t>(g)].next = nullptr;  // the chains are held apart from the records
     }
-    Rebuild();
+    return Rebuild();
 }
 
 int32_t CFamilyTable::Rebuild() {

@@ -23,8 +23,9 @@ public:
 
     CFamilyTable() : m_work(kGenerals) { m_next.fill(kEnd); m_first.fill(kEnd); }
 
-    // The work table from the given generals (kGenerals of them), then the families rebuilt.
-    void Load(const SGeneralData* generals);
+    // The work table from the given generals (kGenerals of them), then the families rebuilt; the number
+    // of families that found no slot comes back, as from Rebuild.
+    int32_t Load(const SGeneralData* generals);
     // The slots and chains from the work table's family fields. The number of families that found no
     // slot comes back (0 normally).
     int32_t Rebuild();

@@ -9,12 +9,15 @@
 #include "data/GameTables.h"
 #include "data/ScenarioEditing.h"
 #include "editor/battlefield/CEditBattleFieldView.h"
+#include "editor/kit/EditorStrings.h"
 #include "editor/kit/IEditorData.h"
 #include "editor/scenario/CScenarioEditSession.h"
+#include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/IPaneScreen.h"
 #include "support/UiDriver.h"
 #include "editor/EditorScreenFixture.h"
+#include "editor/battlefield/BattleFieldWriteData.h"
 #include "app/PresentedFrame.h"
 #include "e2e/FramePng.h"
 
@@ -23,19 +26,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
-
-// The editor's files, counting the custom battlefields' saves.
-class CBattleFieldTestData : public editor_test::CStubEditorData {
-public:
-    bool StartBattleFieldSave() override {
-        ++saves;
-        return false;
-    }
-    int saves = 0;
-};
 
 // Country n's map: plain ground, the castle at (6, 6) with ten cells of the own zone around row 8.
 void PutCountryMaps() {
@@ -121,7 +115,7 @@ protected:
         ASSERT_EQ(view.MapId(), 0);
     }
 
-    CBattleFieldTestData data;
+    editor_test::CBattleFieldWriteData data;
     CScenarioEditSession session{data};
     SEditorContext context{ui.Screens(), session, nullptr};
     bool held = false;
@@ -214,4 +208,70 @@ TEST_F(BattleFieldEditorGl, DeletingEveryCustomMapLeavesTheMenuRestricted) {
     Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_001");
     EXPECT_EQ(view.Mode(), CEditBattleFieldView::MODE_MENU);
     view.OnActivateView(false);
+}
+
+// Decide on a new map and the deletion of every custom map both write the custom maps' file. A write that
+// is refused or fails is told with the failure notice; one that reaches the disk tells nothing. The maps in
+// memory stay as edited either way.
+TEST_F(BattleFieldEditorGl, AWriteOfTheCustomMapsThatFailsIsTold) {
+    const std::string failed = GetEditorString(EDITOR_STRING_BATTLE_FIELD_SAVE_FAILED);
+    std::vector<std::string> notices;
+    bool noticeUp = false;
+    ui.onFrame = [&](int) {
+        // Each notice is counted once as it comes up, then clicked away.
+        const bool shown = ui.IsLayoutVisible(CCommonNotifyMessageDialog::kSlot);
+        if (shown && !noticeUp)
+            notices.push_back(ui.PaneText(CCommonNotifyMessageDialog::kSlot, "TEXT_COMMON"));
+        noticeUp = shown;
+        if (ui.InputPending())
+            return;
+        if (ui.IsLayoutVisible(CCommonYesNoSafeDialog::kSlot)) {
+            ui.ClickPane(CCommonYesNoSafeDialog::kSlot, "BTN_YES");
+        } else if (ui.IsLayoutVisible(CCommonNotifyMessageDialog::kSlot)) {
+            ui.ClickAt(8, 8);
+        }
+    };
+    const struct {
+        const char* name;
+        bool startOk;
+        bool writeOk;
+        bool told;
+    } cases[] = {{"refused at the start", false, true, true},
+                 {"failed", true, false, true},
+                 {"written", true, true, false}};
+    for (const auto& c : cases) {
+        for (const bool deleting : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (deleting ? ", deleting" : ", deciding"));
+            PutCountryMaps();
+            notices.clear();
+            data.startOk = c.startOk;
+            data.writeOk = c.writeOk;
+            data.saves = 0;
+            CEditBattleFieldView view(context);
+            if (deleting) {
+                ASSERT_TRUE(AddCustomBattleField(GetScenarioBattleFields()[3]));
+                view.OnActivateView(true);
+                Run(view, 4);
+                Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_001");
+                ASSERT_EQ(view.Mode(), CEditBattleFieldView::MODE_DELETE);
+                Click(view, LAYOUT_EDIT_SELMAP_MUL, "BTN_ALL");
+                Click(view, LAYOUT_EDIT_SELMAP_MUL, "BTN_DECIDE");
+                Run(view, 6);
+                EXPECT_EQ(CountCustomBattleFields(), 0u);
+            } else {
+                ASSERT_NO_FATAL_FAILURE(OpenNewMap(view));
+                Click(view, LAYOUT_EDIT_BTLMAPCHIP, "BTN_MAP_DECIDE");
+                Run(view, 6);
+                EXPECT_EQ(CountCustomBattleFields(), 1u);
+                EXPECT_EQ(view.Mode(), CEditBattleFieldView::MODE_SELECT);
+            }
+            EXPECT_EQ(data.saves, 1);
+            ASSERT_EQ(notices.size(), c.told ? 1u : 0u);
+            if (c.told) {
+                EXPECT_NE(notices[0].find(failed), std::string::npos) << notices[0];
+            }
+            view.OnActivateView(false);
+        }
+    }
+    ui.onFrame = nullptr;
 }

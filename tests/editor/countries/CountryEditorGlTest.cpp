@@ -19,12 +19,15 @@
 #include "editor/countries/CountryGeneralPicks.h"
 #include "editor/countries/CountryPanelRules.h"
 #include "orvik_plume/CUserException.h"
+#include "editor/kit/EditorStrings.h"
 #include "editor/kit/IEditorData.h"
 #include "editor/scenario/CScenarioEditSession.h"
+#include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/IPaneScreen.h"
 #include "support/UiDriver.h"
 #include "editor/EditorScreenFixture.h"
+#include "editor/battlefield/BattleFieldWriteData.h"
 #include "app/PresentedFrame.h"
 #include "e2e/FramePng.h"
 #include "tools/lib/MessageFileWriter.h"
@@ -117,7 +120,7 @@ protected:
     }
 
     SBattleFieldSet savedDefaults{};
-    editor_test::CStubEditorData data;
+    editor_test::CBattleFieldWriteData data;
     CScenarioEditSession session{data};
     SEditorContext context{ui.Screens(), session, nullptr};
 };
@@ -328,4 +331,58 @@ TEST_F(CountryEditorGl, NoLineCrossesTheFrameUnderTheBattlefieldPicker) {
     for (int row = 1; row < kHeight - 1; ++row)
         EXPECT_FALSE(whiteAcross(row)) << "row " << row;
     view.OnActivateView(false);
+}
+
+// Output stores the chosen map as a custom map and writes the custom maps' file: only a write that reached
+// the disk is told as saved; one refused at the start or failed on the way is told as a failure.
+TEST_F(CountryEditorGl, OutputTellsSavedOnlyOnceTheWriteReachedTheDisk) {
+    std::vector<std::string> lines(kvtools::MESSAGE_LINE_COUNT);
+    lines[2593] = "SAVED";
+    const std::vector<uint8_t> file = kvtools::WriteMessageFile(lines);
+    struct SLoadedTable {
+        ~SLoadedTable() { FreeMessageTable(); }
+    } loaded;
+    ASSERT_TRUE(LoadMessageTable(file.data(), static_cast<uint32_t>(file.size())));
+    const std::string failed = GetEditorString(EDITOR_STRING_BATTLE_FIELD_SAVE_FAILED);
+    std::vector<std::string> notices;
+    bool noticeUp = false;
+    // Each notice is counted once as it comes up, then clicked away.
+    ui.onFrame = [&](int) {
+        const bool shown = ui.IsLayoutVisible(CCommonNotifyMessageDialog::kSlot);
+        if (shown && !noticeUp)
+            notices.push_back(ui.PaneText(CCommonNotifyMessageDialog::kSlot, "TEXT_COMMON"));
+        noticeUp = shown;
+        if (shown && !ui.InputPending())
+            ui.ClickAt(8, 8);
+    };
+    const struct {
+        const char* name;
+        bool startOk;
+        bool writeOk;
+        std::string told;
+    } cases[] = {{"refused at the start", false, true, failed},
+                 {"failed", true, false, failed},
+                 {"written", true, true, "SAVED"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        data.startOk = c.startOk;
+        data.writeOk = c.writeOk;
+        data.saves = 0;
+        notices.clear();
+        CEditCountryView view(context);
+        view.OnActivateView(true);
+        Run(view, 4);
+        Click(view, LAYOUT_EDIT_SELCOUNTRY2, "NLIST_ROW_000_CELLS");
+        Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COMCOUN_005");
+        ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_BATTLEFIELD);
+        const uint32_t before = CountCustomBattleFields();
+        Click(view, LAYOUT_EDIT_COUNTRY_INFO, "BTN_OUTPUT");
+        Run(view, 8);
+        EXPECT_EQ(CountCustomBattleFields(), before + 1) << "the map stays stored in memory";
+        EXPECT_EQ(data.saves, 1);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0].find(c.told), std::string::npos) << notices[0];
+        view.OnActivateView(false);
+    }
+    ui.onFrame = nullptr;
 }

@@ -6,12 +6,15 @@
 #include "editor/EditorScreenFixture.h"
 #include "editor/family/CEditFamilyView.h"
 #include "editor/kit/EditorIds.h"
+#include "editor/kit/EditorStrings.h"
 #include "editor/scenario/CScenarioEditSession.h"
+#include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -98,4 +101,60 @@ TEST_F(FamilyEditorGl, MenuBackReturnsToTheGeneralsSubMenu) {
     Click(view, editor_ids::kSlotEditMenu2, "BTN_MENU_002");
     EXPECT_EQ(session.Flags().generalMenuReopen, 1) << "the scenario menu opens its generals sub-menu again";
     view.OnActivateView(false);
+}
+
+// A scenario with more families than the editor has slots: entering the family editor tells how many
+// families were left out of its list, and the list's Decide writes every general's family back as it was,
+// those of the families left out included.
+TEST_F(FamilyEditorGl, FamiliesPastTheSlotsAreToldOnEntryAndKeptOnDecide) {
+    constexpr int kFamilies = CFamilyTable::kSlots + 12;
+    SGameRecordTables& tables = GetScenarioTables();
+    for (int g = 0; g < GENERAL_COUNT; ++g) {
+        SGeneralData& general = tables.generals[g];
+        general.family = g < kFamilies ? static_cast<uint16_t>(g) : CFamilyTable::kNoFamily;
+        if (g < kFamilies && general.name[0] == '\0')
+            general.name[0] = 'G';
+    }
+    const std::set<std::pair<uint16_t, int>> before = Families();
+    std::vector<std::string> notices;
+    bool noticeUp = false;
+    ui.onFrame = [&](int) {
+        // Each notice is counted once as it comes up, then clicked away.
+        const bool shown = ui.IsLayoutVisible(CCommonNotifyMessageDialog::kSlot);
+        if (shown && !noticeUp)
+            notices.push_back(ui.PaneText(CCommonNotifyMessageDialog::kSlot, "TEXT_COMMON"));
+        noticeUp = shown;
+        if (ui.InputPending())
+            return;
+        if (ui.IsLayoutVisible(CCommonYesNoSafeDialog::kSlot)) {
+            ui.ClickPane(CCommonYesNoSafeDialog::kSlot, "BTN_YES");
+        } else if (ui.IsLayoutVisible(CCommonNotifyMessageDialog::kSlot)) {
+            ui.ClickAt(8, 8);
+        }
+    };
+    CEditFamilyView view(context);
+    view.OnActivateView(true);
+    Run(view, 6);
+    std::string told = GetEditorString(EDITOR_STRING_FAMILIES_LEFT_OUT);
+    told.replace(told.find("%d"), 2, "12");
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(told), std::string::npos) << notices[0];
+    EXPECT_EQ(view.Table().CountFamilies(), CFamilyTable::kSlots);
+
+    ASSERT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_MENU);
+    Click(view, editor_ids::kSlotEditMenu2, "BTN_MENU_000");
+    ASSERT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_LIST);
+    Click(view, LAYOUT_EDIT_FAMILY_LIST, "BTN_DECIDE");
+    EXPECT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_MENU);
+    EXPECT_EQ(Families(), before);
+    view.OnActivateView(false);
+
+    // The demo scenario's families all fit: nothing is told.
+    ASSERT_NO_FATAL_FAILURE(LoadDemoScenario());
+    notices.clear();
+    CEditFamilyView again(context);
+    again.OnActivateView(true);
+    Run(again, 6);
+    EXPECT_TRUE(notices.empty());
+    again.OnActivateView(false);
 }
