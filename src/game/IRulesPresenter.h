@@ -82,11 +82,12 @@ public:
     // shows: for a destroyed influence the copy kept before its record was cleared (null when none).
     virtual void ShowEnding(EEndingKind kind, uint8_t influence, const SInfluenceData* record, uint16_t year) = 0;
 
-    // PARTIAL: no screen presenter implements the horse ride, the layout slots, the fades and the kept map
-    // country below yet: the strategic map view that draws them does not exist; the rules call them at their
-    // points and the recording presenter records them.
     // One layout slot of the screen (ELayoutSlot of app/LayoutSlots.h) shown or hidden.
     virtual void SetLayoutVisible(int32_t /*slot*/, bool /*visible*/) {}
+    // Partial: the program's screen presenter implements neither the fades nor the kept map country below
+    // yet, so the layers do not fade to black before the war-end screen nor back in after it, and the map does
+    // not keep the battle country selected; the rules call them at their points and the recording presenter
+    // records them.
     // Every layer fades out to black, or back in from black, over ms milliseconds; the rules pump frames
     // meanwhile.
     virtual void FadeLayersOut(uint32_t /*ms*/) {}

@@ -58,6 +58,33 @@ TEST(TextEntryBounds, StoryKeepsAThousandBytesWhole) {
     EXPECT_EQ(kept.size(), 999u) << "byte 1000 would be a lead byte without its trail";
 }
 
+TEST(TextEntryBounds, ControlBytesAreRefusedAndOnlyMultiLineTextsKeepLineBreaks) {
+    struct SCase {
+        std::string text;
+        bool asName;
+        bool asStory;
+    };
+    const SCase cases[] = {
+        {kOdaNobunaga, true, true},
+        // Trail bytes run up to 0x7E and on from 0x80: none is a control byte.
+        {"\x81\x7E\x81\x80\x9F\x40", true, true},
+        {"", true, true},
+        {"Red\x1B" "C05", false, false},   // a colour code
+        {"End\x1B", false, false},          // a colour code cut short
+        {"a\x01", false, false},
+        {std::string("a\0b", 3), false, false},
+        {"a\x7F", false, false},
+        {"\x1F", false, false},
+        {"line\nbreak", false, true},
+        {"line\r\nbreak", false, true},
+        {"tab\there", false, false},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(IsEnteredTextAcceptable(c.text, false), c.asName) << c.text;
+        EXPECT_EQ(IsEnteredTextAcceptable(c.text, true), c.asStory) << c.text;
+    }
+}
+
 TEST(ExFontCharacters, OfferTheUserAreaInCodeOrderLeavingOutThreeTrails) {
     struct SCase {
         int32_t index;

@@ -179,6 +179,37 @@ TEST_F(TextEntryDialogGlTest, PanelCharacterGoesInAtTheCursorWhileTyping) {
     EXPECT_FALSE(ui.IsLayoutVisible(LAYOUT_EDIT_EX_FONT)) << "decide closes the panel";
 }
 
+TEST_F(TextEntryDialogGlTest, DecideIsRefusedWhileATextHoldsControlBytes) {
+    struct SCase {
+        CDlgEditAnyName::EKind kind;
+        int32_t slot;
+        const char* text;
+        const char* second;
+        bool taken;
+    };
+    const SCase cases[] = {
+        {CDlgEditAnyName::KIND_SCENARIO_NAME, kSlot, "Red\x1B" "C05", nullptr, false},
+        {CDlgEditAnyName::KIND_SCENARIO_NAME, kSlot, "Two\nlines", nullptr, false},
+        {CDlgEditAnyName::KIND_COUNTRY_NAME, LAYOUT_EDIT_ANYNAME_3, "Wa\x1B", nullptr, false},
+        // An item's name with its reading: the reading is held to the same rule.
+        {CDlgEditAnyName::KIND_NAME_READING, LAYOUT_EDIT_ANYNAME_3, kOdaNobunaga, "oda\x7F", false},
+        {CDlgEditAnyName::KIND_NAME_READING, LAYOUT_EDIT_ANYNAME_3, kOdaNobunaga, "oda", true},
+        {CDlgEditAnyName::KIND_SCENARIO_STORY, LAYOUT_EDIT_CONFIG_STO_FONT, "Two\n\x1B" "C05lines", nullptr, false},
+        {CDlgEditAnyName::KIND_SCENARIO_STORY, LAYOUT_EDIT_CONFIG_STO_FONT, "Two\nlines", nullptr, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        CDlgEditAnyName entry(c.kind, c.text, c.second, 0);
+        // A refused decide leaves the entry open for the cancel that follows.
+        std::vector<std::function<bool()>> steps = {[&] { return ui.ClickPane(c.slot, "BTN_DECIDE"); }};
+        if (!c.taken)
+            steps.push_back([&] { return ui.ClickPane(c.slot, "BTN_CANCEL"); });
+        Steps(std::move(steps));
+        EXPECT_EQ(entry.DoModal(), c.taken ? IDOK : IDCANCEL);
+        EXPECT_EQ(entry.GetText(), std::string(c.text));
+    }
+}
+
 TEST_F(TextEntryDialogGlTest, TextsLongerThanTheEntryHoldsAreCutOnACharacterBoundary) {
     std::string story = "a";
     while (story.size() < 1200)

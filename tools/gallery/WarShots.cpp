@@ -3,9 +3,12 @@
 
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
+#include "commands/services/CScreenRulesPresenter.h"
 #include "commands/war/CGoToBattleDialog.h"
 #include "commands/war/CWarEndDialog.h"
 #include "commands/war/CWarfareWizard.h"
+#include "game/ItemFound.h"
+#include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "platform/base/Clock.h"
 #include "support/UiDriver.h"
@@ -84,6 +87,23 @@ std::vector<SGalleryEntry> WarEntries() {
          }},
         {"war_result_won", [](CGalleryStage& s) { war_shots::ShootWarResult(s, "war_result_won", true); }},
         {"war_result_lost", [](CGalleryStage& s) { war_shots::ShootWarResult(s, "war_result_lost", false); }},
+        {"found_item_spoils",
+         [](CGalleryStage& s) {
+             CGalleryWorld world(s);
+             if (!world.Ready())
+                 return;
+             // The demo's first item (a power item) as the conquest finds it, with the finder's notice over
+             // the spoils screen.
+             CScreenRulesPresenter presenter(world.game, s.Screens(), s.Ui().sound);
+             const SFoundItemScreen screen = BuildFoundItemScreen(world.game.Tables().items[0]);
+             presenter.ShowFoundItemScreen(screen);
+             const std::string text = std::string(world.game.Influence(0)->ruler->name) + Sjis("は") +
+                                      screen.name.c_str() + Sjis("を手に入れた。");
+             CCommonNotifyMessageDialog notice(text.c_str(), false, false, 0, 0, false);
+             s.ShootModal(notice, "found_item_spoils", CCommonNotifyMessageDialog::kSlot, {}, 40,
+                          {LAYOUT_SPOILS_NEW});
+             presenter.HideFoundItemScreen();
+         }},
     };
 }
 

@@ -6,7 +6,7 @@
 namespace gallery {
 
 // The war's screens on the demo world: the wizard's general page with two generals ticked, the go-to-battle
-// question over its still picture, and the war result won and lost.
+// question over its still picture, the war result won and lost, and an item found after the conquest.
 std::vector<SGalleryEntry> WarEntries();
 
 }  // namespace gallery

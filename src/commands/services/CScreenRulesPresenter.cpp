@@ -16,6 +16,7 @@
 #include "commands/war/WarResultScreen.h"
 #include "game/CRunningGame.h"
 #include "game/GeneralFace.h"
+#include "game/ItemFound.h"
 #include "game/InfluencePalette.h"
 #include "game/StatusPanels.h"
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
@@ -273,4 +274,22 @@ void CScreenRulesPresenter::SetLayoutVisible(int32_t slot, bool visible) { m_scr
 
 void CScreenRulesPresenter::ShowWarEndScreen(const SWarEndScreen& screen) {
     commands::ShowWarResult(m_game, m_screens, m_sound, screen);
+}
+
+// Filled before it shows, so that no frame shows the item found before.
+void CScreenRulesPresenter::ShowFoundItemScreen(const SFoundItemScreen& screen) {
+    m_screens.ShowPaneByName(LAYOUT_SPOILS_NEW, "IMG_ITEM",
+                             m_screens.SetPaneItemImage(LAYOUT_SPOILS_NEW, "IMG_ITEM", screen.picture));
+    m_screens.SetPaneText(LAYOUT_SPOILS_NEW, "ST_ITEMNAME", screen.name.c_str());
+    m_screens.SetPaneText(LAYOUT_SPOILS_NEW, "ST_ITEMRUBY", screen.reading.c_str());
+    m_screens.SetPaneText(LAYOUT_SPOILS_NEW, "ST_MESSAGE", screen.message.c_str());
+    m_screens.SetPaneText(LAYOUT_SPOILS_NEW, "ST_VALUE", screen.value.c_str());
+    m_screens.ShowPaneByName(LAYOUT_SPOILS_NEW, "MRK_PLUS", screen.plusShown);
+    m_screens.ShowLayout(LAYOUT_SPOILS_NEW, true, false);
+    m_screens.Redraw();
+}
+
+void CScreenRulesPresenter::HideFoundItemScreen() {
+    m_screens.ShowLayout(LAYOUT_SPOILS_NEW, false, false);
+    m_screens.Redraw();
 }

@@ -62,6 +62,9 @@ public:
     void SetLayoutVisible(int32_t slot, bool visible) override;
     // The war result screen (modal), with its own music.
     void ShowWarEndScreen(const SWarEndScreen& screen) override;
+    // The spoils screen of a found item; a picture the item pack does not hold leaves the picture empty.
+    void ShowFoundItemScreen(const SFoundItemScreen& screen) override;
+    void HideFoundItemScreen() override;
 
     // The event tints of the map (kinds 1-4, any other kind the riot colour).
     static uint32_t EventColour(uint8_t colourKind);

@@ -128,3 +128,7 @@ std::string CProgramEditorData::NewScenarioFileName() {
 bool CProgramEditorData::WriteRegisteredGenerals() {
     return m_data.StartFileJob(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_REGISTERED_GENERALS) && WaitForEditorJob(m_data);
 }
+
+uint8_t CProgramEditorData::GetOptionFlags() { return m_data.GetOptionFlags(); }
+
+void CProgramEditorData::SetOptionFlags(uint8_t flags) { m_data.SetOptionFlags(flags); }

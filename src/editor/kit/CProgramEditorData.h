@@ -22,6 +22,8 @@ public:
     std::string NewScenarioFileName() override;
     bool ResetRunningGameTables() override;
     bool WriteRegisteredGenerals() override;
+    uint8_t GetOptionFlags() override;
+    void SetOptionFlags(uint8_t flags) override;
 
 private:
     CGameDataServices& m_data;

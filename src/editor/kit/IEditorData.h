@@ -38,4 +38,7 @@ public:
     virtual bool ResetRunningGameTables() = 0;
     // Writes the registered generals and waits for it; false when the file was not written.
     virtual bool WriteRegisteredGenerals() { return false; }
+    // The game's option byte (sound effects 0x01, music 0x02), which the music editor's preview switches on.
+    virtual uint8_t GetOptionFlags() { return 0; }
+    virtual void SetOptionFlags(uint8_t /*flags*/) {}
 };

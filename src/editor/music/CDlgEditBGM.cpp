@@ -87,6 +87,8 @@ bool CDlgEditBGM::OnInitDialog() {
 }
 
 void CDlgEditBGM::Play(uint32_t music) {
+    if (m_beforePlay)
+        m_beforePlay();
     if (m_sound == nullptr)
         return;
     m_sound->StopBgm(1000);

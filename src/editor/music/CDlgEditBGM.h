@@ -3,6 +3,7 @@
 #include "orvik_plume/CNListCtrl.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace sonel {
@@ -34,6 +35,9 @@ public:
     void OnSelChange(int32_t id) override;
     void OnListMarkClick(int32_t id) override;
 
+    // Called before every preview or play starts (the sound options it needs).
+    void SetBeforePlay(std::function<void()> hook) { m_beforePlay = std::move(hook); }
+
     uint32_t Current() const { return m_current; }
     // Some music was started or stopped here.
     bool Played() const { return m_played; }
@@ -53,4 +57,5 @@ private:
     uint32_t m_preview = 0xFFFF;
     bool m_played = false;
     std::vector<uint32_t> m_keys;
+    std::function<void()> m_beforePlay;
 };

@@ -185,6 +185,7 @@ void CDlgEditBGMScene::Choose(EBgmMode mode, uint32_t index) {
     Host().ShowLayout(kSlot, false, false);
     CDlgEditBGM chooser(mode == BGM_MODE_SCENES ? -1 : static_cast<int32_t>(index), mode == BGM_MODE_SECOND,
                         mode == BGM_MODE_SCENES ? index : 0xFFFF, GetSlotBgm(mode, index), m_sound);
+    chooser.SetBeforePlay(m_beforePreview);
     const int32_t result = chooser.DoModal();
     if (result == CDlgEditBGM::kInit)
         RestoreLoadedBgmSlot(m_loaded, mode, index);
@@ -207,6 +208,8 @@ void CDlgEditBGMScene::OnListMarkClick(int32_t id) {
     const uint32_t index = list.GetItemData(row);
     const EBgmMode slot = id == kCountryListId ? m_mode : BGM_MODE_SCENES;
     const int32_t music = m_preview.Click(slot, static_cast<int32_t>(index), GetSlotBgm(slot, index));
+    if (music >= 0 && m_beforePreview)
+        m_beforePreview();
     if (m_sound == nullptr)
         return;
     m_sound->StopBgm(1000);

@@ -4,6 +4,7 @@
 #include "orvik_plume/CNListCtrl.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace sonel {
 class IGameSoundService;
@@ -37,6 +38,9 @@ public:
     void OnSelChange(int32_t id) override;
     void OnListMarkClick(int32_t id) override;
 
+    // Called before every preview starts, here or in the chooser (the sound options it needs).
+    void SetBeforePreview(std::function<void()> hook) { m_beforePreview = std::move(hook); }
+
     int32_t Step();
     EBgmMode Mode() const { return m_mode; }
     const CBgmPreviewState& Preview() const { return m_preview; }
@@ -59,4 +63,5 @@ private:
     SBgmValues m_saved;
     CBgmPreviewState m_preview;
     int32_t m_ended = -1;
+    std::function<void()> m_beforePreview;
 };

@@ -1,6 +1,7 @@
 #include "editor/music/CEditBGMView.h"
 
 #include "editor/kit/EditorIds.h"
+#include "editor/kit/IEditorData.h"
 #include "editor/scenario/CScenarioEditSession.h"
 #include "sound/IGameSoundService.h"
 
@@ -11,7 +12,27 @@ constexpr int32_t kMainMapSlot = 3;
 }  // namespace
 
 CEditBGMView::CEditBGMView(SEditorContext& context)
-    : CEditorViewBase(context), m_screen(context.session.Music(), context.sound) {}
+    : CEditorViewBase(context), m_screen(context.session.Music(), context.sound) {
+    m_screen.SetBeforePreview([this] { ForceSoundOptions(); });
+}
+
+CEditBGMView::~CEditBGMView() { RestoreSoundOptions(); }
+
+void CEditBGMView::ForceSoundOptions() {
+    IEditorData& data = m_context.session.Data();
+    uint8_t options = data.GetOptionFlags();
+    m_options.ForceOn(options);
+    data.SetOptionFlags(options);
+}
+
+void CEditBGMView::RestoreSoundOptions() {
+    if (!m_options.Forced())
+        return;
+    IEditorData& data = m_context.session.Data();
+    uint8_t options = data.GetOptionFlags();
+    m_options.Restore(options);
+    data.SetOptionFlags(options);
+}
 
 void CEditBGMView::OnActivateView(bool activate) {
     ShowLayout(CDlgEditBGMScene::kSlot, false);
@@ -21,6 +42,7 @@ void CEditBGMView::OnActivateView(bool activate) {
         m_screen.Open();
     } else {
         m_screen.Close();
+        RestoreSoundOptions();
     }
 }
 
@@ -32,6 +54,7 @@ void CEditBGMView::OnFrame() {
     if (result != CDlgEditBGMScene::kOk && result != CDlgEditBGMScene::kCancel)
         return;
     m_left = true;
+    RestoreSoundOptions();
     Post(kCmdEditScenarioMenu);
     if (m_context.sound != nullptr) {
         m_context.sound->StopBgm(1000);

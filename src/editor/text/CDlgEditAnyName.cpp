@@ -288,6 +288,12 @@ void CDlgEditAnyName::RestoreInitialText() {
     orvik_plume::CopyShiftJisText(m_current, sizeof(m_current), m_initial);
 }
 
+// Every text the program takes from the user passes here, whichever caller keeps it.
+bool CDlgEditAnyName::TextsAcceptable() const {
+    const bool multiLine = m_kind == KIND_SCENARIO_STORY || m_kind == KIND_TWEET;
+    return IsEnteredTextAcceptable(m_current, multiLine) && IsEnteredTextAcceptable(m_currentSecond, false);
+}
+
 void CDlgEditAnyName::OnEditChange(int32_t id) {
     orvik_plume::CDlgItemBase* item = GetDlgItem(id);
     if (item == nullptr)
@@ -324,6 +330,8 @@ void CDlgEditAnyName::OnCommand(int32_t id) {
     switch (id) {
     case kIdInitialize: RestoreInitialText(); break;
     case kIdDecide:
+        if (!TextsAcceptable())
+            break;
         ShowExFont(false);
         OnOK();
         break;

@@ -14,7 +14,8 @@ class CScreenManager;
 // its stack with the kind and the initial texts, runs DoModal and, on IDOK, reads the texts. Every text is
 // held to kTextEntryMaxBytes and cut on a character boundary; cancel leaves the caller's values alone. The
 // story and the tweet scroll their text with a scroll bar, in the dialog and while typing; the tweet counts
-// its characters against the limit and shows the pictures that go with it.
+// its characters against the limit and shows the pictures that go with it. Decide is refused while a text
+// holds control bytes (the story and the tweet keep their line breaks).
 class CDlgEditAnyName : public orvik_plume::CDialog, public orvik_plume::IImeInputOwner {
 public:
     enum EKind : uint32_t {
@@ -74,6 +75,7 @@ public:
 
 private:
     void RestoreInitialText();
+    bool TextsAcceptable() const;
     bool HasPanel() const { return m_kind != KIND_TWEET && m_kind != KIND_PIN; }
     bool OwnsItem(const orvik_plume::CDlgItemBase* item) const;
     bool HasScrollBar() const { return m_kind == KIND_SCENARIO_STORY || m_kind == KIND_TWEET; }

@@ -24,3 +24,14 @@ std::string CutTextForField(ETextEntryField field, const char* text) {
     const size_t length = strnlen(text, kTextEntryMaxBytes + 1);
     return std::string(text, orvik_plume::ShiftJisPrefixLength(text, length, TextEntryByteLimit(field)));
 }
+
+bool IsEnteredTextAcceptable(std::string_view text, bool lineBreaksAllowed) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (lineBreaksAllowed && (byte == '\n' || byte == '\r'))
+            continue;
+        if (byte < 0x20 || byte == 0x7F)
+            return false;
+    }
+    return true;
+}

@@ -1,12 +1,16 @@
 // What the rules show on the program's screens, on the demo layouts: a disaster or riot message stays with
 // its second text as caption until the rules close it, the other kinds close by themselves after the message
 // time, and a new message first closes one still shown; the ending of a destroyed ruler is played through
-// and its slot hidden afterwards.
+// and its slot hidden afterwards; a found item shows on the spoils screen until the rules hide it.
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "commands/info/DemoGame.h"
 #include "commands/services/CScreenRulesPresenter.h"
+#include "engine/scl/CLayout.h"
+#include "engine/scl/CPaneBase.h"
+#include "engine/scl/PaneRecords.h"
 #include "game/CRunningGame.h"
+#include "game/ItemFound.h"
 #include "orvik_plume/CUserException.h"
 #include "support/UiDriver.h"
 
@@ -15,6 +19,22 @@
 #include <string>
 
 namespace {
+
+// The texture binding the spoils screen's item picture draws, null when it has none.
+const plume::S_DX9_TEX_BINDING* ItemPictureBinding(CScreenManager& screens) {
+    plume::scl::CPaneBase* pane = screens.FindPane(LAYOUT_SPOILS_NEW, "IMG_ITEM");
+    const plume::scl::S_TEXTURE_LAYER* layer = pane != nullptr ? pane->GetTextureList(0, 0) : nullptr;
+    const plume::S_DX9_TEX_BINDING* binding = nullptr;
+    if (layer == nullptr || !pane->GetLayout()->FindTextureBinding(&binding, layer->currentSlot))
+        return nullptr;
+    return binding;
+}
+
+// What a text pane holds on the screen itself ("<none>" when the slot has no such text pane).
+std::string ShownText(CScreenManager& screens, int32_t slot, const char* name) {
+    char text[256] = {};
+    return screens.GetPaneTextByName(slot, name, text, sizeof(text)) ? std::string(text) : std::string("<none>");
+}
 
 TEST(RulesPresenterScreensGl, StayingKindsWaitForTheRulesToCloseThemAndTheOthersCloseOnTheirTime) {
     infotest::ScopedGameHeap heap;
@@ -116,6 +136,65 @@ TEST(RulesPresenterScreensGl, TheEndingOfADestroyedRulerPlaysWithHisNameAndLeave
     EXPECT_EQ(speaker, saved.ruler->name);
     EXPECT_FALSE(ui.IsLayoutVisible(LAYOUT_ENDING));
     EXPECT_LT(frames, 600);
+}
+
+// One item after another on the spoils screen: each shows its own name, reading, message, value and picture,
+// the plus mark only for the kinds that add to a general, and no picture at all for one the item pack does
+// not hold (not the picture of the item before); hiding takes the whole screen away.
+TEST(RulesPresenterScreensGl, AFoundItemShowsOnTheSpoilsScreenUntilTheRulesHideIt) {
+    infotest::ScopedGameHeap heap;
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    std::unique_ptr<CRunningGame> game = infotest::MakeDemoGame();
+    ASSERT_NE(game, nullptr);
+    CScreenRulesPresenter presenter(*game, ui.Screens(), ui.sound);
+    ASSERT_FALSE(ui.IsLayoutVisible(LAYOUT_SPOILS_NEW));
+
+    struct SCase {
+        uint16_t picture;  // the demo item pack holds pictures 0-7
+        const char* name;
+        const char* value;
+        bool plus;
+        bool pictureShown;
+    };
+    const SCase cases[] = {
+        {1, "OwlLens", "+8", true, true},
+        {5, "WarDrum", "-", false, true},
+        {8, "SilkFan", "+4", true, false},
+        {6, "IronBow", "+5", true, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SFoundItemScreen screen;
+        screen.picture = c.picture;
+        screen.name.Assign(c.name);
+        screen.reading.Format("reading of %s", c.name);
+        screen.message.Format("what %s does", c.name);
+        screen.value.Assign(c.value);
+        screen.plusShown = c.plus;
+        presenter.ShowFoundItemScreen(screen);
+
+        ASSERT_TRUE(ui.IsLayoutVisible(LAYOUT_SPOILS_NEW));
+        EXPECT_EQ(ShownText(ui.Screens(), LAYOUT_SPOILS_NEW, "ST_ITEMNAME"), c.name);
+        EXPECT_EQ(ShownText(ui.Screens(), LAYOUT_SPOILS_NEW, "ST_ITEMRUBY"), screen.reading.c_str());
+        EXPECT_EQ(ShownText(ui.Screens(), LAYOUT_SPOILS_NEW, "ST_MESSAGE"), screen.message.c_str());
+        EXPECT_EQ(ShownText(ui.Screens(), LAYOUT_SPOILS_NEW, "ST_VALUE"), c.value);
+        EXPECT_EQ(ui.IsPaneVisible(LAYOUT_SPOILS_NEW, "MRK_PLUS"), c.plus);
+        EXPECT_EQ(ui.IsPaneVisible(LAYOUT_SPOILS_NEW, "IMG_ITEM"), c.pictureShown);
+        if (c.pictureShown) {
+            // The item pack's pictures are made once: setting the item's picture again binds the same one.
+            const plume::S_DX9_TEX_BINDING* shown = ItemPictureBinding(ui.Screens());
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->width, 120);
+            ASSERT_TRUE(ui.Screens().SetPaneItemImage(LAYOUT_SPOILS_NEW, "IMG_ITEM", c.picture));
+            EXPECT_EQ(ItemPictureBinding(ui.Screens()), shown);
+        }
+        for (int i = 0; i < 3; ++i)
+            ui.Frame();
+        EXPECT_TRUE(ui.IsLayoutVisible(LAYOUT_SPOILS_NEW)) << "it stays while the item is given";
+        presenter.HideFoundItemScreen();
+        EXPECT_FALSE(ui.IsLayoutVisible(LAYOUT_SPOILS_NEW));
+    }
 }
 
 }  // namespace

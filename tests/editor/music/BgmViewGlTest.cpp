@@ -33,6 +33,14 @@ public:
     int stops = 0;
 };
 
+// The game's option byte as the editor's data holds it.
+class OptionsEditorData : public editor_test::CStubEditorData {
+public:
+    uint8_t GetOptionFlags() override { return options; }
+    void SetOptionFlags(uint8_t flags) override { options = flags; }
+    uint8_t options = 0;
+};
+
 class BgmViewGl : public editor_test::EditorScreenFixture {
 protected:
     void SetUp() override {
@@ -85,7 +93,7 @@ protected:
     }
 
     SBgmValues before;
-    editor_test::CStubEditorData data;
+    OptionsEditorData data;
     CScenarioEditSession session{data};
     MusicSound sound;
     std::unique_ptr<SEditorContext> context;
@@ -130,6 +138,56 @@ TEST_F(BgmViewGl, APlayMarkPreviewsItsRowAndASecondClickStopsIt) {
     // OK keeps the values and leaves.
     Click(LAYOUT_EDIT_BGM, "BTN_OK");
     EXPECT_EQ(sound.played.back(), 0);
+}
+
+TEST_F(BgmViewGl, APreviewSwitchesSoundOnUntilTheViewIsLeft) {
+    // Sound effects and music off, the other settings on.
+    constexpr uint8_t kUserOptions = 0x5c;
+    enum EWayOut { WAY_OK, WAY_CANCEL, WAY_DEACTIVATED, WAY_DESTROYED };
+    for (EWayOut way : {WAY_OK, WAY_CANCEL, WAY_DEACTIVATED, WAY_DESTROYED}) {
+        SCOPED_TRACE(way);
+        if (view != nullptr)
+            view->OnActivateView(false);
+        view.reset();
+        data.options = kUserOptions;
+        view = std::make_unique<CEditBGMView>(*context);
+        view->OnActivateView(true);
+        Run(4);
+        EXPECT_EQ(data.options, kUserOptions) << "nothing is switched before a preview";
+        Click(LAYOUT_EDIT_BGM, "NLIST_ROW_COUNTRY_00_PLAY");
+        EXPECT_EQ(data.options, kUserOptions | 0x03);
+        // Stopping the preview keeps them on while the view stays.
+        Click(LAYOUT_EDIT_BGM, "NLIST_ROW_COUNTRY_00_PLAY");
+        EXPECT_EQ(data.options, kUserOptions | 0x03);
+        switch (way) {
+        case WAY_OK: Click(LAYOUT_EDIT_BGM, "BTN_OK"); break;
+        case WAY_CANCEL: Click(LAYOUT_EDIT_BGM, "BTN_CANCEL"); break;
+        case WAY_DEACTIVATED: view->OnActivateView(false); break;
+        case WAY_DESTROYED: view.reset(); break;
+        }
+        EXPECT_EQ(data.options, kUserOptions);
+    }
+}
+
+TEST_F(BgmViewGl, TheChoosersPlayButtonSwitchesSoundOnAndLeavingGivesItBack) {
+    data.options = 0x50;
+    uint8_t whilePlaying = 0;
+    ui.onFrame = [this, &whilePlaying, step = 0](int frame) mutable {
+        if (ui.InputPending() || frame % 10 != 0 || !ui.IsLayoutVisible(LAYOUT_EDIT_BGM_01))
+            return;
+        if (step == 0 && ui.ClickPane(LAYOUT_EDIT_BGM_01, "BTN_PLAY")) {
+            step = 1;
+        } else if (step == 1) {
+            whilePlaying = data.options;
+            if (ui.ClickPane(LAYOUT_EDIT_BGM_01, "BTN_CANCEL"))
+                step = 2;
+        }
+    };
+    Click(LAYOUT_EDIT_BGM, "NLIST_ROW_COUNTRY_01_CELLS");
+    EXPECT_EQ(whilePlaying, 0x53);
+    EXPECT_EQ(data.options, 0x53) << "still on after the chooser, while the music editor runs";
+    Click(LAYOUT_EDIT_BGM, "BTN_OK");
+    EXPECT_EQ(data.options, 0x50);
 }
 
 }  // namespace
