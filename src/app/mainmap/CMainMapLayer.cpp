@@ -48,13 +48,21 @@ CMainMapLayer::CMainMapLayer(IMainMapHost& host, uint32_t seed) : m_host(host), 
         owner.store(kNoOwner);
 }
 
+// The bound layout's pane lock, taken only while that layout is still the one bound: a binding or letting go
+// changes the pane tables under the lock of the layout they belong to, so a step that finds no lock (nothing
+// bound, or the layout changed while it waited) leaves the tables alone.
 std::unique_lock<std::recursive_mutex> CMainMapLayer::LockPanes(const std::atomic<CLayout*>& layout) {
     CLayout* bound = layout.load();
-    return bound != nullptr ? std::unique_lock<std::recursive_mutex>(bound->GetPaneLock())
-                            : std::unique_lock<std::recursive_mutex>();
+    if (bound == nullptr)
+        return {};
+    std::unique_lock<std::recursive_mutex> lock(bound->GetPaneLock());
+    if (layout.load() != bound)
+        return {};
+    return lock;
 }
 
 void CMainMapLayer::BindMap(CLayout& layout) {
+    UnbindMap();
     std::lock_guard<std::recursive_mutex> panes(layout.GetPaneLock());
     m_mapLayout.store(&layout);
     char name[32];
@@ -96,6 +104,7 @@ void CMainMapLayer::BindMap(CLayout& layout) {
 }
 
 void CMainMapLayer::BindClouds(CLayout& layout) {
+    UnbindClouds();
     std::lock_guard<std::recursive_mutex> panes(layout.GetPaneLock());
     m_cloudLayout.store(&layout);
     char name[32];
@@ -106,18 +115,24 @@ void CMainMapLayer::BindClouds(CLayout& layout) {
     }
 }
 
-// The layouts are gone or going: their locks are not taken, and the steps stop locking them.
+// The layouts still stand when they are let go (the slot frees them after): the tables are cleared under
+// their locks, so a render-side step sees them whole or not at all.
 void CMainMapLayer::Unbind() {
+    UnbindMap();
+    UnbindClouds();
+}
+
+void CMainMapLayer::UnbindMap() {
+    const auto panes = LockPanes(m_mapLayout);
     m_mapLayout.store(nullptr);
-    m_cloudLayout.store(nullptr);
     m_states = {};
     m_warMarker = nullptr;
     m_swords = nullptr;
     m_flags = {};
-    m_clouds = {};
 }
 
 void CMainMapLayer::UnbindClouds() {
+    const auto clouds = LockPanes(m_cloudLayout);
     m_cloudLayout.store(nullptr);
     m_clouds = {};
 }
@@ -157,6 +172,8 @@ void CMainMapLayer::SetStateRulerColour(int32_t state, int32_t ruler) {
     m_host.InvalidateMap();
     m_owners[static_cast<size_t>(state)].store(static_cast<uint8_t>(ruler));
     const auto panes = LockPanes(m_mapLayout);
+    if (!panes)
+        return;
     const SState& record = m_states[static_cast<size_t>(state)];
     const uint32_t colour = OwnerColour(state);
     Show(record.mask, true);
@@ -170,6 +187,8 @@ void CMainMapLayer::SetStateColour(int32_t state, uint32_t colour) {
         return;
     m_host.InvalidateMap();
     const auto panes = LockPanes(m_mapLayout);
+    if (!panes)
+        return;
     const SState& record = m_states[static_cast<size_t>(state)];
     Show(record.mask, true);
     Show(record.effect, true);
@@ -178,9 +197,9 @@ void CMainMapLayer::SetStateColour(int32_t state, uint32_t colour) {
 }
 
 void CMainMapLayer::RestoreEffectColours() {
-    const auto panes = LockPanes(m_mapLayout);
-    for (int32_t state = 0; state < kStateCount; ++state)
-        SetColour(m_states[static_cast<size_t>(state)].effect, OwnerColour(state));
+    if (const auto panes = LockPanes(m_mapLayout))
+        for (int32_t state = 0; state < kStateCount; ++state)
+            SetColour(m_states[static_cast<size_t>(state)].effect, OwnerColour(state));
     m_phaseStart.store(m_host.NowMilliseconds());
 }
 
@@ -188,6 +207,8 @@ void CMainMapLayer::HideFlares(int32_t state) {
     if (state < 0 || state >= kStateCount)
         return;
     const auto panes = LockPanes(m_mapLayout);
+    if (!panes)
+        return;
     for (CPaneBase* flare : m_states[static_cast<size_t>(state)].flares)
         Show(flare, false);
 }
@@ -232,13 +253,14 @@ bool CMainMapLayer::GetStateCentre(int32_t state, int32_t layoutWidth, int32_t l
 }
 
 void CMainMapLayer::ShowMainMapEffects(bool show) {
-    {
-        const auto panes = LockPanes(m_mapLayout);
+    if (const auto panes = LockPanes(m_mapLayout)) {
         Show(m_warMarker, show);
         for (CPaneBase* flag : m_flags)
             Show(flag, show);
     }
     const auto clouds = LockPanes(m_cloudLayout);
+    if (!clouds)
+        return;
     for (CPaneBase* cloud : m_clouds)
         Show(cloud, show);
 }
@@ -246,12 +268,16 @@ void CMainMapLayer::ShowMainMapEffects(bool show) {
 void CMainMapLayer::ShowMapBattleMarker(bool showMarker, bool showSwords) {
     m_host.InvalidateMap();
     const auto panes = LockPanes(m_mapLayout);
+    if (!panes)
+        return;
     Show(m_warMarker, showMarker);
     Show(m_swords, showSwords);
 }
 
 void CMainMapLayer::SetMapBattleMarkerPosition(int32_t x, int32_t y) {
     const auto panes = LockPanes(m_mapLayout);
+    if (!panes)
+        return;
     if (m_warMarker != nullptr)
         m_warMarker->SetTranslate(static_cast<float>(x), static_cast<float>(-y), 0.0f);
     if (m_swords != nullptr)
@@ -260,6 +286,8 @@ void CMainMapLayer::SetMapBattleMarkerPosition(int32_t x, int32_t y) {
 
 void CMainMapLayer::SetMapWarMarkerFrame(int32_t frame) {
     const auto panes = LockPanes(m_mapLayout);
+    if (!panes)
+        return;
     SetCell(m_warMarker, static_cast<float>(frame) / 8.0f, static_cast<float>(frame + 1) / 8.0f, 0.0f, 1.0f);
 }
 
@@ -269,6 +297,8 @@ void CMainMapLayer::SetMapBattleMarkerFrame(int32_t frame) {
     const float u = static_cast<float>(column) / 8.0f;
     const float v = static_cast<float>(row) / 4.0f;
     const auto panes = LockPanes(m_mapLayout);
+    if (!panes)
+        return;
     SetCell(m_swords, u, u + 0.125f, v, v + 0.25f);
 }
 
@@ -281,6 +311,8 @@ void CMainMapLayer::PlaceEventFlags() {
         return;
     const uint32_t colour = (GetRulerPaletteColour(ruler) & 0x00ffffffu) | 0xc8000000u;
     const auto panes = LockPanes(m_mapLayout);
+    if (!panes)
+        return;
     for (size_t i = 0; i < m_flags.size(); ++i) {
         if (m_flags[i] == nullptr)
             continue;
@@ -306,6 +338,8 @@ void CMainMapLayer::UpdateMapHighlight() {
         return;
     m_host.InvalidateMap();
     const auto panes = LockPanes(m_mapLayout);
+    if (!panes)
+        return;
     const uint64_t elapsed = m_host.NowMilliseconds() - m_phaseStart.load();
     m_highlightPhase = static_cast<int32_t>(elapsed / 16 % kCycleFrames);
     const float level = MapHighlightLevel(m_highlightPhase);
@@ -372,6 +406,8 @@ void CMainMapLayer::UpdateMapFlares() {
     if (s >= 96)
         return;
     const auto panes = LockPanes(m_mapLayout);
+    if (!panes)
+        return;
     if (state >= 0) {
         StepFlarePair(state, s);
         const uint32_t colour = ShowsAsUnowned(state) ? kUnownedFlareColour : m_defaultFlareColour;
@@ -422,6 +458,8 @@ void CMainMapLayer::StepClouds() {
     CPaneBase* pane = nullptr;
     {
         const auto panes = LockPanes(m_cloudLayout);
+        if (!panes)
+            return;
         pane = m_clouds[static_cast<size_t>(animation.cloud)];
         if (pane == nullptr)
             return;

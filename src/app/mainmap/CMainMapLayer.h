@@ -122,7 +122,8 @@ private:
     void HideFlares(int32_t state);
     void StepFlarePair(int32_t state, int32_t s);
     uint32_t OwnerColour(int32_t state) const;
-    // Holds the pane lock of a bound layout; holds nothing while none is bound (there are no panes to change).
+    void UnbindMap();
+    // Holds the pane lock of the bound layout; holds nothing while none is bound: then the tables are not read.
     static std::unique_lock<std::recursive_mutex> LockPanes(const std::atomic<plume::scl::CLayout*>& layout);
 
     IMainMapHost& m_host;

@@ -492,3 +492,31 @@ TEST_F(MainMapLayerTest, MapBoundAgainWhileTheRenderThreadStepsItsFlares) {
     EXPECT_EQ(layer.GetFlarePane(24), map.get().FindPane("FLARE_0024"));
     EXPECT_EQ(layer.GetFlarePane(25), map.get().FindPane("FLARE_0025"));
 }
+
+// The map and its clouds are let go on the main thread (a slot released while the layouts still stand) and
+// bound again, while the render thread steps the flares and the clouds: the steps see the pane tables either
+// whole or empty, and after the last binding they are the layouts' panes again.
+TEST_F(MainMapLayerTest, MapUnboundWhileTheRenderThreadStepsItsFlaresAndClouds) {
+    layer.SelectStateOnMap(12);
+    layer.EnableMapClouds(true);
+    int round = 0;
+    RunAlongsideRenderThread(
+        [&] {
+            host.now += 16;
+            layer.UpdateMapFlares();
+            layer.StepClouds();
+        },
+        [&] {
+            if (++round % 2 == 1) {
+                layer.Unbind();
+            } else {
+                layer.BindMap(map.get());
+                layer.BindClouds(clouds.get());
+            }
+        },
+        200);
+    layer.BindMap(map.get());
+    layer.BindClouds(clouds.get());
+    EXPECT_EQ(layer.GetFlarePane(24), map.get().FindPane("FLARE_0024"));
+    EXPECT_EQ(layer.GetCloudPane(0), clouds.get().FindPane("CLOUD_0000"));
+}
