@@ -175,9 +175,13 @@ bool AnySleeperCandidate(CRunningGame& game) {
     const SCountryData* country = game.turn.currentCountry;
     int steps = 0;
     for (const SGeneralData* g = country != nullptr ? country->governor : nullptr; g != nullptr && steps < GENERAL_COUNT;
-         g = g->next, ++steps)
+         g = g->next, ++steps) {
+        // The ruler governing here is never on the planting list, so his loyalty offers nobody.
+        if (g == country->governor && IsRuler(game, g))
+            continue;
         if (IsCleanCandidate(g))
             return true;
+    }
     return false;
 }
 

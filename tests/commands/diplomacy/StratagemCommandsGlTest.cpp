@@ -438,6 +438,13 @@ TEST(StratagemCommandsGl, RefusalsBeforeAnyDialog) {
                  g->loyalty = std::min<uint8_t>(g->loyalty, 99);
          },
          0, commands::kRefuseNoAvailableGeneral},
+        // The ruler governs here and is never on the planting list: his full loyalty offers nobody.
+        {"planting, only the ruler of full loyalty", commands::ID_CMD_AMBUSH_INFILTRATE,
+         [](DomesticWorld& w) {
+             for (SGeneralData* g : w.HomeGenerals())
+                 g->loyalty = IsRuler(*w.game, g) ? 100 : std::min<uint8_t>(g->loyalty, 99);
+         },
+         0, commands::kRefuseNoAvailableGeneral},
         {"two tigers, one envoy free", commands::ID_CMD_TWO_TIGERS,
          [](DomesticWorld& w) {
              const auto home = w.HomeGenerals();
