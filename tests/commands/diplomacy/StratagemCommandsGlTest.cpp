@@ -1,6 +1,8 @@
 // The stratagem commands from the command view on the demo layouts, clicked as a user does: the country,
 // the general there, our envoy, the questions; the envoy rides the real road. Each step waits for the
 // dialog's own prompt, since the general choices follow one another in one slot.
+#include "app/mainmap/CMainMapLayer.h"
+#include "app/screen/CScreenManager.h"
 #include "app/util/MessageTable.h"
 #include "commands/diplomacy/CTigerKingDialog.h"
 #include "commands/domestic/DomesticWorld.h"
@@ -411,6 +413,52 @@ TEST(StratagemCommandsGl, TwoTigersTicksTwoRulersAndSendsTwoDifferentEnvoys) {
         const std::string against = NameOf(m.thirdInfluence->ruler);
         EXPECT_TRUE((lastEnvoy == envoyB && against == first) || (lastEnvoy == envoyA && against == second))
             << lastEnvoy << " against " << against;
+    }
+}
+
+TEST(StratagemCommandsGl, GivingUpAfterTheCountryLeavesOurCountrySelectedAndNothingSpent) {
+    struct SCase {
+        const char* name;
+        int32_t command;
+        uint32_t countryPrompt;
+        std::function<void(DomesticWorld&)> setUp;
+    } const cases[] = {
+        {"forged letter", commands::ID_CMD_FORGED_LETTER, 1851, [](DomesticWorld&) {}},
+        {"tiger-wolf", commands::ID_CMD_TIGER_WOLF, 1850, [](DomesticWorld&) {}},
+        {"planting", commands::ID_CMD_AMBUSH_INFILTRATE, 1843,
+         [](DomesticWorld& w) { w.HomeGenerals()[2]->loyalty = 100; }},
+        {"withdrawing", commands::ID_CMD_AMBUSH_WITHDRAW, 1845,
+         [](DomesticWorld& w) { OurSleeperFreeIn(w, kLodmark, 3); }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DomesticWorld world;
+        ASSERT_TRUE(world.Ready()) << world.ui.Error();
+        world.NoStrategist();
+        c.setUp(world);
+        world.game->mission.kind = kNoMissionKind;
+        std::string country;
+        int32_t selectedWhileChoosing = -1;
+        PickFirstRow(world, kCountrySlot, Prompt(c.countryPrompt), &country);
+        // The tiger-wolf asks about the governor next; the others list generals.
+        if (c.command == commands::ID_CMD_TIGER_WOLF) {
+            world.WhenShown(domestictest::kQuestionSlot, [&] {
+                selectedWhileChoosing = world.ui.Screens().GetMainMap().GetSelectedRuler();
+                world.ui.ClickPane(domestictest::kQuestionSlot, "BTN_NO");
+            });
+        } else {
+            world.WhenShown(kGeneralSlot, [&] {
+                selectedWhileChoosing = world.ui.Screens().GetMainMap().GetSelectedRuler();
+                world.ui.ClickPane(kGeneralSlot, "BTN_CANCEL");
+            });
+        }
+        ASSERT_TRUE(world.Run(c.command, 1200));
+        EXPECT_NE(selectedWhileChoosing, 0);
+        EXPECT_EQ(world.ui.Screens().GetMainMap().GetSelectedRuler(), 0);
+        EXPECT_FALSE(world.ui.IsLayoutVisible(kGeneralSlot));
+        EXPECT_TRUE(ActedAtHome(world).empty());
+        EXPECT_EQ(world.game->mission.kind, kNoMissionKind);
+        EXPECT_FALSE(world.game->modified);
     }
 }
 
