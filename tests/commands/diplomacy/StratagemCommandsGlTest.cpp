@@ -4,7 +4,6 @@
 #include "app/mainmap/CMainMapLayer.h"
 #include "app/screen/CScreenManager.h"
 #include "app/util/MessageTable.h"
-#include "commands/diplomacy/CTigerKingDialog.h"
 #include "commands/domestic/DomesticWorld.h"
 #include "commands/envoy/EnvoyFlow.h"
 #include "commands/kit/CommandText.h"
@@ -250,14 +249,13 @@ TEST(StratagemCommandsGl, CheckingASleeperTellsWhetherHeIsStillOurs) {
         ASSERT_TRUE(world.Ready()) << world.ui.Error();
         world.NoStrategist();
         SGeneralData* sleeper = OurSleeperServingIn(world, kLodmark);
-        SGeneralData* other = nullptr;
         if (!c.stillMarked) {
             // He keeps the master's number but not the mark; the governor there, still ours, keeps the
             // country on the list.
             sleeper->flags &= static_cast<uint8_t>(~GENERAL_FLAG_SLEEPER);
-            other = world.game->Country(kLodmark)->governor;
-            other->flags |= GENERAL_FLAG_SLEEPER;
-            other->sleeperFor = kUs;
+            SGeneralData* governor = world.game->Country(kLodmark)->governor;
+            governor->flags |= GENERAL_FLAG_SLEEPER;
+            governor->sleeperFor = kUs;
         }
         std::string country;
         std::string general;
