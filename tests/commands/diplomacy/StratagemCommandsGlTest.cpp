@@ -63,6 +63,11 @@ std::string RowName(DomesticWorld& w, int32_t slot, int row) {
     return {};
 }
 
+// The dialog in `slot` is up and shows `prompt`.
+bool Prompted(DomesticWorld& w, int32_t slot, const std::string& prompt) {
+    return w.ui.IsLayoutVisible(slot) && w.ui.PaneText(slot, "MSG_BOX_TXT") == prompt;
+}
+
 // The names the list shows, top to bottom.
 std::vector<std::string> NamesListed(DomesticWorld& w, int32_t slot) {
     std::vector<std::string> names;
@@ -78,7 +83,7 @@ std::vector<std::string> NamesListed(DomesticWorld& w, int32_t slot) {
 // gets the row's name, `listed` every name the list showed.
 void PickRow(DomesticWorld& w, int32_t slot, const std::string& prompt, const std::string& name,
              std::string* picked, std::vector<std::string>* listed = nullptr) {
-    w.When([&w, slot, prompt] { return w.ui.IsLayoutVisible(slot) && w.ui.PaneText(slot, "MSG_BOX_TXT") == prompt; },
+    w.When([&w, slot, prompt] { return Prompted(w, slot, prompt); },
            [&w, slot, name, picked, listed] {
                const std::vector<std::string> names = NamesListed(w, slot);
                if (listed != nullptr)
@@ -367,12 +372,15 @@ TEST(StratagemCommandsGl, TwoTigersTicksTwoRulersAndSendsTwoDifferentEnvoys) {
         std::string envoyA;
         std::string envoyB;
         std::vector<std::string> secondList;
-        world.When([&] { return world.ui.IsLayoutVisible(kGeneralSlot) && !first.empty() && world.ui.PaneText(kGeneralSlot, "MSG_BOX_TXT") == DomesticWorld::Line(1849, first.c_str()); },
+        const auto envoyListFor = [&](const std::string& ruler) {
+            return !ruler.empty() && Prompted(world, kGeneralSlot, DomesticWorld::Line(1849, ruler.c_str()));
+        };
+        world.When([&] { return envoyListFor(first); },
                    [&] {
                        envoyA = world.ui.PaneText(kGeneralSlot, "NLIST_ROW_00_CELLS_0");
                        world.ui.ClickPane(kGeneralSlot, "NLIST_ROW_00");
                    });
-        world.When([&] { return world.ui.IsLayoutVisible(kGeneralSlot) && !second.empty() && world.ui.PaneText(kGeneralSlot, "MSG_BOX_TXT") == DomesticWorld::Line(1849, second.c_str()); },
+        world.When([&] { return envoyListFor(second); },
                    [&] {
                        secondList = NamesListed(world, kGeneralSlot);
                        envoyB = world.ui.PaneText(kGeneralSlot, "NLIST_ROW_00_CELLS_0");
