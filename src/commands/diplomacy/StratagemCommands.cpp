@@ -91,6 +91,20 @@ void SelectCurrentCountry(CRunningGame& game, CScreenManager& screens) {
         screens.SelectRulerOnMap(game.IndexOf(game.turn.currentCountry));
 }
 
+// Our country is selected on the map again on every way out of a stratagem, a cancel included: the country
+// chosen on the way selected its own. Made before the command's scope, so it runs after the screen is back.
+class CReselectOnExit {
+public:
+    CReselectOnExit(CRunningGame& game, CScreenManager& screens) : m_game(game), m_screens(screens) {}
+    ~CReselectOnExit() { SelectCurrentCountry(m_game, m_screens); }
+    CReselectOnExit(const CReselectOnExit&) = delete;
+    CReselectOnExit& operator=(const CReselectOnExit&) = delete;
+
+private:
+    CRunningGame& m_game;
+    CScreenManager& m_screens;
+};
+
 void NamedNotice(CRunningGame& game, uint32_t line, const SGeneralData* general) {
     char name[32] = {};
     if (general != nullptr)
@@ -105,6 +119,7 @@ void RunTargetedStratagem(CRunningGame& game, CScreenManager& screens, EEnvoyFlo
                           int32_t mode, uint32_t generalLine, uint32_t generalFilter, uint32_t generalHighlight,
                           uint32_t envoyHighlight) {
     game.Presenter().PlaySe(kSeCommandOpen);
+    const CReselectOnExit reselect(game, screens);
     CCommandScope scope(screens, EScopeKind::Panels);
     SCountryData* country = ChooseCountry(game, screens, countryLine, mode);
     if (country == nullptr)
@@ -129,7 +144,6 @@ void RunTargetedStratagem(CRunningGame& game, CScreenManager& screens, EEnvoyFlo
     if (!ShouldEndCountryTurn(game) && game.turn.currentCountry != nullptr)
         RefreshCountryPanels(game, game.turn.currentCountry);
     scope.Restore();
-    SelectCurrentCountry(game, screens);
 }
 
 bool IsCleanCandidate(const SGeneralData* g) {
@@ -175,9 +189,13 @@ bool AnySleeperCandidate(CRunningGame& game) {
     const SCountryData* country = game.turn.currentCountry;
     int steps = 0;
     for (const SGeneralData* g = country != nullptr ? country->governor : nullptr; g != nullptr && steps < GENERAL_COUNT;
-         g = g->next, ++steps)
+         g = g->next, ++steps) {
+        // The ruler governing here is never on the planting list, so his loyalty offers nobody.
+        if (g == country->governor && IsRuler(game, g))
+            continue;
         if (IsCleanCandidate(g))
             return true;
+    }
     return false;
 }
 
@@ -212,6 +230,7 @@ void OnTigerWolf(CRunningGame& game, CScreenManager& screens) {
                                      SRefusal::Message(kNoStratagemTargetLine)}})))
         return;
     game.Presenter().PlaySe(kSeCommandOpen);
+    const CReselectOnExit reselect(game, screens);
     CCommandScope scope(screens, EScopeKind::Panels);
     SCountryData* country = ChooseCountry(game, screens, 1850, 17);
     if (country == nullptr || country->governor == nullptr)
@@ -238,7 +257,6 @@ void OnTigerWolf(CRunningGame& game, CScreenManager& screens) {
     if (!ShouldEndCountryTurn(game) && game.turn.currentCountry != nullptr)
         RefreshCountryPanels(game, game.turn.currentCountry);
     scope.Restore();
-    SelectCurrentCountry(game, screens);
 }
 
 EPlantResult PlantSleeper(CRunningGame& game, SGeneralData* general, SCountryData* target,
@@ -281,6 +299,7 @@ void OnAmbushInfiltrate(CRunningGame& game, CScreenManager& screens) {
                                      SRefusal::Message(kNoStratagemTargetLine)}})))
         return;
     game.Presenter().PlaySe(kSeCommandOpen);
+    const CReselectOnExit reselect(game, screens);
     CCommandScope scope(screens, EScopeKind::Panels);
     SCountryData* target = ChooseCountry(game, screens, 1843, 6);
     if (target == nullptr)
@@ -296,7 +315,6 @@ void OnAmbushInfiltrate(CRunningGame& game, CScreenManager& screens) {
     scope.Restore();
     if (result != EPlantResult::Declined && game.turn.currentCountry != nullptr)
         RefreshCountryPanels(game, game.turn.currentCountry);
-    SelectCurrentCountry(game, screens);
 }
 
 void WithdrawSleeper(CRunningGame& game, SGeneralData* sleeper, SCountryData* from) {
@@ -324,6 +342,7 @@ void OnAmbushWithdraw(CRunningGame& game, CScreenManager& screens) {
                                      SRefusal::Message(kNoSleeperLine)}})))
         return;
     game.Presenter().PlaySe(kSeCommandOpen);
+    const CReselectOnExit reselect(game, screens);
     CCommandScope scope(screens, EScopeKind::Panels);
     SCountryData* from = ChooseCountry(game, screens, 1845, 20);
     if (from == nullptr)
@@ -334,7 +353,6 @@ void OnAmbushWithdraw(CRunningGame& game, CScreenManager& screens) {
     ShowCountryPanel(screens);
     WithdrawSleeper(game, sleeper, from);
     scope.Restore();
-    SelectCurrentCountry(game, screens);
 }
 
 STwoTigersResult RunTwoTigersMissions(CRunningGame& game, SInfluenceData* a, SInfluenceData* b, SGeneralData* e1,
@@ -408,6 +426,7 @@ void OnTwoTigers(CRunningGame& game, CScreenManager& screens) {
                                      SRefusal::Message(kTooFewRulersLine)}})))
         return;
     game.Presenter().PlaySe(kSeCommandOpen);
+    const CReselectOnExit reselect(game, screens);
     CCommandScope scope(screens, EScopeKind::Panels);
     SInfluenceData* a = nullptr;
     SInfluenceData* b = nullptr;
@@ -456,7 +475,6 @@ void OnTwoTigers(CRunningGame& game, CScreenManager& screens) {
     if (!ShouldEndCountryTurn(game) && game.turn.currentCountry != nullptr)
         RefreshCountryPanels(game, game.turn.currentCountry);
     scope.Restore();
-    SelectCurrentCountry(game, screens);
 }
 
 }  // namespace commands

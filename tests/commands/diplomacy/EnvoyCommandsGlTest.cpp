@@ -4,9 +4,12 @@
 #include "commands/domestic/DomesticWorld.h"
 #include "commands/kit/CommandText.h"
 #include "commands/view/CommandIds.h"
+#include "app/util/MessageTable.h"
 #include "game/GameDataOps.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -77,6 +80,85 @@ TEST(EnvoyCommandsGl, TheGiftKeypadStopsAtAThousandAndTheGoldSetsOut) {
     // Delivered, or back home when it did not arrive.
     EXPECT_TRUE(world.Home().gold == 5000 - 250 || world.Home().gold == 5000);
     EXPECT_TRUE(Reported(world));
+}
+
+std::string RulerName(const SInfluenceData* influence) {
+    char name[32] = {};
+    if (influence != nullptr && influence->ruler != nullptr)
+        commands::CopyNameAsPlainText(name, sizeof(name), influence->ruler->name, sizeof(influence->ruler->name));
+    return name;
+}
+
+SInfluenceData* InfluenceRuledBy(DomesticWorld& world, const std::string& name) {
+    for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i)
+        if (!name.empty() && RulerName(world.game->Influence(i)) == name)
+            return world.game->Influence(i);
+    return nullptr;
+}
+
+TEST(EnvoyCommandsGl, ARulerOfTwoCountriesNeverYieldsToASurrenderDemand) {
+    for (const uint32_t seed : {1u, 2u}) {
+        SCOPED_TRACE(seed);
+        DomesticWorld world;
+        ASSERT_TRUE(world.Ready()) << world.ui.Error();
+        world.NoStrategist();
+        world.game->SeedRulesRandom(seed);
+        std::string ruler;
+        world.WhenShown(kKingPage, [&] {
+            ruler = world.ui.PaneText(kKingPage, "NLIST_ROW_00_CELLS_0");
+            world.ui.ClickPane(kKingPage, "NLIST_ROW_00");
+        });
+        world.ClickWhenShown(kGeneralPage, "NLIST_ROW_00");
+        ASSERT_TRUE(world.Run(commands::ID_CMD_DEMAND_SURRENDER, 2400));
+        SInfluenceData* target = InfluenceRuledBy(world, ruler);
+        ASSERT_NE(target, nullptr) << ruler;
+        ASSERT_GT(CountCountriesOfInfluence(target), 1);
+        SCountryData* capital = target->firstCountry;
+        const SEnvoyMission& m = world.game->mission;
+        EXPECT_EQ(m.kind, ENVOY_SURRENDER_DEMAND);
+        EXPECT_EQ(m.thirdInfluence, target);
+        EXPECT_EQ(m.targetCountry, capital);
+        EXPECT_NE(m.answer, 0);
+        EXPECT_EQ(world.game->OwnerOf(capital), target);
+        const auto acted = Acted(world);
+        ASSERT_EQ(acted.size(), 1u);
+        EXPECT_EQ(m.envoy, acted.front());
+        EXPECT_TRUE(world.game->modified);
+        EXPECT_TRUE(Reported(world));
+        if (m.result <= ENVOY_PASSED_READ && m.answer == 1) {
+            const bool byRuler = IsRuler(*world.game, acted.front());
+            const std::string refusal = ruler + GetMessageText(byRuler ? 711 : 712);
+            EXPECT_TRUE(world.presenter.Has((byRuler ? "notice:" : "report:") + refusal));
+        }
+    }
+}
+
+TEST(EnvoyCommandsGl, ASurrenderDemandToAHumanRulerIsRefusedOnItsPage) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    world.NoStrategist();
+    world.game->mission.kind = 0xFF;
+    SInfluenceData* human = world.game->Influence(1);
+    world.game->turn.humanFlags[1] = 1;
+    bool stayed = false;
+    world.WhenShown(kKingPage, [&] {
+        for (int row = 0; row < 8; ++row) {
+            char pane[24];
+            std::snprintf(pane, sizeof(pane), "NLIST_ROW_%02d", row);
+            if (world.ui.PaneText(kKingPage, (std::string(pane) + "_CELLS_0").c_str()) == RulerName(human))
+                world.ui.ClickPane(kKingPage, pane);
+        }
+    });
+    world.When([&] { return world.presenter.Has("notice:"); }, [&] {
+        stayed = world.ui.IsLayoutVisible(kKingPage) && !world.ui.IsLayoutVisible(kGeneralPage);
+        world.ui.ClickPane(kKingPage, "BTN_CANCEL");
+    });
+    ASSERT_TRUE(world.Run(commands::ID_CMD_DEMAND_SURRENDER, 1200));
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(world.LastNotice(), DomesticWorld::Line(707));
+    EXPECT_EQ(world.game->mission.kind, 0xFF);
+    EXPECT_TRUE(Acted(world).empty());
+    EXPECT_FALSE(world.ui.IsLayoutVisible(kKingPage));
 }
 
 TEST(EnvoyCommandsGl, EndingAnAllianceAtOnce) {
