@@ -6,8 +6,8 @@
 # reads outside files, the rules' tests and the fuzz seed replays once more under the address and
 # undefined-behaviour sanitizers ("asan-ci" builds only those programs), the restless player's short run
 # under them too ("asan-ci-restless"), then the suites of the layout
-# system, the UI framework, the sound and the program (its GL suite too), whose code runs on more than one thread, under
-# the thread sanitizer ("tsan-ci-core"). Any failure, a sanitizer's included, fails the run.
+# system, the UI framework, the sound and the program (its GL suite and its whole-program start-up and close too),
+# whose code runs on more than one thread, under the thread sanitizer ("tsan-ci-core"). Any failure, a sanitizer's included, fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -29,8 +29,8 @@ elif [ "${CI:-}" = "true" ]; then
   build_and_test asan-ci asan-ci-restless
   # The program's GL suite runs here with one of the screen gallery's eight shards: under the thread sanitizer
   # each shard took about three minutes on a busy 8-core machine, and the eight are one process, one after another.
-  # The whole-program tests stay out: building test_e2e_gl under it took 3.6 min and its two Program tests 1.7 min
-  # there, and the campaign month (2.1 min) reads the running game from its user's thread, which races the game.
+  # Of the whole-program tests, the program's start-up, screenshot and close run here (test_e2e_threads_gl); the
+  # month-long plays stay out: their users read the running game from their own thread, which races the game.
   build_and_test tsan-ci tsan-ci-core
 else
   build_and_test default default

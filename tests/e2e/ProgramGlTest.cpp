@@ -127,7 +127,8 @@ public:
             m_screens.RebuildDisplayLists();
             m_screens.WaitRootLayoutIdle();
             m_screens.RequestScreenshot();
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            // A bound for a stuck saver only: under the thread sanitizer on a busy machine a save takes many seconds.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             while (!saverDone.load() && std::chrono::steady_clock::now() < end)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             screenshotSaved = saverDone.load() && m_screens.WasLastScreenshotSaved();
