@@ -11,6 +11,8 @@
 #include "data/ScenarioResources.h"
 #include "e2e/FramePng.h"
 #include "editor/kit/IEditorData.h"
+#include "orvik_plume/CCommonNotifyMessageDialog.h"
+#include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/IPaneScreen.h"
 #include "support/UiDriver.h"
 
@@ -77,6 +79,22 @@ protected:
             return;
         const std::vector<uint32_t> pixels = test_support::ReadPresentedFrame(ui.Screens(), frame, 3000);
         test_support::WriteFramePng(name, pixels, 1280, 720);
+    }
+    // From now on each common notice is noted once as it comes up (its text) and clicked away; a yes/no
+    // question is answered Yes.
+    void NoteNoticesAnsweringYes(std::vector<std::string>& notices) {
+        ui.onFrame = [this, &notices, noticeUp = false](int) mutable {
+            const bool shown = ui.IsLayoutVisible(CCommonNotifyMessageDialog::kSlot);
+            if (shown && !noticeUp)
+                notices.push_back(ui.PaneText(CCommonNotifyMessageDialog::kSlot, "TEXT_COMMON"));
+            noticeUp = shown;
+            if (ui.InputPending())
+                return;
+            if (ui.IsLayoutVisible(CCommonYesNoSafeDialog::kSlot))
+                ui.ClickPane(CCommonYesNoSafeDialog::kSlot, "BTN_YES");
+            else if (shown)
+                ui.ClickAt(8, 8);
+        };
     }
 
     std::vector<uint64_t> heap;

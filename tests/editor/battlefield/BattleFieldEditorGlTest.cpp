@@ -216,21 +216,7 @@ TEST_F(BattleFieldEditorGl, DeletingEveryCustomMapLeavesTheMenuRestricted) {
 TEST_F(BattleFieldEditorGl, AWriteOfTheCustomMapsThatFailsIsTold) {
     const std::string failed = GetEditorString(EDITOR_STRING_BATTLE_FIELD_SAVE_FAILED);
     std::vector<std::string> notices;
-    bool noticeUp = false;
-    ui.onFrame = [&](int) {
-        // Each notice is counted once as it comes up, then clicked away.
-        const bool shown = ui.IsLayoutVisible(CCommonNotifyMessageDialog::kSlot);
-        if (shown && !noticeUp)
-            notices.push_back(ui.PaneText(CCommonNotifyMessageDialog::kSlot, "TEXT_COMMON"));
-        noticeUp = shown;
-        if (ui.InputPending())
-            return;
-        if (ui.IsLayoutVisible(CCommonYesNoSafeDialog::kSlot)) {
-            ui.ClickPane(CCommonYesNoSafeDialog::kSlot, "BTN_YES");
-        } else if (ui.IsLayoutVisible(CCommonNotifyMessageDialog::kSlot)) {
-            ui.ClickAt(8, 8);
-        }
-    };
+    NoteNoticesAnsweringYes(notices);
     const struct {
         const char* name;
         bool startOk;

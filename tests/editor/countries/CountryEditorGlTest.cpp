@@ -41,9 +41,23 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// The message table of the given lines (the rest empty) for as long as it lives, in the fixture's game heap.
+struct CMessageLinesLoaded {
+    explicit CMessageLinesLoaded(const std::vector<std::pair<uint32_t, std::string>>& given) {
+        std::vector<std::string> lines(kvtools::MESSAGE_LINE_COUNT);
+        for (const auto& [id, text] : given)
+            lines.at(id) = text;
+        const std::vector<uint8_t> file = kvtools::WriteMessageFile(lines);
+        loaded = LoadMessageTable(file.data(), static_cast<uint32_t>(file.size()));
+    }
+    ~CMessageLinesLoaded() { FreeMessageTable(); }
+    bool loaded = false;
+};
 
 class CountryEditorGl : public editor_test::EditorScreenFixture {
 protected:
@@ -267,13 +281,8 @@ TEST_F(CountryEditorGl, CheckedGeneralsAreStationedInTheCountry) {
 // instead what Output does, or why it cannot while every custom slot is used, and the prompt comes back once
 // the pointer leaves.
 TEST_F(CountryEditorGl, OutputsHoverTextTakesThePromptsPlaceUnderTheBattleMap) {
-    std::vector<std::string> lines(kvtools::MESSAGE_LINE_COUNT);
-    lines[2079] = "PROMPT";
-    const std::vector<uint8_t> file = kvtools::WriteMessageFile(lines);
-    struct SLoadedTable {
-        ~SLoadedTable() { FreeMessageTable(); }
-    } loaded;
-    ASSERT_TRUE(LoadMessageTable(file.data(), static_cast<uint32_t>(file.size())));
+    const CMessageLinesLoaded messages({{2079, "PROMPT"}});
+    ASSERT_TRUE(messages.loaded);
     ui.messages[2591] = "NO FREE SLOT";
     ui.messages[2592] = "OUTPUTS THE MAP";
     const auto message = [&] { return ui.PaneText(LAYOUT_EDIT_BATTLEMAP_MSG, "TEXT"); };
@@ -336,25 +345,11 @@ TEST_F(CountryEditorGl, NoLineCrossesTheFrameUnderTheBattlefieldPicker) {
 // Output stores the chosen map as a custom map and writes the custom maps' file: only a write that reached
 // the disk is told as saved; one refused at the start or failed on the way is told as a failure.
 TEST_F(CountryEditorGl, OutputTellsSavedOnlyOnceTheWriteReachedTheDisk) {
-    std::vector<std::string> lines(kvtools::MESSAGE_LINE_COUNT);
-    lines[2593] = "SAVED";
-    const std::vector<uint8_t> file = kvtools::WriteMessageFile(lines);
-    struct SLoadedTable {
-        ~SLoadedTable() { FreeMessageTable(); }
-    } loaded;
-    ASSERT_TRUE(LoadMessageTable(file.data(), static_cast<uint32_t>(file.size())));
+    const CMessageLinesLoaded messages({{2593, "SAVED"}});
+    ASSERT_TRUE(messages.loaded);
     const std::string failed = GetEditorString(EDITOR_STRING_BATTLE_FIELD_SAVE_FAILED);
     std::vector<std::string> notices;
-    bool noticeUp = false;
-    // Each notice is counted once as it comes up, then clicked away.
-    ui.onFrame = [&](int) {
-        const bool shown = ui.IsLayoutVisible(CCommonNotifyMessageDialog::kSlot);
-        if (shown && !noticeUp)
-            notices.push_back(ui.PaneText(CCommonNotifyMessageDialog::kSlot, "TEXT_COMMON"));
-        noticeUp = shown;
-        if (shown && !ui.InputPending())
-            ui.ClickAt(8, 8);
-    };
+    NoteNoticesAnsweringYes(notices);
     const struct {
         const char* name;
         bool startOk;

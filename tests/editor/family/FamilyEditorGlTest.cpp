@@ -117,21 +117,7 @@ TEST_F(FamilyEditorGl, FamiliesPastTheSlotsAreToldOnEntryAndKeptOnDecide) {
     }
     const std::set<std::pair<uint16_t, int>> before = Families();
     std::vector<std::string> notices;
-    bool noticeUp = false;
-    ui.onFrame = [&](int) {
-        // Each notice is counted once as it comes up, then clicked away.
-        const bool shown = ui.IsLayoutVisible(CCommonNotifyMessageDialog::kSlot);
-        if (shown && !noticeUp)
-            notices.push_back(ui.PaneText(CCommonNotifyMessageDialog::kSlot, "TEXT_COMMON"));
-        noticeUp = shown;
-        if (ui.InputPending())
-            return;
-        if (ui.IsLayoutVisible(CCommonYesNoSafeDialog::kSlot)) {
-            ui.ClickPane(CCommonYesNoSafeDialog::kSlot, "BTN_YES");
-        } else if (ui.IsLayoutVisible(CCommonNotifyMessageDialog::kSlot)) {
-            ui.ClickAt(8, 8);
-        }
-    };
+    NoteNoticesAnsweringYes(notices);
     CEditFamilyView view(context);
     view.OnActivateView(true);
     Run(view, 6);
