@@ -1,10 +1,10 @@
-// The whole program, in-process and headless: a year of the demo world played through the screens by one
-// human ruler who gives a command each month before he waits: in the first month he declares war from
-// Corveth on Galdin and fights the battle on the hex map, then by turns he gives charity, sends a general to
-// search for hidden talent and sends an alliance envoy. In the sixth month he saves into slot 5 and plays on
-// to the end of the twelfth month, where the game's digest is taken (a save into slot 6); then back to the
+// The whole program, in-process and headless: months of the demo world played through the screens by one
+// human ruler who gives commands each month before he waits: in the first month he declares war from Corveth
+// on Galdin and fights the battle on the hex map; later he gives charity, sends a general to search for hidden
+// talent and sends an alliance envoy. After the war he saves into slot 5 and plays on, giving the month's
+// commands, to the last month's end, where the game's digest is taken (a save into slot 6); then back to the
 // title, slot 5 is loaded through the title's Load, and the same commands are given in the same months: the
-// loaded game ends the year with the same digest (a save into slot 7) as the game that went on after its save.
+// loaded game reaches the same digest (a save into slot 7) as the game that went on after its save.
 #include "e2e/ProgramUser.h"
 #include "e2e/SaveLoadProgram.h"
 #include "e2e/war/BattleProgram.h"
@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -38,24 +39,28 @@ using program_user::RunProgramWithin;
 using program_user::SaveLoadProgram;
 using program_user::Shown;
 
-// Months after the first command view: the save in the sixth month, the digest at the twelfth month's end.
-constexpr int kSaveMonth = 5;
-constexpr int kDigestMonth = 12;
+// Months after the first command view: the save in the second month, the digest at the third month's end.
+// Partial: the year (a save in the sixth month, the digest at the twelfth month's end: kSaveMonth 5 and
+// kDigestMonth 12, with the same list of commands) is cut to three months, charity and the search given
+// together in the second: each month through the screens takes 25-35 s (the month without commands 15-25 s,
+// the war with its battle about 100 s), and the whole year, played on and again from its save, took about
+// 730 s; these three months take 350-400 s.
+constexpr int kSaveMonth = 1;
+constexpr int kDigestMonth = 3;
 
 constexpr uint32_t kYearSeed = 20261216;
-constexpr uint8_t kHome = 2;      // Corveth, the human's state that borders a rival
-constexpr uint8_t kTarget = 6;    // Galdin, the rival's state next to it
-constexpr uint16_t kMarcher = 5;  // FennRook, brought to Corveth so that two generals besides the governor march
-constexpr uint32_t kGoToBattleLine = 1796;
 
-// The ruler's command of each month: war in the first, then charity, a search and an alliance envoy by turns
-// (the same list for the game that goes on after its save and for the save loaded).
+// The ruler's commands of each month: war in the first; in the second charity and a search for hidden
+// talent; then an alliance envoy, charity and a search by turns (the same list for the game that goes on
+// after its save and for the save loaded).
 enum class ECommand { War, Charity, Search, Alliance };
-ECommand CommandOfMonth(int month) {
+std::vector<ECommand> CommandsOfMonth(int month) {
     if (month == 0)
-        return ECommand::War;
-    static constexpr ECommand kTurns[] = {ECommand::Charity, ECommand::Search, ECommand::Alliance};
-    return kTurns[(month - 1) % 3];
+        return {ECommand::War};
+    if (month == 1)
+        return {ECommand::Charity, ECommand::Search};
+    static constexpr ECommand kTurns[] = {ECommand::Alliance, ECommand::Charity, ECommand::Search};
+    return {kTurns[(month - 2) % 3]};
 }
 
 // The program with the hex battles on their screens (the war's battle is fought there), its new game seeded
@@ -68,13 +73,7 @@ struct YearProgram {
         program.shellScreens.SetCampaignStart([this] {
             const bool begun = program.campaign.BeginNewCampaign();
             SeedNewGame(program.game, kYearSeed);
-            CRunningGame& game = program.game;
-            SGeneralData* officer = game.General(kMarcher);
-            SCountryData* from = game.Country(1);
-            if (officer != nullptr && from != nullptr && IsGeneralInList(from->governor, officer)) {
-                DetachGeneralFromCountry(game, from, officer);
-                AttachGeneralToCountry(game, game.Country(kHome), officer);
-            }
+            program_user::BringSecondOfficer(program.game);
             return begun;
         });
     }
@@ -84,141 +83,6 @@ struct YearProgram {
 
     SaveLoadProgram program;
     commands::CBattleScreens battleScreens{program.screens};
-};
-
-// The war from Corveth, one look at a time: the war menu, Galdin, the two officers below the governor ticked,
-// the second as commander, 100 gold and all the rice, Yes to going to battle; the battle on the map (the
-// army steps towards the enemy, attacks, withdraws), its result clicked away; over once Corveth's command
-// view shows again. Page turns are paced long: a second click would land on the page the first opened.
-struct SWarWalk {
-    explicit SWarWalk(commands::CBattleScreens& battleScreens) : battle(battleScreens, 10) {}
-
-    enum EStep { MENU, TARGET, GENERALS, COMMANDER, GOLD, RICE, BATTLE, AFTER, OVER };
-    // True once the walk is over.
-    bool Step(CScreenManager& screens, uint32_t id, CRunningGame& game, bool menuReady) {
-        int32_t x = 0;
-        int32_t y = 0;
-        const auto turnPage = [&] {
-            if (pacer.Ready(std::chrono::milliseconds(5000)))
-                PushClick(id, x, y);
-        };
-        if (step >= RICE && step <= BATTLE) {
-            if (battle.sawMap && (Shown(screens, LAYOUT_BTLRESULT) || Shown(screens, LAYOUT_EVENT_NEW))) {
-                step = AFTER;
-            } else if (battle.Step(screens, id)) {
-                step = BATTLE;
-                return false;
-            }
-        }
-        if (step == AFTER && (Shown(screens, LAYOUT_BTLRESULT) || Shown(screens, LAYOUT_EVENT_NEW))) {
-            resultShown = true;
-            if (pacer.Ready())
-                PushClick(id, 640, 360);
-            return false;
-        }
-        switch (step) {
-        case MENU:
-            if (Shown(screens, LAYOUT_MOVE_KUNI))
-                step = TARGET;
-            else if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_NO", &x, &y) && pacer.Ready())
-                PushClick(id, x, y);  // a Wait of the state before, taken late
-            else if (menuReady && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_SENSOU", &x, &y)) {
-                goldBefore = game.Country(kHome)->gold;
-                turnPage();
-            }
-            break;
-        case TARGET:
-            if (Shown(screens, LAYOUT_MOVE_BUSYOU_MUL))
-                step = GENERALS;
-            else if (PaneCentre(screens, LAYOUT_MOVE_KUNI, "NLIST_ROW_00", &x, &y))
-                turnPage();
-            break;
-        case GENERALS:
-            // Rows 1 and 2 ticked and no other (each tick checked: a lost or doubled click would march
-            // another army), then Next to the commander's page.
-            if (Shown(screens, LAYOUT_MOVE_BUSYOU)) {
-                step = COMMANDER;
-            } else if (Shown(screens, LAYOUT_NUMKEYBOARD)) {
-                step = GOLD;
-            } else if (const char* row = RowToTick(screens)) {
-                if (++listLooks > 15 && PaneCentre(screens, LAYOUT_MOVE_BUSYOU_MUL, row, &x, &y) &&
-                    pacer.Ready(std::chrono::milliseconds(4000)))
-                    PushClick(id, x, y);
-            } else if (PaneCentre(screens, LAYOUT_MOVE_BUSYOU_MUL, "BTN_WIZ_NEXT", &x, &y)) {
-                turnPage();
-            }
-            break;
-        case COMMANDER:
-            if (Shown(screens, LAYOUT_NUMKEYBOARD))
-                step = GOLD;
-            else if (PaneCentre(screens, LAYOUT_MOVE_BUSYOU, "NLIST_ROW_01", &x, &y))
-                turnPage();
-            break;
-        case GOLD:
-            if (!Shown(screens, LAYOUT_NUMKEYBOARD))
-                break;
-            if (goldMaximum.empty())
-                goldMaximum = PaneText(screens, LAYOUT_NUMKEYBOARD, "BTN_MAX_TXT");
-            if (goldKeypad.Step(screens, id, "100"))
-                step = RICE;
-            break;
-        case RICE:
-        case BATTLE: {
-            // The rice page's keypad, told from the gold page's by its maximum; then Yes to going to battle.
-            const std::string maximum = PaneText(screens, LAYOUT_NUMKEYBOARD, "BTN_MAX_TXT");
-            if (Shown(screens, LAYOUT_NUMKEYBOARD) && !maximum.empty()) {
-                if (maximum == goldMaximum)
-                    goldKeypad.Step(screens, id, "100");
-                else
-                    riceKeypad.Step(screens, id, maximum);
-            } else if (program_user::QuestionShows(screens, kGoToBattleLine) &&
-                       PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y) && pacer.Ready()) {
-                askedToGo = true;
-                PushClick(id, x, y);
-            }
-            break;
-        }
-        case AFTER:
-            // A question the war's end brings (an ally to call, say) is answered No; over once Corveth's
-            // command view shows again.
-            if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_NO", &x, &y)) {
-                if (pacer.Ready())
-                    PushClick(id, x, y);
-            } else if (menuReady && !Shown(screens, LAYOUT_BTLMAP) && game.turn.currentCountry == game.Country(kHome) &&
-                       ++settle > 3) {
-                goldAfter = game.Country(kHome)->gold;
-                step = OVER;
-            }
-            break;
-        case OVER: return true;
-        }
-        return false;
-    }
-
-    // The general list's row whose tick is not as wanted (rows 1 and 2 ticked, no other), or null.
-    static const char* RowToTick(CScreenManager& screens) {
-        static constexpr const char* kRows[] = {"NLIST_ROW_00", "NLIST_ROW_01", "NLIST_ROW_02", "NLIST_ROW_03",
-                                                "NLIST_ROW_04", "NLIST_ROW_05", "NLIST_ROW_06", "NLIST_ROW_07"};
-        for (int row = 0; row < 8; ++row) {
-            const std::string mark = std::string(kRows[row]) + "_MARK";
-            if (program_user::PaneVisible(screens, LAYOUT_MOVE_BUSYOU_MUL, mark.c_str()) != (row == 1 || row == 2))
-                return kRows[row];
-        }
-        return nullptr;
-    }
-
-    program_user::CBattleUser battle;
-    int step = MENU;
-    bool askedToGo = false;
-    bool resultShown = false;
-    int32_t goldBefore = -1;
-    int32_t goldAfter = -1;
-    std::string goldMaximum;
-    program_user::SKeypadUser goldKeypad;
-    program_user::SKeypadUser riceKeypad;
-    program_user::SClickPacer pacer;
-    int listLooks = 0;
-    int settle = 0;
 };
 
 TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
@@ -237,7 +101,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
     std::array<std::array<bool, kDigestMonth>, 2> given{};
     const auto started = std::chrono::steady_clock::now();
     YearProgram year;
-    SWarWalk war(year.battleScreens);
+    program_user::SWarWalk war(year.battleScreens, program_user::kWarHome);
     {
         SaveLoadProgram& program = year.program;
         CScreenManager& screens = program.screens;
@@ -246,13 +110,15 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
         game.settings.fixWaitValue = 1;
         std::atomic<bool> done{false};
         std::thread user([&] {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(880);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(700);
             program_user::SNewGameWalk newGame;
             program_user::SSlotSaveWalk save;
             program_user::SClickPacer pacer;
             year_walks::CCommandPathWalk command;
-            bool commandDone = false;  // this month's command was given (or tried and left)
+            bool commandDone = false;  // this month's commands were given (or tried and left)
+            size_t commandIndex = 0;   // of this month's commands, the one being given
             int32_t riceBefore = 0;
+            bool reportSeen = false;  // a notice or an event showed once the command was given
             bool waitAnswered = false;
             const SCountryData* answeredCountry = nullptr;  // whose command view the last Wait was answered in
             uint64_t packedBefore = 0;
@@ -261,11 +127,11 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                 return static_cast<int>(
                     std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count());
             };
-            // This month's command, started in the command view it is given in.
+            // This month's next command, started in the command view it is given in.
             const auto startCommand = [&] {
                 commandDone = false;
-                const int month = monthsIn.load();
-                switch (CommandOfMonth(month)) {
+                reportSeen = false;
+                switch (CommandsOfMonth(monthsIn.load()).at(commandIndex)) {
                 case ECommand::War: stage.store(WAR); return;
                 case ECommand::Charity:
                     command = year_walks::CCommandPathWalk(year_walks::CharityPath("100"));
@@ -276,13 +142,14 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                 }
                 stage.store(COMMAND);
             };
-            // What the month's command leaves behind: the rice given, or the envoy's report.
+            // What the month's command leaves behind: the rice given, or the envoy's report (a notice, or the
+            // event of an alliance made; one that closed by itself between two looks was still told).
             const auto commandSettled = [&] {
                 const SCountryData* country = game.turn.currentCountry;
-                if (CommandOfMonth(monthsIn.load()) == ECommand::Charity)
+                if (CommandsOfMonth(monthsIn.load()).at(commandIndex) == ECommand::Charity)
                     return country != nullptr && country->rice < riceBefore;
-                return game.mission.envoy != nullptr && HasGeneralActed(game.mission.envoy) &&
-                       game.envoyReport.reporter == game.mission.envoy;
+                return reportSeen || (game.mission.envoy != nullptr && HasGeneralActed(game.mission.envoy) &&
+                                      game.envoyReport.reporter == game.mission.envoy);
             };
             while (!done.load() && std::chrono::steady_clock::now() < end) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(120));
@@ -295,7 +162,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                 if (stage.load() == WAR) {
                     const bool menuReady = game.commandPhase && Shown(screens, LAYOUT_MAINCOMMAND_NEW) &&
                                            !Shown(screens, LAYOUT_MOVE_KUNI) && !Shown(screens, LAYOUT_NUMKEYBOARD);
-                    if (war.step < SWarWalk::BATTLE && Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
+                    if (war.step < program_user::SWarWalk::BATTLE && Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
                         if (pacer.Ready(std::chrono::milliseconds(600)))
                             PushClick(id, 8, 8);
                     } else if (war.Step(screens, id, game, menuReady)) {
@@ -304,12 +171,16 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                         // save could go another way in the loaded game.
                         program.campaign.SetBattlePlayer(nullptr);
                         given[0][0] = war.battle.sawMap && war.resultShown && war.goldAfter == war.goldBefore - 100;
+                        commandIndex = 1;
                         commandDone = true;
                         waitAnswered = false;
                         stage.store(PLAY);
                     }
                     continue;
                 }
+                if (stage.load() == COMMAND && command.LastClicked() &&
+                    (Shown(screens, CCommonNotifyMessageDialog::kSlot) || Shown(screens, LAYOUT_EVENT_NEW)))
+                    reportSeen = true;
                 if (Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
                     if (pacer.Ready(std::chrono::milliseconds(600)))
                         PushClick(id, 8, 8);
@@ -323,14 +194,15 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                                        !Shown(screens, LAYOUT_MOVE_KUNSYU) && !Shown(screens, LAYOUT_NUMKEYBOARD);
                 // The first month's war is declared from Corveth; any other month's command in the month's first
                 // command view.
-                const bool commandDue =
-                    !commandDone && (monthsIn.load() != 0 || game.turn.currentCountry == game.Country(kHome));
+                const SCountryData* warHome = game.Country(program_user::kWarHome);
+                const bool commandDue = !commandDone && (monthsIn.load() != 0 || game.turn.currentCountry == warHome);
                 switch (stage.load()) {
                 case TITLE:
                     if (waitShown) {
                         startMonth = monthIndex();
                         monthsIn.store(0);
                         commandDone = false;
+                        commandIndex = 0;
                         stage.store(PLAY);
                     } else if (!program_user::StepNewGame(screens, id, newGame) && !Shown(screens, LAYOUT_MAINCOMMAND_NEW) &&
                                pacer.Ready()) {
@@ -353,6 +225,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                         monthsIn.store(monthIndex() - startMonth);
                         waitAnswered = false;
                         commandDone = false;
+                        commandIndex = 0;
                         if (std::getenv("KV_E2E_TRACE") != nullptr)
                             std::fprintf(stderr, "run %d, month %d after %d s\n", run.load(), monthsIn.load(), secondsIn());
                         if (monthsIn.load() == kSaveMonth && run.load() == 0) {
@@ -380,9 +253,10 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                     break;
                 case COMMAND:
                     if (command.Step(screens, id, menuReady, commandSettled())) {
-                        given[static_cast<size_t>(run.load())][static_cast<size_t>(monthsIn.load())] =
-                            command.given && commandSettled();
-                        commandDone = true;
+                        bool& month = given[static_cast<size_t>(run.load())][static_cast<size_t>(monthsIn.load())];
+                        month = (commandIndex == 0 || month) && command.given && commandSettled();
+                        // The month's next command from the command view, else on to Wait.
+                        commandDone = ++commandIndex >= CommandsOfMonth(monthsIn.load()).size();
                         waitAnswered = false;
                         stage.store(PLAY);
                     }
@@ -412,6 +286,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                     if (program_user::StepOutOfSaveList(screens, id))
                         break;
                     if (menuReady) {
+                        commandIndex = 0;
                         if (monthsIn.load() < kDigestMonth)
                             startCommand();
                         else
@@ -449,6 +324,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                         takenDigest = program.side.taken.load();
                         loadedMonthsIn = monthIndex() - startMonth;
                         monthsIn.store(loadedMonthsIn);
+                        commandIndex = 0;
                         waitAnswered = false;
                         run.store(1);
                         startCommand();
@@ -472,7 +348,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                 }
             }
         });
-        const int exitCode = RunProgramWithin(890, screens, program.services, program.headless.platform, [&] {
+        const int exitCode = RunProgramWithin(710, screens, program.services, program.headless.platform, [&] {
             return "stage " + std::to_string(stage.load()) + ", run " + std::to_string(run.load()) + ", month " +
                    std::to_string(monthsIn.load());
         });

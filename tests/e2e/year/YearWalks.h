@@ -176,7 +176,9 @@ public:
         return m_over;
     }
 
-    bool given = false;  // the path's last step was clicked
+    bool given = false;  // the path's last step was clicked, and the command view came back
+    // Whether the path's last step was clicked.
+    bool LastClicked() const { return m_lastClicked; }
 
 private:
     std::vector<SPathStep> m_steps;
@@ -195,7 +197,9 @@ private:
 // a search for hidden talent (the personnel menu, a general), an alliance envoy (the diplomacy menu, the first
 // ruler listed, the first general).
 inline std::vector<SPathStep> CharityPath(const std::string& rice) {
-    return {{LAYOUT_MAINCOMMAND_NEW, "BTN_HODOKOSHI", ""}, {LAYOUT_MOVE_BUSYOU, "NLIST_ROW_00", ""}, {LAYOUT_NUMKEYBOARD, "", rice}};
+    return {{LAYOUT_MAINCOMMAND_NEW, "BTN_HODOKOSHI", ""},
+            {LAYOUT_MOVE_BUSYOU, "NLIST_ROW_00", ""},
+            {LAYOUT_NUMKEYBOARD, "", rice}};
 }
 inline std::vector<SPathStep> SearchPath() {
     return {{LAYOUT_MAINCOMMAND_NEW, "BTN_JINJI", ""},
