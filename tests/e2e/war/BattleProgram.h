@@ -11,6 +11,7 @@
 #include "e2e/CampaignProgram.h"
 #include "e2e/ProgramUser.h"
 #include "game/CRunningGame.h"
+#include "game/GameDataOps.h"
 #include "game/NewGameSetup.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 
@@ -24,6 +25,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace program_user {
 
@@ -367,6 +369,176 @@ private:
     int m_retries = 0;                    // lost orders given again to this unit today
     int m_looks = 0;
     SClickPacer m_pacer;
+};
+
+// The demo world's war of the whole-program tests: the human's state that borders a rival (Corveth), the
+// rival's state next to it (Galdin), and the officer (FennRook) brought to Corveth from the human's second
+// state so that two generals besides the governor can march, the commander chosen on his own page.
+inline constexpr uint8_t kWarHome = 2;
+inline constexpr uint8_t kWarTarget = 6;
+inline constexpr uint16_t kWarMarcher = 5;
+inline void BringSecondOfficer(CRunningGame& game) {
+    SGeneralData* officer = game.General(kWarMarcher);
+    SCountryData* from = game.Country(1);
+    if (officer == nullptr || from == nullptr || !IsGeneralInList(from->governor, officer))
+        return;
+    DetachGeneralFromCountry(game, from, officer);
+    AttachGeneralToCountry(game, game.Country(kWarHome), officer);
+}
+
+// A war declared from the human's state `home` on the first state the war menu lists, one look at a time:
+// the war menu, the target, the two officers below the governor ticked (each tick checked), the second as
+// commander, 100 gold and all the rice, Yes to going to battle; the battle on the map (the army steps towards
+// the enemy, attacks, withdraws), its result clicked away; over once the home state's command view shows
+// again. Page turns are paced long: on a loaded machine a second click would land on the page the first
+// opened (a row of the general list ticked by mistake).
+struct SWarWalk {
+    SWarWalk(commands::CBattleScreens& battleScreens, uint8_t homeState) : battle(battleScreens, 10), home(homeState) {}
+    static constexpr uint32_t kGoToBattleLine = 1796;
+
+    enum EStep { MENU, TARGET, GENERALS, COMMANDER, GOLD, RICE, BATTLE, AFTER, OVER };
+    // True once the walk is over.
+    bool Step(CScreenManager& screens, uint32_t id, CRunningGame& game, bool menuReady) {
+        int32_t x = 0;
+        int32_t y = 0;
+        const auto turnPage = [&] {
+            if (pacer.Ready(std::chrono::milliseconds(5000)))
+                PushClick(id, x, y);
+        };
+        if (step >= RICE && step <= BATTLE) {
+            if (battle.sawMap && (Shown(screens, LAYOUT_BTLRESULT) || Shown(screens, LAYOUT_EVENT_NEW))) {
+                step = AFTER;
+            } else if (battle.Step(screens, id)) {
+                step = BATTLE;
+                return false;
+            }
+        }
+        if (step == AFTER && (Shown(screens, LAYOUT_BTLRESULT) || Shown(screens, LAYOUT_EVENT_NEW))) {
+            resultShown = true;
+            if (pacer.Ready())
+                PushClick(id, 640, 360);
+            return false;
+        }
+        switch (step) {
+        case MENU:
+            if (Shown(screens, LAYOUT_MOVE_KUNI))
+                step = TARGET;
+            else if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_NO", &x, &y) && pacer.Ready())
+                PushClick(id, x, y);  // a Wait of the state before, taken late
+            else if (menuReady && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_SENSOU", &x, &y)) {
+                goldBefore = game.Country(home)->gold;
+                turnPage();
+            }
+            break;
+        case TARGET:
+            if (Shown(screens, LAYOUT_MOVE_BUSYOU_MUL))
+                step = GENERALS;
+            else if (PaneCentre(screens, LAYOUT_MOVE_KUNI, "NLIST_ROW_00", &x, &y))
+                turnPage();
+            break;
+        case GENERALS:
+            // Rows 1 and 2 ticked and no other (each tick checked: a lost or doubled click would march
+            // another army), then Next to the commander's page.
+            if (Shown(screens, LAYOUT_MOVE_BUSYOU)) {
+                commanderPage = true;
+                step = COMMANDER;
+            } else if (Shown(screens, LAYOUT_NUMKEYBOARD)) {
+                step = GOLD;
+            } else if (const char* row = RowToTick(screens)) {
+                if (++listLooks > 15 && PaneCentre(screens, LAYOUT_MOVE_BUSYOU_MUL, row, &x, &y) &&
+                    pacer.Ready(std::chrono::milliseconds(4000)))
+                    PushClick(id, x, y);
+            } else if (PaneCentre(screens, LAYOUT_MOVE_BUSYOU_MUL, "BTN_WIZ_NEXT", &x, &y)) {
+                turnPage();
+            }
+            break;
+        case COMMANDER:
+            if (Shown(screens, LAYOUT_NUMKEYBOARD))
+                step = GOLD;
+            else if (PaneCentre(screens, LAYOUT_MOVE_BUSYOU, "NLIST_ROW_01", &x, &y))
+                turnPage();
+            break;
+        case GOLD:
+            if (!Shown(screens, LAYOUT_NUMKEYBOARD))
+                break;
+            if (goldMaximum.empty())
+                goldMaximum = PaneText(screens, LAYOUT_NUMKEYBOARD, "BTN_MAX_TXT");
+            if (goldKeypad.Step(screens, id, "100"))
+                step = RICE;
+            break;
+        case RICE:
+        case BATTLE: {
+            // The rice page's keypad, told from the gold page's by its maximum; then Yes to going to battle.
+            const std::string maximum = PaneText(screens, LAYOUT_NUMKEYBOARD, "BTN_MAX_TXT");
+            if (Shown(screens, LAYOUT_NUMKEYBOARD) && !maximum.empty()) {
+                if (maximum == goldMaximum)
+                    goldKeypad.Step(screens, id, "100");
+                else
+                    riceKeypad.Step(screens, id, maximum);
+            } else if (QuestionShows(screens, kGoToBattleLine) &&
+                       PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y) && pacer.Ready()) {
+                if (!askedToGo) {
+                    // Who marches: the officers of the home state besides its governor.
+                    const SCountryData* country = game.Country(home);
+                    governor = country->governor;
+                    for (SGeneralData* g = governor; g != nullptr; g = g->next) {
+                        if (g != governor) {
+                            marchers.push_back(g);
+                            soldiersSent += g->soldiers;
+                        }
+                    }
+                }
+                askedToGo = true;
+                PushClick(id, x, y);
+            }
+            break;
+        }
+        case AFTER:
+            // A question the war's end brings (an ally to call, say) is answered No; over once Corveth's
+            // command view shows again.
+            if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_NO", &x, &y)) {
+                if (pacer.Ready())
+                    PushClick(id, x, y);
+            } else if (menuReady && !Shown(screens, LAYOUT_BTLMAP) && game.turn.currentCountry == game.Country(home) &&
+                       ++settle > 3) {
+                goldAfter = game.Country(home)->gold;
+                step = OVER;
+            }
+            break;
+        case OVER: return true;
+        }
+        return false;
+    }
+
+    // The general list's row whose tick is not as wanted (rows 1 and 2 ticked, no other), or null.
+    static const char* RowToTick(CScreenManager& screens) {
+        static constexpr const char* kRows[] = {"NLIST_ROW_00", "NLIST_ROW_01", "NLIST_ROW_02", "NLIST_ROW_03",
+                                                "NLIST_ROW_04", "NLIST_ROW_05", "NLIST_ROW_06", "NLIST_ROW_07"};
+        for (int row = 0; row < 8; ++row) {
+            const std::string mark = std::string(kRows[row]) + "_MARK";
+            if (PaneVisible(screens, LAYOUT_MOVE_BUSYOU_MUL, mark.c_str()) != (row == 1 || row == 2))
+                return kRows[row];
+        }
+        return nullptr;
+    }
+
+    CBattleUser battle;
+    uint8_t home;
+    int step = MENU;
+    bool commanderPage = false;
+    bool askedToGo = false;
+    std::vector<SGeneralData*> marchers;  // as the army was sent off
+    SGeneralData* governor = nullptr;
+    uint32_t soldiersSent = 0;  // the marchers' soldiers as they set off
+    bool resultShown = false;
+    int32_t goldBefore = -1;
+    int32_t goldAfter = -1;
+    std::string goldMaximum;
+    SKeypadUser goldKeypad;
+    SKeypadUser riceKeypad;
+    SClickPacer pacer;
+    int listLooks = 0;
+    int settle = 0;
 };
 
 }  // namespace program_user

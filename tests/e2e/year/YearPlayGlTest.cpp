@@ -1,17 +1,25 @@
 // The whole program, in-process and headless: months of the demo world played through the screens by one
-// human ruler who waits out each of them. In the third month he saves into slot 5 and plays on to the fifth
-// month's command view, where the game's digest is taken (a save into slot 6); then back to the title, slot 5
-// is loaded through the title's Load, and the same months are waited out again: the loaded game reaches the
-// same digest (a save into slot 7) as the game that went on after its save.
+// human ruler who gives commands each month before he waits: in the first month he declares war from Corveth
+// on Galdin and fights the battle on the hex map; later he gives charity, sends a general to search for hidden
+// talent and sends an alliance envoy. After the war he saves into slot 5 and plays on, giving the month's
+// commands, to the last month's end, where the game's digest is taken (a save into slot 6); then back to the
+// title, slot 5 is loaded through the title's Load, and the same commands are given in the same months: the
+// loaded game reaches the same digest (a save into slot 7) as the game that went on after its save.
 #include "e2e/ProgramUser.h"
 #include "e2e/SaveLoadProgram.h"
+#include "e2e/war/BattleProgram.h"
+#include "e2e/year/YearWalks.h"
+#include "commands/battle/CBattleScreens.h"
 #include "game/CRunningGame.h"
+#include "game/GameDataOps.h"
+#include "game/NewGameSetup.h"
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -19,26 +27,68 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
 using program_user::FifthRowSlot;
 using program_user::PaneCentre;
+using program_user::PaneText;
 using program_user::PushClick;
 using program_user::RunProgramWithin;
 using program_user::SaveLoadProgram;
 using program_user::Shown;
 
-// Months after the first command view. Partial: the year (a save in the sixth month, the digest twelve months
-// in) is cut to a save in the third month and the digest in the fifth, as each month takes many seconds
-// through the screens; and the ruler only waits (no domestic, personnel, diplomacy or war commands).
-constexpr int kSaveMonth = 2;
-constexpr int kDigestMonth = 4;
+// Months after the first command view: the save in the second month, the digest at the third month's end.
+// Partial: the year (a save in the sixth month, the digest at the twelfth month's end: kSaveMonth 5 and
+// kDigestMonth 12, with the same list of commands) is cut to three months, charity and the search given
+// together in the second: each month through the screens takes 25-35 s (the month without commands 15-25 s,
+// the war with its battle about 100 s), and the whole year, played on and again from its save, took about
+// 730 s; these three months take 350-400 s.
+constexpr int kSaveMonth = 1;
+constexpr int kDigestMonth = 3;
+
+constexpr uint32_t kYearSeed = 20261216;
+
+// The ruler's commands of each month: war in the first; in the second charity and a search for hidden
+// talent; then an alliance envoy, charity and a search by turns (the same list for the game that goes on
+// after its save and for the save loaded).
+enum class ECommand { War, Charity, Search, Alliance };
+std::vector<ECommand> CommandsOfMonth(int month) {
+    if (month == 0)
+        return {ECommand::War};
+    if (month == 1)
+        return {ECommand::Charity, ECommand::Search};
+    static constexpr ECommand kTurns[] = {ECommand::Alliance, ECommand::Charity, ECommand::Search};
+    return {kTurns[(month - 2) % 3]};
+}
+
+// The program with the hex battles on their screens (the war's battle is fought there), its new game seeded
+// so that the computer rulers play the same months each run, and Corveth given a second officer so that two
+// generals march without the governor.
+struct YearProgram {
+    YearProgram() {
+        program.services.battle = &battleScreens;
+        program.campaign.SetBattlePlayer(&battleScreens);
+        program.shellScreens.SetCampaignStart([this] {
+            const bool begun = program.campaign.BeginNewCampaign();
+            SeedNewGame(program.game, kYearSeed);
+            program_user::BringSecondOfficer(program.game);
+            return begun;
+        });
+    }
+    ~YearProgram() { program.campaign.SetBattlePlayer(nullptr); }
+    YearProgram(const YearProgram&) = delete;
+    YearProgram& operator=(const YearProgram&) = delete;
+
+    SaveLoadProgram program;
+    commands::CBattleScreens battleScreens{program.screens};
+};
 
 TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
     test_support::ScopedUserHome home;
 
-    enum EStage { TITLE, PLAY, SAVE_MID, SAVE_END, CLOSE_LIST, TO_TITLE, LOAD, LOADING, EXIT };
+    enum EStage { TITLE, PLAY, WAR, COMMAND, SAVE_MID, SAVE_END, CLOSE_LIST, TO_TITLE, LOAD, LOADING, EXIT };
     std::atomic<int> stage{TITLE};
     std::atomic<int> run{0};        // 0 the game that goes on after its save, 1 the save loaded
     std::atomic<int> monthsIn{-1};  // months since the first command view
@@ -47,23 +97,60 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
     uint64_t savedDigest = 0;
     uint64_t takenDigest = 0;
     uint64_t yearDigest[2] = {0, 0};
+    // Whether each month's command was given (its last click made and what it does seen), by run.
+    std::array<std::array<bool, kDigestMonth>, 2> given{};
     const auto started = std::chrono::steady_clock::now();
+    YearProgram year;
+    program_user::SWarWalk war(year.battleScreens, program_user::kWarHome);
     {
-        SaveLoadProgram program;
+        SaveLoadProgram& program = year.program;
         CScreenManager& screens = program.screens;
         CRunningGame& game = program.game;
         // The rules' pauses at their shortest: they pace what is shown and change nothing the rules decide.
         game.settings.fixWaitValue = 1;
         std::atomic<bool> done{false};
         std::thread user([&] {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(280);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(700);
             program_user::SNewGameWalk newGame;
             program_user::SSlotSaveWalk save;
             program_user::SClickPacer pacer;
+            year_walks::CCommandPathWalk command;
+            bool commandDone = false;  // this month's commands were given (or tried and left)
+            size_t commandIndex = 0;   // of this month's commands, the one being given
+            int32_t riceBefore = 0;
+            bool reportSeen = false;  // a notice or an event showed once the command was given
             bool waitAnswered = false;
             const SCountryData* answeredCountry = nullptr;  // whose command view the last Wait was answered in
             uint64_t packedBefore = 0;
             const auto monthIndex = [&] { return game.calendar.year * 12 + game.calendar.month; };
+            const auto secondsIn = [&] {
+                return static_cast<int>(
+                    std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count());
+            };
+            // This month's next command, started in the command view it is given in.
+            const auto startCommand = [&] {
+                commandDone = false;
+                reportSeen = false;
+                switch (CommandsOfMonth(monthsIn.load()).at(commandIndex)) {
+                case ECommand::War: stage.store(WAR); return;
+                case ECommand::Charity:
+                    command = year_walks::CCommandPathWalk(year_walks::CharityPath("100"));
+                    riceBefore = game.turn.currentCountry != nullptr ? game.turn.currentCountry->rice : 0;
+                    break;
+                case ECommand::Search: command = year_walks::CCommandPathWalk(year_walks::SearchPath()); break;
+                case ECommand::Alliance: command = year_walks::CCommandPathWalk(year_walks::AlliancePath()); break;
+                }
+                stage.store(COMMAND);
+            };
+            // What the month's command leaves behind: the rice given, or the envoy's report (a notice, or the
+            // event of an alliance made; one that closed by itself between two looks was still told).
+            const auto commandSettled = [&] {
+                const SCountryData* country = game.turn.currentCountry;
+                if (CommandsOfMonth(monthsIn.load()).at(commandIndex) == ECommand::Charity)
+                    return country != nullptr && country->rice < riceBefore;
+                return reportSeen || (game.mission.envoy != nullptr && HasGeneralActed(game.mission.envoy) &&
+                                      game.envoyReport.reporter == game.mission.envoy);
+            };
             while (!done.load() && std::chrono::steady_clock::now() < end) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(120));
                 const program_user::CLook looking(program.headless.turn);
@@ -72,17 +159,50 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                     continue;
                 int32_t x = 0;
                 int32_t y = 0;
+                if (stage.load() == WAR) {
+                    const bool menuReady = game.commandPhase && Shown(screens, LAYOUT_MAINCOMMAND_NEW) &&
+                                           !Shown(screens, LAYOUT_MOVE_KUNI) && !Shown(screens, LAYOUT_NUMKEYBOARD);
+                    if (war.step < program_user::SWarWalk::BATTLE && Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
+                        if (pacer.Ready(std::chrono::milliseconds(600)))
+                            PushClick(id, 8, 8);
+                    } else if (war.Step(screens, id, game, menuReady)) {
+                        // Later battles of the year (a computer's attack on the human, say) are decided without
+                        // the map, as the rules' own player decides them: a battle played by clicks after the
+                        // save could go another way in the loaded game.
+                        program.campaign.SetBattlePlayer(nullptr);
+                        given[0][0] = war.battle.sawMap && war.resultShown && war.goldAfter == war.goldBefore - 100;
+                        commandIndex = 1;
+                        commandDone = true;
+                        waitAnswered = false;
+                        stage.store(PLAY);
+                    }
+                    continue;
+                }
+                if (stage.load() == COMMAND && command.LastClicked() &&
+                    (Shown(screens, CCommonNotifyMessageDialog::kSlot) || Shown(screens, LAYOUT_EVENT_NEW)))
+                    reportSeen = true;
                 if (Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
                     if (pacer.Ready(std::chrono::milliseconds(600)))
                         PushClick(id, 8, 8);
                     continue;
                 }
                 const bool waitShown = game.commandPhase && PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW, "BTN_TAIKI", &x, &y);
+                const bool menuReady = waitShown && !Shown(screens, CCommonYesNoSafeDialog::kSlot) &&
+                                       !Shown(screens, LAYOUT_MAINCOMMAND_NEW_PERSONNAL) &&
+                                       !Shown(screens, LAYOUT_MAINCOMMAND_NEW_DIPLOMACY) &&
+                                       !Shown(screens, LAYOUT_MOVE_BUSYOU) && !Shown(screens, LAYOUT_BUSYOU_02) &&
+                                       !Shown(screens, LAYOUT_MOVE_KUNSYU) && !Shown(screens, LAYOUT_NUMKEYBOARD);
+                // The first month's war is declared from Corveth; any other month's command in the month's first
+                // command view.
+                const SCountryData* warHome = game.Country(program_user::kWarHome);
+                const bool commandDue = !commandDone && (monthsIn.load() != 0 || game.turn.currentCountry == warHome);
                 switch (stage.load()) {
                 case TITLE:
                     if (waitShown) {
                         startMonth = monthIndex();
                         monthsIn.store(0);
+                        commandDone = false;
+                        commandIndex = 0;
                         stage.store(PLAY);
                     } else if (!program_user::StepNewGame(screens, id, newGame) && !Shown(screens, LAYOUT_MAINCOMMAND_NEW) &&
                                pacer.Ready()) {
@@ -90,24 +210,24 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                     }
                     break;
                 case PLAY:
-                    // Wait, Yes, in each command view (the ruler's countries take turns, each its own); each
-                    // new month's first command view is counted; the save in the sixth month (the first run
-                    // only) and the digest a year in.
+                    // Each new month's first command view is counted: the save in the sixth month (the first run
+                    // only), the digest a year in, and the month's command. Then Wait, Yes, in each command view
+                    // (the ruler's countries take turns, each its own); a Wait taken late where the command is
+                    // still due is answered No.
                     if (!game.commandPhase)
                         waitAnswered = false;
-                    if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
-                        waitAnswered = true;
+                    if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, commandDue ? "BTN_NO" : "BTN_YES", &x, &y)) {
+                        waitAnswered = !commandDue;
                         answeredCountry = game.turn.currentCountry;
                         if (pacer.Ready())
                             PushClick(id, x, y);
                     } else if (waitShown && monthIndex() - startMonth != monthsIn.load()) {
                         monthsIn.store(monthIndex() - startMonth);
                         waitAnswered = false;
+                        commandDone = false;
+                        commandIndex = 0;
                         if (std::getenv("KV_E2E_TRACE") != nullptr)
-                            std::fprintf(stderr, "run %d, month %d after %d s\n", run.load(), monthsIn.load(),
-                                         static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
-                                                              std::chrono::steady_clock::now() - started)
-                                                              .count()));
+                            std::fprintf(stderr, "run %d, month %d after %d s\n", run.load(), monthsIn.load(), secondsIn());
                         if (monthsIn.load() == kSaveMonth && run.load() == 0) {
                             save = program_user::SSlotSaveWalk{};
                             save.slot = 5;
@@ -118,13 +238,27 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                             save.slot = 6 + run.load();  // a slot of its own: no question about overwriting
                             packedBefore = program.side.packed.load();
                             stage.store(SAVE_END);
+                        } else {
+                            startCommand();
                         }
-                    } else if (waitShown && (!waitAnswered || game.turn.currentCountry != answeredCountry) &&
+                    } else if (commandDue && menuReady) {
+                        startCommand();
+                    } else if (waitShown && !commandDue && (!waitAnswered || game.turn.currentCountry != answeredCountry) &&
                                pacer.Ready()) {
                         // The next country's command view can follow the last one's between two looks, with no
                         // look seeing the command phase end: its own Wait is told by the country.
                         waitAnswered = false;
                         PushClick(id, x, y);
+                    }
+                    break;
+                case COMMAND:
+                    if (command.Step(screens, id, menuReady, commandSettled())) {
+                        bool& month = given[static_cast<size_t>(run.load())][static_cast<size_t>(monthsIn.load())];
+                        month = (commandIndex == 0 || month) && command.given && commandSettled();
+                        // The month's next command from the command view, else on to Wait.
+                        commandDone = ++commandIndex >= CommandsOfMonth(monthsIn.load()).size();
+                        waitAnswered = false;
+                        stage.store(PLAY);
                     }
                     break;
                 case SAVE_MID:
@@ -145,13 +279,19 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                     break;
                 case CLOSE_LIST:
                     // Out of the save list (a queued click that opened the slot again is answered No, its comment
-                    // entry cancelled), back to the command view: on with the year, back to the title, or out.
+                    // entry cancelled), back to the command view: on with the month's command, back to the
+                    // title, or out.
                     if (!pacer.Ready(std::chrono::milliseconds(600)))
                         break;
                     if (program_user::StepOutOfSaveList(screens, id))
                         break;
-                    if (waitShown)
-                        stage.store(monthsIn.load() < kDigestMonth ? PLAY : run.load() == 0 ? TO_TITLE : EXIT);
+                    if (menuReady) {
+                        commandIndex = 0;
+                        if (monthsIn.load() < kDigestMonth)
+                            startCommand();
+                        else
+                            stage.store(run.load() == 0 ? TO_TITLE : EXIT);
+                    }
                     break;
                 case TO_TITLE:
                     // Yes to the question, the misc menu's New; once the title shows again, its Load.
@@ -180,13 +320,14 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                     }
                     break;
                 case LOADING:
-                    if (program.side.taken.load() != 0 && waitShown && !Shown(screens, LAYOUT_SAVE_LOAD)) {
+                    if (program.side.taken.load() != 0 && menuReady && !Shown(screens, LAYOUT_SAVE_LOAD)) {
                         takenDigest = program.side.taken.load();
                         loadedMonthsIn = monthIndex() - startMonth;
                         monthsIn.store(loadedMonthsIn);
+                        commandIndex = 0;
                         waitAnswered = false;
                         run.store(1);
-                        stage.store(PLAY);
+                        startCommand();
                     } else if (pacer.Ready() && FifthRowSlot(screens) == "5" &&
                                PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)) {
                         // Again should the first click have come before the dialog took input.
@@ -207,7 +348,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                 }
             }
         });
-        const int exitCode = RunProgramWithin(290, screens, program.services, program.headless.platform, [&] {
+        const int exitCode = RunProgramWithin(710, screens, program.services, program.headless.platform, [&] {
             return "stage " + std::to_string(stage.load()) + ", run " + std::to_string(run.load()) + ", month " +
                    std::to_string(monthsIn.load());
         });
@@ -219,6 +360,14 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
     RecordProperty("seconds", static_cast<int>(seconds.count()));
     ASSERT_EQ(stage.load(), EXIT) << "the play got as far as stage " << stage.load() << " of run " << run.load()
                                   << ", month " << monthsIn.load();
+    // Every month's command was given: all of them in the first run, those from the save on in the second.
+    for (int month = 0; month < kDigestMonth; ++month) {
+        EXPECT_TRUE(given[0][static_cast<size_t>(month)]) << "month " << month << "'s command, first run";
+        if (month >= kSaveMonth) {
+            EXPECT_TRUE(given[1][static_cast<size_t>(month)]) << "month " << month << "'s command, the save loaded";
+        }
+    }
+    EXPECT_TRUE(war.askedToGo) << "the army was sent off";
     ASSERT_NE(savedDigest, 0u);
     EXPECT_EQ(takenDigest, savedDigest) << "the game loaded is the game that was saved";
     EXPECT_EQ(loadedMonthsIn, kSaveMonth);

@@ -10,7 +10,10 @@
 #include "data/SOptionData.h"
 #include "e2e/ProgramUser.h"
 #include "e2e/SaveLoadProgram.h"
+#include "e2e/war/BattleProgram.h"
+#include "orvik_plume/CCommonYesNoSafeDialog.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -24,9 +27,8 @@ namespace year_walks {
 
 // A save and a load both reseed the running game from the saved state and put back what the save does not
 // carry, so a loaded game plays on as the game that went on after its save: YearPlayGlTest shows it through
-// the screens. Partial: that test waits out a few months (a save in the third, the digest in the fifth), not
-// a year with a save in the sixth month, and its ruler gives no domestic, personnel, diplomacy or war
-// commands. The walks below (a scenario row by its name, a save into a chosen slot) serve the longer plays.
+// the screens over a year of commands. The walks below (a scenario row by its name, a save into a chosen slot,
+// a command given through the command view's menus) serve the longer plays.
 
 using program_user::PaneCentre;
 using program_user::PaneText;
@@ -100,5 +102,115 @@ inline bool StepNewGameOn(CScreenManager& screens, uint32_t windowId, const std:
 
 // The save walk into any slot of the save list's first page.
 using program_user::SSlotSaveWalk;
+
+// One click of a command's path: a pane of a slot that the click before opened. A step on the keypad brings
+// its number to `keypad` instead (its maximum when that is "max").
+struct SPathStep {
+    int32_t slot;
+    std::string pane;
+    std::string keypad;
+};
+
+// A command given from the command view through its menus and pages, one look at a time: the deepest step of
+// the path that shows is clicked (each page given a few looks to take input, each click time to take effect,
+// so that a click is not repeated onto the page it opened), then Yes to the strategist's question. The walk
+// ends once the command view shows again with nothing of the path over it, and `settled` (what the command
+// leaves behind, an envoy's report say) holds, or a long while has passed. A command the rules refuse (its
+// first menu click answered by a notice) is tried a few times, then left.
+class CCommandPathWalk {
+public:
+    explicit CCommandPathWalk(std::vector<SPathStep> steps = {}) : m_steps(std::move(steps)) {}
+
+    // One look; true once the walk is over.
+    bool Step(CScreenManager& screens, uint32_t id, bool menuReady, bool settled) {
+        if (m_over || m_steps.empty())
+            return true;
+        int32_t x = 0;
+        int32_t y = 0;
+        if (m_lastClicked && PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
+            if (m_clicks.Ready())
+                PushClick(id, x, y);
+            return false;
+        }
+        for (int i = static_cast<int>(m_steps.size()) - 1; i >= std::max(m_reached, 0); --i) {
+            const SPathStep& step = m_steps[static_cast<size_t>(i)];
+            if (!Shown(screens, step.slot) || (i == 0 && (!menuReady || m_lastClicked)))
+                continue;
+            m_idle = 0;
+            if (i != m_shownStep) {
+                m_shownStep = i;
+                m_shownLooks = 0;
+            }
+            if (++m_shownLooks < 4)
+                return false;
+            if (!step.keypad.empty()) {
+                m_reached = i;
+                const std::string target =
+                    step.keypad == "max" ? PaneText(screens, LAYOUT_NUMKEYBOARD, "BTN_MAX_TXT") : step.keypad;
+                if (!target.empty() && m_keypad.Step(screens, id, target) && i + 1 == static_cast<int>(m_steps.size()))
+                    m_lastClicked = true;
+                return false;
+            }
+            if (m_clicks.Ready(std::chrono::milliseconds(i == 0 ? 1500 : 3000)) &&
+                PaneCentre(screens, step.slot, step.pane.c_str(), &x, &y)) {
+                PushClick(id, x, y);
+                m_opened += i == 0 ? 1 : 0;
+                m_reached = i;
+                m_lastClicked = i + 1 == static_cast<int>(m_steps.size());
+            }
+            return false;
+        }
+        // Nothing of the path shows: the command ran (or was refused), back at the command view.
+        if (!menuReady)
+            return false;
+        ++m_idle;
+        if (m_lastClicked) {
+            given = true;
+            m_over = (settled && m_idle > 8) || m_idle > 500;
+        } else if (m_idle > 40) {
+            // The first menu's click came to nothing the rules let the command go ahead with: again, a few times.
+            m_over = m_opened >= 3;
+            m_reached = 0;
+            m_idle = 0;
+        }
+        return m_over;
+    }
+
+    bool given = false;  // the path's last step was clicked, and the command view came back
+    // Whether the path's last step was clicked.
+    bool LastClicked() const { return m_lastClicked; }
+
+private:
+    std::vector<SPathStep> m_steps;
+    program_user::SKeypadUser m_keypad;
+    program_user::SClickPacer m_clicks;
+    int m_reached = 0;
+    int m_shownStep = -1;
+    int m_shownLooks = 0;
+    int m_idle = 0;
+    int m_opened = 0;
+    bool m_lastClicked = false;
+    bool m_over = false;
+};
+
+// The paths of the commands a ruler gives in his command view: charity (a general, `rice` on the keypad),
+// a search for hidden talent (the personnel menu, a general), an alliance envoy (the diplomacy menu, the first
+// ruler listed, the first general).
+inline std::vector<SPathStep> CharityPath(const std::string& rice) {
+    return {{LAYOUT_MAINCOMMAND_NEW, "BTN_HODOKOSHI", ""},
+            {LAYOUT_MOVE_BUSYOU, "NLIST_ROW_00", ""},
+            {LAYOUT_NUMKEYBOARD, "", rice}};
+}
+inline std::vector<SPathStep> SearchPath() {
+    return {{LAYOUT_MAINCOMMAND_NEW, "BTN_JINJI", ""},
+            {LAYOUT_MAINCOMMAND_NEW_PERSONNAL, "BTN_SEARCH", ""},
+            {LAYOUT_BUSYOU_02, "NLIST_ROW_00", ""}};
+}
+inline std::vector<SPathStep> AlliancePath() {
+    return {{LAYOUT_MAINCOMMAND_NEW, "BTN_GAIKOU", ""},
+            {LAYOUT_MAINCOMMAND_NEW_DIPLOMACY, "BTN_ALLIANCE", ""},
+            {LAYOUT_MOVE_KUNSYU, "NLIST_ROW_00", ""},
+            {LAYOUT_MOVE_BUSYOU, "NLIST_ROW_00", ""}};
+}
 
 }  // namespace year_walks
