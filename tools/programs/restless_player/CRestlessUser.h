@@ -1,6 +1,7 @@
 #pragma once
 #include "app/screen/CShownPanes.h"
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -45,6 +46,12 @@ public:
     // Each slot seen shown, with the number of looks it was.
     const std::map<int32_t, int>& SlotsSeen() const { return m_slotsSeen; }
     int Looks() const { return m_looks; }
+    // Battles he met on the battle map (the editor's previews aside), and the looks he spent in them.
+    int BattlesEntered() const { return m_battles; }
+    int BattleLooks() const { return m_battleLooks; }
+    // Times he went through each of the title's doors: a new game, the editor, a saved game.
+    int GamesStarted() const { return m_gamesStarted; }
+    int EditorVisits() const { return m_editorVisits; }
 
 private:
     struct STarget {
@@ -57,6 +64,15 @@ private:
     void Note(const std::string& action);
     void ClickTarget(uint32_t windowId, const STarget& target, bool right);
     bool ClickNamed(uint32_t windowId, int32_t slot, const char* pane);
+    // The text of a pane of a shown slot as last read; empty when none.
+    std::string PaneText(int32_t slot, const char* pane) const;
+    // One step of the way into a new game on whatever ruler list shows; false when it is not his to take.
+    bool StepRulerList(uint32_t windowId);
+    // The title's door for the next episode, drawn from his generator; a step towards it, false when none.
+    bool StepFromTitle(uint32_t windowId);
+    // One step back towards the title from a game or the editor once the episode is over; false when none.
+    bool StepBackToTitle(uint32_t windowId);
+    void CountEpisodes();
     // A click on one of the battle map's numbered entry marks; false when none shows.
     bool ClickEntryMark(uint32_t windowId);
     void Escape(uint32_t windowId);
@@ -79,5 +95,17 @@ private:
     std::deque<std::string> m_recent;
     int m_closeWait = 0;
     bool m_wantsGame = false;
+    // Where the next episode starts: 0 a new game, 1 the editor, 2 a saved game.
+    int m_door = 0;
+    // The looks left to the episode under way before he makes for the title again; below 0 when none is on.
+    int m_episodeLooks = -1;
+    int m_battles = 0;
+    int m_battleLooks = 0;
+    int m_gamesStarted = 0;
+    int m_editorVisits = 0;
+    bool m_inBattle = false;
+    bool m_inGame = false;
+    bool m_inEditor = false;
+    std::chrono::steady_clock::time_point m_lastWalkClick{};
     std::unique_ptr<program_user::SNewGameWalk> m_newGame;
 };
