@@ -246,6 +246,10 @@ std::vector<CRestlessUser::STarget> CRestlessUser::Targets(bool escapeOnly) cons
             const bool goingOn = IsGoingOn(pane.name) || IsFlowCommand(slot, pane.name);
             if (IsGoingOn(pane.name))
                 weight = 6.0;
+            // A new game with no human ruler is the computer's alone: its confirmation is seldom taken.
+            if (slot == LAYOUT_SCENARIO_CONFIRM && pane.name == "BTN_OK" &&
+                PaneText(LAYOUT_SCENARIO_CONFIRM, "CGNLIST_ROW_000_TXT_0").empty())
+                weight = 0.3;
             else if (cancel)
                 weight = 1.5;
             if (IsFlowCommand(slot, pane.name))
@@ -281,8 +285,14 @@ void CRestlessUser::ClickTarget(uint32_t windowId, const STarget& target, bool r
     const int32_t x = std::clamp(r.left + w / 4 + Pick(std::max(w / 2, 1)), 0, kWindowWidth - 1);
     const int32_t y = std::clamp(r.top + h / 4 + Pick(std::max(h / 2, 1)), 0, kWindowHeight - 1);
     ++m_clicked[{target.slot, target.pane.name}];
+    // The pane's place and text go with the action when it is traced: what a replay needs to tell a click
+    // that missed from one that was refused.
+    std::string detail;
+    if (std::getenv("KV_RESTLESS_TRACE") != nullptr)
+        detail = " (pane " + std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+                 std::to_string(r.bottom) + " \"" + target.pane.text.substr(0, 24) + "\")";
     Note(std::string(right ? "right click " : "click ") + std::to_string(target.slot) + "/" + target.pane.name +
-         Describe("", x, y));
+         Describe("", x, y) + detail);
     PushPress(windowId, x, y, right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT);
 }
 
@@ -341,6 +351,10 @@ bool CRestlessUser::StepRulerList(uint32_t windowId) {
 }
 
 bool CRestlessUser::StepFromTitle(uint32_t windowId) {
+    // The overlay's windows and the help hold the input while they show: they are his to close at random first.
+    for (int32_t slot = LAYOUT_TWITTER_POST; slot <= LAYOUT_GAME_HELP; ++slot)
+        if (slot != LAYOUT_TITLE && slot != LAYOUT_EDIT_TITLE_DISPLAY && IsShown(slot))
+            return false;
     if (m_door == 0) {
         if (StepRulerList(windowId))
             return true;
@@ -580,6 +594,22 @@ void CRestlessUser::Leave(uint32_t windowId) {
     Escape(windowId);
 }
 
+void CRestlessUser::TraceMessages() {
+    if (std::getenv("KV_RESTLESS_TRACE") == nullptr)
+        return;
+    // The notices, questions and wizard prompts he reads, each once as it changes: what a replay needs to
+    // tell why a command went nowhere.
+    std::string text;
+    for (const auto& [slot, panes] : m_panes)
+        for (const CShownPanes::SPane& pane : panes)
+            if (pane.visible && !pane.text.empty() &&
+                (pane.name == "MSG_BOX_TXT" || pane.name == "TEXT_COMMON" || pane.name == "TEXT_BATTLE"))
+                text += std::to_string(slot) + ": " + pane.text + "; ";
+    if (text != m_lastMessages && !text.empty())
+        Note("reads " + text);
+    m_lastMessages = text;
+}
+
 bool CRestlessUser::IsShown(int32_t slot) const {
     return std::find(m_shown.begin(), m_shown.end(), slot) != m_shown.end();
 }
@@ -588,6 +618,7 @@ void CRestlessUser::Look(uint32_t windowId, bool leaving) {
     ++m_looks;
     ReadScreen();
     CountEpisodes();
+    TraceMessages();
     if (leaving)
         Leave(windowId);
     else

@@ -73,6 +73,8 @@ private:
     // One step back towards the title from a game or the editor once the episode is over; false when none.
     bool StepBackToTitle(uint32_t windowId);
     void CountEpisodes();
+    // With KV_RESTLESS_TRACE set: the messages shown, noted as they change.
+    void TraceMessages();
     // A click on one of the battle map's numbered entry marks; false when none shows.
     bool ClickEntryMark(uint32_t windowId);
     void Escape(uint32_t windowId);
@@ -103,6 +105,7 @@ private:
     int m_battleLooks = 0;
     int m_gamesStarted = 0;
     int m_editorVisits = 0;
+    std::string m_lastMessages;
     bool m_inBattle = false;
     bool m_inGame = false;
     bool m_inEditor = false;
