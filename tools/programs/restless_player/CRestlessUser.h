@@ -21,11 +21,16 @@ struct SNewGameWalk;
 // generator: a click on a button, a list row, a header, a tab or a map state that shows, a right click, a
 // key, a keypad digit, a wheel turn, a drag or a bit of typed text, into the program's window. While a battle
 // waits for his army to take the field (numbered marks on the free entry hexes), he often clicks a marked hex,
-// leaving too. He leaves the
-// program alone only rarely (its Exit buttons weigh little, and the quit question is answered No), until he
-// is told to leave. Most runs first make for a new game through the title's screens (with random input
-// between), since a random walk seldom gets through them. He keeps watch for a screen that no input changes: the same slots, panes and texts for
-// `stallLooks` looks, the second half of them spent on Escape, right clicks and the Cancel-like buttons.
+// leaving too. He leaves the program alone only rarely (its Exit buttons weigh little, and the quit question
+// is answered No), until he is told to leave. He plays in episodes, each started through one of the title's doors drawn from his
+// generator (most often a new game, else the editor or a saved game) with random input between, since a
+// random walk seldom gets through the new game's screens; once an episode has had its looks he makes for the
+// title again. In a game, war and waiting out the month weigh most in the command view, and the buttons that
+// go on with a wizard keep their weight however often they were clicked.
+// Partial: the war wizard's list pages seldom take his clicks on their rows, so a long run still rarely gets
+// to a battle of its own making.
+// He keeps watch for a screen that no input changes: the same slots, panes and texts for `stallLooks` looks,
+// the second half of them spent on Escape, right clicks and the Cancel-like buttons.
 class CRestlessUser {
 public:
     CRestlessUser(CScreenManager& screens, uint32_t seed, int stallLooks);
