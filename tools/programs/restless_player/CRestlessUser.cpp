@@ -511,6 +511,23 @@ void CRestlessUser::Act(uint32_t windowId) {
         Note("back to the title");
         return;
     }
+    // A wizard's page is read before it is clicked, and each click given time to take: its lists take a row
+    // only once left alone a while, and a hand that never rests never gets past the first page.
+    if (IsShown(LAYOUT_MOVE_SHEET)) {
+        const auto now = std::chrono::steady_clock::now();
+        const std::string shown = ShownSlots();
+        if (shown != m_sheetSlots) {
+            m_sheetSlots = shown;
+            m_readUntil = now + std::chrono::milliseconds(3000 + Pick(3000));
+        }
+        if (now < m_readUntil) {
+            Note("reads the page");
+            return;
+        }
+        m_readUntil = now + std::chrono::milliseconds(3000 + Pick(3000));
+    } else {
+        m_sheetSlots.clear();
+    }
     // A battle waits for his army to take the field: a click on a free entry hex is the only way on, and
     // a random click seldom finds one.
     if (Pick(2) == 0 && ClickEntryMark(windowId))

@@ -27,8 +27,8 @@ struct SNewGameWalk;
 // random walk seldom gets through the new game's screens; once an episode has had its looks he makes for the
 // title again. In a game, war and waiting out the month weigh most in the command view, and the buttons that
 // go on with a wizard keep their weight however often they were clicked.
-// Partial: the war wizard's list pages seldom take his clicks on their rows, so a long run still rarely gets
-// to a battle of its own making.
+// A wizard's page he reads a few seconds before each click: its lists take a row only once left alone a while.
+// Partial: a long run still seldom gets through the war wizard to a battle of its own making.
 // He keeps watch for a screen that no input changes: the same slots, panes and texts for `stallLooks` looks,
 // the second half of them spent on Escape, right clicks and the Cancel-like buttons.
 class CRestlessUser {
@@ -111,6 +111,8 @@ private:
     int m_gamesStarted = 0;
     int m_editorVisits = 0;
     std::string m_lastMessages;
+    std::string m_sheetSlots;                            // the slots shown when a wizard's page was last new
+    std::chrono::steady_clock::time_point m_readUntil{};  // no click on a wizard's page before then
     bool m_inBattle = false;
     bool m_inGame = false;
     bool m_inEditor = false;
