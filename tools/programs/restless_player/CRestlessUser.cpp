@@ -515,7 +515,11 @@ void CRestlessUser::Act(uint32_t windowId) {
     // only once left alone a while, and a hand that never rests never gets past the first page.
     if (IsShown(LAYOUT_MOVE_SHEET)) {
         const auto now = std::chrono::steady_clock::now();
-        const std::string shown = ShownSlots();
+        // The page is told by the wizard's own slots: the map's and the overlay's come and go meanwhile.
+        std::string shown;
+        for (int32_t slot : m_shown)
+            if ((slot >= LAYOUT_MOVE_SHEET && slot <= LAYOUT_MOVE_INFO_BUSHOU) || slot == LAYOUT_NUMKEYBOARD)
+                shown += std::to_string(slot) + " ";
         if (shown != m_sheetSlots) {
             m_sheetSlots = shown;
             m_readUntil = now + std::chrono::milliseconds(3000 + Pick(3000));
