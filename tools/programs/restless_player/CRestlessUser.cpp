@@ -62,6 +62,12 @@ bool IsGoingOn(const std::string& name) {
            name == "BTN_DECIDE" || name == "BTN_NEXT";
 }
 
+// The commands that move a game on towards its battles: war, and waiting out the month (the computer's rulers
+// then march, on him too).
+bool IsFlowCommand(int32_t slot, const std::string& name) {
+    return slot == LAYOUT_MAINCOMMAND_NEW && (name == "BTN_SENSOU" || name == "BTN_TAIKI");
+}
+
 // The buttons that end the program (after the quit question).
 bool IsProgramExit(int32_t slot, const std::string& name) {
     return (slot == LAYOUT_TITLE_MENU && name == "BTN_TITLE_MENU_03") || name == "BTN_EXIT";
@@ -158,6 +164,7 @@ CRestlessUser::CRestlessUser(CScreenManager& screens, uint32_t seed, int stallLo
     : m_screens(screens), m_random(seed), m_stallLooks(std::max(stallLooks, 2)) {
     // Most runs make for a new game first (its screens are deep for a random walk); the rest roam.
     m_wantsGame = Pick(4) != 0;
+    m_door = m_wantsGame ? 0 : 1 + Pick(2);
 }
 
 CRestlessUser::~CRestlessUser() = default;
@@ -234,22 +241,33 @@ std::vector<CRestlessUser::STarget> CRestlessUser::Targets(bool escapeOnly) cons
             if (escapeOnly && (!cancel || slot == LAYOUT_COMMON_YESNO_APP))
                 continue;
             double weight = pane.name.starts_with("BTN_") ? 3.0 : 1.0;
-            // Going on weighs more than going back, so that the walk gets deep into the flows.
+            // Going on weighs more than going back, so that the walk gets deep into the flows, and it keeps
+            // its weight however often it was clicked: a wizard's pages are gone through one Next at a time.
+            const bool goingOn = IsGoingOn(pane.name) || IsFlowCommand(slot, pane.name);
             if (IsGoingOn(pane.name))
                 weight = 6.0;
+            // A new game with no human ruler is the computer's alone: its confirmation is seldom taken.
+            if (slot == LAYOUT_SCENARIO_CONFIRM && pane.name == "BTN_OK" &&
+                PaneText(LAYOUT_SCENARIO_CONFIRM, "CGNLIST_ROW_000_TXT_0").empty())
+                weight = 0.3;
             else if (cancel)
                 weight = 1.5;
+            if (IsFlowCommand(slot, pane.name))
+                weight = 8.0;
             // The map's 41 states and the battlefield's chips are many panes of one picture.
             if (pane.name.starts_with("AreaID") || pane.name.starts_with("CHIP_"))
                 weight = 0.05;
             if (IsProgramExit(slot, pane.name))
                 weight = 0.05;
+            // A filled row is what a list page is about: choosing one goes on (a target, a general, a ruler).
             std::smatch row;
-            if (std::regex_search(pane.name, row, RowName()) && !filledRows.contains(row.str(0)))
-                weight *= 0.1;
+            if (std::regex_search(pane.name, row, RowName()))
+                weight = filledRows.contains(row.str(0)) ? 3.0 : 0.1;
             // What was clicked less draws him more: the walk goes on into screens not seen yet.
             const auto clicked = m_clicked.find({slot, pane.name});
-            if (clicked != m_clicked.end())
+            if (goingOn)
+                weight *= 2.0;
+            else if (clicked != m_clicked.end())
                 weight *= 2.0 / (1.0 + clicked->second);
             else
                 weight *= 2.0;
@@ -267,8 +285,14 @@ void CRestlessUser::ClickTarget(uint32_t windowId, const STarget& target, bool r
     const int32_t x = std::clamp(r.left + w / 4 + Pick(std::max(w / 2, 1)), 0, kWindowWidth - 1);
     const int32_t y = std::clamp(r.top + h / 4 + Pick(std::max(h / 2, 1)), 0, kWindowHeight - 1);
     ++m_clicked[{target.slot, target.pane.name}];
+    // The pane's place and text go with the action when it is traced: what a replay needs to tell a click
+    // that missed from one that was refused.
+    std::string detail;
+    if (std::getenv("KV_RESTLESS_TRACE") != nullptr)
+        detail = " (pane " + std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+                 std::to_string(r.bottom) + " \"" + target.pane.text.substr(0, 24) + "\")";
     Note(std::string(right ? "right click " : "click ") + std::to_string(target.slot) + "/" + target.pane.name +
-         Describe("", x, y));
+         Describe("", x, y) + detail);
     PushPress(windowId, x, y, right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT);
 }
 
@@ -286,6 +310,132 @@ bool CRestlessUser::ClickNamed(uint32_t windowId, int32_t slot, const char* pane
             }
     }
     return false;
+}
+
+std::string CRestlessUser::PaneText(int32_t slot, const char* pane) const {
+    for (const auto& [shownSlot, panes] : m_panes)
+        if (shownSlot == slot)
+            for (const CShownPanes::SPane& p : panes)
+                if (p.name == pane)
+                    return p.text;
+    return {};
+}
+
+bool CRestlessUser::StepRulerList(uint32_t windowId) {
+    if (!IsShown(LAYOUT_SCENARIO_KUNSYU))
+        return false;
+    // Any number of human rulers makes a game he can play; none makes the computer play alone, so then he
+    // ticks a ruler of his choosing first. A click is given time to take before the next.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastWalkClick < std::chrono::milliseconds(1500))
+        return true;
+    const std::string count = PaneText(LAYOUT_SCENARIO_KUNSYU, "SELECT_NUM_TXT");
+    if (count.empty())
+        return true;
+    m_lastWalkClick = now;
+    if (!count.starts_with("0/"))
+        return ClickNamed(windowId, LAYOUT_SCENARIO_KUNSYU, "BTN_OK");
+    std::vector<std::string> rows;
+    for (const auto& [slot, panes] : m_panes)
+        if (slot == LAYOUT_SCENARIO_KUNSYU)
+            for (const CShownPanes::SPane& pane : panes) {
+                std::smatch row;
+                if (pane.visible && !pane.text.empty() && std::regex_search(pane.name, row, RowName()) &&
+                    std::find(rows.begin(), rows.end(), row.str(0)) == rows.end())
+                    rows.push_back(row.str(0));
+            }
+    if (rows.empty())
+        return ClickNamed(windowId, LAYOUT_SCENARIO_KUNSYU, "NLIST_ROW_00");
+    const std::string row = rows[static_cast<size_t>(Pick(static_cast<int>(rows.size())))];
+    return ClickNamed(windowId, LAYOUT_SCENARIO_KUNSYU, row.c_str());
+}
+
+bool CRestlessUser::StepFromTitle(uint32_t windowId) {
+    // The overlay's windows and the help hold the input while they show: they are his to close at random first.
+    for (int32_t slot = LAYOUT_TWITTER_POST; slot <= LAYOUT_GAME_HELP; ++slot)
+        if (slot != LAYOUT_TITLE && slot != LAYOUT_EDIT_TITLE_DISPLAY && IsShown(slot))
+            return false;
+    if (m_door == 0) {
+        if (StepRulerList(windowId))
+            return true;
+        if (!m_newGame)
+            m_newGame = std::make_unique<program_user::SNewGameWalk>();
+        return program_user::StepNewGame(m_screens, windowId, *m_newGame);
+    }
+    if (!IsShown(LAYOUT_TITLE_MENU) || IsShown(LAYOUT_COMMON_YESNO_SAFE) || IsShown(LAYOUT_COMMON_YESNO_APP))
+        return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastWalkClick < std::chrono::milliseconds(1500))
+        return true;
+    m_lastWalkClick = now;
+    // The saved game's door opens only once a game was saved; until then he takes the new game's.
+    const bool opened = ClickNamed(windowId, LAYOUT_TITLE_MENU, m_door == 1 ? "BTN_TITLE_MENU_02" : "BTN_TITLE_MENU_00");
+    if (opened && m_door == 2 && Pick(3) == 0)
+        m_door = 0;
+    return opened;
+}
+
+bool CRestlessUser::StepBackToTitle(uint32_t windowId) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastWalkClick < std::chrono::milliseconds(1200))
+        return false;
+    m_lastWalkClick = now;
+    if (m_inGame) {
+        if (IsShown(LAYOUT_COMMON_YESNO_SAFE) && ClickNamed(windowId, LAYOUT_COMMON_YESNO_SAFE, "BTN_YES"))
+            return true;
+        if (IsShown(LAYOUT_MAINCOMMAND_NEW_MISC) && ClickNamed(windowId, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_NEW"))
+            return true;
+        if (IsShown(LAYOUT_MAINCOMMAND_NEW) && ClickNamed(windowId, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU"))
+            return true;
+        return false;
+    }
+    if (m_inEditor) {
+        if (IsShown(LAYOUT_COMMON_YESNO_SAFE) && ClickNamed(windowId, LAYOUT_COMMON_YESNO_SAFE, "BTN_YES"))
+            return true;
+        for (const auto& [slot, panes] : m_panes)
+            for (const CShownPanes::SPane& pane : panes)
+                if (pane.visible && pane.name == "BTN_EXIT_EDIT" && ClickNamed(windowId, slot, "BTN_EXIT_EDIT"))
+                    return true;
+    }
+    return false;
+}
+
+void CRestlessUser::CountEpisodes() {
+    const bool battle = (IsShown(LAYOUT_BTLMAP) || IsShown(LAYOUT_BTLMAP_RAIN)) && !IsShown(LAYOUT_EDIT_BG);
+    if (battle && !m_inBattle)
+        ++m_battles;
+    m_inBattle = battle;
+    if (battle)
+        ++m_battleLooks;
+    const bool game = IsShown(LAYOUT_MAINCOMMAND_NEW) || IsShown(LAYOUT_WANDER_COMMAND);
+    const bool editor = IsShown(LAYOUT_EDIT_BG);
+    const bool title = IsShown(LAYOUT_TITLE_MENU);
+    if (game && !m_inGame) {
+        ++m_gamesStarted;
+        m_inGame = true;
+        m_inEditor = false;
+        m_wantsGame = false;
+    }
+    if (editor && !m_inEditor) {
+        ++m_editorVisits;
+        m_inEditor = true;
+        m_inGame = false;
+    }
+    if ((m_inGame || m_inEditor) && m_episodeLooks < 0)
+        // A game's months and battles take long; the editor's screens are many but quickly seen.
+        m_episodeLooks = m_inGame ? 1500 + Pick(2000) : 300 + Pick(500);
+    if (title && !game && !editor && (m_inGame || m_inEditor)) {
+        // Back at the title: the next episode's door, drawn now.
+        m_inGame = false;
+        m_inEditor = false;
+        m_episodeLooks = -1;
+        const int door = Pick(10);
+        m_door = door < 6 ? 0 : door < 9 ? 1 : 2;
+        m_wantsGame = true;
+        m_newGame.reset();
+    }
+    if (m_episodeLooks > 0)
+        --m_episodeLooks;
 }
 
 bool CRestlessUser::ClickEntryMark(uint32_t windowId) {
@@ -347,19 +497,40 @@ void CRestlessUser::Act(uint32_t windowId) {
     if (m_sameLooks % 3 == 0 && IsShown(LAYOUT_TITLE_MENU) && IsShown(LAYOUT_COMMON_YESNO_SAFE) &&
         ClickNamed(windowId, LAYOUT_COMMON_YESNO_SAFE, "BTN_NO"))
         return;
-    // A game on: he is through the new game's screens and plays freely. Back at the title, now and then he
-    // wants another game.
-    if (IsShown(LAYOUT_MAINCOMMAND_NEW))
-        m_wantsGame = false;
-    else if (!m_wantsGame && IsShown(LAYOUT_TITLE_MENU) && Pick(60) == 0)
+    // Between episodes he makes for one of the title's doors (a new game, the editor, a saved game), with
+    // random input between; a game or the editor on, he plays freely until the episode is over, then makes
+    // for the title again. A run that started roaming roams the title's screens until it comes back there.
+    if (!m_wantsGame && IsShown(LAYOUT_TITLE_MENU) && !m_inGame && !m_inEditor && Pick(60) == 0)
         m_wantsGame = true;
-    if (m_wantsGame && m_sameLooks * 2 < m_stallLooks && Pick(10) != 0) {
-        if (!m_newGame)
-            m_newGame = std::make_unique<program_user::SNewGameWalk>();
-        if (program_user::StepNewGame(m_screens, windowId, *m_newGame)) {
-            Note("new game walk");
+    if (m_wantsGame && !m_inGame && !m_inEditor && m_sameLooks * 2 < m_stallLooks && Pick(10) != 0 &&
+        StepFromTitle(windowId)) {
+        Note("to the title's door " + std::to_string(m_door));
+        return;
+    }
+    if (m_episodeLooks == 0 && m_sameLooks * 2 < m_stallLooks && Pick(3) != 0 && StepBackToTitle(windowId)) {
+        Note("back to the title");
+        return;
+    }
+    // A wizard's page is read before it is clicked, and each click given time to take: its lists take a row
+    // only once left alone a while, and a hand that never rests never gets past the first page.
+    if (IsShown(LAYOUT_MOVE_SHEET)) {
+        const auto now = std::chrono::steady_clock::now();
+        // The page is told by the wizard's own slots: the map's and the overlay's come and go meanwhile.
+        std::string shown;
+        for (int32_t slot : m_shown)
+            if ((slot >= LAYOUT_MOVE_SHEET && slot <= LAYOUT_MOVE_INFO_BUSHOU) || slot == LAYOUT_NUMKEYBOARD)
+                shown += std::to_string(slot) + " ";
+        if (shown != m_sheetSlots) {
+            m_sheetSlots = shown;
+            m_readUntil = now + std::chrono::milliseconds(3000 + Pick(3000));
+        }
+        if (now < m_readUntil) {
+            Note("reads the page");
             return;
         }
+        m_readUntil = now + std::chrono::milliseconds(3000 + Pick(3000));
+    } else {
+        m_sheetSlots.clear();
     }
     // A battle waits for his army to take the field: a click on a free entry hex is the only way on, and
     // a random click seldom finds one.
@@ -444,6 +615,22 @@ void CRestlessUser::Leave(uint32_t windowId) {
     Escape(windowId);
 }
 
+void CRestlessUser::TraceMessages() {
+    if (std::getenv("KV_RESTLESS_TRACE") == nullptr)
+        return;
+    // The notices, questions and wizard prompts he reads, each once as it changes: what a replay needs to
+    // tell why a command went nowhere.
+    std::string text;
+    for (const auto& [slot, panes] : m_panes)
+        for (const CShownPanes::SPane& pane : panes)
+            if (pane.visible && !pane.text.empty() &&
+                (pane.name == "MSG_BOX_TXT" || pane.name == "TEXT_COMMON" || pane.name == "TEXT_BATTLE"))
+                text += std::to_string(slot) + ": " + pane.text + "; ";
+    if (text != m_lastMessages && !text.empty())
+        Note("reads " + text);
+    m_lastMessages = text;
+}
+
 bool CRestlessUser::IsShown(int32_t slot) const {
     return std::find(m_shown.begin(), m_shown.end(), slot) != m_shown.end();
 }
@@ -451,6 +638,8 @@ bool CRestlessUser::IsShown(int32_t slot) const {
 void CRestlessUser::Look(uint32_t windowId, bool leaving) {
     ++m_looks;
     ReadScreen();
+    CountEpisodes();
+    TraceMessages();
     if (leaving)
         Leave(windowId);
     else

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/screen/CShownPanes.h"
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -20,11 +21,16 @@ struct SNewGameWalk;
 // generator: a click on a button, a list row, a header, a tab or a map state that shows, a right click, a
 // key, a keypad digit, a wheel turn, a drag or a bit of typed text, into the program's window. While a battle
 // waits for his army to take the field (numbered marks on the free entry hexes), he often clicks a marked hex,
-// leaving too. He leaves the
-// program alone only rarely (its Exit buttons weigh little, and the quit question is answered No), until he
-// is told to leave. Most runs first make for a new game through the title's screens (with random input
-// between), since a random walk seldom gets through them. He keeps watch for a screen that no input changes: the same slots, panes and texts for
-// `stallLooks` looks, the second half of them spent on Escape, right clicks and the Cancel-like buttons.
+// leaving too. He leaves the program alone only rarely (its Exit buttons weigh little, and the quit question
+// is answered No), until he is told to leave. He plays in episodes, each started through one of the title's doors drawn from his
+// generator (most often a new game, else the editor or a saved game) with random input between, since a
+// random walk seldom gets through the new game's screens; once an episode has had its looks he makes for the
+// title again. In a game, war and waiting out the month weigh most in the command view, and the buttons that
+// go on with a wizard keep their weight however often they were clicked.
+// A wizard's page he reads a few seconds before each click: its lists take a row only once left alone a while.
+// Partial: a long run still seldom gets through the war wizard to a battle of its own making.
+// He keeps watch for a screen that no input changes: the same slots, panes and texts for `stallLooks` looks,
+// the second half of them spent on Escape, right clicks and the Cancel-like buttons.
 class CRestlessUser {
 public:
     CRestlessUser(CScreenManager& screens, uint32_t seed, int stallLooks);
@@ -45,6 +51,12 @@ public:
     // Each slot seen shown, with the number of looks it was.
     const std::map<int32_t, int>& SlotsSeen() const { return m_slotsSeen; }
     int Looks() const { return m_looks; }
+    // Battles he met on the battle map (the editor's previews aside), and the looks he spent in them.
+    int BattlesEntered() const { return m_battles; }
+    int BattleLooks() const { return m_battleLooks; }
+    // Times he went through each of the title's doors: a new game, the editor, a saved game.
+    int GamesStarted() const { return m_gamesStarted; }
+    int EditorVisits() const { return m_editorVisits; }
 
 private:
     struct STarget {
@@ -57,6 +69,17 @@ private:
     void Note(const std::string& action);
     void ClickTarget(uint32_t windowId, const STarget& target, bool right);
     bool ClickNamed(uint32_t windowId, int32_t slot, const char* pane);
+    // The text of a pane of a shown slot as last read; empty when none.
+    std::string PaneText(int32_t slot, const char* pane) const;
+    // One step of the way into a new game on whatever ruler list shows; false when it is not his to take.
+    bool StepRulerList(uint32_t windowId);
+    // The title's door for the next episode, drawn from his generator; a step towards it, false when none.
+    bool StepFromTitle(uint32_t windowId);
+    // One step back towards the title from a game or the editor once the episode is over; false when none.
+    bool StepBackToTitle(uint32_t windowId);
+    void CountEpisodes();
+    // With KV_RESTLESS_TRACE set: the messages shown, noted as they change.
+    void TraceMessages();
     // A click on one of the battle map's numbered entry marks; false when none shows.
     bool ClickEntryMark(uint32_t windowId);
     void Escape(uint32_t windowId);
@@ -79,5 +102,20 @@ private:
     std::deque<std::string> m_recent;
     int m_closeWait = 0;
     bool m_wantsGame = false;
+    // Where the next episode starts: 0 a new game, 1 the editor, 2 a saved game.
+    int m_door = 0;
+    // The looks left to the episode under way before he makes for the title again; below 0 when none is on.
+    int m_episodeLooks = -1;
+    int m_battles = 0;
+    int m_battleLooks = 0;
+    int m_gamesStarted = 0;
+    int m_editorVisits = 0;
+    std::string m_lastMessages;
+    std::string m_sheetSlots;                            // the slots shown when a wizard's page was last new
+    std::chrono::steady_clock::time_point m_readUntil{};  // no click on a wizard's page before then
+    bool m_inBattle = false;
+    bool m_inGame = false;
+    bool m_inEditor = false;
+    std::chrono::steady_clock::time_point m_lastWalkClick{};
     std::unique_ptr<program_user::SNewGameWalk> m_newGame;
 };

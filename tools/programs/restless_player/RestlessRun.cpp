@@ -231,6 +231,10 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     hands.join();
     result.looks = user.Looks();
     result.slotsSeen = user.SlotsSeen();
+    result.gamesStarted = user.GamesStarted();
+    result.editorVisits = user.EditorVisits();
+    result.battlesEntered = user.BattlesEntered();
+    result.battleLooks = user.BattleLooks();
     result.recordChecks = program.checked.Checks();
     // The records as the program left them pass too, once a game ran on them (before, they are the zeroed
     // tables of a program that never set a game up).
@@ -247,12 +251,18 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
         result.failure = failure + "\nlast actions:\n" + user.RecentActions();
         std::fprintf(log, "restless player, seed %u: %s", options.seed, result.failure.c_str());
     }
+    // What the run reached, for whoever reads its log: each slot by number and name, with its looks.
     std::string seen;
-    for (const auto& [slot, looks] : result.slotsSeen)
-        seen += " " + std::to_string(slot);
-    std::fprintf(log, "restless player, seed %u: %d looks%s, %d record checks, exit code %d, slots seen:%s\n",
+    for (const auto& [slot, looks] : result.slotsSeen) {
+        const char* name = GetLayoutSlotName(slot);
+        seen += " " + std::to_string(slot) + ":" + (name != nullptr ? name : "?") + "(" + std::to_string(looks) + ")";
+    }
+    std::fprintf(log,
+                 "restless player, seed %u: %d looks%s, %d record checks, exit code %d; %d games, %d editor visits, "
+                 "%d battles (%d looks on a battle map); %zu slots seen:%s\n",
                  options.seed, result.looks, result.endedEarly ? " (the user quit before his last look)" : "",
-                 result.recordChecks, result.exitCode, seen.c_str());
+                 result.recordChecks, result.exitCode, result.gamesStarted, result.editorVisits,
+                 result.battlesEntered, result.battleLooks, result.slotsSeen.size(), seen.c_str());
     std::fflush(log);
     return result;
 }

@@ -24,6 +24,10 @@ struct SRestlessResult {
     bool endedEarly = false;             // the user quit the program (rarely) before his last look
     int recordChecks = 0;                // times the running game's records were checked
     std::map<int32_t, int> slotsSeen;    // each slot seen shown, with the number of looks it was
+    int gamesStarted = 0;                // games he got to the command view of (new or loaded)
+    int editorVisits = 0;                // times he went into the editor
+    int battlesEntered = 0;              // battles met on the battle map, the editor's previews aside
+    int battleLooks = 0;                 // looks spent on a battle's map
 };
 
 // Runs the program once. The seed and, on failure, what happened go to `log`. The caller's process must have
