@@ -27,8 +27,9 @@ struct SNewGameWalk;
 // random walk seldom gets through the new game's screens; once an episode has had its looks he makes for the
 // title again. In a game, war and waiting out the month weigh most in the command view, and the buttons that
 // go on with a wizard keep their weight however often they were clicked.
-// A wizard's page he reads a few seconds before each click: its lists take a row only once left alone a while.
-// Partial: a long run still seldom gets through the war wizard to a battle of its own making.
+// A wizard's page he reads a few seconds before each click: his clicks a look apart on the war wizard's lists
+// were seen not to take (why is not known yet; a click after a few seconds' rest took).
+// Partial: in runs of about 3,000 looks he has not yet got through the war wizard to a battle of his own making.
 // He keeps watch for a screen that no input changes: the same slots, panes and texts for `stallLooks` looks,
 // the second half of them spent on Escape, right clicks and the Cancel-like buttons.
 class CRestlessUser {
