@@ -109,6 +109,14 @@ protected:
         ASSERT_TRUE(ui.ClickPane(slot, pane)) << pane;
         Run(view, 8);
     }
+    // The view entered, the first country of the list chosen and its battlefield page opened.
+    void OpenBattleFieldPage(CEditCountryView& view) {
+        view.OnActivateView(true);
+        Run(view, 4);
+        Click(view, LAYOUT_EDIT_SELCOUNTRY2, "NLIST_ROW_000_CELLS");
+        Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COMCOUN_005");
+        ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_BATTLEFIELD);
+    }
     // Country 1 chosen, its merchant toggled, the custom map chosen as its battlefield, Decide.
     void EditFirstCountry(CEditCountryView& view, bool& merchantBefore) {
         view.OnActivateView(true);
@@ -295,11 +303,7 @@ TEST_F(CountryEditorGl, OutputsHoverTextTakesThePromptsPlaceUnderTheBattleMap) {
         for (uint32_t slot = 1; slot < 100; ++slot)
             GetRegisteredGeneralStore().GetCustomBattleField(slot)->country = c.slotsFull ? 40 : 255;
         CEditCountryView view(context);
-        view.OnActivateView(true);
-        Run(view, 4);
-        Click(view, LAYOUT_EDIT_SELCOUNTRY2, "NLIST_ROW_000_CELLS");
-        Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COMCOUN_005");
-        ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_BATTLEFIELD);
+        ASSERT_NO_FATAL_FAILURE(OpenBattleFieldPage(view));
         MovePointer(view, 4, 4);
         EXPECT_EQ(message(), "PROMPT");
         int32_t x = 0, y = 0;
@@ -319,11 +323,7 @@ TEST_F(CountryEditorGl, OutputsHoverTextTakesThePromptsPlaceUnderTheBattleMap) {
 // map, once drew its top edge across the whole picture).
 TEST_F(CountryEditorGl, NoLineCrossesTheFrameUnderTheBattlefieldPicker) {
     CEditCountryView view(context);
-    view.OnActivateView(true);
-    Run(view, 4);
-    Click(view, LAYOUT_EDIT_SELCOUNTRY2, "NLIST_ROW_000_CELLS");
-    Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COMCOUN_005");
-    ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_BATTLEFIELD);
+    ASSERT_NO_FATAL_FAILURE(OpenBattleFieldPage(view));
     int32_t x = 0, y = 0;
     ASSERT_TRUE(ui.PaneCentre(LAYOUT_EDIT_COUNTRY_INFO, "BTN_OUTPUT", &x, &y));
     MovePointer(view, x, y);
@@ -365,11 +365,7 @@ TEST_F(CountryEditorGl, OutputTellsSavedOnlyOnceTheWriteReachedTheDisk) {
         data.saves = 0;
         notices.clear();
         CEditCountryView view(context);
-        view.OnActivateView(true);
-        Run(view, 4);
-        Click(view, LAYOUT_EDIT_SELCOUNTRY2, "NLIST_ROW_000_CELLS");
-        Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COMCOUN_005");
-        ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_BATTLEFIELD);
+        ASSERT_NO_FATAL_FAILURE(OpenBattleFieldPage(view));
         const uint32_t before = CountCustomBattleFields();
         Click(view, LAYOUT_EDIT_COUNTRY_INFO, "BTN_OUTPUT");
         Run(view, 8);
