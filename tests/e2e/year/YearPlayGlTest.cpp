@@ -110,7 +110,9 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
         game.settings.fixWaitValue = 1;
         std::atomic<bool> done{false};
         std::thread user([&] {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(700);
+            // Bounds for a stuck run, under the suite's 900 s: the three months took 290 s on eight cores, and a
+            // two-core machine takes about twice as long.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(850);
             program_user::SNewGameWalk newGame;
             program_user::SSlotSaveWalk save;
             program_user::SClickPacer pacer;
@@ -348,7 +350,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                 }
             }
         });
-        const int exitCode = RunProgramWithin(710, screens, program.services, program.headless.platform, [&] {
+        const int exitCode = RunProgramWithin(860, screens, program.services, program.headless.platform, [&] {
             return "stage " + std::to_string(stage.load()) + ", run " + std::to_string(run.load()) + ", month " +
                    std::to_string(monthsIn.load());
         });
