@@ -161,7 +161,8 @@ std::string Describe(const char* what, int32_t x, int32_t y) {
 }  // namespace
 
 CRestlessUser::CRestlessUser(CScreenManager& screens, uint32_t seed, int stallLooks)
-    : m_screens(screens), m_random(seed), m_stallLooks(std::max(stallLooks, 2)) {
+    : m_screens(screens), m_random(seed), m_stallLooks(std::max(stallLooks, 2)),
+      m_trace(std::getenv("KV_RESTLESS_TRACE") != nullptr) {
     // Most runs make for a new game first (its screens are deep for a random walk); the rest roam.
     m_wantsGame = Pick(4) != 0;
     m_door = m_wantsGame ? 0 : 1 + Pick(2);
@@ -217,7 +218,7 @@ void CRestlessUser::Note(const std::string& action) {
     m_recent.push_back("look " + std::to_string(m_looks) + " [" + ShownSlots() + "]: " + action);
     while (m_recent.size() > kRecentActions)
         m_recent.pop_front();
-    if (std::getenv("KV_RESTLESS_TRACE") != nullptr)
+    if (m_trace)
         std::fprintf(stderr, "%s\n", m_recent.back().c_str());
 }
 
@@ -243,16 +244,18 @@ std::vector<CRestlessUser::STarget> CRestlessUser::Targets(bool escapeOnly) cons
             double weight = pane.name.starts_with("BTN_") ? 3.0 : 1.0;
             // Going on weighs more than going back, so that the walk gets deep into the flows, and it keeps
             // its weight however often it was clicked: a wizard's pages are gone through one Next at a time.
-            const bool goingOn = IsGoingOn(pane.name) || IsFlowCommand(slot, pane.name);
+            const bool flowCommand = IsFlowCommand(slot, pane.name);
+            const bool goingOn = IsGoingOn(pane.name) || flowCommand;
             if (IsGoingOn(pane.name))
                 weight = 6.0;
-            // A new game with no human ruler is the computer's alone: its confirmation is seldom taken.
+            // A new game with no human ruler is the computer's alone: its confirmation is seldom taken. The
+            // buttons that leave a screen weigh 1.5, and OK counts among them, so it weighs less than Next.
             if (slot == LAYOUT_SCENARIO_CONFIRM && pane.name == "BTN_OK" &&
                 PaneText(LAYOUT_SCENARIO_CONFIRM, "CGNLIST_ROW_000_TXT_0").empty())
                 weight = 0.3;
             else if (cancel)
                 weight = 1.5;
-            if (IsFlowCommand(slot, pane.name))
+            if (flowCommand)
                 weight = 8.0;
             // The map's 41 states and the battlefield's chips are many panes of one picture.
             if (pane.name.starts_with("AreaID") || pane.name.starts_with("CHIP_"))
@@ -288,7 +291,7 @@ void CRestlessUser::ClickTarget(uint32_t windowId, const STarget& target, bool r
     // The pane's place and text go with the action when it is traced: what a replay needs to tell a click
     // that missed from one that was refused.
     std::string detail;
-    if (std::getenv("KV_RESTLESS_TRACE") != nullptr)
+    if (m_trace)
         detail = " (pane " + std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
                  std::to_string(r.bottom) + " \"" + target.pane.text.substr(0, 24) + "\")";
     Note(std::string(right ? "right click " : "click ") + std::to_string(target.slot) + "/" + target.pane.name +
@@ -616,7 +619,7 @@ void CRestlessUser::Leave(uint32_t windowId) {
 }
 
 void CRestlessUser::TraceMessages() {
-    if (std::getenv("KV_RESTLESS_TRACE") == nullptr)
+    if (!m_trace)
         return;
     // The notices, questions and wizard prompts he reads, each once as it changes: what a replay needs to
     // tell why a command went nowhere.

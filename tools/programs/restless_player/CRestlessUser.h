@@ -102,6 +102,7 @@ private:
     std::map<int32_t, int> m_slotsSeen;
     std::deque<std::string> m_recent;
     int m_closeWait = 0;
+    const bool m_trace;  // KV_RESTLESS_TRACE set: every action and the messages read go to the error stream
     bool m_wantsGame = false;
     // Where the next episode starts: 0 a new game, 1 the editor, 2 a saved game.
     int m_door = 0;
