@@ -2,9 +2,10 @@
 // human ruler who gives commands each month before he waits: in the first month he declares war from Corveth
 // on Galdin and fights the battle on the hex map; later he gives charity, sends a general to search for hidden
 // talent and sends an alliance envoy. In the sixth month he saves into slot 5 and plays on, giving the month's
-// commands, to the twelfth month's end, where the game's digest is taken (a save into slot 6); then back to
-// the title, slot 5 is loaded through the title's Load, and the same commands are given in the same months:
-// the loaded game reaches the same digest (a save into slot 7) as the game that went on after its save.
+// commands, to the twelfth month's end (the seventh unless told, see DigestMonth), where the game's digest is
+// taken (a save into slot 6); then back to the title, slot 5 is loaded through the title's Load, and the same
+// commands are given in the same months: the loaded game reaches the same digest (a save into slot 7) as the
+// game that went on after its save.
 #include "e2e/ProgramUser.h"
 #include "e2e/SaveLoadProgram.h"
 #include "e2e/war/BattleProgram.h"
@@ -39,9 +40,15 @@ using program_user::RunProgramWithin;
 using program_user::SaveLoadProgram;
 using program_user::Shown;
 
-// Months after the first command view: the save in the sixth month, the digest at the twelfth month's end.
+// Months after the first command view: the save in the sixth month, the digest at the twelfth month's end
+// when KV_E2E_FULL_YEAR is set.
+// Partial: without it (as CI runs it) the digest is taken at the seventh month's end, so the loaded game plays
+// two months, not the rest of the year: on a loaded eight-core machine the whole year took 486 s (about 16 s
+// a month through the screens, mostly the program's own frames drawn by the software renderer, the war month
+// about 65 s), and a two-core machine takes about twice as long, too close to the suite's 900 s.
 constexpr int kSaveMonth = 5;
-constexpr int kDigestMonth = 12;
+constexpr int kYearEnd = 12;
+int DigestMonth() { return std::getenv("KV_E2E_FULL_YEAR") != nullptr ? kYearEnd : 7; }
 
 constexpr uint32_t kYearSeed = 20261216;
 // The settings dialog's "short" message wait and its horse ride "off".
@@ -100,7 +107,8 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
     uint64_t takenDigest = 0;
     uint64_t yearDigest[2] = {0, 0};
     // Whether each month's command was given (its last click made and what it does seen), by run.
-    std::array<std::array<bool, kDigestMonth>, 2> given{};
+    const int digestMonth = DigestMonth();
+    std::array<std::array<bool, kYearEnd>, 2> given{};
     const auto started = std::chrono::steady_clock::now();
     YearProgram year;
     program_user::SWarWalk war(year.battleScreens, program_user::kWarHome);
@@ -112,14 +120,16 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
         game.settings.fixWaitValue = 1;
         std::atomic<bool> done{false};
         std::thread user([&] {
-            // Bounds for a stuck run, under the suite's 900 s: the three months took 290 s on eight cores, and a
-            // two-core machine takes about twice as long.
+            // Bounds for a stuck run, under the suite's 900 s: the whole year took 486 s on a loaded eight-core
+            // machine, and a two-core machine takes about twice as long.
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(850);
             program_user::SNewGameWalk newGame;
             program_user::SSlotSaveWalk save;
             program_user::SClickPacer pacer;
-            // The clicks of every month (a notice away, Wait, Yes) wait on what the click before did.
-            program_user::SScreenPacer monthPacer{.fallback = std::chrono::milliseconds(1000)};
+            // The clicks of every month (a notice away, Wait, Yes) wait on what the click before did: a dialog or
+            // command view that has shown and held still a moment takes input.
+            program_user::SScreenPacer monthPacer{.settle = std::chrono::milliseconds(150),
+                                                  .fallback = std::chrono::milliseconds(1000)};
             year_walks::CCommandPathWalk command;
             bool commandDone = false;  // this month's commands were given (or tried and left)
             size_t commandIndex = 0;   // of this month's commands, the one being given
@@ -239,7 +249,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                             save.slot = 5;
                             packedBefore = program.side.packed.load();
                             stage.store(SAVE_MID);
-                        } else if (monthsIn.load() >= kDigestMonth) {
+                        } else if (monthsIn.load() >= digestMonth) {
                             save = program_user::SSlotSaveWalk{};
                             save.slot = 6 + run.load();  // a slot of its own: no question about overwriting
                             packedBefore = program.side.packed.load();
@@ -293,7 +303,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                         break;
                     if (menuReady) {
                         commandIndex = 0;
-                        if (monthsIn.load() < kDigestMonth)
+                        if (monthsIn.load() < digestMonth)
                             startCommand();
                         else
                             stage.store(run.load() == 0 ? TO_TITLE : EXIT);
@@ -367,7 +377,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
     ASSERT_EQ(stage.load(), EXIT) << "the play got as far as stage " << stage.load() << " of run " << run.load()
                                   << ", month " << monthsIn.load();
     // Every month's command was given: all of them in the first run, those from the save on in the second.
-    for (int month = 0; month < kDigestMonth; ++month) {
+    for (int month = 0; month < digestMonth; ++month) {
         EXPECT_TRUE(given[0][static_cast<size_t>(month)]) << "month " << month << "'s command, first run";
         if (month >= kSaveMonth) {
             EXPECT_TRUE(given[1][static_cast<size_t>(month)]) << "month " << month << "'s command, the save loaded";

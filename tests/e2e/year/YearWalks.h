@@ -171,7 +171,7 @@ public:
         const auto idle = now - m_idleSince;
         if (m_lastClicked) {
             given = true;
-            m_over = (settled && idle > std::chrono::milliseconds(900)) || idle > std::chrono::seconds(60);
+            m_over = (settled && idle > std::chrono::milliseconds(400)) || idle > std::chrono::seconds(60);
         } else if (idle > std::chrono::milliseconds(4800)) {
             // The first menu's click came to nothing the rules let the command go ahead with: again, a few times.
             m_over = m_opened >= 3;
@@ -188,7 +188,7 @@ public:
 private:
     std::vector<SPathStep> m_steps;
     program_user::SKeypadUser m_keypad;
-    program_user::SScreenPacer m_clicks;
+    program_user::SScreenPacer m_clicks{.settle = std::chrono::milliseconds(150)};
     int m_reached = 0;
     int m_shownStep = -1;
     int m_shownLooks = 0;
