@@ -307,6 +307,42 @@ struct SClickPacer {
     }
 };
 
+// The slots shown, as one text (what a user sees change when a click took effect).
+inline std::string ShownSlots(CScreenManager& screens) {
+    std::string seen;
+    for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot)
+        if (Shown(screens, slot))
+            seen += " " + std::to_string(slot);
+    return seen;
+}
+
+// A click paced by what it does rather than by a fixed gap: the next click waits until the screen has
+// changed since the last one (the program took it and opened or closed something) and has stayed as it is
+// for `settle` (a page that has just opened takes input once it has faded in), or, should the click have
+// been lost, until `fallback` has passed. Ready is asked at each look; true means click now.
+struct SScreenPacer {
+    std::chrono::milliseconds settle{300};
+    std::chrono::milliseconds fallback{1500};
+    std::chrono::steady_clock::time_point last{};
+    std::chrono::steady_clock::time_point changed{};
+    std::string atClick = "-";
+    std::string seen = "-";
+    bool Ready(CScreenManager& screens) {
+        const auto now = std::chrono::steady_clock::now();
+        const std::string shown = ShownSlots(screens);
+        if (shown != seen) {
+            seen = shown;
+            changed = now;
+        }
+        const bool tookEffect = shown != atClick && now - changed >= settle;
+        if (!tookEffect && now - last < fallback)
+            return false;
+        last = now;
+        atClick = shown;
+        return true;
+    }
+};
+
 // Another ruler's envoy met in the human's land asks what to do with him: the user lets him be (the messenger
 // and the transport pass, the letter is refused, a captured messenger is employed). True when such a dialog
 // showed and was answered.

@@ -136,6 +136,7 @@ public:
 
     // One look: true when the battle took the look (a battle is on, or its last question shows).
     bool Step(CScreenManager& screens, uint32_t id) {
+        m_screens = &screens;
         CHexBattle* b = m_battle.Battle();
         const bool mapShown = Shown(screens, LAYOUT_BTLMAP);
         if (b == nullptr || !mapShown)
@@ -299,11 +300,12 @@ private:
     enum class EOrder { None, Move, Attack, Retreat, Wait };
     static constexpr uint32_t kRetreatQuestion = 420;
 
-    // A screen is acted on once it has shown for a few looks and the last click has had time to take effect.
+    // A screen is acted on once it has shown for a few looks and the last click has taken effect (the screen
+    // changed and held still a moment), or, should the click have been lost, after a while.
     bool Settled() {
         if (++m_looks < 3)
             return false;
-        return m_pacer.Ready(std::chrono::milliseconds(900));
+        return m_pacer.Ready(*m_screens);
     }
     void Clicked() { m_looks = 0; }
 
@@ -368,7 +370,8 @@ private:
     uint8_t m_orderedFrom = HEX_OFF_MAP;  // where the unit stood when it was last ordered
     int m_retries = 0;                    // lost orders given again to this unit today
     int m_looks = 0;
-    SClickPacer m_pacer;
+    CScreenManager* m_screens = nullptr;  // the screens of this look
+    SScreenPacer m_pacer{.fallback = std::chrono::milliseconds(900)};
 };
 
 // The demo world's war of the whole-program tests: the human's state that borders a rival (Corveth), the
@@ -390,8 +393,8 @@ inline void BringSecondOfficer(CRunningGame& game) {
 // the war menu, the target, the two officers below the governor ticked (each tick checked), the second as
 // commander, 100 gold and all the rice, Yes to going to battle; the battle on the map (the army steps towards
 // the enemy, attacks, withdraws), its result clicked away; over once the home state's command view shows
-// again. Page turns are paced long: on a loaded machine a second click would land on the page the first
-// opened (a row of the general list ticked by mistake).
+// again. A page is turned again only once the click before has shown its page (or long after): on a loaded
+// machine a second click would land on the page the first opened (a row of the general list ticked by mistake).
 struct SWarWalk {
     SWarWalk(commands::CBattleScreens& battleScreens, uint8_t homeState) : battle(battleScreens, 10), home(homeState) {}
     static constexpr uint32_t kGoToBattleLine = 1796;
@@ -402,7 +405,7 @@ struct SWarWalk {
         int32_t x = 0;
         int32_t y = 0;
         const auto turnPage = [&] {
-            if (pacer.Ready(std::chrono::milliseconds(5000)))
+            if (pages.Ready(screens))
                 PushClick(id, x, y);
         };
         if (step >= RICE && step <= BATTLE) {
@@ -445,9 +448,14 @@ struct SWarWalk {
             } else if (Shown(screens, LAYOUT_NUMKEYBOARD)) {
                 step = GOLD;
             } else if (const char* row = RowToTick(screens)) {
+                // A row is clicked again only when its tick has not changed in a long while; the next row as
+                // soon as the last one's tick shows.
                 if (++listLooks > 15 && PaneCentre(screens, LAYOUT_MOVE_BUSYOU_MUL, row, &x, &y) &&
-                    pacer.Ready(std::chrono::milliseconds(4000)))
+                    (row != tickedRow ? pacer.Ready(std::chrono::milliseconds(0))
+                                      : pacer.Ready(std::chrono::milliseconds(4000)))) {
+                    tickedRow = row;
                     PushClick(id, x, y);
+                }
             } else if (PaneCentre(screens, LAYOUT_MOVE_BUSYOU_MUL, "BTN_WIZ_NEXT", &x, &y)) {
                 turnPage();
             }
@@ -537,6 +545,8 @@ struct SWarWalk {
     SKeypadUser goldKeypad;
     SKeypadUser riceKeypad;
     SClickPacer pacer;
+    SScreenPacer pages{.fallback = std::chrono::milliseconds(5000)};
+    const char* tickedRow = nullptr;  // the general list's row last clicked
     int listLooks = 0;
     int settle = 0;
 };

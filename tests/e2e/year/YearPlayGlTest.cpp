@@ -1,10 +1,11 @@
-// The whole program, in-process and headless: months of the demo world played through the screens by one
+// The whole program, in-process and headless: a year of the demo world played through the screens by one
 // human ruler who gives commands each month before he waits: in the first month he declares war from Corveth
 // on Galdin and fights the battle on the hex map; later he gives charity, sends a general to search for hidden
-// talent and sends an alliance envoy. After the war he saves into slot 5 and plays on, giving the month's
-// commands, to the last month's end, where the game's digest is taken (a save into slot 6); then back to the
-// title, slot 5 is loaded through the title's Load, and the same commands are given in the same months: the
-// loaded game reaches the same digest (a save into slot 7) as the game that went on after its save.
+// talent and sends an alliance envoy. In the sixth month he saves into slot 5 and plays on, giving the month's
+// commands, to the twelfth month's end (the seventh unless told, see DigestMonth), where the game's digest is
+// taken (a save into slot 6); then back to the title, slot 5 is loaded through the title's Load, and the same
+// commands are given in the same months: the loaded game reaches the same digest (a save into slot 7) as the
+// game that went on after its save.
 #include "e2e/ProgramUser.h"
 #include "e2e/SaveLoadProgram.h"
 #include "e2e/war/BattleProgram.h"
@@ -39,16 +40,20 @@ using program_user::RunProgramWithin;
 using program_user::SaveLoadProgram;
 using program_user::Shown;
 
-// Months after the first command view: the save in the second month, the digest at the third month's end.
-// Partial: the year (a save in the sixth month, the digest at the twelfth month's end: kSaveMonth 5 and
-// kDigestMonth 12, with the same list of commands) is cut to three months, charity and the search given
-// together in the second: each month through the screens takes 25-35 s (the month without commands 15-25 s,
-// the war with its battle about 100 s), and the whole year, played on and again from its save, took about
-// 730 s; these three months take 350-400 s.
-constexpr int kSaveMonth = 1;
-constexpr int kDigestMonth = 3;
+// Months after the first command view: the save in the sixth month, the digest at the twelfth month's end
+// when KV_E2E_FULL_YEAR is set.
+// Partial: without it (as CI runs it) the digest is taken at the seventh month's end, so the loaded game plays
+// two months, not the rest of the year: on a loaded eight-core machine the whole year took 486 s (about 16 s
+// a month through the screens, mostly the program's own frames drawn by the software renderer, the war month
+// about 65 s), and a two-core machine takes about twice as long, too close to the suite's 900 s.
+constexpr int kSaveMonth = 5;
+constexpr int kYearEnd = 12;
+int DigestMonth() { return std::getenv("KV_E2E_FULL_YEAR") != nullptr ? kYearEnd : 7; }
 
 constexpr uint32_t kYearSeed = 20261216;
+// The settings dialog's "short" message wait and its horse ride "off".
+constexpr uint8_t kShortMessageWait = 3;
+constexpr uint8_t kNoHorseRide = 0;
 
 // The ruler's commands of each month: war in the first; in the second charity and a search for hidden
 // talent; then an alliance envoy, charity and a search by turns (the same list for the game that goes on
@@ -74,6 +79,10 @@ struct YearProgram {
             const bool begun = program.campaign.BeginNewCampaign();
             SeedNewGame(program.game, kYearSeed);
             program_user::BringSecondOfficer(program.game);
+            // The ruler's settings, as he would choose them in the settings dialog: short message waits and no
+            // envoy rides on the map (they pace what is shown; the save carries them to the loaded game).
+            program.data.SetMessageSpeed(kShortMessageWait);
+            program.data.SetHorseSpeed(kNoHorseRide);
             return begun;
         });
     }
@@ -98,7 +107,8 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
     uint64_t takenDigest = 0;
     uint64_t yearDigest[2] = {0, 0};
     // Whether each month's command was given (its last click made and what it does seen), by run.
-    std::array<std::array<bool, kDigestMonth>, 2> given{};
+    const int digestMonth = DigestMonth();
+    std::array<std::array<bool, kYearEnd>, 2> given{};
     const auto started = std::chrono::steady_clock::now();
     YearProgram year;
     program_user::SWarWalk war(year.battleScreens, program_user::kWarHome);
@@ -110,12 +120,16 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
         game.settings.fixWaitValue = 1;
         std::atomic<bool> done{false};
         std::thread user([&] {
-            // Bounds for a stuck run, under the suite's 900 s: the three months took 290 s on eight cores, and a
-            // two-core machine takes about twice as long.
+            // Bounds for a stuck run, under the suite's 900 s: the whole year took 486 s on a loaded eight-core
+            // machine, and a two-core machine takes about twice as long.
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(850);
             program_user::SNewGameWalk newGame;
             program_user::SSlotSaveWalk save;
             program_user::SClickPacer pacer;
+            // The clicks of every month (a notice away, Wait, Yes) wait on what the click before did: a dialog or
+            // command view that has shown and held still a moment takes input.
+            program_user::SScreenPacer monthPacer{.settle = std::chrono::milliseconds(150),
+                                                  .fallback = std::chrono::milliseconds(1000)};
             year_walks::CCommandPathWalk command;
             bool commandDone = false;  // this month's commands were given (or tried and left)
             size_t commandIndex = 0;   // of this month's commands, the one being given
@@ -154,7 +168,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                                       game.envoyReport.reporter == game.mission.envoy);
             };
             while (!done.load() && std::chrono::steady_clock::now() < end) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(120));
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
                 const program_user::CLook looking(program.headless.turn);
                 uint32_t id = 0;
                 if (program_user::StepOpening(screens, program.shellScreens, "year stage " + std::to_string(stage.load()), id))
@@ -165,7 +179,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                     const bool menuReady = game.commandPhase && Shown(screens, LAYOUT_MAINCOMMAND_NEW) &&
                                            !Shown(screens, LAYOUT_MOVE_KUNI) && !Shown(screens, LAYOUT_NUMKEYBOARD);
                     if (war.step < program_user::SWarWalk::BATTLE && Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
-                        if (pacer.Ready(std::chrono::milliseconds(600)))
+                        if (monthPacer.Ready(screens))
                             PushClick(id, 8, 8);
                     } else if (war.Step(screens, id, game, menuReady)) {
                         // Later battles of the year (a computer's attack on the human, say) are decided without
@@ -184,7 +198,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                     (Shown(screens, CCommonNotifyMessageDialog::kSlot) || Shown(screens, LAYOUT_EVENT_NEW)))
                     reportSeen = true;
                 if (Shown(screens, CCommonNotifyMessageDialog::kSlot)) {
-                    if (pacer.Ready(std::chrono::milliseconds(600)))
+                    if (monthPacer.Ready(screens))
                         PushClick(id, 8, 8);
                     continue;
                 }
@@ -221,7 +235,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                     if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, commandDue ? "BTN_NO" : "BTN_YES", &x, &y)) {
                         waitAnswered = !commandDue;
                         answeredCountry = game.turn.currentCountry;
-                        if (pacer.Ready())
+                        if (monthPacer.Ready(screens))
                             PushClick(id, x, y);
                     } else if (waitShown && monthIndex() - startMonth != monthsIn.load()) {
                         monthsIn.store(monthIndex() - startMonth);
@@ -235,7 +249,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                             save.slot = 5;
                             packedBefore = program.side.packed.load();
                             stage.store(SAVE_MID);
-                        } else if (monthsIn.load() >= kDigestMonth) {
+                        } else if (monthsIn.load() >= digestMonth) {
                             save = program_user::SSlotSaveWalk{};
                             save.slot = 6 + run.load();  // a slot of its own: no question about overwriting
                             packedBefore = program.side.packed.load();
@@ -246,7 +260,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                     } else if (commandDue && menuReady) {
                         startCommand();
                     } else if (waitShown && !commandDue && (!waitAnswered || game.turn.currentCountry != answeredCountry) &&
-                               pacer.Ready()) {
+                               monthPacer.Ready(screens)) {
                         // The next country's command view can follow the last one's between two looks, with no
                         // look seeing the command phase end: its own Wait is told by the country.
                         waitAnswered = false;
@@ -289,7 +303,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                         break;
                     if (menuReady) {
                         commandIndex = 0;
-                        if (monthsIn.load() < kDigestMonth)
+                        if (monthsIn.load() < digestMonth)
                             startCommand();
                         else
                             stage.store(run.load() == 0 ? TO_TITLE : EXIT);
@@ -363,7 +377,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
     ASSERT_EQ(stage.load(), EXIT) << "the play got as far as stage " << stage.load() << " of run " << run.load()
                                   << ", month " << monthsIn.load();
     // Every month's command was given: all of them in the first run, those from the save on in the second.
-    for (int month = 0; month < kDigestMonth; ++month) {
+    for (int month = 0; month < digestMonth; ++month) {
         EXPECT_TRUE(given[0][static_cast<size_t>(month)]) << "month " << month << "'s command, first run";
         if (month >= kSaveMonth) {
             EXPECT_TRUE(given[1][static_cast<size_t>(month)]) << "month " << month << "'s command, the save loaded";

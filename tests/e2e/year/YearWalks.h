@@ -112,11 +112,12 @@ struct SPathStep {
 };
 
 // A command given from the command view through its menus and pages, one look at a time: the deepest step of
-// the path that shows is clicked (each page given a few looks to take input, each click time to take effect,
-// so that a click is not repeated onto the page it opened), then Yes to the strategist's question. The walk
-// ends once the command view shows again with nothing of the path over it, and `settled` (what the command
-// leaves behind, an envoy's report say) holds, or a long while has passed. A command the rules refuse (its
-// first menu click answered by a notice) is tried a few times, then left.
+// the path that shows is clicked (each page given a few looks to take input, each click time to take effect:
+// the screen changes, or a while passes should the click have been lost, so that a click is not repeated onto
+// the page it opened), then Yes to the strategist's question. The walk ends once the command view shows again
+// with nothing of the path over it, and `settled` (what the command leaves behind, an envoy's report say)
+// holds, or a long while has passed. A command the rules refuse (its first menu click answered by a notice) is
+// tried a few times, then left.
 class CCommandPathWalk {
 public:
     explicit CCommandPathWalk(std::vector<SPathStep> steps = {}) : m_steps(std::move(steps)) {}
@@ -128,7 +129,8 @@ public:
         int32_t x = 0;
         int32_t y = 0;
         if (m_lastClicked && PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
-            if (m_clicks.Ready())
+            m_clicks.fallback = std::chrono::milliseconds(1500);
+            if (m_clicks.Ready(screens))
                 PushClick(id, x, y);
             return false;
         }
@@ -136,7 +138,7 @@ public:
             const SPathStep& step = m_steps[static_cast<size_t>(i)];
             if (!Shown(screens, step.slot) || (i == 0 && (!menuReady || m_lastClicked)))
                 continue;
-            m_idle = 0;
+            m_idleSince = {};
             if (i != m_shownStep) {
                 m_shownStep = i;
                 m_shownLooks = 0;
@@ -151,8 +153,8 @@ public:
                     m_lastClicked = true;
                 return false;
             }
-            if (m_clicks.Ready(std::chrono::milliseconds(i == 0 ? 1500 : 3000)) &&
-                PaneCentre(screens, step.slot, step.pane.c_str(), &x, &y)) {
+            m_clicks.fallback = std::chrono::milliseconds(i == 0 ? 1500 : 3000);
+            if (PaneCentre(screens, step.slot, step.pane.c_str(), &x, &y) && m_clicks.Ready(screens)) {
                 PushClick(id, x, y);
                 m_opened += i == 0 ? 1 : 0;
                 m_reached = i;
@@ -163,15 +165,18 @@ public:
         // Nothing of the path shows: the command ran (or was refused), back at the command view.
         if (!menuReady)
             return false;
-        ++m_idle;
+        const auto now = std::chrono::steady_clock::now();
+        if (m_idleSince == std::chrono::steady_clock::time_point{})
+            m_idleSince = now;
+        const auto idle = now - m_idleSince;
         if (m_lastClicked) {
             given = true;
-            m_over = (settled && m_idle > 8) || m_idle > 500;
-        } else if (m_idle > 40) {
+            m_over = (settled && idle > std::chrono::milliseconds(400)) || idle > std::chrono::seconds(60);
+        } else if (idle > std::chrono::milliseconds(4800)) {
             // The first menu's click came to nothing the rules let the command go ahead with: again, a few times.
             m_over = m_opened >= 3;
             m_reached = 0;
-            m_idle = 0;
+            m_idleSince = {};
         }
         return m_over;
     }
@@ -183,11 +188,11 @@ public:
 private:
     std::vector<SPathStep> m_steps;
     program_user::SKeypadUser m_keypad;
-    program_user::SClickPacer m_clicks;
+    program_user::SScreenPacer m_clicks{.settle = std::chrono::milliseconds(150)};
     int m_reached = 0;
     int m_shownStep = -1;
     int m_shownLooks = 0;
-    int m_idle = 0;
+    std::chrono::steady_clock::time_point m_idleSince{};  // since nothing of the path shows
     int m_opened = 0;
     bool m_lastClicked = false;
     bool m_over = false;
