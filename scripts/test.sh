@@ -29,8 +29,9 @@ elif [ "${CI:-}" = "true" ]; then
   build_and_test asan-ci asan-ci-restless
   # The program's GL suite runs here with one of the screen gallery's eight shards: under the thread sanitizer
   # each shard took about three minutes on a busy 8-core machine, and the eight are one process, one after another.
-  # Of the whole-program tests, the program's start-up, screenshot and close run here (test_e2e_threads_gl); the
-  # month-long plays stay out: their users read the running game from their own thread, which races the game.
+  # Of the whole-program tests, the program's start-up, screenshot and close and two short month plays run
+  # here (test_e2e_threads_gl); the longer plays stay out for time (up to five and a half minutes each under
+  # this sanitizer on two cores).
   build_and_test tsan-ci tsan-ci-core
 else
   build_and_test default default
