@@ -12,6 +12,7 @@
 #include "game/SCarriedBattleData.h"
 #include "game/SEnvoyMission.h"
 #include "game/SGameOptions.h"
+#include "game/SRulesSettings.h"
 #include "game/STextConsole.h"
 #include "game/STurnState.h"
 #include "game/SWorkingLists.h"
@@ -29,13 +30,6 @@ struct SRulesPorts {
     IHumanTurnDriver* humanTurn = nullptr;
     IGameFlow* flow = nullptr;
     IBattleStage* battles = nullptr;
-};
-
-// A snapshot of the settings the rules read.
-struct SRulesSettings {
-    bool fastMode = false;
-    uint32_t fixWaitValue = 15;        // "FixWaitValue", milliseconds per fixed tick
-    uint32_t messageWaitValue = 1000;  // "MessageWaitValue"
 };
 
 // One running campaign: its record tables, battlefields, carried-over battles, header, turn state, options,

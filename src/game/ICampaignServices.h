@@ -1,5 +1,6 @@
 #pragma once
 #include "app/program/CAppHeapManager.h"
+#include "game/SRulesSettings.h"
 
 #include <cstdint>
 #include <cstring>
@@ -18,6 +19,8 @@ public:
     virtual void FreeStateWorkBlock() = 0;
     // One step of the running campaign; false when there is no campaign to step.
     virtual bool StepTurnPhase() = 0;
+    // The program's settings as they stand, handed over before each step: the rules' waits follow them.
+    virtual void TakeRulesSettings(const SRulesSettings&) {}
     // Whether the loaded player's influence has no country of its own.
     virtual bool IsPlayerWandering() = 0;
     virtual bool IsAllComputerGame() = 0;

@@ -182,6 +182,14 @@ public:
         m_log.push_back("campaign.FreeStateWorkBlock");
         CUnavailableCampaignServices::FreeStateWorkBlock();
     }
+    void TakeRulesSettings(const SRulesSettings& settings) override { taken.push_back(settings); }
+    bool StepTurnPhase() override {
+        m_log.push_back("campaign.StepTurnPhase");
+        return false;
+    }
+
+    // The settings handed over, one entry per step.
+    std::vector<SRulesSettings> taken;
 
 private:
     CallLog& m_log;

@@ -113,6 +113,8 @@ bool COrvikApp::OnIdle(uint64_t) {
         if (m_frame == nullptr)
             return false;
         if (m_gameRunning) {
+            m_services.campaign->TakeRulesSettings({m_fastMode, static_cast<uint32_t>(m_fixWaitValue),
+                                                    static_cast<uint32_t>(m_messageWaitValue)});
             m_services.campaign->StepTurnPhase();
             return true;
         }

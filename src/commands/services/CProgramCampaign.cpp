@@ -122,6 +122,8 @@ bool CProgramCampaign::StepTurnPhase() {
     return true;
 }
 
+void CProgramCampaign::TakeRulesSettings(const SRulesSettings& settings) { m_game.settings = settings; }
+
 bool CProgramCampaign::IsPlayerWandering() {
     const SInfluenceData* influence = m_game.turn.currentInfluence;
     return influence != nullptr && IsWanderingInfluence(influence);

@@ -79,6 +79,7 @@ public:
     bool BeginNewCampaign();
 
     bool StepTurnPhase() override;
+    void TakeRulesSettings(const SRulesSettings& settings) override;
     bool IsPlayerWandering() override;
     bool IsAllComputerGame() override;
     int32_t GetSceneBgm(int32_t entry) override;

@@ -140,6 +140,34 @@ TEST_F(MainLoopTest, MessageWaitTimeAndFastModeTables) {
     EXPECT_EQ(shell.data.GetHorseSpeed(), 4);
 }
 
+TEST_F(MainLoopTest, EachStepOfAGameHandsTheRulesTheProgramsFastModeAndWaits) {
+    COrvikApp& app = *shell.app;
+    app.SetGameRunning(true);
+    struct Step {
+        bool toggleFastMode;
+        int32_t fixWait, messageWait;
+        bool fast;
+    };
+    // The fast mode of the overlay's menu and the settings' waits, changed between steps, reach the next step.
+    const Step steps[] = {{false, 15, 1000, false}, {true, 30, 2000, true}, {false, 1, 0, true}, {true, 15, 1000, false}};
+    for (const Step& step : steps) {
+        if (step.toggleFastMode)
+            ToggleFastMode();
+        app.SetFixWaitValue(step.fixWait);
+        app.SetMessageWaitValue(step.messageWait);
+        shell.campaign.taken.clear();
+        shell.log.clear();
+        EXPECT_TRUE(app.OnIdle(0));
+        ASSERT_EQ(shell.campaign.taken.size(), 1u);
+        EXPECT_EQ(shell.log, (test_support::CallLog{"campaign.StepTurnPhase"}));
+        const SRulesSettings& taken = shell.campaign.taken.front();
+        EXPECT_EQ(taken.fastMode, step.fast);
+        EXPECT_EQ(taken.fixWaitValue, static_cast<uint32_t>(step.fixWait));
+        EXPECT_EQ(taken.messageWaitValue, static_cast<uint32_t>(step.messageWait));
+    }
+    app.SetGameRunning(false);
+}
+
 TEST_F(MainLoopTest, WaitsPumpPacedFramesOnTheTestClock) {
     EXPECT_EQ(WaitMilliseconds(0), 0u);
     EXPECT_EQ(view->frames, 0);  // no pumping for a zero wait

@@ -10,6 +10,7 @@
 #include "e2e/SaveLoadProgram.h"
 #include "e2e/war/BattleProgram.h"
 #include "e2e/year/YearWalks.h"
+#include "app/program/COrvikApp.h"
 #include "commands/battle/CBattleScreens.h"
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"
@@ -83,6 +84,10 @@ struct YearProgram {
             // envoy rides on the map (they pace what is shown; the save carries them to the loaded game).
             program.data.SetMessageSpeed(kShortMessageWait);
             program.data.SetHorseSpeed(kNoHorseRide);
+            // The rules' pauses at their shortest ("FixWaitValue" of the settings, which the program hands the
+            // rules before each step): they pace what is shown and change nothing the rules decide.
+            if (COrvikApp* app = GetApp())
+                app->SetFixWaitValue(1);
             return begun;
         });
     }
@@ -116,8 +121,6 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
         SaveLoadProgram& program = year.program;
         CScreenManager& screens = program.screens;
         CRunningGame& game = program.game;
-        // The rules' pauses at their shortest: they pace what is shown and change nothing the rules decide.
-        game.settings.fixWaitValue = 1;
         std::atomic<bool> done{false};
         std::thread user([&] {
             // Bounds for a stuck run, under the suite's 900 s: the whole year took 486 s on a loaded eight-core

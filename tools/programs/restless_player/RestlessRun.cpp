@@ -61,6 +61,8 @@ public:
     bool IsPlayerWandering() override { return m_campaign.IsPlayerWandering(); }
     bool IsAllComputerGame() override { return m_campaign.IsAllComputerGame(); }
     int32_t GetSceneBgm(int32_t entry) override { return m_campaign.GetSceneBgm(entry); }
+    int32_t GetCurrentCountryBgm() override { return m_campaign.GetCurrentCountryBgm(); }
+    void TakeRulesSettings(const SRulesSettings& settings) override { m_campaign.TakeRulesSettings(settings); }
 
     int Checks() const { return m_checks.load(); }
     std::string Refusal() const {
