@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -27,8 +29,6 @@ struct SNewGameWalk;
 // random walk seldom gets through the new game's screens; once an episode has had its looks he makes for the
 // title again. In a game, war and waiting out the month weigh most in the command view, and the buttons that
 // go on with a wizard keep their weight however often they were clicked.
-// A wizard's page he reads a few seconds before each click: his clicks a look apart on the war wizard's lists
-// were seen not to take (why is not known yet; a click after a few seconds' rest took).
 // Partial: in runs of about 3,000 looks he has not yet got through the war wizard to a battle of his own making.
 // He keeps watch for a screen that no input changes: the same slots, panes and texts for `stallLooks` looks,
 // the second half of them spent on Escape, right clicks and the Cancel-like buttons.
@@ -40,8 +40,14 @@ public:
     CRestlessUser& operator=(const CRestlessUser&) = delete;
 
     // One look and one action on the window `windowId`. Leaving, the user closes the window and says Yes to
-    // the quit question, and otherwise tries to get out of whatever shows.
-    void Look(uint32_t windowId, bool leaving);
+    // the quit question, and otherwise tries to get out of whatever shows. False when he waited for the
+    // program instead (see SetMainFrames): no look was spent.
+    bool Look(uint32_t windowId, bool leaving);
+    // The main thread's frames so far, read between two of them; nothing while it cannot be read now (the
+    // main thread is busy between frames). With it he acts only once the program has run a few frames since
+    // his last action, as a user waits for a screen to answer: clicked faster than it runs, a slow program
+    // is clicked on screens it has already left.
+    void SetMainFrames(std::function<std::optional<uint64_t>()> mainFrames) { m_mainFrames = std::move(mainFrames); }
 
     // True once the screen stayed the same through `stallLooks` looks of input.
     bool Stalled() const { return m_stalled; }
@@ -113,11 +119,11 @@ private:
     int m_gamesStarted = 0;
     int m_editorVisits = 0;
     std::string m_lastMessages;
-    std::string m_sheetSlots;                            // the slots shown when a wizard's page was last new
-    std::chrono::steady_clock::time_point m_readUntil{};  // no click on a wizard's page before then
     bool m_inBattle = false;
     bool m_inGame = false;
     bool m_inEditor = false;
     std::chrono::steady_clock::time_point m_lastWalkClick{};
     std::unique_ptr<program_user::SNewGameWalk> m_newGame;
+    std::function<std::optional<uint64_t>()> m_mainFrames;
+    uint64_t m_nextActionFrame = 0;
 };

@@ -179,6 +179,18 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     SRestlessResult result;
     SRestlessProgram program(options);
     CRestlessUser user(program.screens, options.seed, options.stallLooks);
+    // The frames are read in the main thread's turn, which it gives up only while it waits for a frame.
+    user.SetMainFrames([&program]() -> std::optional<uint64_t> {
+        std::unique_lock<std::mutex> turn(program.headless.turn.Watch(), std::try_to_lock);
+        for (int tries = 0; !turn.owns_lock() && tries < 50; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            turn.try_lock();
+        }
+        COrvikApp* app = GetApp();
+        if (!turn.owns_lock() || app == nullptr)
+            return std::nullopt;
+        return app->Pacer().FramesWaited();
+    });
     std::atomic<bool> ended{false};
     std::mutex lock;
     std::condition_variable programEnded;
