@@ -410,6 +410,11 @@ void CRestlessUser::CountEpisodes() {
     m_inBattle = battle;
     if (battle)
         ++m_battleLooks;
+    const std::string day = battle ? PaneText(LAYOUT_BTLINFO2, "ST_NITI1") : std::string();
+    if (!day.empty() && day != m_battleDay)
+        ++m_battleTurns;
+    if (!battle || !day.empty())
+        m_battleDay = day;
     const bool game = IsShown(LAYOUT_MAINCOMMAND_NEW) || IsShown(LAYOUT_WANDER_COMMAND);
     const bool editor = IsShown(LAYOUT_EDIT_BG);
     const bool title = IsShown(LAYOUT_TITLE_MENU);

@@ -61,6 +61,8 @@ public:
     // Battles he met on the battle map (the editor's previews aside), and the looks he spent in them.
     int BattlesEntered() const { return m_battles; }
     int BattleLooks() const { return m_battleLooks; }
+    // The battle days he saw begin (the header's day changed, or a battle's first day showed).
+    int BattleTurns() const { return m_battleTurns; }
     // Times he went through each of the title's doors: a new game, the editor, a saved game.
     int GamesStarted() const { return m_gamesStarted; }
     int EditorVisits() const { return m_editorVisits; }
@@ -116,6 +118,8 @@ private:
     int m_episodeLooks = -1;
     int m_battles = 0;
     int m_battleLooks = 0;
+    int m_battleTurns = 0;
+    std::string m_battleDay;  // the battle header's day as last read; empty outside a battle
     int m_gamesStarted = 0;
     int m_editorVisits = 0;
     std::string m_lastMessages;

@@ -247,6 +247,7 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     result.editorVisits = user.EditorVisits();
     result.battlesEntered = user.BattlesEntered();
     result.battleLooks = user.BattleLooks();
+    result.battleTurns = user.BattleTurns();
     result.recordChecks = program.checked.Checks();
     // The records as the program left them pass too, once a game ran on them (before, they are the zeroed
     // tables of a program that never set a game up).
@@ -271,10 +272,10 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     }
     std::fprintf(log,
                  "restless player, seed %u: %d looks%s, %d record checks, exit code %d; %d games, %d editor visits, "
-                 "%d battles (%d looks on a battle map); %zu slots seen:%s\n",
+                 "%d battles (%d looks on a battle map, %d battle days); %zu slots seen:%s\n",
                  options.seed, result.looks, result.endedEarly ? " (the user quit before his last look)" : "",
                  result.recordChecks, result.exitCode, result.gamesStarted, result.editorVisits,
-                 result.battlesEntered, result.battleLooks, result.slotsSeen.size(), seen.c_str());
+                 result.battlesEntered, result.battleLooks, result.battleTurns, result.slotsSeen.size(), seen.c_str());
     std::fflush(log);
     return result;
 }
