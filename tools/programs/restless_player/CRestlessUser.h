@@ -28,8 +28,12 @@ struct SNewGameWalk;
 // generator (most often a new game, else the editor or a saved game) with random input between, since a
 // random walk seldom gets through the new game's screens; once an episode has had its looks he makes for the
 // title again. In a game, war and waiting out the month weigh most in the command view, and the buttons that
-// go on with a wizard keep their weight however often they were clicked.
-// Partial: in runs of about 3,000 looks he has not yet got through the war wizard to a battle of his own making.
+// go on with a wizard keep their weight however often they were clicked. Given the program's frames, he acts
+// only once it has run a few since his last action: on a loaded machine a hand quicker than the program
+// clicks screens it has already left.
+// Partial: he reaches battles by chance (a war of his own through the wizard, or a ruler marching on him), in
+// some runs of a few hundred looks and not in others, and the overlay's windows opened in a battle take many of
+// its looks; no weight yet draws him to the battle's own menus over the overlay.
 // He keeps watch for a screen that no input changes: the same slots, panes and texts for `stallLooks` looks,
 // the second half of them spent on Escape, right clicks and the Cancel-like buttons.
 class CRestlessUser {
