@@ -404,7 +404,9 @@ bool CRestlessUser::StepBackToTitle(uint32_t windowId) {
 }
 
 void CRestlessUser::CountEpisodes() {
-    const bool battle = (IsShown(LAYOUT_BTLMAP) || IsShown(LAYOUT_BTLMAP_RAIN)) && !IsShown(LAYOUT_EDIT_BG);
+    // The editor's battlefield previews and the information command's map show the battle map too.
+    const bool battle = (IsShown(LAYOUT_BTLMAP) || IsShown(LAYOUT_BTLMAP_RAIN)) && !IsShown(LAYOUT_EDIT_BG) &&
+                        !IsShown(LAYOUT_INFO_MAP);
     if (battle && !m_inBattle)
         ++m_battles;
     m_inBattle = battle;
@@ -447,8 +449,9 @@ void CRestlessUser::CountEpisodes() {
 }
 
 bool CRestlessUser::ClickEntryMark(uint32_t windowId) {
-    // The editor's battlefield previews number their entry hexes too; only a battle waits for a click on one.
-    if (IsShown(LAYOUT_EDIT_BG))
+    // The editor's battlefield previews and the information command's map number their entry hexes too; only
+    // a battle waits for a click on one.
+    if (IsShown(LAYOUT_EDIT_BG) || IsShown(LAYOUT_INFO_MAP))
         return false;
     std::vector<CShownPanes::SPane> marks;
     for (const auto& [slot, panes] : m_panes)
