@@ -50,6 +50,7 @@ public:
     // Dispatches at most one pending window message (the blocking fades); false when none was waiting.
     virtual bool PumpOneMessage() = 0;
     virtual void PlaySe(int id) = 0;
+    // The frame's mouse, taken once a pass by the dialog or view that reads its buttons.
     virtual SMouseSnapshot GetMouseState() = 0;
     // Whether a button (0 left, 1 right, 2 middle) is down as the window's input stands now, which the
     // frame's snapshot may not have caught up with yet. A host that cannot tell says down: its snapshot holds.

@@ -53,7 +53,7 @@ void CScreenFrameworkHost::PlaySe(int id) {
         m_sound->PlaySe(id);
 }
 
-SMouseSnapshot CScreenFrameworkHost::GetMouseState() { return m_screens.GetMouseState(); }
+SMouseSnapshot CScreenFrameworkHost::GetMouseState() { return m_screens.Input().TakeMouseState(); }
 bool CScreenFrameworkHost::IsMouseButtonDownNow(int32_t button) { return m_screens.Input().IsButtonDownNow(button); }
 
 std::string CScreenFrameworkHost::GetMessageText(int32_t line) { return m_messages ? m_messages(line) : std::string(); }

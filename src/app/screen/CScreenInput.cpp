@@ -5,6 +5,9 @@
 #include "platform/input/DirectInput.h"
 #include "platform/input/InputState.h"
 
+#include <algorithm>
+#include <iterator>
+
 CScreenInput::CScreenInput() = default;
 CScreenInput::~CScreenInput() { Release(); }
 
@@ -37,6 +40,7 @@ void CScreenInput::Release() {
             m_mouse->Release();
         m_mouse = nullptr;
         m_snapshot = SMouseSnapshot();
+        std::fill(std::begin(m_pressUntaken), std::end(m_pressUntaken), false);
     }
     m_directInput.reset();
     m_state = nullptr;
@@ -60,6 +64,10 @@ void CScreenInput::UpdateMouseSnapshot() {
         m_snapshot.left = MouseButtonState(previous.buttons[0], current.buttons[0]);
         m_snapshot.right = MouseButtonState(previous.buttons[1], current.buttons[1]);
         m_snapshot.middle = MouseButtonState(previous.buttons[2], current.buttons[2]);
+        const int32_t states[] = {m_snapshot.left, m_snapshot.right, m_snapshot.middle};
+        for (size_t button = 0; button < std::size(states); ++button)
+            if (states[button] == MOUSE_PRESSED)
+                m_pressUntaken[button] = true;
         m_wheel.fetch_add(current.dz, std::memory_order_relaxed);
     }
     // The system cursor, in the window's client pixels (the screen's in full screen), wins over the
@@ -74,6 +82,22 @@ void CScreenInput::UpdateMouseSnapshot() {
 SMouseSnapshot CScreenInput::GetMouseState() const {
     std::lock_guard<std::mutex> lock(m_mouseLock);
     return m_mouse != nullptr ? m_snapshot : SMouseSnapshot();
+}
+
+SMouseSnapshot CScreenInput::TakeMouseState() {
+    std::lock_guard<std::mutex> lock(m_mouseLock);
+    if (m_mouse == nullptr)
+        return SMouseSnapshot();
+    SMouseSnapshot taken = m_snapshot;
+    int32_t* states[] = {&taken.left, &taken.right, &taken.middle};
+    for (size_t button = 0; button < std::size(states); ++button) {
+        int32_t& state = *states[button];
+        const bool down = state == MOUSE_PRESSED || state == MOUSE_HELD;
+        if (!down && m_pressUntaken[button])
+            state = MOUSE_HELD;
+        m_pressUntaken[button] = false;
+    }
+    return taken;
 }
 
 bool CScreenInput::IsButtonDownNow(int32_t button) const {

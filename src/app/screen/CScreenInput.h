@@ -41,6 +41,10 @@ public:
     void UpdateMouseSnapshot();
     // All zero without a mouse.
     SMouseSnapshot GetMouseState() const;
+    // The snapshot as the screens' one reader of the buttons (the main thread's dialog or view) takes it: a
+    // press the render thread saw whose frames all passed between two takes (a quick click over a slow main
+    // thread pass) reads as held once, so the reader still sees the press, and as it is on the take after.
+    SMouseSnapshot TakeMouseState();
     // A button (0 left, 1 right, 2 middle) as the window's events left it, ahead of the frame's snapshot;
     // true without input (nothing to correct the snapshot with).
     bool IsButtonDownNow(int32_t button) const;
@@ -66,6 +70,8 @@ private:
     mutable std::mutex m_mouseLock;
     mutable std::mutex m_keyboardLock;
     SMouseSnapshot m_snapshot;
+    // Buttons (left, right, middle) the snapshot showed pressed since the last take that saw them down.
+    bool m_pressUntaken[3] = {};
     // Added to by the render thread, read and reset by the main thread's list controls.
     std::atomic<int32_t> m_wheel{0};
     int32_t m_axisX = 0;

@@ -231,3 +231,93 @@ TEST_F(WarCommandGl, TheOnlyWarTargetCanBeChosen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A click whose press and release the program reads in one pump (a quick click over a slow pass of the
+// wizard's loop), after which the render thread draws frames on before the wizard reads the mouse again:
+// the press showed in one frame's mouse only, which the wizard never read.
+void QuickClick(test_support::UiDriver& ui, int32_t slot, const char* pane) {
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(ui.PaneCentre(slot, pane, &x, &y)) << pane;
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = ui.WindowId();
+    event.motion.x = x;
+    event.motion.y = y;
+    SDL_PushEvent(&event);
+    for (const uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        event = SDL_Event{};
+        event.type = type;
+        event.button.windowID = ui.WindowId();
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+    }
+    ui.PumpMessages();
+    ui.WaitForRenderedFrames(3);
+}
+
+// Quick clicks take on every page of the war wizard, two list rows clicked two frames apart among them: the
+// state, both generals, Next, then the commander.
+TEST_F(WarCommandGl, QuickClicksOverSlowFramesTake) {
+    SGeneralData* second = home->governor->next;
+    SGeneralData* third = second != nullptr ? second->next : nullptr;
+    ASSERT_NE(third, nullptr);
+    SWarCommandHooks hooks;
+    int keypads = 0;
+    hooks.wizard.runKeypad = [&](const std::string&, int32_t, int32_t, int32_t, int32_t, int32_t& value) {
+        value = keypads++ == 0 ? 10 : 20;
+        return static_cast<int32_t>(orvik_plume::IDOK);
+    };
+    bool asked = false;
+    hooks.askGoToBattle = [&](const std::string&) { return asked = true; };
+    // Each page is left to settle, then clicked: one frame's script a click, as (page, pane, frames after).
+    struct SClick {
+        int32_t slot;
+        const char* pane;
+        int after;
+    };
+    const SClick clicks[] = {{LAYOUT_MOVE_KUNI, "NLIST_ROW_00", 20},
+                             {LAYOUT_MOVE_BUSYOU_MUL, "NLIST_ROW_01", 20},
+                             {LAYOUT_MOVE_BUSYOU_MUL, "NLIST_ROW_02", 2},
+                             {LAYOUT_MOVE_BUSYOU_MUL, "BTN_WIZ_NEXT", 2},
+                             {LAYOUT_MOVE_BUSYOU, "NLIST_ROW_01", 20}};
+    size_t next = 0;
+    int last = 0;
+    int seenAt = -1;
+    ui.onFrame = [&](int frame) {
+        if (frame > 400)
+            orvik_plume::ThrowUserException();
+        if (next >= std::size(clicks) || !ui.IsLayoutVisible(clicks[next].slot)) {
+            seenAt = -1;
+            return;
+        }
+        if (seenAt < 0)
+            seenAt = frame;
+        const bool samePage = next > 0 && clicks[next].slot == clicks[next - 1].slot;
+        if (frame - (samePage ? last : seenAt) < clicks[next].after)
+            return;
+        QuickClick(ui, clicks[next].slot, clicks[next].pane);
+        last = frame;
+        ++next;
+    };
+    commands::SCommandContext context{*game, ui.Screens()};
+    try {
+        commands::OnWar(context, hooks);
+    } catch (orvik_plume::CUserException*) {
+        ADD_FAILURE() << "the wizard was still open after 400 frames";
+    }
+    ui.onFrame = nullptr;
+    EXPECT_EQ(next, std::size(clicks)) << "the clicks made";
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(keypads, 2);
+    EXPECT_NE(game->turn.turnFlags & TURN_FLAG_BATTLE_PENDING, 0);
+    EXPECT_EQ(game->lists.candidateMarks[1], 1);
+    EXPECT_EQ(game->lists.candidateMarks[2], 1);
+}
+
+}  // namespace

@@ -404,12 +404,19 @@ bool CRestlessUser::StepBackToTitle(uint32_t windowId) {
 }
 
 void CRestlessUser::CountEpisodes() {
-    const bool battle = (IsShown(LAYOUT_BTLMAP) || IsShown(LAYOUT_BTLMAP_RAIN)) && !IsShown(LAYOUT_EDIT_BG);
+    // The editor's battlefield previews and the information command's map show the battle map too.
+    const bool battle = (IsShown(LAYOUT_BTLMAP) || IsShown(LAYOUT_BTLMAP_RAIN)) && !IsShown(LAYOUT_EDIT_BG) &&
+                        !IsShown(LAYOUT_INFO_MAP);
     if (battle && !m_inBattle)
         ++m_battles;
     m_inBattle = battle;
     if (battle)
         ++m_battleLooks;
+    const std::string day = battle ? PaneText(LAYOUT_BTLINFO2, "ST_NITI1") : std::string();
+    if (!day.empty() && day != m_battleDay)
+        ++m_battleTurns;
+    if (!battle || !day.empty())
+        m_battleDay = day;
     const bool game = IsShown(LAYOUT_MAINCOMMAND_NEW) || IsShown(LAYOUT_WANDER_COMMAND);
     const bool editor = IsShown(LAYOUT_EDIT_BG);
     const bool title = IsShown(LAYOUT_TITLE_MENU);
@@ -442,8 +449,9 @@ void CRestlessUser::CountEpisodes() {
 }
 
 bool CRestlessUser::ClickEntryMark(uint32_t windowId) {
-    // The editor's battlefield previews number their entry hexes too; only a battle waits for a click on one.
-    if (IsShown(LAYOUT_EDIT_BG))
+    // The editor's battlefield previews and the information command's map number their entry hexes too; only
+    // a battle waits for a click on one.
+    if (IsShown(LAYOUT_EDIT_BG) || IsShown(LAYOUT_INFO_MAP))
         return false;
     std::vector<CShownPanes::SPane> marks;
     for (const auto& [slot, panes] : m_panes)
@@ -513,27 +521,6 @@ void CRestlessUser::Act(uint32_t windowId) {
     if (m_episodeLooks == 0 && m_sameLooks * 2 < m_stallLooks && Pick(3) != 0 && StepBackToTitle(windowId)) {
         Note("back to the title");
         return;
-    }
-    // A wizard's page is read before it is clicked, and each click given time to take: its lists take a row
-    // only once left alone a while, and a hand that never rests never gets past the first page.
-    if (IsShown(LAYOUT_MOVE_SHEET)) {
-        const auto now = std::chrono::steady_clock::now();
-        // The page is told by the wizard's own slots: the map's and the overlay's come and go meanwhile.
-        std::string shown;
-        for (int32_t slot : m_shown)
-            if ((slot >= LAYOUT_MOVE_SHEET && slot <= LAYOUT_MOVE_INFO_BUSHOU) || slot == LAYOUT_NUMKEYBOARD)
-                shown += std::to_string(slot) + " ";
-        if (shown != m_sheetSlots) {
-            m_sheetSlots = shown;
-            m_readUntil = now + std::chrono::milliseconds(3000 + Pick(3000));
-        }
-        if (now < m_readUntil) {
-            Note("reads the page");
-            return;
-        }
-        m_readUntil = now + std::chrono::milliseconds(3000 + Pick(3000));
-    } else {
-        m_sheetSlots.clear();
     }
     // A battle waits for his army to take the field: a click on a free entry hex is the only way on, and
     // a random click seldom finds one.
@@ -638,7 +625,16 @@ bool CRestlessUser::IsShown(int32_t slot) const {
     return std::find(m_shown.begin(), m_shown.end(), slot) != m_shown.end();
 }
 
-void CRestlessUser::Look(uint32_t windowId, bool leaving) {
+bool CRestlessUser::Look(uint32_t windowId, bool leaving) {
+    // A click is held and let go over about five frames of a brisk program, and a slow one reads it in one or
+    // two: a few frames more let the screen answer.
+    constexpr uint64_t kFramesPerAction = 5;
+    if (m_mainFrames) {
+        const std::optional<uint64_t> frames = m_mainFrames();
+        if (!frames || *frames < m_nextActionFrame)
+            return false;
+        m_nextActionFrame = *frames + kFramesPerAction;
+    }
     ++m_looks;
     ReadScreen();
     CountEpisodes();
@@ -647,4 +643,5 @@ void CRestlessUser::Look(uint32_t windowId, bool leaving) {
         Leave(windowId);
     else
         Act(windowId);
+    return true;
 }

@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -26,10 +28,12 @@ struct SNewGameWalk;
 // generator (most often a new game, else the editor or a saved game) with random input between, since a
 // random walk seldom gets through the new game's screens; once an episode has had its looks he makes for the
 // title again. In a game, war and waiting out the month weigh most in the command view, and the buttons that
-// go on with a wizard keep their weight however often they were clicked.
-// A wizard's page he reads a few seconds before each click: his clicks a look apart on the war wizard's lists
-// were seen not to take (why is not known yet; a click after a few seconds' rest took).
-// Partial: in runs of about 3,000 looks he has not yet got through the war wizard to a battle of his own making.
+// go on with a wizard keep their weight however often they were clicked. Given the program's frames, he acts
+// only once it has run a few since his last action: on a loaded machine a hand quicker than the program
+// clicks screens it has already left.
+// Partial: he reaches battles by chance (a war of his own through the wizard, or a ruler marching on him), in
+// some runs of a few hundred looks and not in others, and the overlay's windows opened in a battle take many of
+// its looks; no weight yet draws him to the battle's own menus over the overlay.
 // He keeps watch for a screen that no input changes: the same slots, panes and texts for `stallLooks` looks,
 // the second half of them spent on Escape, right clicks and the Cancel-like buttons.
 class CRestlessUser {
@@ -40,8 +44,14 @@ public:
     CRestlessUser& operator=(const CRestlessUser&) = delete;
 
     // One look and one action on the window `windowId`. Leaving, the user closes the window and says Yes to
-    // the quit question, and otherwise tries to get out of whatever shows.
-    void Look(uint32_t windowId, bool leaving);
+    // the quit question, and otherwise tries to get out of whatever shows. False when he waited for the
+    // program instead (see SetMainFrames): no look was spent.
+    bool Look(uint32_t windowId, bool leaving);
+    // The main thread's frames so far, read between two of them; nothing while it cannot be read now (the
+    // main thread is busy between frames). With it he acts only once the program has run a few frames since
+    // his last action, as a user waits for a screen to answer: clicked faster than it runs, a slow program
+    // is clicked on screens it has already left.
+    void SetMainFrames(std::function<std::optional<uint64_t>()> mainFrames) { m_mainFrames = std::move(mainFrames); }
 
     // True once the screen stayed the same through `stallLooks` looks of input.
     bool Stalled() const { return m_stalled; }
@@ -55,6 +65,8 @@ public:
     // Battles he met on the battle map (the editor's previews aside), and the looks he spent in them.
     int BattlesEntered() const { return m_battles; }
     int BattleLooks() const { return m_battleLooks; }
+    // The battle days he saw begin (the header's day changed, or a battle's first day showed).
+    int BattleTurns() const { return m_battleTurns; }
     // Times he went through each of the title's doors: a new game, the editor, a saved game.
     int GamesStarted() const { return m_gamesStarted; }
     int EditorVisits() const { return m_editorVisits; }
@@ -110,14 +122,16 @@ private:
     int m_episodeLooks = -1;
     int m_battles = 0;
     int m_battleLooks = 0;
+    int m_battleTurns = 0;
+    std::string m_battleDay;  // the battle header's day as last read; empty outside a battle
     int m_gamesStarted = 0;
     int m_editorVisits = 0;
     std::string m_lastMessages;
-    std::string m_sheetSlots;                            // the slots shown when a wizard's page was last new
-    std::chrono::steady_clock::time_point m_readUntil{};  // no click on a wizard's page before then
     bool m_inBattle = false;
     bool m_inGame = false;
     bool m_inEditor = false;
     std::chrono::steady_clock::time_point m_lastWalkClick{};
     std::unique_ptr<program_user::SNewGameWalk> m_newGame;
+    std::function<std::optional<uint64_t>()> m_mainFrames;
+    uint64_t m_nextActionFrame = 0;
 };

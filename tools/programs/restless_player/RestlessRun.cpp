@@ -181,6 +181,18 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     SRestlessResult result;
     SRestlessProgram program(options);
     CRestlessUser user(program.screens, options.seed, options.stallLooks);
+    // The frames are read in the main thread's turn, which it gives up only while it waits for a frame.
+    user.SetMainFrames([&program]() -> std::optional<uint64_t> {
+        std::unique_lock<std::mutex> turn(program.headless.turn.Watch(), std::try_to_lock);
+        for (int tries = 0; !turn.owns_lock() && tries < 50; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            turn.try_lock();
+        }
+        COrvikApp* app = GetApp();
+        if (!turn.owns_lock() || app == nullptr)
+            return std::nullopt;
+        return app->Pacer().FramesWaited();
+    });
     std::atomic<bool> ended{false};
     std::mutex lock;
     std::condition_variable programEnded;
@@ -237,6 +249,7 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     result.editorVisits = user.EditorVisits();
     result.battlesEntered = user.BattlesEntered();
     result.battleLooks = user.BattleLooks();
+    result.battleTurns = user.BattleTurns();
     result.recordChecks = program.checked.Checks();
     // The records as the program left them pass too, once a game ran on them (before, they are the zeroed
     // tables of a program that never set a game up).
@@ -261,10 +274,10 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     }
     std::fprintf(log,
                  "restless player, seed %u: %d looks%s, %d record checks, exit code %d; %d games, %d editor visits, "
-                 "%d battles (%d looks on a battle map); %zu slots seen:%s\n",
+                 "%d battles (%d looks on a battle map, %d battle days); %zu slots seen:%s\n",
                  options.seed, result.looks, result.endedEarly ? " (the user quit before his last look)" : "",
                  result.recordChecks, result.exitCode, result.gamesStarted, result.editorVisits,
-                 result.battlesEntered, result.battleLooks, result.slotsSeen.size(), seen.c_str());
+                 result.battlesEntered, result.battleLooks, result.battleTurns, result.slotsSeen.size(), seen.c_str());
     std::fflush(log);
     return result;
 }
