@@ -37,9 +37,14 @@ std::string CheckRunningRecords(const SGameRecordTables& t) {
             return Named("a name or reading the general checks refuse", t, g);
         if (!check.CheckFace())
             return Named("a face the general checks refuse", t, g);
-        if (!check.CheckAffiliation() || !check.CheckUnaffiliated())
+        // The rules leave two dead states that a scenario's general may not have: a doomed general is marked
+        // dead at once but serves on, with his influence and soldiers, until the year change buries him; and
+        // burial (a ruler's death too) unlinks the record but keeps its last soldier count, which nothing reads.
+        const bool dead = g.status == GENERAL_STATUS_DEAD;
+        const bool doomed = dead && (g.flags & GENERAL_FLAG_DOOMED) != 0;
+        if (!doomed && (!check.CheckAffiliation() || !check.CheckUnaffiliated()))
             return Named("an influence that does not match the general's status", t, g);
-        if (!check.CheckSoldiersStatus())
+        if (!dead && !check.CheckSoldiersStatus())
             return Named("soldiers led by a general not serving", t, g);
         // A serving general of an influence that still has countries is in one of them.
         if (g.status != GENERAL_STATUS_SERVING || g.influence >= INFLUENCE_COUNT || !OwnsACountry(t, g.influence))
