@@ -194,6 +194,12 @@ public:
     // True when any message was waiting.
     // The pointer moved to (x, y) with no button pressed (taken with the next frames).
     void MovePointer(int32_t x, int32_t y) { PushMotion(x, y); }
+    // A left click at (x, y) whose press and release the next pump reads together: quicker than a frame.
+    void PushQuickClick(int32_t x, int32_t y) {
+        PushMotion(x, y);
+        PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
+        PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
+    }
 
     bool PumpMessages() {
         bool any = false;

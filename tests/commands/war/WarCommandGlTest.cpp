@@ -241,22 +241,7 @@ void QuickClick(test_support::UiDriver& ui, int32_t slot, const char* pane) {
     int32_t x = 0;
     int32_t y = 0;
     ASSERT_TRUE(ui.PaneCentre(slot, pane, &x, &y)) << pane;
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.windowID = ui.WindowId();
-    event.motion.x = x;
-    event.motion.y = y;
-    SDL_PushEvent(&event);
-    for (const uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        event = SDL_Event{};
-        event.type = type;
-        event.button.windowID = ui.WindowId();
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = x;
-        event.button.y = y;
-        SDL_PushEvent(&event);
-    }
+    ui.PushQuickClick(x, y);
     ui.PumpMessages();
     ui.WaitForRenderedFrames(3);
 }
