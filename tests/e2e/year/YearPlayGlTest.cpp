@@ -41,15 +41,12 @@ using program_user::RunProgramWithin;
 using program_user::SaveLoadProgram;
 using program_user::Shown;
 
-// Months after the first command view: the save in the sixth month, the digest at the twelfth month's end
-// when KV_E2E_FULL_YEAR is set.
-// Partial: without it (as CI runs it) the digest is taken at the seventh month's end, so the loaded game plays
-// two months, not the rest of the year: on a loaded eight-core machine the whole year took 486 s (about 16 s
-// a month through the screens, mostly the program's own frames drawn by the software renderer, the war month
-// about 65 s), and a two-core machine takes about twice as long, too close to the suite's 900 s.
+// Months after the first command view: the save in the sixth month, the digest at the twelfth month's end.
+// The whole year took 299 s on an eight-core machine beside another full test run (about 10 s a month through
+// the screens, mostly the program's own frames drawn by the software renderer, the war month about 65 s); a
+// two-core machine takes about twice as long, within the test's bound below.
 constexpr int kSaveMonth = 5;
 constexpr int kYearEnd = 12;
-int DigestMonth() { return std::getenv("KV_E2E_FULL_YEAR") != nullptr ? kYearEnd : 7; }
 
 constexpr uint32_t kYearSeed = 20261216;
 // The settings dialog's "short" message wait and its horse ride "off".
@@ -112,7 +109,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
     uint64_t takenDigest = 0;
     uint64_t yearDigest[2] = {0, 0};
     // Whether each month's command was given (its last click made and what it does seen), by run.
-    const int digestMonth = DigestMonth();
+    const int digestMonth = kYearEnd;
     std::array<std::array<bool, kYearEnd>, 2> given{};
     const auto started = std::chrono::steady_clock::now();
     YearProgram year;
@@ -123,8 +120,9 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
         CRunningGame& game = program.game;
         std::atomic<bool> done{false};
         std::thread user([&] {
-            // Bounds for a stuck run, under the suite's 900 s: the whole year took 486 s on a loaded eight-core
-            // machine, and a two-core machine takes about twice as long.
+            // Bounds for a stuck run, under the suite's 900 s: the whole year took 299 s on an eight-core
+            // machine beside another test run (486 s with four builds beside it), and a two-core machine takes
+            // about twice as long.
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(850);
             program_user::SNewGameWalk newGame;
             program_user::SSlotSaveWalk save;
