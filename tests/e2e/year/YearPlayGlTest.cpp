@@ -42,9 +42,9 @@ using program_user::SaveLoadProgram;
 using program_user::Shown;
 
 // Months after the first command view: the save in the sixth month, the digest at the twelfth month's end.
-// The whole year took 299 s on an eight-core machine beside another full test run (about 10 s a month through
-// the screens, mostly the program's own frames drawn by the software renderer, the war month about 65 s); a
-// two-core machine takes about twice as long, within the test's bound below.
+// The whole year took 299 s on an eight-core machine beside another full test run: start-up and the war month
+// about 70 s, then about 10 s a month through the screens, mostly the program's own frames drawn by the
+// software renderer. A two-core machine takes about twice as long, within the test's bound below.
 constexpr int kSaveMonth = 5;
 constexpr int kYearEnd = 12;
 
