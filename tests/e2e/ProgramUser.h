@@ -195,6 +195,15 @@ inline const CShownPanes& ShownPanes(CScreenManager& screens) {
 // Whether the program shows the slot.
 inline bool Shown(CScreenManager& screens, int32_t slot) { return ShownPanes(screens).IsShown(slot); }
 
+// The slots shown, as one text (what a user sees change when a click took effect).
+inline std::string ShownSlots(CScreenManager& screens) {
+    std::string seen;
+    for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot)
+        if (Shown(screens, slot))
+            seen += " " + std::to_string(slot);
+    return seen;
+}
+
 // Where a pane of a slot lies on the screen, in window pixels; false when the slot was not drawn yet or has
 // no such pane.
 inline bool PaneRect(CScreenManager& screens, int32_t slot, const char* pane, SPaneRect* rect) {
@@ -225,11 +234,7 @@ inline bool PaneVisible(CScreenManager& screens, int32_t slot, const char* pane)
 inline void TraceShownSlots(CScreenManager& screens, const std::string& what) {
     if (std::getenv("KV_E2E_TRACE") == nullptr)
         return;
-    std::string seen;
-    for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot)
-        if (Shown(screens, slot))
-            seen += " " + std::to_string(slot);
-    std::fprintf(stderr, "%s:%s\n", what.c_str(), seen.c_str());
+    std::fprintf(stderr, "%s:%s\n", what.c_str(), ShownSlots(screens).c_str());
 }
 
 // While it lives, the program's debug output reaches standard error each distinct line only once: the demo data's
@@ -274,13 +279,9 @@ inline int RunProgramWithin(int seconds, CScreenManager& screens, CShellServices
         std::unique_lock<std::mutex> held(lock);
         if (ended.wait_for(held, std::chrono::seconds(seconds), [&] { return finished; }))
             return;
-        std::string seen;
-        for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot)
-            if (Shown(screens, slot))
-                seen += " " + std::to_string(slot);
         const std::string step = where ? "; the user: " + where() : std::string();
-        std::fprintf(stderr, "the program did not end within %d s; slots shown:%s%s\n", seconds, seen.c_str(),
-                     step.c_str());
+        std::fprintf(stderr, "the program did not end within %d s; slots shown:%s%s\n", seconds,
+                     ShownSlots(screens).c_str(), step.c_str());
         std::fflush(stderr);
         std::_Exit(1);
     });
@@ -306,15 +307,6 @@ struct SClickPacer {
         return true;
     }
 };
-
-// The slots shown, as one text (what a user sees change when a click took effect).
-inline std::string ShownSlots(CScreenManager& screens) {
-    std::string seen;
-    for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot)
-        if (Shown(screens, slot))
-            seen += " " + std::to_string(slot);
-    return seen;
-}
 
 // A click paced by what it does rather than by a fixed gap: the next click waits until the screen has
 // changed since the last one (the program took it and opened or closed something) and has stayed as it is
