@@ -152,3 +152,28 @@ function(kv_add_test_program name sources deps labels environment_changes)
   file(WRITE ${script} "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ${properties})\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
+
+# kv_set_test_cost(<program> <cost> [MATCHING <regex>])
+# CTest starts the tests of highest COST first when it runs them in parallel; a clean checkout has no record of
+# earlier runs, so without a cost it starts them in the order they were declared, and the whole-program plays,
+# declared last, would run alone at the end while the other jobs stood idle. The cost is a test's rough time in
+# seconds, given to the program's tests whose names match (all of them without MATCHING); where each program
+# runs as one test, to the program.
+function(kv_set_test_cost program cost)
+  cmake_parse_arguments(ARG "" "MATCHING" "" ${ARGN})
+  if(NOT ARG_MATCHING)
+    set(ARG_MATCHING ".")
+  endif()
+  if(KV_TEST_WHOLE_PROGRAMS)
+    if(TEST ${program})
+      set_tests_properties(${program} PROPERTIES COST ${cost})
+    endif()
+    return()
+  endif()
+  file(APPEND ${CMAKE_CURRENT_BINARY_DIR}/${program}_properties.cmake
+    "foreach(discovered IN LISTS ${program}_TESTS)\n"
+    "  if(discovered MATCHES \"${ARG_MATCHING}\")\n"
+    "    set_tests_properties(\${discovered} PROPERTIES COST ${cost})\n"
+    "  endif()\n"
+    "endforeach()\n")
+endfunction()
