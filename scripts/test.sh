@@ -2,7 +2,8 @@
 # Installs what the project needs, builds everything and runs every test headless.
 # Usage: scripts/test.sh [preset]   (default, ci, dev, asan, tsan, tsan-ci, fuzz; without one: "default", or under CI the
 # CI run below)
-# Under CI (CI=true, no preset given): the "ci" build with all its tests, then the tests of the code that
+# Under CI (CI=true, no preset given): the "ci" build with all its tests but the restless player's short run
+# (it runs once, under the sanitizers, below), then the tests of the code that
 # reads outside files, the rules' tests and the fuzz seed replays once more under the address and
 # undefined-behaviour sanitizers ("asan-ci" builds only those programs), the restless player's short run
 # under them too ("asan-ci-restless"), then the suites of the layout
