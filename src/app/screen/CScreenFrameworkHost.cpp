@@ -1,5 +1,6 @@
 #include "app/screen/CScreenFrameworkHost.h"
 
+#include "app/screen/CPaneChangeLock.h"
 #include "app/screen/CScreenManager.h"
 #include "engine/gfx/S_DX9_TEX_BINDING.h"
 #include "engine/scl/CLayout.h"
@@ -180,8 +181,10 @@ void CScreenFrameworkHost::SetPaneTextureById(int32_t slot, const char* pane, ui
     m_textures[{slot, pane}] = texture;
     m_screens.SetPaneTextureById(slot, pane, texture);
     // Skins whose states differ in size give the pane the size of the texture it now shows.
-    if (const plume::S_DX9_TEX_BINDING* binding = copySize ? m_screens.GetTexture(texture) : nullptr)
+    if (const plume::S_DX9_TEX_BINDING* binding = copySize ? m_screens.GetTexture(texture) : nullptr) {
+        const CPaneChangeLock lock(found);
         found->SetSize(static_cast<int16_t>(binding->width), static_cast<int16_t>(binding->height));
+    }
 }
 
 int32_t CScreenFrameworkHost::FindLayoutTextureIndex(int32_t slot, uint32_t layoutTexture) {
@@ -202,6 +205,7 @@ void CScreenFrameworkHost::SetPaneAlpha(int32_t slot, const char* pane, uint8_t 
     }
     if (plume::scl::S_PANE_MATERIAL* material = found->GetMaterial(0)) {
         m_screens.InvalidateSlot(slot);
+        const CPaneChangeLock lock(found);
         material->alpha = alpha;
     }
 }
@@ -215,6 +219,7 @@ void CScreenFrameworkHost::SetPaneScale(int32_t slot, const char* pane, float x,
     if (found == nullptr || (found->GetScale()[0] == x && found->GetScale()[1] == y))
         return;
     m_screens.InvalidateSlot(slot);
+    const CPaneChangeLock lock(found);
     found->SetScale(x, y);
 }
 
@@ -222,8 +227,10 @@ void CScreenFrameworkHost::MovePaneTranslation(int32_t slot, const char* pane, f
     plume::scl::CPaneBase* found = m_screens.FindPane(slot, pane);
     if (found == nullptr)
         return;
-    const float* t = found->GetTranslation();
     m_screens.InvalidateSlot(slot);
+    // Read and written under one hold: a pane animation's step in between would be lost.
+    const CPaneChangeLock lock(found);
+    const float* t = found->GetTranslation();
     found->SetTranslate(t[0] + dx, t[1] + dy, t[2], t[3]);
 }
 
@@ -243,8 +250,9 @@ void CScreenFrameworkHost::SetPaneTextPosition(int32_t slot, const char* pane, u
     plume::scl::CPaneBase* found = m_screens.FindPane(slot, pane);
     if (found == nullptr || found->GetTextStyle() == nullptr)
         return;
-    found->GetTextStyle()->alignment = position;
     m_screens.InvalidateSlot(slot);
+    const CPaneChangeLock lock(found);
+    found->GetTextStyle()->alignment = position;
 }
 
 int32_t CScreenFrameworkHost::MeasureTextWidth(int32_t slot, const char* pane, const char* text) {
@@ -273,8 +281,9 @@ void CScreenFrameworkHost::SetPaneLocalPosition(int32_t slot, const char* pane, 
     plume::scl::CPaneBase* found = m_screens.FindPane(slot, pane);
     if (found == nullptr)
         return;
-    const float* t = found->GetTranslation();
     m_screens.InvalidateSlot(slot);
+    const CPaneChangeLock lock(found);
+    const float* t = found->GetTranslation();
     found->SetTranslate(static_cast<float>(x), static_cast<float>(y), t[2], t[3]);
 }
 
@@ -282,6 +291,7 @@ void CScreenFrameworkHost::SetPaneShadow(int32_t slot, const char* pane, bool sh
     plume::scl::CPaneBase* found = m_screens.FindPane(slot, pane);
     if (found == nullptr)
         return;
+    const CPaneChangeLock lock(found);
     if (plume::scl::S_TEXT_STYLE* style = found->GetTextStyle())
         style->shadowSwitch = shadow ? 1 : 0;
 }
@@ -311,6 +321,7 @@ void CScreenFrameworkHost::SetPaneTranslation(int32_t slot, const char* pane, co
     if (found == nullptr || xyzw == nullptr)
         return;
     m_screens.InvalidateSlot(slot);
+    const CPaneChangeLock lock(found);
     found->SetTranslate(xyzw[0], xyzw[1], xyzw[2], xyzw[3]);
 }
 

@@ -1,5 +1,6 @@
 // The screen manager's slots and panes, and the hand-over of changed slots to the render thread.
 #include "app/screen/CScreenManager.h"
+#include "app/screen/CPaneChangeLock.h"
 
 #include "engine/gfx/CDX9GraphicsDevice.h"
 #include "engine/gfx/CDX9Surface.h"
@@ -145,6 +146,7 @@ void CScreenManager::SetPanePosition(int32_t slot, plume::scl::CPaneBase* pane, 
     const SLayoutSlot& record = m_slots[slot];
     if (record.titleBar != 0)
         y += m_lineHeight + 3;
+    const CPaneChangeLock lock(pane);
     const uint8_t origin = pane->GetOrigin();
     const float tx = static_cast<float>(pane->GetWidth()) * AnchorFactor(origin >> 4) -
                      static_cast<float>(record.width) / 2.0f + static_cast<float>(x);
@@ -167,6 +169,7 @@ void CScreenManager::SetLayoutPosition(int32_t slot, int32_t x, int32_t y) {
     WaitWhileBusy(LAYOUT_ROOT_LAYOUT);
     root.redraw.store(1);
     plume::scl::CPaneBase* pane = record.rootPane;
+    const CPaneChangeLock lock(pane);
     const uint8_t origin = pane->GetOrigin();
     const float tx = static_cast<float>(pane->GetWidth()) * AnchorFactor(origin >> 4) -
                      static_cast<float>(root.width) / 2.0f + static_cast<float>(x);
@@ -183,6 +186,7 @@ void CScreenManager::ShowPane(int32_t slot, plume::scl::CPaneBase* pane, bool sh
     if (onlyIfChanged && pane->IsVisible() == show)
         return;
     InvalidateSlot(slot);
+    const CPaneChangeLock lock(pane);
     pane->SetVisible(show);
 }
 
@@ -194,6 +198,7 @@ void CScreenManager::SetPaneColour(int32_t slot, plume::scl::CPaneBase* pane, ui
     if (pane == nullptr)
         return;
     InvalidateSlot(slot);
+    const CPaneChangeLock lock(pane);
     for (uint32_t corner = 0; corner < 4; ++corner)
         pane->SetVertexColorTree(corner, colour);
 }
@@ -217,6 +222,7 @@ void CScreenManager::SetPaneSize(int32_t slot, const char* name, uint16_t width,
     if (pane == nullptr)
         return;
     InvalidateSlot(slot);
+    const CPaneChangeLock lock(pane);
     pane->SetSize(static_cast<int16_t>(width), static_cast<int16_t>(height));
 }
 
@@ -226,6 +232,7 @@ void CScreenManager::SetLayoutAlpha(int32_t slot, uint8_t alpha) {
     if (material == nullptr)
         return;
     InvalidateSlot(slot);
+    const CPaneChangeLock lock(control);
     // Its children take its alpha.
     control->SetFlag(plume::scl::PANE_FLAG_INHERIT_ALPHA, true);
     material->blendState = slot == LAYOUT_EDIT_FACE_CUTOUT ? 0u : slot == LAYOUT_ROOT_LAYOUT ? 0x441100u : 0x550400u;
@@ -258,18 +265,24 @@ void CScreenManager::ShowLayout(int32_t slot, bool show, bool force) {
     plume::scl::CPaneBase* pane = root.layout->FindPane(GetLayoutSlotName(slot));
     WaitWhileBusy(LAYOUT_ROOT_LAYOUT);
     root.redraw.store(1);
-    if (pane != nullptr) {
-        pane->SetVisible(show);
-        m_slots[slot].shown.store(show ? 1 : 0);
+    {
+        const CPaneChangeLock lock(root.layout);
+        if (pane != nullptr) {
+            pane->SetVisible(show);
+            m_slots[slot].shown.store(show ? 1 : 0);
+        }
+        if (slot == LAYOUT_MAINMAP) {
+            for (int32_t extra : {LAYOUT_MAINMAP_CLOUD, LAYOUT_MAINMAP_FRAME}) {
+                if (plume::scl::CPaneBase* extraPane = root.layout->FindPane(GetLayoutSlotName(extra))) {
+                    extraPane->SetVisible(show);
+                    m_slots[extra].shown.store(show ? 1 : 0);
+                }
+            }
+        }
     }
     if (slot == LAYOUT_MAINMAP) {
-        for (int32_t extra : {LAYOUT_MAINMAP_CLOUD, LAYOUT_MAINMAP_FRAME}) {
-            if (plume::scl::CPaneBase* extraPane = root.layout->FindPane(GetLayoutSlotName(extra))) {
-                extraPane->SetVisible(show);
-                m_slots[extra].shown.store(show ? 1 : 0);
-            }
+        for (int32_t extra : {LAYOUT_MAINMAP_CLOUD, LAYOUT_MAINMAP_FRAME})
             InvalidateSlot(extra);
-        }
     }
     if (show)
         InvalidateSlot(slot);
@@ -288,6 +301,7 @@ void CScreenManager::HideAllLayouts() {
     SLayoutSlot& root = m_slots[LAYOUT_ROOT_LAYOUT];
     WaitWhileBusy(LAYOUT_ROOT_LAYOUT);
     root.redraw.store(1);
+    const CPaneChangeLock lock(root.layout);
     for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {
         if (slot == LAYOUT_TWITTER_BUTTON)
             continue;
@@ -484,6 +498,7 @@ void CScreenManager::ApplyCoverRequests() {
         return;
     WaitWhileBusy(LAYOUT_ROOT_LAYOUT);
     root.redraw.store(1);
+    const CPaneChangeLock lock(cover);
     if (show) {
         const int32_t slot = m_coverSlot.load();
         const float depth = slot >= 0 && slot < LAYOUT_COUNT ? m_slots[slot].depth : 0.0f;

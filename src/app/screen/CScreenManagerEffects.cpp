@@ -3,6 +3,7 @@
 #include "app/mainmap/CMainMapLayer.h"
 #include "app/program/COrvikApp.h"
 #include "app/screen/CScreenManager.h"
+#include "app/screen/CPaneChangeLock.h"
 #include "app/util/Clock.h"
 #include "engine/scl/CPaneBase.h"
 #include "engine/scl/PaneRecords.h"
@@ -41,6 +42,7 @@ void CScreenManager::SetPaneMaterialAlpha(int32_t slot, const char* name, uint8_
     if (material == nullptr)
         return;
     InvalidateSlot(slot);
+    const CPaneChangeLock lock(pane);
     material->alpha = alpha;
 }
 
@@ -229,10 +231,13 @@ void CScreenManager::ApplyEventStar(const CEventEffects::SStarStep& step) {
         break;
     case CEventEffects::SStarStep::SHOW:
         SetPanePosition(LAYOUT_EVENT_NEW, pane, kShootingStarX, kShootingStarY, 0.0f);
-        pane->SetUV(0, 0, step.u0, step.v0, 0);
-        pane->SetUV(0, 1, step.u1, step.v0, 0);
-        pane->SetUV(0, 2, step.u0, step.v1, 0);
-        pane->SetUV(0, 3, step.u1, step.v1, 0);
+        {
+            const CPaneChangeLock lock(pane);
+            pane->SetUV(0, 0, step.u0, step.v0, 0);
+            pane->SetUV(0, 1, step.u1, step.v0, 0);
+            pane->SetUV(0, 2, step.u0, step.v1, 0);
+            pane->SetUV(0, 3, step.u1, step.v1, 0);
+        }
         ShowPane(LAYOUT_EVENT_NEW, pane, true, false);
         break;
     default:

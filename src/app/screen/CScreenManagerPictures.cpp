@@ -2,6 +2,7 @@
 // textures, and the ruler-colour palette.
 #include "app/screen/BmpTexels.h"
 #include "app/screen/CScreenManager.h"
+#include "app/screen/CPaneChangeLock.h"
 #include "engine/gfx/CDX9GraphicsDevice.h"
 #include "engine/gfx/CDX9Texture.h"
 #include "engine/scl/CLayout.h"
@@ -126,6 +127,7 @@ void CScreenManager::SetPaneTexture(int32_t slot, const char* paneName, plume::C
     if (pane == nullptr || pane->GetKind() == plume::scl::PANE_KIND_NULL)
         return;
     InvalidateSlot(slot);
+    const CPaneChangeLock lock(pane);
     // One map: it shows the picture; more: the first stays (a frame or mask) and the others show it.
     const uint32_t maps = pane->GetLayerCount(0);
     for (uint32_t map = maps > 1 ? 1 : 0; map < maps; ++map)
@@ -186,6 +188,7 @@ bool CScreenManager::SetPaneClosingPicture(int32_t slot, const char* paneName, u
     if (plume::scl::CPaneBase* pane = FindPane(slot, paneName)) {
         const plume::S_DX9_TEX_BINDING& binding = m_closingTexture->Binding();
         InvalidateSlot(slot);
+        const CPaneChangeLock lock(pane);
         pane->SetSize(static_cast<int16_t>(binding.width), static_cast<int16_t>(binding.height));
     }
     return true;

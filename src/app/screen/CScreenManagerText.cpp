@@ -1,5 +1,6 @@
 // Pane texts: the message file's mark-up set on text boxes with their colours, read back and measured.
 #include "app/screen/CScreenManager.h"
+#include "app/screen/CPaneChangeLock.h"
 #include "app/screen/PaneTextMarkup.h"
 #include "orvik_plume/ShiftJis.h"
 #include "engine/font/CFontset.h"
@@ -25,6 +26,13 @@ int32_t OwnColourCode(plume::scl::CPaneBase& pane) {
     return style != nullptr ? style->paletteIndex : 0;
 }
 
+// The text's colour on a text box that has a style, its text drawn again in it (pane lock held).
+void SetFontColours(plume::scl::CPaneBase& pane, uint32_t colour) {
+    for (uint32_t& c : pane.GetTextStyle()->mainColors)
+        c = colour;
+    pane.RefreshTextTargets();
+}
+
 }  // namespace
 
 uint32_t CScreenManager::GetMarkupColour(int32_t code) { return GetMarkupColourRow(code).text; }
@@ -39,6 +47,7 @@ void CScreenManager::SetTextBoxText(int32_t slot, plume::scl::CPaneBase* pane, c
         return;
     const std::u16string wide = PaneTextToUtf16(ConvertTextMarkup(text != nullptr ? text : ""));
     InvalidateSlot(slot);
+    const CPaneChangeLock lock(pane);
     pane->SetText(wide.c_str(), static_cast<uint32_t>(wide.size()));
 }
 
@@ -46,9 +55,8 @@ void CScreenManager::SetTextBoxFontColours(int32_t slot, plume::scl::CPaneBase* 
     if (pane == nullptr || pane->GetTextStyle() == nullptr)
         return;
     InvalidateSlot(slot);
-    for (uint32_t& c : pane->GetTextStyle()->mainColors)
-        c = colour;
-    pane->RefreshTextTargets();
+    const CPaneChangeLock lock(pane);
+    SetFontColours(*pane, colour);
 }
 
 void CScreenManager::SetPaneText(int32_t slot, const char* name, const char* text, int32_t colourCode) {
@@ -59,10 +67,11 @@ void CScreenManager::SetPaneText(int32_t slot, const char* name, const char* tex
     const int32_t own = OwnColourCode(*pane);
     const SMarkupColour& ownRow = GetMarkupColourRow(own);
     SetTextBoxText(slot, pane, shown);
+    const CPaneChangeLock lock(pane);
     plume::scl::S_TEXT_STYLE& style = *pane->GetTextStyle();
     if (HasTextMarkup(shown)) {
         // The colour tags inside the text change the colour from code 0's onwards.
-        SetTextBoxFontColours(slot, pane, GetMarkupColourRow(0).text);
+        SetFontColours(*pane, GetMarkupColourRow(0).text);
         style.outlineSwitch = 1;
         style.outlineFactor = kOutlineFactor;
         style.outlineColor = ownRow.outline;
@@ -75,7 +84,7 @@ void CScreenManager::SetPaneText(int32_t slot, const char* name, const char* tex
     }
     const int32_t code = colourCode >= 0 && colourCode <= kLastPaneColourCode ? colourCode : own;
     const SMarkupColour& row = GetMarkupColourRow(code);
-    SetTextBoxFontColours(slot, pane, row.text);
+    SetFontColours(*pane, row.text);
     if (row.outline != 0) {
         style.outlineSwitch = 1;
         style.outlineFactor = kOutlineFactor;

@@ -1,6 +1,7 @@
 // The screen manager's slots over a recording graphics device: loading from the demo archive (and from
 // layouts written here), the update bracket, the special show rules, pane geometry, and the hand-over of
 // slot states between the main thread and a drawing thread (also run under ThreadSanitizer).
+#include "app/mainmap/CMainMapLayer.h"
 #include "app/screen/CScreenManager.h"
 #include "data/CArchiveGameDataServices.h"
 #include "data/CContentRegistry.h"
@@ -34,6 +35,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <mutex>
@@ -836,6 +838,122 @@ TEST_F(ScreenManagerSlotsTest, SlotStatesHoldWhileTheMainThreadChangesAndAThread
             EXPECT_LE(colours[i - 1] & 0xFFFFFF, colours[i] & 0xFFFFFF) << "never an older frame after a newer one";
         EXPECT_EQ(screens->GetSlotState(slot), SLOT_IDLE);
     }
+}
+
+namespace {
+
+// Runs a render-thread step on a thread of its own, over and over, while this thread (the main thread) does
+// its part: both run at least the given rounds, and the main side goes on until enough() says so.
+void RunBesideRenderSteps(const std::function<void()>& renderStep, const std::function<void()>& mainSide, int rounds,
+                          const std::function<bool()>& enough = [] { return true; }) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> stepped{0};
+    std::thread render([&] {
+        while (!stop.load()) {
+            renderStep();
+            stepped.fetch_add(1);
+        }
+    });
+    for (int i = 0; i < rounds || stepped.load() < rounds || !enough(); ++i)
+        mainSide();
+    stop.store(true);
+    render.join();
+}
+
+}  // namespace
+
+// The screen manager's setters change panes of the main map on the main thread while the render thread steps
+// the same panes (the selected state's highlight, the flares, a pane animation). The render side holds the
+// map's pane lock; the setters hold it too, so each change is whole (ThreadSanitizer sees no race) and the
+// place set last on the main thread keeps the x that the animation does not move.
+TEST_F(ScreenManagerSlotsTest, MapPanesChangedByTheSettersWhileTheRenderThreadStepsThem) {
+    CMainMapLayer& map = screens->GetMainMap();
+    ASSERT_NE(map.GetEffectPane(3), nullptr);
+    ASSERT_NE(map.GetFlarePane(6), nullptr);
+    ASSERT_NE(map.GetWarMarkerPane(), nullptr);
+    ASSERT_NE(map.GetFlarePane(6)->GetMaterial(0), nullptr);
+    const std::string flare = map.GetFlarePane(6)->GetName();
+    // An owned state: its highlight pulses from its owner's colour.
+    map.SetStateRulerColour(3, 1);
+    map.SelectStateOnMap(3);
+
+    uint32_t round = 0;
+    const plume::scl::CPaneBase* effect = map.GetEffectPane(3);
+    const struct {
+        const char* what;
+        std::function<void()> render;
+        std::function<void()> main;
+        std::function<void()> check;
+    } cases[] = {
+        {"the highlighted state's colour", [&] { map.UpdateMapHighlight(); },
+         [&] { screens->SetPaneColour(LAYOUT_MAINMAP, map.GetEffectPane(3), 0xff000000u | ++round); },
+         [&] {
+             // The setter's colour and the highlight's each went on the four corners whole.
+             for (uint32_t corner = 1; corner < 4; ++corner)
+                 EXPECT_EQ(effect->GetVertexColor(corner), effect->GetVertexColor(0)) << "corner " << corner;
+         }},
+        {"a flare's alpha", [&] { map.UpdateMapFlares(); },
+         [&] { screens->SetPaneMaterialAlpha(LAYOUT_MAINMAP, flare.c_str(), static_cast<uint8_t>(++round)); },
+         [] {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunBesideRenderSteps(c.render, c.main, 500);
+        c.check();
+    }
+
+    // The war marker rises and falls in a pane animation (keeping its x) while the main thread places it.
+    plume::scl::CPaneBase* marker = map.GetWarMarkerPane();
+    orvik_plume::SAnimationKey rise;
+    rise.property = orvik_plume::ANIMATION_Y;
+    rise.startFrame = 0.0f;
+    rise.endFrame = 4.0f;
+    rise.startValue = -100.0f;
+    rise.endValue = -80.0f;
+    orvik_plume::CAnimationObject animation;
+    animation.AddKey(&rise);
+    ASSERT_TRUE(animation.Init(LAYOUT_MAINMAP, marker, 4.0f, true));
+    // The animation steps at most every 34 ms: a few of its frames fall among the placements.
+    std::atomic<int> frames{0};
+    int32_t x = 0;
+    RunBesideRenderSteps(
+        [&] {
+            const float before = animation.GetCurrentFrame();
+            if (animation.Step() != before)
+                frames.fetch_add(1);
+        },
+        [&] {
+            x = (x + 1) % 600;
+            screens->SetPanePosition(LAYOUT_MAINMAP, marker, x, 120, 0.0f);
+        },
+        2000, [&] { return frames.load() >= 3; });
+    const float placed = marker->GetTranslation()[0];
+    screens->SetPanePosition(LAYOUT_MAINMAP, marker, x, 120, 0.0f);
+    EXPECT_FLOAT_EQ(placed, marker->GetTranslation()[0]) << "the last place's x was kept";
+}
+
+// The timed fade is stepped on the render thread, which sets the fade pane's alpha through the screen manager,
+// while the main thread rebuilds the fade slot's display list from that alpha (the render side's change and the
+// build hold the fade layout's pane lock); the next rebuild draws the last alpha set.
+TEST_F(ScreenManagerSlotsTest, TheTimedFadeSteppedOnTheRenderThreadWhileTheMainThreadRebuildsIt) {
+    layouts[GetLayoutResourceId(LAYOUT_FADE)] = Compile(
+        "layout settings=1280,720\npane picture FADE size=1280x720 colors=ff000000,ff000000,ff000000,ff000000\n");
+    plume::scl::CPaneBase* fade = screens->FindPane(LAYOUT_FADE, "FADE");
+    ASSERT_NE(fade, nullptr);
+    ASSERT_NE(fade->GetMaterial(0), nullptr);
+    screens->BeginTimedFade(false, 150, false);
+    ASSERT_TRUE(screens->IsTimedFadeRunning());
+    RunBesideRenderSteps([&] { screens->StepTimedFades(); },
+                         [&] {
+                             screens->InvalidateSlot(LAYOUT_FADE);
+                             screens->Redraw();
+                         },
+                         200, [&] { return !screens->IsTimedFadeRunning(); });
+    screens->InvalidateSlot(LAYOUT_FADE);
+    screens->Redraw();
+    EXPECT_FALSE(screens->IsTimedFadeRunning());
+    EXPECT_GT(fade->GetMaterial(0)->alpha, 0) << "the fade went on towards black";
+    EXPECT_EQ(fade->GetEffectiveAlpha(), fade->GetMaterial(0)->alpha) << "drawn with the last alpha set";
 }
 
 TEST_F(ScreenManagerSlotsTest, ShowRulesAskTheRunningGame) {
