@@ -312,13 +312,14 @@ struct SClickPacer {
 // A click paced by what it does rather than by a fixed gap: the next click waits until the screen has
 // changed since the last one (the program took it and opened or closed something) and has stayed as it is
 // for `settle` (a page that has just opened takes input once it has faded in), or, should the click have
-// been lost, until the fallback has passed: `fallback`, or three times as long as the slowest click so far
-// took to show, whichever is longer (under a slow build a click can take seconds to show, and one repeated
-// before the first showed lands on whatever the first opened). Ready is asked at each look; true means
-// click now.
+// been lost, until `fallback` has passed. With `learns` (for clicks that each open or close something) the
+// fallback is at least three times as long as the slowest click so far took to show: under a slow build a
+// click can take seconds to show, and one repeated before the first showed lands on whatever the first
+// opened. Ready is asked at each look; true means click now.
 struct SScreenPacer {
     std::chrono::milliseconds settle{300};
     std::chrono::milliseconds fallback{1500};
+    bool learns = false;
     std::chrono::steady_clock::time_point last{};
     std::chrono::steady_clock::time_point changed{};
     std::string atClick = "-";
@@ -331,7 +332,7 @@ struct SScreenPacer {
         if (shown != seen) {
             seen = shown;
             changed = now;
-            if (awaiting)
+            if (awaiting && learns)
                 slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::milliseconds>(now - last));
             awaiting = false;
         }

@@ -76,7 +76,7 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(400);
             program_user::SNewGameWalk newGame;
             SSaveWalk save;
-            program_user::SScreenPacer pacer;
+            program_user::SScreenPacer pacer{.learns = true};
             bool answered = false;
             bool exitClicked = false;
             while (!done.load() && std::chrono::steady_clock::now() < end) {
@@ -237,7 +237,7 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
         std::atomic<bool> done{false};
         std::thread user([&] {
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
-            program_user::SScreenPacer pacer;
+            program_user::SScreenPacer pacer{.learns = true};
             while (!done.load() && std::chrono::steady_clock::now() < end) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(120));
                 const program_user::CLook looking(program.headless.turn);

@@ -120,7 +120,7 @@ struct SSlotSaveWalk {
     int slot = 5;
     int step = 0;
     std::string comment;  // what the comment entry showed when Decide was clicked
-    program_user::SScreenPacer clicks;
+    program_user::SScreenPacer clicks{.learns = true};
 
     std::string RowPane() const {
         char pane[32];

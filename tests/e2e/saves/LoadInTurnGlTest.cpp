@@ -71,7 +71,7 @@ TEST(LoadInTurn, AGameLoadedFromTheMiscMenuTakesOverFromTheRunningTurn) {
     std::thread user([&] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(280);
         program_user::SNewGameWalk newGame;
-        program_user::SScreenPacer clicks;
+        program_user::SScreenPacer clicks{.learns = true};
         bool decided = false;
         int looks = 0;
         while (!done.load() && std::chrono::steady_clock::now() < end) {

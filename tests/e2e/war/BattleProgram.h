@@ -557,7 +557,7 @@ struct SWarWalk {
     SKeypadUser goldKeypad;
     SKeypadUser riceKeypad;
     SClickPacer pacer;
-    SScreenPacer pages{.fallback = std::chrono::milliseconds(5000)};
+    SScreenPacer pages{.fallback = std::chrono::milliseconds(5000), .learns = true};
     SToggleClicks ticks;  // the general list's
     int listLooks = 0;
     int settle = 0;
