@@ -18,6 +18,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -311,27 +312,87 @@ struct SClickPacer {
 // A click paced by what it does rather than by a fixed gap: the next click waits until the screen has
 // changed since the last one (the program took it and opened or closed something) and has stayed as it is
 // for `settle` (a page that has just opened takes input once it has faded in), or, should the click have
-// been lost, until `fallback` has passed. Ready is asked at each look; true means click now.
+// been lost, until `fallback` has passed. With `learns` (for clicks that each open or close something) the
+// fallback is at least three times as long as the slowest click so far took to show: under a slow build a
+// click can take seconds to show, and one repeated before the first showed lands on whatever the first
+// opened. Ready is asked at each look; true means click now.
 struct SScreenPacer {
     std::chrono::milliseconds settle{300};
     std::chrono::milliseconds fallback{1500};
+    bool learns = false;
     std::chrono::steady_clock::time_point last{};
     std::chrono::steady_clock::time_point changed{};
     std::string atClick = "-";
     std::string seen = "-";
+    std::chrono::milliseconds slowest{0};
+    bool awaiting = false;  // the last click's change has not shown yet
     bool Ready(CScreenManager& screens) {
         const auto now = std::chrono::steady_clock::now();
         const std::string shown = ShownSlots(screens);
         if (shown != seen) {
             seen = shown;
             changed = now;
+            if (awaiting && learns)
+                slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::milliseconds>(now - last));
+            awaiting = false;
         }
         const bool tookEffect = shown != atClick && now - changed >= settle;
-        if (!tookEffect && now - last < fallback)
+        if (!tookEffect && now - last < std::max(fallback, 3 * slowest))
             return false;
         last = now;
         atClick = shown;
+        awaiting = true;
         return true;
+    }
+};
+
+// Whether buttons the user pushed still wait in the window's event queue (the program has not pumped them).
+inline bool ClicksQueued() {
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP) > 0;
+}
+
+// Clicks that toggle what they click (a list's ticks), paced by what the screen shows of them. A click whose
+// change has not shown is clicked again only once the program has pumped it and it has had three times as
+// long as the slowest click so far took to show (at least four seconds): under a slow build a tick took more
+// than four seconds to show, and a click repeated then toggled it back after the first had shown. Settled
+// says when no click can still land: the watched state has stood for twice the slowest click, and a click
+// repeated over one that had not shown has had its own time to show.
+struct SToggleClicks {
+    using Clock = std::chrono::steady_clock;
+    std::chrono::milliseconds slowest{1000};
+    Clock::time_point firstUnshown{};  // the first click not yet shown
+    Clock::time_point lastClick{};
+    Clock::time_point changed{};
+    std::string seen = "-";
+    bool awaiting = false;  // a click whose change has not shown yet
+    bool repeated = false;  // a click was pushed over one that had not shown
+
+    std::chrono::milliseconds Gap() const { return std::max(std::chrono::milliseconds(4000), 3 * slowest); }
+    // At each look: the toggles' state as the screen shows it.
+    void Watch(const std::string& state) {
+        if (state == seen)
+            return;
+        const auto now = Clock::now();
+        seen = state;
+        changed = now;
+        if (awaiting)
+            slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::milliseconds>(now - firstUnshown));
+        awaiting = false;
+    }
+    bool MayClick() const { return !awaiting || (Clock::now() - lastClick > Gap() && !ClicksQueued()); }
+    void Clicked() {
+        const auto now = Clock::now();
+        if (awaiting)
+            repeated = true;
+        else
+            firstUnshown = now;
+        awaiting = true;
+        lastClick = now;
+    }
+    bool Settled() const {
+        const auto now = Clock::now();
+        return !awaiting && now - changed >= std::max(std::chrono::milliseconds(300), 2 * slowest) &&
+               (!repeated || now - lastClick > Gap()) && !ClicksQueued();
     }
 };
 

@@ -76,7 +76,7 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(400);
             program_user::SNewGameWalk newGame;
             SSaveWalk save;
-            program_user::SClickPacer pacer;
+            program_user::SScreenPacer pacer{.learns = true};
             bool answered = false;
             bool exitClicked = false;
             while (!done.load() && std::chrono::steady_clock::now() < end) {
@@ -132,7 +132,7 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
                 case FAILED_SAVE_SEEN:
                     // The save dialog stays after the failure: Cancel, then Exit from the misc menu (a comment
                     // entry opened again by a queued click is cancelled).
-                    if (!pacer.Ready(std::chrono::milliseconds(600)))
+                    if (!pacer.Ready(screens))
                         break;
                     if (PaneCentre(screens, LAYOUT_SAVE_LOAD_COMMENT, "BTN_CANCEL", &x, &y))
                         PushClick(id, x, y);
@@ -178,7 +178,7 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
                     // Cancel again should the first click have come before the dialog took input. A click of
                     // the save walk still queued may have opened the slot again: the overwrite question is
                     // answered No and the comment entry cancelled.
-                    if (!pacer.Ready(std::chrono::milliseconds(600)))
+                    if (!pacer.Ready(screens))
                         break;
                     if (program_user::StepOutOfSaveList(screens, id))
                         break;
@@ -237,7 +237,7 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
         std::atomic<bool> done{false};
         std::thread user([&] {
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
-            program_user::SClickPacer pacer;
+            program_user::SScreenPacer pacer{.learns = true};
             while (!done.load() && std::chrono::steady_clock::now() < end) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(120));
                 const program_user::CLook looking(program.headless.turn);
@@ -255,7 +255,7 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
                 }
                 switch (loadStage.load()) {
                 case 0:
-                    if (!pacer.Ready(std::chrono::milliseconds(800)))
+                    if (!pacer.Ready(screens))
                         break;
                     if (Shown(screens, LAYOUT_SAVE_LOAD) && FifthRowSlot(screens) != "5") {
                         if (!FifthRowSlot(screens).empty() && PaneCentre(screens, LAYOUT_SAVE_LOAD, "BTN_CANCEL", &x, &y))
@@ -275,7 +275,7 @@ TEST(SaveLoad, ACampaignIsSavedQuitAndTakenUpAgain) {
                         loadedDateText = PaneText(screens, LAYOUT_MAININFOHIDUKE_NEW, "TEXT_NUM_MONTH");
                         loadedDigest = program.side.taken.load();
                         loadStage.store(2);
-                    } else if (!pacer.Ready()) {
+                    } else if (!pacer.Ready(screens)) {
                         break;
                     } else if (FifthRowSlot(screens) == "5" && PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)) {
                         // Again should the first click have come before the dialog took input.

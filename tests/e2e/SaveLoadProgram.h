@@ -115,12 +115,12 @@ inline std::string FifthRowSlot(CScreenManager& screens) {
 
 // One save through the misc menu into slot `slot` (0..7, a row of the save list's first page): Save, the
 // slot's row, the comment entry as it opens (the running scenario's name), Decide. `step` is 4 once Decide
-// was clicked. Each click is given time to take effect before the next.
+// was clicked. Each click waits until the last one has shown (or has had long enough to).
 struct SSlotSaveWalk {
     int slot = 5;
     int step = 0;
     std::string comment;  // what the comment entry showed when Decide was clicked
-    program_user::SClickPacer clicks;
+    program_user::SScreenPacer clicks{.learns = true};
 
     std::string RowPane() const {
         char pane[32];
@@ -137,15 +137,16 @@ struct SSlotSaveWalk {
         int32_t x = 0;
         int32_t y = 0;
         if (PaneCentre(screens, LAYOUT_SAVE_LOAD_COMMENT, "BTN_DECIDE", &x, &y)) {
-            if (!clicks.Ready())
-                return true;
+            // The entry opens with the scenario's name, which can show a little after the entry.
             comment = PaneText(screens, LAYOUT_SAVE_LOAD_COMMENT, "ED_COMMENT_TXT");
+            if (comment.empty() || !clicks.Ready(screens))
+                return true;
             PushClick(id, x, y);
             step = 4;
             return true;
         }
         const auto click = [&] {
-            if (clicks.Ready())
+            if (clicks.Ready(screens))
                 PushClick(id, x, y);
             return true;
         };

@@ -387,12 +387,16 @@ TEST(ProgramTitle, PlaysTheTitleMusicOfTheDemoDataThroughTheAudioOutput) {
     std::vector<float> samples(bytes.size() / sizeof(float));
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
     ASSERT_GT(samples.size(), 48000u) << "at least a second of output";
-    double energy = 0.0;
-    for (float s : samples) {
+    for (float s : samples)
         ASSERT_TRUE(std::isfinite(s));
-        energy += double(s) * s;
-    }
-    EXPECT_GT(std::sqrt(energy / samples.size()), 0.01) << "not silence";
+    // The output opens with the device, before the opening and the title: how long that silence lasts is the
+    // machine's (half a minute under a slow build), so the level is measured from the first sound on.
+    const auto firstSound = std::find_if(samples.begin(), samples.end(), [](float s) { return std::abs(s) > 1e-4f; });
+    ASSERT_GE(samples.end() - firstSound, 48000) << "at least a second of sound";
+    double energy = 0.0;
+    for (auto s = firstSound; s != samples.end(); ++s)
+        energy += double(*s) * *s;
+    EXPECT_GT(std::sqrt(energy / double(samples.end() - firstSound)), 0.01) << "not silence";
     // The title track (music 0) opens on 220 Hz, then 329.6 Hz, each a quarter second, and comes back to
     // 220 Hz on its sixth note; the effects are tones from 440 Hz up. Count the 1/40 s blocks each tone leads.
     constexpr size_t kBlock = 1200;

@@ -87,13 +87,16 @@ TEST(ProgramFaceToGeneral, AFaceCutOutOfAChosenPictureIsOfferedForANewGeneral) {
     std::thread user([&] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(600);
         SClickPacer pace;
+        std::chrono::steady_clock::time_point chooserClicked{};
         bool exitClicked = false;
         SFaceRunSeen now;
         auto click = [&](int32_t slot, const char* pane) {
             int32_t x = 0, y = 0;
             const uint32_t id = program.shellScreens.windowId.load();
-            if (id != 0 && pace.Ready() && PaneCentre(screens, slot, pane, &x, &y))
-                PushClick(id, x, y);
+            if (id == 0 || !pace.Ready() || !PaneCentre(screens, slot, pane, &x, &y))
+                return false;
+            PushClick(id, x, y);
+            return true;
         };
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
@@ -120,10 +123,16 @@ TEST(ProgramFaceToGeneral, AFaceCutOutOfAChosenPictureIsOfferedForANewGeneral) {
                     if (now.cutDecided) {
                         now.faceStored = true;
                         click(LAYOUT_EDIT_FACE_ENTRY, "BTN_DECIDE");
-                    } else if (portal.Calls().empty()) {
+                    } else if (portal.Calls().empty() &&
+                               (chooserClicked == std::chrono::steady_clock::time_point{} ||
+                                (std::chrono::steady_clock::now() - chooserClicked > std::chrono::seconds(15) &&
+                                 !program_user::ClicksQueued()))) {
                         // Once the chooser was asked the picture is on its way: another click meanwhile would
-                        // wait in the queue and land on the cut-out screen, moving its frame.
-                        click(LAYOUT_EDIT_FACE_ENTRY, "BTN_Face_000");
+                        // wait in the queue and land on the cut-out screen, moving its frame. Under a slow build
+                        // the chooser is asked seconds after the click, so the button is clicked again only
+                        // long after, the click taken and no chooser asked.
+                        if (click(LAYOUT_EDIT_FACE_ENTRY, "BTN_Face_000"))
+                            chooserClicked = std::chrono::steady_clock::now();
                     }
                 } else {
                     // The user's own faces are listed last (their category is the last one): the list is

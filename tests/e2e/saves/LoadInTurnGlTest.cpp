@@ -71,7 +71,7 @@ TEST(LoadInTurn, AGameLoadedFromTheMiscMenuTakesOverFromTheRunningTurn) {
     std::thread user([&] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(280);
         program_user::SNewGameWalk newGame;
-        program_user::SClickPacer clicks;
+        program_user::SScreenPacer clicks{.learns = true};
         bool decided = false;
         int looks = 0;
         while (!done.load() && std::chrono::steady_clock::now() < end) {
@@ -102,33 +102,33 @@ TEST(LoadInTurn, AGameLoadedFromTheMiscMenuTakesOverFromTheRunningTurn) {
                 else if (!program_user::StepNewGame(screens, id, newGame) && !Shown(screens, LAYOUT_MAINCOMMAND_NEW))
                     PushClick(id, 8, 8);
                 break;
-            case SAVE:
+            case SAVE: {
                 // Misc menu, Save, slot 5's row, the comment entry as it opens, Decide; saved once the row
                 // shows that comment.
-                if (!clicks.Ready(std::chrono::milliseconds(800)))
+                // The entry can read empty when Decide is clicked (its text shows a little later): then any new
+                // comment on slot 5's row tells the save is done.
+                const std::string rowComment = PaneText(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04_CELLS_1");
+                const bool commentListed = listedComment.empty() ? !rowComment.empty() && rowComment != commentBefore
+                                                                 : rowComment == listedComment;
+                if (decided && Shown(screens, LAYOUT_SAVE_LOAD) && !Shown(screens, LAYOUT_SAVE_LOAD_COMMENT) &&
+                    FifthRowSlot(screens) == "5" && commentListed) {
+                    savedDigest = program.side.packed.load();
+                    savedStores = stores();
+                    savedMonth.store(game.calendar.month);
+                    savedYear.store(game.calendar.year);
+                    savedDateText = PaneText(screens, LAYOUT_MAININFOHIDUKE_NEW, "TEXT_NUM_MONTH");
+                    stage.store(SAVED);
+                    break;
+                }
+                if (!clicks.Ready(screens))
                     break;
                 if (PaneCentre(screens, LAYOUT_SAVE_LOAD_COMMENT, "BTN_DECIDE", &x, &y)) {
                     listedComment = PaneText(screens, LAYOUT_SAVE_LOAD_COMMENT, "ED_COMMENT_TXT");
                     decided = true;
                     PushClick(id, x, y);
                 } else if (Shown(screens, LAYOUT_SAVE_LOAD)) {
-                    // The entry can read empty when Decide is clicked (its text shows a little later): then any
-                    // new comment on slot 5's row tells the save is done.
-                    const std::string rowComment = PaneText(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04_CELLS_1");
-                    const bool commentListed = listedComment.empty()
-                                                   ? !rowComment.empty() && rowComment != commentBefore
-                                                   : rowComment == listedComment;
-                    if (decided && !Shown(screens, LAYOUT_SAVE_LOAD_COMMENT) && FifthRowSlot(screens) == "5" &&
-                        commentListed) {
-                        savedDigest = program.side.packed.load();
-                        savedStores = stores();
-                        savedMonth.store(game.calendar.month);
-                        savedYear.store(game.calendar.year);
-                        savedDateText = PaneText(screens, LAYOUT_MAININFOHIDUKE_NEW, "TEXT_NUM_MONTH");
-                        stage.store(SAVED);
-                    } else if (!decided && FifthRowSlot(screens) == "5" &&
-                               PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)) {
-                        commentBefore = PaneText(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04_CELLS_1");
+                    if (!decided && FifthRowSlot(screens) == "5" && PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)) {
+                        commentBefore = rowComment;
                         PushClick(id, x, y);
                     }
                 } else if (PaneCentre(screens, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_SAVE", &x, &y)) {
@@ -137,10 +137,11 @@ TEST(LoadInTurn, AGameLoadedFromTheMiscMenuTakesOverFromTheRunningTurn) {
                     PushClick(id, x, y);
                 }
                 break;
+            }
             case SAVED:
                 // Out of the save list (a queued click that opened the slot again is answered No, its comment
                 // entry cancelled), then Wait until the next month's turn.
-                if (!clicks.Ready(std::chrono::milliseconds(600)))
+                if (!clicks.Ready(screens))
                     break;
                 if (program_user::StepOutOfSaveList(screens, id))
                     break;
@@ -160,7 +161,7 @@ TEST(LoadInTurn, AGameLoadedFromTheMiscMenuTakesOverFromTheRunningTurn) {
                 break;
             case LOAD:
                 // Misc menu, Load, yes to the unsaved-progress question, slot 5's row.
-                if (!clicks.Ready(std::chrono::milliseconds(800)))
+                if (!clicks.Ready(screens))
                     break;
                 if (Shown(screens, LAYOUT_SAVE_LOAD)) {
                     if (FifthRowSlot(screens) == "5" && PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)) {
@@ -183,7 +184,7 @@ TEST(LoadInTurn, AGameLoadedFromTheMiscMenuTakesOverFromTheRunningTurn) {
                     loadedDigest = program.side.taken.load();
                     loadedStores = stores();
                     stage.store(LOADED);
-                } else if (clicks.Ready() && FifthRowSlot(screens) == "5" &&
+                } else if (clicks.Ready(screens) && FifthRowSlot(screens) == "5" &&
                            PaneCentre(screens, LAYOUT_SAVE_LOAD, "NLIST_ROW_04", &x, &y)) {
                     // Again should the first click have come before the dialog took input.
                     PushClick(id, x, y);

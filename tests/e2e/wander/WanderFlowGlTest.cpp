@@ -44,6 +44,7 @@ TEST(WanderFlow, AnAbandonedRulerWandersMovesAndRaisesHisBannerToRuleAgain) {
     std::thread user([&] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(400);
         program_user::SNewGameWalk newGame;
+        program_user::SScreenPacer wanderClicks{.learns = true};
         int startLocation = -1;
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
@@ -86,12 +87,17 @@ TEST(WanderFlow, AnAbandonedRulerWandersMovesAndRaisesHisBannerToRuleAgain) {
                     stage.store(RULING);
                     break;
                 }
+                // Each click opens or closes something: the next waits until the last has shown (a click
+                // given at every look piles up in the queue on a slow machine and lands on what the first
+                // opened).
                 if (PaneCentre(screens, CCommonYesNoSafeDialog::kSlot, "BTN_YES", &x, &y)) {
-                    PushClick(id, x, y);
+                    if (wanderClicks.Ready(screens))
+                        PushClick(id, x, y);
                     break;
                 }
                 if (PaneCentre(screens, LAYOUT_MOVE_KUNI, "NLIST_ROW_00", &x, &y)) {
-                    PushClick(id, x, y);
+                    if (wanderClicks.Ready(screens))
+                        PushClick(id, x, y);
                     break;
                 }
                 if (!game.commandPhase || !Shown(screens, LAYOUT_WANDER_COMMAND) || ours == nullptr)
@@ -105,7 +111,8 @@ TEST(WanderFlow, AnAbandonedRulerWandersMovesAndRaisesHisBannerToRuleAgain) {
                 // First a move; then the banner where the land is empty, else on to another country. A click
                 // the menu did not take is simply given again.
                 const bool raise = moved.load() && location != nullptr && IsCountryUnowned(location);
-                if (PaneCentre(screens, LAYOUT_WANDER_COMMAND, raise ? "BTN_HATAAGE" : "BTN_IDOU", &x, &y))
+                if (PaneCentre(screens, LAYOUT_WANDER_COMMAND, raise ? "BTN_HATAAGE" : "BTN_IDOU", &x, &y) &&
+                    wanderClicks.Ready(screens))
                     PushClick(id, x, y);
                 break;
             }

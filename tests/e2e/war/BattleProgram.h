@@ -441,23 +441,25 @@ struct SWarWalk {
             break;
         case GENERALS:
             // Rows 1 and 2 ticked and no other (each tick checked: a lost or doubled click would march
-            // another army), then Next to the commander's page.
+            // another army), then Next to the commander's page once no tick click can still land.
             if (Shown(screens, LAYOUT_MOVE_BUSYOU)) {
                 commanderPage = true;
                 step = COMMANDER;
             } else if (Shown(screens, LAYOUT_NUMKEYBOARD)) {
                 step = GOLD;
-            } else if (const char* row = RowToTick(screens)) {
-                // A row is clicked again only when its tick has not changed in a long while; the next row as
-                // soon as the last one's tick shows.
-                if (++listLooks > 15 && PaneCentre(screens, LAYOUT_MOVE_BUSYOU_MUL, row, &x, &y) &&
-                    (row != tickedRow ? pacer.Ready(std::chrono::milliseconds(0))
-                                      : pacer.Ready(std::chrono::milliseconds(4000)))) {
-                    tickedRow = row;
-                    PushClick(id, x, y);
+            } else if (Shown(screens, LAYOUT_MOVE_BUSYOU_MUL)) {
+                ticks.Watch(Marks(screens));
+                if (const char* row = RowToTick(screens)) {
+                    // The next row as soon as the last one's tick shows; a row again only when its click
+                    // was taken and has had long enough to show.
+                    if (++listLooks > 15 && ticks.MayClick() &&
+                        PaneCentre(screens, LAYOUT_MOVE_BUSYOU_MUL, row, &x, &y)) {
+                        ticks.Clicked();
+                        PushClick(id, x, y);
+                    }
+                } else if (ticks.Settled() && PaneCentre(screens, LAYOUT_MOVE_BUSYOU_MUL, "BTN_WIZ_NEXT", &x, &y)) {
+                    turnPage();
                 }
-            } else if (PaneCentre(screens, LAYOUT_MOVE_BUSYOU_MUL, "BTN_WIZ_NEXT", &x, &y)) {
-                turnPage();
             }
             break;
         case COMMANDER:
@@ -518,6 +520,16 @@ struct SWarWalk {
         return false;
     }
 
+    // The general list's ticks, one character a row.
+    static std::string Marks(CScreenManager& screens) {
+        std::string marks;
+        for (int row = 0; row < 8; ++row) {
+            const std::string mark = "NLIST_ROW_0" + std::to_string(row) + "_MARK";
+            marks += PaneVisible(screens, LAYOUT_MOVE_BUSYOU_MUL, mark.c_str()) ? '1' : '0';
+        }
+        return marks;
+    }
+
     // The general list's row whose tick is not as wanted (rows 1 and 2 ticked, no other), or null.
     static const char* RowToTick(CScreenManager& screens) {
         static constexpr const char* kRows[] = {"NLIST_ROW_00", "NLIST_ROW_01", "NLIST_ROW_02", "NLIST_ROW_03",
@@ -545,8 +557,8 @@ struct SWarWalk {
     SKeypadUser goldKeypad;
     SKeypadUser riceKeypad;
     SClickPacer pacer;
-    SScreenPacer pages{.fallback = std::chrono::milliseconds(5000)};
-    const char* tickedRow = nullptr;  // the general list's row last clicked
+    SScreenPacer pages{.fallback = std::chrono::milliseconds(5000), .learns = true};
+    SToggleClicks ticks;  // the general list's
     int listLooks = 0;
     int settle = 0;
 };
