@@ -96,7 +96,7 @@ public:
     explicit CLook(CMainThreadTurn& turn) {
         if (Current() != nullptr)
             return;
-        m_lock = std::unique_lock<std::mutex>(turn.Watch());
+        m_lock = std::unique_lock<CMainThreadTurn::CWatch>(turn.Watch());
         Current() = this;
     }
     ~CLook() {
@@ -115,7 +115,7 @@ public:
     void Resume() { m_lock.lock(); }
 
 private:
-    std::unique_lock<std::mutex> m_lock;
+    std::unique_lock<CMainThreadTurn::CWatch> m_lock;
 };
 
 // What the user does while the program runs on, even inside a look (a wait, a read of frames still to be

@@ -40,7 +40,7 @@ TEST(MainThreadTurn, AWatcherReadsOnlyWhileTheMainThreadWaitsForAFrame) {
         if (gotBefore.load())
             turn.Watch().unlock();
         triedBefore.store(true);
-        std::lock_guard<std::mutex> look(turn.Watch());
+        std::lock_guard look(turn.Watch());
         seen = state;
         std::lock_guard<std::mutex> lock(signalLock);
         watcherRead = true;
@@ -63,6 +63,30 @@ TEST(MainThreadTurn, AWatcherReadsOnlyWhileTheMainThreadWaitsForAFrame) {
     watcher.join();
     EXPECT_TRUE(readDuringWait);
     EXPECT_EQ(seen, 1);
+}
+
+TEST(MainThreadTurn, AWatcherWaitingForTheTurnGetsItEvenWhenTheFrameIsOverAtOnce) {
+    // On a loaded machine the watcher woken when the turn is given up may run only after the main thread's wait
+    // is over; the turn taken straight back would shut him out frame after frame. Here the frames take no time
+    // at all, the worst case: each one must still let the waiting watcher look.
+    CMainThreadTurn turn;
+    const CMainThreadTurn::CHeld held(&turn);
+    for (int frame = 0; frame < 20; ++frame) {
+        std::atomic<bool> waiting{false};
+        std::atomic<bool> looked{false};
+        std::thread watcher([&] {
+            waiting.store(true);
+            std::lock_guard look(turn.Watch());
+            looked.store(true);
+        });
+        while (!waiting.load())
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // into his wait for the lock
+        { const CMainThreadTurn::COpen frameWait(&turn); }
+        EXPECT_TRUE(looked.load()) << "frame " << frame;
+        const CMainThreadTurn::COpen untilHeEnds(&turn);  // a shut-out watcher gets in and ends
+        watcher.join();
+    }
 }
 
 TEST(MainThreadTurn, AWaitInsideAWaitGivesTheTurnUpOnceAndOnlyItsHolderGivesItUp) {

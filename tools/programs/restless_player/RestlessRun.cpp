@@ -183,7 +183,7 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     CRestlessUser user(program.screens, options.seed, options.stallLooks);
     // The frames are read in the main thread's turn, which it gives up only while it waits for a frame.
     user.SetMainFrames([&program]() -> std::optional<uint64_t> {
-        std::unique_lock<std::mutex> turn(program.headless.turn.Watch(), std::try_to_lock);
+        std::unique_lock turn(program.headless.turn.Watch(), std::try_to_lock);
         for (int tries = 0; !turn.owns_lock() && tries < 50; ++tries) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             turn.try_lock();
