@@ -52,6 +52,9 @@ public:
     // his last action, as a user waits for a screen to answer: clicked faster than it runs, a slow program
     // is clicked on screens it has already left.
     void SetMainFrames(std::function<std::optional<uint64_t>()> mainFrames) { m_mainFrames = std::move(mainFrames); }
+    // The main thread's frames he lets pass between two actions: a click is held and let go over about five
+    // frames of a brisk program, and a slow one reads it in one or two; a few frames more let the screen answer.
+    static constexpr uint64_t kFramesPerAction = 5;
 
     // True once the screen stayed the same through `stallLooks` looks of input.
     bool Stalled() const { return m_stalled; }
@@ -129,6 +132,7 @@ private:
     std::string m_lastMessages;
     bool m_inBattle = false;
     bool m_inGame = false;
+    bool m_warEpisode = false;  // the game episode under way is one where war weighs most
     bool m_inEditor = false;
     std::chrono::steady_clock::time_point m_lastWalkClick{};
     std::unique_ptr<program_user::SNewGameWalk> m_newGame;
