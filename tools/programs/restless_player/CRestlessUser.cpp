@@ -79,10 +79,10 @@ bool IsBattleScreen(int32_t slot) {
     return (slot >= LAYOUT_BTLINFO && slot <= LAYOUT_BTLMENUSUB_04) || slot == LAYOUT_SUBBATTLE_6;
 }
 
-// The overlay's windows (the tweet button and what it opens, the help), shown over every screen.
-bool IsOverlay(int32_t slot) {
-    return slot >= LAYOUT_TWITTER_BUTTON && slot <= LAYOUT_GAME_HELP && slot != LAYOUT_TITLE &&
-           slot != LAYOUT_EDIT_TITLE_DISPLAY;
+// The overlay's windows that hold the input while they show (what its tweet button opens, the help).
+bool IsOverlayWindow(int32_t slot) {
+    return slot >= LAYOUT_TWITTER_POST && slot <= LAYOUT_GAME_HELP && slot != LAYOUT_TWITTER_NOTIFY_MSG_LINE &&
+           slot != LAYOUT_TITLE && slot != LAYOUT_EDIT_TITLE_DISPLAY && slot != LAYOUT_FADE_SCREENSHOT;
 }
 
 // The buttons that end the program (after the quit question).
@@ -241,6 +241,12 @@ void CRestlessUser::Note(const std::string& action) {
 
 std::vector<CRestlessUser::STarget> CRestlessUser::Targets(bool escapeOnly) const {
     std::vector<STarget> targets;
+    // The command menu takes clicks while nothing but the main view's own slots shows with it.
+    const bool commandMenuFree = std::all_of(m_shown.begin(), m_shown.end(), [](int32_t slot) {
+        return slot <= LAYOUT_INFO_LETTER || slot == LAYOUT_MAINCOMMAND_NEW || slot == LAYOUT_NOTIFY_MSG_LINE_01 ||
+               slot == LAYOUT_COMMON_TUTORIAL || slot == LAYOUT_TWITTER_BUTTON || slot == LAYOUT_TWITTER_NOTIFY_MSG_LINE;
+    });
+    const bool overlayOpen = std::any_of(m_shown.begin(), m_shown.end(), IsOverlayWindow);
     for (const auto& [slot, panes] : m_panes) {
         // The list rows that show something: an empty row is there to click too, but a user seldom does.
         std::set<std::string> filledRows;
@@ -273,25 +279,29 @@ std::vector<CRestlessUser::STarget> CRestlessUser::Targets(bool escapeOnly) cons
             else if (cancel)
                 weight = 1.5;
             if (flowCommand)
-                // In a war episode war weighs most; waiting out the month brings the computer's wars to him.
-                weight = !m_warEpisode ? 8.0 : pane.name == "BTN_SENSOU" ? 30.0 : 5.0;
+                // In a war episode war weighs most; waiting out the month brings the computer's wars to him. A
+                // sub-menu, wizard or question over the command menu holds the input: then they weigh as any.
+                weight = !commandMenuFree ? 3.0 : !m_warEpisode ? 8.0 : pane.name == "BTN_SENSOU" ? 30.0 : 5.0;
             // The map's 41 states and the battlefield's chips are many panes of one picture. In a battle the
             // hexes are where his units go and whom they attack: together they weigh about as much as the
             // battle's menu.
             if (pane.name.starts_with("AreaID") || pane.name.starts_with("CHIP_"))
-                weight = m_inBattle && (slot == LAYOUT_BTLMAP || slot == LAYOUT_BTLMAP_RAIN) ? 0.15 : 0.05;
+                weight = m_inBattle && (slot == LAYOUT_BTLMAP || slot == LAYOUT_BTLMAP_RAIN) ? 0.04 : 0.05;
             if (IsProgramExit(slot, pane.name))
                 weight = 0.05;
             // A filled row is what a list page is about: choosing one goes on (a target, a general, a ruler).
             std::smatch row;
             if (std::regex_search(pane.name, row, RowName()))
                 weight = filledRows.contains(row.str(0)) ? 3.0 : 0.1;
-            // A battle draws him to its own menus and map over the overlay's windows; in a war episode the
-            // war's wizard is gone through rather than left.
+            // A battle draws him to its own menus and map over the overlay's windows: he seldom opens one there
+            // (or in a war episode), and one open is soon closed, the screens under it taking no input.
+            const bool drawn = m_inBattle || (m_inGame && m_warEpisode);
             if (m_inBattle && IsBattleScreen(slot))
                 weight *= 3.0;
-            if ((m_inBattle || (m_inGame && m_warEpisode)) && IsOverlay(slot))
+            if (drawn && slot == LAYOUT_TWITTER_BUTTON)
                 weight *= 0.1;
+            if (drawn && overlayOpen)
+                weight *= !IsOverlayWindow(slot) ? 0.1 : cancel ? 4.0 : 1.0;
             if (m_inGame && m_warEpisode && IsWarWizard(slot))
                 weight *= goingOn || std::regex_search(pane.name, row, RowName()) ? 3.0 : cancel ? 0.3 : 1.0;
             // What was clicked less draws him more: the walk goes on into screens not seen yet.
@@ -454,7 +464,8 @@ void CRestlessUser::CountEpisodes() {
     if (game && !m_inGame) {
         ++m_gamesStarted;
         // Most game episodes are war episodes: war weighs most in them.
-        m_warEpisode = Pick(3) != 0;
+        m_warEpisode = Pick(4) != 0;
+        Note(m_warEpisode ? "a game, a war episode" : "a game");
         m_inGame = true;
         m_inEditor = false;
         m_wantsGame = false;

@@ -126,14 +126,15 @@ struct SRestlessProgram {
 };
 
 // The days the running battles began, as read between two of the main thread's frames at each look. The
-// battle screens keep the last battle after it ended: a battle is on from its start until it is decided.
+// battle screens keep the last battle after it ended, and an attack's set-up clears the winner of the battle
+// record for the computer's battles too: a battle is on while its map shows and it is not decided.
 struct SBattleDays {
     int begun = 0;
     int lastDay = 0;
     bool on = false;
     // True when a day began since the last read.
-    bool Read(const CHexBattle* battle) {
-        if (battle == nullptr || battle->IsDecided()) {
+    bool Read(const CHexBattle* battle, bool mapShown) {
+        if (battle == nullptr || !mapShown || battle->IsDecided()) {
             on = false;
             return false;
         }
@@ -169,7 +170,11 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
         COrvikApp* app = GetApp();
         if (!turn.owns_lock() || app == nullptr)
             return std::nullopt;
-        if (days.Read(program.battleScreens.Battle()) && trace)
+        // The editor's battlefield previews and the information command's map show the battle map too.
+        const bool mapShown =
+            (program.screens.IsLayoutVisible(LAYOUT_BTLMAP) || program.screens.IsLayoutVisible(LAYOUT_BTLMAP_RAIN)) &&
+            !program.screens.IsLayoutVisible(LAYOUT_EDIT_BG) && !program.screens.IsLayoutVisible(LAYOUT_INFO_MAP);
+        if (days.Read(program.battleScreens.Battle(), mapShown) && trace)
             std::fprintf(stderr, "the running battle's day %d\n", days.lastDay);
         return app->Pacer().FramesWaited();
     });
