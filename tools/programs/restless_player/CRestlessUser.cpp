@@ -247,6 +247,7 @@ std::vector<CRestlessUser::STarget> CRestlessUser::Targets(bool escapeOnly) cons
                slot == LAYOUT_COMMON_TUTORIAL || slot == LAYOUT_TWITTER_BUTTON || slot == LAYOUT_TWITTER_NOTIFY_MSG_LINE;
     });
     const bool overlayOpen = std::any_of(m_shown.begin(), m_shown.end(), IsOverlayWindow);
+    const bool warWizard = std::any_of(m_shown.begin(), m_shown.end(), IsWarWizard);
     for (const auto& [slot, panes] : m_panes) {
         // The list rows that show something: an empty row is there to click too, but a user seldom does.
         std::set<std::string> filledRows;
@@ -302,8 +303,12 @@ std::vector<CRestlessUser::STarget> CRestlessUser::Targets(bool escapeOnly) cons
                 weight *= 0.1;
             if (drawn && overlayOpen)
                 weight *= !IsOverlayWindow(slot) ? 0.1 : cancel ? 4.0 : 1.0;
-            if (m_inGame && m_warEpisode && IsWarWizard(slot))
-                weight *= goingOn || std::regex_search(pane.name, row, RowName()) ? 3.0 : cancel ? 0.3 : 1.0;
+            // The wizard holds the input: the map and the menus under it take no clicks.
+            if (m_inGame && m_warEpisode && warWizard)
+                weight *= !IsWarWizard(slot) && slot != LAYOUT_COMMON_YESNO_SAFE ? 0.1
+                          : goingOn || std::regex_search(pane.name, row, RowName()) ? 3.0
+                          : cancel ? 0.3
+                                   : 1.0;
             // What was clicked less draws him more: the walk goes on into screens not seen yet.
             const auto clicked = m_clicked.find({slot, pane.name});
             if (goingOn)
