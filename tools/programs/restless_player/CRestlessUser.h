@@ -35,10 +35,10 @@ struct SNewGameWalk;
 // what shows rather than keys. The buttons that go on with a wizard keep their weight however often they were
 // clicked. Given the program's frames, he acts only once it has run a few since his last action: on a loaded
 // machine a hand quicker than the program clicks screens it has already left.
-// Partial: battles come in most runs that start with a game, not in all (the program's timing makes two runs
-// of one seed differ); a run that starts roaming (a quarter of the seeds, both of the short CI run's among
-// them) spends its first few hundred looks on the title's screens and the editor. In a battle his orders are
-// random, so its days pass slowly: a battle of a few hundred looks seldom sees more than its first days.
+// Partial: a battle comes in most runs of a few hundred looks that start with a game, not in all (the
+// program's timing makes two runs of one seed differ); a run that starts roaming (a quarter of the seeds, both
+// of the short CI run's among them) spends its first few hundred looks on the title's screens and the editor,
+// so the short CI run reaches no battle. His random orders seldom carry a battle past its first day.
 // He keeps watch for a screen that no input changes: the same slots, panes and texts for `stallLooks` looks,
 // the second half of them spent on Escape, right clicks and the Cancel-like buttons.
 class CRestlessUser {
