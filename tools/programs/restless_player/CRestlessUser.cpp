@@ -68,6 +68,23 @@ bool IsFlowCommand(int32_t slot, const std::string& name) {
     return slot == LAYOUT_MAINCOMMAND_NEW && (name == "BTN_SENSOU" || name == "BTN_TAIKI");
 }
 
+// The war's wizard: the target, the marching generals, their commander, the gold and rice keypad.
+bool IsWarWizard(int32_t slot) {
+    return slot == LAYOUT_MOVE_SHEET || slot == LAYOUT_MOVE_KUNI || slot == LAYOUT_MOVE_BUSYOU ||
+           slot == LAYOUT_MOVE_BUSYOU_MUL || slot == LAYOUT_NUMKEYBOARD;
+}
+
+// A battle's own screens: its information, menus, duels and result.
+bool IsBattleScreen(int32_t slot) {
+    return (slot >= LAYOUT_BTLINFO && slot <= LAYOUT_BTLMENUSUB_04) || slot == LAYOUT_SUBBATTLE_6;
+}
+
+// The overlay's windows that hold the input while they show (what its tweet button opens, the help).
+bool IsOverlayWindow(int32_t slot) {
+    return slot >= LAYOUT_TWITTER_POST && slot <= LAYOUT_GAME_HELP && slot != LAYOUT_TWITTER_NOTIFY_MSG_LINE &&
+           slot != LAYOUT_TITLE && slot != LAYOUT_EDIT_TITLE_DISPLAY && slot != LAYOUT_FADE_SCREENSHOT;
+}
+
 // The buttons that end the program (after the quit question).
 bool IsProgramExit(int32_t slot, const std::string& name) {
     return (slot == LAYOUT_TITLE_MENU && name == "BTN_TITLE_MENU_03") || name == "BTN_EXIT";
@@ -224,6 +241,13 @@ void CRestlessUser::Note(const std::string& action) {
 
 std::vector<CRestlessUser::STarget> CRestlessUser::Targets(bool escapeOnly) const {
     std::vector<STarget> targets;
+    // The command menu takes clicks while nothing but the main view's own slots shows with it.
+    const bool commandMenuFree = std::all_of(m_shown.begin(), m_shown.end(), [](int32_t slot) {
+        return slot <= LAYOUT_INFO_LETTER || slot == LAYOUT_MAINCOMMAND_NEW || slot == LAYOUT_NOTIFY_MSG_LINE_01 ||
+               slot == LAYOUT_COMMON_TUTORIAL || slot == LAYOUT_TWITTER_BUTTON || slot == LAYOUT_TWITTER_NOTIFY_MSG_LINE;
+    });
+    const bool overlayOpen = std::any_of(m_shown.begin(), m_shown.end(), IsOverlayWindow);
+    const bool warWizard = std::any_of(m_shown.begin(), m_shown.end(), IsWarWizard);
     for (const auto& [slot, panes] : m_panes) {
         // The list rows that show something: an empty row is there to click too, but a user seldom does.
         std::set<std::string> filledRows;
@@ -256,16 +280,35 @@ std::vector<CRestlessUser::STarget> CRestlessUser::Targets(bool escapeOnly) cons
             else if (cancel)
                 weight = 1.5;
             if (flowCommand)
-                weight = 8.0;
-            // The map's 41 states and the battlefield's chips are many panes of one picture.
+                // In a war episode war weighs most; waiting out the month brings the computer's wars to him. A
+                // sub-menu, wizard or question over the command menu holds the input: then they weigh as any.
+                weight = !commandMenuFree ? 3.0 : !m_warEpisode ? 8.0 : pane.name == "BTN_SENSOU" ? 30.0 : 5.0;
+            // The map's 41 states and the battlefield's chips are many panes of one picture. In a battle the
+            // hexes are where his units go and whom they attack: together they weigh about as much as the
+            // battle's menu.
             if (pane.name.starts_with("AreaID") || pane.name.starts_with("CHIP_"))
-                weight = 0.05;
+                weight = m_inBattle && (slot == LAYOUT_BTLMAP || slot == LAYOUT_BTLMAP_RAIN) ? 0.04 : 0.05;
             if (IsProgramExit(slot, pane.name))
                 weight = 0.05;
             // A filled row is what a list page is about: choosing one goes on (a target, a general, a ruler).
             std::smatch row;
             if (std::regex_search(pane.name, row, RowName()))
                 weight = filledRows.contains(row.str(0)) ? 3.0 : 0.1;
+            // A battle draws him to its own menus and map over the overlay's windows: he seldom opens one there
+            // (or in a war episode), and one open is soon closed, the screens under it taking no input.
+            const bool drawn = m_inBattle || (m_inGame && m_warEpisode);
+            if (m_inBattle && IsBattleScreen(slot))
+                weight *= 3.0;
+            if (drawn && slot == LAYOUT_TWITTER_BUTTON)
+                weight *= 0.1;
+            if (drawn && overlayOpen)
+                weight *= !IsOverlayWindow(slot) ? 0.1 : cancel ? 4.0 : 1.0;
+            // The wizard holds the input: the map and the menus under it take no clicks.
+            if (m_inGame && m_warEpisode && warWizard)
+                weight *= !IsWarWizard(slot) && slot != LAYOUT_COMMON_YESNO_SAFE ? 0.1
+                          : goingOn || std::regex_search(pane.name, row, RowName()) ? 3.0
+                          : cancel ? 0.3
+                                   : 1.0;
             // What was clicked less draws him more: the walk goes on into screens not seen yet.
             const auto clicked = m_clicked.find({slot, pane.name});
             if (goingOn)
@@ -412,7 +455,10 @@ void CRestlessUser::CountEpisodes() {
     m_inBattle = battle;
     if (battle)
         ++m_battleLooks;
-    const std::string day = battle ? PaneText(LAYOUT_BTLINFO2, "ST_NITI1") : std::string();
+    // The day shows in the battle's header, and in its second header while that shows over the first.
+    const std::string day = !battle                    ? std::string()
+                            : IsShown(LAYOUT_BTLINFO2) ? PaneText(LAYOUT_BTLINFO2, "ST_NITI1")
+                                                       : PaneText(LAYOUT_BTLINFO, "ST_NITI1");
     if (!day.empty() && day != m_battleDay)
         ++m_battleTurns;
     if (!battle || !day.empty())
@@ -422,6 +468,9 @@ void CRestlessUser::CountEpisodes() {
     const bool title = IsShown(LAYOUT_TITLE_MENU);
     if (game && !m_inGame) {
         ++m_gamesStarted;
+        // Most game episodes are war episodes: war weighs most in them.
+        m_warEpisode = Pick(4) != 0;
+        Note(m_warEpisode ? "a game, a war episode" : "a game");
         m_inGame = true;
         m_inEditor = false;
         m_wantsGame = false;
@@ -438,6 +487,7 @@ void CRestlessUser::CountEpisodes() {
         // Back at the title: the next episode's door, drawn now.
         m_inGame = false;
         m_inEditor = false;
+        m_warEpisode = false;
         m_episodeLooks = -1;
         const int door = Pick(10);
         m_door = door < 6 ? 0 : door < 9 ? 1 : 2;
@@ -531,7 +581,13 @@ void CRestlessUser::Act(uint32_t windowId) {
         Escape(windowId);
         return;
     }
-    const int roll = Pick(100);
+    // In a battle, and in a war episode's wizard, he mostly clicks what shows: keys and stray clicks there
+    // mostly back out of the way to the field.
+    bool warWizard = false;
+    for (int32_t slot : m_shown)
+        warWizard = warWizard || IsWarWizard(slot);
+    const bool focused = m_inBattle || (m_inGame && m_warEpisode && warWizard);
+    const int roll = focused && Pick(2) == 0 ? 0 : Pick(100);
     if (roll < 62) {
         const std::vector<STarget> targets = Targets(false);
         if (!targets.empty()) {
@@ -626,9 +682,6 @@ bool CRestlessUser::IsShown(int32_t slot) const {
 }
 
 bool CRestlessUser::Look(uint32_t windowId, bool leaving) {
-    // A click is held and let go over about five frames of a brisk program, and a slow one reads it in one or
-    // two: a few frames more let the screen answer.
-    constexpr uint64_t kFramesPerAction = 5;
     if (m_mainFrames) {
         const std::optional<uint64_t> frames = m_mainFrames();
         if (!frames || *frames < m_nextActionFrame)

@@ -27,13 +27,18 @@ struct SNewGameWalk;
 // is answered No), until he is told to leave. He plays in episodes, each started through one of the title's doors drawn from his
 // generator (most often a new game, else the editor or a saved game) with random input between, since a
 // random walk seldom gets through the new game's screens; once an episode has had its looks he makes for the
-// title again. In a game, war and waiting out the month weigh most in the command view, and the buttons that
-// go on with a wizard keep their weight however often they were clicked. Given the program's frames, he acts
-// only once it has run a few since his last action: on a loaded machine a hand quicker than the program
-// clicks screens it has already left.
-// Partial: he reaches battles by chance (a war of his own through the wizard, or a ruler marching on him), in
-// some runs of a few hundred looks and not in others, and the overlay's windows opened in a battle take many of
-// its looks; no weight yet draws him to the battle's own menus over the overlay.
+// title again. Most game episodes (drawn from his generator as they begin) are war episodes: the war command
+// weighs most in the command view while nothing is open over it, the war's wizard draws his clicks and its
+// going-on buttons and rows weigh more than its ways back, and he seldom opens the overlay's windows. In other
+// game episodes war and waiting out the month weigh alike. In a battle its own menus weigh more and its hexes
+// together about as much as one of them, an overlay window opened there is soon closed, and he mostly clicks
+// what shows rather than keys. The buttons that go on with a wizard keep their weight however often they were
+// clicked. Given the program's frames, he acts only once it has run a few since his last action: on a loaded
+// machine a hand quicker than the program clicks screens it has already left.
+// Partial: a battle comes in most runs of a few hundred looks that start with a game, not in all (the
+// program's timing makes two runs of one seed differ); a run that starts roaming (a quarter of the seeds, both
+// of the short CI run's among them) spends its first few hundred looks on the title's screens and the editor,
+// so the short CI run reaches no battle. His random orders seldom carry a battle past its first day.
 // He keeps watch for a screen that no input changes: the same slots, panes and texts for `stallLooks` looks,
 // the second half of them spent on Escape, right clicks and the Cancel-like buttons.
 class CRestlessUser {
@@ -52,6 +57,9 @@ public:
     // his last action, as a user waits for a screen to answer: clicked faster than it runs, a slow program
     // is clicked on screens it has already left.
     void SetMainFrames(std::function<std::optional<uint64_t>()> mainFrames) { m_mainFrames = std::move(mainFrames); }
+    // The main thread's frames he lets pass between two actions: a click is held and let go over about five
+    // frames of a brisk program, and a slow one reads it in one or two; a few frames more let the screen answer.
+    static constexpr uint64_t kFramesPerAction = 5;
 
     // True once the screen stayed the same through `stallLooks` looks of input.
     bool Stalled() const { return m_stalled; }
@@ -129,6 +137,7 @@ private:
     std::string m_lastMessages;
     bool m_inBattle = false;
     bool m_inGame = false;
+    bool m_warEpisode = false;  // the game episode under way is one where war weighs most
     bool m_inEditor = false;
     std::chrono::steady_clock::time_point m_lastWalkClick{};
     std::unique_ptr<program_user::SNewGameWalk> m_newGame;

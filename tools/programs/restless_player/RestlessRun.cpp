@@ -1,7 +1,7 @@
 #include "RestlessRun.h"
 
+#include "CCheckedCampaign.h"
 #include "CRestlessUser.h"
-#include "RestlessRecordChecks.h"
 
 #include "app/program/CProgramQuestionDialogs.h"
 #include "app/program/COrvikApp.h"
@@ -10,6 +10,7 @@
 #include "app/screen/CScreenHostInstallation.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
+#include "battle/CHexBattle.h"
 #include "commands/battle/CBattleScreens.h"
 #include "commands/services/CProgramCampaign.h"
 #include "commands/services/CProgramCommandScreens.h"
@@ -42,54 +43,6 @@
 #include <thread>
 
 namespace {
-
-// The campaign as the shell steps it, with the game's records checked on the main thread between turn phases
-// (where no rule is half-way through changing them), every `every` steps. The first refusal is kept.
-class CCheckedCampaign : public ICampaignServices {
-public:
-    CCheckedCampaign(commands::CProgramCampaign& campaign, CRunningGame& game, int every)
-        : m_campaign(campaign), m_game(game), m_every(std::max(every, 1)) {}
-
-    bool AllocStateWorkBlock() override { return m_campaign.AllocStateWorkBlock(); }
-    void FreeStateWorkBlock() override { m_campaign.FreeStateWorkBlock(); }
-    bool StepTurnPhase() override {
-        const bool stepped = m_campaign.StepTurnPhase();
-        if (stepped && ++m_steps % m_every == 0)
-            Check();
-        return stepped;
-    }
-    bool IsPlayerWandering() override { return m_campaign.IsPlayerWandering(); }
-    bool IsAllComputerGame() override { return m_campaign.IsAllComputerGame(); }
-    int32_t GetSceneBgm(int32_t entry) override { return m_campaign.GetSceneBgm(entry); }
-    int32_t GetCurrentCountryBgm() override { return m_campaign.GetCurrentCountryBgm(); }
-    void TakeRulesSettings(const SRulesSettings& settings) override { m_campaign.TakeRulesSettings(settings); }
-
-    int Checks() const { return m_checks.load(); }
-    std::string Refusal() const {
-        std::lock_guard<std::mutex> lock(m_lock);
-        return m_refusal;
-    }
-
-private:
-    void Check() {
-        m_checks.fetch_add(1);
-        std::string refusal = CheckRunningRecords(m_game.Tables());
-        if (refusal.empty())
-            return;
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (m_refusal.empty())
-            m_refusal = refusal + " (year " + std::to_string(m_game.calendar.year) + ", month " +
-                        std::to_string(m_game.calendar.month + 1) + ")";
-    }
-
-    commands::CProgramCampaign& m_campaign;
-    CRunningGame& m_game;
-    int m_every;
-    int m_steps = 0;
-    std::atomic<int> m_checks{0};
-    mutable std::mutex m_lock;
-    std::string m_refusal;
-};
 
 // The desktop's file chooser, answered without a desktop: the user cancels.
 class CCancelledFileDialog : public platform::dialog::IFileDialog {
@@ -172,6 +125,28 @@ struct SRestlessProgram {
     test_support::HeadlessProgramPlatform headless;
 };
 
+// The days the running battles began, as read between two of the main thread's frames at each look. The
+// battle screens keep the last battle after it ended, and an attack's set-up clears the winner of the battle
+// record for the computer's battles too: a battle is on while its map shows and it is not decided.
+struct SBattleDays {
+    int begun = 0;
+    int lastDay = 0;
+    bool on = false;
+    // True when a day began since the last read.
+    bool Read(const CHexBattle* battle, bool mapShown) {
+        if (battle == nullptr || !mapShown || battle->IsDecided()) {
+            on = false;
+            return false;
+        }
+        const int day = battle->day;
+        const bool began = !on || day != lastDay;
+        on = true;
+        lastDay = day;
+        begun += began ? 1 : 0;
+        return began;
+    }
+};
+
 }  // namespace
 
 SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
@@ -181,8 +156,12 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     SRestlessResult result;
     SRestlessProgram program(options);
     CRestlessUser user(program.screens, options.seed, options.stallLooks);
+    // The battle days as the running battle counted them, read in the same turn at each look: what the
+    // user's count of the days he saw begin is checked against.
+    SBattleDays days;
+    const bool trace = std::getenv("KV_RESTLESS_TRACE") != nullptr;
     // The frames are read in the main thread's turn, which it gives up only while it waits for a frame.
-    user.SetMainFrames([&program]() -> std::optional<uint64_t> {
+    user.SetMainFrames([&program, &days, trace]() -> std::optional<uint64_t> {
         std::unique_lock turn(program.headless.turn.Watch(), std::try_to_lock);
         for (int tries = 0; !turn.owns_lock() && tries < 50; ++tries) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -191,6 +170,12 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
         COrvikApp* app = GetApp();
         if (!turn.owns_lock() || app == nullptr)
             return std::nullopt;
+        // The editor's battlefield previews and the information command's map show the battle map too.
+        const bool mapShown =
+            (program.screens.IsLayoutVisible(LAYOUT_BTLMAP) || program.screens.IsLayoutVisible(LAYOUT_BTLMAP_RAIN)) &&
+            !program.screens.IsLayoutVisible(LAYOUT_EDIT_BG) && !program.screens.IsLayoutVisible(LAYOUT_INFO_MAP);
+        if (days.Read(program.battleScreens.Battle(), mapShown) && trace)
+            std::fprintf(stderr, "the running battle's day %d\n", days.lastDay);
         return app->Pacer().FramesWaited();
     });
     std::atomic<bool> ended{false};
@@ -250,11 +235,11 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     result.battlesEntered = user.BattlesEntered();
     result.battleLooks = user.BattleLooks();
     result.battleTurns = user.BattleTurns();
+    result.battleDaysPlayed = days.begun;
     result.recordChecks = program.checked.Checks();
-    // The records as the program left them pass too, once a game ran on them (before, they are the zeroed
-    // tables of a program that never set a game up).
-    if (!failed() && result.recordChecks > 0) {
-        const std::string refusal = CheckRunningRecords(program.game.Tables());
+    // The records as the program left them pass too.
+    if (!failed()) {
+        const std::string refusal = program.checked.CheckAsLeft();
         if (!refusal.empty())
             fail("the running game's records at the end: " + refusal);
     }
@@ -274,10 +259,12 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     }
     std::fprintf(log,
                  "restless player, seed %u: %d looks%s, %d record checks, exit code %d; %d games, %d editor visits, "
-                 "%d battles (%d looks on a battle map, %d battle days); %zu slots seen:%s\n",
+                 "%d battles (%d looks on a battle map, %d battle days seen, %d begun in the running battles); %zu slots "
+                 "seen:%s\n",
                  options.seed, result.looks, result.endedEarly ? " (the user quit before his last look)" : "",
                  result.recordChecks, result.exitCode, result.gamesStarted, result.editorVisits,
-                 result.battlesEntered, result.battleLooks, result.battleTurns, result.slotsSeen.size(), seen.c_str());
+                 result.battlesEntered, result.battleLooks, result.battleTurns, result.battleDaysPlayed,
+                 result.slotsSeen.size(), seen.c_str());
     std::fflush(log);
     return result;
 }

@@ -29,6 +29,7 @@ struct SRestlessResult {
     int battlesEntered = 0;              // battles met on the battle map, the editor's previews aside
     int battleLooks = 0;                 // looks spent on a battle's map
     int battleTurns = 0;                 // battle days seen begin
+    int battleDaysPlayed = 0;            // battle days the running battles began, read at his looks
 };
 
 // Runs the program once. The seed and, on failure, what happened go to `log`. The caller's process must have
