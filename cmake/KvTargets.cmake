@@ -153,27 +153,29 @@ function(kv_add_test_program name sources deps labels environment_changes)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
-# kv_set_test_cost(<program> <cost> [MATCHING <regex>])
-# CTest starts the tests of highest COST first when it runs them in parallel; a clean checkout has no record of
-# earlier runs, so without a cost it starts them in the order they were declared, and the whole-program plays,
-# declared last, would run alone at the end while the other jobs stood idle. The cost is a test's rough time in
-# seconds, given to the program's tests whose names match (all of them without MATCHING); where each program
-# runs as one test, to the program.
-function(kv_set_test_cost program cost)
-  cmake_parse_arguments(ARG "" "MATCHING" "" ${ARGN})
+# kv_set_test_properties(<program> [MATCHING <regex>] PROPERTIES <name> <value>...)
+# Test properties for the program's tests whose names match (all of them without MATCHING); where each program
+# runs as one test (KV_TEST_WHOLE_PROGRAMS), for the program. The tests of a program are only known once CTest
+# has asked it for them, so the properties are set by the script it runs then.
+# COST is a test's rough time in seconds: CTest starts the tests of highest COST first when it runs them in
+# parallel. A clean checkout has no record of earlier runs, and without a cost CTest starts them in the order they
+# were declared: the whole-program plays, declared last, would run at the end beside idle jobs.
+function(kv_set_test_properties program)
+  cmake_parse_arguments(ARG "" "MATCHING" "PROPERTIES" ${ARGN})
   if(NOT ARG_MATCHING)
     set(ARG_MATCHING ".")
   endif()
   if(KV_TEST_WHOLE_PROGRAMS)
     if(TEST ${program})
-      set_tests_properties(${program} PROPERTIES COST ${cost})
+      set_tests_properties(${program} PROPERTIES ${ARG_PROPERTIES})
     endif()
     return()
   endif()
+  list(JOIN ARG_PROPERTIES " " properties)
   file(APPEND ${CMAKE_CURRENT_BINARY_DIR}/${program}_properties.cmake
     "foreach(discovered IN LISTS ${program}_TESTS)\n"
     "  if(discovered MATCHES \"${ARG_MATCHING}\")\n"
-    "    set_tests_properties(\${discovered} PROPERTIES COST ${cost})\n"
+    "    set_tests_properties(\${discovered} PROPERTIES ${properties})\n"
     "  endif()\n"
     "endforeach()\n")
 endfunction()
