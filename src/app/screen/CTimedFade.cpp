@@ -21,7 +21,9 @@ bool CTimedFade::Step(uint32_t now, int32_t* alpha) {
         return false;
     }
     const uint32_t elapsed = now - m_start;
-    if (elapsed > m_duration) {
+    // Its last step shows where it ends, even when that step falls on the end exactly: one lagged step
+    // more would be its last, and leave the screen part covered.
+    if (elapsed >= m_duration) {
         m_remaining = 0;
         *alpha = m_fromColour ? 0 : 255;
     } else {

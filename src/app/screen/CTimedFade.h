@@ -2,8 +2,8 @@
 #include <cstdint>
 
 // A fade stepped once a frame over a fixed time: the timed fade of the FADE slot (by the render thread) and
-// the screenshot flash (by the main thread's frame pump). Its alpha lags one step behind the time: each step shows the part of the duration that
-// remained at the step before.
+// the screenshot flash (by the main thread's frame pump). Its alpha lags one step behind the time: each step
+// shows the part of the duration that remained at the step before, except the last, which shows the end.
 class CTimedFade {
 public:
     // Ignored (false) while it runs. fromColour: from the fade colour to clear (alpha falls), else from

@@ -119,7 +119,7 @@ TEST_F(ScreenFadesTest, LayerFadeRunsOutToTheBattleLayersAndInToTheResult) {
     EXPECT_EQ(in.back(), 255);
 }
 
-TEST_F(ScreenFadesTest, TimedFadeLagsOneStepBehindTheTime) {
+TEST_F(ScreenFadesTest, TimedFadeLagsOneStepBehindTheTimeButEndsWhereItEnds) {
     CTimedFade fade;
     ASSERT_TRUE(fade.Begin(Now(), true, 1000));
     EXPECT_FALSE(fade.Begin(Now(), false, 10));  // a second start while it runs is ignored
@@ -127,7 +127,7 @@ TEST_F(ScreenFadesTest, TimedFadeLagsOneStepBehindTheTime) {
         uint32_t advance;
         int32_t alpha;
         uint32_t remaining;
-    } steps[] = {{0, 255, 1000}, {250, 255, 750}, {250, 191, 500}, {500, 127, 0}};
+    } steps[] = {{0, 255, 1000}, {250, 255, 750}, {250, 191, 500}, {500, 0, 0}};  // the last on the end exactly
     for (const auto& s : steps) {
         clock.Advance(s.advance);
         int32_t alpha = -1;
