@@ -2,6 +2,7 @@
 #include "app/mainmap/MapColours.h"
 #include "app/mainmap/MapPaneFixture.h"
 #include "orvik_plume/CAnimationObject.h"
+#include "support/RenderThreadStandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -373,28 +374,9 @@ TEST_F(MainMapLayerTest, CloudCellsComeFromTheSheetAndMirror) {
 
 namespace {
 
-// Runs renderStep over and over on a thread of its own, as the render thread runs the map's steps, while
-// mainSide runs on this thread until both have run `rounds` times and `enough` holds. Whatever the two share
-// outside the layout's pane lock is a race the thread sanitizer reports.
-void RunAlongsideRenderThread(const std::function<void()>& renderStep, const std::function<void()>& mainSide,
-                              int rounds, const std::function<bool()>& enough = [] { return true; }) {
-    std::atomic<bool> stop{false};
-    std::atomic<int> stepped{0};
-    std::thread render([&] {
-        while (!stop.load()) {
-            renderStep();
-            stepped.fetch_add(1);
-        }
-    });
-    for (int i = 0; i < rounds || stepped.load() < rounds || !enough(); ++i)
-        mainSide();
-    stop.store(true);
-    render.join();
-}
-
 // The flares stepped on a render thread while the main thread updates the map's layout, then one last update.
 void StepFlaresBesideTheLayoutUpdate(FakeMapHost& host, CMainMapLayer& layer, plume::scl::CLayout& map) {
-    RunAlongsideRenderThread(
+    test_support::RunBesideRenderThread(
         [&] {
             host.now += 16;
             layer.UpdateMapFlares();
@@ -432,17 +414,18 @@ TEST_F(MainMapLayerTest, FlareScaleSteppedOnTheRenderThreadIsReadByTheLayoutUpda
 TEST_F(MainMapLayerTest, CloudCellsSetOnTheRenderThreadAreReadByTheDisplayListBuild) {
     layer.EnableMapClouds(true);
     bool onEdges = true;
-    RunAlongsideRenderThread([&] { layer.StepClouds(); },
-                             [&] {
-                                 std::lock_guard<std::recursive_mutex> panes(clouds.get().GetPaneLock());
-                                 for (int32_t n = 0; n < CMainMapLayer::kCloudCount; ++n)
-                                     for (uint32_t corner = 0; corner < 4; ++corner) {
-                                         const plume::scl::S_UV uv = layer.GetCloudPane(n)->GetUV(0, corner, 0);
-                                         onEdges = onEdges && uv.u * 2.0f == static_cast<float>(int(uv.u * 2.0f)) &&
-                                                   uv.v * 4.0f == static_cast<float>(int(uv.v * 4.0f));
-                                     }
-                             },
-                             2000);
+    test_support::RunBesideRenderThread(
+        [&] { layer.StepClouds(); },
+        [&] {
+            std::lock_guard<std::recursive_mutex> panes(clouds.get().GetPaneLock());
+            for (int32_t n = 0; n < CMainMapLayer::kCloudCount; ++n)
+                for (uint32_t corner = 0; corner < 4; ++corner) {
+                    const plume::scl::S_UV uv = layer.GetCloudPane(n)->GetUV(0, corner, 0);
+                    onEdges = onEdges && uv.u * 2.0f == static_cast<float>(int(uv.u * 2.0f)) &&
+                              uv.v * 4.0f == static_cast<float>(int(uv.v * 4.0f));
+                }
+        },
+        2000);
     EXPECT_TRUE(onEdges);
     EXPECT_FALSE(host.started.empty());
 }
@@ -464,7 +447,7 @@ TEST_F(MainMapLayerTest, MarkerPlacedOnTheMainThreadWhileItsAnimationSteps) {
     // The animation steps at most every 34 ms: a few of its frames fall inside the placements.
     std::atomic<int> frames{0};
     int32_t x = 0;
-    RunAlongsideRenderThread(
+    test_support::RunBesideRenderThread(
         [&] {
             const float before = animation.GetCurrentFrame();
             if (animation.Step() != before)
@@ -483,7 +466,7 @@ TEST_F(MainMapLayerTest, MarkerPlacedOnTheMainThreadWhileItsAnimationSteps) {
 // flares end up bound, hidden by the last binding or stepped after it.
 TEST_F(MainMapLayerTest, MapBoundAgainWhileTheRenderThreadStepsItsFlares) {
     layer.SelectStateOnMap(12);
-    RunAlongsideRenderThread(
+    test_support::RunBesideRenderThread(
         [&] {
             host.now += 16;
             layer.UpdateMapFlares();
@@ -500,7 +483,7 @@ TEST_F(MainMapLayerTest, MapUnboundWhileTheRenderThreadStepsItsFlaresAndClouds) 
     layer.SelectStateOnMap(12);
     layer.EnableMapClouds(true);
     int round = 0;
-    RunAlongsideRenderThread(
+    test_support::RunBesideRenderThread(
         [&] {
             host.now += 16;
             layer.UpdateMapFlares();

@@ -20,6 +20,7 @@
 #include "orvik_plume/CAnimationManager.h"
 #include "orvik_plume/CAnimationObject.h"
 #include "support/TempFolder.h"
+#include "support/RenderThreadStandIn.h"
 #include "tools/lib/ArchiveWriter.h"
 #include "tools/lib/ContentBundleWriter.h"
 #include "tools/lib/LayoutDescription.h"
@@ -840,28 +841,6 @@ TEST_F(ScreenManagerSlotsTest, SlotStatesHoldWhileTheMainThreadChangesAndAThread
     }
 }
 
-namespace {
-
-// Runs a render-thread step on a thread of its own, over and over, while this thread (the main thread) does
-// its part: both run at least the given rounds, and the main side goes on until enough() says so.
-void RunBesideRenderSteps(const std::function<void()>& renderStep, const std::function<void()>& mainSide, int rounds,
-                          const std::function<bool()>& enough = [] { return true; }) {
-    std::atomic<bool> stop{false};
-    std::atomic<int> stepped{0};
-    std::thread render([&] {
-        while (!stop.load()) {
-            renderStep();
-            stepped.fetch_add(1);
-        }
-    });
-    for (int i = 0; i < rounds || stepped.load() < rounds || !enough(); ++i)
-        mainSide();
-    stop.store(true);
-    render.join();
-}
-
-}  // namespace
-
 // The screen manager's setters change panes of the main map on the main thread while the render thread steps
 // the same panes (the selected state's highlight, the flares, a pane animation). The render side holds the
 // map's pane lock; the setters hold it too, so each change is whole (ThreadSanitizer sees no race) and the
@@ -898,7 +877,7 @@ TEST_F(ScreenManagerSlotsTest, MapPanesChangedByTheSettersWhileTheRenderThreadSt
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        RunBesideRenderSteps(c.render, c.main, 500);
+        test_support::RunBesideRenderThread(c.render, c.main, 500);
         c.check();
     }
 
@@ -916,7 +895,7 @@ TEST_F(ScreenManagerSlotsTest, MapPanesChangedByTheSettersWhileTheRenderThreadSt
     // The animation steps at most every 34 ms: a few of its frames fall among the placements.
     std::atomic<int> frames{0};
     int32_t x = 0;
-    RunBesideRenderSteps(
+    test_support::RunBesideRenderThread(
         [&] {
             const float before = animation.GetCurrentFrame();
             if (animation.Step() != before)
@@ -943,7 +922,7 @@ TEST_F(ScreenManagerSlotsTest, TheTimedFadeSteppedOnTheRenderThreadWhileTheMainT
     ASSERT_NE(fade->GetMaterial(0), nullptr);
     screens->BeginTimedFade(false, 150, false);
     ASSERT_TRUE(screens->IsTimedFadeRunning());
-    RunBesideRenderSteps([&] { screens->StepTimedFades(); },
+    test_support::RunBesideRenderThread([&] { screens->StepTimedFades(); },
                          [&] {
                              screens->InvalidateSlot(LAYOUT_FADE);
                              screens->Redraw();
