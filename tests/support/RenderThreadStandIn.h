@@ -1,5 +1,9 @@
 #pragma once
+#include "engine/scl/CPaneBase.h"
+#include "orvik_plume/CAnimationObject.h"
+
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <thread>
 
@@ -22,6 +26,37 @@ inline void RunBesideRenderThread(const std::function<void()>& renderStep, const
         mainSide();
     stop.store(true);
     render.join();
+}
+
+// Places `pane` at x = 1, 2, ... through `place` on this thread while a rising animation of its y steps on a
+// render thread, until the animation has stepped a few of its frames (at most one each 34 ms); returns the last
+// x placed. An animation that wrote back the x it read before a placement would lose that placement.
+inline int32_t PlaceBesideARisingAnimation(int32_t slot, plume::scl::CPaneBase* pane,
+                                           const std::function<void(int32_t)>& place) {
+    orvik_plume::SAnimationKey rise;
+    rise.property = orvik_plume::ANIMATION_Y;
+    rise.startFrame = 0.0f;
+    rise.endFrame = 4.0f;
+    rise.startValue = -100.0f;
+    rise.endValue = -80.0f;
+    orvik_plume::CAnimationObject animation;
+    animation.AddKey(&rise);
+    if (!animation.Init(slot, pane, 4.0f, true))
+        return -1;
+    std::atomic<int> frames{0};
+    int32_t x = 0;
+    RunBesideRenderThread(
+        [&] {
+            const float before = animation.GetCurrentFrame();
+            if (animation.Step() != before)
+                frames.fetch_add(1);
+        },
+        [&] {
+            x = (x + 1) % 600;
+            place(x);
+        },
+        2000, [&] { return frames.load() >= 3; });
+    return x;
 }
 
 }  // namespace test_support

@@ -435,29 +435,9 @@ TEST_F(MainMapLayerTest, CloudCellsSetOnTheRenderThreadAreReadByTheDisplayListBu
 // one before.
 TEST_F(MainMapLayerTest, MarkerPlacedOnTheMainThreadWhileItsAnimationSteps) {
     CPaneBase* marker = layer.GetWarMarkerPane();
-    orvik_plume::SAnimationKey rise;
-    rise.property = orvik_plume::ANIMATION_Y;
-    rise.startFrame = 0.0f;
-    rise.endFrame = 4.0f;
-    rise.startValue = -100.0f;
-    rise.endValue = -80.0f;
-    orvik_plume::CAnimationObject animation;
-    animation.AddKey(&rise);
-    ASSERT_TRUE(animation.Init(0, marker, 4.0f, true));
-    // The animation steps at most every 34 ms: a few of its frames fall inside the placements.
-    std::atomic<int> frames{0};
-    int32_t x = 0;
-    test_support::RunBesideRenderThread(
-        [&] {
-            const float before = animation.GetCurrentFrame();
-            if (animation.Step() != before)
-                frames.fetch_add(1);
-        },
-        [&] {
-            x = (x + 1) % 600;
-            layer.SetMapBattleMarkerPosition(x, 120);
-        },
-        2000, [&] { return frames.load() >= 3; });
+    const int32_t x = test_support::PlaceBesideARisingAnimation(
+        0, marker, [&](int32_t at) { layer.SetMapBattleMarkerPosition(at, 120); });
+    ASSERT_GT(x, 0) << "the animation started";
     EXPECT_FLOAT_EQ(marker->GetTranslation()[0], static_cast<float>(x));
 }
 

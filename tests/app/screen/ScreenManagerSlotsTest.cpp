@@ -883,29 +883,9 @@ TEST_F(ScreenManagerSlotsTest, MapPanesChangedByTheSettersWhileTheRenderThreadSt
 
     // The war marker rises and falls in a pane animation (keeping its x) while the main thread places it.
     plume::scl::CPaneBase* marker = map.GetWarMarkerPane();
-    orvik_plume::SAnimationKey rise;
-    rise.property = orvik_plume::ANIMATION_Y;
-    rise.startFrame = 0.0f;
-    rise.endFrame = 4.0f;
-    rise.startValue = -100.0f;
-    rise.endValue = -80.0f;
-    orvik_plume::CAnimationObject animation;
-    animation.AddKey(&rise);
-    ASSERT_TRUE(animation.Init(LAYOUT_MAINMAP, marker, 4.0f, true));
-    // The animation steps at most every 34 ms: a few of its frames fall among the placements.
-    std::atomic<int> frames{0};
-    int32_t x = 0;
-    test_support::RunBesideRenderThread(
-        [&] {
-            const float before = animation.GetCurrentFrame();
-            if (animation.Step() != before)
-                frames.fetch_add(1);
-        },
-        [&] {
-            x = (x + 1) % 600;
-            screens->SetPanePosition(LAYOUT_MAINMAP, marker, x, 120, 0.0f);
-        },
-        2000, [&] { return frames.load() >= 3; });
+    const int32_t x = test_support::PlaceBesideARisingAnimation(
+        LAYOUT_MAINMAP, marker, [&](int32_t at) { screens->SetPanePosition(LAYOUT_MAINMAP, marker, at, 120, 0.0f); });
+    ASSERT_GT(x, 0) << "the animation started";
     const float placed = marker->GetTranslation()[0];
     screens->SetPanePosition(LAYOUT_MAINMAP, marker, x, 120, 0.0f);
     EXPECT_FLOAT_EQ(placed, marker->GetTranslation()[0]) << "the last place's x was kept";
