@@ -34,16 +34,19 @@ function(kv_add_test_group label program)
   add_dependencies(tests_${label} ${program})
 endfunction()
 
-# kv_add_test_suite(<name> DIR <folder> DEPS <targets>... [LABELS <labels>...] [THREADS] [TIMEOUT <seconds>])
+# kv_add_test_suite(<name> DIR <folder> DEPS <targets>... [LABELS <labels>...] [THREADS] [TIMEOUT <seconds>]
+#                   [GL_SHARDS <count>])
 # One GoogleTest program per test folder; every test runs headless (offscreen video, dummy audio), and
 # carries the LABELS given (`input`: the suite covers code that reads outside files; `rules`: the game's
 # rules). THREADS marks a suite whose code runs on more than one thread (render thread, workers): both its
 # programs, the GL one too, also carry the label `threads`, which CI runs under ThreadSanitizer. Test sources named *GlTest.cpp (the tests that open an SDL window, draw with OpenGL or pump SDL's
 # video events) form a second program, <name>_gl, whose tests carry the label `gl` only: under the address
 # sanitizer they run with leak detection off, because what leaks there lies inside Mesa's and SDL's code,
-# which cannot be symbolised. Every other test is leak-checked.
+# which cannot be symbolised. Every other test is leak-checked. GL_SHARDS: where each program runs as one test
+# (KV_TEST_WHOLE_PROGRAMS), the GL program runs as that many tests instead, each a GoogleTest shard of it, so that
+# a parallel run spreads a long program over several jobs.
 function(kv_add_test_suite name)
-  cmake_parse_arguments(ARG "THREADS" "DIR;TIMEOUT" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADS" "DIR;TIMEOUT;GL_SHARDS" "DEPS;LABELS" ${ARGN})
   if(ARG_TIMEOUT)
     set(KV_TEST_TIMEOUT ${ARG_TIMEOUT})
   else()
@@ -62,7 +65,8 @@ function(kv_add_test_suite name)
     kv_add_test_program(${name} "${sources}" "${ARG_DEPS}" "${ARG_LABELS}" "")
   endif()
   if(gl_sources)
-    kv_add_test_program(${name}_gl "${gl_sources}" "${ARG_DEPS}" "${gl_labels}" "ASAN_OPTIONS=string_append::detect_leaks=0")
+    kv_add_test_program(${name}_gl "${gl_sources}" "${ARG_DEPS}" "${gl_labels}" "ASAN_OPTIONS=string_append::detect_leaks=0"
+      ${ARG_GL_SHARDS})
   endif()
 endfunction()
 
@@ -100,7 +104,12 @@ function(kv_add_test_pch)
 endfunction()
 
 # The GoogleTest program of kv_add_test_suite, its tests discovered when CTest runs.
+# kv_add_test_program(<name> <sources> <deps> <labels> <environment changes> [<shards>])
 function(kv_add_test_program name sources deps labels environment_changes)
+  set(shards 1)
+  if(ARGC GREATER 5 AND ARGV5 GREATER 1)
+    set(shards ${ARGV5})
+  endif()
   if(KV_TEST_PCH AND NOT TARGET kv_test_pch)
     kv_add_test_pch()
   endif()
@@ -133,13 +142,27 @@ function(kv_add_test_program name sources deps labels environment_changes)
     string(APPEND properties " ENVIRONMENT_MODIFICATION \"${environment_changes}\"")
   endif()
   if(KV_TEST_WHOLE_PROGRAMS)
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 1200)
+    set(tests)
+    if(shards GREATER 1)
+      math(EXPR last "${shards} - 1")
+      foreach(shard RANGE ${last})
+        add_test(NAME ${name}/${shard} COMMAND ${name} --gtest_brief=1)
+        set_tests_properties(${name}/${shard} PROPERTIES ENVIRONMENT
+          "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+        list(APPEND tests ${name}/${shard})
+      endforeach()
+    else()
+      add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+      set(tests ${name})
+    endif()
+    set_property(GLOBAL PROPERTY KV_WHOLE_PROGRAM_TESTS_${name} ${tests})
+    set_tests_properties(${tests} PROPERTIES TIMEOUT 1200)
     if(labels)
-      set_tests_properties(${name} PROPERTIES LABELS "${labels}")
+      set_tests_properties(${tests} PROPERTIES LABELS "${labels}")
     endif()
     if(environment_changes)
-      set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "${environment_changes}")
+      set_tests_properties(${tests} PROPERTIES ENVIRONMENT_MODIFICATION "${environment_changes}")
     endif()
     return()
   endif()
@@ -155,7 +178,7 @@ endfunction()
 
 # kv_set_test_properties(<program> [MATCHING <regex>] PROPERTIES <name> <value>...)
 # Test properties for the program's tests whose names match (all of them without MATCHING); where each program
-# runs as one test (KV_TEST_WHOLE_PROGRAMS), for the program. The tests of a program are only known once CTest
+# runs as one test (KV_TEST_WHOLE_PROGRAMS), for the program's test, or for each of its shards. The tests of a program are only known once CTest
 # has asked it for them, so the properties are set by the script it runs then.
 # COST is a test's rough time in seconds: CTest starts the tests of highest COST first when it runs them in
 # parallel. A clean checkout has no record of earlier runs, and without a cost CTest starts them in the order they
@@ -166,8 +189,9 @@ function(kv_set_test_properties program)
     set(ARG_MATCHING ".")
   endif()
   if(KV_TEST_WHOLE_PROGRAMS)
-    if(TEST ${program})
-      set_tests_properties(${program} PROPERTIES ${ARG_PROPERTIES})
+    get_property(tests GLOBAL PROPERTY KV_WHOLE_PROGRAM_TESTS_${program})
+    if(tests)
+      set_tests_properties(${tests} PROPERTIES ${ARG_PROPERTIES})
     endif()
     return()
   endif()

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # compilers and build tools
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev lld
   # tests and benchmarks (python3 runs the source-tree check among the tests)
   libgtest-dev libgmock-dev libbenchmark-dev python3
   # window, input, OpenGL (Mesa's llvmpipe serves headless runs), shaders, audio

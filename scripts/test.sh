@@ -4,9 +4,9 @@
 # CI run below)
 # Under CI (CI=true, no preset given): the "ci" build with all its tests but the restless player's short run
 # (it runs once, under the sanitizers, below), then the tests of the code that
-# reads outside files, the rules' tests and the fuzz seed replays once more under the address and
-# undefined-behaviour sanitizers ("asan-ci" builds only those programs), the restless player's short run
-# under them too ("asan-ci-restless"), then the suites of the layout
+# reads outside files, the rules' tests, the fuzz seed replays and the restless player's short run under the
+# address and undefined-behaviour sanitizers ("asan-ci" builds only those programs; the short run, the longest,
+# starts first and the others run beside it), then the suites of the layout
 # system, the UI framework, the sound and the program (its GL suite and its whole-program start-up and close too),
 # whose code runs on more than one thread, under the thread sanitizer ("tsan-ci-core"). Any failure, a sanitizer's included, fails the run.
 set -euo pipefail
@@ -26,8 +26,6 @@ if [ $# -gt 0 ]; then
 elif [ "${CI:-}" = "true" ]; then
   build_and_test ci ci
   build_and_test asan-ci asan-ci
-  # The restless player's short run: the whole program under random input, under the same sanitizers.
-  build_and_test asan-ci asan-ci-restless
   # The program's GL suite runs here with one of the screen gallery's eight shards: under the thread sanitizer
   # each shard took about three minutes on a busy 8-core machine, and the eight are one process, one after another.
   # Of the whole-program tests, the program's start-up, screenshot and close and two short month plays run
