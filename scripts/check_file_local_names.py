@@ -38,6 +38,7 @@ DECLARATION = re.compile(
     r"[\w:<>,\*&\s]+?[\s\*&](\w+)\s*(?:\(|=|\[|\{)")
 TYPE = re.compile(r"^(?:enum|struct|class|union)\s+(?:class\s+)?(\w+)")
 ALIAS = re.compile(r"^using\s+(\w+)\s*=")
+USING_DECLARATION = re.compile(r"^using\s+((?:\w+::)+(\w+))\s*;")
 SKIPPED_STARTS = ("}", "//", "#", "using", "namespace", "template", "public", "private", "protected")
 
 
@@ -54,6 +55,12 @@ def file_local_names(path):
                 anonymous -= 1
                 continue
             if not line or line[0].isspace():
+                continue
+            brought = USING_DECLARATION.match(line)
+            if anonymous and brought:
+                # A name brought in from elsewhere is an alias of that name: the same one in several files is
+                # allowed, a file's own name of that spelling clashes with it.
+                names.add(brought.group(2) + " = " + brought.group(1))
                 continue
             alias = ALIAS.match(line)
             if anonymous and alias:

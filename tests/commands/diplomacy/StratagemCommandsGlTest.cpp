@@ -21,22 +21,22 @@ namespace {
 
 using domestictest::DomesticWorld;
 
-constexpr int32_t kCountrySlot = LAYOUT_KUNI_02;
-constexpr int32_t kGeneralSlot = LAYOUT_BUSYOU_02;
+constexpr int32_t kTargetCountrySlot = LAYOUT_KUNI_02;
+constexpr int32_t kTargetGeneralSlot = LAYOUT_BUSYOU_02;
 constexpr int32_t kTigerRulerSlot = LAYOUT_KUNSYU_MUL;
 constexpr int kRowsLooked = 12;
 constexpr uint8_t kUs = 0;
 constexpr uint8_t kLodmark = 10;  // influence 1's second country
 constexpr uint8_t kNoMissionKind = 0xFF;
 
-std::string NameOf(const SGeneralData* g) {
+std::string PlainNameOf(const SGeneralData* g) {
     char name[32] = {};
     if (g != nullptr)
         commands::CopyNameAsPlainText(name, sizeof(name), g->name, sizeof(g->name));
     return name;
 }
 
-std::string NameOf(const SCountryData* c) {
+std::string PlainNameOf(const SCountryData* c) {
     char name[32] = {};
     if (c != nullptr)
         commands::CopyNameAsPlainText(name, sizeof(name), c->name, sizeof(c->name));
@@ -57,7 +57,7 @@ std::string RowName(DomesticWorld& w, int32_t slot, int row) {
         if (slot != LAYOUT_KUNI_02)
             return text;
         for (uint8_t i = 0; i < COUNTRY_COUNT; ++i)
-            if (!text.empty() && NameOf(w.game->Country(i)) == text)
+            if (!text.empty() && PlainNameOf(w.game->Country(i)) == text)
                 return text;
     }
     return {};
@@ -168,16 +168,16 @@ TEST(StratagemCommandsGl, ALetterOrDiscordAimsAtTheGeneralChosenInTheCountryChos
         std::string general;
         std::string envoy;
         std::vector<std::string> envoys;
-        PickFirstRow(world, kCountrySlot, Prompt(1851), &country);
-        PickFirstRow(world, kGeneralSlot, Prompt(c.generalPrompt), &general);
-        PickFirstRow(world, kGeneralSlot, Prompt(commands::kEnvoyChoiceLine), &envoy, &envoys);
+        PickFirstRow(world, kTargetCountrySlot, Prompt(1851), &country);
+        PickFirstRow(world, kTargetGeneralSlot, Prompt(c.generalPrompt), &general);
+        PickFirstRow(world, kTargetGeneralSlot, Prompt(commands::kEnvoyChoiceLine), &envoy, &envoys);
         if (c.advice != EAdvice::None)
             world.Answer(c.advice == EAdvice::Yes);
         ASSERT_TRUE(world.Run(c.command, 1500));
         const SEnvoyMission& m = world.game->mission;
         const auto acted = ActedAtHome(world);
         ASSERT_EQ(acted.size(), 1u);
-        EXPECT_EQ(NameOf(acted.front()), envoy);
+        EXPECT_EQ(PlainNameOf(acted.front()), envoy);
         // Our own generals only: the target's country is not offered as envoys.
         EXPECT_EQ(std::find(envoys.begin(), envoys.end(), general), envoys.end());
         if (c.advice == EAdvice::No) {
@@ -188,9 +188,9 @@ TEST(StratagemCommandsGl, ALetterOrDiscordAimsAtTheGeneralChosenInTheCountryChos
         }
         EXPECT_EQ(m.kind, c.kind);
         EXPECT_EQ(m.envoy, acted.front());
-        EXPECT_EQ(NameOf(m.targetCountry), country);
+        EXPECT_EQ(PlainNameOf(m.targetCountry), country);
         ASSERT_NE(m.targetGeneral, nullptr);
-        EXPECT_EQ(NameOf(m.targetGeneral), general);
+        EXPECT_EQ(PlainNameOf(m.targetGeneral), general);
         EXPECT_EQ(m.targetGeneral->country, world.game->IndexOf(m.targetCountry));
         EXPECT_NE(world.game->OwnerOf(m.targetCountry), world.game->Influence(kUs));
         EXPECT_TRUE(world.game->modified);
@@ -208,21 +208,21 @@ TEST(StratagemCommandsGl, TigerWolfAsksAboutTheGovernorAndAimsAtHim) {
         std::string country;
         std::string envoy;
         std::string question;
-        PickFirstRow(world, kCountrySlot, Prompt(1850), &country);
+        PickFirstRow(world, kTargetCountrySlot, Prompt(1850), &country);
         world.WhenShown(domestictest::kQuestionSlot, [&] {
             question = world.ui.PaneText(domestictest::kQuestionSlot, "TEXT_COMMON");
             world.ui.ClickPane(domestictest::kQuestionSlot, yes ? "BTN_YES" : "BTN_NO");
         });
         if (yes)
-            PickFirstRow(world, kGeneralSlot, Prompt(commands::kEnvoyChoiceLine), &envoy);
+            PickFirstRow(world, kTargetGeneralSlot, Prompt(commands::kEnvoyChoiceLine), &envoy);
         ASSERT_TRUE(world.Run(commands::ID_CMD_TIGER_WOLF, 1500));
         EXPECT_FALSE(world.ui.IsLayoutVisible(LAYOUT_INFO_BUSHOU));
         const SCountryData* chosen = nullptr;
         for (uint8_t i = 0; i < COUNTRY_COUNT; ++i)
-            if (NameOf(world.game->Country(i)) == country)
+            if (PlainNameOf(world.game->Country(i)) == country)
                 chosen = world.game->Country(i);
         ASSERT_NE(chosen, nullptr) << country;
-        EXPECT_NE(question.find(NameOf(chosen->governor)), std::string::npos) << question;
+        EXPECT_NE(question.find(PlainNameOf(chosen->governor)), std::string::npos) << question;
         const SEnvoyMission& m = world.game->mission;
         if (!yes) {
             EXPECT_TRUE(ActedAtHome(world).empty());
@@ -231,7 +231,7 @@ TEST(StratagemCommandsGl, TigerWolfAsksAboutTheGovernorAndAimsAtHim) {
         }
         const auto acted = ActedAtHome(world);
         ASSERT_EQ(acted.size(), 1u);
-        EXPECT_EQ(NameOf(acted.front()), envoy);
+        EXPECT_EQ(PlainNameOf(acted.front()), envoy);
         EXPECT_EQ(m.kind, ENVOY_TIGER_WOLF);
         EXPECT_EQ(m.targetCountry, chosen);
         EXPECT_EQ(m.targetGeneral, chosen->governor);
@@ -265,19 +265,19 @@ TEST(StratagemCommandsGl, CheckingASleeperTellsWhetherHeIsStillOurs) {
         std::string country;
         std::string general;
         std::string envoy;
-        PickRow(world, kCountrySlot, Prompt(1845), NameOf(world.game->Country(kLodmark)), &country);
-        PickRow(world, kGeneralSlot, Prompt(1846), NameOf(sleeper), &general);
-        PickFirstRow(world, kGeneralSlot, Prompt(commands::kEnvoyChoiceLine), &envoy);
+        PickRow(world, kTargetCountrySlot, Prompt(1845), PlainNameOf(world.game->Country(kLodmark)), &country);
+        PickRow(world, kTargetGeneralSlot, Prompt(1846), PlainNameOf(sleeper), &general);
+        PickFirstRow(world, kTargetGeneralSlot, Prompt(commands::kEnvoyChoiceLine), &envoy);
         ASSERT_TRUE(world.Run(commands::ID_CMD_AMBUSH_CHECK, 1500));
-        EXPECT_EQ(country, NameOf(world.game->Country(kLodmark)));
-        EXPECT_EQ(general, NameOf(sleeper));
+        EXPECT_EQ(country, PlainNameOf(world.game->Country(kLodmark)));
+        EXPECT_EQ(general, PlainNameOf(sleeper));
         const SEnvoyMission& m = world.game->mission;
         EXPECT_EQ(m.kind, ENVOY_SLEEPER_CONTACT);
         EXPECT_EQ(m.targetGeneral, sleeper);
         EXPECT_EQ(m.targetCountry, world.game->Country(kLodmark));
         const auto acted = ActedAtHome(world);
         ASSERT_EQ(acted.size(), 1u);
-        EXPECT_EQ(NameOf(acted.front()), envoy);
+        EXPECT_EQ(PlainNameOf(acted.front()), envoy);
         EXPECT_TRUE(world.game->modified);
         EXPECT_TRUE(AnyReport(world));
         if (m.result > ENVOY_PASSED_READ)
@@ -288,7 +288,7 @@ TEST(StratagemCommandsGl, CheckingASleeperTellsWhetherHeIsStillOurs) {
         if (c.answer == 0)
             expected = GetMessageText(ruler ? 750 : 751);
         else
-            expected = std::string(GetMessageText(752)) + NameOf(sleeper) + GetMessageText(ruler ? 753 : 754);
+            expected = std::string(GetMessageText(752)) + PlainNameOf(sleeper) + GetMessageText(ruler ? 753 : 754);
         EXPECT_TRUE(world.presenter.Has((ruler ? "notice:" : "report:") + expected));
         EXPECT_EQ((sleeper->flags & GENERAL_FLAG_SLEEPER) != 0, c.stillMarked);
     }
@@ -303,14 +303,14 @@ TEST(StratagemCommandsGl, PlantingASleeperSendsTheGeneralOverOnlyWhenConfirmed) 
         candidate->loyalty = 100;
         std::string country;
         std::string general;
-        PickFirstRow(world, kCountrySlot, Prompt(1843), &country);
-        PickFirstRow(world, kGeneralSlot, Prompt(1844), &general);
+        PickFirstRow(world, kTargetCountrySlot, Prompt(1843), &country);
+        PickFirstRow(world, kTargetGeneralSlot, Prompt(1844), &general);
         world.Answer(yes);
         ASSERT_TRUE(world.Run(commands::ID_CMD_AMBUSH_INFILTRATE, 1500));
-        EXPECT_EQ(general, NameOf(candidate));
+        EXPECT_EQ(general, PlainNameOf(candidate));
         SCountryData* target = nullptr;
         for (uint8_t i = 0; i < COUNTRY_COUNT; ++i)
-            if (NameOf(world.game->Country(i)) == country)
+            if (PlainNameOf(world.game->Country(i)) == country)
                 target = world.game->Country(i);
         ASSERT_NE(target, nullptr) << country;
         EXPECT_NE(world.game->OwnerOf(target), world.game->Influence(kUs));
@@ -336,11 +336,11 @@ TEST(StratagemCommandsGl, AWithdrawnSleeperComesHomeWithHisOldYears) {
     SGeneralData* sleeper = OurSleeperFreeIn(world, kLodmark, 7);
     std::string country;
     std::string general;
-    PickFirstRow(world, kCountrySlot, Prompt(1845), &country);
-    PickFirstRow(world, kGeneralSlot, Prompt(1847), &general);
+    PickFirstRow(world, kTargetCountrySlot, Prompt(1845), &country);
+    PickFirstRow(world, kTargetGeneralSlot, Prompt(1847), &general);
     ASSERT_TRUE(world.Run(commands::ID_CMD_AMBUSH_WITHDRAW, 1500));
-    EXPECT_EQ(country, NameOf(world.game->Country(kLodmark)));
-    EXPECT_EQ(general, NameOf(sleeper));
+    EXPECT_EQ(country, PlainNameOf(world.game->Country(kLodmark)));
+    EXPECT_EQ(general, PlainNameOf(sleeper));
     EXPECT_TRUE(IsGeneralServingIn(sleeper, &world.Home()));
     EXPECT_FALSE(InList(world.game->Country(kLodmark)->freeGenerals, sleeper));
     EXPECT_EQ(sleeper->influence, kUs);
@@ -348,7 +348,7 @@ TEST(StratagemCommandsGl, AWithdrawnSleeperComesHomeWithHisOldYears) {
     EXPECT_EQ(sleeper->loyalty, 100);
     EXPECT_EQ(sleeper->flags & (GENERAL_FLAG_SLEEPER | GENERAL_FLAG_SLEEPER_CONTACTED), 0);
     EXPECT_TRUE(HasGeneralActed(sleeper));
-    EXPECT_EQ(world.LastNotice(), DomesticWorld::Line(755, NameOf(sleeper).c_str()));
+    EXPECT_EQ(world.LastNotice(), DomesticWorld::Line(755, PlainNameOf(sleeper).c_str()));
 }
 
 TEST(StratagemCommandsGl, TwoTigersTicksTwoRulersAndSendsTwoDifferentEnvoys) {
@@ -373,18 +373,18 @@ TEST(StratagemCommandsGl, TwoTigersTicksTwoRulersAndSendsTwoDifferentEnvoys) {
         std::string envoyB;
         std::vector<std::string> secondList;
         const auto envoyListFor = [&](const std::string& ruler) {
-            return !ruler.empty() && Prompted(world, kGeneralSlot, DomesticWorld::Line(1849, ruler.c_str()));
+            return !ruler.empty() && Prompted(world, kTargetGeneralSlot, DomesticWorld::Line(1849, ruler.c_str()));
         };
         world.When([&] { return envoyListFor(first); },
                    [&] {
-                       envoyA = world.ui.PaneText(kGeneralSlot, "NLIST_ROW_00_CELLS_0");
-                       world.ui.ClickPane(kGeneralSlot, "NLIST_ROW_00");
+                       envoyA = world.ui.PaneText(kTargetGeneralSlot, "NLIST_ROW_00_CELLS_0");
+                       world.ui.ClickPane(kTargetGeneralSlot, "NLIST_ROW_00");
                    });
         world.When([&] { return envoyListFor(second); },
                    [&] {
-                       secondList = NamesListed(world, kGeneralSlot);
-                       envoyB = world.ui.PaneText(kGeneralSlot, "NLIST_ROW_00_CELLS_0");
-                       world.ui.ClickPane(kGeneralSlot, "NLIST_ROW_00");
+                       secondList = NamesListed(world, kTargetGeneralSlot);
+                       envoyB = world.ui.PaneText(kTargetGeneralSlot, "NLIST_ROW_00_CELLS_0");
+                       world.ui.ClickPane(kTargetGeneralSlot, "NLIST_ROW_00");
                    });
         if (declined)
             world.Answer(false);
@@ -397,7 +397,7 @@ TEST(StratagemCommandsGl, TwoTigersTicksTwoRulersAndSendsTwoDifferentEnvoys) {
         EXPECT_EQ(std::find(secondList.begin(), secondList.end(), envoyA), secondList.end());
         std::vector<std::string> acted;
         for (const SGeneralData* g : ActedAtHome(world))
-            acted.push_back(NameOf(g));
+            acted.push_back(PlainNameOf(g));
         std::sort(acted.begin(), acted.end());
         std::vector<std::string> envoys{envoyA, envoyB};
         std::sort(envoys.begin(), envoys.end());
@@ -415,8 +415,8 @@ TEST(StratagemCommandsGl, TwoTigersTicksTwoRulersAndSendsTwoDifferentEnvoys) {
         // The last envoy to ride went to the second ruler and named the first as the one to fear.
         ASSERT_NE(m.thirdInfluence, nullptr);
         ASSERT_NE(m.envoy, nullptr);
-        const std::string lastEnvoy = NameOf(m.envoy);
-        const std::string against = NameOf(m.thirdInfluence->ruler);
+        const std::string lastEnvoy = PlainNameOf(m.envoy);
+        const std::string against = PlainNameOf(m.thirdInfluence->ruler);
         EXPECT_TRUE((lastEnvoy == envoyB && against == first) || (lastEnvoy == envoyA && against == second))
             << lastEnvoy << " against " << against;
     }
@@ -445,7 +445,7 @@ TEST(StratagemCommandsGl, GivingUpAfterTheCountryLeavesOurCountrySelectedAndNoth
         world.game->mission.kind = kNoMissionKind;
         std::string country;
         int32_t selectedWhileChoosing = -1;
-        PickFirstRow(world, kCountrySlot, Prompt(c.countryPrompt), &country);
+        PickFirstRow(world, kTargetCountrySlot, Prompt(c.countryPrompt), &country);
         // The tiger-wolf asks about the governor next; the others list generals.
         if (c.command == commands::ID_CMD_TIGER_WOLF) {
             world.WhenShown(domestictest::kQuestionSlot, [&] {
@@ -453,15 +453,15 @@ TEST(StratagemCommandsGl, GivingUpAfterTheCountryLeavesOurCountrySelectedAndNoth
                 world.ui.ClickPane(domestictest::kQuestionSlot, "BTN_NO");
             });
         } else {
-            world.WhenShown(kGeneralSlot, [&] {
+            world.WhenShown(kTargetGeneralSlot, [&] {
                 selectedWhileChoosing = world.ui.Screens().GetMainMap().GetSelectedRuler();
-                world.ui.ClickPane(kGeneralSlot, "BTN_CANCEL");
+                world.ui.ClickPane(kTargetGeneralSlot, "BTN_CANCEL");
             });
         }
         ASSERT_TRUE(world.Run(c.command, 1200));
         EXPECT_NE(selectedWhileChoosing, 0);
         EXPECT_EQ(world.ui.Screens().GetMainMap().GetSelectedRuler(), 0);
-        EXPECT_FALSE(world.ui.IsLayoutVisible(kGeneralSlot));
+        EXPECT_FALSE(world.ui.IsLayoutVisible(kTargetGeneralSlot));
         EXPECT_TRUE(ActedAtHome(world).empty());
         EXPECT_EQ(world.game->mission.kind, kNoMissionKind);
         EXPECT_FALSE(world.game->modified);
@@ -519,7 +519,7 @@ TEST(StratagemCommandsGl, RefusalsBeforeAnyDialog) {
         ASSERT_TRUE(world.Ready()) << world.ui.Error();
         c.setUp(world);
         ASSERT_TRUE(world.Run(c.command));
-        EXPECT_FALSE(world.ui.IsLayoutVisible(kCountrySlot));
+        EXPECT_FALSE(world.ui.IsLayoutVisible(kTargetCountrySlot));
         EXPECT_FALSE(world.ui.IsLayoutVisible(kTigerRulerSlot));
         std::string expected;
         if (c.line != 0) {
