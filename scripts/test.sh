@@ -15,10 +15,12 @@ bash scripts/install-deps.sh
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 # build_and_test <configure preset> <build and test preset>
+# The tests run one job per core: the screen tests keep a core busy each (Mesa's software renderer draws their
+# frames), so more jobs only slow each other.
 build_and_test() {
   cmake --preset "$1"
   cmake --build --preset "$2"
-  ctest --preset "$2"
+  ctest --preset "$2" --parallel "$(nproc)"
 }
 
 if [ $# -gt 0 ]; then
