@@ -120,10 +120,10 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
         CRunningGame& game = program.game;
         std::atomic<bool> done{false};
         std::thread user([&] {
-            // Bounds for a stuck run, under the suite's 900 s: the whole year took 299 s on an eight-core
-            // machine beside another test run (486 s with four builds beside it), and a two-core machine takes
-            // about twice as long.
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(850);
+            // Bounds for a stuck run, under the test's own 1,500 s (tests/CMakeLists.txt): the whole year took
+            // 299 s on an eight-core machine beside another test run (486 s with four builds beside it), 347 s on
+            // two cores alone and 570 s there with a second test beside it.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1400);
             program_user::SNewGameWalk newGame;
             program_user::SSlotSaveWalk save;
             program_user::SClickPacer pacer;
@@ -365,7 +365,7 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                 }
             }
         });
-        const int exitCode = RunProgramWithin(860, screens, program.services, program.headless.platform, [&] {
+        const int exitCode = RunProgramWithin(1420, screens, program.services, program.headless.platform, [&] {
             return "stage " + std::to_string(stage.load()) + ", run " + std::to_string(run.load()) + ", month " +
                    std::to_string(monthsIn.load());
         });
