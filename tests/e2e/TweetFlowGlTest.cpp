@@ -161,7 +161,9 @@ TEST(TweetFlow, PrintScreenInTheCommandViewThenTheOverlaysTweetPostsTheNewestPic
             const std::string look = "stage " + std::to_string(stage.load());
             if (program_user::StepOpening(screens, program.shellScreens, look, id))
                 continue;
-            trace(look + ":" + program_user::ShownSlots(screens));
+            trace(look + ":" + program_user::ShownSlots(screens) +
+                  (stage.load() == LIST ? " mark " + PaneText(screens, LAYOUT_TWITTER_LIST, "CGNLIST_ROW_CKMRK_0000")
+                                        : std::string()));
             int32_t x = 0;
             int32_t y = 0;
             switch (stage.load()) {
