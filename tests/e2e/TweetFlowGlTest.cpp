@@ -129,18 +129,41 @@ TEST(TweetFlow, PrintScreenInTheCommandViewThenTheOverlaysTweetPostsTheNewestPic
     std::string postedName;
     std::string postedNotice;
     std::vector<std::filesystem::path> shots;
+    // With KV_E2E_TRACE set: each change of the stage or of the slots shown, with the time since the start.
+    const bool tracing = std::getenv("KV_E2E_TRACE") != nullptr;
+    const auto started = std::chrono::steady_clock::now();
+    std::string traced;
+    const auto trace = [&](const std::string& what) {
+        if (!tracing || what == traced)
+            return;
+        traced = what;
+        std::fprintf(stderr, "[%7.2f s] %s\n",
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), what.c_str());
+    };
     std::thread user([&] {
+        using std::chrono::milliseconds;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(600);
         program_user::SNewGameWalk newGame;
-        int looks = 0;
-        program_user::SClickPacer postPacer;  // Decide again only once the first click had time to post
+        // Every click that opens or closes something waits until the last one has shown: on a loaded machine
+        // a click repeated before the first showed lands on whatever the first opened.
+        program_user::SScreenPacer clicks{
+            .settle = milliseconds(300), .fallback = milliseconds(5000), .learns = true};
+        // The picture's row ticks and unticks: clicked again before the first click showed, it is chosen and
+        // unchosen for ever.
+        program_user::SToggleClicks rowTicks;
+        program_user::SClickPacer printAgain;
+        bool pictureFlashed = false;
+        uintmax_t pictureSize = 0;
         while (!done.load() && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            std::this_thread::sleep_for(milliseconds(120));
             const program_user::CLook looking(program.headless.turn);
             uint32_t id = 0;
             const std::string look = "stage " + std::to_string(stage.load());
             if (program_user::StepOpening(screens, program.shellScreens, look, id))
                 continue;
+            trace(look + ":" + program_user::ShownSlots(screens) +
+                  (stage.load() == LIST ? " mark " + PaneText(screens, LAYOUT_TWITTER_LIST, "CGNLIST_ROW_CKMRK_0000")
+                                        : std::string()));
             int32_t x = 0;
             int32_t y = 0;
             switch (stage.load()) {
@@ -154,48 +177,61 @@ TEST(TweetFlow, PrintScreenInTheCommandViewThenTheOverlaysTweetPostsTheNewestPic
                     PushClick(id, 8, 8);
                 }
                 break;
-            case SHOT:
-                // Print Screen (again until the picture is there).
-                if (!Screenshots().empty()) {
-                    // The program's documents folder is known only while it runs.
-                    shots = Screenshots();
+            case SHOT: {
+                // Print Screen once; again only should neither the screen's flash nor a picture have come of
+                // it for long (a second press while the first picture is written makes a second picture).
+                pictureFlashed = pictureFlashed || Shown(screens, LAYOUT_FADE_SCREENSHOT);
+                const std::vector<std::filesystem::path> found = Screenshots();
+                std::error_code error;
+                const uintmax_t size = found.empty() ? 0 : std::filesystem::file_size(found[0], error);
+                if (found.size() == 1 && !error && size > 0 && size == pictureSize) {
+                    // The picture is there and has stopped growing. The program's documents folder is known
+                    // only while it runs.
+                    shots = found;
                     stage.store(TWEET);
-                } else if (++looks % 10 == 1) {
+                } else if (found.empty() && !pictureFlashed && printAgain.Ready(milliseconds(8000))) {
                     PushKey(id, SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, 120);
                 }
+                pictureSize = error ? 0 : size;
                 break;
+            }
             case TWEET:
                 if (Shown(screens, LAYOUT_TWITTER_POST)) {
                     stage.store(STATUS);
-                } else if (PaneCentre(screens, LAYOUT_TWITTER_BUTTON, "BTN_TWEET", &x, &y)) {
+                } else if (PaneCentre(screens, LAYOUT_TWITTER_BUTTON, "BTN_TWEET", &x, &y) && clicks.Ready(screens)) {
                     PushClick(id, x, y);
-                    program_user::WaitOutsideLook(std::chrono::milliseconds(600));
                 }
                 break;
             case STATUS:
                 if (Shown(screens, LAYOUT_TWITTER_LIST)) {
                     stage.store(LIST);
-                } else if (PaneCentre(screens, LAYOUT_TWITTER_POST, "BTN_PICT", &x, &y)) {
+                } else if (PaneCentre(screens, LAYOUT_TWITTER_POST, "BTN_PICT", &x, &y) && clicks.Ready(screens)) {
                     PushClick(id, x, y);
-                    program_user::WaitOutsideLook(std::chrono::milliseconds(600));
                 }
                 break;
-            case LIST:
-                // The newest picture (the only one) is the first row: choose it, then decide.
+            case LIST: {
+                // The newest picture (the only one) is the first row: choose it, then decide once no tick
+                // can still land.
                 if (!Shown(screens, LAYOUT_TWITTER_LIST)) {
                     stage.store(POSTING);
-                } else if (PaneText(screens, LAYOUT_TWITTER_LIST, "CGNLIST_ROW_CKMRK_0000") !=
-                           GetMessageText(2512)) {
-                    // The first row's numbered mark reads "1" once it is chosen.
+                    break;
+                }
+                // The first row's numbered mark reads "1" once it is chosen.
+                const std::string mark = PaneText(screens, LAYOUT_TWITTER_LIST, "CGNLIST_ROW_CKMRK_0000");
+                rowTicks.Watch(mark);
+                if (mark != GetMessageText(2512)) {
                     postedName = PaneText(screens, LAYOUT_TWITTER_LIST, "CGNLIST_ROW_ITEM_TXT_000_000");
-                    if (PaneCentre(screens, LAYOUT_TWITTER_LIST, "CGNLIST_ROW_PLATE_0000", &x, &y))
+                    if (rowTicks.MayClick() &&
+                        PaneCentre(screens, LAYOUT_TWITTER_LIST, "CGNLIST_ROW_PLATE_0000", &x, &y)) {
                         PushClick(id, x, y);
-                    program_user::WaitOutsideLook(std::chrono::milliseconds(300));
-                } else if (PaneCentre(screens, LAYOUT_TWITTER_LIST, "BTN_DECIDE", &x, &y)) {
+                        rowTicks.Clicked();
+                    }
+                } else if (rowTicks.Settled() && PaneCentre(screens, LAYOUT_TWITTER_LIST, "BTN_DECIDE", &x, &y) &&
+                           clicks.Ready(screens)) {
                     PushClick(id, x, y);
-                    program_user::WaitOutsideLook(std::chrono::milliseconds(600));
                 }
                 break;
+            }
             case POSTING:
                 if (Shown(screens, LAYOUT_TWITTER_NOTIFY_MSG_LINE)) {
                     notice = PaneText(screens, LAYOUT_TWITTER_NOTIFY_MSG_LINE, "TEXT_COMMON");
@@ -209,14 +245,18 @@ TEST(TweetFlow, PrintScreenInTheCommandViewThenTheOverlaysTweetPostsTheNewestPic
                         event.window.windowID = id;
                         SDL_PushEvent(&event);
                     }
-                } else if (Shown(screens, LAYOUT_TWITTER_POST) && postPacer.Ready() &&
-                           PaneCentre(screens, LAYOUT_TWITTER_POST, "BTN_DECIDE", &x, &y)) {
-                    // Looked at again soon: the notice closes by itself after the message wait.
+                } else if (PaneCentre(screens, LAYOUT_TWITTER_POST, "BTN_DECIDE", &x, &y) &&
+                           !program_user::ClicksQueued() && clicks.Ready(screens)) {
+                    // Once: a second click still queued when the post is done would land on the posted
+                    // notice and close it before it was read (it closes by itself after the message wait).
                     PushClick(id, x, y);
                 }
                 break;
             case CLOSE:
-                program_user::ClickYes(screens, id);
+                if ((Shown(screens, CCommonYesNoAppDialog::kAppSlot) ||
+                     Shown(screens, CCommonYesNoSafeDialog::kSlot)) &&
+                    clicks.Ready(screens))
+                    program_user::ClickYes(screens, id);
                 break;
             default: break;
             }
