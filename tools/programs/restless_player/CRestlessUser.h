@@ -34,7 +34,7 @@ struct SNewGameWalk;
 // with a few digits' rice starves at the end of the battle's first day), and he seldom opens the overlay's
 // windows. In other game episodes war and waiting out the month weigh alike. A run may be told to go to war
 // first: its first door is a new game and its first game a war episode whatever his generator draws, and the
-// title's other doors weigh little until then. In a battle its own menus weigh more and its hexes together
+// title's other doors weigh little (and an editor visit is short) until then. In a battle its own menus weigh more and its hexes together
 // about as much as one of them (little while a window over the map holds the input), its ways out before the
 // end (a unit's retreat, the function menu's return to the title and quitting) weigh little, an overlay window
 // opened there is soon closed, and he mostly clicks what shows rather than keys. The buttons that go on with a
