@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <regex>
 #include <set>
@@ -68,10 +69,28 @@ bool IsFlowCommand(int32_t slot, const std::string& name) {
     return slot == LAYOUT_MAINCOMMAND_NEW && (name == "BTN_SENSOU" || name == "BTN_TAIKI");
 }
 
-// The war's wizard: the target, the marching generals, their commander, the gold and rice keypad.
+// The war's wizard: the target, the marching generals, their commander, the gold and rice keypad, and the
+// army's muster that asks whether it goes.
 bool IsWarWizard(int32_t slot) {
     return slot == LAYOUT_MOVE_SHEET || slot == LAYOUT_MOVE_KUNI || slot == LAYOUT_MOVE_BUSYOU ||
-           slot == LAYOUT_MOVE_BUSYOU_MUL || slot == LAYOUT_NUMKEYBOARD;
+           slot == LAYOUT_MOVE_BUSYOU_MUL || slot == LAYOUT_NUMKEYBOARD || slot == LAYOUT_GOTO_BATTLE;
+}
+
+// What shows over the battle map while its hexes still take his clicks: the headers and message lines, the
+// menus beside a unit, the overlay's button. Anything else (a general's information, a list, a question)
+// holds the input.
+bool LeavesBattleMapFree(int32_t slot) {
+    return slot == LAYOUT_MAININFO_MSG_LINE_01 || slot == LAYOUT_BTLINFO || slot == LAYOUT_BTLINFO2 ||
+           slot == LAYOUT_BTLMAP || slot == LAYOUT_BTLMAP_RAIN || slot == LAYOUT_BTLBG ||
+           (slot >= LAYOUT_BTLMENUMAIN && slot <= LAYOUT_BTLMENUSUB_04) || slot == LAYOUT_NOTIFY_MSG_LINE_01 ||
+           slot == LAYOUT_TWITTER_BUTTON || slot == LAYOUT_TWITTER_NOTIFY_MSG_LINE || slot == LAYOUT_FADE_SCREENSHOT;
+}
+
+// The battle's ways out before its end: a unit's retreat, and the function menu (it holds only the return to
+// the title and quitting); taken, they end the battle (or the game) at once.
+bool IsLeavingBattle(int32_t slot, const std::string& name) {
+    return (slot == LAYOUT_BTLMENUMAIN && (name == "BTN_RETREAT" || name == "BTN_FUNC")) ||
+           (slot == LAYOUT_BTLMENUSUB_04 && (name == "BTN_FUNC_RESTART" || name == "BTN_FUNC_EXIT"));
 }
 
 // A battle's own screens: its information, menus, duels and result.
@@ -177,11 +196,12 @@ std::string Describe(const char* what, int32_t x, int32_t y) {
 
 }  // namespace
 
-CRestlessUser::CRestlessUser(CScreenManager& screens, uint32_t seed, int stallLooks)
+CRestlessUser::CRestlessUser(CScreenManager& screens, uint32_t seed, int stallLooks, bool warFirst)
     : m_screens(screens), m_random(seed), m_stallLooks(std::max(stallLooks, 2)),
-      m_trace(std::getenv("KV_RESTLESS_TRACE") != nullptr) {
-    // Most runs make for a new game first (its screens are deep for a random walk); the rest roam.
-    m_wantsGame = Pick(4) != 0;
+      m_trace(std::getenv("KV_RESTLESS_TRACE") != nullptr), m_warFirst(warFirst) {
+    // Most runs make for a new game first (its screens are deep for a random walk); the rest roam. A run told
+    // to go to war first makes for a new game whatever the draw.
+    m_wantsGame = Pick(4) != 0 || warFirst;
     m_door = m_wantsGame ? 0 : 1 + Pick(2);
 }
 
@@ -248,6 +268,15 @@ std::vector<CRestlessUser::STarget> CRestlessUser::Targets(bool escapeOnly) cons
     });
     const bool overlayOpen = std::any_of(m_shown.begin(), m_shown.end(), IsOverlayWindow);
     const bool warWizard = std::any_of(m_shown.begin(), m_shown.end(), IsWarWizard);
+    const bool battleMapHeld = m_inBattle && !std::all_of(m_shown.begin(), m_shown.end(), LeavesBattleMapFree);
+    // The amount a war's keypad shows against the most it takes: below half of it, he seldom sends the army.
+    bool warAmountLow = false;
+    if (m_inGame && m_warEpisode && warWizard) {
+        const std::string amount = PaneText(LAYOUT_NUMKEYBOARD, "COUNT_TXT");
+        const std::string most = PaneText(LAYOUT_NUMKEYBOARD, "BTN_MAX_TXT");
+        warAmountLow = !amount.empty() && !most.empty() &&
+                       std::strtoull(amount.c_str(), nullptr, 10) * 2 < std::strtoull(most.c_str(), nullptr, 10);
+    }
     for (const auto& [slot, panes] : m_panes) {
         // The list rows that show something: an empty row is there to click too, but a user seldom does.
         std::set<std::string> filledRows;
@@ -269,9 +298,18 @@ std::vector<CRestlessUser::STarget> CRestlessUser::Targets(bool escapeOnly) cons
             // Going on weighs more than going back, so that the walk gets deep into the flows, and it keeps
             // its weight however often it was clicked: a wizard's pages are gone through one Next at a time.
             const bool flowCommand = IsFlowCommand(slot, pane.name);
-            const bool goingOn = IsGoingOn(pane.name) || flowCommand;
-            if (IsGoingOn(pane.name))
+            // A war's keypad asks for the gold and the rice the army takes. Most often he sends it with its
+            // fill: Max goes on as OK does, his digits and Min weigh less, and OK weighs little while the amount
+            // shown is under half the most (a few digits are a day's rice, and an army out of rice retreats at
+            // the end of the battle's first day).
+            const bool warKeypad = m_inGame && m_warEpisode && warWizard && slot == LAYOUT_NUMKEYBOARD;
+            const bool fill = warKeypad && pane.name == "BTN_MAX";
+            const bool sendsShort = warKeypad && pane.name == "BTN_OK" && warAmountLow;
+            const bool goingOn = (IsGoingOn(pane.name) || flowCommand || fill) && !sendsShort;
+            if (goingOn && !flowCommand)
                 weight = 6.0;
+            if (warKeypad && (pane.name.starts_with("BTN_NUM") || pane.name == "BTN_MIN"))
+                weight *= 0.3;
             // A new game with no human ruler is the computer's alone: its confirmation is seldom taken. The
             // buttons that leave a screen weigh 1.5, and OK counts among them, so it weighs less than Next.
             if (slot == LAYOUT_SCENARIO_CONFIRM && pane.name == "BTN_OK" &&
@@ -279,17 +317,31 @@ std::vector<CRestlessUser::STarget> CRestlessUser::Targets(bool escapeOnly) cons
                 weight = 0.3;
             else if (cancel)
                 weight = 1.5;
+            if (warKeypad && pane.name == "BTN_OK")
+                weight = sendsShort ? 0.5 : 6.0;
             if (flowCommand)
                 // In a war episode war weighs most; waiting out the month brings the computer's wars to him. A
                 // sub-menu, wizard or question over the command menu holds the input: then they weigh as any.
                 weight = !commandMenuFree ? 3.0 : !m_warEpisode ? 8.0 : pane.name == "BTN_SENSOU" ? 30.0 : 5.0;
+            else if (slot == LAYOUT_MAINCOMMAND_NEW && commandMenuFree && m_inGame && m_warEpisode)
+                // The other commands' screens are deep too (lists, keypads): in a war episode he seldom opens one.
+                weight *= 0.15;
+            // He seldom leaves a battle before its end: its days are what he is there for.
+            if (m_inBattle && IsLeavingBattle(slot, pane.name))
+                weight = 0.1;
             // The map's 41 states and the battlefield's chips are many panes of one picture. In a battle the
             // hexes are where his units go and whom they attack: together they weigh about as much as the
-            // battle's menu.
+            // battle's menu, and little while a window over the map holds the input (clicked there, they
+            // would keep him from its way back).
             if (pane.name.starts_with("AreaID") || pane.name.starts_with("CHIP_"))
-                weight = m_inBattle && (slot == LAYOUT_BTLMAP || slot == LAYOUT_BTLMAP_RAIN) ? 0.04 : 0.05;
+                weight = !m_inBattle || (slot != LAYOUT_BTLMAP && slot != LAYOUT_BTLMAP_RAIN) ? 0.05
+                         : battleMapHeld                                                  ? 0.004
+                                                                                          : 0.04;
             if (IsProgramExit(slot, pane.name))
                 weight = 0.05;
+            // A run told to go to war first seldom takes the title's other doors before its first game.
+            if (m_warFirst && slot == LAYOUT_TITLE_MENU && pane.name != "BTN_TITLE_MENU_00")
+                weight = std::min(weight, 0.05);
             // A filled row is what a list page is about: choosing one goes on (a target, a general, a ruler).
             std::smatch row;
             if (std::regex_search(pane.name, row, RowName()))
@@ -302,7 +354,7 @@ std::vector<CRestlessUser::STarget> CRestlessUser::Targets(bool escapeOnly) cons
             if (drawn && slot == LAYOUT_TWITTER_BUTTON)
                 weight *= 0.1;
             if (drawn && overlayOpen)
-                weight *= !IsOverlayWindow(slot) ? 0.1 : cancel ? 4.0 : 1.0;
+                weight *= !IsOverlayWindow(slot) ? 0.1 : cancel ? 8.0 : 0.5;
             // The wizard holds the input: the map and the menus under it take no clicks.
             if (m_inGame && m_warEpisode && warWizard)
                 weight *= !IsWarWizard(slot) && slot != LAYOUT_COMMON_YESNO_SAFE ? 0.1
@@ -468,8 +520,10 @@ void CRestlessUser::CountEpisodes() {
     const bool title = IsShown(LAYOUT_TITLE_MENU);
     if (game && !m_inGame) {
         ++m_gamesStarted;
-        // Most game episodes are war episodes: war weighs most in them.
-        m_warEpisode = Pick(4) != 0;
+        // Most game episodes are war episodes: war weighs most in them (always in the first of a run told to
+        // go to war first).
+        m_warEpisode = Pick(4) != 0 || m_warFirst;
+        m_warFirst = false;
         Note(m_warEpisode ? "a game, a war episode" : "a game");
         m_inGame = true;
         m_inEditor = false;
@@ -482,7 +536,8 @@ void CRestlessUser::CountEpisodes() {
     }
     if ((m_inGame || m_inEditor) && m_episodeLooks < 0)
         // A game's months and battles take long; the editor's screens are many but quickly seen.
-        m_episodeLooks = m_inGame ? 1500 + Pick(2000) : 300 + Pick(500);
+        // Before the first war of a run told to go to war first, an editor visit is short.
+        m_episodeLooks = m_inGame ? 1500 + Pick(2000) : m_warFirst ? 20 + Pick(30) : 300 + Pick(500);
     if (title && !game && !editor && (m_inGame || m_inEditor)) {
         // Back at the title: the next episode's door, drawn now.
         m_inGame = false;
@@ -587,7 +642,7 @@ void CRestlessUser::Act(uint32_t windowId) {
     for (int32_t slot : m_shown)
         warWizard = warWizard || IsWarWizard(slot);
     const bool focused = m_inBattle || (m_inGame && m_warEpisode && warWizard);
-    const int roll = focused && Pick(2) == 0 ? 0 : Pick(100);
+    const int roll = focused && Pick(10) != 0 ? 0 : Pick(100);
     if (roll < 62) {
         const std::vector<STarget> targets = Targets(false);
         if (!targets.empty()) {

@@ -28,22 +28,30 @@ struct SNewGameWalk;
 // generator (most often a new game, else the editor or a saved game) with random input between, since a
 // random walk seldom gets through the new game's screens; once an episode has had its looks he makes for the
 // title again. Most game episodes (drawn from his generator as they begin) are war episodes: the war command
-// weighs most in the command view while nothing is open over it, the war's wizard draws his clicks and its
-// going-on buttons and rows weigh more than its ways back, and he seldom opens the overlay's windows. In other
-// game episodes war and waiting out the month weigh alike. In a battle its own menus weigh more and its hexes
-// together about as much as one of them, an overlay window opened there is soon closed, and he mostly clicks
-// what shows rather than keys. The buttons that go on with a wizard keep their weight however often they were
-// clicked. Given the program's frames, he acts only once it has run a few since his last action: on a loaded
-// machine a hand quicker than the program clicks screens it has already left.
-// Partial: a battle comes in most runs of a few hundred looks that start with a game, not in all (the
-// program's timing makes two runs of one seed differ); a run that starts roaming (a quarter of the seeds, both
-// of the short CI run's among them) spends its first few hundred looks on the title's screens and the editor,
-// so the short CI run reaches no battle. His random orders seldom carry a battle past its first day.
+// weighs most in the command view while nothing is open over it and the other commands little, the war's
+// wizard draws his clicks and its going-on buttons and rows weigh more than its ways back, its keypad's Max
+// weighs as a going-on button and its OK little while the amount shown is under half the most (an army sent
+// with a few digits' rice starves at the end of the battle's first day), and he seldom opens the overlay's
+// windows. In other game episodes war and waiting out the month weigh alike. A run may be told to go to war
+// first: its first door is a new game and its first game a war episode whatever his generator draws, and the
+// title's other doors weigh little (and an editor visit is short) until then. In a battle its own menus weigh more and its hexes together
+// about as much as one of them (little while a window over the map holds the input), its ways out before the
+// end (a unit's retreat, the function menu's return to the title and quitting) weigh little, an overlay window
+// opened there is soon closed, and he mostly clicks what shows rather than keys. The buttons that go on with a
+// wizard keep their weight however often they were clicked. Given the program's frames, he acts only once it
+// has run a few since his last action: on a loaded machine a hand quicker than the program clicks screens it
+// has already left.
+// Partial: a battle is reached within a few hundred looks of a run that goes to war first, but not by every
+// seed in every run (the program's timing makes two runs of one seed differ, and a stray right click or
+// Escape still backs out of the war's wizard now and then); a run that starts roaming (a quarter of the seeds
+// without --war-first) spends its first few hundred looks on the title's screens and the editor.
 // He keeps watch for a screen that no input changes: the same slots, panes and texts for `stallLooks` looks,
 // the second half of them spent on Escape, right clicks and the Cancel-like buttons.
 class CRestlessUser {
 public:
-    CRestlessUser(CScreenManager& screens, uint32_t seed, int stallLooks);
+    // `warFirst`: his first episode is a new game, and a war episode, whatever his generator draws; a short run
+    // spends its few looks where the battles are rather than roaming the title's screens first.
+    CRestlessUser(CScreenManager& screens, uint32_t seed, int stallLooks, bool warFirst = false);
     ~CRestlessUser();
     CRestlessUser(const CRestlessUser&) = delete;
     CRestlessUser& operator=(const CRestlessUser&) = delete;
@@ -138,6 +146,7 @@ private:
     bool m_inBattle = false;
     bool m_inGame = false;
     bool m_warEpisode = false;  // the game episode under way is one where war weighs most
+    bool m_warFirst;            // the first game episode is a war episode whatever the draw
     bool m_inEditor = false;
     std::chrono::steady_clock::time_point m_lastWalkClick{};
     std::unique_ptr<program_user::SNewGameWalk> m_newGame;

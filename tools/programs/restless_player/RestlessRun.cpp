@@ -150,12 +150,12 @@ struct SBattleDays {
 }  // namespace
 
 SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
-    std::fprintf(log, "restless player: seed %u, %d looks (replay with --seed %u --frames %d)\n", options.seed,
-                 options.looks, options.seed, options.looks);
+    std::fprintf(log, "restless player: seed %u, %d looks (replay with --seed %u --frames %d%s)\n", options.seed,
+                 options.looks, options.seed, options.looks, options.warFirst ? " --war-first" : "");
     std::fflush(log);
     SRestlessResult result;
     SRestlessProgram program(options);
-    CRestlessUser user(program.screens, options.seed, options.stallLooks);
+    CRestlessUser user(program.screens, options.seed, options.stallLooks, options.warFirst);
     // The battle days as the running battle counted them, read in the same turn at each look: what the
     // user's count of the days he saw begin is checked against.
     SBattleDays days;

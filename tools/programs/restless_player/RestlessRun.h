@@ -14,6 +14,7 @@ struct SRestlessOptions {
     int stallLooks = 300;    // looks of input that leave the screen unchanged before the run fails
     int leaveSeconds = 120;  // time to get out and end the program once told to leave
     int checkEverySteps = 1;   // turn phase steps between two checks of the game's records
+    bool warFirst = false;     // the user's first episode is a new game at war (a short run's battles)
 };
 
 struct SRestlessResult {
