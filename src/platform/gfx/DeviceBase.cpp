@@ -483,11 +483,11 @@ HResult DeviceBase::GetRenderTargetData(ISurface* renderTarget, ISurface* destin
                            static_cast<TextureLevelSurface*>(source)->IsRenderTarget());
     if (!drawable || source->Width() != dest->Width() || source->Height() != dest->Height()) return D3DERR_INVALIDCALL;
     if (m_lost) return D3DERR_DEVICELOST;
-    std::vector<uint8_t> pixels;
+    // Read straight into the copy's pixels: a frame read every frame costs no new buffer.
+    std::vector<uint8_t>& pixels = *dest->Pixels();
     if (!m_backend->ReadPixels(source->Target(), source->Width(), source->Height(), &pixels)) return D3DERR_INVALIDCALL;
     if (dest->GetFormat() == FMT_X8R8G8B8 || source->GetFormat() == FMT_X8R8G8B8)
         for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0xFF;
-    dest->Pixels()->swap(pixels);
     return D3D_OK;
 }
 

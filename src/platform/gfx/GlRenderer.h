@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/gfx/GlBindings.h"
 #include "platform/gfx/GlProgramCache.h"
 #include "platform/gfx/IRenderBackend.h"
 
@@ -87,7 +88,9 @@ private:
     void ApplyState();
     void ApplySamplers();
     bool ApplyProgram(bool pretransformed);
-    void ApplyAttributes(const GlProgram& program, int32_t baseVertex);
+    void ApplyFixedUniforms(GlProgram& program, bool pretransformed);
+    void ApplyRegisterUniforms(GlProgram& program);
+    void ApplyAttributes(const GlProgram& program);
 
     SDL_Window* m_window;
     void* m_context;
@@ -96,6 +99,7 @@ private:
     std::array<GLuint, kSamplerCount> m_samplers{};
     std::unordered_map<uint32_t, Object> m_objects;
     std::unique_ptr<GlProgramCache> m_programs = std::make_unique<GlProgramCache>();
+    GlBindings m_bindings;
 
     std::array<TargetRef, kMaxRenderTargets> m_targets{};
     std::array<uint32_t, kMaxRenderTargets> m_targetWidth{};
@@ -117,8 +121,11 @@ private:
     uint32_t m_pixelShader = 0;
     std::vector<float> m_vsFloat, m_psFloat;
     std::vector<int32_t> m_vsInt, m_psInt, m_vsBool, m_psBool;
+    // Counts the changes of each shader's register files; a program uploads its registers again only
+    // when the count moved since its last upload.
+    uint64_t m_vsRegisterChanges = 1;
+    uint64_t m_psRegisterChanges = 1;
     Matrix m_world, m_view, m_projection;
-    std::vector<GLint> m_enabledAttributes;
     std::vector<float> m_packFloat;
     std::vector<int32_t> m_packInt;
 };
