@@ -491,6 +491,34 @@ HResult DeviceBase::GetRenderTargetData(ISurface* renderTarget, ISurface* destin
     return D3D_OK;
 }
 
+HResult DeviceBase::StretchRect(ISurface* source, const Rect* sourceRect, ISurface* destination, const Rect* destRect,
+                                TextureFilter filter) {
+    std::lock_guard lock(m_mutex);
+    Log("StretchRect()");
+    auto* from = static_cast<SurfaceBase*>(source);
+    auto* to = static_cast<SurfaceBase*>(destination);
+    auto drawable = [](SurfaceBase* surface) {
+        return surface && (surface->GetKind() == SurfaceBase::Kind::BackBuffer ||
+                           surface->GetKind() == SurfaceBase::Kind::RenderTarget ||
+                           (surface->GetKind() == SurfaceBase::Kind::TextureLevel &&
+                            static_cast<TextureLevelSurface*>(surface)->IsRenderTarget()));
+    };
+    if (!drawable(from) || !drawable(to) || from == to) return D3DERR_INVALIDCALL;
+    auto whole = [](SurfaceBase* surface) {
+        return Rect{0, 0, static_cast<int32_t>(surface->Width()), static_cast<int32_t>(surface->Height())};
+    };
+    auto inside = [](const Rect& rect, SurfaceBase* surface) {
+        return rect.left >= 0 && rect.top >= 0 && rect.left < rect.right && rect.top < rect.bottom &&
+               rect.right <= static_cast<int64_t>(surface->Width()) && rect.bottom <= static_cast<int64_t>(surface->Height());
+    };
+    const Rect fromRect = sourceRect ? *sourceRect : whole(from);
+    const Rect toRect = destRect ? *destRect : whole(to);
+    if (!inside(fromRect, from) || !inside(toRect, to)) return D3DERR_INVALIDCALL;
+    if (m_lost) return D3DERR_DEVICELOST;
+    m_backend->CopyTarget(from->Target(), fromRect, to->Target(), toRect, filter >= TEXF_LINEAR);
+    return D3D_OK;
+}
+
 HResult DeviceBase::CreateVertexDeclaration(const VertexElement* elements, IVertexDeclaration** declaration) {
     std::lock_guard lock(m_mutex);
     Log("CreateVertexDeclaration()");

@@ -181,6 +181,7 @@ GlRenderer::GlRenderer(SDL_Window* window, void* context) : m_window(window), m_
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     glGenFramebuffers(1, &m_drawFbo);
     glGenFramebuffers(1, &m_readFbo);
+    glGenFramebuffers(1, &m_copyFbo);
     glGenSamplers(static_cast<GLsizei>(m_samplers.size()), m_samplers.data());
     // Each unit keeps its own sampler object for good; the sampler states change the objects.
     static_assert(GlBindings::kUnits == kSamplerCount);
@@ -206,6 +207,7 @@ GlRenderer::~GlRenderer() {
     glDeleteSamplers(static_cast<GLsizei>(m_samplers.size()), m_samplers.data());
     glDeleteFramebuffers(1, &m_drawFbo);
     glDeleteFramebuffers(1, &m_readFbo);
+    glDeleteFramebuffers(1, &m_copyFbo);
     SDL_GL_MakeCurrent(m_window, nullptr);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
 }
@@ -351,6 +353,43 @@ void GlRenderer::Attach(GLenum attachment, TargetRef target) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, object->name);
     else
         glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, object->name, static_cast<GLint>(target.level));
+}
+
+void GlRenderer::AttachTo(GLenum framebuffer, const Object& object, TargetRef target) {
+    if (object.kind == Object::Kind::Renderbuffer)
+        glFramebufferRenderbuffer(framebuffer, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, object.name);
+    else
+        glFramebufferTexture2D(framebuffer, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, object.name, static_cast<GLint>(target.level));
+}
+
+void GlRenderer::CopyTarget(TargetRef source, const Rect& sourceRect, TargetRef destination, const Rect& destRect,
+                            bool linear) {
+    const Object* from = Find(source.id);
+    const Object* to = Find(destination.id);
+    auto colour = [](const Object* object) {
+        return object && !object->depth &&
+               (object->kind == Object::Kind::Renderbuffer || object->kind == Object::Kind::Texture);
+    };
+    if (!colour(from) || !colour(to)) return;
+    // A framebuffer of its own for the destination leaves the drawing framebuffer's attachments as
+    // they are; images keep row 0 first, so rectangles need no flipping.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
+    AttachTo(GL_READ_FRAMEBUFFER, *from, source);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_copyFbo);
+    AttachTo(GL_DRAW_FRAMEBUFFER, *to, destination);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
+                          glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(sourceRect.left, sourceRect.top, sourceRect.right, sourceRect.bottom, destRect.left, destRect.top,
+                          destRect.right, destRect.bottom, GL_COLOR_BUFFER_BIT, linear ? GL_LINEAR : GL_NEAREST);
+        m_stateDirty = true;  // the scissor test is applied again by the next draw
+    }
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_drawFbo);
 }
 
 bool GlRenderer::ReadPixels(TargetRef target, uint32_t width, uint32_t height, std::vector<uint8_t>* out) {

@@ -38,6 +38,7 @@ public:
     void UploadTextureLevel(uint32_t id, uint32_t level, const std::vector<uint8_t>& data);
     void UploadBuffer(uint32_t id, uint32_t offset, const std::vector<uint8_t>& data, bool discard);
     bool ReadPixels(TargetRef target, uint32_t width, uint32_t height, std::vector<uint8_t>* out);
+    void CopyTarget(TargetRef source, const Rect& sourceRect, TargetRef destination, const Rect& destRect, bool linear);
 
     void SetRenderTarget(uint32_t index, TargetRef target, uint32_t width, uint32_t height);
     void SetDepthStencil(TargetRef target);
@@ -84,6 +85,7 @@ private:
     GlRenderer(SDL_Window* window, void* context);
     Object* Find(uint32_t id);
     void Attach(GLenum attachment, TargetRef target);
+    void AttachTo(GLenum framebuffer, const Object& object, TargetRef target);
     bool ApplyFramebuffer();
     void ApplyState();
     void ApplySamplers();
@@ -96,6 +98,7 @@ private:
     void* m_context;
     GLuint m_drawFbo = 0;
     GLuint m_readFbo = 0;
+    GLuint m_copyFbo = 0;
     std::array<GLuint, kSamplerCount> m_samplers{};
     std::unordered_map<uint32_t, Object> m_objects;
     std::unique_ptr<GlProgramCache> m_programs = std::make_unique<GlProgramCache>();
