@@ -39,6 +39,7 @@ void ShowCommandView(CScreenManager& screens) {
 void BM_CommandViewFrameCpu(benchmark::State& state) {
     const double msPerFrame = g_screens->MeasureFrameCpu(state, kCommandViewSlots, ShowCommandView);
     std::printf("command view CPU per frame: %.3f\n", msPerFrame);
+    std::printf("command view GL thread CPU per frame: %.3f\n", g_screens->glMsPerFrame);
 }
 BENCHMARK(BM_CommandViewFrameCpu)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 

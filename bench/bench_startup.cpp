@@ -81,6 +81,7 @@ void BM_RenderFrameCpu(benchmark::State& state) {
             screens.ShowLayout(slot, true, true);
     });
     std::printf("render CPU per frame: %.3f\n", msPerFrame);
+    std::printf("GL thread CPU per frame: %.3f\n", g_screens->glMsPerFrame);
 }
 BENCHMARK(BM_RenderFrameCpu)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,8 @@
 // The title on the demo data set: from process start to the first presented frame that shows the title's
 // background and menu over the start-up slots, and the render thread's CPU time per frame while the title
 // animates (the map under the menu with a pulsing, flaring state and its clouds, the title slots redrawn).
-// Goals: start-up under 1 s, a frame under 4 ms of CPU.
+// The render thread only records a frame's GL calls: the GL thread's CPU per frame, where they run, is
+// printed beside it. Goals: start-up under 1 s, a frame under 4 ms of CPU.
 #include "support/BenchScreens.h"
 #include "app/mainmap/CMainMapLayer.h"
 
@@ -27,6 +28,7 @@ void BM_TitleFrameCpu(benchmark::State& state) {
         screens.EnableMapClouds(true);
     });
     std::printf("title CPU per frame: %.3f\n", msPerFrame);
+    std::printf("title GL thread CPU per frame: %.3f\n", g_screens->glMsPerFrame);
 }
 BENCHMARK(BM_TitleFrameCpu)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 

@@ -80,6 +80,9 @@ double BenchScreens::MeasureFrameCpu(benchmark::State& state, std::span<const in
         lastCpu.store(now);
     });
     prepare(manager);
+    const GlThreadClock glClock;
+    const double glBefore = glClock.Seconds();
+    const uint64_t framesBefore = manager.GetPresentedFrames();
     double total = 0.0;
     for (auto _ : state) {
         for (int32_t slot : slots)
@@ -92,6 +95,12 @@ double BenchScreens::MeasureFrameCpu(benchmark::State& state, std::span<const in
         state.SetIterationTime(cpu);
     }
     manager.SetFrameHook(nullptr);
+    const double glAfter = glClock.Seconds();
+    const uint64_t frames = manager.GetPresentedFrames() - framesBefore;
+    glMsPerFrame = glBefore >= 0.0 && glAfter >= 0.0 && frames > 0
+                       ? (glAfter - glBefore) * 1000.0 / static_cast<double>(frames)
+                       : -1.0;
+    state.counters["gl_ms_per_frame"] = glMsPerFrame;
     const double msPerFrame = total * 1000.0 / static_cast<double>(state.iterations());
     state.counters["cpu_ms_per_frame"] = msPerFrame;
     return msPerFrame;

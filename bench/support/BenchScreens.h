@@ -1,6 +1,7 @@
 #pragma once
 // The screens on the demo data set for the start-up and frame benchmarks: the engine, a window, the
 // screen manager with its start-up layouts, and the render thread's CPU time per frame.
+#include "GlThreadClock.h"
 #include "app/program/CMainWindow.h"
 #include "app/screen/CScreenManager.h"
 #include "data/CArchiveGameDataServices.h"
@@ -32,6 +33,8 @@ struct BenchScreens {
     // The render thread's CPU time at its last frame, and the sum over measured frames.
     std::atomic<double> lastCpu{0.0};
     std::atomic<double> frameCpu{0.0};
+    // The GL thread's CPU per presented frame over the last MeasureFrameCpu, in ms (negative: unknown).
+    double glMsPerFrame = -1.0;
 
     // The engine, a window titled `title`, the graphics and the start-up layouts; false when any fails.
     bool Start(const char* title);
@@ -40,7 +43,9 @@ struct BenchScreens {
     void WaitForNewFrame();
     // Runs the benchmark's frames: `prepare` once with the frame hook in place, then per iteration the
     // `slots` invalidated, redrawn and the render thread's CPU for the frame recorded. Returns the mean CPU
-    // per frame in ms (also the counter cpu_ms_per_frame).
+    // per frame in ms (also the counter cpu_ms_per_frame). The render thread only records the frame's GL
+    // calls; the GL thread runs them, and its CPU per presented frame over the same frames is kept in
+    // glMsPerFrame (also the counter gl_ms_per_frame).
     double MeasureFrameCpu(benchmark::State& state, std::span<const int32_t> slots,
                            const std::function<void(CScreenManager&)>& prepare);
 };

@@ -193,6 +193,60 @@ TEST_F(GlDrawingTest, RenderTargetTextureIsDrawnIntoAndSampled) {
     target->Release();
 }
 
+// The screen's finished picture reaches the back buffer as a copy: rows keep their order, a smaller
+// destination rectangle scales, and neither the scissor rectangle nor the write masks apply.
+TEST_F(GlDrawingTest, StretchRectCopiesBetweenTargetsWithoutTheDrawingStates) {
+    ITexture* target = nullptr;
+    ASSERT_EQ(device->CreateTexture(16, 16, 1, USAGE_RENDERTARGET, FMT_A8R8G8B8, POOL_DEFAULT, &target), D3D_OK);
+    ISurface* level = nullptr;
+    ASSERT_EQ(target->GetSurfaceLevel(0, &level), D3D_OK);
+    ISurface* back = nullptr;
+    device->GetBackBuffer(0, 0, &back);
+    ISurface* plain = nullptr;
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(16, 16, FMT_A8R8G8B8, POOL_SYSTEMMEM, &plain), D3D_OK);
+
+    device->BeginScene();
+    ASSERT_EQ(device->SetRenderTarget(0, level), D3D_OK);
+    device->Clear(0, nullptr, CLEAR_TARGET, 0x80FF0000, 1.0f, 0);
+    DrawQuad(0, 0, 16, 4, 0xFF00FF00);  // the top four rows green
+    ASSERT_EQ(device->SetRenderTarget(0, back), D3D_OK);
+    device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    const Rect scissor{0, 0, 2, 2};
+    device->SetScissorRect(&scissor);
+    device->SetRenderState(RS_SCISSORTESTENABLE, 1);
+    device->SetRenderState(RS_COLORWRITEENABLE, 0);
+    DrawQuad(0, 0, 1, 1, 0xFFFFFFFF);  // puts both states in force
+    const Rect whole{32, 0, 48, 16};
+    EXPECT_EQ(device->StretchRect(level, nullptr, back, &whole, TEXF_NONE), D3D_OK);
+    const Rect topHalf{0, 0, 16, 8}, doubled{0, 32, 32, 48};
+    EXPECT_EQ(device->StretchRect(level, &topHalf, back, &doubled, TEXF_POINT), D3D_OK);
+    // Refused: the same surface, rectangles outside or empty, a surface that is not a target.
+    const Rect outside{8, 8, 24, 24}, empty{4, 4, 4, 8};
+    EXPECT_EQ(device->StretchRect(back, nullptr, back, &whole, TEXF_NONE), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->StretchRect(level, &outside, back, nullptr, TEXF_NONE), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->StretchRect(level, &empty, back, nullptr, TEXF_NONE), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->StretchRect(plain, nullptr, back, &whole, TEXF_NONE), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->StretchRect(level, nullptr, plain, nullptr, TEXF_NONE), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->StretchRect(nullptr, nullptr, back, nullptr, TEXF_NONE), D3DERR_INVALIDCALL);
+    device->SetRenderState(RS_COLORWRITEENABLE, 0xF);
+    device->SetRenderState(RS_SCISSORTESTENABLE, 0);
+    device->EndScene();
+
+    const auto pixels = ReadPixels();
+    EXPECT_EQ(Pixel(pixels, 40, 1), 0xFF00FF00u);  // row 0 of the target stays on top
+    EXPECT_EQ(Pixel(pixels, 40, 12), 0x80FF0000u);  // alpha is copied too
+    EXPECT_EQ(Pixel(pixels, 48, 12), 0xFF000000u);
+    EXPECT_EQ(Pixel(pixels, 16, 39), 0xFF00FF00u);  // target rows 0-3 become rows 32-39
+    EXPECT_EQ(Pixel(pixels, 16, 40), 0x80FF0000u);
+    EXPECT_EQ(Pixel(pixels, 31, 47), 0x80FF0000u);
+    EXPECT_EQ(Pixel(pixels, 32, 40), 0xFF000000u);
+    EXPECT_EQ(Pixel(pixels, 16, 48), 0xFF000000u);
+    plain->Release();
+    back->Release();
+    level->Release();
+    target->Release();
+}
+
 TEST_F(GlDrawingTest, ScissorRectangleLimitsDrawingAndClearing) {
     device->BeginScene();
     device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0);

@@ -26,6 +26,7 @@
 #include "platform/gfx/IDevice.h"
 #include "platform/window/Window.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iterator>
 
@@ -403,7 +404,24 @@ bool CScreenManager::RenderFrame() {
 }
 
 void CScreenManager::DrawRootTarget() {
-    if (m_rootTarget == nullptr || !m_device->Begin2D())
+    if (m_rootTarget == nullptr)
+        return;
+    // The finished picture goes to the back buffer texel for texel, so a copy gives the same pixels as
+    // a quad for a small part of its cost on a software renderer. The quad stays for a device that
+    // refuses the copy.
+    plume::CDX9Surface* root = m_rootTarget->GetLevelDesc(0);
+    plume::CDX9Surface* back = m_device->GetBackBuffer(0);
+    platform::gfx::IDevice* d3d = m_device->GetD3DDevice();
+    if (root != nullptr && back != nullptr && d3d != nullptr && root->GetD3DSurface() != nullptr &&
+        back->GetD3DSurface() != nullptr) {
+        const auto width = static_cast<int32_t>(std::min(root->GetWidth(), back->GetWidth()));
+        const auto height = static_cast<int32_t>(std::min(root->GetHeight(), back->GetHeight()));
+        const platform::gfx::Rect rect{0, 0, width, height};
+        if (d3d->StretchRect(root->GetD3DSurface(), &rect, back->GetD3DSurface(), &rect, platform::gfx::TEXF_NONE) ==
+            platform::gfx::D3D_OK)
+            return;
+    }
+    if (!m_device->Begin2D())
         return;
     m_device->SetAlphaBlendEnable(false);
     m_device->SetAlphaTestEnable(false);

@@ -483,11 +483,39 @@ HResult DeviceBase::GetRenderTargetData(ISurface* renderTarget, ISurface* destin
                            static_cast<TextureLevelSurface*>(source)->IsRenderTarget());
     if (!drawable || source->Width() != dest->Width() || source->Height() != dest->Height()) return D3DERR_INVALIDCALL;
     if (m_lost) return D3DERR_DEVICELOST;
-    std::vector<uint8_t> pixels;
+    // Read straight into the copy's pixels: a frame read every frame costs no new buffer.
+    std::vector<uint8_t>& pixels = *dest->Pixels();
     if (!m_backend->ReadPixels(source->Target(), source->Width(), source->Height(), &pixels)) return D3DERR_INVALIDCALL;
     if (dest->GetFormat() == FMT_X8R8G8B8 || source->GetFormat() == FMT_X8R8G8B8)
         for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0xFF;
-    dest->Pixels()->swap(pixels);
+    return D3D_OK;
+}
+
+HResult DeviceBase::StretchRect(ISurface* source, const Rect* sourceRect, ISurface* destination, const Rect* destRect,
+                                TextureFilter filter) {
+    std::lock_guard lock(m_mutex);
+    Log("StretchRect()");
+    auto* from = static_cast<SurfaceBase*>(source);
+    auto* to = static_cast<SurfaceBase*>(destination);
+    auto drawable = [](SurfaceBase* surface) {
+        return surface && (surface->GetKind() == SurfaceBase::Kind::BackBuffer ||
+                           surface->GetKind() == SurfaceBase::Kind::RenderTarget ||
+                           (surface->GetKind() == SurfaceBase::Kind::TextureLevel &&
+                            static_cast<TextureLevelSurface*>(surface)->IsRenderTarget()));
+    };
+    if (!drawable(from) || !drawable(to) || from == to) return D3DERR_INVALIDCALL;
+    auto whole = [](SurfaceBase* surface) {
+        return Rect{0, 0, static_cast<int32_t>(surface->Width()), static_cast<int32_t>(surface->Height())};
+    };
+    auto inside = [](const Rect& rect, SurfaceBase* surface) {
+        return rect.left >= 0 && rect.top >= 0 && rect.left < rect.right && rect.top < rect.bottom &&
+               rect.right <= static_cast<int64_t>(surface->Width()) && rect.bottom <= static_cast<int64_t>(surface->Height());
+    };
+    const Rect fromRect = sourceRect ? *sourceRect : whole(from);
+    const Rect toRect = destRect ? *destRect : whole(to);
+    if (!inside(fromRect, from) || !inside(toRect, to)) return D3DERR_INVALIDCALL;
+    if (m_lost) return D3DERR_DEVICELOST;
+    m_backend->CopyTarget(from->Target(), fromRect, to->Target(), toRect, filter >= TEXF_LINEAR);
     return D3D_OK;
 }
 

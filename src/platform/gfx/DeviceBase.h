@@ -62,6 +62,8 @@ public:
     HResult CreateOffscreenPlainSurface(uint32_t width, uint32_t height, Format format, Pool pool,
                                         ISurface** surface) override;
     HResult GetRenderTargetData(ISurface* renderTarget, ISurface* destination) override;
+    HResult StretchRect(ISurface* source, const Rect* sourceRect, ISurface* destination, const Rect* destRect,
+                        TextureFilter filter) override;
     HResult CreateVertexDeclaration(const VertexElement* elements, IVertexDeclaration** declaration) override;
     HResult CreateVertexShader(const void* bytecode, size_t size, IVertexShader** shader) override;
     HResult CreatePixelShader(const void* bytecode, size_t size, IPixelShader** shader) override;

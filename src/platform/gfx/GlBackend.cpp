@@ -45,6 +45,10 @@ bool GlBackend::ReadPixels(TargetRef target, uint32_t width, uint32_t height, st
     m_thread->Call([&](GlRenderer& r) { ok = r.ReadPixels(target, width, height, out); });
     return ok;
 }
+void GlBackend::CopyTarget(TargetRef source, const Rect& sourceRect, TargetRef destination, const Rect& destRect,
+                           bool linear) {
+    m_thread->Post([=](GlRenderer& r) { r.CopyTarget(source, sourceRect, destination, destRect, linear); });
+}
 void GlBackend::SetRenderTarget(uint32_t index, TargetRef target, uint32_t width, uint32_t height) {
     m_thread->Post([=](GlRenderer& r) { r.SetRenderTarget(index, target, width, height); });
 }

@@ -24,6 +24,8 @@ public:
     void UploadTextureLevel(uint32_t id, uint32_t level, std::vector<uint8_t> data) override;
     void UploadBuffer(uint32_t id, uint32_t offset, std::vector<uint8_t> data, bool discard) override;
     bool ReadPixels(TargetRef target, uint32_t width, uint32_t height, std::vector<uint8_t>* out) override;
+    void CopyTarget(TargetRef source, const Rect& sourceRect, TargetRef destination, const Rect& destRect,
+                    bool linear) override;
     void SetRenderTarget(uint32_t index, TargetRef target, uint32_t width, uint32_t height) override;
     void SetDepthStencil(TargetRef target) override;
     void SetViewport(const Viewport& viewport) override;

@@ -123,7 +123,9 @@ GlProgram::~GlProgram() {
     if (program) glDeleteProgram(program);
 }
 
-GlProgram* GlProgramCache::Get(uint32_t vertexId, const ShaderCode* vertex, uint32_t pixelId, const ShaderCode* pixel) {
+GlProgram* GlProgramCache::Get(uint32_t vertexId, const ShaderCode* vertex, uint32_t pixelId, const ShaderCode* pixel,
+                               bool* linked) {
+    if (linked) *linked = false;
     const auto key = std::make_pair(vertexId, pixelId);
     if (auto found = m_programs.find(key); found != m_programs.end()) return found->second.get();
     if (m_failed.count(key)) return nullptr;
@@ -158,6 +160,7 @@ GlProgram* GlProgramCache::Get(uint32_t vertexId, const ShaderCode* vertex, uint
     }
     result->program = program;
     glUseProgram(program);
+    if (linked) *linked = true;
     if (vertex) {
         const MOJOSHADER_parseData* parse = vertex->parse.get();
         for (int i = 0; i < parse->attribute_count; ++i) {

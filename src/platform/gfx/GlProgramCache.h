@@ -40,6 +40,21 @@ struct GlProgram {
     // Fixed-function uniforms.
     GLint pretransformed = -1, screen = -1, wvp = -1, colourStage = -1, alphaStage = -1, hasTexture = -1;
 
+    // What this program's uniforms were last set to (a program keeps its uniforms), so that a draw sets
+    // only what changed. A fresh program has uploaded nothing.
+    struct Uploaded {
+        bool fixed = false;
+        float halfPixel[2] = {};
+        int pretransformed = 0;
+        float screen[4] = {};
+        float wvp[16] = {};
+        int colourStage[3] = {};
+        int alphaStage[3] = {};
+        int hasTexture = 0;
+        uint64_t vsRegisterChanges = 0;
+        uint64_t psRegisterChanges = 0;
+    } uploaded;
+
     ~GlProgram();
 };
 
@@ -50,8 +65,10 @@ public:
     GlProgramCache(const GlProgramCache&) = delete;
     GlProgramCache& operator=(const GlProgramCache&) = delete;
 
-    // Null when the program does not compile or link (the draw is then skipped).
-    GlProgram* Get(uint32_t vertexId, const ShaderCode* vertex, uint32_t pixelId, const ShaderCode* pixel);
+    // Null when the program does not compile or link (the draw is then skipped). A program linked by
+    // this call is left in use (its samplers are set on it); `linked` tells so.
+    GlProgram* Get(uint32_t vertexId, const ShaderCode* vertex, uint32_t pixelId, const ShaderCode* pixel,
+                   bool* linked = nullptr);
     // Drops the programs that use a shader that goes away.
     void Forget(uint32_t shaderId);
 

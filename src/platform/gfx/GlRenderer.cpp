@@ -181,7 +181,11 @@ GlRenderer::GlRenderer(SDL_Window* window, void* context) : m_window(window), m_
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     glGenFramebuffers(1, &m_drawFbo);
     glGenFramebuffers(1, &m_readFbo);
+    glGenFramebuffers(1, &m_copyFbo);
     glGenSamplers(static_cast<GLsizei>(m_samplers.size()), m_samplers.data());
+    // Each unit keeps its own sampler object for good; the sampler states change the objects.
+    static_assert(GlBindings::kUnits == kSamplerCount);
+    for (uint32_t unit = 0; unit < kSamplerCount; ++unit) glBindSampler(unit, m_samplers[unit]);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glFrontFace(GL_CW);
@@ -203,6 +207,7 @@ GlRenderer::~GlRenderer() {
     glDeleteSamplers(static_cast<GLsizei>(m_samplers.size()), m_samplers.data());
     glDeleteFramebuffers(1, &m_drawFbo);
     glDeleteFramebuffers(1, &m_readFbo);
+    glDeleteFramebuffers(1, &m_copyFbo);
     SDL_GL_MakeCurrent(m_window, nullptr);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
 }
@@ -221,7 +226,7 @@ void GlRenderer::CreateTexture(uint32_t id, const TextureSpec& spec) {
     object.levels = spec.levels;
     object.format = spec.format;
     glGenTextures(1, &object.name);
-    glBindTexture(GL_TEXTURE_2D, object.name);
+    m_bindings.BindTextureToChange(object.name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(spec.levels - 1));
     const GLenum compressed = CompressedFormat(spec.format);
@@ -248,7 +253,6 @@ void GlRenderer::CreateTexture(uint32_t id, const TextureSpec& spec) {
         const GLint swizzle[4] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
     m_objects[id] = std::move(object);
 }
 
@@ -289,14 +293,23 @@ void GlRenderer::DestroyObject(uint32_t id) {
     Object* object = Find(id);
     if (!object) return;
     switch (object->kind) {
-    case Object::Kind::Texture: glDeleteTextures(1, &object->name); break;
+    case Object::Kind::Texture:
+        glDeleteTextures(1, &object->name);
+        m_bindings.TextureDeleted(object->name);
+        break;
     case Object::Kind::Renderbuffer: glDeleteRenderbuffers(1, &object->name); break;
-    case Object::Kind::Buffer: glDeleteBuffers(1, &object->name); break;
-    case Object::Kind::Shader: m_programs->Forget(id); break;
+    case Object::Kind::Buffer:
+        glDeleteBuffers(1, &object->name);
+        m_bindings.BufferDeleted(object->name);
+        break;
+    case Object::Kind::Shader:
+        m_programs->Forget(id);
+        m_bindings.ForgetProgram();
+        break;
     }
     for (TargetRef& target : m_targets)
         if (target.id == id) target = TargetRef{}, m_framebufferDirty = true;
-    if (m_depth.id == id) m_depth = TargetRef{}, m_framebufferDirty = true;
+    if (m_depth.id == id) m_depth = TargetRef{}, m_framebufferDirty = true, m_stateDirty = true;
     m_objects.erase(id);
 }
 
@@ -306,7 +319,7 @@ void GlRenderer::UploadTextureLevel(uint32_t id, uint32_t level, const std::vect
     const uint32_t w = LevelSize(object->width, level), h = LevelSize(object->height, level);
     const FormatInfo info = FormatInfo::Of(object->format);
     if (data.size() < info.ImageBytes(w, h)) return;
-    glBindTexture(GL_TEXTURE_2D, object->name);
+    m_bindings.BindTextureToChange(object->name);
     if (const GLenum compressed = CompressedFormat(object->format)) {
         glCompressedTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(w),
                                   static_cast<GLsizei>(h), compressed, static_cast<GLsizei>(info.ImageBytes(w, h)), data.data());
@@ -317,7 +330,6 @@ void GlRenderer::UploadTextureLevel(uint32_t id, uint32_t level, const std::vect
         glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h),
                         GL_BGRA, GL_UNSIGNED_BYTE, data.data());
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GlRenderer::UploadBuffer(uint32_t id, uint32_t offset, const std::vector<uint8_t>& data, bool discard) {
@@ -343,6 +355,43 @@ void GlRenderer::Attach(GLenum attachment, TargetRef target) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, object->name, static_cast<GLint>(target.level));
 }
 
+void GlRenderer::AttachTo(GLenum framebuffer, const Object& object, TargetRef target) {
+    if (object.kind == Object::Kind::Renderbuffer)
+        glFramebufferRenderbuffer(framebuffer, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, object.name);
+    else
+        glFramebufferTexture2D(framebuffer, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, object.name, static_cast<GLint>(target.level));
+}
+
+void GlRenderer::CopyTarget(TargetRef source, const Rect& sourceRect, TargetRef destination, const Rect& destRect,
+                            bool linear) {
+    const Object* from = Find(source.id);
+    const Object* to = Find(destination.id);
+    auto colour = [](const Object* object) {
+        return object && !object->depth &&
+               (object->kind == Object::Kind::Renderbuffer || object->kind == Object::Kind::Texture);
+    };
+    if (!colour(from) || !colour(to)) return;
+    // A framebuffer of its own for the destination leaves the drawing framebuffer's attachments as
+    // they are; images keep row 0 first, so rectangles need no flipping.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
+    AttachTo(GL_READ_FRAMEBUFFER, *from, source);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_copyFbo);
+    AttachTo(GL_DRAW_FRAMEBUFFER, *to, destination);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
+                          glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(sourceRect.left, sourceRect.top, sourceRect.right, sourceRect.bottom, destRect.left, destRect.top,
+                          destRect.right, destRect.bottom, GL_COLOR_BUFFER_BIT, linear ? GL_LINEAR : GL_NEAREST);
+        m_stateDirty = true;  // the scissor test is applied again by the next draw
+    }
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_drawFbo);
+}
+
 bool GlRenderer::ReadPixels(TargetRef target, uint32_t width, uint32_t height, std::vector<uint8_t>* out) {
     Object* object = Find(target.id);
     if (!object || object->depth) return false;
@@ -352,10 +401,13 @@ bool GlRenderer::ReadPixels(TargetRef target, uint32_t width, uint32_t height, s
     else
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, object->name, static_cast<GLint>(target.level));
     glReadBuffer(GL_COLOR_ATTACHMENT0);
-    out->assign(size_t{width} * height * 4, 0);
     const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (complete)
+    // Every byte is read over, so a buffer of the right size is reused as it stands; a failed read
+    // leaves it untouched.
+    if (complete) {
+        out->resize(size_t{width} * height * 4);
         glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA, GL_UNSIGNED_BYTE, out->data());
+    }
     glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     return complete;
@@ -375,17 +427,22 @@ void GlRenderer::SetDepthStencil(TargetRef target) {
 }
 
 void GlRenderer::SetViewport(const Viewport& viewport) {
+    if (std::memcmp(&viewport, &m_viewport, sizeof(Viewport)) == 0) return;
     m_viewport = viewport;
     m_stateDirty = true;
 }
 
 void GlRenderer::SetScissorRect(const Rect& rect) {
+    if (rect.left == m_scissor.left && rect.top == m_scissor.top && rect.right == m_scissor.right &&
+        rect.bottom == m_scissor.bottom)
+        return;
     m_scissor = rect;
     m_stateDirty = true;
 }
 
 void GlRenderer::SetRenderState(RenderState state, uint32_t value) {
-    if (state < kRenderStateCount) m_renderStates[state] = value;
+    if (state >= kRenderStateCount || m_renderStates[state] == value) return;
+    m_renderStates[state] = value;
     m_stateDirty = true;
 }
 
@@ -445,6 +502,7 @@ void GlRenderer::SetPixelShader(uint32_t id) { m_pixelShader = id; }
 
 void GlRenderer::SetShaderConstants(bool pixel, IRenderBackend::ConstantKind kind, uint32_t start,
                                     const std::vector<uint32_t>& words) {
+    ++(pixel ? m_psRegisterChanges : m_vsRegisterChanges);
     if (kind == IRenderBackend::ConstantKind::Float) {
         std::vector<float>& file = pixel ? m_psFloat : m_vsFloat;
         if (size_t{start} * 4 + words.size() <= file.size()) std::memcpy(&file[size_t{start} * 4], words.data(), words.size() * 4);
@@ -599,29 +657,71 @@ void GlRenderer::Clear(uint32_t flags, uint32_t colour, float z, uint32_t stenci
 bool GlRenderer::ApplyProgram(bool pretransformed) {
     Object* vs = Find(m_vertexShader);
     Object* ps = Find(m_pixelShader);
+    bool linked = false;
     GlProgram* program = m_programs->Get(vs ? m_vertexShader : 0, vs ? vs->code.get() : nullptr, ps ? m_pixelShader : 0,
-                                         ps ? ps->code.get() : nullptr);
+                                         ps ? ps->code.get() : nullptr, &linked);
+    if (linked) m_bindings.ForgetProgram();
     if (!program) return false;
-    glUseProgram(program->program);
+    m_bindings.UseProgram(program->program);
+    ApplyFixedUniforms(*program, pretransformed);
+    ApplyRegisterUniforms(*program);
+    ApplyAttributes(*program);
+    return true;
+}
+
+void GlRenderer::ApplyFixedUniforms(GlProgram& program, bool pretransformed) {
+    GlProgram::Uploaded& last = program.uploaded;
+    const bool first = !last.fixed;
+    last.fixed = true;
     // Positions move right and down by half a pixel, which puts pixel centres on integer coordinates
     // as in Direct3D 9 while clipping stays at the viewport's pixel edges.
-    glUniform2f(program->halfPixel, 1.0f / static_cast<float>(m_viewport.width), -1.0f / static_cast<float>(m_viewport.height));
-    if (program->fixedVertex) {
-        glUniform1i(program->pretransformed, pretransformed ? 1 : 0);
+    const float halfPixel[2] = {1.0f / static_cast<float>(m_viewport.width), -1.0f / static_cast<float>(m_viewport.height)};
+    if (first || std::memcmp(halfPixel, last.halfPixel, sizeof(halfPixel)) != 0) {
+        glUniform2f(program.halfPixel, halfPixel[0], halfPixel[1]);
+        std::memcpy(last.halfPixel, halfPixel, sizeof(halfPixel));
+    }
+    if (program.fixedVertex) {
+        const int flag = pretransformed ? 1 : 0;
+        if (first || flag != last.pretransformed) {
+            glUniform1i(program.pretransformed, flag);
+            last.pretransformed = flag;
+        }
         const float w = static_cast<float>(m_viewport.width), h = static_cast<float>(m_viewport.height);
         const float x = static_cast<float>(m_viewport.x), y = static_cast<float>(m_viewport.y);
-        glUniform4f(program->screen, 2.0f / w, -2.0f / h, -1.0f - 2.0f * x / w, 1.0f + 2.0f * y / h);
+        const float screen[4] = {2.0f / w, -2.0f / h, -1.0f - 2.0f * x / w, 1.0f + 2.0f * y / h};
+        if (first || std::memcmp(screen, last.screen, sizeof(screen)) != 0) {
+            glUniform4f(program.screen, screen[0], screen[1], screen[2], screen[3]);
+            std::memcpy(last.screen, screen, sizeof(screen));
+        }
         const Matrix wvp = Multiply(Multiply(m_world, m_view), m_projection);
-        glUniformMatrix4fv(program->wvp, 1, GL_TRUE, &wvp.m[0][0]);
+        if (first || std::memcmp(&wvp.m[0][0], last.wvp, sizeof(last.wvp)) != 0) {
+            glUniformMatrix4fv(program.wvp, 1, GL_TRUE, &wvp.m[0][0]);
+            std::memcpy(last.wvp, &wvp.m[0][0], sizeof(last.wvp));
+        }
     }
-    if (program->fixedPixel) {
+    if (program.fixedPixel) {
         const auto& st = m_stageStates[0];
-        glUniform3i(program->colourStage, static_cast<GLint>(st[TSS_COLOROP]), static_cast<GLint>(st[TSS_COLORARG1] & 0xF),
-                    static_cast<GLint>(st[TSS_COLORARG2] & 0xF));
-        glUniform3i(program->alphaStage, static_cast<GLint>(st[TSS_ALPHAOP]), static_cast<GLint>(st[TSS_ALPHAARG1] & 0xF),
-                    static_cast<GLint>(st[TSS_ALPHAARG2] & 0xF));
-        glUniform1i(program->hasTexture, Find(m_textures[0]) ? 1 : 0);
+        const int colour[3] = {static_cast<int>(st[TSS_COLOROP]), static_cast<int>(st[TSS_COLORARG1] & 0xF),
+                               static_cast<int>(st[TSS_COLORARG2] & 0xF)};
+        const int alpha[3] = {static_cast<int>(st[TSS_ALPHAOP]), static_cast<int>(st[TSS_ALPHAARG1] & 0xF),
+                              static_cast<int>(st[TSS_ALPHAARG2] & 0xF)};
+        const int hasTexture = Find(m_textures[0]) ? 1 : 0;
+        if (first || std::memcmp(colour, last.colourStage, sizeof(colour)) != 0) {
+            glUniform3i(program.colourStage, colour[0], colour[1], colour[2]);
+            std::memcpy(last.colourStage, colour, sizeof(colour));
+        }
+        if (first || std::memcmp(alpha, last.alphaStage, sizeof(alpha)) != 0) {
+            glUniform3i(program.alphaStage, alpha[0], alpha[1], alpha[2]);
+            std::memcpy(last.alphaStage, alpha, sizeof(alpha));
+        }
+        if (first || hasTexture != last.hasTexture) {
+            glUniform1i(program.hasTexture, hasTexture);
+            last.hasTexture = hasTexture;
+        }
     }
+}
+
+void GlRenderer::ApplyRegisterUniforms(GlProgram& program) {
     auto uploadFloat = [this](const GlProgram::Packed& pack, const std::vector<float>& file) {
         if (pack.location < 0 || pack.total == 0) return;
         m_packFloat.resize(size_t{pack.total} * 4);
@@ -647,25 +747,25 @@ bool GlRenderer::ApplyProgram(bool pretransformed) {
         if (width == 4) glUniform4iv(pack.location, static_cast<GLsizei>(pack.total), m_packInt.data());
         else glUniform1iv(pack.location, static_cast<GLsizei>(pack.total), m_packInt.data());
     };
-    if (!program->fixedVertex) {
-        uploadFloat(program->vsFloat, m_vsFloat);
-        uploadInt(program->vsInt, m_vsInt, 4);
-        uploadInt(program->vsBool, m_vsBool, 1);
+    GlProgram::Uploaded& last = program.uploaded;
+    if (!program.fixedVertex && last.vsRegisterChanges != m_vsRegisterChanges) {
+        uploadFloat(program.vsFloat, m_vsFloat);
+        uploadInt(program.vsInt, m_vsInt, 4);
+        uploadInt(program.vsBool, m_vsBool, 1);
+        last.vsRegisterChanges = m_vsRegisterChanges;
     }
-    if (!program->fixedPixel) {
-        uploadFloat(program->psFloat, m_psFloat);
-        uploadInt(program->psInt, m_psInt, 4);
-        uploadInt(program->psBool, m_psBool, 1);
+    if (!program.fixedPixel && last.psRegisterChanges != m_psRegisterChanges) {
+        uploadFloat(program.psFloat, m_psFloat);
+        uploadInt(program.psInt, m_psInt, 4);
+        uploadInt(program.psBool, m_psBool, 1);
+        last.psRegisterChanges = m_psRegisterChanges;
     }
-    ApplyAttributes(*program, 0);
-    return true;
 }
 
-void GlRenderer::ApplyAttributes(const GlProgram& program, int32_t) {
-    for (GLint location : m_enabledAttributes) glDisableVertexAttribArray(static_cast<GLuint>(location));
-    m_enabledAttributes.clear();
+void GlRenderer::ApplyAttributes(const GlProgram& program) {
+    uint32_t used = 0;
     for (const GlProgram::Attribute& attribute : program.attributes) {
-        if (attribute.location < 0) continue;
+        if (attribute.location < 0 || attribute.location >= static_cast<GLint>(GlBindings::kAttributes)) continue;
         const VertexElement* match = nullptr;
         for (const VertexElement& element : *m_elements) {
             uint8_t usage = element.usage;
@@ -676,38 +776,33 @@ void GlRenderer::ApplyAttributes(const GlProgram& program, int32_t) {
             }
         }
         const GLuint location = static_cast<GLuint>(attribute.location);
-        Object* buffer = match ? Find(m_streams[match->stream].id) : nullptr;
-        if (!buffer) {
+        used |= 1u << location;
+        Object* buffer = match && match->stream < kMaxStreams ? Find(m_streams[match->stream].id) : nullptr;
+        if (!buffer || buffer->kind != Object::Kind::Buffer) {
             // Missing inputs read as Direct3D's defaults: white for colours, (0, 0, 0, 1) otherwise.
-            if (attribute.usage == DECLUSAGE_COLOR) glVertexAttrib4f(location, 1.0f, 1.0f, 1.0f, 1.0f);
-            else glVertexAttrib4f(location, 0.0f, 0.0f, 0.0f, 1.0f);
+            if (attribute.usage == DECLUSAGE_COLOR) m_bindings.SetConstant(location, {1.0f, 1.0f, 1.0f, 1.0f});
+            else m_bindings.SetConstant(location, {0.0f, 0.0f, 0.0f, 1.0f});
             continue;
         }
         const Stream& stream = m_streams[match->stream];
         const AttributeFormat format = FormatOf(match->type);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer->name);
-        glVertexAttribPointer(location, format.size, format.type, format.normalised, static_cast<GLsizei>(stream.stride),
-                              reinterpret_cast<const void*>(static_cast<uintptr_t>(stream.offset + match->offset)));
-        glEnableVertexAttribArray(location);
-        m_enabledAttributes.push_back(attribute.location);
+        m_bindings.SetPointer(location, {buffer->name, format.size, format.type, format.normalised,
+                                         static_cast<GLsizei>(stream.stride), uintptr_t{stream.offset} + match->offset});
     }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    m_bindings.DisableUnused(used);
 }
 
 void GlRenderer::ApplySamplers() {
     for (uint32_t stage = 0; stage < kSamplerCount; ++stage) {
         Object* texture = Find(m_textures[stage]);
-        glActiveTexture(GL_TEXTURE0 + stage);
-        glBindTexture(GL_TEXTURE_2D, texture && texture->kind == Object::Kind::Texture ? texture->name : 0);
-        glBindSampler(stage, m_samplers[stage]);
+        m_bindings.BindTexture(stage, texture && texture->kind == Object::Kind::Texture ? texture->name : 0);
     }
-    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderer::DrawIndexed(PrimitiveType type, int32_t baseVertex, uint32_t, uint32_t, uint32_t startIndex,
                              uint32_t primitiveCount) {
     Object* indices = Find(m_indexBuffer);
-    if (!indices || !m_elements) return;
+    if (!indices || indices->kind != Object::Kind::Buffer || !m_elements) return;
     if (!ApplyFramebuffer()) return;
     ApplyState();
     bool pretransformed = false;
@@ -716,11 +811,10 @@ void GlRenderer::DrawIndexed(PrimitiveType type, int32_t baseVertex, uint32_t, u
     ApplySamplers();
     if (!ApplyProgram(pretransformed)) return;
     const uint32_t indexSize = m_indexFormat == FMT_INDEX32 ? 4 : 2;
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->name);
+    m_bindings.BindElementBuffer(indices->name);
     glDrawElementsBaseVertex(Primitive(type), IndexCount(type, primitiveCount),
                              indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                              reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * indexSize), baseVertex);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 bool GlRenderer::Present(uint32_t backBufferId, uint32_t width, uint32_t height) {

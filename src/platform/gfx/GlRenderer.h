@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/gfx/GlBindings.h"
 #include "platform/gfx/GlProgramCache.h"
 #include "platform/gfx/IRenderBackend.h"
 
@@ -37,6 +38,7 @@ public:
     void UploadTextureLevel(uint32_t id, uint32_t level, const std::vector<uint8_t>& data);
     void UploadBuffer(uint32_t id, uint32_t offset, const std::vector<uint8_t>& data, bool discard);
     bool ReadPixels(TargetRef target, uint32_t width, uint32_t height, std::vector<uint8_t>* out);
+    void CopyTarget(TargetRef source, const Rect& sourceRect, TargetRef destination, const Rect& destRect, bool linear);
 
     void SetRenderTarget(uint32_t index, TargetRef target, uint32_t width, uint32_t height);
     void SetDepthStencil(TargetRef target);
@@ -83,19 +85,24 @@ private:
     GlRenderer(SDL_Window* window, void* context);
     Object* Find(uint32_t id);
     void Attach(GLenum attachment, TargetRef target);
+    void AttachTo(GLenum framebuffer, const Object& object, TargetRef target);
     bool ApplyFramebuffer();
     void ApplyState();
     void ApplySamplers();
     bool ApplyProgram(bool pretransformed);
-    void ApplyAttributes(const GlProgram& program, int32_t baseVertex);
+    void ApplyFixedUniforms(GlProgram& program, bool pretransformed);
+    void ApplyRegisterUniforms(GlProgram& program);
+    void ApplyAttributes(const GlProgram& program);
 
     SDL_Window* m_window;
     void* m_context;
     GLuint m_drawFbo = 0;
     GLuint m_readFbo = 0;
+    GLuint m_copyFbo = 0;
     std::array<GLuint, kSamplerCount> m_samplers{};
     std::unordered_map<uint32_t, Object> m_objects;
     std::unique_ptr<GlProgramCache> m_programs = std::make_unique<GlProgramCache>();
+    GlBindings m_bindings;
 
     std::array<TargetRef, kMaxRenderTargets> m_targets{};
     std::array<uint32_t, kMaxRenderTargets> m_targetWidth{};
@@ -117,8 +124,11 @@ private:
     uint32_t m_pixelShader = 0;
     std::vector<float> m_vsFloat, m_psFloat;
     std::vector<int32_t> m_vsInt, m_psInt, m_vsBool, m_psBool;
+    // Counts the changes of each shader's register files; a program uploads its registers again only
+    // when the count moved since its last upload.
+    uint64_t m_vsRegisterChanges = 1;
+    uint64_t m_psRegisterChanges = 1;
     Matrix m_world, m_view, m_projection;
-    std::vector<GLint> m_enabledAttributes;
     std::vector<float> m_packFloat;
     std::vector<int32_t> m_packInt;
 };

@@ -56,6 +56,11 @@ public:
                                                 ISurface** surface) = 0;
     // Copies a render target (or back buffer) into a system-memory surface of the same size and format.
     virtual HResult GetRenderTargetData(ISurface* renderTarget, ISurface* destination) = 0;
+    // Copies a rectangle of a render target (or back buffer) into a rectangle of another, scaled with
+    // `filter` where the sizes differ; null rectangles mean the whole surface. Neither the render states
+    // nor the scissor rectangle apply.
+    virtual HResult StretchRect(ISurface* source, const Rect* sourceRect, ISurface* destination, const Rect* destRect,
+                                TextureFilter filter) = 0;
     virtual HResult CreateVertexDeclaration(const VertexElement* elements, IVertexDeclaration** declaration) = 0;
     // Bytecode is checked (it must parse as a program of the right kind); bad bytecode gives
     // D3DERR_INVALIDCALL and no object.

@@ -56,6 +56,9 @@ public:
     virtual void UploadBuffer(uint32_t id, uint32_t offset, std::vector<uint8_t> data, bool discard) = 0;
     // Reads a colour image as rows of B, G, R, A bytes, top row first.
     virtual bool ReadPixels(TargetRef target, uint32_t width, uint32_t height, std::vector<uint8_t>* out) = 0;
+    // Rectangles are checked by the device: inside their targets, not empty.
+    virtual void CopyTarget(TargetRef source, const Rect& sourceRect, TargetRef destination, const Rect& destRect,
+                            bool linear) = 0;
 
     virtual void SetRenderTarget(uint32_t index, TargetRef target, uint32_t width, uint32_t height) = 0;
     virtual void SetDepthStencil(TargetRef target) = 0;

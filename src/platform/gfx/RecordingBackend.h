@@ -17,6 +17,7 @@ public:
     void UploadTextureLevel(uint32_t, uint32_t, std::vector<uint8_t>) override {}
     void UploadBuffer(uint32_t, uint32_t, std::vector<uint8_t>, bool) override {}
     bool ReadPixels(TargetRef, uint32_t width, uint32_t height, std::vector<uint8_t>* out) override;
+    void CopyTarget(TargetRef, const Rect&, TargetRef, const Rect&, bool) override {}
     void SetRenderTarget(uint32_t, TargetRef, uint32_t, uint32_t) override {}
     void SetDepthStencil(TargetRef) override {}
     void SetViewport(const Viewport&) override {}
