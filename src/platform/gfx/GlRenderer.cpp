@@ -349,17 +349,14 @@ void GlRenderer::Attach(GLenum attachment, TargetRef target) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, 0, 0);
         return;
     }
-    if (object->kind == Object::Kind::Renderbuffer)
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, object->name);
-    else
-        glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, object->name, static_cast<GLint>(target.level));
+    AttachTo(GL_FRAMEBUFFER, attachment, *object, target);
 }
 
-void GlRenderer::AttachTo(GLenum framebuffer, const Object& object, TargetRef target) {
+void GlRenderer::AttachTo(GLenum framebuffer, GLenum attachment, const Object& object, TargetRef target) {
     if (object.kind == Object::Kind::Renderbuffer)
-        glFramebufferRenderbuffer(framebuffer, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, object.name);
+        glFramebufferRenderbuffer(framebuffer, attachment, GL_RENDERBUFFER, object.name);
     else
-        glFramebufferTexture2D(framebuffer, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, object.name, static_cast<GLint>(target.level));
+        glFramebufferTexture2D(framebuffer, attachment, GL_TEXTURE_2D, object.name, static_cast<GLint>(target.level));
 }
 
 void GlRenderer::CopyTarget(TargetRef source, const Rect& sourceRect, TargetRef destination, const Rect& destRect,
@@ -374,10 +371,10 @@ void GlRenderer::CopyTarget(TargetRef source, const Rect& sourceRect, TargetRef 
     // A framebuffer of its own for the destination leaves the drawing framebuffer's attachments as
     // they are; images keep row 0 first, so rectangles need no flipping.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
-    AttachTo(GL_READ_FRAMEBUFFER, *from, source);
+    AttachTo(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, *from, source);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_copyFbo);
-    AttachTo(GL_DRAW_FRAMEBUFFER, *to, destination);
+    AttachTo(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, *to, destination);
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
                           glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -396,10 +393,7 @@ bool GlRenderer::ReadPixels(TargetRef target, uint32_t width, uint32_t height, s
     Object* object = Find(target.id);
     if (!object || object->depth) return false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
-    if (object->kind == Object::Kind::Renderbuffer)
-        glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, object->name);
-    else
-        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, object->name, static_cast<GLint>(target.level));
+    AttachTo(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, *object, target);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     // Every byte is read over, so a buffer of the right size is reused as it stands; a failed read

@@ -85,7 +85,7 @@ private:
     GlRenderer(SDL_Window* window, void* context);
     Object* Find(uint32_t id);
     void Attach(GLenum attachment, TargetRef target);
-    void AttachTo(GLenum framebuffer, const Object& object, TargetRef target);
+    void AttachTo(GLenum framebuffer, GLenum attachment, const Object& object, TargetRef target);
     bool ApplyFramebuffer();
     void ApplyState();
     void ApplySamplers();
