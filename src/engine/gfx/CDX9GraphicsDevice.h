@@ -97,6 +97,9 @@ public:
     void SetAlphaTestEnable(bool enable);
     void SetStencilEnable(bool enable);
     void SetScissorTest(bool enable);
+    // Scissors the drawing that follows to a rectangle given from the current viewport's top-left (cut to
+    // the viewport); null ends it: the test goes off and the current surface's own rectangle returns.
+    void SetViewportScissor(const platform::gfx::Rect* part);
     void SetCullMode(uint32_t cull);       // graphics-layer cull value
     void SetDepthFunc(uint32_t comparison);  // comparison index
     void SetColourWriteMask(uint32_t target, bool colour, bool alpha);

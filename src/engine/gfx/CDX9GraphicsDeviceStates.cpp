@@ -8,6 +8,7 @@
 #include "engine/gfx/CDX9VertexDeclaration.h"
 #include "engine/gfx/CDX9VertexStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace plume {
@@ -102,6 +103,35 @@ void CDX9GraphicsDevice::SetScissorTest(bool enable) {
     Flush();
     SendRenderState(gfx::RS_SCISSORTESTENABLE, value);
     m_cache.scissorTest = value;
+}
+
+void CDX9GraphicsDevice::SetViewportScissor(const gfx::Rect* part) {
+    if (m_targetsDirty != 0)
+        ApplyRenderTargets();
+    CDX9Surface* surface = m_currentSurface;
+    if (surface == nullptr || m_d3dDevice == nullptr)
+        return;
+    Flush();
+    if (part == nullptr) {
+        SetScissorTest(false);
+        const gfx::Rect own{surface->m_scissor[0], surface->m_scissor[1], surface->m_scissor[0] + surface->m_scissor[2],
+                            surface->m_scissor[1] + surface->m_scissor[3]};
+        m_d3dDevice->SetScissorRect(&own);
+        m_scissorSurface = surface;
+        return;
+    }
+    const int32_t x = surface->m_viewport[0], y = surface->m_viewport[1];
+    gfx::Rect rect{std::max(x, x + part->left), std::max(y, y + part->top),
+                   std::min(x + surface->m_viewport[2], x + part->right),
+                   std::min(y + surface->m_viewport[3], y + part->bottom)};
+    if (rect.right < rect.left)
+        rect.right = rect.left;
+    if (rect.bottom < rect.top)
+        rect.bottom = rect.top;
+    m_d3dDevice->SetScissorRect(&rect);
+    // The surface's own rectangle is sent again when it next becomes current.
+    m_scissorSurface = nullptr;
+    SetScissorTest(true);
 }
 
 void CDX9GraphicsDevice::SetCullMode(uint32_t cull) {

@@ -12,6 +12,7 @@
 #include "engine/shader/CShaderStateManager.h"
 #include "engine/system/EngineObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -27,6 +28,27 @@ constexpr float kOutlineOffsets[8][3] = {{-1, 0, 1.0f},  {1, 0, 1.0f},   {0, 1, 
                                          {-1, 1, 0.5f},  {-1, -1, 0.5f}, {1, 1, 0.5f},  {1, -1, 0.5f}};
 
 float Length3(const float* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+// A quad's corner positions (and so the pixels it covers) are worked out in floats: an edge this close to
+// where a pixel's coverage changes is taken to cover it.
+constexpr float kEdgeSlack = 1.0f / 64.0f;
+
+// Keeps the quad a drawing data builds.
+class CQuadCapture final : public IQuadSink {
+public:
+    explicit CQuadCapture(S_LAYOUT_VERTEX (&quad)[4]) : m_quad(quad) {}
+    bool AddQuad(const S_LAYOUT_VERTEX (&vertices)[4], const uint32_t (&)[4]) override {
+        std::memcpy(m_quad, vertices, sizeof(vertices));
+        return true;
+    }
+
+private:
+    S_LAYOUT_VERTEX (&m_quad)[4];
+};
+
+// The edge between two pixels nearest to a position: positions are pixel centres on whole numbers, so
+// the edges lie halfway between.
+int32_t NearestPixelEdge(float x) { return static_cast<int32_t>(std::lround(x + 0.5f)); }
 
 // A description of one layer per texture-table index.
 S_SHADER_TEXTURE_LAYERS OneLayer(int32_t slot) {
@@ -237,6 +259,7 @@ bool CLayoutRenderer::Render(CLayoutDisplayListMaster* buffer) {
     if (!m_renderState.compare_exchange_strong(expected, kRendering))
         return true;
     m_drawCount = 0;
+    m_drawn.Clear();
     m_savedAlphaBlend = m_device->GetCachedAlphaBlendEnable() ? 1 : 0;
     m_savedBlendWord = m_device->GetCachedBlendWord();
     m_savedAlphaTest = m_device->GetCachedAlphaTestEnable() ? 1 : 0;
@@ -269,7 +292,7 @@ bool CLayoutRenderer::Render(CLayoutDisplayListMaster* buffer) {
         m_shader->StateManager()->SetViewContext(m_viewContext);
         for (uint32_t i = 0; i < buffer->GetRecordCount() && result; ++i) {
             const IDrawInfo* drawInfo = buffer->GetDrawInfo(i);
-            result = drawInfo != nullptr && drawInfo->GetCode() == 0 && DrawRecord(*buffer, *drawInfo);
+            result = drawInfo != nullptr && drawInfo->GetCode() == 0 && DrawRecord(*buffer, i, *drawInfo);
         }
     }
 
@@ -303,7 +326,100 @@ void CLayoutRenderer::ConvertColor(uint32_t color, float* out) const {
             out[i] = std::pow(out[i], kGamma);
 }
 
-bool CLayoutRenderer::DrawRecord(const CLayoutDisplayListMaster& buffer, const IDrawInfo& drawInfo) {
+bool CLayoutRenderer::ToTarget(const Matrix4& world, const S_LAYOUT_VERTEX& vertex, float* x, float* y) const {
+    const float* const vp = m_camera.viewProjection;
+    float p[4];
+    for (int c = 0; c < 3; ++c)
+        p[c] = vertex.x * world.m[0][c] + vertex.y * world.m[1][c] + vertex.z * world.m[2][c] + world.m[3][c];
+    p[3] = 1.0f;
+    float clip[4];
+    for (int c = 0; c < 4; ++c)
+        clip[c] = p[0] * vp[c] + p[1] * vp[4 + c] + p[2] * vp[8 + c] + p[3] * vp[12 + c];
+    if (!(clip[3] > 1e-6f))
+        return false;
+    *x = (clip[0] / clip[3] + 1.0f) * 0.5f * static_cast<float>(m_width);
+    *y = (1.0f - clip[1] / clip[3]) * 0.5f * static_cast<float>(m_height);
+    return std::isfinite(*x) && std::isfinite(*y);
+}
+
+void CLayoutRenderer::NoteDrawn(const Matrix4& world) {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    for (int i = 0; i < 4 && m_quadKnown; ++i) {
+        float x = 0, y = 0;
+        if (!ToTarget(world, m_quad[i], &x, &y)) {
+            m_quadKnown = false;
+            break;
+        }
+        left = i == 0 ? x : std::min(left, x);
+        right = i == 0 ? x : std::max(right, x);
+        top = i == 0 ? y : std::min(top, y);
+        bottom = i == 0 ? y : std::max(bottom, y);
+    }
+    if (!m_quadKnown) {
+        m_drawn.Add(CDrawnRegion::kEverything);
+        return;
+    }
+    // A pixel is covered when its centre lies inside; the slack keeps a centre on an edge inside.
+    const auto clamp = [](float v) { return std::clamp(v, -1e8f, 1e8f); };
+    m_drawn.Add(S_PIXEL_RECT{static_cast<int32_t>(std::ceil(clamp(left - kEdgeSlack))),
+                             static_cast<int32_t>(std::ceil(clamp(top - kEdgeSlack))),
+                             static_cast<int32_t>(std::ceil(clamp(right + kEdgeSlack))),
+                             static_cast<int32_t>(std::ceil(clamp(bottom + kEdgeSlack)))});
+}
+
+bool CLayoutRenderer::MapTexturePart(const IDrawInfo& drawInfo, const S_DRAW_STATE& state, const S_COLOR_PAIR& pair,
+                                     CDrawnRegion* out) const {
+    if (m_textureParts == nullptr || !m_quadKnown || drawInfo.GetLayerCount() != 1 || state.alpha != 0xFF ||
+        pair.a != 0 || pair.b != 0xFFFFFFFFu)
+        return false;
+    for (const S_LAYOUT_VERTEX& vertex : m_quad)
+        if ((vertex.color >> 24) != 0xFF)
+            return false;
+    S_LAYER_TEXTURE texture{};
+    if (!drawInfo.GetLayerTexture(0, &texture) || texture.binding == nullptr || texture.binding->width == 0 ||
+        texture.binding->height == 0)
+        return false;
+    const CDrawnRegion* part = m_textureParts->FindDrawnPart(texture.binding);
+    if (part == nullptr)
+        return false;
+    // Corners bottom-left, top-left, bottom-right (the order BuildQuadVertices writes).
+    const Matrix4& world = drawInfo.GetWorldMatrix();
+    float x[3], y[3];
+    for (int i = 0; i < 3; ++i)
+        if (!ToTarget(world, m_quad[i], &x[i], &y[i]))
+            return false;
+    // Only a quad that shows the texture texel for texel, upright: then a texel's rectangle lands on whole
+    // pixels, and rectangles that do not overlap land on pixels that do not overlap.
+    const float texelsWide = static_cast<float>(texture.binding->width);
+    const float texelsHigh = static_cast<float>(texture.binding->height);
+    const float du = (m_quad[2].uv[0][0] - m_quad[0].uv[0][0]) * texelsWide;
+    const float dv = (m_quad[1].uv[0][1] - m_quad[0].uv[0][1]) * texelsHigh;
+    const float dx = x[2] - x[0], dy = y[1] - y[0];
+    const auto near = [](float a, float b) { return std::fabs(a - b) < kEdgeSlack; };
+    if (!near(m_quad[2].uv[0][1], m_quad[0].uv[0][1]) || !near(m_quad[1].uv[0][0], m_quad[0].uv[0][0]) ||
+        !near(y[2], y[0]) || !near(x[1], x[0]) || !near(std::fabs(du), std::fabs(dx)) ||
+        !near(std::fabs(dv), std::fabs(dy)) || std::fabs(dx) < 1.0f || std::fabs(dy) < 1.0f)
+        return false;
+    // Target position of a texel edge: the quad's corner 0 shows texture coordinate uv0.
+    const float u0 = m_quad[0].uv[0][0] * texelsWide, v0 = m_quad[0].uv[0][1] * texelsHigh;
+    const float sx = dx / du, sy = dy / dv;
+    out->Clear();
+    for (uint32_t i = 0; i < part->GetCount(); ++i) {
+        const S_PIXEL_RECT& r = part->Get(i);
+        const float xa = x[0] + (static_cast<float>(r.left) - u0) * sx;
+        const float xb = x[0] + (static_cast<float>(r.right) - u0) * sx;
+        const float ya = y[0] + (static_cast<float>(r.top) - v0) * sy;
+        const float yb = y[0] + (static_cast<float>(r.bottom) - v0) * sy;
+        out->Add(S_PIXEL_RECT{NearestPixelEdge(std::min(xa, xb)), NearestPixelEdge(std::min(ya, yb)),
+                              NearestPixelEdge(std::max(xa, xb)), NearestPixelEdge(std::max(ya, yb))});
+    }
+    return true;
+}
+
+bool CLayoutRenderer::DrawRecord(const CLayoutDisplayListMaster& buffer, uint32_t index, const IDrawInfo& drawInfo) {
+    const IDrawingData* drawingData = buffer.GetDrawingData(index);
+    CQuadCapture capture(m_quad);
+    m_quadKnown = drawingData != nullptr && drawingData->BuildVertices(&capture);
     S_DRAW_STATE state{};
     drawInfo.GetDrawState(&state);
     float alpha = static_cast<float>(state.alpha) / 255.0f;
@@ -342,9 +458,23 @@ bool CLayoutRenderer::DrawRecord(const CLayoutDisplayListMaster& buffer, const I
         drawInfo.GetShaderParams(&params);
 
     bool drawn = true;
-    if (kind == DRAW_TYPE_SPRITE) {
+    CDrawnRegion part;
+    if (kind == DRAW_TYPE_SPRITE && MapTexturePart(drawInfo, state, pair, &part)) {
+        // The rectangles do not overlap: no pixel is blended twice.
+        for (uint32_t i = 0; i < part.GetCount() && drawn; ++i) {
+            const S_PIXEL_RECT& r = part.Get(i);
+            const platform::gfx::Rect scissor{r.left, r.top, r.right, r.bottom};
+            m_device->SetViewportScissor(&scissor);
+            drawn = DrawQuad(buffer, drawInfo, drawInfo.GetWorldMatrix(), layers, &colors[0][0], params.value, alpha,
+                             true);
+            m_drawn.Add(r);
+        }
+        if (part.GetCount() != 0)
+            m_device->SetViewportScissor(nullptr);
+    } else if (kind == DRAW_TYPE_SPRITE) {
         drawn = DrawQuad(buffer, drawInfo, drawInfo.GetWorldMatrix(), layers, &colors[0][0], params.value, alpha,
                          true);
+        NoteDrawn(drawInfo.GetWorldMatrix());
     } else {
         const Matrix4& world = drawInfo.GetWorldMatrix();
         auto slotOf = [&](uint32_t target) {
@@ -353,6 +483,7 @@ bool CLayoutRenderer::DrawRecord(const CLayoutDisplayListMaster& buffer, const I
         };
         auto pass = [&](float dx, float dy, uint32_t target) {
             const Matrix4 moved = Multiply(Matrix4::Translation(dx, dy, 0.0f), world);
+            NoteDrawn(moved);
             return DrawQuad(buffer, drawInfo, moved, OneLayer(slotOf(target)), &colors[0][0], params.value, alpha,
                             false);
         };
@@ -367,8 +498,10 @@ bool CLayoutRenderer::DrawRecord(const CLayoutDisplayListMaster& buffer, const I
                     break;
             }
         }
-        if (drawn)
+        if (drawn) {
+            NoteDrawn(world);
             drawn = DrawQuad(buffer, drawInfo, world, OneLayer(slotOf(0)), &colors[0][0], params.value, alpha, false);
+        }
     }
     // One quad per draw info, shared by all its passes.
     m_vertexOffset += 4 * kVertexStride;

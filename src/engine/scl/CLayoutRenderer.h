@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scl/CDrawnRegion.h"
 #include "engine/scl/CRenderJobRunner.h"
 #include "engine/scl/CSclResource.h"
 #include "engine/scl/DrawInterfaces.h"
@@ -22,6 +23,18 @@ namespace plume::scl {
 
 class CLayoutDisplayListMaster;
 class CLayoutShader;
+
+// Which part of a texture holds a picture, for textures drawn into as render targets: outside the part
+// every texel is one that, shown plainly (one layer, colour pair black to white, opaque vertex colours,
+// full alpha), leaves what it is drawn over unchanged. Rectangles in texels from the texture's top-left.
+class ITextureParts {
+public:
+    // Null when the texture's part is not known (it is drawn whole).
+    virtual const CDrawnRegion* FindDrawnPart(const S_DX9_TEX_BINDING* texture) const = 0;
+
+protected:
+    ~ITextureParts() = default;
+};
 namespace prvt {
 class CFontRenderer;
 }  // namespace prvt
@@ -90,6 +103,12 @@ public:
     void DeleteWaitingJobs() { m_jobs.DeleteWaitingJobs(); }
     // Draw calls of the last Render (one per quad pass).
     uint32_t GetLastDrawCount() const { return m_drawCount; }
+    // The pixels the last Render drew to, from the top-left of the target size (more, never fewer).
+    const CDrawnRegion& GetLastDrawnRegion() const { return m_drawn; }
+    // While set (null: none), a quad that shows a texture plainly is drawn only over the texture's part:
+    // one draw per rectangle, scissored, and none for an empty part. Only where the caller knows that the
+    // texels outside the part change nothing as they blend (the parts' promise).
+    void SetTextureParts(const ITextureParts* parts) { m_textureParts = parts; }
 
     // Through Create and Destroy only.
     explicit CLayoutRenderer(IMemoryAllocator* allocator);
@@ -116,7 +135,16 @@ private:
 
     void ResetFields();
     void UpdateTracker();
-    bool DrawRecord(const CLayoutDisplayListMaster& buffer, const IDrawInfo& drawInfo);
+    bool DrawRecord(const CLayoutDisplayListMaster& buffer, uint32_t index, const IDrawInfo& drawInfo);
+    // The quad's part of a plain quad showing a texture with a known part, mapped to target pixels; false
+    // when the quad is drawn whole.
+    bool MapTexturePart(const IDrawInfo& drawInfo, const S_DRAW_STATE& state, const S_COLOR_PAIR& pair,
+                        CDrawnRegion* out) const;
+    // Where a local point of the current quad lands, in target pixels (D3D placement: pixel centres on
+    // whole numbers); false behind the eye.
+    bool ToTarget(const Matrix4& world, const S_LAYOUT_VERTEX& vertex, float* x, float* y) const;
+    // Adds the pixels the current quad covers when drawn with world.
+    void NoteDrawn(const Matrix4& world);
     bool DrawQuad(const CLayoutDisplayListMaster& buffer, const IDrawInfo& drawInfo, const Matrix4& world,
                   const S_SHADER_TEXTURE_LAYERS& layers, const float* colors, const float* params, float alpha,
                   bool sprite);
@@ -152,6 +180,11 @@ private:
     int32_t m_id = -1;
     std::atomic<int32_t> m_renderState{kIdle};
     uint32_t m_drawCount = 0;
+    // The vertices of the record being drawn (valid when m_quadKnown), and what the frame drew.
+    S_LAYOUT_VERTEX m_quad[4] = {};
+    bool m_quadKnown = false;
+    CDrawnRegion m_drawn;
+    const ITextureParts* m_textureParts = nullptr;
 };
 
 }  // namespace plume::scl
