@@ -2,6 +2,7 @@
 #include <cstdint>
 
 namespace plume::scl {
+class CDrawnRegion;
 class CLayoutDisplayListMaster;
 }  // namespace plume::scl
 
@@ -15,4 +16,7 @@ class ISlotDrawer {
 public:
     virtual ~ISlotDrawer() = default;
     virtual bool DrawSlot(int32_t slot, const SLayoutSlot& record, plume::scl::CLayoutDisplayListMaster& buffer) = 0;
+    // The pixels the last DrawSlot drew to, from the top-left of the slot's viewport (more, never fewer);
+    // null when the drawer does not know (the slot's whole viewport counts as drawn).
+    virtual const plume::scl::CDrawnRegion* GetLastDrawnRegion() const { return nullptr; }
 };

@@ -25,3 +25,7 @@ bool CLayoutSlotDrawer::DrawSlot(int32_t, const SLayoutSlot& record, plume::scl:
     m_renderer->UpdateView();
     return m_renderer->Render(&buffer);
 }
+
+const plume::scl::CDrawnRegion* CLayoutSlotDrawer::GetLastDrawnRegion() const {
+    return m_renderer != nullptr ? &m_renderer->GetLastDrawnRegion() : nullptr;
+}

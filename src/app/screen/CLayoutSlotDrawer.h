@@ -18,6 +18,7 @@ public:
     CLayoutSlotDrawer& operator=(const CLayoutSlotDrawer&) = delete;
 
     bool DrawSlot(int32_t slot, const SLayoutSlot& record, plume::scl::CLayoutDisplayListMaster& buffer) override;
+    const plume::scl::CDrawnRegion* GetLastDrawnRegion() const override;
 
 private:
     plume::scl::CLayoutRenderer* m_renderer;

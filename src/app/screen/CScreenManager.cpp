@@ -8,6 +8,7 @@
 #include "engine/scl/CLayout.h"
 #include "engine/scl/CLayoutDisplayList.h"
 #include "engine/scl/CLayoutDisplayListMaster.h"
+#include "engine/scl/CLayoutRenderer.h"
 #include "engine/scl/CPaneBase.h"
 
 #include "orvik_plume/SlotHooks.h"
@@ -28,6 +29,22 @@ constexpr uint32_t kOpaqueBlackClear = 0xff000000;
 constexpr float kAnchorFactors[3] = {0.0f, 0.5f, 1.0f};
 
 float AnchorFactor(uint32_t nibble) { return kAnchorFactors[nibble < 3 ? nibble : 0]; }
+
+// The drawn parts of the slots' targets, which ROOT_LAYOUT's panes show: composing leaves out the rest, which
+// holds the clear colour (opaque black, which blends over the slots below as nothing does).
+class CSlotTargetParts final : public plume::scl::ITextureParts {
+public:
+    explicit CSlotTargetParts(const SLayoutSlot (&slots)[LAYOUT_COUNT]) : m_slots(slots) {}
+    const plume::scl::CDrawnRegion* FindDrawnPart(const plume::S_DX9_TEX_BINDING* texture) const override {
+        for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT && texture->texture != nullptr; ++slot)
+            if (m_slots[slot].partTexture == texture->texture)
+                return &m_slots[slot].drawnPart;
+        return nullptr;
+    }
+
+private:
+    const SLayoutSlot (&m_slots)[LAYOUT_COUNT];
+};
 
 // The slot's layout keeps bit 0 of its flag word between rebuilds only for these.
 bool KeepsRebuildFlag(int32_t slot) { return slot == LAYOUT_EDIT_TEXT_INPUT || slot == LAYOUT_ROOT_LAYOUT; }
@@ -539,15 +556,27 @@ void CScreenManager::DrawQueuedSlots() {
                     // depth test would let the transparent parts of a nearer slot hide the slots below.
                     const bool composing = slot == LAYOUT_ROOT_LAYOUT;
                     const bool depthTest = m_device->GetCachedDepthTest();
-                    if (composing)
+                    const CSlotTargetParts parts(m_slots);
+                    if (composing) {
                         m_device->SetDepthTest(false);
+                        if (m_layoutRenderer != nullptr)
+                            m_layoutRenderer->SetTextureParts(&parts);
+                    }
+                    // What the slot drew: nothing yet; null when not known (its whole viewport).
+                    const plume::scl::CDrawnRegion nothing;
+                    const plume::scl::CDrawnRegion* drawn = &nothing;
                     if (plume::scl::CLayoutDisplayListMaster* buffer = record.displayList->AcquireRenderBuffer()) {
                         if (drawer != nullptr)
-                            drawer->DrawSlot(slot, record, *buffer);
+                            drawn = drawer->DrawSlot(slot, record, *buffer) ? drawer->GetLastDrawnRegion() : nullptr;
                         record.displayList->ReleaseRenderBuffer();
                     }
-                    if (composing)
+                    if (composing) {
+                        if (m_layoutRenderer != nullptr)
+                            m_layoutRenderer->SetTextureParts(nullptr);
                         m_device->SetDepthTest(depthTest);
+                    } else {
+                        NoteDrawnPart(record, viewport, whole, drawn);
+                    }
                     m_device->PopRenderTargets();
                 }
                 const plume::S_DX9_VIEWPORT_RECT full{targetWidth, targetHeight, 0, 0};
@@ -556,6 +585,31 @@ void CScreenManager::DrawQueuedSlots() {
         }
         record.SetState(SLOT_IDLE);
     }
+}
+
+void CScreenManager::NoteDrawnPart(const SLayoutSlot& record, const plume::S_DX9_VIEWPORT_RECT& viewport, bool cleared,
+                                   const plume::scl::CDrawnRegion* drawn) {
+    const bool nested = record.targetSlot >= 0 && record.targetSlot < LAYOUT_ROOT_LAYOUT;
+    SLayoutSlot& owner = nested ? m_slots[record.targetSlot] : const_cast<SLayoutSlot&>(record);
+    const void* texture = record.renderTarget->Binding().texture;
+    plume::scl::CDrawnRegion& part = owner.drawnPart;
+    if (cleared) {
+        part.Clear();
+    } else if (owner.partTexture != texture) {
+        // Drawn over a picture this thread knows nothing of.
+        part.Clear();
+        part.Add(plume::scl::CDrawnRegion::kEverything);
+    }
+    owner.partTexture = texture;
+    plume::scl::CDrawnRegion added;
+    if (drawn != nullptr)
+        added.Add(*drawn, viewport.x, viewport.y);
+    else
+        added.Add(plume::scl::CDrawnRegion::kEverything);
+    added.ClipTo({viewport.x, viewport.y, viewport.x + viewport.width, viewport.y + viewport.height});
+    part.Add(added, 0, 0);
+    part.ClipTo({0, 0, static_cast<int32_t>(record.renderTarget->Binding().width),
+                 static_cast<int32_t>(record.renderTarget->Binding().height)});
 }
 
 void CScreenManager::ReturnQueuedSlotsToIdle() {

@@ -35,6 +35,7 @@ class CBaseView;
 class CMainWindow;
 namespace plume {
 struct S_DX9_TEX_BINDING;
+struct S_DX9_VIEWPORT_RECT;
 class CDX9GraphicsDevice;
 class CDX9SimpleThread;
 class CDX9StandardKeyboard;
@@ -453,6 +454,10 @@ private:
     bool CreateSlotTarget(int32_t slot, SLayoutSlot& record);
     void SetLayoutBlendModes(int32_t slot, plume::scl::CLayout& layout);
     void CopyComposition();
+    // Render thread: after a slot drew into viewport of its target (cleared first or not), what of the
+    // target now holds a picture, for composing only that. drawn null: not known.
+    void NoteDrawnPart(const SLayoutSlot& record, const plume::S_DX9_VIEWPORT_RECT& viewport, bool cleared,
+                       const plume::scl::CDrawnRegion* drawn);
     void CopyShownPanes(int32_t slot, CShownPanes::SUpdate& update);
     void ReleaseSlots();
     void ReleaseLayoutSystem();

@@ -188,6 +188,8 @@ void CScreenManager::ReleaseSlots() {
         record.renderTarget = nullptr;
         record.rootPane = nullptr;
         record.composeVisible = 0;
+        record.partTexture = nullptr;
+        record.drawnPart.Clear();
         record.redraw.store(0);
         record.shown.store(0);
         record.SetState(SLOT_NOT_LOADED);

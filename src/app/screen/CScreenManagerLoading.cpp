@@ -604,6 +604,7 @@ const char* CScreenManager::ResourceTextureName(uint32_t id) const {
 bool CScreenManager::CreateSlotTarget(int32_t slot, SLayoutSlot& record) {
     record.viewportX = 0;
     record.viewportY = 0;
+    record.targetSlot = slot;
     if (slot == LAYOUT_ROOT_LAYOUT) {
         if (m_rootTarget == nullptr)
             return false;
@@ -621,6 +622,7 @@ bool CScreenManager::CreateSlotTarget(int32_t slot, SLayoutSlot& record) {
             return false;
         record.renderTarget = m_slots[parentSlot].renderTarget;
         record.renderTarget->AddRef();
+        record.targetSlot = parentSlot;
         record.viewportWidth = record.rootPane->GetWidth();
         record.viewportHeight = record.rootPane->GetHeight();
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/screen/LayoutSlots.h"
+#include "engine/scl/CDrawnRegion.h"
 
 #include <atomic>
 #include <cstdint>
@@ -27,6 +28,8 @@ struct SLayoutSlot {
     int32_t viewportHeight = 0;
     int32_t viewportX = 0;
     int32_t viewportY = 0;
+    // The slot whose target this one draws into: itself, or for a nested slot the slot of its parent pane.
+    int32_t targetSlot = -1;
     float minDepth = 0.0f;
     float maxDepth = 1.0f;
     std::atomic<int32_t> state{SLOT_NOT_LOADED};
@@ -58,4 +61,9 @@ struct SLayoutSlot {
     int32_t composeY = 0;
     int32_t composeWidth = 0;
     int32_t composeHeight = 0;
+    // Render thread only, on the slot that owns a target: which texels of the target hold a picture (the
+    // rest hold the clear colour, which composes to nothing), and the graphics texture they were drawn
+    // into (a target made anew is not taken for the old one).
+    const void* partTexture = nullptr;
+    plume::scl::CDrawnRegion drawnPart;
 };
