@@ -9,6 +9,7 @@
 #include "engine/fs/CByteArrayInputStream.h"
 #include "engine/gfx/CDX9Texture.h"
 #include "engine/scl/CFontRenderer.h"
+#include "engine/scl/CDrawnRegion.h"
 #include "engine/scl/CLayout.h"
 #include "engine/scl/CLayoutDisplayList.h"
 #include "engine/scl/CLayoutDisplayListMaster.h"
@@ -448,6 +449,125 @@ TEST_F(LayoutRendererGlTest, OneUnitIsOnePixelWithTexelCentresOnPixelCentresAndY
         EXPECT_TRUE(Near(pixels[8 + static_cast<size_t>(i) * kW], {0, 0, 0}, 0)) << "column 8, row " << i;
         EXPECT_TRUE(Near(pixels[8 * kW + static_cast<size_t>(i)], {0, 0, 0}, 0)) << "row 8, column " << i;
     }
+}
+
+// The drawn region of a frame covers every pixel the frame changed: pictures, the window's parts, a pane
+// turned and scaled, and the text's outline and its shadow moved well below its box.
+TEST_F(LayoutRendererGlTest, TheDrawnRegionCoversEveryPixelTheFrameChanged) {
+    LoadFixture();
+    if (HasFatalFailure())
+        return;
+    CPaneBase* turned = layout->FindPane("P0");
+    ASSERT_NE(turned, nullptr);
+    turned->SetRotation(0.0f, 0.0f, 30.0f);
+    turned->SetScale(1.5f, 0.7f);
+    CPaneBase* text = layout->FindPane("TEXT");
+    ASSERT_NE(text, nullptr);
+    text->GetTextStyle()->shadowFactor[1] = 40.0f;
+    BuildFrame();
+    const std::vector<uint32_t> pixels = DrawFrame();
+    const CDrawnRegion& region = renderer->GetLastDrawnRegion();
+    ASSERT_FALSE(region.IsEmpty());
+    EXPECT_LT(region.Area(), int64_t{kW} * kH / 2) << "a region that says little of what was drawn";
+    for (uint32_t i = 0; i < region.GetCount(); ++i)
+        for (uint32_t j = i + 1; j < region.GetCount(); ++j) {
+            const S_PIXEL_RECT& a = region.Get(i);
+            const S_PIXEL_RECT& b = region.Get(j);
+            EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                << "rectangles " << i << " and " << j << " overlap";
+        }
+    int outside = 0, drawn = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            if ((pixels[static_cast<size_t>(y) * kW + x] & 0xFFFFFFu) == 0)
+                continue;
+            ++drawn;
+            bool inside = false;
+            for (uint32_t i = 0; i < region.GetCount() && !inside; ++i) {
+                const S_PIXEL_RECT& r = region.Get(i);
+                inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+            }
+            if (!inside && ++outside <= 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << " was drawn outside the region";
+        }
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(outside, 0);
+}
+
+// Parts of the texture that the 8 x 8 grid picture shows texel for texel.
+class GridParts final : public ITextureParts {
+public:
+    const CDrawnRegion* FindDrawnPart(const S_DX9_TEX_BINDING* texture) const override {
+        return texture != nullptr && texture->texture == grid ? &part : nullptr;
+    }
+    const void* grid = nullptr;
+    CDrawnRegion part;
+};
+
+// A quad that shows a texture with a known part plainly, texel for texel, is drawn over that part only,
+// to the pixel; one that scales the texture, or is not plain, is drawn whole.
+TEST_F(LayoutRendererGlTest, AQuadShowingATextureWithAKnownPartIsCutToItTexelForTexel) {
+    LoadFixture();
+    if (HasFatalFailure())
+        return;
+    GridParts parts;
+    CPaneBase* grid = layout->FindPane("GRID");
+    ASSERT_NE(grid, nullptr);
+    for (const CDX9Texture* texture : textures)
+        if (texture->Binding().width == 8)
+            parts.grid = texture->Binding().texture;
+    ASSERT_NE(parts.grid, nullptr);
+    const auto inside = [&](int x, int y) {
+        for (uint32_t i = 0; i < parts.part.GetCount(); ++i) {
+            const S_PIXEL_RECT& r = parts.part.Get(i);
+            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+                return true;
+        }
+        return false;
+    };
+    const struct {
+        const char* what;
+        std::vector<S_PIXEL_RECT> rects;
+    } cases[] = {
+        {"two rectangles", {{1, 2, 4, 3}, {5, 0, 8, 8}}},
+        {"one texel", {{7, 7, 8, 8}}},
+        {"nothing drawn", {}},
+    };
+    renderer->SetTextureParts(&parts);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        parts.part.Clear();
+        for (const S_PIXEL_RECT& r : c.rects)
+            parts.part.Add(r);
+        BuildFrame();
+        const std::vector<uint32_t> pixels = DrawFrame();
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x) {
+                const uint32_t pixel = pixels[static_cast<size_t>(y) * kW + x];
+                const auto want = x < 8 && y < 8 && inside(x, y) ? Expected({GridTexel(x, y)}, 0, kWhite, kWhite, 255)
+                                                                 : std::array<int, 3>{0, 0, 0};
+                EXPECT_TRUE(Near(pixel, want, 1)) << "pixel " << x << "," << y;
+            }
+        // The other pictures show other textures: drawn as ever.
+        EXPECT_TRUE(Near(pixels[static_cast<size_t>(Top(250, 100) + 50) * kW + Left(-500, 100) + 50],
+                         Expected({}, 0, kGreenOpaque, kWhite, kParentAlpha)));
+    }
+
+    // Scaled to twice its size the grid is no longer texel for texel: drawn whole.
+    parts.part.Clear();
+    parts.part.Add({0, 0, 1, 1});
+    grid->SetScale(2.0f, 2.0f);
+    BuildFrame();
+    std::vector<uint32_t> pixels = DrawFrame();
+    EXPECT_FALSE(Near(pixels[static_cast<size_t>(3) * kW + 3], {0, 0, 0}, 0)) << "scaled: drawn whole";
+    // Half transparent it is not shown plainly: drawn whole.
+    grid->SetScale(1.0f, 1.0f);
+    if (S_PANE_MATERIAL* material = grid->GetMaterial(0))
+        material->alpha = 128;
+    BuildFrame();
+    pixels = DrawFrame();
+    EXPECT_FALSE(Near(pixels[static_cast<size_t>(5) * kW + 5], {0, 0, 0}, 0)) << "faded: drawn whole";
+    renderer->SetTextureParts(nullptr);
 }
 
 TEST_F(LayoutRendererGlTest, RenderLeavesTheDeviceStatesAsItFoundThem) {

@@ -191,6 +191,67 @@ TEST_F(ScreenManagerGlTest, TheLayoutRendererDrawsShownSlotsInTheirLayoutColours
     EXPECT_TRUE(RgbNear(PresentedPixel(640, 20), kMainBg)) << "just inside the top edge";
 }
 
+// Composing ROOT_LAYOUT draws only what each slot drew. A pane of a full-screen slot (the map frame over
+// the background) that moves, shrinks or hides leaves nothing where it was and shows to the pixel where it
+// now is, frame after frame as a list's rows move.
+TEST_F(ScreenManagerGlTest, APaneThatMovesShrinksOrHidesInAFullScreenSlotLeavesNoStalePixels) {
+    screens->SetSlotDrawer(nullptr);
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    constexpr uint32_t kMainBg = 0xCC6666u;
+    constexpr uint32_t kFrameEdge = 0xCC9C66u;
+    const auto frame = [&] {
+        screens->Redraw();
+        return WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; });
+    };
+    screens->ShowLayout(LAYOUT_MAINBG, true, false);
+    screens->ShowLayout(LAYOUT_MAINMAP_FRAME, true, false);
+    ASSERT_TRUE(frame());
+    EXPECT_TRUE(RgbNear(PresentedPixel(640, 4), kFrameEdge));
+    EXPECT_TRUE(RgbNear(PresentedPixel(4, 360), kFrameEdge));
+
+    // The top edge made 33 x 17 at (37, 101), an odd size at an odd place; the left edge hidden.
+    screens->SetPaneSize(LAYOUT_MAINMAP_FRAME, "FRAME_TOP", 33, 17);
+    screens->SetPanePosition(LAYOUT_MAINMAP_FRAME, "FRAME_TOP", 37, 101);
+    screens->ShowPaneByName(LAYOUT_MAINMAP_FRAME, "FRAME_LEFT", false);
+    ASSERT_TRUE(frame());
+    const struct {
+        int x, y;
+        uint32_t want;
+        const char* what;
+    } moved[] = {
+        {640, 4, kMainBg, "where the top edge was"},      {4, 360, kMainBg, "where the hidden left edge was"},
+        {37, 101, kFrameEdge, "its first pixel"},        {69, 117, kFrameEdge, "its last pixel"},
+        {36, 101, kMainBg, "left of it"},                 {70, 117, kMainBg, "right of it"},
+        {37, 100, kMainBg, "above it"},                   {69, 118, kMainBg, "below it"},
+        {1275, 360, kFrameEdge, "the right edge, unmoved"},
+    };
+    for (const auto& p : moved)
+        EXPECT_TRUE(RgbNear(PresentedPixel(p.x, p.y), p.want)) << p.what << " (" << p.x << ", " << p.y << ")";
+
+    // Row by row down, then back up by one: each frame shows it where it is, nowhere else.
+    for (int y : {200, 201, 203, 202}) {
+        SCOPED_TRACE(y);
+        screens->SetPanePosition(LAYOUT_MAINMAP_FRAME, "FRAME_TOP", 500, y);
+        ASSERT_TRUE(frame());
+        EXPECT_TRUE(RgbNear(PresentedPixel(500, y), kFrameEdge));
+        EXPECT_TRUE(RgbNear(PresentedPixel(532, y + 16), kFrameEdge));
+        EXPECT_TRUE(RgbNear(PresentedPixel(500, y - 1), kMainBg));
+        EXPECT_TRUE(RgbNear(PresentedPixel(532, y + 17), kMainBg));
+        EXPECT_TRUE(RgbNear(PresentedPixel(37, 101), kMainBg)) << "where it stood first";
+    }
+
+    // Every pane hidden: the slot composes to nothing, and shown again it is all there.
+    for (const char* edge : {"FRAME_TOP", "FRAME_BOTTOM", "FRAME_RIGHT"})
+        screens->ShowPaneByName(LAYOUT_MAINMAP_FRAME, edge, false);
+    ASSERT_TRUE(frame());
+    EXPECT_TRUE(RgbNear(PresentedPixel(1275, 360), kMainBg));
+    EXPECT_TRUE(RgbNear(PresentedPixel(640, 715), kMainBg));
+    screens->ShowPaneByName(LAYOUT_MAINMAP_FRAME, "FRAME_BOTTOM", true);
+    ASSERT_TRUE(frame());
+    EXPECT_TRUE(RgbNear(PresentedPixel(640, 715), kFrameEdge));
+    EXPECT_TRUE(RgbNear(PresentedPixel(1275, 360), kMainBg));
+}
+
 // A resource texture put on a pane by id lands on the presented frame: the first opening still (its sky
 // at the top left, a dark blue-violet) over the blank picture STARTEND shows until then.
 TEST_F(ScreenManagerGlTest, APicturePutOnAPaneByIdIsDrawnIntoThePresentedFrame) {
