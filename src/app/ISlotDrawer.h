@@ -2,6 +2,7 @@
 #include <cstdint>
 
 namespace plume::scl {
+class CCoveredRegion;
 class CDrawnRegion;
 class CLayoutDisplayListMaster;
 }  // namespace plume::scl
@@ -19,4 +20,10 @@ public:
     // The pixels the last DrawSlot drew to, from the top-left of the slot's viewport (more, never fewer);
     // null when the drawer does not know (the slot's whole viewport counts as drawn).
     virtual const plume::scl::CDrawnRegion* GetLastDrawnRegion() const { return nullptr; }
+    // The pixels the last DrawSlot left opaque (fewer, never more), from the top-left of the viewport, and
+    // whether it kept every pixel opaque that was so before it; null (and false) when not known.
+    virtual const plume::scl::CCoveredRegion* GetLastOpaqueRegion(bool* keptOpacity) const {
+        *keptOpacity = false;
+        return nullptr;
+    }
 };

@@ -11,6 +11,7 @@
 
 namespace {
 
+using plume::scl::CCoveredRegion;
 using plume::scl::CDrawnRegion;
 using plume::scl::S_PIXEL_RECT;
 
@@ -99,6 +100,47 @@ TEST(DrawnRegion, JoinsOnlyWhatOverlapsOrCostsTheLeastAndCutsToBounds) {
     target.ClipTo({0, 0, 32, 32});
     ASSERT_EQ(target.GetCount(), 1u);
     EXPECT_EQ(target.Area(), 32 * 32);
+}
+
+// The covered region claims only pixels that were added (what lies under it is left out of a picture), keeps
+// the largest rectangles and answers for a rectangle inside any one of them.
+TEST(CoveredRegion, ClaimsOnlyAddedPixelsAndKeepsTheLargestRectangles) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> at(0, kSide - 1);
+    for (int round = 0; round < 200; ++round) {
+        CCoveredRegion region;
+        std::vector<uint8_t> added(kSide * kSide, 0);
+        for (int n = 0; n < 10; ++n) {
+            const int x = at(random), y = at(random);
+            const S_PIXEL_RECT r{x, y, std::min(kSide, x + 1 + at(random) / 3), std::min(kSide, y + 1 + at(random) / 3)};
+            region.Add(r);
+            for (int py = r.top; py < r.bottom; ++py)
+                for (int px = r.left; px < r.right; ++px)
+                    added[py * kSide + px] = 1;
+            ASSERT_LE(region.GetCount(), CCoveredRegion::kMaxRects);
+            for (uint32_t i = 0; i < region.GetCount(); ++i) {
+                const S_PIXEL_RECT& c = region.Get(i);
+                for (int py = c.top; py < c.bottom; ++py)
+                    for (int px = c.left; px < c.right; ++px)
+                        ASSERT_EQ(added[py * kSide + px], 1) << "round " << round << ": pixel " << px << "," << py;
+            }
+        }
+    }
+
+    CCoveredRegion region;
+    for (const S_PIXEL_RECT& r : {S_PIXEL_RECT{0, 0, 2, 2}, S_PIXEL_RECT{10, 0, 20, 10}, S_PIXEL_RECT{30, 0, 33, 3},
+                                  S_PIXEL_RECT{40, 0, 44, 4}, S_PIXEL_RECT{0, 20, 30, 40}})
+        region.Add(r);
+    EXPECT_EQ(region.GetCount(), 4u);
+    EXPECT_FALSE(region.Contains({0, 0, 1, 1})) << "the smallest went";
+    EXPECT_TRUE(region.Contains({11, 1, 20, 10}));
+    EXPECT_TRUE(region.Contains({0, 20, 30, 40}));
+    EXPECT_FALSE(region.Contains({9, 1, 20, 10})) << "reaches past it";
+    region.Add({0, 0, 48, 48});
+    EXPECT_EQ(region.GetCount(), 1u) << "one that holds them all";
+    region.ClipTo({5, 5, 10, 10});
+    EXPECT_TRUE(region.Contains({5, 5, 10, 10}));
+    EXPECT_FALSE(region.Contains({4, 5, 10, 10}));
 }
 
 }  // namespace

@@ -29,3 +29,8 @@ bool CLayoutSlotDrawer::DrawSlot(int32_t, const SLayoutSlot& record, plume::scl:
 const plume::scl::CDrawnRegion* CLayoutSlotDrawer::GetLastDrawnRegion() const {
     return m_renderer != nullptr ? &m_renderer->GetLastDrawnRegion() : nullptr;
 }
+
+const plume::scl::CCoveredRegion* CLayoutSlotDrawer::GetLastOpaqueRegion(bool* keptOpacity) const {
+    *keptOpacity = m_renderer != nullptr && m_renderer->LastRenderKeptOpacity();
+    return m_renderer != nullptr ? &m_renderer->GetLastOpaqueRegion() : nullptr;
+}

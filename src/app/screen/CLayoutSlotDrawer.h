@@ -19,6 +19,7 @@ public:
 
     bool DrawSlot(int32_t slot, const SLayoutSlot& record, plume::scl::CLayoutDisplayListMaster& buffer) override;
     const plume::scl::CDrawnRegion* GetLastDrawnRegion() const override;
+    const plume::scl::CCoveredRegion* GetLastOpaqueRegion(bool* keptOpacity) const override;
 
 private:
     plume::scl::CLayoutRenderer* m_renderer;

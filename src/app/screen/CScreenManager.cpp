@@ -31,18 +31,28 @@ constexpr float kAnchorFactors[3] = {0.0f, 0.5f, 1.0f};
 float AnchorFactor(uint32_t nibble) { return kAnchorFactors[nibble < 3 ? nibble : 0]; }
 
 // The drawn parts of the slots' targets, which ROOT_LAYOUT's panes show: composing leaves out the rest, which
-// holds the clear colour (opaque black, which blends over the slots below as nothing does).
+// holds the clear colour (opaque black, which blends over the slots below as nothing does), and what lies
+// under their opaque parts.
 class CSlotTargetParts final : public plume::scl::ITextureParts {
 public:
     explicit CSlotTargetParts(const SLayoutSlot (&slots)[LAYOUT_COUNT]) : m_slots(slots) {}
     const plume::scl::CDrawnRegion* FindDrawnPart(const plume::S_DX9_TEX_BINDING* texture) const override {
-        for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT && texture->texture != nullptr; ++slot)
-            if (m_slots[slot].partTexture == texture->texture)
-                return &m_slots[slot].drawnPart;
-        return nullptr;
+        const SLayoutSlot* slot = Find(texture);
+        return slot != nullptr ? &slot->drawnPart : nullptr;
+    }
+    const plume::scl::CCoveredRegion* FindOpaquePart(const plume::S_DX9_TEX_BINDING* texture) const override {
+        const SLayoutSlot* slot = Find(texture);
+        return slot != nullptr ? &slot->opaquePart : nullptr;
     }
 
 private:
+    const SLayoutSlot* Find(const plume::S_DX9_TEX_BINDING* texture) const {
+        // The face cut-out's pane keeps its layout's own blending, for which the clear colour is not nothing.
+        for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT && texture->texture != nullptr; ++slot)
+            if (m_slots[slot].partTexture == texture->texture && slot != LAYOUT_EDIT_FACE_CUTOUT)
+                return &m_slots[slot];
+        return nullptr;
+    }
     const SLayoutSlot (&m_slots)[LAYOUT_COUNT];
 };
 
@@ -565,9 +575,19 @@ void CScreenManager::DrawQueuedSlots() {
                     // What the slot drew: nothing yet; null when not known (its whole viewport).
                     const plume::scl::CDrawnRegion nothing;
                     const plume::scl::CDrawnRegion* drawn = &nothing;
+                    // What it left opaque: nothing known, and nothing made transparent.
+                    const plume::scl::CCoveredRegion noneOpaque;
+                    const plume::scl::CCoveredRegion* opaque = &noneOpaque;
+                    bool keptOpacity = true;
                     if (plume::scl::CLayoutDisplayListMaster* buffer = record.displayList->AcquireRenderBuffer()) {
-                        if (drawer != nullptr)
-                            drawn = drawer->DrawSlot(slot, record, *buffer) ? drawer->GetLastDrawnRegion() : nullptr;
+                        if (drawer != nullptr && drawer->DrawSlot(slot, record, *buffer)) {
+                            drawn = drawer->GetLastDrawnRegion();
+                            opaque = drawer->GetLastOpaqueRegion(&keptOpacity);
+                        } else if (drawer != nullptr) {
+                            drawn = nullptr;
+                            opaque = nullptr;
+                            keptOpacity = false;
+                        }
                         record.displayList->ReleaseRenderBuffer();
                     }
                     if (composing) {
@@ -575,7 +595,7 @@ void CScreenManager::DrawQueuedSlots() {
                             m_layoutRenderer->SetTextureParts(nullptr);
                         m_device->SetDepthTest(depthTest);
                     } else {
-                        NoteDrawnPart(record, viewport, whole, drawn);
+                        NoteDrawnPart(record, viewport, whole, drawn, opaque, keptOpacity);
                     }
                     m_device->PopRenderTargets();
                 }
@@ -588,7 +608,8 @@ void CScreenManager::DrawQueuedSlots() {
 }
 
 void CScreenManager::NoteDrawnPart(const SLayoutSlot& record, const plume::S_DX9_VIEWPORT_RECT& viewport, bool cleared,
-                                   const plume::scl::CDrawnRegion* drawn) {
+                                   const plume::scl::CDrawnRegion* drawn, const plume::scl::CCoveredRegion* opaque,
+                                   bool keptOpacity) {
     const bool nested = record.targetSlot >= 0 && record.targetSlot < LAYOUT_ROOT_LAYOUT;
     SLayoutSlot& owner = nested ? m_slots[record.targetSlot] : const_cast<SLayoutSlot&>(record);
     const void* texture = record.renderTarget->Binding().texture;
@@ -599,6 +620,15 @@ void CScreenManager::NoteDrawnPart(const SLayoutSlot& record, const plume::S_DX9
         // Drawn over a picture this thread knows nothing of.
         part.Clear();
         part.Add(plume::scl::CDrawnRegion::kEverything);
+    }
+    plume::scl::CCoveredRegion& opaquePart = owner.opaquePart;
+    if (cleared || owner.partTexture != texture || !keptOpacity)
+        opaquePart.Clear();
+    if (opaque != nullptr) {
+        plume::scl::CCoveredRegion inViewport;
+        inViewport.Add(*opaque, viewport.x, viewport.y);
+        inViewport.ClipTo({viewport.x, viewport.y, viewport.x + viewport.width, viewport.y + viewport.height});
+        opaquePart.Add(inViewport, 0, 0);
     }
     owner.partTexture = texture;
     plume::scl::CDrawnRegion added;

@@ -190,6 +190,7 @@ void CScreenManager::ReleaseSlots() {
         record.composeVisible = 0;
         record.partTexture = nullptr;
         record.drawnPart.Clear();
+        record.opaquePart.Clear();
         record.redraw.store(0);
         record.shown.store(0);
         record.SetState(SLOT_NOT_LOADED);

@@ -62,8 +62,10 @@ struct SLayoutSlot {
     int32_t composeWidth = 0;
     int32_t composeHeight = 0;
     // Render thread only, on the slot that owns a target: which texels of the target hold a picture (the
-    // rest hold the clear colour, which composes to nothing), and the graphics texture they were drawn
-    // into (a target made anew is not taken for the old one).
+    // rest hold the clear colour, which composes to nothing), which are opaque (they hide what lies below
+    // the slot), and the graphics texture they were drawn into (a target made anew is not taken for the
+    // old one).
     const void* partTexture = nullptr;
     plume::scl::CDrawnRegion drawnPart;
+    plume::scl::CCoveredRegion opaquePart;
 };

@@ -84,4 +84,52 @@ void CDrawnRegion::RemoveAt(uint32_t index) {
     --m_count;
 }
 
+void CCoveredRegion::Add(const S_PIXEL_RECT& rect) {
+    if (rect.IsEmpty() || Contains(rect))
+        return;
+    // Rectangles the new one holds say nothing more.
+    for (uint32_t i = m_count; i-- > 0;) {
+        const S_PIXEL_RECT& r = m_rects[i];
+        if (rect.left <= r.left && rect.top <= r.top && rect.right >= r.right && rect.bottom >= r.bottom)
+            m_rects[i] = m_rects[--m_count];
+    }
+    if (m_count < kMaxRects) {
+        m_rects[m_count++] = rect;
+        return;
+    }
+    uint32_t smallest = 0;
+    for (uint32_t i = 1; i < m_count; ++i)
+        if (m_rects[i].Area() < m_rects[smallest].Area())
+            smallest = i;
+    if (m_rects[smallest].Area() < rect.Area())
+        m_rects[smallest] = rect;
+}
+
+void CCoveredRegion::Add(const CCoveredRegion& other, int32_t dx, int32_t dy) {
+    const CCoveredRegion from = other;
+    for (uint32_t i = 0; i < from.m_count; ++i) {
+        const S_PIXEL_RECT& r = from.m_rects[i];
+        Add(S_PIXEL_RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
+    }
+}
+
+void CCoveredRegion::ClipTo(const S_PIXEL_RECT& bounds) {
+    for (uint32_t i = m_count; i-- > 0;) {
+        S_PIXEL_RECT& r = m_rects[i];
+        r = {std::max(r.left, bounds.left), std::max(r.top, bounds.top), std::min(r.right, bounds.right),
+             std::min(r.bottom, bounds.bottom)};
+        if (r.IsEmpty())
+            m_rects[i] = m_rects[--m_count];
+    }
+}
+
+bool CCoveredRegion::Contains(const S_PIXEL_RECT& rect) const {
+    for (uint32_t i = 0; i < m_count; ++i) {
+        const S_PIXEL_RECT& r = m_rects[i];
+        if (rect.left >= r.left && rect.top >= r.top && rect.right <= r.right && rect.bottom <= r.bottom)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace plume::scl

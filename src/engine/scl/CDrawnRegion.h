@@ -43,4 +43,27 @@ private:
     uint32_t m_count = 0;
 };
 
+// Pixels known to be covered, kept as a few rectangles that may overlap: every pixel in them is covered, and
+// others may be too. Past kMaxRects the smallest rectangle goes (those pixels are no longer claimed).
+class CCoveredRegion {
+public:
+    static constexpr uint32_t kMaxRects = 4;
+
+    void Clear() { m_count = 0; }
+    void Add(const S_PIXEL_RECT& rect);
+    // Every rectangle of other, moved by (dx, dy).
+    void Add(const CCoveredRegion& other, int32_t dx, int32_t dy);
+    void ClipTo(const S_PIXEL_RECT& bounds);
+    // Whether one of the rectangles holds all of rect.
+    bool Contains(const S_PIXEL_RECT& rect) const;
+
+    bool IsEmpty() const { return m_count == 0; }
+    uint32_t GetCount() const { return m_count; }
+    const S_PIXEL_RECT& Get(uint32_t index) const { return m_rects[index]; }
+
+private:
+    S_PIXEL_RECT m_rects[kMaxRects];
+    uint32_t m_count = 0;
+};
+
 }  // namespace plume::scl

@@ -260,6 +260,8 @@ bool CLayoutRenderer::Render(CLayoutDisplayListMaster* buffer) {
         return true;
     m_drawCount = 0;
     m_drawn.Clear();
+    m_opaque.Clear();
+    m_keptOpacity = true;
     m_savedAlphaBlend = m_device->GetCachedAlphaBlendEnable() ? 1 : 0;
     m_savedBlendWord = m_device->GetCachedBlendWord();
     m_savedAlphaTest = m_device->GetCachedAlphaTestEnable() ? 1 : 0;
@@ -290,6 +292,7 @@ bool CLayoutRenderer::Render(CLayoutDisplayListMaster* buffer) {
         if (m_viewContext != nullptr)
             m_viewContext->camera = &m_camera;
         m_shader->StateManager()->SetViewContext(m_viewContext);
+        FindOpaqueRecords(*buffer);
         for (uint32_t i = 0; i < buffer->GetRecordCount() && result; ++i) {
             const IDrawInfo* drawInfo = buffer->GetDrawInfo(i);
             result = drawInfo != nullptr && drawInfo->GetCode() == 0 && DrawRecord(*buffer, i, *drawInfo);
@@ -367,31 +370,32 @@ void CLayoutRenderer::NoteDrawn(const Matrix4& world) {
                              static_cast<int32_t>(std::ceil(clamp(bottom + kEdgeSlack)))});
 }
 
-bool CLayoutRenderer::MapTexturePart(const IDrawInfo& drawInfo, const S_DRAW_STATE& state, const S_COLOR_PAIR& pair,
-                                     CDrawnRegion* out) const {
-    if (m_textureParts == nullptr || !m_quadKnown || drawInfo.GetLayerCount() != 1 || state.alpha != 0xFF ||
-        pair.a != 0 || pair.b != 0xFFFFFFFFu)
-        return false;
+const S_DX9_TEX_BINDING* CLayoutRenderer::FindPlainTexture(const IDrawInfo& drawInfo, const S_DRAW_STATE& state,
+                                                           const S_COLOR_PAIR& pair) const {
+    if (!m_quadKnown || drawInfo.GetDrawType() != DRAW_TYPE_SPRITE || drawInfo.GetLayerCount() != 1 ||
+        state.alpha != 0xFF || pair.a != 0 || pair.b != 0xFFFFFFFFu)
+        return nullptr;
     for (const S_LAYOUT_VERTEX& vertex : m_quad)
         if ((vertex.color >> 24) != 0xFF)
-            return false;
+            return nullptr;
     S_LAYER_TEXTURE texture{};
     if (!drawInfo.GetLayerTexture(0, &texture) || texture.binding == nullptr || texture.binding->width == 0 ||
         texture.binding->height == 0)
-        return false;
-    const CDrawnRegion* part = m_textureParts->FindDrawnPart(texture.binding);
-    if (part == nullptr)
-        return false;
+        return nullptr;
+    return texture.binding;
+}
+
+bool CLayoutRenderer::MapTexels(const S_DX9_TEX_BINDING& texture, const Matrix4& world, const S_PIXEL_RECT& texels,
+                                S_PIXEL_RECT* out) const {
     // Corners bottom-left, top-left, bottom-right (the order BuildQuadVertices writes).
-    const Matrix4& world = drawInfo.GetWorldMatrix();
     float x[3], y[3];
     for (int i = 0; i < 3; ++i)
         if (!ToTarget(world, m_quad[i], &x[i], &y[i]))
             return false;
     // Only a quad that shows the texture texel for texel, upright: then a texel's rectangle lands on whole
     // pixels, and rectangles that do not overlap land on pixels that do not overlap.
-    const float texelsWide = static_cast<float>(texture.binding->width);
-    const float texelsHigh = static_cast<float>(texture.binding->height);
+    const float texelsWide = static_cast<float>(texture.width);
+    const float texelsHigh = static_cast<float>(texture.height);
     const float du = (m_quad[2].uv[0][0] - m_quad[0].uv[0][0]) * texelsWide;
     const float dv = (m_quad[1].uv[0][1] - m_quad[0].uv[0][1]) * texelsHigh;
     const float dx = x[2] - x[0], dy = y[1] - y[0];
@@ -403,17 +407,112 @@ bool CLayoutRenderer::MapTexturePart(const IDrawInfo& drawInfo, const S_DRAW_STA
     // Target position of a texel edge: the quad's corner 0 shows texture coordinate uv0.
     const float u0 = m_quad[0].uv[0][0] * texelsWide, v0 = m_quad[0].uv[0][1] * texelsHigh;
     const float sx = dx / du, sy = dy / dv;
+    const float xa = x[0] + (static_cast<float>(texels.left) - u0) * sx;
+    const float xb = x[0] + (static_cast<float>(texels.right) - u0) * sx;
+    const float ya = y[0] + (static_cast<float>(texels.top) - v0) * sy;
+    const float yb = y[0] + (static_cast<float>(texels.bottom) - v0) * sy;
+    *out = S_PIXEL_RECT{NearestPixelEdge(std::min(xa, xb)), NearestPixelEdge(std::min(ya, yb)),
+                        NearestPixelEdge(std::max(xa, xb)), NearestPixelEdge(std::max(ya, yb))};
+    return true;
+}
+
+bool CLayoutRenderer::MapTexturePart(const IDrawInfo& drawInfo, const S_DRAW_STATE& state, const S_COLOR_PAIR& pair,
+                                     CDrawnRegion* out) const {
+    const S_DX9_TEX_BINDING* texture = m_textureParts != nullptr ? FindPlainTexture(drawInfo, state, pair) : nullptr;
+    const CDrawnRegion* part = texture != nullptr ? m_textureParts->FindDrawnPart(texture) : nullptr;
+    if (part == nullptr)
+        return false;
     out->Clear();
     for (uint32_t i = 0; i < part->GetCount(); ++i) {
-        const S_PIXEL_RECT& r = part->Get(i);
-        const float xa = x[0] + (static_cast<float>(r.left) - u0) * sx;
-        const float xb = x[0] + (static_cast<float>(r.right) - u0) * sx;
-        const float ya = y[0] + (static_cast<float>(r.top) - v0) * sy;
-        const float yb = y[0] + (static_cast<float>(r.bottom) - v0) * sy;
-        out->Add(S_PIXEL_RECT{NearestPixelEdge(std::min(xa, xb)), NearestPixelEdge(std::min(ya, yb)),
-                              NearestPixelEdge(std::max(xa, xb)), NearestPixelEdge(std::max(ya, yb))});
+        S_PIXEL_RECT mapped;
+        if (!MapTexels(*texture, drawInfo.GetWorldMatrix(), part->Get(i), &mapped))
+            return false;
+        out->Add(mapped);
     }
     return true;
+}
+
+void CLayoutRenderer::FindOpaqueRecords(const CLayoutDisplayListMaster& buffer) {
+    m_opaqueRecords.clear();
+    if (m_textureParts == nullptr)
+        return;
+    m_opaqueRecords.resize(buffer.GetRecordCount());
+    for (uint32_t i = 0; i < buffer.GetRecordCount(); ++i) {
+        const IDrawInfo* drawInfo = buffer.GetDrawInfo(i);
+        const IDrawingData* drawingData = buffer.GetDrawingData(i);
+        CQuadCapture capture(m_quad);
+        m_quadKnown = drawInfo != nullptr && drawingData != nullptr && drawingData->BuildVertices(&capture);
+        if (!m_quadKnown)
+            continue;
+        S_DRAW_STATE state{};
+        drawInfo->GetDrawState(&state);
+        S_COLOR_PAIR pair;
+        drawInfo->GetColorPair(&pair);
+        const S_DX9_TEX_BINDING* texture = FindPlainTexture(*drawInfo, state, pair);
+        const CCoveredRegion* opaque = texture != nullptr ? m_textureParts->FindOpaquePart(texture) : nullptr;
+        for (uint32_t r = 0; opaque != nullptr && r < opaque->GetCount(); ++r) {
+            S_PIXEL_RECT mapped;
+            if (MapTexels(*texture, drawInfo->GetWorldMatrix(), opaque->Get(r), &mapped))
+                m_opaqueRecords[i].Add(mapped);
+        }
+    }
+    m_quadKnown = false;
+}
+
+bool CLayoutRenderer::CoveredLater(uint32_t index, const S_PIXEL_RECT& rect) const {
+    for (size_t later = index + 1; later < m_opaqueRecords.size(); ++later)
+        if (m_opaqueRecords[later].Contains(rect))
+            return true;
+    return false;
+}
+
+void CLayoutRenderer::NoteOpacity(const IDrawInfo& drawInfo, const S_DRAW_STATE& state, const S_COLOR_PAIR& pair,
+                                  const Matrix4& world) {
+    // Drawn with blending and no source alpha in the target's alpha (source alpha factor zero, the
+    // target's alpha scaled by one minus the source alpha), a quad leaves opaque pixels opaque and makes
+    // the pixels where its alpha is 1 opaque. Any other way of drawing may make them transparent again.
+    const uint32_t word = state.blendState;
+    const bool keepsOpacity = state.opaque == 0 && m_device->HasSeparateAlphaBlend() && ((word >> 4) & 0xF) == 0 &&
+                              ((word >> 12) & 0xF) == 0 && ((word >> 20) & 0xF) == 5;
+    if (!keepsOpacity) {
+        m_opaque.Clear();
+        m_keptOpacity = false;
+        return;
+    }
+    // Alpha 1 everywhere: no texture layer, the colour pair's second colour and the vertex colours opaque, at
+    // full alpha, and an alpha test that lets alpha 1 through.
+    if (!m_quadKnown || drawInfo.GetDrawType() != DRAW_TYPE_SPRITE || drawInfo.GetLayerCount() != 0 ||
+        state.alpha != 0xFF || (pair.b >> 24) != 0xFF)
+        return;
+    for (const S_LAYOUT_VERTEX& vertex : m_quad)
+        if ((vertex.color >> 24) != 0xFF)
+            return;
+    const uint32_t reference = state.alphaReference;
+    switch (static_cast<int8_t>(state.alphaFunction)) {
+    case 1: return;  // less
+    case 2: if (reference != 0xFF) return; break;  // equal
+    case 3: break;   // less or equal
+    case 4: if (reference >= 0xFF) return; break;  // greater
+    case 5: if (reference == 0xFF) return; break;  // not equal
+    case 6: break;   // greater or equal
+    case 7: break;   // always
+    default: return;
+    }
+    float x[4], y[4];
+    for (int i = 0; i < 4; ++i)
+        if (!ToTarget(world, m_quad[i], &x[i], &y[i]))
+            return;
+    // Upright only: corners bottom-left, top-left, bottom-right, top-right.
+    if (std::fabs(x[0] - x[1]) > kEdgeSlack || std::fabs(x[2] - x[3]) > kEdgeSlack ||
+        std::fabs(y[0] - y[2]) > kEdgeSlack || std::fabs(y[1] - y[3]) > kEdgeSlack)
+        return;
+    // The pixels whose centres lie well inside.
+    const float left = std::min(x[0], x[2]), right = std::max(x[0], x[2]);
+    const float top = std::min(y[0], y[1]), bottom = std::max(y[0], y[1]);
+    m_opaque.Add(S_PIXEL_RECT{static_cast<int32_t>(std::ceil(left + kEdgeSlack)),
+                              static_cast<int32_t>(std::ceil(top + kEdgeSlack)),
+                              static_cast<int32_t>(std::ceil(right - kEdgeSlack)),
+                              static_cast<int32_t>(std::ceil(bottom - kEdgeSlack))});
 }
 
 bool CLayoutRenderer::DrawRecord(const CLayoutDisplayListMaster& buffer, uint32_t index, const IDrawInfo& drawInfo) {
@@ -461,20 +560,26 @@ bool CLayoutRenderer::DrawRecord(const CLayoutDisplayListMaster& buffer, uint32_
     CDrawnRegion part;
     if (kind == DRAW_TYPE_SPRITE && MapTexturePart(drawInfo, state, pair, &part)) {
         // The rectangles do not overlap: no pixel is blended twice.
+        bool scissored = false;
         for (uint32_t i = 0; i < part.GetCount() && drawn; ++i) {
             const S_PIXEL_RECT& r = part.Get(i);
+            if (CoveredLater(index, r))
+                continue;
+            scissored = true;
             const platform::gfx::Rect scissor{r.left, r.top, r.right, r.bottom};
             m_device->SetViewportScissor(&scissor);
             drawn = DrawQuad(buffer, drawInfo, drawInfo.GetWorldMatrix(), layers, &colors[0][0], params.value, alpha,
                              true);
             m_drawn.Add(r);
         }
-        if (part.GetCount() != 0)
+        if (scissored)
             m_device->SetViewportScissor(nullptr);
+        NoteOpacity(drawInfo, state, pair, drawInfo.GetWorldMatrix());
     } else if (kind == DRAW_TYPE_SPRITE) {
         drawn = DrawQuad(buffer, drawInfo, drawInfo.GetWorldMatrix(), layers, &colors[0][0], params.value, alpha,
                          true);
         NoteDrawn(drawInfo.GetWorldMatrix());
+        NoteOpacity(drawInfo, state, pair, drawInfo.GetWorldMatrix());
     } else {
         const Matrix4& world = drawInfo.GetWorldMatrix();
         auto slotOf = [&](uint32_t target) {
@@ -484,6 +589,7 @@ bool CLayoutRenderer::DrawRecord(const CLayoutDisplayListMaster& buffer, uint32_
         auto pass = [&](float dx, float dy, uint32_t target) {
             const Matrix4 moved = Multiply(Matrix4::Translation(dx, dy, 0.0f), world);
             NoteDrawn(moved);
+            NoteOpacity(drawInfo, state, pair, moved);
             return DrawQuad(buffer, drawInfo, moved, OneLayer(slotOf(target)), &colors[0][0], params.value, alpha,
                             false);
         };
@@ -500,6 +606,7 @@ bool CLayoutRenderer::DrawRecord(const CLayoutDisplayListMaster& buffer, uint32_
         }
         if (drawn) {
             NoteDrawn(world);
+            NoteOpacity(drawInfo, state, pair, world);
             drawn = DrawQuad(buffer, drawInfo, world, OneLayer(slotOf(0)), &colors[0][0], params.value, alpha, false);
         }
     }

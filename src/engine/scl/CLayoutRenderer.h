@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace plume {
 class CDX9GraphicsDevice;
@@ -31,6 +32,8 @@ class ITextureParts {
 public:
     // Null when the texture's part is not known (it is drawn whole).
     virtual const CDrawnRegion* FindDrawnPart(const S_DX9_TEX_BINDING* texture) const = 0;
+    // Texels that, shown plainly, replace what they are drawn over; null when none are known.
+    virtual const CCoveredRegion* FindOpaquePart(const S_DX9_TEX_BINDING* /*texture*/) const { return nullptr; }
 
 protected:
     ~ITextureParts() = default;
@@ -105,9 +108,14 @@ public:
     uint32_t GetLastDrawCount() const { return m_drawCount; }
     // The pixels the last Render drew to, from the top-left of the target size (more, never fewer).
     const CDrawnRegion& GetLastDrawnRegion() const { return m_drawn; }
+    // The pixels the last Render left opaque (fewer, never more), and whether it kept every pixel that was
+    // opaque before it so (false after a quad whose blending can make an opaque pixel transparent again).
+    const CCoveredRegion& GetLastOpaqueRegion() const { return m_opaque; }
+    bool LastRenderKeptOpacity() const { return m_keptOpacity; }
     // While set (null: none), a quad that shows a texture plainly is drawn only over the texture's part:
     // one draw per rectangle, scissored, and none for an empty part. Only where the caller knows that the
-    // texels outside the part change nothing as they blend (the parts' promise).
+    // texels outside the part change nothing as they blend (the parts' promise). A part's rectangle that a
+    // later quad of the frame covers with opaque texels is not drawn at all.
     void SetTextureParts(const ITextureParts* parts) { m_textureParts = parts; }
 
     // Through Create and Destroy only.
@@ -136,10 +144,24 @@ private:
     void ResetFields();
     void UpdateTracker();
     bool DrawRecord(const CLayoutDisplayListMaster& buffer, uint32_t index, const IDrawInfo& drawInfo);
-    // The quad's part of a plain quad showing a texture with a known part, mapped to target pixels; false
-    // when the quad is drawn whole.
+    // The texture the current quad shows plainly (one layer, colour pair black to white, opaque vertex
+    // colours, full alpha), or null.
+    const S_DX9_TEX_BINDING* FindPlainTexture(const IDrawInfo& drawInfo, const S_DRAW_STATE& state,
+                                              const S_COLOR_PAIR& pair) const;
+    // The target pixels that show a rectangle of texels of the current quad's texture; false unless the quad
+    // shows it upright, texel for texel.
+    bool MapTexels(const S_DX9_TEX_BINDING& texture, const Matrix4& world, const S_PIXEL_RECT& texels,
+                   S_PIXEL_RECT* out) const;
+    // The current quad's part of its plain texture, in target pixels; false when it is drawn whole.
     bool MapTexturePart(const IDrawInfo& drawInfo, const S_DRAW_STATE& state, const S_COLOR_PAIR& pair,
                         CDrawnRegion* out) const;
+    // Before drawing a frame with texture parts: the target pixels each record covers with opaque texels.
+    void FindOpaqueRecords(const CLayoutDisplayListMaster& buffer);
+    // Whether a record after `index` covers all of rect with opaque texels.
+    bool CoveredLater(uint32_t index, const S_PIXEL_RECT& rect) const;
+    // After the current quad was drawn with world: what it left opaque, or what it may have made transparent.
+    void NoteOpacity(const IDrawInfo& drawInfo, const S_DRAW_STATE& state, const S_COLOR_PAIR& pair,
+                     const Matrix4& world);
     // Where a local point of the current quad lands, in target pixels (D3D placement: pixel centres on
     // whole numbers); false behind the eye.
     bool ToTarget(const Matrix4& world, const S_LAYOUT_VERTEX& vertex, float* x, float* y) const;
@@ -184,7 +206,11 @@ private:
     S_LAYOUT_VERTEX m_quad[4] = {};
     bool m_quadKnown = false;
     CDrawnRegion m_drawn;
+    CCoveredRegion m_opaque;
+    bool m_keptOpacity = true;
     const ITextureParts* m_textureParts = nullptr;
+    // Per record of the frame being drawn with texture parts: the target pixels it covers opaquely.
+    std::vector<CCoveredRegion> m_opaqueRecords;
 };
 
 }  // namespace plume::scl

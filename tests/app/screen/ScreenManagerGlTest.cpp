@@ -252,6 +252,39 @@ TEST_F(ScreenManagerGlTest, APaneThatMovesShrinksOrHidesInAFullScreenSlotLeavesN
     EXPECT_TRUE(RgbNear(PresentedPixel(1275, 360), kMainBg));
 }
 
+// A slot that hides the screen with opaque panes (the map's panel over the background) leaves the slots
+// under it out of the composition; once the panel lets them through (half transparent, then hidden) they
+// show again.
+TEST_F(ScreenManagerGlTest, SlotsUnderAnOpaqueSlotShowAgainOnceItStopsHidingThem) {
+    screens->SetSlotDrawer(nullptr);
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    constexpr uint32_t kMainBg = 0xCC6666u;
+    constexpr uint32_t kMapPanel = 0x3C6CA0u;
+    const auto frame = [&] {
+        screens->Redraw();
+        return WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; });
+    };
+    screens->ShowLayout(LAYOUT_MAINBG, true, false);
+    screens->ShowLayout(LAYOUT_MAINMAP, true, false);
+    ASSERT_TRUE(frame());
+    // A point where the map draws only its panel.
+    int x = -1, y = -1;
+    for (const auto& [cx, cy] : {std::pair{30, 690}, std::pair{1250, 30}, std::pair{30, 30}, std::pair{1250, 690}})
+        if (x < 0 && RgbNear(PresentedPixel(cx, cy), kMapPanel)) {
+            x = cx;
+            y = cy;
+        }
+    ASSERT_GE(x, 0) << "no point shows the map's panel alone";
+
+    screens->SetPaneColour(LAYOUT_MAINMAP, screens->FindPane(LAYOUT_MAINMAP, "PANEL"), 0x80A06C3C);
+    ASSERT_TRUE(frame());
+    EXPECT_TRUE(RgbNear(PresentedPixel(x, y), 0x846983u, 3)) << "the half transparent panel over the background";
+
+    screens->ShowPaneByName(LAYOUT_MAINMAP, "PANEL", false);
+    ASSERT_TRUE(frame());
+    EXPECT_TRUE(RgbNear(PresentedPixel(x, y), kMainBg)) << "the background where the panel was";
+}
+
 // A resource texture put on a pane by id lands on the presented frame: the first opening still (its sky
 // at the top left, a dark blue-violet) over the blank picture STARTEND shows until then.
 TEST_F(ScreenManagerGlTest, APicturePutOnAPaneByIdIsDrawnIntoThePresentedFrame) {
