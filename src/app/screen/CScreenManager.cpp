@@ -607,11 +607,11 @@ void CScreenManager::DrawQueuedSlots() {
     }
 }
 
-void CScreenManager::NoteDrawnPart(const SLayoutSlot& record, const plume::S_DX9_VIEWPORT_RECT& viewport, bool cleared,
+void CScreenManager::NoteDrawnPart(SLayoutSlot& record, const plume::S_DX9_VIEWPORT_RECT& viewport, bool cleared,
                                    const plume::scl::CDrawnRegion* drawn, const plume::scl::CCoveredRegion* opaque,
                                    bool keptOpacity) {
     const bool nested = record.targetSlot >= 0 && record.targetSlot < LAYOUT_ROOT_LAYOUT;
-    SLayoutSlot& owner = nested ? m_slots[record.targetSlot] : const_cast<SLayoutSlot&>(record);
+    SLayoutSlot& owner = nested ? m_slots[record.targetSlot] : record;
     const void* texture = record.renderTarget->Binding().texture;
     plume::scl::CDrawnRegion& part = owner.drawnPart;
     if (cleared) {

@@ -457,7 +457,7 @@ private:
     // Render thread: after a slot drew into viewport of its target (cleared first or not), what of the
     // target now holds a picture and what of it is opaque, for composing only the picture and leaving out
     // what lies under opaque parts. drawn null: not known; opaque null: none known.
-    void NoteDrawnPart(const SLayoutSlot& record, const plume::S_DX9_VIEWPORT_RECT& viewport, bool cleared,
+    void NoteDrawnPart(SLayoutSlot& record, const plume::S_DX9_VIEWPORT_RECT& viewport, bool cleared,
                        const plume::scl::CDrawnRegion* drawn, const plume::scl::CCoveredRegion* opaque,
                        bool keptOpacity);
     void CopyShownPanes(int32_t slot, CShownPanes::SUpdate& update);
