@@ -1,12 +1,10 @@
 #pragma once
 #include "app/screen/CShownPanes.h"
 
-#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -14,9 +12,6 @@
 #include <vector>
 
 class CScreenManager;
-namespace program_user {
-struct SNewGameWalk;
-}
 
 // A restless user of the whole program: each look he reads what the screen shows (the shown slots and their
 // panes, as the screen manager publishes them for other threads) and does one thing drawn from his seeded
@@ -51,7 +46,10 @@ class CRestlessUser {
 public:
     // `warFirst`: his first episode is a new game, and a war episode, whatever his generator draws; a short run
     // spends its few looks where the battles are rather than roaming the title's screens first.
-    CRestlessUser(CScreenManager& screens, uint32_t seed, int stallLooks, bool warFirst = false);
+    // `editorFirst`: his first episode is a short editor visit (before the war, with `warFirst`), so that a short
+    // run sees the editor too.
+    CRestlessUser(CScreenManager& screens, uint32_t seed, int stallLooks, bool warFirst = false,
+                  bool editorFirst = false);
     ~CRestlessUser();
     CRestlessUser(const CRestlessUser&) = delete;
     CRestlessUser& operator=(const CRestlessUser&) = delete;
@@ -93,7 +91,15 @@ private:
         CShownPanes::SPane pane;
         double weight;
     };
-    void ReadScreen();
+    // What the screen shows now, into m_shown and m_panes; its signature.
+    size_t ReadScreen();
+    // A look's account of the screen read: the slots seen, and whether it stood still through his input.
+    void CountScreen(size_t signature);
+    // A click on the way between the title and an episode, given until the screen answers (or a few looks)
+    // before the next: true when it was clicked or is awaited, false when the pane does not show.
+    bool WalkClick(uint32_t windowId, int32_t slot, const char* pane);
+    // One step of the way into a new game: the title's New Game, the scenario, the rulers, the confirmation.
+    bool StepNewGame(uint32_t windowId);
     bool IsShown(int32_t slot) const;
     void Note(const std::string& action);
     void ClickTarget(uint32_t windowId, const STarget& target, bool right);
@@ -115,10 +121,17 @@ private:
     void Act(uint32_t windowId);
     void Leave(uint32_t windowId);
     std::vector<STarget> Targets(bool escapeOnly) const;
-    int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
+    // His draws: from the start-up generator until the title's menu first shows, then from the walk's.
+    std::mt19937& Random() { return m_started ? m_random : m_startRandom; }
+    int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(Random()); }
 
     CScreenManager& m_screens;
+    // The program's start-up takes a time of the machine's: the looks spent on it, and so the draws, differ
+    // between two runs of one seed. They draw from a generator of their own, so that the walk from the
+    // title on draws the same whatever the start-up took.
+    std::mt19937 m_startRandom;
     std::mt19937 m_random;
+    bool m_started = false;  // the title's menu has shown
     int m_stallLooks;
     int m_looks = 0;
     std::vector<int32_t> m_shown;
@@ -148,8 +161,11 @@ private:
     bool m_warEpisode = false;  // the game episode under way is one where war weighs most
     bool m_warFirst;            // the first game episode is a war episode whatever the draw
     bool m_inEditor = false;
-    std::chrono::steady_clock::time_point m_lastWalkClick{};
-    std::unique_ptr<program_user::SNewGameWalk> m_newGame;
+    bool m_overlaySeen = false;  // one of the overlay's windows has shown
+    // The walk's last click: the screen it was made on and the looks he still gives it to answer.
+    size_t m_walkSignature = 0;
+    int m_walkWait = 0;
+    bool m_scenarioRow = false;  // the scenario list's row was clicked last (its OK is next)
     std::function<std::optional<uint64_t>()> m_mainFrames;
     uint64_t m_nextActionFrame = 0;
 };
