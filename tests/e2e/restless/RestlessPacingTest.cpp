@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -28,13 +29,14 @@ int Lines(const std::string& text) {
 struct SStillProgram {
     CScreenManager screens{[](uint32_t, std::vector<uint8_t>&) { return false; }};
 
-    // Shows one slot with the given buttons (each 100 x 40, one under the other), and nothing else.
-    void Show(int32_t slot, const std::vector<std::string>& buttons) {
+    // Shows one slot with the given buttons (each 100 x 40, one under the other, `left` from the window's left),
+    // and nothing else.
+    void Show(int32_t slot, const std::vector<std::string>& buttons, int32_t left = 500) {
         CShownPanes::SUpdate update;
         std::vector<CShownPanes::SPane> panes;
         int32_t top = 100;
         for (const std::string& name : buttons) {
-            panes.push_back({name, SPaneRect{500, top, 600, top + 40}, std::string(), true});
+            panes.push_back({name, SPaneRect{left, top, left + 100, top + 40}, std::string(), true});
             top += 50;
         }
         update.slots.emplace_back(slot, std::move(panes));
@@ -91,6 +93,40 @@ TEST(RestlessPacing, HeActsOnlyOnceTheProgramHasRunFramesSinceHisLastAction) {
              {2 * kPace + 99, false},
              {2 * kPace + 100, true},
          });
+}
+
+TEST(RestlessPacing, WhileWhatShowsMovesHeWaitsForItToStandStillButNotForEver) {
+    SStillProgram program;
+    CRestlessUser user(program.screens, 7u, 300);
+    std::optional<uint64_t> frames;
+    user.SetMainFrames([&frames] { return frames; });
+    constexpr uint64_t kPace = CRestlessUser::kFramesPerAction;
+    constexpr uint64_t kStill = CRestlessUser::kStillFrames;
+    constexpr uint64_t kMost = CRestlessUser::kMostStillFrames;
+    static_assert(kStill > 1 && kMost > 2);
+    const std::vector<std::string> menu = {"BTN_TITLE_MENU_00", "BTN_TITLE_MENU_01"};
+    // A menu slides in from the right: at the looks marked it has moved on.
+    int32_t left = 1200;
+    const auto slide = [&](const std::vector<size_t>& at) {
+        return [&, at](size_t step) {
+            if (std::find(at.begin(), at.end(), step) != at.end())
+                program.Show(LAYOUT_TITLE_MENU, menu, left -= 100);
+        };
+    };
+    program.Show(LAYOUT_TITLE_MENU, menu, left);
+    Walk(user, frames, {{0, true}});
+    // The menu appearing, or standing in place, holds nothing up; moving, it does.
+    Walk(user, frames,
+         {
+             {kPace, false},              // due, but the menu moved since his last look
+             {kPace + kStill - 1, false},  // it stood still, but not for long enough
+             {kPace + kStill, true},       // long enough
+         },
+         slide({0}));
+    // A menu that keeps moving is acted on once he waited the most he waits.
+    const uint64_t due = 2 * kPace + kStill;
+    Walk(user, frames, {{due, false}, {due + 1, false}, {due + kMost - 1, false}, {due + kMost, true}},
+         slide({0, 1, 2, 3}));
 }
 
 TEST(RestlessPacing, WithoutTheProgramsFramesEachLookActs) {

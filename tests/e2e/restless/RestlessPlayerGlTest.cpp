@@ -1,6 +1,7 @@
 // The whole program from start-up under a restless user: 250 looks of random but valid input (clicks
 // on what shows, right clicks, keys, keypad digits, text, wheel turns, drags) from a fixed seed each, then the
-// program's own exit. His first episode is a new game at war, so that the short run reaches a battle. A crash
+// program's own exit. His first episode is a short editor visit and his second a new game at war, so that the
+// short run sees the title, the editor, the overlay, the command screens and a battle. A crash
 // or a sanitizer's report ends the test program; a screen no input leaves, records the editor's checks refuse or
 // a program that will not end fail the run with the seed and the last actions. The longer run is the program
 // kv_restless_player (--frames, --seed, --war-first).
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -23,12 +25,20 @@ TEST_P(RestlessPlayer, RandomInputBreaksNothingAndTheProgramEndsThroughItsOwnExi
     options.seed = GetParam();
     options.looks = 250;
     options.warFirst = true;
+    options.editorFirst = true;
     const SRestlessResult result = RunRestless(options, stdout);
     EXPECT_TRUE(result.passed) << "seed " << options.seed << ": " << result.failure;
     EXPECT_EQ(result.exitCode, 0);
-    // The user met the program: its title menu showed and took his input.
+    // The user met the program: its title menu showed and took his input, he went through the editor and one
+    // of the overlay's windows (the tweets, the help) opened...
     EXPECT_TRUE(result.slotsSeen.contains(LAYOUT_TITLE_MENU)) << "seed " << options.seed;
-    // ...and his random orders took an army into a battle on the battle map.
+    EXPECT_GT(result.editorVisits, 0) << "seed " << options.seed;
+    EXPECT_TRUE(std::any_of(result.slotsSeen.begin(), result.slotsSeen.end(), [](const auto& seen) {
+        return (seen.first >= LAYOUT_TWITTER_POST && seen.first <= LAYOUT_TWITTER_YESNO_SAFE) ||
+               seen.first == LAYOUT_GAME_HELP;
+    })) << "seed " << options.seed;
+    // ...a game's command screens took his orders, and they took an army into a battle on the battle map.
+    EXPECT_TRUE(result.slotsSeen.contains(LAYOUT_MAINCOMMAND_NEW)) << "seed " << options.seed;
     EXPECT_GT(result.battlesEntered, 0) << "seed " << options.seed;
 }
 

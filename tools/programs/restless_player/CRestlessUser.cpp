@@ -193,6 +193,10 @@ void PushClose(uint32_t windowId) {
     SDL_PushEvent(&event);
 }
 
+bool SamePlace(const SPaneRect& a, const SPaneRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 std::string Describe(const char* what, int32_t x, int32_t y) {
     return std::string(what) + " at " + std::to_string(x) + "," + std::to_string(y);
 }
@@ -214,6 +218,8 @@ size_t CRestlessUser::ReadScreen() {
     const CShownPanes& shown = program_user::ShownPanes(m_screens);
     m_shown.clear();
     m_panes.clear();
+    m_moving = false;
+    std::map<std::pair<int32_t, std::string>, SPaneRect> places;
     size_t signature = 0;
     const auto mix = [&signature](size_t h) { signature ^= h + 0x9e3779b97f4a7c15ull + (signature << 6) + (signature >> 2); };
     for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {
@@ -226,9 +232,18 @@ size_t CRestlessUser::ReadScreen() {
             if (pane.visible) {
                 mix(std::hash<std::string>{}(pane.name));
                 mix(std::hash<std::string>{}(pane.text));
+                // What he clicks by name: the map's drifting clouds and a battle's moving units hold nothing up.
+                if (pane.name.starts_with("CHIP_") || pane.name.starts_with("AreaID") ||
+                    !std::regex_match(pane.name, ClickableName()))
+                    continue;
+                const auto key = std::make_pair(slot, pane.name);
+                const auto before = m_places.find(key);
+                m_moving = m_moving || (before != m_places.end() && !SamePlace(before->second, pane.rect));
+                places.emplace(key, pane.rect);
             }
         m_panes.emplace_back(slot, std::move(panes));
     }
+    m_places = std::move(places);
     return signature;
 }
 
@@ -774,13 +789,23 @@ bool CRestlessUser::IsShown(int32_t slot) const {
 }
 
 bool CRestlessUser::Look(uint32_t windowId, bool leaving) {
+    size_t signature = 0;
     if (m_mainFrames) {
         const std::optional<uint64_t> frames = m_mainFrames();
         if (!frames || *frames < m_nextActionFrame)
             return false;
+        signature = ReadScreen();
+        if (m_moving)
+            m_movedAt = *frames;
+        if (m_movedAt && *frames < *m_movedAt + kStillFrames && *frames < m_nextActionFrame + kMostStillFrames) {
+            if (m_trace)
+                std::fprintf(stderr, "frame %llu: the screen moves\n", static_cast<unsigned long long>(*frames));
+            return false;
+        }
         m_nextActionFrame = *frames + kFramesPerAction;
+    } else {
+        signature = ReadScreen();
     }
-    const size_t signature = ReadScreen();
     ++m_looks;
     CountScreen(signature);
     if (!m_started && IsShown(LAYOUT_TITLE_MENU)) {
