@@ -160,7 +160,8 @@ TEST(RestlessReplay, TheWalkFromTheTitleIsTheSameHoweverLongTheStartUpTook) {
         program.Show(LAYOUT_TITLE, {});
         for (int look = 0; look < startUpLooks; ++look)
             user.Look(1, false);
-        program.Show(LAYOUT_TITLE_MENU, {"BTN_TITLE_MENU_00", "BTN_TITLE_MENU_01", "BTN_TITLE_MENU_02", "BTN_TITLE_MENU_03"});
+        program.Show(LAYOUT_TITLE_MENU,
+                     {"BTN_TITLE_MENU_00", "BTN_TITLE_MENU_01", "BTN_TITLE_MENU_02", "BTN_TITLE_MENU_03"});
         for (int look = 0; look < 12; ++look)
             user.Look(1, false);
         return WalkFromTitle(user.RecentActions());

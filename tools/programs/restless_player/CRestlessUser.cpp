@@ -675,9 +675,17 @@ void CRestlessUser::Act(uint32_t windowId) {
         Note("to the title's door " + std::to_string(m_door));
         return;
     }
-    if (m_episodeLooks == 0 && m_sameLooks * 2 < m_stallLooks && Pick(3) != 0 && StepBackToTitle(windowId)) {
-        Note("back to the title");
-        return;
+    if (m_episodeLooks == 0 && m_sameLooks * 2 < m_stallLooks && Pick(3) != 0) {
+        if (StepBackToTitle(windowId)) {
+            Note("back to the title");
+            return;
+        }
+        // Deeper in (a keypad or a list over the editor, a wizard over the command view) the ways back come
+        // first: else he could roam an editor's inner screens for hundreds of looks.
+        if (Pick(2) == 0) {
+            Escape(windowId);
+            return;
+        }
     }
     // A battle waits for his army to take the field: a click on a free entry hex is the only way on, and
     // a random click seldom finds one.

@@ -32,15 +32,15 @@ class CScreenManager;
 // title's other doors weigh little until then; told to see the editor first, it goes there for a short visit
 // before. Until the run's first game an editor visit is short and the next door a new game, and a run that
 // roams the title's screens makes for a door soon: the command screens are what most looks are for. Until one
-// of the overlay's windows has shown, its button draws him outside a game. In a battle its own menus weigh more and its hexes together
-// about as much as one of them (little while a window over the map holds the input), its ways out before the
-// end (a unit's retreat, the function menu's return to the title and quitting) weigh little, an overlay window
+// of the overlay's windows has shown, its button draws him outside a game. In a battle its own menus weigh more and its
+// hexes together about as much as one of them (little while a window over the map holds the input), its ways out before
+// the end (a unit's retreat, the function menu's return to the title and quitting) weigh little, an overlay window
 // opened there is soon closed, and he mostly clicks what shows rather than keys. The buttons that go on with a
 // wizard keep their weight however often they were clicked. Given the program's frames, he acts only once it
 // has run a few since his last action (on a loaded machine a hand quicker than the program clicks screens it
-// has already left), and not while the buttons that show still move. A seed replays: the start-up's looks
-// draw from a generator of their own, and the way to an episode is paced by what the screen shows, not by
-// the clock.
+// has already left), and not while the buttons that show still move. So that a seed replays as far as it can,
+// the start-up's looks draw from a generator of their own, and the way to an episode is paced by what the
+// screen shows, not by the clock.
 // Partial: two runs of one seed agree through the title's and the new game's screens, but part a few dozen
 // looks in, in the game's first month: the program's own waits, fades and messages run on the machine's
 // clock, so a look meets them at another stage in another run. A battle is reached within a few hundred
@@ -72,10 +72,10 @@ public:
     // The main thread's frames he lets pass between two actions: a click is held and let go over about five
     // frames of a brisk program, and a slow one reads it in one or two; a few frames more let the screen answer.
     static constexpr uint64_t kFramesPerAction = 5;
-    // While the buttons, rows and tabs that show move (a menu sliding in), he waits until it has stood still through this many frames
-    // as far as his looks saw, but no more than kMostStillFrames past his time: a button clicked on the way
-    // is missed in one run and hit in another of the same seed, and the looks spent on its way are as many as
-    // the machine's speed makes them.
+    // While the buttons, rows and tabs that show move (a menu sliding in), he waits until they have stood still
+    // through this many frames as far as his looks saw, but no more than kMostStillFrames past his time: a
+    // button clicked on the way is missed in one run and hit in another of the same seed, and the looks spent
+    // on its way are as many as the machine's speed makes them.
     static constexpr uint64_t kStillFrames = 2;
     static constexpr uint64_t kMostStillFrames = 20;
 
