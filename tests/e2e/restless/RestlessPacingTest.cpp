@@ -1,13 +1,19 @@
 // The restless user's pace: given the program's frames, he acts only once the program has run a few of them
 // since his last action, and a look he waits through is no look spent (the run's looks count his actions).
+// What he does from the title on does not hang on how long the program took to start.
 #include "CRestlessUser.h"
 
 #include "app/screen/CScreenManager.h"
+#include "app/screen/LayoutSlots.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,54 +25,151 @@ int Lines(const std::string& text) {
     return count;
 }
 
-TEST(RestlessPacing, HeActsOnlyOnceTheProgramHasRunFramesSinceHisLastAction) {
-    // No program runs: nothing shows, and his input goes nowhere. The frames are the test's to turn.
+// No program runs: what shows is what the test publishes, and his input goes nowhere.
+struct SStillProgram {
     CScreenManager screens{[](uint32_t, std::vector<uint8_t>&) { return false; }};
-    CRestlessUser user(screens, 65u, 300);
-    std::optional<uint64_t> frames;
-    user.SetMainFrames([&frames] { return frames; });
-    constexpr uint64_t kPace = CRestlessUser::kFramesPerAction;
-    struct Step {
-        std::optional<uint64_t> frames;  // as the main thread's count reads at this look; none while it is busy
-        bool acts;
-    };
-    const Step steps[] = {
-        {std::nullopt, false},  // the frames cannot be read: he waits
-        {0, true},              // the first look acts at once
-        {0, false},             // no frame since: he waits, however often he looks
-        {0, false},
-        {std::nullopt, false},
-        {kPace - 1, false},  // not yet enough
-        {kPace, true},       // enough
-        {kPace, false},
-        {kPace + 100, true},  // a long stall of his own: one action, not a burst to catch up
-        {kPace + 100, false},
-        {kPace + 101, false},
-        {2 * kPace + 99, false},
-        {2 * kPace + 100, true},
-    };
-    int looks = 0;
-    for (size_t i = 0; i < std::size(steps); ++i) {
+
+    // Shows one slot with the given buttons (each 100 x 40, one under the other, `left` from the window's left),
+    // and nothing else.
+    void Show(int32_t slot, const std::vector<std::string>& buttons, int32_t left = 500) {
+        CShownPanes::SUpdate update;
+        std::vector<CShownPanes::SPane> panes;
+        int32_t top = 100;
+        for (const std::string& name : buttons) {
+            panes.push_back({name, SPaneRect{left, top, left + 100, top + 40}, std::string(), true});
+            top += 50;
+        }
+        update.slots.emplace_back(slot, std::move(panes));
+        update.placesKnown = true;
+        update.places[static_cast<size_t>(slot)].shown = true;
+        screens.ShownPanes().Publish(std::move(update));
+    }
+};
+
+struct SStep {
+    std::optional<uint64_t> frames;  // as the main thread's count reads at this look; none while it is busy
+    bool acts;
+};
+
+void Walk(CRestlessUser& user, std::optional<uint64_t>& frames, const std::vector<SStep>& steps,
+          const std::function<void(size_t)>& before = {}) {
+    int looks = user.Looks();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (before)
+            before(i);
         frames = steps[i].frames;
-        const std::string before = user.RecentActions();
+        const std::string actions = user.RecentActions();
         EXPECT_EQ(user.Look(1, false), steps[i].acts) << "step " << i;
         if (steps[i].acts)
             ++looks;
         EXPECT_EQ(user.Looks(), looks) << "step " << i;
         // A look waited through does nothing at all; a look taken does at least one thing.
         if (steps[i].acts)
-            EXPECT_GT(Lines(user.RecentActions()), Lines(before)) << "step " << i;
+            EXPECT_GT(Lines(user.RecentActions()), Lines(actions)) << "step " << i;
         else
-            EXPECT_EQ(user.RecentActions(), before) << "step " << i;
+            EXPECT_EQ(user.RecentActions(), actions) << "step " << i;
     }
 }
 
+TEST(RestlessPacing, HeActsOnlyOnceTheProgramHasRunFramesSinceHisLastAction) {
+    SStillProgram program;
+    CRestlessUser user(program.screens, 65u, 300);
+    std::optional<uint64_t> frames;
+    user.SetMainFrames([&frames] { return frames; });
+    constexpr uint64_t kPace = CRestlessUser::kFramesPerAction;
+    Walk(user, frames,
+         {
+             {std::nullopt, false},  // the frames cannot be read: he waits
+             {0, true},              // the first look acts at once
+             {0, false},             // no frame since: he waits, however often he looks
+             {0, false},
+             {std::nullopt, false},
+             {kPace - 1, false},  // not yet enough
+             {kPace, true},       // enough
+             {kPace, false},
+             {kPace + 100, true},  // a long stall of his own: one action, not a burst to catch up
+             {kPace + 100, false},
+             {kPace + 101, false},
+             {2 * kPace + 99, false},
+             {2 * kPace + 100, true},
+         });
+}
+
+TEST(RestlessPacing, WhileWhatShowsMovesHeWaitsForItToStandStillButNotForEver) {
+    SStillProgram program;
+    CRestlessUser user(program.screens, 7u, 300);
+    std::optional<uint64_t> frames;
+    user.SetMainFrames([&frames] { return frames; });
+    constexpr uint64_t kPace = CRestlessUser::kFramesPerAction;
+    constexpr uint64_t kStill = CRestlessUser::kStillFrames;
+    constexpr uint64_t kMost = CRestlessUser::kMostStillFrames;
+    static_assert(kStill > 1 && kMost > 2);
+    const std::vector<std::string> menu = {"BTN_TITLE_MENU_00", "BTN_TITLE_MENU_01"};
+    // A menu slides in from the right: at the looks marked it has moved on.
+    int32_t left = 1200;
+    const auto slide = [&](const std::vector<size_t>& at) {
+        return [&, at](size_t step) {
+            if (std::find(at.begin(), at.end(), step) != at.end())
+                program.Show(LAYOUT_TITLE_MENU, menu, left -= 100);
+        };
+    };
+    program.Show(LAYOUT_TITLE_MENU, menu, left);
+    Walk(user, frames, {{0, true}});
+    // The menu appearing, or standing in place, holds nothing up; moving, it does.
+    Walk(user, frames,
+         {
+             {kPace, false},              // due, but the menu moved since his last look
+             {kPace + kStill - 1, false},  // it stood still, but not for long enough
+             {kPace + kStill, true},       // long enough
+         },
+         slide({0}));
+    // A menu that keeps moving is acted on once he waited the most he waits.
+    const uint64_t due = 2 * kPace + kStill;
+    Walk(user, frames, {{due, false}, {due + 1, false}, {due + kMost - 1, false}, {due + kMost, true}},
+         slide({0, 1, 2, 3}));
+}
+
 TEST(RestlessPacing, WithoutTheProgramsFramesEachLookActs) {
-    CScreenManager screens{[](uint32_t, std::vector<uint8_t>&) { return false; }};
-    CRestlessUser user(screens, 7u, 300);
+    SStillProgram program;
+    CRestlessUser user(program.screens, 7u, 300);
     for (int look = 1; look <= 3; ++look) {
         EXPECT_TRUE(user.Look(1, false));
         EXPECT_EQ(user.Looks(), look);
+    }
+}
+
+// The actions noted from the title's first showing on, without the look numbers (which count the start-up's).
+std::vector<std::string> WalkFromTitle(const std::string& recent) {
+    std::vector<std::string> actions;
+    std::istringstream lines(recent);
+    bool begun = false;
+    for (std::string line; std::getline(lines, line);) {
+        begun = begun || line.find("his walk begins") != std::string::npos;
+        if (begun)
+            actions.push_back(line.substr(line.find(']')));
+    }
+    return actions;
+}
+
+TEST(RestlessReplay, TheWalkFromTheTitleIsTheSameHoweverLongTheStartUpTook) {
+    // Two runs of one seed: the program's start-up takes a few of his looks in one and many in the other (the
+    // machine's time), then the same title shows in both. From there on he does the same.
+    const auto run = [](uint32_t seed, int startUpLooks) {
+        SStillProgram program;
+        CRestlessUser user(program.screens, seed, 300);
+        program.Show(LAYOUT_TITLE, {});
+        for (int look = 0; look < startUpLooks; ++look)
+            user.Look(1, false);
+        program.Show(LAYOUT_TITLE_MENU,
+                     {"BTN_TITLE_MENU_00", "BTN_TITLE_MENU_01", "BTN_TITLE_MENU_02", "BTN_TITLE_MENU_03"});
+        for (int look = 0; look < 12; ++look)
+            user.Look(1, false);
+        return WalkFromTitle(user.RecentActions());
+    };
+    for (const uint32_t seed : {65u, 7u, 20261216u}) {
+        const std::vector<std::string> quick = run(seed, 2);
+        EXPECT_GE(quick.size(), 12u) << "seed " << seed;
+        EXPECT_EQ(quick, run(seed, 9)) << "seed " << seed;
     }
 }
 

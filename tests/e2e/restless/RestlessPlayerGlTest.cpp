@@ -1,6 +1,8 @@
 // The whole program from start-up under a restless user: 250 looks of random but valid input (clicks
 // on what shows, right clicks, keys, keypad digits, text, wheel turns, drags) from a fixed seed each, then the
-// program's own exit. His first episode is a new game at war, so that the short run reaches a battle. A crash
+// program's own exit. His first game is a war episode, so that the short run reaches a battle; one seed's run
+// makes a short editor visit first, so that it sees the title, the editor, the overlay, the command screens
+// and a battle. A crash
 // or a sanitizer's report ends the test program; a screen no input leaves, records the editor's checks refuse or
 // a program that will not end fail the run with the seed and the last actions. The longer run is the program
 // kv_restless_player (--frames, --seed, --war-first).
@@ -11,27 +13,41 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
-class RestlessPlayer : public testing::TestWithParam<uint32_t> {};
+// The seed, and whether the run visits the editor before its war.
+class RestlessPlayer : public testing::TestWithParam<std::tuple<uint32_t, bool>> {};
 
 TEST_P(RestlessPlayer, RandomInputBreaksNothingAndTheProgramEndsThroughItsOwnExit) {
     test_support::ScopedUserHome home;
     SRestlessOptions options;
-    options.seed = GetParam();
+    options.seed = std::get<0>(GetParam());
     options.looks = 250;
     options.warFirst = true;
+    options.editorFirst = std::get<1>(GetParam());
     const SRestlessResult result = RunRestless(options, stdout);
     EXPECT_TRUE(result.passed) << "seed " << options.seed << ": " << result.failure;
     EXPECT_EQ(result.exitCode, 0);
-    // The user met the program: its title menu showed and took his input.
+    // The user met the program: its title menu showed and took his input...
     EXPECT_TRUE(result.slotsSeen.contains(LAYOUT_TITLE_MENU)) << "seed " << options.seed;
-    // ...and his random orders took an army into a battle on the battle map.
+    if (options.editorFirst) {
+        // ...he went through the editor, and one of the overlay's windows (the tweets, the help) opened...
+        EXPECT_GT(result.editorVisits, 0) << "seed " << options.seed;
+        EXPECT_TRUE(std::any_of(result.slotsSeen.begin(), result.slotsSeen.end(), [](const auto& seen) {
+            return (seen.first >= LAYOUT_TWITTER_POST && seen.first <= LAYOUT_TWITTER_YESNO_SAFE) ||
+                   seen.first == LAYOUT_GAME_HELP;
+        })) << "seed " << options.seed;
+    }
+    // ...a game's command screens took his orders, and they took an army into a battle on the battle map.
+    EXPECT_TRUE(result.slotsSeen.contains(LAYOUT_MAINCOMMAND_NEW)) << "seed " << options.seed;
     EXPECT_GT(result.battlesEntered, 0) << "seed " << options.seed;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RestlessPlayer, testing::Values(20261216u, 65u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RestlessPlayer,
+                         testing::Values(std::make_tuple(20261216u, true), std::make_tuple(65u, false)));
 
 }  // namespace

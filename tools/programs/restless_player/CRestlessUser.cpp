@@ -19,6 +19,9 @@ namespace {
 constexpr int32_t kWindowWidth = 1280;
 constexpr int32_t kWindowHeight = 720;
 constexpr size_t kRecentActions = 40;
+// The looks a click on the way to an episode is given to show before the next: a page usually answers by the
+// next look, and a click that came before it took input is made again.
+constexpr int kWalkPatience = 8;
 
 // What a user clicks: buttons, list rows, their check boxes and headers, scroll arrows, tabs, radio buttons,
 // edits, battle map and editor chips, and the main map's states.
@@ -190,42 +193,64 @@ void PushClose(uint32_t windowId) {
     SDL_PushEvent(&event);
 }
 
+bool SamePlace(const SPaneRect& a, const SPaneRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 std::string Describe(const char* what, int32_t x, int32_t y) {
     return std::string(what) + " at " + std::to_string(x) + "," + std::to_string(y);
 }
 
 }  // namespace
 
-CRestlessUser::CRestlessUser(CScreenManager& screens, uint32_t seed, int stallLooks, bool warFirst)
-    : m_screens(screens), m_random(seed), m_stallLooks(std::max(stallLooks, 2)),
+CRestlessUser::CRestlessUser(CScreenManager& screens, uint32_t seed, int stallLooks, bool warFirst, bool editorFirst)
+    : m_screens(screens), m_startRandom(seed ^ 0x5bd1e995u), m_random(seed), m_stallLooks(std::max(stallLooks, 2)),
       m_trace(std::getenv("KV_RESTLESS_TRACE") != nullptr), m_warFirst(warFirst) {
     // Most runs make for a new game first (its screens are deep for a random walk); the rest roam. A run told
-    // to go to war first makes for a new game whatever the draw.
-    m_wantsGame = Pick(4) != 0 || warFirst;
-    m_door = m_wantsGame ? 0 : 1 + Pick(2);
+    // to go to war first makes for a new game whatever the draw, after the editor when told to see it first.
+    m_wantsGame = m_random() % 4 != 0 || warFirst || editorFirst;
+    m_door = editorFirst ? 1 : m_wantsGame ? 0 : 1 + static_cast<int>(m_random() % 2);
 }
 
 CRestlessUser::~CRestlessUser() = default;
 
-void CRestlessUser::ReadScreen() {
+size_t CRestlessUser::ReadScreen() {
     const CShownPanes& shown = program_user::ShownPanes(m_screens);
     m_shown.clear();
     m_panes.clear();
+    m_moving = false;
+    std::map<std::pair<int32_t, std::string>, SPaneRect> places;
     size_t signature = 0;
     const auto mix = [&signature](size_t h) { signature ^= h + 0x9e3779b97f4a7c15ull + (signature << 6) + (signature >> 2); };
     for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {
         if (!shown.IsShown(slot))
             continue;
         m_shown.push_back(slot);
-        ++m_slotsSeen[slot];
         mix(static_cast<size_t>(slot) + 1);
         std::vector<CShownPanes::SPane> panes = shown.GetPanes(slot);
         for (const CShownPanes::SPane& pane : panes)
             if (pane.visible) {
                 mix(std::hash<std::string>{}(pane.name));
                 mix(std::hash<std::string>{}(pane.text));
+                // What he clicks by name: the map's drifting clouds and a battle's moving units hold nothing up.
+                if (pane.name.starts_with("CHIP_") || pane.name.starts_with("AreaID") ||
+                    !std::regex_match(pane.name, ClickableName()))
+                    continue;
+                const auto key = std::make_pair(slot, pane.name);
+                const auto before = m_places.find(key);
+                m_moving = m_moving || (before != m_places.end() && !SamePlace(before->second, pane.rect));
+                places.emplace(key, pane.rect);
             }
         m_panes.emplace_back(slot, std::move(panes));
+    }
+    m_places = std::move(places);
+    return signature;
+}
+
+void CRestlessUser::CountScreen(size_t signature) {
+    for (int32_t slot : m_shown) {
+        ++m_slotsSeen[slot];
+        m_overlaySeen = m_overlaySeen || IsOverlayWindow(slot);
     }
     if (signature == m_signature) {
         ++m_sameLooks;
@@ -340,8 +365,12 @@ std::vector<CRestlessUser::STarget> CRestlessUser::Targets(bool escapeOnly) cons
             if (IsProgramExit(slot, pane.name))
                 weight = 0.05;
             // A run told to go to war first seldom takes the title's other doors before its first game.
-            if (m_warFirst && slot == LAYOUT_TITLE_MENU && pane.name != "BTN_TITLE_MENU_00")
+            if (m_warFirst && slot == LAYOUT_TITLE_MENU && pane.name != "BTN_TITLE_MENU_01")
                 weight = std::min(weight, 0.05);
+            // Until one of the overlay's windows has shown, its button draws him on the title's screens and in
+            // the editor: a short run sees the overlay too.
+            if (!m_overlaySeen && !m_inGame && slot == LAYOUT_TWITTER_BUTTON)
+                weight *= 8.0;
             // A filled row is what a list page is about: choosing one goes on (a target, a general, a ruler).
             std::smatch row;
             if (std::regex_search(pane.name, row, RowName()))
@@ -419,20 +448,31 @@ std::string CRestlessUser::PaneText(int32_t slot, const char* pane) const {
     return {};
 }
 
+bool CRestlessUser::WalkClick(uint32_t windowId, int32_t slot, const char* pane) {
+    // Paced by what the screen shows rather than by the machine's clock: a run of the same seed on a slower
+    // machine makes the same clicks.
+    if (m_walkWait > 0 && m_signature == m_walkSignature) {
+        --m_walkWait;
+        Note(std::string("await ") + std::to_string(slot) + "/" + pane);
+        return true;
+    }
+    if (!ClickNamed(windowId, slot, pane))
+        return false;
+    m_walkSignature = m_signature;
+    m_walkWait = kWalkPatience;
+    return true;
+}
+
 bool CRestlessUser::StepRulerList(uint32_t windowId) {
     if (!IsShown(LAYOUT_SCENARIO_KUNSYU))
         return false;
     // Any number of human rulers makes a game he can play; none makes the computer play alone, so then he
-    // ticks a ruler of his choosing first. A click is given time to take before the next.
-    const auto now = std::chrono::steady_clock::now();
-    if (now - m_lastWalkClick < std::chrono::milliseconds(1500))
-        return true;
+    // ticks a ruler of his choosing first.
     const std::string count = PaneText(LAYOUT_SCENARIO_KUNSYU, "SELECT_NUM_TXT");
     if (count.empty())
         return true;
-    m_lastWalkClick = now;
     if (!count.starts_with("0/"))
-        return ClickNamed(windowId, LAYOUT_SCENARIO_KUNSYU, "BTN_OK");
+        return WalkClick(windowId, LAYOUT_SCENARIO_KUNSYU, "BTN_OK");
     std::vector<std::string> rows;
     for (const auto& [slot, panes] : m_panes)
         if (slot == LAYOUT_SCENARIO_KUNSYU)
@@ -443,9 +483,32 @@ bool CRestlessUser::StepRulerList(uint32_t windowId) {
                     rows.push_back(row.str(0));
             }
     if (rows.empty())
-        return ClickNamed(windowId, LAYOUT_SCENARIO_KUNSYU, "NLIST_ROW_00");
+        return WalkClick(windowId, LAYOUT_SCENARIO_KUNSYU, "NLIST_ROW_00");
     const std::string row = rows[static_cast<size_t>(Pick(static_cast<int>(rows.size())))];
-    return ClickNamed(windowId, LAYOUT_SCENARIO_KUNSYU, row.c_str());
+    return WalkClick(windowId, LAYOUT_SCENARIO_KUNSYU, row.c_str());
+}
+
+bool CRestlessUser::StepNewGame(uint32_t windowId) {
+    if (IsShown(LAYOUT_SCENARIO_CONFIRM)) {
+        // Without a human ruler the confirmation's ruler button leads back to the rulers.
+        const bool ruled = !PaneText(LAYOUT_SCENARIO_CONFIRM, "CGNLIST_ROW_000_TXT_0").empty();
+        return WalkClick(windowId, LAYOUT_SCENARIO_CONFIRM, ruled ? "BTN_OK" : "BTN_KUNSHOU");
+    }
+    if (StepRulerList(windowId))
+        return true;
+    if (IsShown(LAYOUT_SCENARIO_SELECT)) {
+        // The first scenario's row and OK by turns: choosing the row again does no harm.
+        const char* pane = m_scenarioRow ? "BTN_OK" : "NLIST_ROW_00_CELLS";
+        const bool awaited = m_walkWait > 0 && m_signature == m_walkSignature;
+        if (!WalkClick(windowId, LAYOUT_SCENARIO_SELECT, pane))
+            return false;
+        if (!awaited)
+            m_scenarioRow = !m_scenarioRow;
+        return true;
+    }
+    if (IsShown(LAYOUT_TITLE_MENU) && !IsShown(LAYOUT_COMMON_YESNO_SAFE) && !IsShown(LAYOUT_COMMON_YESNO_APP))
+        return WalkClick(windowId, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_01");
+    return false;
 }
 
 bool CRestlessUser::StepFromTitle(uint32_t windowId) {
@@ -453,46 +516,34 @@ bool CRestlessUser::StepFromTitle(uint32_t windowId) {
     for (int32_t slot = LAYOUT_TWITTER_POST; slot <= LAYOUT_GAME_HELP; ++slot)
         if (slot != LAYOUT_TITLE && slot != LAYOUT_EDIT_TITLE_DISPLAY && IsShown(slot))
             return false;
-    if (m_door == 0) {
-        if (StepRulerList(windowId))
-            return true;
-        if (!m_newGame)
-            m_newGame = std::make_unique<program_user::SNewGameWalk>();
-        return program_user::StepNewGame(m_screens, windowId, *m_newGame);
-    }
+    if (m_door == 0)
+        return StepNewGame(windowId);
     if (!IsShown(LAYOUT_TITLE_MENU) || IsShown(LAYOUT_COMMON_YESNO_SAFE) || IsShown(LAYOUT_COMMON_YESNO_APP))
         return false;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - m_lastWalkClick < std::chrono::milliseconds(1500))
-        return true;
-    m_lastWalkClick = now;
     // The saved game's door opens only once a game was saved; until then he takes the new game's.
-    const bool opened = ClickNamed(windowId, LAYOUT_TITLE_MENU, m_door == 1 ? "BTN_TITLE_MENU_02" : "BTN_TITLE_MENU_00");
-    if (opened && m_door == 2 && Pick(3) == 0)
+    const bool awaited = m_walkWait > 0 && m_signature == m_walkSignature;
+    const bool opened = WalkClick(windowId, LAYOUT_TITLE_MENU, m_door == 1 ? "BTN_TITLE_MENU_02" : "BTN_TITLE_MENU_00");
+    if (opened && !awaited && m_door == 2 && Pick(3) == 0)
         m_door = 0;
     return opened;
 }
 
 bool CRestlessUser::StepBackToTitle(uint32_t windowId) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - m_lastWalkClick < std::chrono::milliseconds(1200))
-        return false;
-    m_lastWalkClick = now;
-    if (m_inGame) {
-        if (IsShown(LAYOUT_COMMON_YESNO_SAFE) && ClickNamed(windowId, LAYOUT_COMMON_YESNO_SAFE, "BTN_YES"))
-            return true;
-        if (IsShown(LAYOUT_MAINCOMMAND_NEW_MISC) && ClickNamed(windowId, LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_NEW"))
-            return true;
-        if (IsShown(LAYOUT_MAINCOMMAND_NEW) && ClickNamed(windowId, LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU"))
-            return true;
+    // While his last click is awaited the look is left to random input.
+    if (m_walkWait > 0 && m_signature == m_walkSignature) {
+        --m_walkWait;
         return false;
     }
+    const auto step = [&](int32_t slot, const char* pane) { return IsShown(slot) && WalkClick(windowId, slot, pane); };
+    if (m_inGame)
+        return step(LAYOUT_COMMON_YESNO_SAFE, "BTN_YES") || step(LAYOUT_MAINCOMMAND_NEW_MISC, "BTN_NEW") ||
+               step(LAYOUT_MAINCOMMAND_NEW, "BTN_KINOU");
     if (m_inEditor) {
-        if (IsShown(LAYOUT_COMMON_YESNO_SAFE) && ClickNamed(windowId, LAYOUT_COMMON_YESNO_SAFE, "BTN_YES"))
+        if (step(LAYOUT_COMMON_YESNO_SAFE, "BTN_YES"))
             return true;
         for (const auto& [slot, panes] : m_panes)
             for (const CShownPanes::SPane& pane : panes)
-                if (pane.visible && pane.name == "BTN_EXIT_EDIT" && ClickNamed(windowId, slot, "BTN_EXIT_EDIT"))
+                if (pane.visible && pane.name == "BTN_EXIT_EDIT" && step(slot, "BTN_EXIT_EDIT"))
                     return true;
     }
     return false;
@@ -535,19 +586,20 @@ void CRestlessUser::CountEpisodes() {
         m_inGame = false;
     }
     if ((m_inGame || m_inEditor) && m_episodeLooks < 0)
-        // A game's months and battles take long; the editor's screens are many but quickly seen.
-        // Before the first war of a run told to go to war first, an editor visit is short.
-        m_episodeLooks = m_inGame ? 1500 + Pick(2000) : m_warFirst ? 20 + Pick(30) : 300 + Pick(500);
+        // A game's months and battles take long; the editor's screens are many but quickly seen. Before the
+        // run's first game an editor visit is short: the command screens are what most of his looks are for.
+        m_episodeLooks = m_inGame ? 1500 + Pick(2000) : m_gamesStarted == 0 ? 20 + Pick(30) : 300 + Pick(500);
     if (title && !game && !editor && (m_inGame || m_inEditor)) {
         // Back at the title: the next episode's door, drawn now.
         m_inGame = false;
         m_inEditor = false;
         m_warEpisode = false;
         m_episodeLooks = -1;
+        // Until the run's first game, that is the next door.
         const int door = Pick(10);
-        m_door = door < 6 ? 0 : door < 9 ? 1 : 2;
+        m_door = door < 6 || m_gamesStarted == 0 ? 0 : door < 9 ? 1 : 2;
         m_wantsGame = true;
-        m_newGame.reset();
+        m_scenarioRow = false;
     }
     if (m_episodeLooks > 0)
         --m_episodeLooks;
@@ -616,16 +668,24 @@ void CRestlessUser::Act(uint32_t windowId) {
     // Between episodes he makes for one of the title's doors (a new game, the editor, a saved game), with
     // random input between; a game or the editor on, he plays freely until the episode is over, then makes
     // for the title again. A run that started roaming roams the title's screens until it comes back there.
-    if (!m_wantsGame && IsShown(LAYOUT_TITLE_MENU) && !m_inGame && !m_inEditor && Pick(60) == 0)
+    if (!m_wantsGame && IsShown(LAYOUT_TITLE_MENU) && !m_inGame && !m_inEditor && Pick(15) == 0)
         m_wantsGame = true;
     if (m_wantsGame && !m_inGame && !m_inEditor && m_sameLooks * 2 < m_stallLooks && Pick(10) != 0 &&
         StepFromTitle(windowId)) {
         Note("to the title's door " + std::to_string(m_door));
         return;
     }
-    if (m_episodeLooks == 0 && m_sameLooks * 2 < m_stallLooks && Pick(3) != 0 && StepBackToTitle(windowId)) {
-        Note("back to the title");
-        return;
+    if (m_episodeLooks == 0 && m_sameLooks * 2 < m_stallLooks && Pick(3) != 0) {
+        if (StepBackToTitle(windowId)) {
+            Note("back to the title");
+            return;
+        }
+        // Deeper in (a keypad or a list over the editor, a wizard over the command view) the ways back come
+        // first: else he could roam an editor's inner screens for hundreds of looks.
+        if (Pick(2) == 0) {
+            Escape(windowId);
+            return;
+        }
     }
     // A battle waits for his army to take the field: a click on a free entry hex is the only way on, and
     // a random click seldom finds one.
@@ -650,7 +710,7 @@ void CRestlessUser::Act(uint32_t windowId) {
             for (const STarget& t : targets)
                 weights.push_back(t.weight);
             std::discrete_distribution<size_t> choose(weights.begin(), weights.end());
-            ClickTarget(windowId, targets[choose(m_random)], false);
+            ClickTarget(windowId, targets[choose(Random())], false);
             return;
         }
     }
@@ -737,14 +797,29 @@ bool CRestlessUser::IsShown(int32_t slot) const {
 }
 
 bool CRestlessUser::Look(uint32_t windowId, bool leaving) {
+    size_t signature = 0;
     if (m_mainFrames) {
         const std::optional<uint64_t> frames = m_mainFrames();
         if (!frames || *frames < m_nextActionFrame)
             return false;
+        signature = ReadScreen();
+        if (m_moving)
+            m_movedAt = *frames;
+        if (m_movedAt && *frames < *m_movedAt + kStillFrames && *frames < m_nextActionFrame + kMostStillFrames) {
+            if (m_trace)
+                std::fprintf(stderr, "frame %llu: the screen moves\n", static_cast<unsigned long long>(*frames));
+            return false;
+        }
         m_nextActionFrame = *frames + kFramesPerAction;
+    } else {
+        signature = ReadScreen();
     }
     ++m_looks;
-    ReadScreen();
+    CountScreen(signature);
+    if (!m_started && IsShown(LAYOUT_TITLE_MENU)) {
+        m_started = true;
+        Note("the title's menu: his walk begins");
+    }
     CountEpisodes();
     TraceMessages();
     if (leaving)

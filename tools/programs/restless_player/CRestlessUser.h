@@ -1,12 +1,10 @@
 #pragma once
 #include "app/screen/CShownPanes.h"
 
-#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -14,9 +12,6 @@
 #include <vector>
 
 class CScreenManager;
-namespace program_user {
-struct SNewGameWalk;
-}
 
 // A restless user of the whole program: each look he reads what the screen shows (the shown slots and their
 // panes, as the screen manager publishes them for other threads) and does one thing drawn from his seeded
@@ -34,24 +29,33 @@ struct SNewGameWalk;
 // with a few digits' rice starves at the end of the battle's first day), and he seldom opens the overlay's
 // windows. In other game episodes war and waiting out the month weigh alike. A run may be told to go to war
 // first: its first door is a new game and its first game a war episode whatever his generator draws, and the
-// title's other doors weigh little (and an editor visit is short) until then. In a battle its own menus weigh more and its hexes together
-// about as much as one of them (little while a window over the map holds the input), its ways out before the
-// end (a unit's retreat, the function menu's return to the title and quitting) weigh little, an overlay window
+// title's other doors weigh little until then; told to see the editor first, it goes there for a short visit
+// before. Until the run's first game an editor visit is short and the next door a new game, and a run that
+// roams the title's screens makes for a door soon: the command screens are what most looks are for. Until one
+// of the overlay's windows has shown, its button draws him outside a game. In a battle its own menus weigh more and its
+// hexes together about as much as one of them (little while a window over the map holds the input), its ways out before
+// the end (a unit's retreat, the function menu's return to the title and quitting) weigh little, an overlay window
 // opened there is soon closed, and he mostly clicks what shows rather than keys. The buttons that go on with a
 // wizard keep their weight however often they were clicked. Given the program's frames, he acts only once it
-// has run a few since his last action: on a loaded machine a hand quicker than the program clicks screens it
-// has already left.
-// Partial: a battle is reached within a few hundred looks of a run that goes to war first, but not by every
-// seed in every run (the program's timing makes two runs of one seed differ, and a stray right click or
-// Escape still backs out of the war's wizard now and then); a run that starts roaming (a quarter of the seeds
-// without --war-first) spends its first few hundred looks on the title's screens and the editor.
+// has run a few since his last action (on a loaded machine a hand quicker than the program clicks screens it
+// has already left), and not while the buttons that show still move. So that a seed replays as far as it can,
+// the start-up's looks draw from a generator of their own, and the way to an episode is paced by what the
+// screen shows, not by the clock.
+// Partial: two runs of one seed agree through the title's and the new game's screens, but part a few dozen
+// looks in, in the game's first month: the program's own waits, fades and messages run on the machine's
+// clock, so a look meets them at another stage in another run. A battle is reached within a few hundred
+// looks of a run that goes to war first, but not by every seed in every run (a stray right click or Escape
+// still backs out of the war's wizard now and then).
 // He keeps watch for a screen that no input changes: the same slots, panes and texts for `stallLooks` looks,
 // the second half of them spent on Escape, right clicks and the Cancel-like buttons.
 class CRestlessUser {
 public:
     // `warFirst`: his first episode is a new game, and a war episode, whatever his generator draws; a short run
     // spends its few looks where the battles are rather than roaming the title's screens first.
-    CRestlessUser(CScreenManager& screens, uint32_t seed, int stallLooks, bool warFirst = false);
+    // `editorFirst`: his first episode is a short editor visit (before the war, with `warFirst`), so that a short
+    // run sees the editor too.
+    CRestlessUser(CScreenManager& screens, uint32_t seed, int stallLooks, bool warFirst = false,
+                  bool editorFirst = false);
     ~CRestlessUser();
     CRestlessUser(const CRestlessUser&) = delete;
     CRestlessUser& operator=(const CRestlessUser&) = delete;
@@ -68,6 +72,12 @@ public:
     // The main thread's frames he lets pass between two actions: a click is held and let go over about five
     // frames of a brisk program, and a slow one reads it in one or two; a few frames more let the screen answer.
     static constexpr uint64_t kFramesPerAction = 5;
+    // While the buttons, rows and tabs that show move (a menu sliding in), he waits until they have stood still
+    // through this many frames as far as his looks saw, but no more than kMostStillFrames past his time: a
+    // button clicked on the way is missed in one run and hit in another of the same seed, and the looks spent
+    // on its way are as many as the machine's speed makes them.
+    static constexpr uint64_t kStillFrames = 2;
+    static constexpr uint64_t kMostStillFrames = 20;
 
     // True once the screen stayed the same through `stallLooks` looks of input.
     bool Stalled() const { return m_stalled; }
@@ -93,7 +103,15 @@ private:
         CShownPanes::SPane pane;
         double weight;
     };
-    void ReadScreen();
+    // What the screen shows now, into m_shown and m_panes; its signature.
+    size_t ReadScreen();
+    // A look's account of the screen read: the slots seen, and whether it stood still through his input.
+    void CountScreen(size_t signature);
+    // A click on the way between the title and an episode, given until the screen answers (or a few looks)
+    // before the next: true when it was clicked or is awaited, false when the pane does not show.
+    bool WalkClick(uint32_t windowId, int32_t slot, const char* pane);
+    // One step of the way into a new game: the title's New Game, the scenario, the rulers, the confirmation.
+    bool StepNewGame(uint32_t windowId);
     bool IsShown(int32_t slot) const;
     void Note(const std::string& action);
     void ClickTarget(uint32_t windowId, const STarget& target, bool right);
@@ -115,10 +133,17 @@ private:
     void Act(uint32_t windowId);
     void Leave(uint32_t windowId);
     std::vector<STarget> Targets(bool escapeOnly) const;
-    int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
+    // His draws: from the start-up generator until the title's menu first shows, then from the walk's.
+    std::mt19937& Random() { return m_started ? m_random : m_startRandom; }
+    int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(Random()); }
 
     CScreenManager& m_screens;
+    // The program's start-up takes a time of the machine's: the looks spent on it, and so the draws, differ
+    // between two runs of one seed. They draw from a generator of their own, so that the walk from the
+    // title on draws the same whatever the start-up took.
+    std::mt19937 m_startRandom;
     std::mt19937 m_random;
+    bool m_started = false;  // the title's menu has shown
     int m_stallLooks;
     int m_looks = 0;
     std::vector<int32_t> m_shown;
@@ -148,8 +173,16 @@ private:
     bool m_warEpisode = false;  // the game episode under way is one where war weighs most
     bool m_warFirst;            // the first game episode is a war episode whatever the draw
     bool m_inEditor = false;
-    std::chrono::steady_clock::time_point m_lastWalkClick{};
-    std::unique_ptr<program_user::SNewGameWalk> m_newGame;
+    bool m_overlaySeen = false;  // one of the overlay's windows has shown
+    // The walk's last click: the screen it was made on and the looks he still gives it to answer.
+    size_t m_walkSignature = 0;
+    int m_walkWait = 0;
+    bool m_scenarioRow = false;  // the scenario list's row was clicked last (its OK is next)
     std::function<std::optional<uint64_t>()> m_mainFrames;
     uint64_t m_nextActionFrame = 0;
+    // Where each visible button, row or tab was at the last read, whether one has moved since the read before, and
+    // the frame at which he last saw one move.
+    std::map<std::pair<int32_t, std::string>, SPaneRect> m_places;
+    bool m_moving = false;
+    std::optional<uint64_t> m_movedAt;
 };

@@ -150,12 +150,13 @@ struct SBattleDays {
 }  // namespace
 
 SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
-    std::fprintf(log, "restless player: seed %u, %d looks (replay with --seed %u --frames %d%s)\n", options.seed,
-                 options.looks, options.seed, options.looks, options.warFirst ? " --war-first" : "");
+    std::fprintf(log, "restless player: seed %u, %d looks (replay with --seed %u --frames %d%s%s)\n", options.seed,
+                 options.looks, options.seed, options.looks, options.warFirst ? " --war-first" : "",
+                 options.editorFirst ? " --editor-first" : "");
     std::fflush(log);
     SRestlessResult result;
     SRestlessProgram program(options);
-    CRestlessUser user(program.screens, options.seed, options.stallLooks, options.warFirst);
+    CRestlessUser user(program.screens, options.seed, options.stallLooks, options.warFirst, options.editorFirst);
     // The battle days as the running battle counted them, read in the same turn at each look: what the
     // user's count of the days he saw begin is checked against.
     SBattleDays days;

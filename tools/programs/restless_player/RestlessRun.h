@@ -15,6 +15,7 @@ struct SRestlessOptions {
     int leaveSeconds = 120;  // time to get out and end the program once told to leave
     int checkEverySteps = 1;   // turn phase steps between two checks of the game's records
     bool warFirst = false;     // the user's first episode is a new game at war (a short run's battles)
+    bool editorFirst = false;  // ...after a short editor visit (a short run's editor)
 };
 
 struct SRestlessResult {

@@ -1,8 +1,9 @@
 // The restless player's long run: the whole program under a scratch home, given to a random user for a number
 // of input frames (looks) drawn from a seed.
-//   kv_restless_player [--frames N] [--seed S] [--look-ms M] [--stall-looks L] [--war-first]
+//   kv_restless_player [--frames N] [--seed S] [--look-ms M] [--stall-looks L] [--war-first] [--editor-first]
 // Without --seed the seed comes from the clock; it is printed either way, so a failure can be replayed. With
-// --war-first his first episode is a new game at war whatever his generator draws (as in the short run). Exit
+// --war-first his first episode is a new game at war whatever his generator draws, and with --editor-first a
+// short editor visit comes before it (as in the short run). Exit
 // code 0 when the run passed, 1 when it failed (what happened is printed), 2 on a wrong argument.
 #include "RestlessRun.h"
 
@@ -56,11 +57,16 @@ int main(int argc, char** argv) {
     SRestlessOptions options;
     options.looks = 5000;
     options.seed = static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    const char* const usage = "usage: %s [--frames N] [--seed S] [--look-ms M] [--stall-looks L] [--war-first]\n";
+    const char* const usage =
+        "usage: %s [--frames N] [--seed S] [--look-ms M] [--stall-looks L] [--war-first] [--editor-first]\n";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--war-first") {
             options.warFirst = true;
+            continue;
+        }
+        if (arg == "--editor-first") {
+            options.editorFirst = true;
             continue;
         }
         const std::optional<long> value = i + 1 < argc ? Number(argv[i + 1]) : std::nullopt;
