@@ -99,7 +99,9 @@ function(kv_add_test_pch)
   # The platform layer's usage requirements (SDL's -D_REENTRANT among them) reach every test program, and a
   # precompiled header is only used where the macros defined before it are the same.
   target_link_libraries(kv_test_pch PRIVATE kv_platform GTest::gtest GTest::gmock)
-  target_compile_options(kv_test_pch PRIVATE ${KV_TEST_COMPILE_OPTIONS})
+  # Some test programs get -pthread from their libraries' flags (the loopback HTTP server's), and Clang refuses a
+  # precompiled header compiled without it there: the header and every test program are compiled with it.
+  target_compile_options(kv_test_pch PRIVATE -pthread ${KV_TEST_COMPILE_OPTIONS})
   target_precompile_headers(kv_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 endfunction()
 
@@ -118,11 +120,13 @@ function(kv_add_test_program name sources deps labels environment_changes)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KV_TEST_UNITY_BATCH})
     # A test's class derives from its fixture in the file's anonymous namespace; once the file is included
     # into a combined source GCC warns about that as if the fixture came from a header.
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_options(${name} PRIVATE ${KV_TEST_COMPILE_OPTIONS})
+  target_compile_options(${name} PRIVATE -pthread ${KV_TEST_COMPILE_OPTIONS})
   if(KV_TEST_PCH)
     target_compile_options(${name} PRIVATE -Winvalid-pch)
     target_precompile_headers(${name} REUSE_FROM kv_test_pch)
