@@ -55,17 +55,14 @@ void CDrawnRegion::Add(const S_PIXEL_RECT& rect) {
 void CDrawnRegion::Add(const CDrawnRegion& other, int32_t dx, int32_t dy) {
     // A copy: other may be this region.
     const CDrawnRegion from = other;
-    for (uint32_t i = 0; i < from.m_count; ++i) {
-        const S_PIXEL_RECT& r = from.m_rects[i];
-        Add(S_PIXEL_RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
-    }
+    for (uint32_t i = 0; i < from.m_count; ++i)
+        Add(from.m_rects[i].Moved(dx, dy));
 }
 
 void CDrawnRegion::ClipTo(const S_PIXEL_RECT& bounds) {
     for (uint32_t i = m_count; i-- > 0;) {
         S_PIXEL_RECT& r = m_rects[i];
-        r = {std::max(r.left, bounds.left), std::max(r.top, bounds.top), std::min(r.right, bounds.right),
-             std::min(r.bottom, bounds.bottom)};
+        r = r.CutTo(bounds);
         if (r.IsEmpty())
             RemoveAt(i);
     }
@@ -107,17 +104,14 @@ void CCoveredRegion::Add(const S_PIXEL_RECT& rect) {
 
 void CCoveredRegion::Add(const CCoveredRegion& other, int32_t dx, int32_t dy) {
     const CCoveredRegion from = other;
-    for (uint32_t i = 0; i < from.m_count; ++i) {
-        const S_PIXEL_RECT& r = from.m_rects[i];
-        Add(S_PIXEL_RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
-    }
+    for (uint32_t i = 0; i < from.m_count; ++i)
+        Add(from.m_rects[i].Moved(dx, dy));
 }
 
 void CCoveredRegion::ClipTo(const S_PIXEL_RECT& bounds) {
     for (uint32_t i = m_count; i-- > 0;) {
         S_PIXEL_RECT& r = m_rects[i];
-        r = {std::max(r.left, bounds.left), std::max(r.top, bounds.top), std::min(r.right, bounds.right),
-             std::min(r.bottom, bounds.bottom)};
+        r = r.CutTo(bounds);
         if (r.IsEmpty())
             m_rects[i] = m_rects[--m_count];
     }

@@ -12,6 +12,12 @@ struct S_PIXEL_RECT {
 
     bool IsEmpty() const { return right <= left || bottom <= top; }
     int64_t Area() const { return IsEmpty() ? 0 : int64_t{right - left} * int64_t{bottom - top}; }
+    S_PIXEL_RECT Moved(int32_t dx, int32_t dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    // The part inside bounds (empty when none).
+    S_PIXEL_RECT CutTo(const S_PIXEL_RECT& bounds) const {
+        return {left > bounds.left ? left : bounds.left, top > bounds.top ? top : bounds.top,
+                right < bounds.right ? right : bounds.right, bottom < bounds.bottom ? bottom : bounds.bottom};
+    }
 };
 
 // The pixels of a target that drawing touched, kept as a few rectangles that never overlap. They cover
