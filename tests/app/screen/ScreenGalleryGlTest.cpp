@@ -49,7 +49,10 @@ TEST_P(ScreenGalleryGlTest, EveryScreenAndDialogOfTheDemoDataLooksRight) {
         {"confirm_and_back_to_title_question", "confirm_back_to_title_question"},
         {"layout_TITLE_MENU", "layout_TITLE_MENU"},
     };
-    for (const auto& [entry, shot] : expected) {
+    for (const auto& item : expected) {
+        // Named copies rather than a structured binding: Clang 14 does not let a lambda capture a binding.
+        const auto& entry = item.first;
+        const auto& shot = item.second;
         EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
                                 [&](const gallery::SGalleryEntry& e) { return e.name == entry; }))
             << "no entry " << entry;
