@@ -46,7 +46,9 @@ TEST_P(RestlessPlacement, TheRestlessUserPlacesHisArmyOnMarkedEntryHexes) {
     SGeneralData* third = field.w.Unit(BATTLE_SIDE_DEFENDER, field.w.defender, 1000);
     field.w.Unit(BATTLE_SIDE_ATTACKER, field.w.attacker, 3000);
     constexpr int kLooks = 120;
-    const auto [seed, leaving] = GetParam();
+    // Named copies rather than a structured binding: Clang 14 does not let a lambda capture a binding.
+    const auto seed = std::get<0>(GetParam());
+    const auto leaving = std::get<1>(GetParam());
     CRestlessUser user(ui.Screens(), seed, kLooks);
     // The whole program's user reads the screen from its start: what shows is published from the battle's
     // first picture on.
