@@ -30,7 +30,8 @@ inline void RunBesideRenderThread(const std::function<void()>& renderStep, const
 
 // Places `pane` at x = 1, 2, ... through `place` on this thread while a rising animation of its y steps on a
 // render thread, until the animation has stepped a few of its frames (at most one each 34 ms); returns the last
-// x placed. An animation that wrote back the x it read before a placement would lose that placement.
+// x placed, never 0 (-1 when the animation cannot start). An animation that wrote back the x it read before a
+// placement would lose that placement.
 inline int32_t PlaceBesideARisingAnimation(int32_t slot, plume::scl::CPaneBase* pane,
                                            const std::function<void(int32_t)>& place) {
     orvik_plume::SAnimationKey rise;
@@ -52,7 +53,8 @@ inline int32_t PlaceBesideARisingAnimation(int32_t slot, plume::scl::CPaneBase* 
                 frames.fetch_add(1);
         },
         [&] {
-            x = (x + 1) % 600;
+            // 1 to 599: a place of 0 would read as an animation that never started.
+            x = x % 599 + 1;
             place(x);
         },
         2000, [&] { return frames.load() >= 3; });
