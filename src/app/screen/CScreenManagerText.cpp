@@ -14,6 +14,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -33,6 +34,11 @@ void SetFontColours(plume::scl::CPaneBase& pane, uint32_t colour) {
     pane.RefreshTextTargets();
 }
 
+// Whether the pane already shows the text as its style draws it now.
+bool ShowsText(const plume::scl::CPaneBase& pane, const std::u16string& text) {
+    return pane.ShowsText(text.c_str(), static_cast<uint32_t>(text.size()));
+}
+
 }  // namespace
 
 uint32_t CScreenManager::GetMarkupColour(int32_t code) { return GetMarkupColourRow(code).text; }
@@ -46,6 +52,8 @@ void CScreenManager::SetTextBoxText(int32_t slot, plume::scl::CPaneBase* pane, c
     if (pane == nullptr)
         return;
     const std::u16string wide = PaneTextToUtf16(ConvertTextMarkup(text != nullptr ? text : ""));
+    if (ShowsText(*pane, wide))
+        return;
     InvalidateSlot(slot);
     const CPaneChangeLock lock(pane);
     pane->SetText(wide.c_str(), static_cast<uint32_t>(wide.size()));
@@ -66,12 +74,13 @@ void CScreenManager::SetPaneText(int32_t slot, const char* name, const char* tex
     const char* shown = text != nullptr ? text : "";
     const int32_t own = OwnColourCode(*pane);
     const SMarkupColour& ownRow = GetMarkupColourRow(own);
-    SetTextBoxText(slot, pane, shown);
-    const CPaneChangeLock lock(pane);
-    plume::scl::S_TEXT_STYLE& style = *pane->GetTextStyle();
+    // The colouring is worked out on a copy first: a list that sets every row again each time one changes
+    // leaves the other rows' slots alone.
+    plume::scl::S_TEXT_STYLE style = *pane->GetTextStyle();
+    uint32_t fontColour = 0;
     if (HasTextMarkup(shown)) {
         // The colour tags inside the text change the colour from code 0's onwards.
-        SetFontColours(*pane, GetMarkupColourRow(0).text);
+        fontColour = GetMarkupColourRow(0).text;
         style.outlineSwitch = 1;
         style.outlineFactor = kOutlineFactor;
         style.outlineColor = ownRow.outline;
@@ -80,28 +89,40 @@ void CScreenManager::SetPaneText(int32_t slot, const char* name, const char* tex
             c = ownRow.shadow;
         style.shadowFactor[0] = kShadowFactor;
         style.shadowFactor[1] = kShadowFactor;
+    } else {
+        const int32_t code = colourCode >= 0 && colourCode <= kLastPaneColourCode ? colourCode : own;
+        const SMarkupColour& row = GetMarkupColourRow(code);
+        fontColour = row.text;
+        if (row.outline != 0) {
+            style.outlineSwitch = 1;
+            style.outlineFactor = kOutlineFactor;
+            // The outline keeps the pane's own colour, also when another code was asked for.
+            style.outlineColor = ownRow.outline;
+        } else {
+            style.outlineSwitch = 0;
+        }
+        if (row.shadow != 0) {
+            style.shadowSwitch = 1;
+            for (uint32_t& c : style.shadowColors)
+                c = row.shadow;
+            style.shadowFactor[0] = kShadowFactor;
+            style.shadowFactor[1] = kShadowFactor;
+        } else {
+            style.shadowSwitch = 0;
+        }
+    }
+    for (uint32_t& c : style.mainColors)
+        c = fontColour;
+    if (style == *pane->GetTextStyle() && ShowsText(*pane, PaneTextToUtf16(ConvertTextMarkup(shown))))
         return;
+    InvalidateSlot(slot);
+    {
+        const CPaneChangeLock lock(pane);
+        *pane->GetTextStyle() = style;
+        SetFontColours(*pane, fontColour);
     }
-    const int32_t code = colourCode >= 0 && colourCode <= kLastPaneColourCode ? colourCode : own;
-    const SMarkupColour& row = GetMarkupColourRow(code);
-    SetFontColours(*pane, row.text);
-    if (row.outline != 0) {
-        style.outlineSwitch = 1;
-        style.outlineFactor = kOutlineFactor;
-        // The outline keeps the pane's own colour, also when another code was asked for.
-        style.outlineColor = ownRow.outline;
-    } else {
-        style.outlineSwitch = 0;
-    }
-    if (row.shadow != 0) {
-        style.shadowSwitch = 1;
-        for (uint32_t& c : style.shadowColors)
-            c = row.shadow;
-        style.shadowFactor[0] = kShadowFactor;
-        style.shadowFactor[1] = kShadowFactor;
-    } else {
-        style.shadowSwitch = 0;
-    }
+    // The text is set after its colouring: a pane that showed it in other colours draws it again.
+    SetTextBoxText(slot, pane, shown);
 }
 
 void CScreenManager::SetPaneText(int32_t slot, const char* name, const char* text) {

@@ -47,6 +47,7 @@ public:
     // Replaces the render targets after a resize (nothing when the size is unchanged). False when the new
     // targets cannot be made: the old ones and their queued draw-text jobs then stay.
     bool RefreshTextTargets() override;
+    bool ShowsText(const char16_t* text, uint32_t length) const override;
     CDX9Texture* GetTextTarget(uint32_t index) const override {
         return index < kTargetCount ? m_targets[index] : nullptr;
     }
@@ -91,6 +92,8 @@ private:
     S_COLOR_PAIR m_colorPair;
     S_PANE_MATERIAL m_material;
     S_TEXT_STYLE m_style;
+    // The style when the text was last set: the targets were drawn (or are about to be) with it.
+    S_TEXT_STYLE m_styleOfText;
     S_TEXTURE_LAYER m_layer;
     // Words of their own: the render thread's steps (the main map's highlight) set them while the main thread
     // reads them.
