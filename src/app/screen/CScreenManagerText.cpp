@@ -23,7 +23,7 @@ constexpr float kShadowFactor = 2.0f;
 
 // The pane's own colour code (kept in its text style's palette index).
 int32_t OwnColourCode(plume::scl::CPaneBase& pane) {
-    const plume::scl::S_TEXT_STYLE* style = pane.GetTextStyle();
+    const plume::scl::S_TEXT_STYLE* style = pane.ReadTextStyle();
     return style != nullptr ? style->paletteIndex : 0;
 }
 
@@ -60,7 +60,7 @@ void CScreenManager::SetTextBoxText(int32_t slot, plume::scl::CPaneBase* pane, c
 }
 
 void CScreenManager::SetTextBoxFontColours(int32_t slot, plume::scl::CPaneBase* pane, uint32_t colour) {
-    if (pane == nullptr || pane->GetTextStyle() == nullptr)
+    if (pane == nullptr || pane->ReadTextStyle() == nullptr)
         return;
     InvalidateSlot(slot);
     const CPaneChangeLock lock(pane);
@@ -69,14 +69,14 @@ void CScreenManager::SetTextBoxFontColours(int32_t slot, plume::scl::CPaneBase* 
 
 void CScreenManager::SetPaneText(int32_t slot, const char* name, const char* text, int32_t colourCode) {
     plume::scl::CPaneBase* pane = FindPane(slot, name);
-    if (pane == nullptr || pane->GetTextStyle() == nullptr)
+    if (pane == nullptr || pane->ReadTextStyle() == nullptr)
         return;
     const char* shown = text != nullptr ? text : "";
     const int32_t own = OwnColourCode(*pane);
     const SMarkupColour& ownRow = GetMarkupColourRow(own);
     // The colouring is worked out on a copy first: a list that sets every row again each time one changes
     // leaves the other rows' slots alone.
-    plume::scl::S_TEXT_STYLE style = *pane->GetTextStyle();
+    plume::scl::S_TEXT_STYLE style = *pane->ReadTextStyle();
     uint32_t fontColour = 0;
     if (HasTextMarkup(shown)) {
         // The colour tags inside the text change the colour from code 0's onwards.
@@ -113,7 +113,7 @@ void CScreenManager::SetPaneText(int32_t slot, const char* name, const char* tex
     }
     for (uint32_t& c : style.mainColors)
         c = fontColour;
-    if (style == *pane->GetTextStyle() && ShowsText(*pane, PaneTextToUtf16(ConvertTextMarkup(shown))))
+    if (style == *pane->ReadTextStyle() && ShowsText(*pane, PaneTextToUtf16(ConvertTextMarkup(shown))))
         return;
     InvalidateSlot(slot);
     {
@@ -158,23 +158,23 @@ bool CScreenManager::GetPaneTextByName(int32_t slot, const char* name, char* buf
 }
 
 int32_t CScreenManager::MeasureLineWidth(int32_t /*slot*/, plume::scl::CPaneBase* pane, const char* text) {
-    if (pane == nullptr || pane->GetTextStyle() == nullptr || text == nullptr || m_fontset == nullptr)
+    if (pane == nullptr || pane->ReadTextStyle() == nullptr || text == nullptr || m_fontset == nullptr)
         return 0;
     const std::u16string wide = PaneTextToUtf16(StripTextMarkup(text));
     const plume::scl::CFontsetMetrics metrics(m_fontset);
-    return plume::scl::MeasureStringWidth(wide.c_str(), metrics, pane->GetTextStyle()->styleIndex, 1.0f, 0, -1);
+    return plume::scl::MeasureStringWidth(wide.c_str(), metrics, pane->ReadTextStyle()->styleIndex, 1.0f, 0, -1);
 }
 
 void CScreenManager::MeasureText(int32_t slot, plume::scl::CPaneBase* pane, const char* text, int32_t* width,
                                  int32_t* height) {
     *width = 0;
     *height = 0;
-    if (pane == nullptr || pane->GetTextStyle() == nullptr || text == nullptr || *text == '\0')
+    if (pane == nullptr || pane->ReadTextStyle() == nullptr || text == nullptr || *text == '\0')
         return;
     const std::string stripped = StripTextMarkup(text);
     const int32_t boxWidth = pane->GetWidth();
     uint8_t glyphWidth = 0, glyphHeight = 0;
-    plume::scl::CFontsetMetrics(m_fontset).GetGlyphCell(pane->GetTextStyle()->styleIndex, u'X', &glyphWidth,
+    plume::scl::CFontsetMetrics(m_fontset).GetGlyphCell(pane->ReadTextStyle()->styleIndex, u'X', &glyphWidth,
                                                          &glyphHeight);
     const int32_t lines = CountMeasuredLines(stripped, boxWidth, [&](std::string_view segment) {
         return MeasureLineWidth(slot, pane, std::string(segment).c_str());
@@ -199,9 +199,9 @@ int32_t CScreenManager::MeasureTextByName(int32_t slot, const char* name) {
 }
 
 int32_t CScreenManager::CountTextLines(int32_t /*slot*/, plume::scl::CPaneBase* pane, const char* text) {
-    if (pane == nullptr || pane->GetTextStyle() == nullptr || text == nullptr || m_fontset == nullptr)
+    if (pane == nullptr || pane->ReadTextStyle() == nullptr || text == nullptr || m_fontset == nullptr)
         return 0;
-    const uint8_t* block = m_fontset->GetStyleBlock(pane->GetTextStyle()->styleIndex);
+    const uint8_t* block = m_fontset->GetStyleBlock(pane->ReadTextStyle()->styleIndex);
     if (block == nullptr)
         return 0;
     // The glyph "X": its width and its left spacing give every character's advance.

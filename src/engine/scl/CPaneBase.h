@@ -135,6 +135,8 @@ public:
     virtual S_PANE_MATERIAL* GetMaterial(uint32_t /*part*/) { return nullptr; }
     virtual S_TEXTURE_LAYER* GetTextureList(uint32_t /*layer*/, uint32_t /*part*/) { return nullptr; }
     virtual S_TEXT_STYLE* GetTextStyle() { return nullptr; }
+    // The style to read only (GetTextStyle is for changing it).
+    virtual const S_TEXT_STYLE* ReadTextStyle() const { return nullptr; }
     virtual S_SHADER_PARAMS* GetShaderParams(uint32_t /*part*/) { return nullptr; }
     virtual S_FRAME_SIZE* GetFrameSize() { return nullptr; }
     virtual const char16_t* GetText() const { return nullptr; }

@@ -118,13 +118,13 @@ bool CTextBoxPane::SetText(const char16_t* text, uint32_t length) {
         m_allocator->Free(m_text);
     m_text = copy;
     m_pendingText = m_text;
-    m_styleOfText = m_style;
+    m_styleTouched = false;
     SetFlag(PANE_FLAG_TEXT_CHANGED, true);
     return copy != nullptr;
 }
 
 bool CTextBoxPane::ShowsText(const char16_t* text, uint32_t length) const {
-    if (m_text == nullptr || (text == nullptr && length != 0) || !(m_style == m_styleOfText))
+    if (m_text == nullptr || (text == nullptr && length != 0) || m_styleTouched)
         return false;
     // Targets of another size are made anew (and the text drawn again) by the next refresh.
     for (const CDX9Texture* retired : m_retired)

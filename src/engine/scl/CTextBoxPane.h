@@ -36,7 +36,12 @@ public:
     S_TEXTURE_LAYER* GetTextureList(uint32_t layer, uint32_t part) override {
         return part == 0 && layer == 0 ? &m_layer : nullptr;
     }
-    S_TEXT_STYLE* GetTextStyle() override { return &m_style; }
+    // Whoever takes the style to change it has the text drawn again at the next SetText.
+    S_TEXT_STYLE* GetTextStyle() override {
+        m_styleTouched = true;
+        return &m_style;
+    }
+    const S_TEXT_STYLE* ReadTextStyle() const override { return &m_style; }
     const char16_t* GetText() const override { return m_text; }
     uint32_t GetVertexCount() const override { return 4; }
     uint32_t GetLayerCount(uint32_t /*part*/) const override { return 1; }
@@ -92,8 +97,6 @@ private:
     S_COLOR_PAIR m_colorPair;
     S_PANE_MATERIAL m_material;
     S_TEXT_STYLE m_style;
-    // The style when the text was last set: the targets were drawn (or are about to be) with it.
-    S_TEXT_STYLE m_styleOfText;
     S_TEXTURE_LAYER m_layer;
     // Words of their own: the render thread's steps (the main map's highlight) set them while the main thread
     // reads them.
@@ -109,6 +112,9 @@ private:
     CDX9Texture* m_retired[kTargetCount] = {};
     int16_t m_targetWidth = 0;
     int16_t m_targetHeight = 0;
+    // The style was taken for changing since the text was last set. A flag rather than a copy of the style
+    // as drawn: the panes live in their layout's fixed heap, which a full layout fills.
+    bool m_styleTouched = false;
 };
 
 }  // namespace plume::scl
