@@ -4,7 +4,9 @@
 #include "engine/scl/TextMeasure.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 using namespace plume::scl;
 
@@ -145,6 +147,41 @@ TEST_F(TextBoxTest, SetTextMarksThePendingText) {
     EXPECT_EQ(pendingAfterBuild(), nullptr) << "no change since the last build: no text to draw";
     pane->SetText(u"same", 4);
     EXPECT_NE(pendingAfterBuild(), nullptr) << "the same text set again is pending again";
+}
+
+// Whether setting a text again would draw the same picture: only when the text, the style it was set with
+// and the targets' size are all as they were. The screens skip a redraw on it, so a wrong "yes" leaves a
+// stale picture on the screen (a style changed between two sets of the same text was such a one).
+TEST_F(TextBoxTest, ShowsTextOnlyWhatWasSetWithTheStyleItHasNow) {
+    struct SCase {
+        const char* name;
+        std::function<void(CTextBoxPane&)> change;
+        std::u16string asked;
+        bool shown;
+    };
+    const std::vector<SCase> cases = {
+        {"nothing changed", [](CTextBoxPane&) {}, u"same", true},
+        {"another text", [](CTextBoxPane&) {}, u"other", false},
+        {"a prefix of it", [](CTextBoxPane&) {}, u"sam", false},
+        {"the alignment changed", [](CTextBoxPane& p) { p.GetTextStyle()->alignment = 0x12; }, u"same", false},
+        {"the colour changed", [](CTextBoxPane& p) { p.GetTextStyle()->mainColors[2] = 0xFF00FF00; }, u"same", false},
+        {"the outline switched on", [](CTextBoxPane& p) { p.GetTextStyle()->outlineSwitch = 1; }, u"same", false},
+        {"resized, targets not yet made anew", [](CTextBoxPane& p) { p.SetSize(60, 12); }, u"same", false},
+        {"resized and refreshed", [](CTextBoxPane& p) { p.SetSize(60, 12); p.RefreshTextTargets(); }, u"same", true},
+    };
+    for (const SCase& c : cases) {
+        CTextBoxPane* pane = CTextBoxPane::Create(device, allocator, layout, 40, 10, 0);
+        ASSERT_NE(pane, nullptr);
+        EXPECT_FALSE(pane->ShowsText(u"same", 4)) << c.name << ": no text set yet";
+        ASSERT_TRUE(pane->SetText(u"same", 4));
+        c.change(*pane);
+        EXPECT_EQ(pane->ShowsText(c.asked.c_str(), uint32_t(c.asked.size())), c.shown) << c.name;
+        // Set again with the style it has now (on targets of its size), it shows it.
+        ASSERT_TRUE(pane->RefreshTextTargets());
+        ASSERT_TRUE(pane->SetText(c.asked.c_str(), uint32_t(c.asked.size())));
+        EXPECT_TRUE(pane->ShowsText(c.asked.c_str(), uint32_t(c.asked.size()))) << c.name;
+        pane->ReleaseRef();
+    }
 }
 
 TEST_F(TextBoxTest, TheDrawInfoHandsOnTargetsAndStyle) {

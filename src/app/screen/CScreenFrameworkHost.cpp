@@ -5,6 +5,7 @@
 #include "engine/gfx/S_DX9_TEX_BINDING.h"
 #include "engine/scl/CLayout.h"
 #include "engine/scl/CPaneBase.h"
+#include "engine/scl/SclMath.h"
 #include "engine/scl/CPaneGroup.h"
 #include "engine/scl/PaneRecords.h"
 #include "engine/scl/TextStyle.h"
@@ -216,7 +217,9 @@ void CScreenFrameworkHost::SetPaneColour(int32_t slot, const char* pane, uint32_
 
 void CScreenFrameworkHost::SetPaneScale(int32_t slot, const char* pane, float x, float y) {
     plume::scl::CPaneBase* found = m_screens.FindPane(slot, pane);
-    if (found == nullptr || (found->GetScale()[0] == x && found->GetScale()[1] == y))
+    // The pane keeps its scale for a change within the tolerance; the slot is not drawn again for it.
+    if (found == nullptr ||
+        (plume::scl::NearlyEqual(found->GetScale()[0], x) && plume::scl::NearlyEqual(found->GetScale()[1], y)))
         return;
     m_screens.InvalidateSlot(slot);
     const CPaneChangeLock lock(found);

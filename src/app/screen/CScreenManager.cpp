@@ -56,6 +56,25 @@ private:
     const SLayoutSlot (&m_slots)[LAYOUT_COUNT];
 };
 
+// Whether every pane of the tree already has the colour at each corner. A window pane's corner colour
+// stands for several of its parts, which are not all read back: it never counts as having it.
+bool HasColourEverywhere(const plume::scl::CPaneBase& pane, uint32_t colour) {
+    const plume::scl::E_PANE_KIND kind = pane.GetKind();
+    if (kind == plume::scl::PANE_KIND_PICTURE || kind == plume::scl::PANE_KIND_TEXT_BOX) {
+        for (uint32_t corner = 0; corner < 4; ++corner)
+            if (pane.GetVertexColor(corner) != colour)
+                return false;
+    } else if (kind != plume::scl::PANE_KIND_NULL) {
+        return false;
+    }
+    for (uint32_t i = 0; i < pane.GetChildCount(); ++i) {
+        const plume::scl::CPaneBase* child = pane.GetChild(i);
+        if (child != nullptr && !HasColourEverywhere(*child, colour))
+            return false;
+    }
+    return true;
+}
+
 // The slot's layout keeps bit 0 of its flag word between rebuilds only for these.
 bool KeepsRebuildFlag(int32_t slot) { return slot == LAYOUT_EDIT_TEXT_INPUT || slot == LAYOUT_ROOT_LAYOUT; }
 
@@ -222,7 +241,7 @@ void CScreenManager::ShowPaneByName(int32_t slot, const char* name, bool show) {
 }
 
 void CScreenManager::SetPaneColour(int32_t slot, plume::scl::CPaneBase* pane, uint32_t colour) {
-    if (pane == nullptr)
+    if (pane == nullptr || HasColourEverywhere(*pane, colour))
         return;
     InvalidateSlot(slot);
     const CPaneChangeLock lock(pane);
@@ -416,10 +435,18 @@ void CScreenManager::RebuildDisplayLists() {
         plume::scl::CLayoutDisplayListMaster* buffer = record.displayList->AcquireUpdateBuffer();
         if (buffer != nullptr) {
             buffer->BeginFrame();
-            record.layout->Update(nullptr);
-            if (!KeepsRebuildFlag(slot))
-                record.layout->flags &= ~1u;
-            buffer->AddLayout(*record.layout);
+            {
+                // The mark goes before the panes are read, under the lock the render thread changes panes
+                // and marks their slot under: a change it makes meanwhile is in this build or marks the slot
+                // for the next one. A slot is only rebuilt when marked, so a lost mark would leave its last
+                // change undrawn.
+                const std::lock_guard<std::recursive_mutex> panes(record.layout->GetPaneLock());
+                record.redraw.store(0);
+                record.layout->Update(nullptr);
+                if (!KeepsRebuildFlag(slot))
+                    record.layout->flags &= ~1u;
+                buffer->AddLayout(*record.layout);
+            }
             buffer->CreateDrawTextJobs();
             record.displayList->CommitUpdateBuffer();
         }
@@ -429,7 +456,8 @@ void CScreenManager::RebuildDisplayLists() {
             m_slots[LAYOUT_ROOT_LAYOUT].redraw.store(1);
         else
             CopyComposition();
-        record.redraw.store(0);
+        if (buffer == nullptr)
+            record.redraw.store(0);
         record.SetState(SLOT_QUEUED);
     }
     if (copyAll) {

@@ -464,6 +464,8 @@ private:
     void ReleaseSlots();
     void ReleaseLayoutSystem();
     const plume::S_DX9_TEX_BINDING* FindResourceTexture(const char* name, uint32_t* id);
+    // Whether the pane already shows resource texture id, bound under its own name (id in range).
+    bool ShowsResourceTexture(int32_t slot, const char* paneName, uint32_t id);
     bool MakeResourceTextures();
 
     ResourceReader m_reader;

@@ -44,6 +44,9 @@ void CScreenManager::SetPaneMaterialAlpha(int32_t slot, const char* name, uint8_
     InvalidateSlot(slot);
     const CPaneChangeLock lock(pane);
     material->alpha = alpha;
+    // Marked again under the lock: a rebuild that cleared the mark after the first one (the render thread's
+    // timed fade does not wait for the main thread) builds this alpha or sees the mark.
+    m_slots[slot].redraw.store(1);
 }
 
 void CScreenManager::BeginFadeToBlack(uint32_t duration) {

@@ -135,10 +135,38 @@ void CScreenManager::SetPaneTexture(int32_t slot, const char* paneName, plume::C
             layer->currentSlot = index;
 }
 
+bool CScreenManager::ShowsResourceTexture(int32_t slot, const char* paneName, uint32_t id) {
+    plume::scl::CLayout* layout = GetLayout(slot);
+    const char* name = ResourceTextureName(id);
+    plume::scl::CPaneBase* pane = FindPane(slot, paneName);
+    if (layout == nullptr || name == nullptr || m_resourceTextures[id] == nullptr || pane == nullptr ||
+        pane->GetKind() == plume::scl::PANE_KIND_NULL)
+        return false;
+    for (uint32_t i = 0; i < layout->GetTextureSlotCount(); ++i) {
+        const plume::scl::CLayout::S_RESOURCE_TEX_INFO& entry = layout->GetTextureSlot(i);
+        if (entry.name == nullptr || std::strcmp(entry.name, name) != 0)
+            continue;
+        if (!entry.bound || entry.binding != &m_resourceTextures[id]->Binding())
+            return false;
+        const uint32_t maps = pane->GetLayerCount(0);
+        for (uint32_t map = maps > 1 ? 1 : 0; map < maps; ++map) {
+            const plume::scl::S_TEXTURE_LAYER* layer = pane->GetTextureList(map, 0);
+            if (layer != nullptr && layer->currentSlot != entry.slotIndex)
+                return false;
+        }
+        return true;
+    }
+    return false;
+}
+
 void CScreenManager::SetPaneTextureById(int32_t slot, const char* paneName, uint32_t id) {
     // An id without a texture (or without a name to bind it by) leaves the pane as it was.
     const char* name = ResourceTextureName(id);
     if (id >= kResourceTextureCount || name == nullptr)
+        return;
+    // The archive's pictures never change: a pane that already shows this one is left alone (lists set
+    // every row's icons again each time one row changes).
+    if (ShowsResourceTexture(slot, paneName, id))
         return;
     SetPaneTexture(slot, paneName, m_resourceTextures[id], name, false);
 }

@@ -14,6 +14,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr float kShadowFactor = 2.0f;
 
 // The pane's own colour code (kept in its text style's palette index).
 int32_t OwnColourCode(plume::scl::CPaneBase& pane) {
-    const plume::scl::S_TEXT_STYLE* style = pane.GetTextStyle();
+    const plume::scl::S_TEXT_STYLE* style = pane.ReadTextStyle();
     return style != nullptr ? style->paletteIndex : 0;
 }
 
@@ -31,6 +32,11 @@ void SetFontColours(plume::scl::CPaneBase& pane, uint32_t colour) {
     for (uint32_t& c : pane.GetTextStyle()->mainColors)
         c = colour;
     pane.RefreshTextTargets();
+}
+
+// Whether the pane already shows the text as its style draws it now.
+bool ShowsText(const plume::scl::CPaneBase& pane, const std::u16string& text) {
+    return pane.ShowsText(text.c_str(), static_cast<uint32_t>(text.size()));
 }
 
 }  // namespace
@@ -46,13 +52,15 @@ void CScreenManager::SetTextBoxText(int32_t slot, plume::scl::CPaneBase* pane, c
     if (pane == nullptr)
         return;
     const std::u16string wide = PaneTextToUtf16(ConvertTextMarkup(text != nullptr ? text : ""));
+    if (ShowsText(*pane, wide))
+        return;
     InvalidateSlot(slot);
     const CPaneChangeLock lock(pane);
     pane->SetText(wide.c_str(), static_cast<uint32_t>(wide.size()));
 }
 
 void CScreenManager::SetTextBoxFontColours(int32_t slot, plume::scl::CPaneBase* pane, uint32_t colour) {
-    if (pane == nullptr || pane->GetTextStyle() == nullptr)
+    if (pane == nullptr || pane->ReadTextStyle() == nullptr)
         return;
     InvalidateSlot(slot);
     const CPaneChangeLock lock(pane);
@@ -61,17 +69,18 @@ void CScreenManager::SetTextBoxFontColours(int32_t slot, plume::scl::CPaneBase* 
 
 void CScreenManager::SetPaneText(int32_t slot, const char* name, const char* text, int32_t colourCode) {
     plume::scl::CPaneBase* pane = FindPane(slot, name);
-    if (pane == nullptr || pane->GetTextStyle() == nullptr)
+    if (pane == nullptr || pane->ReadTextStyle() == nullptr)
         return;
     const char* shown = text != nullptr ? text : "";
     const int32_t own = OwnColourCode(*pane);
     const SMarkupColour& ownRow = GetMarkupColourRow(own);
-    SetTextBoxText(slot, pane, shown);
-    const CPaneChangeLock lock(pane);
-    plume::scl::S_TEXT_STYLE& style = *pane->GetTextStyle();
+    // The colouring is worked out on a copy first: a list that sets every row again each time one changes
+    // leaves the other rows' slots alone.
+    plume::scl::S_TEXT_STYLE style = *pane->ReadTextStyle();
+    uint32_t fontColour = 0;
     if (HasTextMarkup(shown)) {
         // The colour tags inside the text change the colour from code 0's onwards.
-        SetFontColours(*pane, GetMarkupColourRow(0).text);
+        fontColour = GetMarkupColourRow(0).text;
         style.outlineSwitch = 1;
         style.outlineFactor = kOutlineFactor;
         style.outlineColor = ownRow.outline;
@@ -80,28 +89,40 @@ void CScreenManager::SetPaneText(int32_t slot, const char* name, const char* tex
             c = ownRow.shadow;
         style.shadowFactor[0] = kShadowFactor;
         style.shadowFactor[1] = kShadowFactor;
+    } else {
+        const int32_t code = colourCode >= 0 && colourCode <= kLastPaneColourCode ? colourCode : own;
+        const SMarkupColour& row = GetMarkupColourRow(code);
+        fontColour = row.text;
+        if (row.outline != 0) {
+            style.outlineSwitch = 1;
+            style.outlineFactor = kOutlineFactor;
+            // The outline keeps the pane's own colour, also when another code was asked for.
+            style.outlineColor = ownRow.outline;
+        } else {
+            style.outlineSwitch = 0;
+        }
+        if (row.shadow != 0) {
+            style.shadowSwitch = 1;
+            for (uint32_t& c : style.shadowColors)
+                c = row.shadow;
+            style.shadowFactor[0] = kShadowFactor;
+            style.shadowFactor[1] = kShadowFactor;
+        } else {
+            style.shadowSwitch = 0;
+        }
+    }
+    for (uint32_t& c : style.mainColors)
+        c = fontColour;
+    if (style == *pane->ReadTextStyle() && ShowsText(*pane, PaneTextToUtf16(ConvertTextMarkup(shown))))
         return;
+    InvalidateSlot(slot);
+    {
+        const CPaneChangeLock lock(pane);
+        *pane->GetTextStyle() = style;
+        SetFontColours(*pane, fontColour);
     }
-    const int32_t code = colourCode >= 0 && colourCode <= kLastPaneColourCode ? colourCode : own;
-    const SMarkupColour& row = GetMarkupColourRow(code);
-    SetFontColours(*pane, row.text);
-    if (row.outline != 0) {
-        style.outlineSwitch = 1;
-        style.outlineFactor = kOutlineFactor;
-        // The outline keeps the pane's own colour, also when another code was asked for.
-        style.outlineColor = ownRow.outline;
-    } else {
-        style.outlineSwitch = 0;
-    }
-    if (row.shadow != 0) {
-        style.shadowSwitch = 1;
-        for (uint32_t& c : style.shadowColors)
-            c = row.shadow;
-        style.shadowFactor[0] = kShadowFactor;
-        style.shadowFactor[1] = kShadowFactor;
-    } else {
-        style.shadowSwitch = 0;
-    }
+    // The text is set after its colouring: a pane that showed it in other colours draws it again.
+    SetTextBoxText(slot, pane, shown);
 }
 
 void CScreenManager::SetPaneText(int32_t slot, const char* name, const char* text) {
@@ -137,23 +158,23 @@ bool CScreenManager::GetPaneTextByName(int32_t slot, const char* name, char* buf
 }
 
 int32_t CScreenManager::MeasureLineWidth(int32_t /*slot*/, plume::scl::CPaneBase* pane, const char* text) {
-    if (pane == nullptr || pane->GetTextStyle() == nullptr || text == nullptr || m_fontset == nullptr)
+    if (pane == nullptr || pane->ReadTextStyle() == nullptr || text == nullptr || m_fontset == nullptr)
         return 0;
     const std::u16string wide = PaneTextToUtf16(StripTextMarkup(text));
     const plume::scl::CFontsetMetrics metrics(m_fontset);
-    return plume::scl::MeasureStringWidth(wide.c_str(), metrics, pane->GetTextStyle()->styleIndex, 1.0f, 0, -1);
+    return plume::scl::MeasureStringWidth(wide.c_str(), metrics, pane->ReadTextStyle()->styleIndex, 1.0f, 0, -1);
 }
 
 void CScreenManager::MeasureText(int32_t slot, plume::scl::CPaneBase* pane, const char* text, int32_t* width,
                                  int32_t* height) {
     *width = 0;
     *height = 0;
-    if (pane == nullptr || pane->GetTextStyle() == nullptr || text == nullptr || *text == '\0')
+    if (pane == nullptr || pane->ReadTextStyle() == nullptr || text == nullptr || *text == '\0')
         return;
     const std::string stripped = StripTextMarkup(text);
     const int32_t boxWidth = pane->GetWidth();
     uint8_t glyphWidth = 0, glyphHeight = 0;
-    plume::scl::CFontsetMetrics(m_fontset).GetGlyphCell(pane->GetTextStyle()->styleIndex, u'X', &glyphWidth,
+    plume::scl::CFontsetMetrics(m_fontset).GetGlyphCell(pane->ReadTextStyle()->styleIndex, u'X', &glyphWidth,
                                                          &glyphHeight);
     const int32_t lines = CountMeasuredLines(stripped, boxWidth, [&](std::string_view segment) {
         return MeasureLineWidth(slot, pane, std::string(segment).c_str());
@@ -178,9 +199,9 @@ int32_t CScreenManager::MeasureTextByName(int32_t slot, const char* name) {
 }
 
 int32_t CScreenManager::CountTextLines(int32_t /*slot*/, plume::scl::CPaneBase* pane, const char* text) {
-    if (pane == nullptr || pane->GetTextStyle() == nullptr || text == nullptr || m_fontset == nullptr)
+    if (pane == nullptr || pane->ReadTextStyle() == nullptr || text == nullptr || m_fontset == nullptr)
         return 0;
-    const uint8_t* block = m_fontset->GetStyleBlock(pane->GetTextStyle()->styleIndex);
+    const uint8_t* block = m_fontset->GetStyleBlock(pane->ReadTextStyle()->styleIndex);
     if (block == nullptr)
         return 0;
     // The glyph "X": its width and its left spacing give every character's advance.

@@ -135,6 +135,8 @@ public:
     virtual S_PANE_MATERIAL* GetMaterial(uint32_t /*part*/) { return nullptr; }
     virtual S_TEXTURE_LAYER* GetTextureList(uint32_t /*layer*/, uint32_t /*part*/) { return nullptr; }
     virtual S_TEXT_STYLE* GetTextStyle() { return nullptr; }
+    // The style to read only (GetTextStyle is for changing it).
+    virtual const S_TEXT_STYLE* ReadTextStyle() const { return nullptr; }
     virtual S_SHADER_PARAMS* GetShaderParams(uint32_t /*part*/) { return nullptr; }
     virtual S_FRAME_SIZE* GetFrameSize() { return nullptr; }
     virtual const char16_t* GetText() const { return nullptr; }
@@ -146,6 +148,9 @@ public:
     virtual uint32_t GetLayerCount(uint32_t /*part*/) const { return 0; }
     virtual bool SetText(const char16_t* /*text*/, uint32_t /*length*/) { return false; }
     virtual bool RefreshTextTargets() { return true; }
+    // Whether the pane's targets already hold that text as its style now draws it: setting it again would
+    // draw the same picture anew. False for a pane without text.
+    virtual bool ShowsText(const char16_t* /*text*/, uint32_t /*length*/) const { return false; }
     virtual CDX9Texture* GetTextTarget(uint32_t /*index*/) const { return nullptr; }
     virtual const char16_t* GetPendingText() const { return nullptr; }
     virtual S_TEXTURE_TRANSFORM* GetTextureTransform(uint32_t /*part*/) { return nullptr; }

@@ -118,8 +118,22 @@ bool CTextBoxPane::SetText(const char16_t* text, uint32_t length) {
         m_allocator->Free(m_text);
     m_text = copy;
     m_pendingText = m_text;
+    m_styleTouched = false;
     SetFlag(PANE_FLAG_TEXT_CHANGED, true);
     return copy != nullptr;
+}
+
+bool CTextBoxPane::ShowsText(const char16_t* text, uint32_t length) const {
+    if (m_text == nullptr || (text == nullptr && length != 0) || m_styleTouched)
+        return false;
+    // Targets of another size are made anew (and the text drawn again) by the next refresh.
+    for (const CDX9Texture* retired : m_retired)
+        if (retired != nullptr)
+            return false;
+    if (GetWidth() != m_targetWidth || GetHeight() != m_targetHeight)
+        return false;
+    return std::char_traits<char16_t>::length(m_text) == length &&
+           std::char_traits<char16_t>::compare(m_text, text, length) == 0;
 }
 
 bool CTextBoxPane::RefreshTextTargets() {

@@ -36,7 +36,12 @@ public:
     S_TEXTURE_LAYER* GetTextureList(uint32_t layer, uint32_t part) override {
         return part == 0 && layer == 0 ? &m_layer : nullptr;
     }
-    S_TEXT_STYLE* GetTextStyle() override { return &m_style; }
+    // Whoever takes the style to change it has the text drawn again at the next SetText.
+    S_TEXT_STYLE* GetTextStyle() override {
+        m_styleTouched = true;
+        return &m_style;
+    }
+    const S_TEXT_STYLE* ReadTextStyle() const override { return &m_style; }
     const char16_t* GetText() const override { return m_text; }
     uint32_t GetVertexCount() const override { return 4; }
     uint32_t GetLayerCount(uint32_t /*part*/) const override { return 1; }
@@ -47,6 +52,7 @@ public:
     // Replaces the render targets after a resize (nothing when the size is unchanged). False when the new
     // targets cannot be made: the old ones and their queued draw-text jobs then stay.
     bool RefreshTextTargets() override;
+    bool ShowsText(const char16_t* text, uint32_t length) const override;
     CDX9Texture* GetTextTarget(uint32_t index) const override {
         return index < kTargetCount ? m_targets[index] : nullptr;
     }
@@ -106,6 +112,9 @@ private:
     CDX9Texture* m_retired[kTargetCount] = {};
     int16_t m_targetWidth = 0;
     int16_t m_targetHeight = 0;
+    // The style was taken for changing since the text was last set. A flag rather than a copy of the style
+    // as drawn: the panes live in their layout's fixed heap, which a full layout fills.
+    bool m_styleTouched = false;
 };
 
 }  // namespace plume::scl

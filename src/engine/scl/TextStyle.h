@@ -24,6 +24,8 @@ struct S_TEXT_STYLE {
     uint8_t shadowSwitch = 0;
     uint8_t wrapMode = 0;  // 0 break anywhere, 1 between words, 2 never
     uint8_t outlineSwitch = 0;
+
+    bool operator==(const S_TEXT_STYLE&) const = default;
 };
 
 // Layout of the text inside its box, as the formatter reads it.
