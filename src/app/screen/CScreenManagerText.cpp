@@ -77,39 +77,37 @@ void CScreenManager::SetPaneText(int32_t slot, const char* name, const char* tex
     // The colouring is worked out on a copy first: a list that sets every row again each time one changes
     // leaves the other rows' slots alone.
     plume::scl::S_TEXT_STYLE style = *pane->ReadTextStyle();
+    const auto outline = [&style](uint32_t colour) {
+        style.outlineSwitch = 1;
+        style.outlineFactor = kOutlineFactor;
+        style.outlineColor = colour;
+    };
+    const auto shadow = [&style](uint32_t colour) {
+        style.shadowSwitch = 1;
+        for (uint32_t& c : style.shadowColors)
+            c = colour;
+        style.shadowFactor[0] = kShadowFactor;
+        style.shadowFactor[1] = kShadowFactor;
+    };
     uint32_t fontColour = 0;
     if (HasTextMarkup(shown)) {
         // The colour tags inside the text change the colour from code 0's onwards.
         fontColour = GetMarkupColourRow(0).text;
-        style.outlineSwitch = 1;
-        style.outlineFactor = kOutlineFactor;
-        style.outlineColor = ownRow.outline;
-        style.shadowSwitch = 1;
-        for (uint32_t& c : style.shadowColors)
-            c = ownRow.shadow;
-        style.shadowFactor[0] = kShadowFactor;
-        style.shadowFactor[1] = kShadowFactor;
+        outline(ownRow.outline);
+        shadow(ownRow.shadow);
     } else {
         const int32_t code = colourCode >= 0 && colourCode <= kLastPaneColourCode ? colourCode : own;
         const SMarkupColour& row = GetMarkupColourRow(code);
         fontColour = row.text;
-        if (row.outline != 0) {
-            style.outlineSwitch = 1;
-            style.outlineFactor = kOutlineFactor;
-            // The outline keeps the pane's own colour, also when another code was asked for.
-            style.outlineColor = ownRow.outline;
-        } else {
+        // The outline keeps the pane's own colour, also when another code was asked for.
+        if (row.outline != 0)
+            outline(ownRow.outline);
+        else
             style.outlineSwitch = 0;
-        }
-        if (row.shadow != 0) {
-            style.shadowSwitch = 1;
-            for (uint32_t& c : style.shadowColors)
-                c = row.shadow;
-            style.shadowFactor[0] = kShadowFactor;
-            style.shadowFactor[1] = kShadowFactor;
-        } else {
+        if (row.shadow != 0)
+            shadow(row.shadow);
+        else
             style.shadowSwitch = 0;
-        }
     }
     for (uint32_t& c : style.mainColors)
         c = fontColour;
