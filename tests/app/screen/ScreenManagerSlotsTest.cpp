@@ -194,6 +194,56 @@ TEST_F(ScreenManagerSlotsTest, AHiddenQueuedSlotGoesBackToIdleUndrawn) {
     EXPECT_EQ(drawer->Count(LAYOUT_ROOT_LAYOUT), 1u);
 }
 
+// A list sets every row's text, colour and picture again whenever one row changes. A setter given what its
+// pane already shows leaves the slot as drawn; one that changes anything draws it again.
+TEST_F(ScreenManagerSlotsTest, ASetterGivenWhatThePaneShowsLeavesTheSlotAsDrawnAndAChangeDrawsIt) {
+    layouts[GetLayoutResourceId(LAYOUT_TITLE_MENU)] =
+        Compile("layout settings=400,200\ntexture cmn_base_com_00.tex\npane picture P size=400x200\n"
+                "  layer tex=cmn_base_com_00\npane text T size=300x24 text=\"a\"\n");
+    ASSERT_NE(screens->GetLayout(LAYOUT_TITLE_MENU), nullptr);
+    plume::scl::CPaneBase* picture = screens->FindPane(LAYOUT_TITLE_MENU, "P");
+    ASSERT_NE(picture, nullptr);
+    screens->ShowLayout(LAYOUT_TITLE_MENU, true, false);
+    const auto draws = [&](const std::function<void()>& set) {
+        screens->Redraw();
+        DrawFrame();
+        const size_t before = drawer->Count(LAYOUT_TITLE_MENU);
+        set();
+        screens->Redraw();
+        DrawFrame();
+        return drawer->Count(LAYOUT_TITLE_MENU) > before;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> first;
+        std::function<void()> same;
+        std::function<void()> other;
+    } cases[] = {
+        {"a text", [&] { screens->SetPaneText(LAYOUT_TITLE_MENU, "T", "row one"); },
+         [&] { screens->SetPaneText(LAYOUT_TITLE_MENU, "T", "row one"); },
+         [&] { screens->SetPaneText(LAYOUT_TITLE_MENU, "T", "row two"); }},
+        {"a text in a colour", [&] { screens->SetPaneText(LAYOUT_TITLE_MENU, "T", "row two", 2); },
+         [&] { screens->SetPaneText(LAYOUT_TITLE_MENU, "T", "row two", 2); },
+         [&] { screens->SetPaneText(LAYOUT_TITLE_MENU, "T", "row two", 3); }},
+        {"a colour", [&] { screens->SetPaneColour(LAYOUT_TITLE_MENU, picture, 0xff102030u); },
+         [&] { screens->SetPaneColour(LAYOUT_TITLE_MENU, picture, 0xff102030u); },
+         [&] { screens->SetPaneColour(LAYOUT_TITLE_MENU, picture, 0xff102031u); }},
+        {"a picture", [&] { screens->SetPaneTextureById(LAYOUT_TITLE_MENU, "P", 133); },
+         [&] { screens->SetPaneTextureById(LAYOUT_TITLE_MENU, "P", 133); },
+         [&] { screens->SetPaneTextureById(LAYOUT_TITLE_MENU, "P", 164); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(draws(c.first)) << c.what << ": set first";
+        EXPECT_FALSE(draws(c.same)) << c.what << ": set again as it is";
+        EXPECT_TRUE(draws(c.other)) << c.what << ": changed";
+    }
+    // A style changed by hand between two sets of the same text is drawn with the second.
+    EXPECT_TRUE(draws([&] {
+        screens->FindPane(LAYOUT_TITLE_MENU, "T")->GetTextStyle()->alignment = 0x12;
+        screens->SetPaneText(LAYOUT_TITLE_MENU, "T", "row two", 3);
+    }));
+}
+
 TEST_F(ScreenManagerSlotsTest, SpecialShowRules) {
     screens->ShowLayout(LAYOUT_MAINCOMMAND_NEW, true, false);
     EXPECT_FALSE(screens->IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW)) << "not forced, outside the command menu";
