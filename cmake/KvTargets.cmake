@@ -136,6 +136,7 @@ function(kv_add_test_program name sources deps labels environment_changes)
   # Five minutes a test unless its suite gives its own TIMEOUT (the whole-program tests, which play months and
   # restarts and take three minutes and more on a loaded machine).
   set(properties "ENVIRONMENT \"SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy\" TIMEOUT ${KV_TEST_TIMEOUT}")
+  set_property(GLOBAL PROPERTY KV_TEST_LABELS_${name} "${labels}")
   if(labels)
     string(APPEND properties " LABELS \"${labels}\"")
     foreach(label ${labels})
@@ -204,6 +205,31 @@ function(kv_set_test_properties program)
     "foreach(discovered IN LISTS ${program}_TESTS)\n"
     "  if(discovered MATCHES \"${ARG_MATCHING}\")\n"
     "    set_tests_properties(\${discovered} PROPERTIES ${properties})\n"
+    "  endif()\n"
+    "endforeach()\n")
+endfunction()
+
+# kv_add_test_label(<program> <label> [MATCHING <regex>] [EXCEPT <regex>])
+# Adds a label to the program's tests whose names match and do not match EXCEPT, beside the program's own labels.
+# Only where each test is a process of its own: where each program runs whole its labels are the program's.
+function(kv_add_test_label program label)
+  cmake_parse_arguments(ARG "" "MATCHING;EXCEPT" "" ${ARGN})
+  if(KV_TEST_WHOLE_PROGRAMS)
+    return()
+  endif()
+  if(NOT ARG_MATCHING)
+    set(ARG_MATCHING ".")
+  endif()
+  if(NOT ARG_EXCEPT)
+    set(ARG_EXCEPT "^$")
+  endif()
+  # CTest's scripts set a test's labels whole: the program's own and the new one.
+  get_property(labels GLOBAL PROPERTY KV_TEST_LABELS_${program})
+  list(APPEND labels ${label})
+  file(APPEND ${CMAKE_CURRENT_BINARY_DIR}/${program}_properties.cmake
+    "foreach(discovered IN LISTS ${program}_TESTS)\n"
+    "  if(discovered MATCHES \"${ARG_MATCHING}\" AND NOT discovered MATCHES \"${ARG_EXCEPT}\")\n"
+    "    set_tests_properties(\${discovered} PROPERTIES LABELS \"${labels}\")\n"
     "  endif()\n"
     "endforeach()\n")
 endfunction()

@@ -2,8 +2,8 @@
 # Installs what the project needs, builds everything and runs every test headless.
 # Usage: scripts/test.sh [preset]   (default, ci, dev, asan, tsan, tsan-ci, fuzz; without one: "default", or under CI the
 # CI run below)
-# Under CI (CI=true, no preset given): the "ci" build with all its tests but the restless player's short run
-# (it runs once, under the sanitizers, below), then the tests of the code that
+# Under CI (CI=true, no preset given): the "ci" build with its tests but those that the sanitizer steps run (each
+# test runs once, under the strictest build that carries it), then the tests of the code that
 # reads outside files, the rules' tests, the fuzz seed replays and the restless player's short run under the
 # address and undefined-behaviour sanitizers ("asan-ci" builds only those programs; the short run, the longest,
 # starts first and the others run beside it), then the suites of the layout
@@ -14,19 +14,21 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
-# build_and_test <configure preset> <build and test preset>
+# build_and_test <configure preset> <build and test preset> [<test preset>]
 # The tests run one job per core: the screen tests keep a core busy each (Mesa's software renderer draws their
 # frames), so more jobs only slow each other.
 build_and_test() {
   cmake --preset "$1"
   cmake --build --preset "$2"
-  ctest --preset "$2" --parallel "$(nproc)"
+  ctest --preset "${3:-$2}" --parallel "$(nproc)"
 }
 
 if [ $# -gt 0 ]; then
   build_and_test "$1" "$1"
 elif [ "${CI:-}" = "true" ]; then
-  build_and_test ci ci
+  # The tests that the sanitizer steps below run as well (labelled `sanitized`) and the fuzz seed replays run
+  # there only, under the stricter builds.
+  build_and_test ci ci ci-beside-sanitizers
   build_and_test asan-ci asan-ci
   # The program's GL suite runs here with one of the screen gallery's eight shards: under the thread sanitizer
   # each shard took about three minutes on a busy 8-core machine, and the eight are one process, one after another.
