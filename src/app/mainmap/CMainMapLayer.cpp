@@ -1,10 +1,12 @@
 #include "app/mainmap/CMainMapLayer.h"
+#include "app/screen/PaneColour.h"
 #include "app/screen/PaneVisibility.h"
 
 #include "app/screen/CScreenManager.h"
 #include "app/mainmap/MapColours.h"
 #include "engine/scl/CLayout.h"
 #include "engine/scl/CPaneBase.h"
+#include "engine/scl/PaneRecords.h"
 
 #include <cstdio>
 
@@ -16,18 +18,37 @@ namespace {
 constexpr int32_t kCycleFrames = 132;
 constexpr uint32_t kDefaultPaneColour = 0xffffffff;
 
-void SetColour(CPaneBase* pane, uint32_t colour) {
-    if (pane == nullptr)
-        return;
+// The setters below tell whether the pane changed: the per-frame steps mark the map for a redraw only then.
+bool SetColour(CPaneBase* pane, uint32_t colour) {
+    if (pane == nullptr || HasColourEverywhere(*pane, colour))
+        return false;
     for (uint32_t corner = 0; corner < 4; ++corner)
         pane->SetVertexColorTree(corner, colour);
+    return true;
 }
 
-void SetAlpha(CPaneBase* pane, uint8_t alpha) {
+bool SetAlpha(CPaneBase* pane, uint8_t alpha) {
     if (pane == nullptr)
-        return;
-    if (plume::scl::S_PANE_MATERIAL* material = pane->GetMaterial(0); material != nullptr)
-        material->alpha = alpha;
+        return false;
+    plume::scl::S_PANE_MATERIAL* material = pane->GetMaterial(0);
+    if (material == nullptr || material->alpha == alpha)
+        return false;
+    material->alpha = alpha;
+    return true;
+}
+
+bool SetShown(CPaneBase* pane, bool show) {
+    if (pane == nullptr || pane->TestFlag(plume::scl::PANE_FLAG_HIDDEN) == !show)
+        return false;
+    pane->SetVisible(show);
+    return true;
+}
+
+bool SetEvenScale(CPaneBase* pane, float scale) {
+    if (pane == nullptr || (pane->GetScale()[0] == scale && pane->GetScale()[1] == scale))
+        return false;
+    pane->SetScale(scale, scale);
+    return true;
 }
 
 // Texture coordinates of a cell rectangle on a pane's first layer; corners 0 top-left, 1 top-right,
@@ -331,66 +352,73 @@ bool CMainMapLayer::ShowsAsUnowned(int32_t state) {
     return mode != kFlashAsOwned && m_host.IsStateUnowned(state);
 }
 
+// Marks the map only when a colour changed: the render loop runs faster than the phase moves.
 void CMainMapLayer::UpdateMapHighlight() {
     const int32_t state = m_selectedState.load();
     const int32_t ruler = m_selectedRuler.load();
     if (state < 0 && ruler < 0)
         return;
-    m_host.InvalidateMap();
     const auto panes = LockPanes(m_mapLayout);
     if (!panes)
         return;
     const uint64_t elapsed = m_host.NowMilliseconds() - m_phaseStart.load();
     m_highlightPhase = static_cast<int32_t>(elapsed / 16 % kCycleFrames);
     const float level = MapHighlightLevel(m_highlightPhase);
+    bool changed = false;
     if (ruler >= 0) {
         for (int32_t k = 0; k < kStateCount; ++k) {
             const uint8_t owner = GetStateOwner(k);
             if (owner == kNoOwner || m_host.GetStateRuler(k) != ruler)
                 continue;
-            SetColour(m_states[static_cast<size_t>(k)].effect,
-                      BrightenMapColour(GetMapHighlightColour(owner), 0.5f, level));
+            changed |= SetColour(m_states[static_cast<size_t>(k)].effect,
+                                 BrightenMapColour(GetMapHighlightColour(owner), 0.5f, level));
         }
     }
-    if (state >= 0) {
-        const uint8_t owner = GetStateOwner(state);
-        if (owner == kNoOwner && m_host.GetStateRuler(state) >= 0)
-            return;
+    const uint8_t owner = GetStateOwner(state);
+    if (state >= 0 && !(owner == kNoOwner && m_host.GetStateRuler(state) >= 0)) {
         const bool unowned = ShowsAsUnowned(state);
         const SMapRgb base = unowned ? SMapRgb{222, 222, 222} : GetMapHighlightColour(owner);
-        SetColour(m_states[static_cast<size_t>(state)].effect, BrightenMapColour(base, unowned ? 1.0f : 0.5f, level));
+        changed |= SetColour(m_states[static_cast<size_t>(state)].effect,
+                             BrightenMapColour(base, unowned ? 1.0f : 0.5f, level));
     }
+    // Marked under the pane lock, after the change: the display-list build clears the mark under it too.
+    if (changed)
+        m_host.InvalidateMap();
 }
 
-void CMainMapLayer::StepFlarePair(int32_t state, int32_t s) {
+bool CMainMapLayer::StepFlarePair(int32_t state, int32_t s) {
     CPaneBase* even = m_states[static_cast<size_t>(state)].flares[0];
     CPaneBase* odd = m_states[static_cast<size_t>(state)].flares[1];
+    bool changed = false;
     if (odd != nullptr) {
         if (s >= 44) {
-            odd->SetVisible(false);
-            odd->SetScale(0.5f, 0.5f);
-            SetAlpha(odd, 255);
+            changed |= SetShown(odd, false);
+            changed |= SetEvenScale(odd, 0.5f);
+            changed |= SetAlpha(odd, 255);
         } else if (s >= 14) {
             const float f = static_cast<float>(s - 14) / 30.0f;
-            odd->SetVisible(true);
-            odd->SetScale(f + 0.5f, f + 0.5f);
-            SetAlpha(odd, static_cast<uint8_t>((1.0f - f) * 255.0f));
+            changed |= SetShown(odd, true);
+            changed |= SetEvenScale(odd, f + 0.5f);
+            changed |= SetAlpha(odd, static_cast<uint8_t>((1.0f - f) * 255.0f));
         }
     }
     if (even != nullptr) {
         if (s < 30) {
             const float f = static_cast<float>(s) / 30.0f;
-            even->SetVisible(true);
-            even->SetScale(f + 0.5f, f + 0.5f);
-            SetAlpha(even, static_cast<uint8_t>((1.0f - f) * 255.0f));
+            changed |= SetShown(even, true);
+            changed |= SetEvenScale(even, f + 0.5f);
+            changed |= SetAlpha(even, static_cast<uint8_t>((1.0f - f) * 255.0f));
         } else {
-            even->SetVisible(false);
-            even->SetScale(0.5f, 0.5f);
-            SetAlpha(even, 255);
+            changed |= SetShown(even, false);
+            changed |= SetEvenScale(even, 0.5f);
+            changed |= SetAlpha(even, 255);
         }
     }
+    return changed;
 }
 
+// Both flares are hidden from step 44 until the cycle starts again at 130, and a step lasts 16 ms: the map
+// is marked only when a flare changed.
 void CMainMapLayer::UpdateMapFlares() {
     const uint64_t now = m_host.NowMilliseconds();
     int32_t s = static_cast<int32_t>((now - m_flareStart.load()) / 16 % kCycleFrames);
@@ -398,7 +426,6 @@ void CMainMapLayer::UpdateMapFlares() {
     const int32_t ruler = m_flareRuler.load();
     if (state < 0 && ruler < 0)
         return;
-    m_host.InvalidateMap();
     if (s >= 130) {
         m_flareStart.store(now);
         return;
@@ -408,18 +435,21 @@ void CMainMapLayer::UpdateMapFlares() {
     const auto panes = LockPanes(m_mapLayout);
     if (!panes)
         return;
+    bool changed = false;
     if (state >= 0) {
-        StepFlarePair(state, s);
+        changed |= StepFlarePair(state, s);
         const uint32_t colour = ShowsAsUnowned(state) ? kUnownedFlareColour : m_defaultFlareColour;
         for (CPaneBase* flare : m_states[static_cast<size_t>(state)].flares)
-            SetColour(flare, colour);
+            changed |= SetColour(flare, colour);
     }
     if (ruler >= 0) {
         for (int32_t k = 0; k < kStateCount; ++k) {
             if (k != state && m_host.GetStateRuler(k) == ruler)
-                StepFlarePair(k, s);
+                changed |= StepFlarePair(k, s);
         }
     }
+    if (changed)
+        m_host.InvalidateMap();
 }
 
 void CMainMapLayer::StepClouds() {

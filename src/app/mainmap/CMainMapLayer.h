@@ -120,7 +120,8 @@ private:
     bool ShowsAsUnowned(int32_t state);
     void RestoreEffectColours();
     void HideFlares(int32_t state);
-    void StepFlarePair(int32_t state, int32_t s);
+    // True when a flare of the pair changed.
+    bool StepFlarePair(int32_t state, int32_t s);
     uint32_t OwnerColour(int32_t state) const;
     void UnbindMap();
     // Holds the pane lock of the bound layout; holds nothing while none is bound: then the tables are not read.

@@ -1,6 +1,7 @@
 // The screen manager's slots and panes, and the hand-over of changed slots to the render thread.
 #include "app/screen/CScreenManager.h"
 #include "app/screen/CPaneChangeLock.h"
+#include "app/screen/PaneColour.h"
 
 #include "engine/gfx/CDX9GraphicsDevice.h"
 #include "engine/gfx/CDX9Surface.h"
@@ -55,25 +56,6 @@ private:
     }
     const SLayoutSlot (&m_slots)[LAYOUT_COUNT];
 };
-
-// Whether every pane of the tree already has the colour at each corner. A window pane's corner colour
-// stands for several of its parts, which are not all read back: it never counts as having it.
-bool HasColourEverywhere(const plume::scl::CPaneBase& pane, uint32_t colour) {
-    const plume::scl::E_PANE_KIND kind = pane.GetKind();
-    if (kind == plume::scl::PANE_KIND_PICTURE || kind == plume::scl::PANE_KIND_TEXT_BOX) {
-        for (uint32_t corner = 0; corner < 4; ++corner)
-            if (pane.GetVertexColor(corner) != colour)
-                return false;
-    } else if (kind != plume::scl::PANE_KIND_NULL) {
-        return false;
-    }
-    for (uint32_t i = 0; i < pane.GetChildCount(); ++i) {
-        const plume::scl::CPaneBase* child = pane.GetChild(i);
-        if (child != nullptr && !HasColourEverywhere(*child, colour))
-            return false;
-    }
-    return true;
-}
 
 // The slot's layout keeps bit 0 of its flag word between rebuilds only for these.
 bool KeepsRebuildFlag(int32_t slot) { return slot == LAYOUT_EDIT_TEXT_INPUT || slot == LAYOUT_ROOT_LAYOUT; }

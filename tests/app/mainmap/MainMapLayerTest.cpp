@@ -264,6 +264,43 @@ TEST_F(MainMapLayerTest, FlaresGrowAndFadeOnTheirTimetable) {
     EXPECT_FALSE(odd->IsVisible());
 }
 
+// The render loop runs faster than a 16 ms step: the map is marked for a redraw when a step changes what it
+// shows, not once per frame.
+TEST_F(MainMapLayerTest, MapMarkedOnlyWhenTheHighlightOrAFlareChanges) {
+    for (int32_t state : {2, 3, 4}) {
+        layer.SetStateRulerColour(state, 1);
+        host.rulers[state] = 1;
+    }
+    const struct {
+        const char* what;
+        void (CMainMapLayer::*update)();
+        std::function<void()> select;
+        std::vector<std::pair<uint64_t, int>> steps;  // the clock, then the marks that update adds
+    } cases[] = {
+        {"state highlight", &CMainMapLayer::UpdateMapHighlight, [&] { layer.SelectStateOnMap(2); },
+         {{70 * 16, 1}, {70 * 16 + 15, 0}, {71 * 16, 1}, {71 * 16 + 1, 0}, {162 * 16, 1}, {172 * 16, 0}}},
+        {"ruler highlight", &CMainMapLayer::UpdateMapHighlight, [&] { layer.SelectRulerOnMap(1); },
+         {{80 * 16, 1}, {80 * 16 + 8, 0}, {90 * 16, 1}, {90 * 16 + 15, 0}, {10 * 16, 1}, {20 * 16, 0}}},
+        {"ruler flares", &CMainMapLayer::UpdateMapFlares, [&] { layer.SelectRulerOnMap(1); },
+         {{0, 1}, {15, 0}, {20 * 16, 1}, {20 * 16 + 3, 0}, {70 * 16, 1}, {90 * 16, 0}}},
+        {"state flares", &CMainMapLayer::UpdateMapFlares, [&] { layer.SelectStateOnMap(3); },
+         {{0, 1}, {5, 0}, {16, 1}, {31, 0}, {50 * 16, 1}, {60 * 16, 0}, {100 * 16, 0}, {130 * 16, 0},
+          {130 * 16 + 4, 1}, {130 * 16 + 8, 0}}},
+    };
+    for (const auto& c : cases) {
+        host.now = 0;  // the phase and the flare cycle count from here (the last case starts the cycle again)
+        layer.SelectStateOnMap(-1);
+        layer.SelectRulerOnMap(-1);
+        c.select();
+        for (const auto& [now, marks] : c.steps) {
+            host.now = now;
+            host.invalidations = 0;
+            (layer.*c.update)();
+            EXPECT_EQ(host.invalidations, marks) << c.what << " at " << now << " ms";
+        }
+    }
+}
+
 TEST_F(MainMapLayerTest, BattleMarkerAndEventFlagsPlacement) {
     layer.ShowMapBattleMarker(true, false);
     EXPECT_TRUE(layer.GetWarMarkerPane()->IsVisible());
