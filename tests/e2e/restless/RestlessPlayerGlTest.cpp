@@ -1,6 +1,7 @@
 // The whole program from start-up under a restless user: 250 looks of random but valid input (clicks
 // on what shows, right clicks, keys, keypad digits, text, wheel turns, drags) from a fixed seed each, then the
-// program's own exit. His first game is a war episode, so that the short run reaches a battle; one seed's run
+// program's own exit (up to 500 if he has not entered a battle by then). His first game is a war episode, so
+// that the short run reaches a battle; one seed's run
 // makes a short editor visit first, so that it sees the title, the editor, the overlay, the command screens
 // and a battle. A crash
 // or a sanitizer's report ends the test program; a screen no input leaves, records the editor's checks refuse or
@@ -27,6 +28,7 @@ TEST_P(RestlessPlayer, RandomInputBreaksNothingAndTheProgramEndsThroughItsOwnExi
     SRestlessOptions options;
     options.seed = std::get<0>(GetParam());
     options.looks = 250;
+    options.looksForABattle = 500;
     options.warFirst = true;
     options.editorFirst = std::get<1>(GetParam());
     const SRestlessResult result = RunRestless(options, stdout);

@@ -150,9 +150,11 @@ struct SBattleDays {
 }  // namespace
 
 SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
-    std::fprintf(log, "restless player: seed %u, %d looks (replay with --seed %u --frames %d%s%s)\n", options.seed,
+    const std::string forABattle =
+        options.looksForABattle > 0 ? " --looks-for-a-battle " + std::to_string(options.looksForABattle) : "";
+    std::fprintf(log, "restless player: seed %u, %d looks (replay with --seed %u --frames %d%s%s%s)\n", options.seed,
                  options.looks, options.seed, options.looks, options.warFirst ? " --war-first" : "",
-                 options.editorFirst ? " --editor-first" : "");
+                 options.editorFirst ? " --editor-first" : "", forABattle.c_str());
     std::fflush(log);
     SRestlessResult result;
     SRestlessProgram program(options);
@@ -210,7 +212,9 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
             const std::string refusal = program.checked.Refusal();
             if (!refusal.empty() && !failed())
                 fail("the running game's records: " + refusal);
-            if (!leaving && (user.Looks() >= options.looks || failed())) {
+            const bool lookedEnough = user.Looks() >= options.looks &&
+                                      (user.BattlesEntered() > 0 || user.Looks() >= options.looksForABattle);
+            if (!leaving && (lookedEnough || failed())) {
                 leaving = true;
                 leaveBy = std::chrono::steady_clock::now() + std::chrono::seconds(options.leaveSeconds);
             }

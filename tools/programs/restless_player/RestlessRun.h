@@ -16,6 +16,10 @@ struct SRestlessOptions {
     int checkEverySteps = 1;   // turn phase steps between two checks of the game's records
     bool warFirst = false;     // the user's first episode is a new game at war (a short run's battles)
     bool editorFirst = false;  // ...after a short editor visit (a short run's editor)
+    // Up to this many looks in all, he goes on past `looks` until he has entered a battle (0: he leaves at
+    // `looks`). The walk to a battle is random, and a run that took long over its editor visit or the title
+    // reaches the war late: a short run that must show a battle goes on that far.
+    int looksForABattle = 0;
 };
 
 struct SRestlessResult {
