@@ -442,6 +442,11 @@ void CScreenManager::RebuildDisplayLists() {
             record.redraw.store(0);
         record.SetState(SLOT_QUEUED);
     }
+    if (m_slots[LAYOUT_ROOT_LAYOUT].state.load() == SLOT_QUEUED) {
+        // Ends the render thread's wait over an unchanged screen.
+        std::lock_guard<std::mutex> lock(m_frameLock);
+        m_frameSignal.notify_all();
+    }
     if (copyAll) {
         // The slots not rebuilt now were drawn as they stand.
         for (int32_t slot = 0; slot < LAYOUT_COUNT; ++slot) {

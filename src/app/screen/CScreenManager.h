@@ -13,6 +13,7 @@
 #include "engine/gfx/CDebugTextConsole.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -266,7 +267,12 @@ public:
     SMouseSnapshot GetMouseState() const { return m_input.GetMouseState(); }
 
     // Render thread.
-    bool RenderFrame();
+    // What a frame did: drew a new picture, showed the last one again as it stands (nothing changed), or
+    // failed (a lost device).
+    enum class EFrameResult { Failed, Drawn, ShownAgain };
+    // How long a frame that shows an unchanged screen again lasts at least, unless a change comes.
+    static constexpr std::chrono::milliseconds kUnchangedFrameWait{2};
+    EFrameResult RenderFrame();
     void DrawQueuedSlots();
     void ApplyCoverRequests();
     // Whoever draws the queued slots (the layout drawer unless one is set; null restores it).
@@ -472,6 +478,8 @@ private:
     CMainWindow* m_window = nullptr;
     plume::CDX9GraphicsDevice* m_device = nullptr;
     plume::CDX9Texture* m_rootTarget = nullptr;
+    // Render thread only: the back buffer holds the last composed picture (nothing drawn over it since).
+    bool m_pictureOnBackBuffer = false;
     plume::CDX9SimpleThread* m_renderThread = nullptr;
     SGraphicsStartup m_startup;
     bool m_windowed = true;

@@ -244,16 +244,19 @@ void CScreenManager::RenderLoop() {
             return m_stop.load() || (waiting && m_ready.load());
         });
     };
+    m_pictureOnBackBuffer = false;
     while (!m_stop.load()) {
         m_drawingThread.store(m_ready.load());
         if (!m_ready.load()) {
             // Until the start-up slots are loaded: a black screen twice a second.
+            m_pictureOnBackBuffer = false;
             if (m_device->BeginScene(kClearAll, 0, 1.0f, 0))
                 m_device->EndScene();
             m_device->Present(nullptr);
             pause(500);
             continue;
         }
+        const auto frameStart = std::chrono::steady_clock::now();
         m_input.UpdateMouseSnapshot();
         StepMainMap();
         {
@@ -263,7 +266,7 @@ void CScreenManager::RenderLoop() {
         }
         RunFrameSteps();
         StepTimedFades();
-        if (RenderFrame()) {
+        if (const EFrameResult frame = RenderFrame(); frame != EFrameResult::Failed) {
             RunViewFrame();
             const int32_t delay = m_frameDelay.load();
             if (delay != 0)
@@ -272,6 +275,15 @@ void CScreenManager::RenderLoop() {
                 MarkLostWhenNotReset();
             m_device->Present(nullptr);
             NotePresented();
+            // Where presents do not wait for the display (offscreen, no vertical sync), a screen that
+            // stands still would otherwise be shown again as fast as the processor allows. A change the
+            // main thread queues ends the wait at once.
+            if (frame == EFrameResult::ShownAgain) {
+                std::unique_lock<std::mutex> lock(m_frameLock);
+                m_frameSignal.wait_until(lock, frameStart + kUnchangedFrameWait, [this] {
+                    return m_stop.load() || m_slots[LAYOUT_ROOT_LAYOUT].state.load() == SLOT_QUEUED;
+                });
+            }
         } else {
             // The main thread resets and restores the device; slots queued for this frame are rebuilt on
             // their next change.
@@ -391,19 +403,30 @@ bool CScreenManager::WaitForPresentedFrame() {
     return m_frameSignal.wait_for(lock, std::chrono::milliseconds(50), [&] { return m_presentedFrames != seen; });
 }
 
-bool CScreenManager::RenderFrame() {
+CScreenManager::EFrameResult CScreenManager::RenderFrame() {
     m_device->SetDebugOverlay(nullptr, 2);
     ApplyDialogBoxMode();
-    if (m_failNextFrame.exchange(false))
-        return false;
+    if (m_failNextFrame.exchange(false)) {
+        m_pictureOnBackBuffer = false;
+        return EFrameResult::Failed;
+    }
+    const bool composing = m_slots[LAYOUT_ROOT_LAYOUT].state.load() == SLOT_QUEUED;
+    // Nothing was queued since the last picture, which the back buffer still holds: clearing it and
+    // copying the same picture again would cost a software renderer as much as drawing a dialog.
+    if (!composing && m_pictureOnBackBuffer && !m_device->IsLost()) {
+        SaveRequestedScreenshot();
+        return EFrameResult::ShownAgain;
+    }
+    m_pictureOnBackBuffer = false;
     if (!m_device->BeginScene(kClearAll, kClearBlack, 1.0f, 0))
-        return false;
-    if (m_slots[LAYOUT_ROOT_LAYOUT].state.load() == SLOT_QUEUED)
+        return EFrameResult::Failed;
+    if (composing)
         DrawQueuedSlots();
     DrawRootTarget();
+    m_pictureOnBackBuffer = true;
     SaveRequestedScreenshot();
     m_device->EndScene();
-    return true;
+    return EFrameResult::Drawn;
 }
 
 void CScreenManager::DrawRootTarget() {

@@ -189,6 +189,9 @@ GlRenderer::GlRenderer(SDL_Window* window, void* context) : m_window(window), m_
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glFrontFace(GL_CW);
+    GLint doubleBuffered = GL_TRUE;
+    glGetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
+    m_windowKeepsPicture = doubleBuffered == GL_FALSE;
     m_vsFloat.assign(kVertexShaderFloatRegisters * 4, 0.0f);
     m_psFloat.assign(kPixelShaderFloatRegisters * 4, 0.0f);
     m_vsInt.assign(kIntRegisters * 4, 0);
@@ -257,6 +260,7 @@ void GlRenderer::CreateTexture(uint32_t id, const TextureSpec& spec) {
 }
 
 void GlRenderer::CreateSurface(uint32_t id, const SurfaceSpec& spec) {
+    ++m_targetWrites;
     Object object;
     object.kind = Object::Kind::Renderbuffer;
     object.width = spec.width;
@@ -290,6 +294,7 @@ void GlRenderer::CreateShader(uint32_t id, std::shared_ptr<const ShaderCode> cod
 }
 
 void GlRenderer::DestroyObject(uint32_t id) {
+    ++m_targetWrites;
     Object* object = Find(id);
     if (!object) return;
     switch (object->kind) {
@@ -314,6 +319,7 @@ void GlRenderer::DestroyObject(uint32_t id) {
 }
 
 void GlRenderer::UploadTextureLevel(uint32_t id, uint32_t level, const std::vector<uint8_t>& data) {
+    ++m_targetWrites;
     Object* object = Find(id);
     if (!object || object->kind != Object::Kind::Texture || level >= object->levels) return;
     const uint32_t w = LevelSize(object->width, level), h = LevelSize(object->height, level);
@@ -361,6 +367,7 @@ void GlRenderer::AttachTo(GLenum framebuffer, GLenum attachment, const Object& o
 
 void GlRenderer::CopyTarget(TargetRef source, const Rect& sourceRect, TargetRef destination, const Rect& destRect,
                             bool linear) {
+    ++m_targetWrites;
     const Object* from = Find(source.id);
     const Object* to = Find(destination.id);
     auto colour = [](const Object* object) {
@@ -612,6 +619,7 @@ void GlRenderer::ApplyState() {
 }
 
 void GlRenderer::Clear(uint32_t flags, uint32_t colour, float z, uint32_t stencil) {
+    ++m_targetWrites;
     if (!ApplyFramebuffer()) return;
     ApplyState();
     // The clear covers the viewport, cut to the scissor rectangle while scissoring, and ignores the
@@ -795,6 +803,7 @@ void GlRenderer::ApplySamplers() {
 
 void GlRenderer::DrawIndexed(PrimitiveType type, int32_t baseVertex, uint32_t, uint32_t, uint32_t startIndex,
                              uint32_t primitiveCount) {
+    ++m_targetWrites;
     Object* indices = Find(m_indexBuffer);
     if (!indices || indices->kind != Object::Kind::Buffer || !m_elements) return;
     if (!ApplyFramebuffer()) return;
@@ -816,6 +825,14 @@ bool GlRenderer::Present(uint32_t backBufferId, uint32_t width, uint32_t height)
     if (!back) return false;
     int windowWidth = 0, windowHeight = 0;
     SDL_GL_GetDrawableSize(m_window, &windowWidth, &windowHeight);
+    // A window with one buffer (offscreen) keeps what the last present copied into it: when nothing was
+    // drawn anywhere since, that is this back buffer as it stands, and the copy would only cost time.
+    const SPresented presenting{m_targetWrites, backBufferId, windowWidth, windowHeight};
+    if (m_windowKeepsPicture && m_presented == presenting) {
+        SDL_GL_SwapWindow(m_window);
+        return true;
+    }
+    m_presented = presenting;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
     glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, back->name);
     glReadBuffer(GL_COLOR_ATTACHMENT0);

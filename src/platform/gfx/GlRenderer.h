@@ -131,6 +131,17 @@ private:
     Matrix m_world, m_view, m_projection;
     std::vector<float> m_packFloat;
     std::vector<int32_t> m_packInt;
+    // Presents skip the copy into a window that still shows the same picture (see Present).
+    struct SPresented {
+        uint64_t writes = ~uint64_t{0};
+        uint32_t backBuffer = 0;
+        int width = 0;
+        int height = 0;
+        bool operator==(const SPresented&) const = default;
+    };
+    bool m_windowKeepsPicture = false;
+    uint64_t m_targetWrites = 0;  // clears, draws, copies, uploads and new or deleted objects so far
+    SPresented m_presented;
 };
 
 }  // namespace platform::gfx

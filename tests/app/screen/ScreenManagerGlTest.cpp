@@ -361,6 +361,36 @@ TEST_F(ScreenManagerGlTest, AFailedFrameGoesThroughTheWindowsRecoveryMessageAndD
     EXPECT_EQ(PresentedPixel(10, 10), 0xFF00FF00u);
 }
 
+// Where presents do not wait for a display (offscreen here), a screen that stands still is shown again
+// without being drawn again, and not as fast as the processor allows; a change is drawn at once.
+TEST_F(ScreenManagerGlTest, AScreenThatStandsStillIsShownAgainAtAPaceAndAChangeIsDrawnAtOnce) {
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    drawer->paintedSlot = LAYOUT_MAINBG;
+    drawer->paintColour = 0xFF00FF00;
+    screens->ShowLayout(LAYOUT_MAINBG, true, false);
+    screens->Redraw();
+    ASSERT_TRUE(DrawnAfter(0, LAYOUT_ROOT_LAYOUT));
+    ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
+
+    const size_t drawnBefore = drawer->Drawn().size();
+    const uint64_t framesBefore = screens->GetPresentedFrames();
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const uint64_t frames = screens->GetPresentedFrames() - framesBefore;
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(drawer->Drawn().size(), drawnBefore) << "nothing changed, nothing drawn";
+    EXPECT_GT(frames, 0u) << "frames are still presented";
+    EXPECT_LE(frames, static_cast<uint64_t>(elapsed / CScreenManager::kUnchangedFrameWait) + 1);
+    EXPECT_EQ(PresentedPixel(10, 10), 0xFF00FF00u) << "the frames shown again hold the last picture";
+
+    // A change after the screen stood still is drawn and shown.
+    drawer->paintColour = 0xFF0000FF;
+    screens->InvalidateSlot(LAYOUT_MAINBG);
+    screens->Redraw();
+    ASSERT_TRUE(DrawnAfter(drawnBefore, LAYOUT_MAINBG));
+    EXPECT_EQ(PresentedPixel(10, 10), 0xFFFF0000u);
+}
+
 TEST_F(ScreenManagerGlTest, AltEnterSwitchesToFullScreenAndBackAndKeepsDrawing) {
     ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
     drawer->paintedSlot = LAYOUT_MAINBG;
