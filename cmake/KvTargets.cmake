@@ -209,6 +209,16 @@ function(kv_set_test_properties program)
     "endforeach()\n")
 endfunction()
 
+# kv_leave_out_test_program(<program>)
+# A test program that this build leaves to another (KV_LEAVE_SANITIZED_TESTS): built only on request, and its
+# tests are not listed (CTest would list a program it never built as a failing test of its own).
+function(kv_leave_out_test_program program)
+  set_target_properties(${program} PROPERTIES EXCLUDE_FROM_ALL ON)
+  get_property(scripts DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+  list(FILTER scripts EXCLUDE REGEX "/${program}(\\[[0-9]+\\]_include|_properties)\\.cmake$")
+  set_property(DIRECTORY PROPERTY TEST_INCLUDE_FILES ${scripts})
+endfunction()
+
 # kv_add_test_label(<program> <label> [MATCHING <regex>] [EXCEPT <regex>])
 # Adds a label to the program's tests whose names match and do not match EXCEPT, beside the program's own labels.
 # Only where each test is a process of its own: where each program runs whole its labels are the program's.

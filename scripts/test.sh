@@ -2,7 +2,8 @@
 # Installs what the project needs, builds everything and runs every test headless.
 # Usage: scripts/test.sh [preset]   (default, ci, dev, asan, tsan, tsan-ci, fuzz; without one: "default", or under CI the
 # CI run below)
-# Under CI (CI=true, no preset given): the "ci" build with its tests but those that the sanitizer steps run (each
+# Under CI (CI=true, no preset given): the "ci" build without the test programs that only the sanitizer steps run
+# (preset "ci-beside-sanitizers") with its tests but those that the sanitizer steps run (each
 # test runs once, under the strictest build that carries it), then the tests of the code that
 # reads outside files, the rules' tests, the fuzz seed replays and the restless player's short run under the
 # address and undefined-behaviour sanitizers ("asan-ci" builds only those programs; the short run, the longest,
@@ -27,8 +28,8 @@ if [ $# -gt 0 ]; then
   build_and_test "$1" "$1"
 elif [ "${CI:-}" = "true" ]; then
   # The tests that the sanitizer steps below run as well (labelled `sanitized`) and the fuzz seed replays run
-  # there only, under the stricter builds.
-  build_and_test ci ci ci-beside-sanitizers
+  # there only, under the stricter builds; the programs that hold nothing else are not built here.
+  build_and_test ci-beside-sanitizers ci-beside-sanitizers
   build_and_test asan-ci asan-ci
   # The program's GL suite runs here with one of the screen gallery's eight shards: under the thread sanitizer
   # each shard took about three minutes on a busy 8-core machine, and the eight are one process, one after another.
