@@ -2,7 +2,7 @@
 // human ruler who gives commands each month before he waits: in the first month he declares war from Corveth
 // on Galdin and fights the battle on the hex map; later he gives charity, sends a general to search for hidden
 // talent and sends an alliance envoy. In the sixth month he saves into slot 5 and plays on, giving the month's
-// commands, to the twelfth month's end (the seventh unless told, see DigestMonth), where the game's digest is
+// commands, to the twelfth month's end, where the game's digest is
 // taken (a save into slot 6); then back to the title, slot 5 is loaded through the title's Load, and the same
 // commands are given in the same months: the loaded game reaches the same digest (a save into slot 7) as the
 // game that went on after its save.
