@@ -190,6 +190,35 @@ TEST(Clock, TestClockStandsStillUntilMovedAndSleepsTakeNoRealTime) {
     EXPECT_GT(d, c);  // the real counter runs again
 }
 
+TEST(Clock, ATestClockDrivenByItsMakingThreadMovesOnlyWithThatThreadsGivenUpSlices) {
+    platform::testing::ScopedTestClock clock(platform::testing::ScopedTestClock::Sleepers::MakingThread);
+    const uint32_t tick0 = platform::GetTickCount();
+    // Another thread's sleeps (a worker polling, the render thread) are real and leave the clock alone.
+    const auto realStart = std::chrono::steady_clock::now();
+    std::thread other([] {
+        for (int i = 0; i < 5; ++i) {
+            platform::Sleep(2);
+            platform::Sleep(0);
+        }
+    });
+    other.join();
+    EXPECT_GE(std::chrono::steady_clock::now() - realStart, std::chrono::milliseconds(10));
+    EXPECT_EQ(platform::GetTickCount(), tick0);
+    // Its own wait on a worker's job is real too; each slice it gives up counts a millisecond, so a wait that
+    // spins on the clock ends.
+    platform::Sleep(3);
+    EXPECT_EQ(platform::GetTickCount(), tick0);
+    const uint32_t until = tick0 + 40;
+    int turns = 0;
+    while (platform::GetTickCount() < until) {
+        platform::Sleep(0);
+        ++turns;
+    }
+    EXPECT_EQ(turns, 40);
+    clock.Advance(16);
+    EXPECT_EQ(platform::GetTickCount() - tick0, 56u);
+}
+
 TEST(GlobalMemory, BlocksAreAlignedAndZeroedOnRequest) {
     platform::GlobalBlock block = platform::MakeGlobalBlock(platform::GMEM_ZEROINIT, 100000);
     ASSERT_NE(block, nullptr);

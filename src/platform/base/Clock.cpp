@@ -16,6 +16,8 @@ const Monotonic::time_point g_processStart = Monotonic::now();
 std::atomic<bool> g_testClockActive{false};
 std::atomic<int64_t> g_testClockNow{0};
 int64_t g_testClockStart = 0;
+// The thread whose sleeps move the test clock; none: every thread's do.
+std::atomic<std::thread::id> g_testClockSleeper{};
 
 int64_t NowNanoseconds() {
     if (g_testClockActive.load(std::memory_order_acquire))
@@ -27,9 +29,20 @@ int64_t NowNanoseconds() {
 
 void Sleep(uint32_t milliseconds) {
     if (g_testClockActive.load(std::memory_order_acquire)) {
-        g_testClockNow.fetch_add(int64_t{milliseconds} * 1'000'000, std::memory_order_acq_rel);
-        std::this_thread::yield();
-        return;
+        const std::thread::id sleeper = g_testClockSleeper.load(std::memory_order_acquire);
+        if (sleeper == std::thread::id{}) {
+            g_testClockNow.fetch_add(int64_t{milliseconds} * 1'000'000, std::memory_order_acq_rel);
+            std::this_thread::yield();
+            return;
+        }
+        // Driven by its making thread, the clock moves a millisecond with each slice that thread gives up (its
+        // own wait spinning on the clock, a fade stepped by the time passed, ends after as many turns in every
+        // run); a longer sleep waits on another thread's work, which takes the machine's time, not the clock's.
+        if (milliseconds == 0 && sleeper == std::this_thread::get_id()) {
+            g_testClockNow.fetch_add(1'000'000, std::memory_order_acq_rel);
+            std::this_thread::yield();
+            return;
+        }
     }
     if (milliseconds == 0)
         std::this_thread::yield();
@@ -62,13 +75,18 @@ uint32_t GetTickCount() { return static_cast<uint32_t>(NowNanoseconds() / 1'000'
 namespace testing {
 void SetHighResolutionCounterAvailable(bool available) { g_highResolutionAvailable.store(available); }
 
-ScopedTestClock::ScopedTestClock() {
+ScopedTestClock::ScopedTestClock(Sleepers sleepers) {
+    g_testClockSleeper.store(sleepers == Sleepers::MakingThread ? std::this_thread::get_id() : std::thread::id{},
+                             std::memory_order_release);
     g_testClockStart = NowNanoseconds();
     g_testClockNow.store(g_testClockStart, std::memory_order_release);
     g_testClockActive.store(true, std::memory_order_release);
 }
 
-ScopedTestClock::~ScopedTestClock() { g_testClockActive.store(false, std::memory_order_release); }
+ScopedTestClock::~ScopedTestClock() {
+    g_testClockActive.store(false, std::memory_order_release);
+    g_testClockSleeper.store(std::thread::id{}, std::memory_order_release);
+}
 
 void ScopedTestClock::Advance(uint64_t milliseconds) { AdvanceNanoseconds(milliseconds * 1'000'000); }
 

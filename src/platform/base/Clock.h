@@ -29,7 +29,12 @@ void SetHighResolutionCounterAvailable(bool available);
 // One at a time.
 class ScopedTestClock {
 public:
-    ScopedTestClock();
+    // Whose sleeps move the clock: anybody's, or (a program driven frame by frame from the thread that made
+    // it, its time kept to what that thread does) only that thread's Sleep(0), a millisecond each, so that a
+    // wait of its own spinning on the clock still ends. There every other sleep is real and leaves the clock
+    // alone: a worker polling a queue, the render thread, and the making thread waiting on a worker's job.
+    enum class Sleepers { AnyThread, MakingThread };
+    explicit ScopedTestClock(Sleepers sleepers = Sleepers::AnyThread);
     ~ScopedTestClock();
     ScopedTestClock(const ScopedTestClock&) = delete;
     ScopedTestClock& operator=(const ScopedTestClock&) = delete;

@@ -1,6 +1,8 @@
 #pragma once
 #include "app/screen/CShownPanes.h"
 
+#include <SDL2/SDL.h>
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -37,14 +39,20 @@ class CScreenManager;
 // the end (a unit's retreat, the function menu's return to the title and quitting) weigh little, an overlay window
 // opened there is soon closed, and he mostly clicks what shows rather than keys. The buttons that go on with a
 // wizard keep their weight however often they were clicked. Given the program's frames, he acts only once it
-// has run a few since his last action (on a loaded machine a hand quicker than the program clicks screens it
-// has already left), and not while the buttons that show still move. So that a seed replays as far as it can,
-// the start-up's looks draw from a generator of their own, and the way to an episode is paced by what the
-// screen shows, not by the clock.
-// Partial: two runs of one seed agree through the title's and the new game's screens, but part a few dozen
-// looks in, in the game's first month: the program's own waits, fades and messages run on the machine's
-// clock, so a look meets them at another stage in another run. A battle is reached within a few hundred
-// looks of a run that goes to war first, but not by every seed in every run (a stray right click or Escape
+// has run a few since his last action, and not while the buttons that show still move; his input goes in a
+// frame at a time (a click pressed in one frame and let go two later), and he does not look while some is
+// still to go. So that a seed replays as far as it can, the start-up's looks draw from a generator of their
+// own, his walk is timed from the frame the title's menu first shows, and the way to an episode is paced by
+// what the screen shows, not by the clock.
+// Partial: the whole run (RunRestless) is driven frame by frame from the program's main thread: he looks and
+// his input goes in between two of its frames, its clock moves a frame's step with each frame (and a
+// millisecond with each slice its own waits give up), the pane animations step with its frames, and each
+// frame waits for the render thread to draw twice. Two runs of one seed so agree from the title's menu on,
+// the new game's screens and the game's first months among them, on a quiet and on a loaded machine, as far
+// as what follows does not hang on another thread's time: the start-up's loading (his looks before the
+// title's menu differ), a file job's wait, or the render thread's own frames (the main map's clouds, which
+// his reading of the screen leaves out, and when it reads a pressed button). A battle is reached within a
+// few hundred looks of a run that goes to war first, but not by every seed (a stray right click or Escape
 // still backs out of the war's wizard now and then).
 // He keeps watch for a screen that no input changes: the same slots, panes and texts for `stallLooks` looks,
 // the second half of them spent on Escape, right clicks and the Cancel-like buttons.
@@ -64,10 +72,10 @@ public:
     // the quit question, and otherwise tries to get out of whatever shows. False when he waited for the
     // program instead (see SetMainFrames): no look was spent.
     bool Look(uint32_t windowId, bool leaving);
-    // The main thread's frames so far, read between two of them; nothing while it cannot be read now (the
-    // main thread is busy between frames). With it he acts only once the program has run a few frames since
-    // his last action, as a user waits for a screen to answer: clicked faster than it runs, a slow program
-    // is clicked on screens it has already left.
+    // The main thread's frames so far, read between two of them; nothing while it cannot be read now. With it
+    // he acts only once the program has run a few frames since his last action, as a user waits for a screen
+    // to answer: clicked faster than it runs, a slow program is clicked on screens it has already left. His
+    // input then waits to be fed a frame at a time (FeedInput); without it, it goes at once.
     void SetMainFrames(std::function<std::optional<uint64_t>()> mainFrames) { m_mainFrames = std::move(mainFrames); }
     // The main thread's frames he lets pass between two actions: a click is held and let go over about five
     // frames of a brisk program, and a slow one reads it in one or two; a few frames more let the screen answer.
@@ -79,12 +87,19 @@ public:
     static constexpr uint64_t kStillFrames = 2;
     static constexpr uint64_t kMostStillFrames = 20;
 
+    // His input goes to the program's window a frame at a time (a click is pressed, held and let go over a few
+    // frames): the events of the next frame go now. False when none are left. While some are, he does not look.
+    bool FeedInput();
+    bool InputPending() const { return !m_input.empty(); }
+
     // True once the screen stayed the same through `stallLooks` looks of input.
     bool Stalled() const { return m_stalled; }
     // The slots shown at the last look, as "3 5 36".
     std::string ShownSlots() const;
     // The last actions, oldest first, one a line.
     std::string RecentActions() const;
+    // Every action of the run so far, oldest first (what two runs of one seed are compared by).
+    const std::vector<std::string>& Actions() const { return m_actions; }
     // Each slot seen shown, with the number of looks it was.
     const std::map<int32_t, int>& SlotsSeen() const { return m_slotsSeen; }
     int Looks() const { return m_looks; }
@@ -114,6 +129,9 @@ private:
     bool StepNewGame(uint32_t windowId);
     bool IsShown(int32_t slot) const;
     void Note(const std::string& action);
+    void PushPress(uint32_t windowId, int32_t x, int32_t y, uint8_t button);
+    void PushKey(uint32_t windowId, SDL_Scancode scancode, SDL_Keycode key);
+    void PushDrag(uint32_t windowId, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     void ClickTarget(uint32_t windowId, const STarget& target, bool right);
     bool ClickNamed(uint32_t windowId, int32_t slot, const char* pane);
     // The text of a pane of a shown slot as last read; empty when none.
@@ -154,6 +172,9 @@ private:
     std::map<std::pair<int32_t, std::string>, int> m_clicked;
     std::map<int32_t, int> m_slotsSeen;
     std::deque<std::string> m_recent;
+    std::vector<std::string> m_actions;
+    // The input still to go, a frame's events each.
+    std::deque<std::vector<SDL_Event>> m_input;
     int m_closeWait = 0;
     const bool m_trace;  // KV_RESTLESS_TRACE set: every action and the messages read go to the error stream
     bool m_wantsGame = false;

@@ -3,6 +3,7 @@
 #include "CCheckedCampaign.h"
 #include "CRestlessUser.h"
 
+#include "app/program/CFramePacer.h"
 #include "app/program/CProgramQuestionDialogs.h"
 #include "app/program/COrvikApp.h"
 #include "app/program/CProgramShellScreens.h"
@@ -30,16 +31,18 @@
 #include "game/GeneralFace.h"
 #include "game/InfluencePalette.h"
 #include "game/NewGameSetup.h"
+#include "orvik_plume/CAnimationManager.h"
+#include "platform/base/Clock.h"
 #include "platform/settings/SettingsStore.h"
 #include "support/HeadlessProgramPlatform.h"
 #include "twitter/CProgramTwitterServices.h"
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -159,81 +162,107 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     SRestlessResult result;
     SRestlessProgram program(options);
     CRestlessUser user(program.screens, options.seed, options.stallLooks, options.warFirst, options.editorFirst);
-    // The battle days as the running battle counted them, read in the same turn at each look: what the
-    // user's count of the days he saw begin is checked against.
+    // The battle days as the running battle counted them, read at each look: what the user's count of the
+    // days he saw begin is checked against.
     SBattleDays days;
     const bool trace = std::getenv("KV_RESTLESS_TRACE") != nullptr;
-    // The frames are read in the main thread's turn, which it gives up only while it waits for a frame.
-    user.SetMainFrames([&program, &days, trace]() -> std::optional<uint64_t> {
-        std::unique_lock turn(program.headless.turn.Watch(), std::try_to_lock);
-        for (int tries = 0; !turn.owns_lock() && tries < 50; ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            turn.try_lock();
-        }
-        COrvikApp* app = GetApp();
-        if (!turn.owns_lock() || app == nullptr)
-            return std::nullopt;
-        // The editor's battlefield previews and the information command's map show the battle map too.
-        const bool mapShown =
-            (program.screens.IsLayoutVisible(LAYOUT_BTLMAP) || program.screens.IsLayoutVisible(LAYOUT_BTLMAP_RAIN)) &&
-            !program.screens.IsLayoutVisible(LAYOUT_EDIT_BG) && !program.screens.IsLayoutVisible(LAYOUT_INFO_MAP);
-        if (days.Read(program.battleScreens.Battle(), mapShown) && trace)
-            std::fprintf(stderr, "the running battle's day %d\n", days.lastDay);
-        return app->Pacer().FramesWaited();
-    });
-    std::atomic<bool> ended{false};
-    std::mutex lock;
-    std::condition_variable programEnded;
     std::string failure;
     const auto fail = [&](const std::string& what) {
-        std::lock_guard<std::mutex> held(lock);
         if (failure.empty())
             failure = what;
     };
-    const auto failed = [&] {
-        std::lock_guard<std::mutex> held(lock);
-        return !failure.empty();
-    };
-    // The user's thread: his looks, then leaving; a program that will not end is a failure that cannot be
-    // unwound (its main thread is stuck), so the process ends there with what was seen.
-    std::thread hands([&] {
-        bool leaving = false;
-        std::chrono::steady_clock::time_point leaveBy{};
-        while (!ended.load()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(options.lookMs));
-            const uint32_t id = program.shellScreens.windowId.load();
-            if (id == 0)
+    // The run is driven frame by frame from the main thread, so that a seed replays on any machine: the
+    // program's clock moves one frame's step with each of its frames and with its own sleeps (the render
+    // thread's and the workers' sleeps leave it alone), the pane animations step with the main thread's
+    // frames instead of the render thread's, and the user looks and feeds his input between two frames.
+    platform::testing::ScopedTestClock clock(platform::testing::ScopedTestClock::Sleepers::MakingThread);
+    program.screens.SetFrameStep(CScreenManager::EFrameStep::PaneAnimations, nullptr);
+    // Once told to leave, a program that does not end within leaveSeconds is a failure that cannot be unwound
+    // (its main thread is stuck), so the process ends there with what was seen.
+    std::mutex watch;
+    std::condition_variable watchWake;
+    bool ended = false;
+    std::optional<std::chrono::steady_clock::time_point> leaveBy;
+    std::string leaveReport;
+    std::thread watchdog([&] {
+        std::unique_lock held(watch);
+        for (;;) {
+            if (ended)
+                return;
+            if (!leaveBy) {
+                watchWake.wait(held);
                 continue;
-            user.Look(id, leaving);
-            if (user.Stalled() && !failed())
-                fail("the screen stayed the same through " + std::to_string(options.stallLooks) +
-                     " looks of input (Escape, right clicks and the Cancel-like buttons among them); slots shown: " +
-                     user.ShownSlots());
-            const std::string refusal = program.checked.Refusal();
-            if (!refusal.empty() && !failed())
-                fail("the running game's records: " + refusal);
-            const bool lookedEnough = user.Looks() >= options.looks &&
-                                      (user.BattlesEntered() > 0 || user.Looks() >= options.looksForABattle);
-            if (!leaving && (lookedEnough || failed())) {
-                leaving = true;
-                leaveBy = std::chrono::steady_clock::now() + std::chrono::seconds(options.leaveSeconds);
             }
-            if (leaving && std::chrono::steady_clock::now() > leaveBy) {
-                std::fprintf(log,
-                             "restless player, seed %u: the program did not end within %d s of being closed; slots "
-                             "shown: %s\n%s%s\nlast actions:\n%s",
-                             options.seed, options.leaveSeconds, user.ShownSlots().c_str(),
-                             failed() ? "before that: " : "", failed() ? failure.c_str() : "",
-                             user.RecentActions().c_str());
-                std::fflush(log);
-                std::_Exit(3);
-            }
+            if (watchWake.wait_until(held, *leaveBy, [&] { return ended; }))
+                return;
+            std::fprintf(log, "%s", leaveReport.c_str());
+            std::fflush(log);
+            std::_Exit(3);
         }
     });
+    uint64_t frame = 0;
+    bool leaving = false;
+    user.SetMainFrames([&frame]() -> std::optional<uint64_t> { return frame; });
+    program.services.frameDriver = [&](uint64_t mainFrame) {
+        frame = mainFrame;
+        clock.Advance(CFramePacer::kFrameMilliseconds);
+        orvik_plume::CAnimationManager::GetInstance().Update();
+        // The render thread draws what the last frame left at the new time (its fades step by the clock) and
+        // reads the input the program was handed, before he looks: two presents, the second begun after the
+        // clock moved, however long the machine takes for them.
+        const uint64_t presented = program.screens.GetPresentedFrames();
+        for (int tries = 0; tries < 200 && program.screens.GetPresentedFrames() < presented + 2; ++tries)
+            if (!program.screens.WaitForPresentedFrame() && !program.screens.IsReady())
+                break;
+        const uint32_t id = program.shellScreens.windowId.load();
+        if (id != 0 && !user.FeedInput()) {
+            // The editor's battlefield previews and the information command's map show the battle map too.
+            const bool mapShown =
+                (program.screens.IsLayoutVisible(LAYOUT_BTLMAP) || program.screens.IsLayoutVisible(LAYOUT_BTLMAP_RAIN)) &&
+                !program.screens.IsLayoutVisible(LAYOUT_EDIT_BG) && !program.screens.IsLayoutVisible(LAYOUT_INFO_MAP);
+            if (days.Read(program.battleScreens.Battle(), mapShown) && trace)
+                std::fprintf(stderr, "the running battle's day %d\n", days.lastDay);
+            if (user.Look(id, leaving)) {
+                if (options.lookMs > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(options.lookMs));
+                if (user.Stalled())
+                    fail("the screen stayed the same through " + std::to_string(options.stallLooks) +
+                         " looks of input (Escape, right clicks and the Cancel-like buttons among them); slots shown: " +
+                         user.ShownSlots());
+                const std::string refusal = program.checked.Refusal();
+                if (!refusal.empty())
+                    fail("the running game's records: " + refusal);
+                const bool lookedEnough = user.Looks() >= options.looks &&
+                                          (user.BattlesEntered() > 0 || user.Looks() >= options.looksForABattle);
+                if (!leaving && (lookedEnough || !failure.empty())) {
+                    leaving = true;
+                    std::lock_guard held(watch);
+                    leaveBy = std::chrono::steady_clock::now() + std::chrono::seconds(options.leaveSeconds);
+                    leaveReport = "restless player, seed " + std::to_string(options.seed) +
+                                  ": the program did not end within " + std::to_string(options.leaveSeconds) +
+                                  " s of being closed; slots shown: " + user.ShownSlots() + "\n" +
+                                  (failure.empty() ? "" : "before that: " + failure) + "\n";
+                    watchWake.notify_all();
+                }
+                if (leaving) {
+                    // What he did last, for the report should the program not end.
+                    std::lock_guard held(watch);
+                    const size_t cut = leaveReport.find("last actions:\n");
+                    leaveReport = leaveReport.substr(0, cut) + "last actions:\n" + user.RecentActions();
+                }
+            }
+        }
+    };
     result.exitCode = RunProgram(program.services, program.headless.platform, program.settings);
-    ended.store(true);
-    hands.join();
+    {
+        std::lock_guard held(watch);
+        ended = true;
+        watchWake.notify_all();
+    }
+    watchdog.join();
+    const auto failed = [&] { return !failure.empty(); };
     result.looks = user.Looks();
+    result.actions = user.Actions();
     result.slotsSeen = user.SlotsSeen();
     result.gamesStarted = user.GamesStarted();
     result.editorVisits = user.EditorVisits();
