@@ -48,8 +48,9 @@ private:
 SRestlessResult RunOnMachine(const SRestlessOptions& options, bool loaded) {
     test_support::ScopedUserHome home;
     std::optional<CBusyMachine> load;
+    // Two threads that never wait take most of what the run's own threads would get on a small machine.
     if (loaded)
-        load.emplace(std::max(2u, std::thread::hardware_concurrency()));
+        load.emplace(2u);
     return RunRestless(options, stdout);
 }
 
