@@ -834,9 +834,6 @@ bool CRestlessUser::IsShown(int32_t slot) const {
 }
 
 bool CRestlessUser::Look(uint32_t windowId, bool leaving) {
-    // His hand is still on the last action.
-    if (!m_input.empty())
-        return false;
     size_t signature = 0;
     if (m_mainFrames) {
         const std::optional<uint64_t> frames = m_mainFrames();
@@ -844,13 +841,19 @@ bool CRestlessUser::Look(uint32_t windowId, bool leaving) {
             return false;
         // Until his walk begins he watches for the title's menu every frame: the walk is timed from the frame
         // it first shows, not from where his start-up's actions (as many as the start-up's loading took) left
-        // his pace.
-        if (!m_started && *frames < m_nextActionFrame) {
-            if (!program_user::Shown(m_screens, LAYOUT_TITLE_MENU))
-                return false;
+        // his pace, and what his hand still had to do there it only lets go at once (a press or a key begun
+        // on the title's menu would land in one run and not in another).
+        if (!m_titleShown && program_user::Shown(m_screens, LAYOUT_TITLE_MENU)) {
+            m_titleShown = true;
             m_nextActionFrame = *frames;
+            for (std::vector<SDL_Event>& events : m_input)
+                for (SDL_Event& event : events)
+                    if (event.type == SDL_MOUSEBUTTONUP || event.type == SDL_KEYUP)
+                        SDL_PushEvent(&event);
+            m_input.clear();
         }
-        if (*frames < m_nextActionFrame)
+        // His hand is still on the last action.
+        if (!m_input.empty() || *frames < m_nextActionFrame)
             return false;
         signature = ReadScreen();
         if (m_moving)
@@ -862,6 +865,8 @@ bool CRestlessUser::Look(uint32_t windowId, bool leaving) {
         }
         m_nextActionFrame = *frames + kFramesPerAction;
     } else {
+        if (!m_input.empty())
+            return false;
         signature = ReadScreen();
     }
     ++m_looks;

@@ -161,7 +161,8 @@ private:
     // title on draws the same whatever the start-up took.
     std::mt19937 m_startRandom;
     std::mt19937 m_random;
-    bool m_started = false;  // the title's menu has shown
+    bool m_started = false;  // the title's menu has shown at one of his looks
+    bool m_titleShown = false;  // ...at one of the frames he watched
     int m_stallLooks;
     int m_looks = 0;
     std::vector<int32_t> m_shown;

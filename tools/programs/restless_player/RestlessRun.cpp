@@ -202,7 +202,16 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     });
     uint64_t frame = 0;
     bool leaving = false;
-    user.SetMainFrames([&frame]() -> std::optional<uint64_t> { return frame; });
+    // Read as he looks: the running battle's days are counted at the same looks as he counts them.
+    user.SetMainFrames([&]() -> std::optional<uint64_t> {
+        // The editor's battlefield previews and the information command's map show the battle map too.
+        const bool mapShown =
+            (program.screens.IsLayoutVisible(LAYOUT_BTLMAP) || program.screens.IsLayoutVisible(LAYOUT_BTLMAP_RAIN)) &&
+            !program.screens.IsLayoutVisible(LAYOUT_EDIT_BG) && !program.screens.IsLayoutVisible(LAYOUT_INFO_MAP);
+        if (days.Read(program.battleScreens.Battle(), mapShown) && trace)
+            std::fprintf(stderr, "the running battle's day %d\n", days.lastDay);
+        return frame;
+    });
     program.services.frameDriver = [&](uint64_t mainFrame) {
         frame = mainFrame;
         clock.Advance(CFramePacer::kFrameMilliseconds);
@@ -215,13 +224,10 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
             if (!program.screens.WaitForPresentedFrame() && !program.screens.IsReady())
                 break;
         const uint32_t id = program.shellScreens.windowId.load();
-        if (id != 0 && !user.FeedInput()) {
-            // The editor's battlefield previews and the information command's map show the battle map too.
-            const bool mapShown =
-                (program.screens.IsLayoutVisible(LAYOUT_BTLMAP) || program.screens.IsLayoutVisible(LAYOUT_BTLMAP_RAIN)) &&
-                !program.screens.IsLayoutVisible(LAYOUT_EDIT_BG) && !program.screens.IsLayoutVisible(LAYOUT_INFO_MAP);
-            if (days.Read(program.battleScreens.Battle(), mapShown) && trace)
-                std::fprintf(stderr, "the running battle's day %d\n", days.lastDay);
+        // A frame's input goes in first; he watches the screen every frame, and looks once his hand is free.
+        if (id != 0)
+            user.FeedInput();
+        if (id != 0) {
             if (user.Look(id, leaving)) {
                 if (options.lookMs > 0)
                     std::this_thread::sleep_for(std::chrono::milliseconds(options.lookMs));
