@@ -84,7 +84,7 @@ void CompareWalks(const std::vector<std::string>& quiet, const std::vector<std::
 TEST(RestlessReplay, TwoRunsOfOneSeedDoTheSameOnAQuietAndOnALoadedMachine) {
     SRestlessOptions options;
     options.seed = 65;
-    options.looks = 260;
+    options.looks = 210;
     options.warFirst = true;
     const SRestlessResult quiet = RunOnMachine(options, false);
     const SRestlessResult loaded = RunOnMachine(options, true);
@@ -97,7 +97,7 @@ TEST(RestlessReplay, TwoRunsOfOneSeedDoTheSameOnAQuietAndOnALoadedMachine) {
     // takes the machine's time); the first that differs is shown with what led to it.
     const std::vector<std::string> quietWalk = WalkFromTitle(quiet.actions);
     const std::vector<std::string> loadedWalk = WalkFromTitle(loaded.actions);
-    ASSERT_GT(quietWalk.size(), 200u);
+    ASSERT_GT(quietWalk.size(), 250u);
     CompareWalks(quietWalk, loadedWalk);
     EXPECT_EQ(quiet.battleDaysPlayed, loaded.battleDaysPlayed);
 }
