@@ -134,6 +134,7 @@ void CScreenManager::StopRenderThread() {
         std::lock_guard<std::mutex> lock(m_frameLock);
         m_frameSignal.notify_all();
     }
+    m_renderGate.Wake();
     m_renderThread->Join();
     m_renderThread->Release();
     m_renderThread = nullptr;
@@ -254,6 +255,8 @@ void CScreenManager::RenderLoop() {
             pause(500);
             continue;
         }
+        if (!m_renderGate.Pass(m_stop))
+            break;
         m_input.UpdateMouseSnapshot();
         StepMainMap();
         {
@@ -279,8 +282,11 @@ void CScreenManager::RenderLoop() {
                 m_window->Post(WM_APP);
             if (m_slots[LAYOUT_ROOT_LAYOUT].state.load() == SLOT_QUEUED)
                 ReturnQueuedSlotsToIdle();
+            m_renderGate.NoteFrameDone();
             pause(100);
+            continue;
         }
+        m_renderGate.NoteFrameDone();
     }
     m_drawingThread.store(false);
     m_renderThreadId.store(std::thread::id{});
@@ -379,6 +385,12 @@ void CScreenManager::NotePresented() {
 uint64_t CScreenManager::GetPresentedFrames() const {
     std::lock_guard<std::mutex> lock(m_frameLock);
     return m_presentedFrames;
+}
+
+bool CScreenManager::RunRenderFrames(uint32_t count) {
+    if (m_renderThread == nullptr || !m_ready.load())
+        return false;
+    return m_renderGate.Run(count);
 }
 
 bool CScreenManager::WaitForPresentedFrame() {

@@ -84,12 +84,14 @@ void CompareWalks(const std::vector<std::string>& quiet, const std::vector<std::
 TEST(RestlessReplay, TwoRunsOfOneSeedDoTheSameOnAQuietAndOnALoadedMachine) {
     SRestlessOptions options;
     options.seed = 65;
-    options.looks = 210;
+    options.looks = 250;
     options.warFirst = true;
     const SRestlessResult quiet = RunOnMachine(options, false);
     const SRestlessResult loaded = RunOnMachine(options, true);
     ASSERT_TRUE(quiet.passed) << quiet.failure;
     ASSERT_TRUE(loaded.passed) << loaded.failure;
+    EXPECT_EQ(quiet.renderFramesForced, 0u);
+    EXPECT_EQ(loaded.renderFramesForced, 0u);
     // The walk reached a game's command view and went on in it, so the months' waits and messages are in it.
     EXPECT_TRUE(quiet.slotsSeen.contains(LAYOUT_MAINCOMMAND_NEW));
     EXPECT_GT(quiet.gamesStarted, 0);

@@ -177,6 +177,7 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     // frames instead of the render thread's, and the user looks and feeds his input between two frames.
     platform::testing::ScopedTestClock clock(platform::testing::ScopedTestClock::Sleepers::MakingThread);
     program.screens.SetFrameStep(CScreenManager::EFrameStep::PaneAnimations, nullptr);
+    program.screens.RenderFrameGate().Close();
     // Once told to leave, a program that does not end within leaveSeconds is a failure that cannot be unwound
     // (its main thread is stuck), so the process ends there with what was seen.
     std::mutex watch;
@@ -216,13 +217,10 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
         frame = mainFrame;
         clock.Advance(CFramePacer::kFrameMilliseconds);
         orvik_plume::CAnimationManager::GetInstance().Update();
-        // The render thread draws what the last frame left at the new time (its fades step by the clock) and
-        // reads the input the program was handed, before he looks: two presents, the second begun after the
-        // clock moved, however long the machine takes for them.
-        const uint64_t presented = program.screens.GetPresentedFrames();
-        for (int tries = 0; tries < 200 && program.screens.GetPresentedFrames() < presented + 2; ++tries)
-            if (!program.screens.WaitForPresentedFrame() && !program.screens.IsReady())
-                break;
+        // The render thread draws one frame of what the last frame left at the new time (its fades step by the
+        // clock) with the input the program was handed, before he looks, and none while the main thread
+        // runs: its steps go with the main thread's frames however long the machine takes for them.
+        program.screens.RunRenderFrames(1);
         const uint32_t id = program.shellScreens.windowId.load();
         // A frame's input goes in first; he watches the screen every frame, and looks once his hand is free.
         if (id != 0)
@@ -269,6 +267,7 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     const auto failed = [&] { return !failure.empty(); };
     result.looks = user.Looks();
     result.actions = user.Actions();
+    result.renderFramesForced = program.screens.RenderFrameGate().FramesForcedThrough();
     result.slotsSeen = user.SlotsSeen();
     result.gamesStarted = user.GamesStarted();
     result.editorVisits = user.EditorVisits();

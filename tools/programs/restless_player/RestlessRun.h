@@ -39,6 +39,9 @@ struct SRestlessResult {
     int battleTurns = 0;                 // battle days seen begin
     int battleDaysPlayed = 0;            // battle days the running battles began, read at his looks
     std::vector<std::string> actions;    // every action of the run, oldest first
+    // Frames the render thread drew at its closed gate without the run's asking (after a long wait): each
+    // one took the machine's time.
+    uint64_t renderFramesForced = 0;
 };
 
 // Runs the program once. The seed and, on failure, what happened go to `log`. The caller's process must have
