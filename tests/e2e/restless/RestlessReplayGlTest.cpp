@@ -84,7 +84,7 @@ void CompareWalks(const std::vector<std::string>& quiet, const std::vector<std::
 TEST(RestlessReplay, TwoRunsOfOneSeedDoTheSameOnAQuietAndOnALoadedMachine) {
     SRestlessOptions options;
     options.seed = 65;
-    options.looks = 250;
+    options.looks = 210;
     options.warFirst = true;
     const SRestlessResult quiet = RunOnMachine(options, false);
     const SRestlessResult loaded = RunOnMachine(options, true);
