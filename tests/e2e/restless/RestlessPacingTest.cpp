@@ -219,6 +219,8 @@ TEST(RestlessReplay, TheWalkFromTheTitleIsTheSameHoweverLongTheStartUpTook) {
                      {"BTN_TITLE_MENU_00", "BTN_TITLE_MENU_01", "BTN_TITLE_MENU_02", "BTN_TITLE_MENU_03"});
         for (int look = 0; look < 12; ++look)
             user.Look(1, false);
+        // The walk's length (where a run starts to leave) counts from the title's menu too.
+        EXPECT_EQ(user.WalkLooks(), 12) << "seed " << seed << ", " << startUpLooks << " start-up looks";
         return WalkFromTitle(user.RecentActions());
     };
     for (const uint32_t seed : {65u, 7u, 20261216u}) {

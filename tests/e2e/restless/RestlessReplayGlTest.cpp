@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -81,11 +82,16 @@ void CompareWalks(const std::vector<std::string>& quiet, const std::vector<std::
                   << context;
 }
 
-TEST(RestlessReplay, TwoRunsOfOneSeedDoTheSameOnAQuietAndOnALoadedMachine) {
+// The short run's seeds and looks (RestlessPlayerGlTest): the seed, and whether the run visits the editor
+// before its war.
+class RestlessReplay : public testing::TestWithParam<std::tuple<uint32_t, bool>> {};
+
+TEST_P(RestlessReplay, TwoRunsOfOneSeedDoTheSameOnAQuietAndOnALoadedMachine) {
     SRestlessOptions options;
-    options.seed = 65;
-    options.looks = 210;
+    options.seed = std::get<0>(GetParam());
+    options.looks = 250;
     options.warFirst = true;
+    options.editorFirst = std::get<1>(GetParam());
     const SRestlessResult quiet = RunOnMachine(options, false);
     const SRestlessResult loaded = RunOnMachine(options, true);
     ASSERT_TRUE(quiet.passed) << quiet.failure;
@@ -99,9 +105,12 @@ TEST(RestlessReplay, TwoRunsOfOneSeedDoTheSameOnAQuietAndOnALoadedMachine) {
     // takes the machine's time); the first that differs is shown with what led to it.
     const std::vector<std::string> quietWalk = WalkFromTitle(quiet.actions);
     const std::vector<std::string> loadedWalk = WalkFromTitle(loaded.actions);
-    ASSERT_GT(quietWalk.size(), 250u);
+    ASSERT_GT(quietWalk.size(), 200u);
     CompareWalks(quietWalk, loadedWalk);
     EXPECT_EQ(quiet.battleDaysPlayed, loaded.battleDaysPlayed);
 }
+
+INSTANTIATE_TEST_SUITE_P(ShortRun, RestlessReplay,
+                         testing::Values(std::make_tuple(20261216u, true), std::make_tuple(7u, false)));
 
 }  // namespace

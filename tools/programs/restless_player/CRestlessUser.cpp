@@ -873,6 +873,7 @@ bool CRestlessUser::Look(uint32_t windowId, bool leaving) {
     CountScreen(signature);
     if (!m_started && IsShown(LAYOUT_TITLE_MENU)) {
         m_started = true;
+        m_walkStart = m_looks - 1;
         Note("the title's menu: his walk begins");
     }
     CountEpisodes();

@@ -103,6 +103,9 @@ public:
     // Each slot seen shown, with the number of looks it was.
     const std::map<int32_t, int>& SlotsSeen() const { return m_slotsSeen; }
     int Looks() const { return m_looks; }
+    // His looks from the one that saw the title's menu first on (none before): the walk's length, the same in
+    // two runs of one seed however many looks the start-up took.
+    int WalkLooks() const { return m_started ? m_looks - m_walkStart : 0; }
     // Battles he met on the battle map (the editor's previews aside), and the looks he spent in them.
     int BattlesEntered() const { return m_battles; }
     int BattleLooks() const { return m_battleLooks; }
@@ -165,6 +168,7 @@ private:
     bool m_titleShown = false;  // ...at one of the frames he watched
     int m_stallLooks;
     int m_looks = 0;
+    int m_walkStart = 0;  // his looks before the walk's first
     std::vector<int32_t> m_shown;
     std::vector<std::pair<int32_t, std::vector<CShownPanes::SPane>>> m_panes;
     size_t m_signature = 0;

@@ -37,6 +37,7 @@
 #include "support/HeadlessProgramPlatform.h"
 #include "twitter/CProgramTwitterServices.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -236,9 +237,13 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
                 const std::string refusal = program.checked.Refusal();
                 if (!refusal.empty())
                     fail("the running game's records: " + refusal);
-                const bool lookedEnough = user.Looks() >= options.looks &&
-                                          (user.BattlesEntered() > 0 || user.Looks() >= options.looksForABattle);
-                if (!leaving && (lookedEnough || !failure.empty())) {
+                // The walk's looks, not the start-up's (as many as its loading took): two runs of one seed
+                // leave at the same point of it. A start-up that never shows the title's menu ends too.
+                const int mostLooks = std::max(options.looks, options.looksForABattle);
+                const bool lookedEnough =
+                    user.WalkLooks() >= options.looks &&
+                    (user.BattlesEntered() > 0 || user.WalkLooks() >= options.looksForABattle);
+                if (!leaving && (lookedEnough || user.Looks() >= 2 * mostLooks || !failure.empty())) {
                     leaving = true;
                     std::lock_guard held(watch);
                     leaveBy = std::chrono::steady_clock::now() + std::chrono::seconds(options.leaveSeconds);
@@ -284,7 +289,7 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     }
     if (!failed() && result.exitCode != 0)
         fail("the program ended with " + std::to_string(result.exitCode));
-    result.endedEarly = user.Looks() < options.looks;
+    result.endedEarly = user.WalkLooks() < options.looks && user.Looks() < 2 * options.looks;
     result.passed = !failed();
     if (!result.passed) {
         result.failure = failure + "\nlast actions:\n" + user.RecentActions();

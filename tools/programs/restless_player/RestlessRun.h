@@ -6,7 +6,8 @@
 #include <vector>
 
 // One restless run: the whole program, as kavrel puts it together, started headless under a scratch home and
-// given to a restless user for `looks` looks (one input action each), after which he leaves through the
+// given to a restless user for `looks` looks from the title's menu on (one input action each; the start-up's
+// looks aside, up to as many again), after which he leaves through the
 // program's own exit. The run is driven frame by frame from the program's main thread on a clock that moves
 // with its frames, so that a seed replays (see CRestlessUser's "Partial:").
 struct SRestlessOptions {
