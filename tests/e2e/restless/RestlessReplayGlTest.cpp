@@ -1,7 +1,8 @@
 // A restless run replays from its seed: the program is driven frame by frame from its main thread, its clock
-// moves with its frames, and the user looks and acts between two of them, so two runs of one seed see the same
-// screens and do the same things a few hundred looks in (the title, a new game's screens and its first
-// months), even when the second shares the machine with busy threads.
+// moves with its frames, the render thread draws only the frames let through, and the user looks and acts
+// between two frames, so two runs of one seed see the same screens and do the same things through the short
+// run's looks (the title, the editor, a new game's screens, its months and a battle), even when the second
+// shares the machine with busy threads.
 #include "RestlessRun.h"
 
 #include "app/screen/LayoutSlots.h"

@@ -44,16 +44,15 @@ class CScreenManager;
 // still to go. So that a seed replays as far as it can, the start-up's looks draw from a generator of their
 // own, his walk is timed from the frame the title's menu first shows, and the way to an episode is paced by
 // what the screen shows, not by the clock.
-// Partial: the whole run (RunRestless) is driven frame by frame from the program's main thread: he looks and
-// his input goes in between two of its frames, its clock moves a frame's step with each frame (and a
-// millisecond with each slice its own waits give up), the pane animations step with its frames, and each
-// frame waits for the render thread to draw twice. Two runs of one seed so agree from the title's menu on,
-// the new game's screens and the game's first months among them, on a quiet and on a loaded machine, as far
-// as what follows does not hang on another thread's time: the start-up's loading (his looks before the
-// title's menu differ), a file job's wait, or the render thread's own frames (the main map's clouds, which
-// his reading of the screen leaves out, and when it reads a pressed button). A battle is reached within a
-// few hundred looks of a run that goes to war first, but not by every seed (a stray right click or Escape
-// still backs out of the war's wizard now and then).
+// The whole run (RunRestless) is driven frame by frame from the program's main thread: he looks and his input
+// goes in between two of its frames, its clock moves a frame's step with each frame (and a millisecond with
+// each slice its own waits give up), the pane animations step with its frames, and the render thread draws
+// only the frames the main thread lets through (one a frame, and one whenever a redraw waits on it). Two runs
+// of one seed so agree from the title's menu on, through the short run's looks, on a quiet and on a loaded
+// machine; the start-up's loading still takes the machine's time (his looks before the title's menu differ,
+// and his walk's looks are counted from there). A battle is reached within a few hundred looks of a run that
+// goes to war first, but not by every seed (a stray right click or Escape still backs out of the war's wizard
+// now and then).
 // He keeps watch for a screen that no input changes: the same slots, panes and texts for `stallLooks` looks,
 // the second half of them spent on Escape, right clicks and the Cancel-like buttons.
 class CRestlessUser {
