@@ -303,12 +303,12 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     }
     std::fprintf(log,
                  "restless player, seed %u: %d looks%s, %d record checks, exit code %d; %d games, %d editor visits, "
-                 "%d battles (%d looks on a battle map, %d battle days seen, %d begun in the running battles); %zu slots "
-                 "seen:%s\n",
+                 "%d battles (%d looks on a battle map, %d battle days seen, %d begun in the running battles); "
+                 "%llu frames drawn unasked; %zu slots seen:%s\n",
                  options.seed, result.looks, result.endedEarly ? " (the user quit before his last look)" : "",
                  result.recordChecks, result.exitCode, result.gamesStarted, result.editorVisits,
                  result.battlesEntered, result.battleLooks, result.battleTurns, result.battleDaysPlayed,
-                 result.slotsSeen.size(), seen.c_str());
+                 static_cast<unsigned long long>(result.renderFramesForced), result.slotsSeen.size(), seen.c_str());
     std::fflush(log);
     return result;
 }
