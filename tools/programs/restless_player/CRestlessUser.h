@@ -50,7 +50,8 @@ class CScreenManager;
 // only the frames the main thread lets through (one a frame, and one whenever a redraw waits on it). Two runs
 // of one seed so agree from the title's menu on, through the short run's looks, on a quiet and on a loaded
 // machine; the start-up's loading still takes the machine's time (his looks before the title's menu differ,
-// and his walk's looks are counted from there). A battle is reached within a few hundred looks of a run that
+// and his walk's looks are counted from there), and two processes of one seed can still part where the
+start-up took longer in one. A battle is reached within a few hundred looks of a run that
 // goes to war first, but not by every seed (a stray right click or Escape still backs out of the war's wizard
 // now and then).
 // He keeps watch for a screen that no input changes: the same slots, panes and texts for `stallLooks` looks,
