@@ -312,13 +312,23 @@ bool CRestlessUser::FeedInput() {
     return true;
 }
 
+void CRestlessUser::AddToDigest(const void* bytes, size_t size) {
+    const auto* byte = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < size; ++i)
+        m_walkDigest = (m_walkDigest ^ byte[i]) * 1099511628211ull;
+}
+
 void CRestlessUser::Note(const std::string& action) {
-    m_recent.push_back("look " + std::to_string(m_looks) + " [" + ShownSlots() + "]: " + action);
+    // The look's number counts the start-up's looks too, which a replay need not repeat: the digest leaves it.
+    const std::string seen = "[" + ShownSlots() + "]: " + action;
+    if (m_started)
+        AddToDigest(seen.data(), seen.size());
+    m_recent.push_back("look " + std::to_string(m_looks) + " " + seen);
     m_actions.push_back(m_recent.back());
     while (m_recent.size() > kRecentActions)
         m_recent.pop_front();
     if (m_trace)
-        std::fprintf(stderr, "%s\n", m_recent.back().c_str());
+        std::fprintf(stderr, "frame %llu %s\n", static_cast<unsigned long long>(m_lookFrame), m_recent.back().c_str());
 }
 
 std::vector<CRestlessUser::STarget> CRestlessUser::Targets(bool escapeOnly) const {
@@ -864,6 +874,7 @@ bool CRestlessUser::Look(uint32_t windowId, bool leaving) {
             return false;
         }
         m_nextActionFrame = *frames + kFramesPerAction;
+        m_lookFrame = *frames;
     } else {
         if (!m_input.empty())
             return false;
@@ -875,6 +886,13 @@ bool CRestlessUser::Look(uint32_t windowId, bool leaving) {
         m_started = true;
         m_walkStart = m_looks - 1;
         Note("the title's menu: his walk begins");
+    }
+    if (m_started) {
+        AddToDigest(&signature, sizeof signature);
+        if (m_trace)
+            std::fprintf(stderr, "frame %llu look %d [%s]: screen %016llx\n",
+                         static_cast<unsigned long long>(m_lookFrame), m_looks, ShownSlots().c_str(),
+                         static_cast<unsigned long long>(signature));
     }
     CountEpisodes();
     TraceMessages();

@@ -49,9 +49,9 @@ class CScreenManager;
 // each slice its own waits give up), the pane animations step with its frames, and the render thread draws
 // only the frames the main thread lets through (one a frame, and one whenever a redraw waits on it). Two runs
 // of one seed so agree from the title's menu on, through the short run's looks, on a quiet and on a loaded
-// machine; the start-up's loading still takes the machine's time (his looks before the title's menu differ,
-// and his walk's looks are counted from there), and two processes of one seed can still part where the
-start-up took longer in one. A battle is reached within a few hundred looks of a run that
+// machine, and in two processes (the clock starts at a fixed reading and the calendar at a fixed date); the
+// start-up's loading still takes the machine's time (his looks before the title's menu differ, and his walk's
+// looks are counted from there). A battle is reached within a few hundred looks of a run that
 // goes to war first, but not by every seed (a stray right click or Escape still backs out of the war's wizard
 // now and then).
 // He keeps watch for a screen that no input changes: the same slots, panes and texts for `stallLooks` looks,
@@ -100,6 +100,9 @@ public:
     std::string RecentActions() const;
     // Every action of the run so far, oldest first (what two runs of one seed are compared by).
     const std::vector<std::string>& Actions() const { return m_actions; }
+    // His walk from the title's menu on as one number: each look's screen (its slots, panes and texts) and each
+    // action. Two runs of one seed that walked alike print the same, in one process or in two.
+    uint64_t WalkDigest() const { return m_walkDigest; }
     // Each slot seen shown, with the number of looks it was.
     const std::map<int32_t, int>& SlotsSeen() const { return m_slotsSeen; }
     int Looks() const { return m_looks; }
@@ -206,6 +209,9 @@ private:
     bool m_scenarioRow = false;  // the scenario list's row was clicked last (its OK is next)
     std::function<std::optional<uint64_t>()> m_mainFrames;
     uint64_t m_nextActionFrame = 0;
+    uint64_t m_lookFrame = 0;  // the main thread's frame at his last look (for the trace)
+    uint64_t m_walkDigest = 14695981039346656037ull;  // FNV-1a's offset basis
+    void AddToDigest(const void* bytes, size_t size);
     // Where each visible button, row or tab was at the last read, whether one has moved since the read before, and
     // the frame at which he last saw one move.
     std::map<std::pair<int32_t, std::string>, SPaneRect> m_places;

@@ -41,6 +41,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -167,6 +168,7 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     // days he saw begin is checked against.
     SBattleDays days;
     const bool trace = std::getenv("KV_RESTLESS_TRACE") != nullptr;
+    const bool traceFrames = std::getenv("KV_RESTLESS_TRACE_FRAMES") != nullptr;
     std::string failure;
     const auto fail = [&](const std::string& what) {
         if (failure.empty())
@@ -176,7 +178,13 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     // program's clock moves one frame's step with each of its frames and with its own sleeps (the render
     // thread's and the workers' sleeps leave it alone), the pane animations step with the main thread's
     // frames instead of the render thread's, and the user looks and feeds his input between two frames.
-    platform::testing::ScopedTestClock clock(platform::testing::ScopedTestClock::Sleepers::MakingThread);
+    // It starts at a fixed reading, and the calendar at a fixed date read in one time zone: what goes by the
+    // counter's own value (the map's flares) and the dates of his screenshots, saves and scenarios are the
+    // same in a replay in another process, on another machine.
+    platform::testing::ScopedTestClock clock(platform::testing::ScopedTestClock::Sleepers::MakingThread,
+                                             platform::testing::ScopedTestClock::Start::Fixed);
+    setenv("TZ", "UTC0", 1);
+    tzset();
     program.screens.SetFrameStep(CScreenManager::EFrameStep::PaneAnimations, nullptr);
     program.screens.RenderFrameGate().Close();
     // Once told to leave, a program that does not end within leaveSeconds is a failure that cannot be unwound
@@ -222,6 +230,18 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
         // clock) with the input the program was handed, before he looks, and none while the main thread
         // runs: its steps go with the main thread's frames however long the machine takes for them.
         program.screens.RunRenderFrames(1);
+        // Each frame as the run drove it: where two runs that should agree part, frame by frame.
+        if (traceFrames) {
+            std::string slots;
+            const CShownPanes& shown = program_user::ShownPanes(program.screens);
+            for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot)
+                if (shown.IsShown(slot))
+                    slots += " " + std::to_string(slot);
+            std::fprintf(stderr, "F %llu presented %llu clock %llu tick %u:%s\n",
+                         static_cast<unsigned long long>(mainFrame),
+                         static_cast<unsigned long long>(program.screens.GetPresentedFrames()),
+                         static_cast<unsigned long long>(clock.Elapsed()), platform::GetTickCount(), slots.c_str());
+        }
         const uint32_t id = program.shellScreens.windowId.load();
         // A frame's input goes in first; he watches the screen every frame, and looks once his hand is free.
         if (id != 0)
@@ -272,6 +292,7 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     const auto failed = [&] { return !failure.empty(); };
     result.looks = user.Looks();
     result.actions = user.Actions();
+    result.walkDigest = user.WalkDigest();
     result.renderFramesForced = program.screens.RenderFrameGate().FramesForcedThrough();
     result.slotsSeen = user.SlotsSeen();
     result.gamesStarted = user.GamesStarted();
@@ -304,11 +325,12 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     std::fprintf(log,
                  "restless player, seed %u: %d looks%s, %d record checks, exit code %d; %d games, %d editor visits, "
                  "%d battles (%d looks on a battle map, %d battle days seen, %d begun in the running battles); "
-                 "%llu frames drawn unasked; %zu slots seen:%s\n",
+                 "%llu frames drawn unasked; walk digest %016llx; %zu slots seen:%s\n",
                  options.seed, result.looks, result.endedEarly ? " (the user quit before his last look)" : "",
                  result.recordChecks, result.exitCode, result.gamesStarted, result.editorVisits,
                  result.battlesEntered, result.battleLooks, result.battleTurns, result.battleDaysPlayed,
-                 static_cast<unsigned long long>(result.renderFramesForced), result.slotsSeen.size(), seen.c_str());
+                 static_cast<unsigned long long>(result.renderFramesForced),
+                 static_cast<unsigned long long>(result.walkDigest), result.slotsSeen.size(), seen.c_str());
     std::fflush(log);
     return result;
 }

@@ -40,6 +40,7 @@ struct SRestlessResult {
     int battleTurns = 0;                 // battle days seen begin
     int battleDaysPlayed = 0;            // battle days the running battles began, read at his looks
     std::vector<std::string> actions;    // every action of the run, oldest first
+    uint64_t walkDigest = 0;             // his walk from the title's menu on (CRestlessUser::WalkDigest)
     // Frames the render thread drew at its closed gate without the run's asking (after a long wait): each
     // one took the machine's time.
     uint64_t renderFramesForced = 0;
