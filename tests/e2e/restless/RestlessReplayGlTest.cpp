@@ -2,7 +2,8 @@
 // moves with its frames, the render thread draws only the frames let through, and the user looks and acts
 // between two frames, so two runs of one seed see the same screens and do the same things through the short
 // run's looks (the title, the editor, a new game's screens, its months and a battle), even when the second
-// shares the machine with busy threads.
+// shares the machine with busy threads. Its four runs take long: CI's steps leave it out, and check two
+// processes of one seed instead (RestlessProcessReplayGlTest).
 #include "RestlessRun.h"
 
 #include "app/screen/LayoutSlots.h"
