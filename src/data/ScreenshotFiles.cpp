@@ -30,5 +30,8 @@ bool SaveScreenshotToFolder(platform::gfx::IDevice* device, std::string* path) {
     char name[TIME_NAME_SIZE];
     MakeScreenshotFileName(name, time);
     *path = (folder / name).string();
-    return platform::gfx::Succeeded(SaveScreenshot(device, *path, false, 1));
+    if (!platform::gfx::Succeeded(SaveScreenshot(device, *path, false, 1)))
+        return false;
+    platform::StampWrittenNow(path->c_str());
+    return true;
 }

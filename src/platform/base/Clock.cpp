@@ -80,6 +80,10 @@ int64_t MillisecondsSinceStart() {
 
 uint32_t GetTickCount() { return static_cast<uint32_t>(NowNanoseconds() / 1'000'000); }
 
+bool IsCalendarFixed() {
+    return g_testClockActive.load(std::memory_order_acquire) && g_testClockFixed.load(std::memory_order_acquire);
+}
+
 timespec WallClockNow() {
     if (g_testClockActive.load(std::memory_order_acquire) && g_testClockFixed.load(std::memory_order_acquire)) {
         const int64_t elapsed = g_testClockNow.load(std::memory_order_acquire) - g_testClockStart;

@@ -22,6 +22,8 @@ uint32_t GetTickCount();
 // The calendar time (what dates file names, saves and records): the system's real-time clock, or under a
 // test clock started at its fixed reading a fixed date moved on with that clock.
 timespec WallClockNow();
+// True while the calendar is that fixed date.
+bool IsCalendarFixed();
 
 namespace testing {
 // Makes QueryPerformanceFrequency and QueryPerformanceCounter report no high-resolution counter, so that
