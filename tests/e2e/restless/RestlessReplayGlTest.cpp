@@ -109,6 +109,8 @@ TEST_P(RestlessReplay, TwoRunsOfOneSeedDoTheSameOnAQuietAndOnALoadedMachine) {
     const std::vector<std::string> loadedWalk = WalkFromTitle(loaded.actions);
     ASSERT_GT(quietWalk.size(), 200u);
     CompareWalks(quietWalk, loadedWalk);
+    // The screens he saw at each look too (a minute apart: the dates of his screenshots among them).
+    EXPECT_EQ(quiet.walkDigest, loaded.walkDigest);
     EXPECT_EQ(quiet.battleDaysPlayed, loaded.battleDaysPlayed);
 }
 

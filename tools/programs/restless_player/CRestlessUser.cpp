@@ -318,10 +318,10 @@ void CRestlessUser::AddToDigest(const void* bytes, size_t size) {
         m_walkDigest = (m_walkDigest ^ byte[i]) * 1099511628211ull;
 }
 
-void CRestlessUser::Note(const std::string& action) {
+void CRestlessUser::Note(const std::string& action, bool walked) {
     // The look's number counts the start-up's looks too, which a replay need not repeat: the digest leaves it.
     const std::string seen = "[" + ShownSlots() + "]: " + action;
-    if (m_started)
+    if (m_started && walked)
         AddToDigest(seen.data(), seen.size());
     m_recent.push_back("look " + std::to_string(m_looks) + " " + seen);
     m_actions.push_back(m_recent.back());
@@ -835,7 +835,7 @@ void CRestlessUser::TraceMessages() {
                 (pane.name == "MSG_BOX_TXT" || pane.name == "TEXT_COMMON" || pane.name == "TEXT_BATTLE"))
                 text += std::to_string(slot) + ": " + pane.text + "; ";
     if (text != m_lastMessages && !text.empty())
-        Note("reads " + text);
+        Note("reads " + text, false);
     m_lastMessages = text;
 }
 

@@ -134,7 +134,9 @@ private:
     // One step of the way into a new game: the title's New Game, the scenario, the rulers, the confirmation.
     bool StepNewGame(uint32_t windowId);
     bool IsShown(int32_t slot) const;
-    void Note(const std::string& action);
+    // `walked`: what he did, in the walk's digest; a traced reading of the screen is not (a run traced and
+    // one not walk alike).
+    void Note(const std::string& action, bool walked = true);
     void PushPress(uint32_t windowId, int32_t x, int32_t y, uint8_t button);
     void PushKey(uint32_t windowId, SDL_Scancode scancode, SDL_Keycode key);
     void PushDrag(uint32_t windowId, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
