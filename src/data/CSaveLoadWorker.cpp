@@ -4,9 +4,9 @@
 #include "data/CSaveDataManager.h"
 #include "data/SaveFile.h"
 #include "data/UserDocuments.h"
+#include "platform/base/Clock.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <cstdio>
 #include <fstream>
@@ -19,8 +19,8 @@ namespace {
 
 // 100-nanosecond intervals since 1601 (UTC).
 uint64_t GetSystemFileTime() {
-    const auto since1970 = std::chrono::system_clock::now().time_since_epoch();
-    const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(since1970).count() / 100;
+    const timespec since1970 = platform::WallClockNow();
+    const int64_t ticks = static_cast<int64_t>(since1970.tv_sec) * 10'000'000 + since1970.tv_nsec / 100;
     return ticks < 0 ? 0 : static_cast<uint64_t>(ticks) + 116444736000000000ull;
 }
 

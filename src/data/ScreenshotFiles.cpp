@@ -3,6 +3,7 @@
 #include "data/SaveScreenshot.h"
 #include "data/TimeNames.h"
 #include "data/UserDocuments.h"
+#include "platform/base/Clock.h"
 #include "platform/files/FileTimes.h"
 
 #include <ctime>
@@ -16,8 +17,7 @@ bool SaveScreenshotToFolder(platform::gfx::IDevice* device, std::string* path) {
         *path = folder.string();
         return false;
     }
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
+    const timespec now = platform::WallClockNow();
     const platform::LocalTime local = platform::ToLocalTime(now);
     SLocalDateTime time;
     time.year = local.year;
@@ -30,5 +30,8 @@ bool SaveScreenshotToFolder(platform::gfx::IDevice* device, std::string* path) {
     char name[TIME_NAME_SIZE];
     MakeScreenshotFileName(name, time);
     *path = (folder / name).string();
-    return platform::gfx::Succeeded(SaveScreenshot(device, *path, false, 1));
+    if (!platform::gfx::Succeeded(SaveScreenshot(device, *path, false, 1)))
+        return false;
+    platform::StampWrittenNow(path->c_str());
+    return true;
 }

@@ -134,10 +134,10 @@ void CDialog::FadeOut(uint32_t total, bool withPump) {
             break;
         SetAlpha(static_cast<uint8_t>(255 - static_cast<uint8_t>(elapsed * 255 / total)));
         Host().Redraw();
-        if (withPump) {
-            platform::Sleep(0);
+        // Each turn gives up the slice, pumped or not: a blocking fade waits on the clock, not on a spin.
+        platform::Sleep(0);
+        if (withPump)
             Host().PumpFrame();
-        }
     }
 }
 

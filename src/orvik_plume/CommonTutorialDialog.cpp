@@ -108,6 +108,9 @@ bool ToggleTipsSwitch() {
 }
 
 void CreateTutorialDialog() {
+    // Made at the program's start-up, when the switch is off: a program started again in the same process
+    // does not take up the switch as the last one left it.
+    g_tipsSwitch = false;
     if (g_tutorialDialog != nullptr)
         return;
     void* memory = orvik_plume::AllocAppMemory(alignof(CommonTutorialDialog), sizeof(CommonTutorialDialog));

@@ -1,5 +1,7 @@
 #include "twitter/CScreenshotCatalog.h"
 
+#include "platform/base/Clock.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -17,8 +19,10 @@ bool PictureTimeOf(const std::filesystem::path& path, std::time_t* seconds, uint
         return false;
     if (!S_ISREG(info.stx_mode))
         return false;
-    *seconds = (info.stx_mask & STATX_BTIME) ? static_cast<std::time_t>(info.stx_btime.tv_sec)
-                                             : static_cast<std::time_t>(info.stx_mtime.tv_sec);
+    // While the calendar is fixed (a replayed run) the program's own stamp on its last write: a birth time is
+    // the machine's.
+    const bool born = (info.stx_mask & STATX_BTIME) != 0 && !platform::IsCalendarFixed();
+    *seconds = born ? static_cast<std::time_t>(info.stx_btime.tv_sec) : static_cast<std::time_t>(info.stx_mtime.tv_sec);
     *size = info.stx_size;
     return true;
 }

@@ -100,6 +100,18 @@ TEST_F(TipBoxTest, TipIsSizedPlacedBesideItsItemAndHiddenWithTheSwitch) {
     EXPECT_FALSE(tip->IsTipVisible());
 }
 
+TEST_F(TipBoxTest, AProgramStartedAgainInTheSameProcessStartsWithTheTipsOff) {
+    // The first program switched the tips on and ended; the next one's start-up makes the box again.
+    CreateTutorialDialog();
+    ASSERT_TRUE(ToggleTipsSwitch());
+    DestroyTutorialDialog();
+    CreateTutorialDialog();
+    ASSERT_NE(GetTutorialDialogHolder(), nullptr);
+    EXPECT_FALSE(GetTipsSwitch());
+    EXPECT_FALSE(GetTutorialDialog()->ShowTip("Recruit soldiers here.", true));
+    EXPECT_FALSE(Tip().Find("TEXT_COMMON")->visible);
+}
+
 TEST_F(TipBoxTest, TheOneTipBoxComesFromTheApplicationHeap) {
     s_failuresLeft = 1;
     CreateTutorialDialog();

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -188,6 +190,86 @@ TEST(Clock, TestClockStandsStillUntilMovedAndSleepsTakeNoRealTime) {
     platform::Sleep(2);
     ASSERT_TRUE(platform::QueryPerformanceCounter(&d));
     EXPECT_GT(d, c);  // the real counter runs again
+}
+
+TEST(Clock, ATestClockDrivenByItsMakingThreadMovesOnlyWithThatThreadsGivenUpSlices) {
+    platform::testing::ScopedTestClock clock(platform::testing::ScopedTestClock::Sleepers::MakingThread);
+    const uint32_t tick0 = platform::GetTickCount();
+    // Another thread's sleeps (a worker polling, the render thread) are real and leave the clock alone.
+    const auto realStart = std::chrono::steady_clock::now();
+    std::thread other([] {
+        for (int i = 0; i < 5; ++i) {
+            platform::Sleep(2);
+            platform::Sleep(0);
+        }
+    });
+    other.join();
+    EXPECT_GE(std::chrono::steady_clock::now() - realStart, std::chrono::milliseconds(10));
+    EXPECT_EQ(platform::GetTickCount(), tick0);
+    // Its own wait on a worker's job is real too; each slice it gives up counts a millisecond, so a wait that
+    // spins on the clock ends.
+    platform::Sleep(3);
+    EXPECT_EQ(platform::GetTickCount(), tick0);
+    const uint32_t until = tick0 + 40;
+    int turns = 0;
+    while (platform::GetTickCount() < until) {
+        platform::Sleep(0);
+        ++turns;
+    }
+    EXPECT_EQ(turns, 40);
+    clock.Advance(16);
+    EXPECT_EQ(platform::GetTickCount() - tick0, 56u);
+}
+
+// What each reading of a test clock started at its fixed reading gives, a little after it began.
+struct SFixedReadings {
+    int64_t counter = 0;
+    uint32_t tick = 0;
+    int64_t sinceStart = 0;
+    timespec calendar{};
+};
+
+SFixedReadings ReadFixedClock() {
+    using platform::testing::ScopedTestClock;
+    ScopedTestClock clock(ScopedTestClock::Sleepers::MakingThread, ScopedTestClock::Start::Fixed);
+    clock.Advance(2'080);
+    platform::Sleep(0);
+    SFixedReadings read;
+    EXPECT_TRUE(platform::QueryPerformanceCounter(&read.counter));
+    read.tick = platform::GetTickCount();
+    read.sinceStart = platform::MillisecondsSinceStart();
+    read.calendar = platform::WallClockNow();
+    return read;
+}
+
+// A run replayed in another process starts its clock at another real moment: from the fixed reading every
+// clock of the platform reads the same, the counter's own value included (what an animation's phase goes by),
+// and the calendar is the fixed date moved on with the clock; no reading goes back from a real one before.
+TEST(Clock, ATestClockStartedAtItsFixedReadingReadsAlikeWhenEverItStarts) {
+    int64_t realBefore = 0;
+    ASSERT_TRUE(platform::QueryPerformanceCounter(&realBefore));
+    const int64_t realSinceStart = platform::MillisecondsSinceStart();
+    const SFixedReadings first = ReadFixedClock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    const SFixedReadings second = ReadFixedClock();
+    EXPECT_EQ(first.counter, second.counter);
+    EXPECT_EQ(first.tick, second.tick);
+    EXPECT_EQ(first.sinceStart, second.sinceStart);
+    EXPECT_EQ(first.calendar.tv_sec, second.calendar.tv_sec);
+    EXPECT_EQ(first.calendar.tv_nsec, second.calendar.tv_nsec);
+    EXPECT_GT(first.counter, realBefore);
+    EXPECT_GT(first.sinceStart, realSinceStart);
+    EXPECT_EQ(first.counter % platform::testing::ScopedTestClock::kFixedStartNanoseconds, 2'081'000'000);
+    EXPECT_EQ(first.calendar.tv_sec, platform::testing::ScopedTestClock::kFixedStartCalendarSeconds + 2);
+    EXPECT_EQ(first.calendar.tv_nsec, 81'000'000);
+
+    // Started at the real reading, or with none, the calendar is the system's.
+    const std::time_t system = std::time(nullptr);
+    {
+        platform::testing::ScopedTestClock clock;
+        EXPECT_LE(std::abs(platform::WallClockNow().tv_sec - system), 5);
+    }
+    EXPECT_LE(std::abs(platform::WallClockNow().tv_sec - system), 5);
 }
 
 TEST(GlobalMemory, BlocksAreAlignedAndZeroedOnRequest) {

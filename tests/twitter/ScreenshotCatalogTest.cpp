@@ -1,9 +1,12 @@
 #include "twitter/CScreenshotCatalog.h"
 
+#include "platform/base/Clock.h"
+#include "platform/files/FileTimes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 
 namespace {
@@ -40,6 +43,31 @@ TEST(ScreenshotCatalogTest, OnlyJpegFilesAreCataloguedInByteOrderOfTheirNames) {
     EXPECT_GE(first->year, 2020);
     EXPECT_GE(first->month, 1);
     EXPECT_LE(first->month, 12);
+}
+
+// A run replayed from its seed sees its screenshots dated by its fixed calendar, not by the machine's day: the
+// catalogue shows a picture's time, and the file system's birth time of a file cannot be set.
+TEST(ScreenshotCatalogTest, UnderAFixedCalendarAStampedPictureIsDatedByIt) {
+    using platform::testing::ScopedTestClock;
+    test_support::TempFolder folder;
+    const std::filesystem::path picture = folder.Path() / "shot.jpg";
+    ScopedTestClock clock(ScopedTestClock::Sleepers::MakingThread, ScopedTestClock::Start::Fixed);
+    clock.Advance(90'000);
+    Touch(picture, 3);
+    platform::StampWrittenNow(picture.c_str());
+    CScreenshotCatalog catalog;
+    catalog.ScanPictures(folder.Path());
+    ASSERT_EQ(catalog.GetPictureCount(), 1);
+    const std::time_t stamped = ScopedTestClock::kFixedStartCalendarSeconds + 90;
+    std::tm local{};
+    ASSERT_NE(::localtime_r(&stamped, &local), nullptr);
+    const STwitterPictureData* shot = catalog.GetPicture(0);
+    EXPECT_EQ(shot->year, local.tm_year + 1900);
+    EXPECT_EQ(shot->month, local.tm_mon + 1);
+    EXPECT_EQ(shot->day, local.tm_mday);
+    EXPECT_EQ(shot->hour, local.tm_hour);
+    EXPECT_EQ(shot->minute, local.tm_min);
+    EXPECT_EQ(shot->second, local.tm_sec);
 }
 
 TEST(ScreenshotCatalogTest, AFolderThatCannotBeReadGivesAnEmptyCatalogue) {

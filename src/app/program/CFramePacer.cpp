@@ -7,6 +7,10 @@
 void CFramePacer::WaitForNextFrame() {
     ++m_frames;
     const CMainThreadTurn::COpen open(m_turn);
+    if (m_frameDriver) {
+        m_frameDriver(m_frames);
+        return;
+    }
     if (m_waitForPresent && m_waitForPresent())
         return;
     const uint64_t now = GetTickMilliseconds();

@@ -7,6 +7,7 @@
 #include "app/util/MessageTable.h"
 #include "orvik_plume/CBaseView.h"
 #include "orvik_plume/ShiftJis.h"
+#include "platform/base/Clock.h"
 #include "platform/window/VirtualKeys.h"
 
 #include <algorithm>
@@ -88,6 +89,8 @@ bool CMainFrame::SwitchView(int32_t type) {
         while (screen.GetFadeState() == 1) {
             screen.StepFade();
             screen.Redraw();
+            // The fade goes by the clock: give up the slice rather than spin on it.
+            platform::Sleep(0);
         }
     }
 

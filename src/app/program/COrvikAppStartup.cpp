@@ -292,6 +292,7 @@ bool COrvikApp::InitGraphicsAndInput() {
         ok = false;
     }
     m_pacer.SetPresentWait([screen = m_services.screen] { return screen->WaitForPresentedFrame(); });
+    m_pacer.SetFrameDriver(m_services.frameDriver);
     m_window->SetBusyCursor(false);
     return ok;
 }

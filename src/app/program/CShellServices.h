@@ -10,6 +10,8 @@
 #include "sound/IGameSoundService.h"
 #include "twitter/ITwitterServices.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 // The other subsystems as the application shell reaches them. Every service the program does not hand in
@@ -28,6 +30,9 @@ public:
     ICommonDialogs* dialogs;
     IScreenManager* screen;
     IShellScreens* shellScreens;
+    // When given, it drives the main thread's frames in place of the frame pacer's wait (see
+    // CFramePacer::SetFrameDriver).
+    std::function<void(uint64_t)> frameDriver;
 
 private:
     std::shared_ptr<void> m_standIns;

@@ -411,6 +411,9 @@ void CScreenManager::RebuildDisplayLists() {
             if (!renderThreadDraws && expected == SLOT_QUEUED &&
                 record.state.compare_exchange_strong(expected, SLOT_BUSY))
                 break;
+            // A render thread that draws only the frames it is let through draws the slot in the next one.
+            if (renderThreadDraws && RunRenderFrames(1))
+                continue;
             // Sleeps until the render thread moves the slot on; it notifies every change (SetState).
             record.state.wait(expected);
         }
@@ -513,7 +516,8 @@ void CScreenManager::CopyComposition() {
 
 void CScreenManager::WaitRootLayoutIdle() {
     while (m_slots[LAYOUT_ROOT_LAYOUT].state.load() != SLOT_IDLE && m_drawingThread.load())
-        std::this_thread::yield();
+        if (!RunRenderFrames(1))
+            std::this_thread::yield();
 }
 
 void CScreenManager::ShowCover(int32_t slot) {

@@ -2,6 +2,7 @@
 #include "app/mainmap/CEventEffects.h"
 #include "app/screen/CScreenInput.h"
 #include "app/screen/CShownPanes.h"
+#include "app/screen/CRenderFrameGate.h"
 #include "app/screen/CScreenshotRequests.h"
 #include "app/screen/CSteppedFade.h"
 #include "app/screen/CTimedFade.h"
@@ -293,6 +294,11 @@ public:
 
     // Frames presented since graphics started.
     uint64_t GetPresentedFrames() const;
+    // Closed, the render thread draws only the frames RunRenderFrames lets through (see CRenderFrameGate).
+    CRenderFrameGate& RenderFrameGate() { return m_renderGate; }
+    // Lets `count` frames through a closed gate and returns once they are drawn; false when the gate is open
+    // or the render thread does not draw yet.
+    bool RunRenderFrames(uint32_t count);
     // Makes the next frame fail as a lost device does (tests of the recovery path).
     void InjectFrameFailure() { m_failNextFrame.store(true); }
     plume::CDX9GraphicsDevice* GetGraphicsDevice() const { return m_device; }
@@ -541,6 +547,7 @@ private:
     mutable std::mutex m_frameLock;
     std::condition_variable m_frameSignal;
     uint64_t m_presentedFrames = 0;
+    CRenderFrameGate m_renderGate;
 
     // The main map layer and the horse's host, made with the screen manager.
     std::shared_ptr<CMainMapHost> m_mainMap = MakeMainMapHost(*this);

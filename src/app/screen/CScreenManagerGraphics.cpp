@@ -134,6 +134,7 @@ void CScreenManager::StopRenderThread() {
         std::lock_guard<std::mutex> lock(m_frameLock);
         m_frameSignal.notify_all();
     }
+    m_renderGate.Wake();
     m_renderThread->Join();
     m_renderThread->Release();
     m_renderThread = nullptr;
@@ -256,6 +257,8 @@ void CScreenManager::RenderLoop() {
             pause(500);
             continue;
         }
+        if (!m_renderGate.Pass(m_stop))
+            break;
         const auto frameStart = std::chrono::steady_clock::now();
         m_input.UpdateMouseSnapshot();
         StepMainMap();
@@ -277,8 +280,8 @@ void CScreenManager::RenderLoop() {
             NotePresented();
             // Where presents do not wait for the display (offscreen, no vertical sync), a screen that
             // stands still would otherwise be shown again as fast as the processor allows. A change the
-            // main thread queues ends the wait at once.
-            if (frame == EFrameResult::ShownAgain) {
+            // main thread queues ends the wait at once. A closed frame gate paces the frames itself.
+            if (frame == EFrameResult::ShownAgain && !m_renderGate.IsClosed()) {
                 std::unique_lock<std::mutex> lock(m_frameLock);
                 m_frameSignal.wait_until(lock, frameStart + kUnchangedFrameWait, [this] {
                     return m_stop.load() || m_slots[LAYOUT_ROOT_LAYOUT].state.load() == SLOT_QUEUED;
@@ -291,8 +294,11 @@ void CScreenManager::RenderLoop() {
                 m_window->Post(WM_APP);
             if (m_slots[LAYOUT_ROOT_LAYOUT].state.load() == SLOT_QUEUED)
                 ReturnQueuedSlotsToIdle();
+            m_renderGate.NoteFrameDone();
             pause(100);
+            continue;
         }
+        m_renderGate.NoteFrameDone();
     }
     m_drawingThread.store(false);
     m_renderThreadId.store(std::thread::id{});
@@ -391,6 +397,12 @@ void CScreenManager::NotePresented() {
 uint64_t CScreenManager::GetPresentedFrames() const {
     std::lock_guard<std::mutex> lock(m_frameLock);
     return m_presentedFrames;
+}
+
+bool CScreenManager::RunRenderFrames(uint32_t count) {
+    if (m_renderThread == nullptr || !m_ready.load())
+        return false;
+    return m_renderGate.Run(count);
 }
 
 bool CScreenManager::WaitForPresentedFrame() {

@@ -56,8 +56,12 @@ IStartEndHost::EMessage CProgramStartEndHost::TakeMessage(bool dispatch) {
     CMainWindow* window = MainWindow();
     platform::window::Message message;
     if (window == nullptr || window->IsDestroyed() || !window->PeekMessage(&message, true)) {
-        // Nothing waiting: one drawn frame passes before the next look.
-        m_screens.WaitForPresentedFrame();
+        // Nothing waiting: one frame passes before the next look, paced as the main loop's frames are (so a
+        // run driven frame by frame drives these too).
+        if (COrvikApp* app = GetApp())
+            app->Pacer().WaitForNextFrame();
+        else
+            m_screens.WaitForPresentedFrame();
         return MSG_NONE;
     }
     if (dispatch)

@@ -109,9 +109,7 @@ std::string CProgramSaveSlots::ScenarioName() {
 }
 
 SSaveTime CProgramSaveSlots::Now() {
-    struct timespec moment {};
-    clock_gettime(CLOCK_REALTIME, &moment);
-    const platform::LocalTime local = platform::ToLocalTime(moment);
+    const platform::LocalTime local = platform::ToLocalTime(platform::WallClockNow());
     return {local.year, local.month, local.day, local.hour, local.minute};
 }
 

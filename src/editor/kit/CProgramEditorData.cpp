@@ -11,6 +11,7 @@
 #include "data/ScenarioResources.h"
 #include "data/ImageCheck.h"
 #include "editor/scenario/ScenarioListRules.h"
+#include "platform/base/Clock.h"
 
 #include <chrono>
 #include <ctime>
@@ -118,7 +119,7 @@ bool CProgramEditorData::ResetRunningGameTables() {
 uint64_t CProgramEditorData::CurrentUserId() { return GetSaverUserId(); }
 
 std::string CProgramEditorData::NewScenarioFileName() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = platform::WallClockNow().tv_sec;
     std::tm local{};
     localtime_r(&now, &local);
     return ::NewScenarioFileName(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,

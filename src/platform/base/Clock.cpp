@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include <time.h>
+
 namespace platform {
 namespace {
 
@@ -16,6 +18,10 @@ const Monotonic::time_point g_processStart = Monotonic::now();
 std::atomic<bool> g_testClockActive{false};
 std::atomic<int64_t> g_testClockNow{0};
 int64_t g_testClockStart = 0;
+// The test clock began at its fixed reading (ScopedTestClock::Start::Fixed).
+std::atomic<bool> g_testClockFixed{false};
+// The thread whose sleeps move the test clock; none: every thread's do.
+std::atomic<std::thread::id> g_testClockSleeper{};
 
 int64_t NowNanoseconds() {
     if (g_testClockActive.load(std::memory_order_acquire))
@@ -27,9 +33,20 @@ int64_t NowNanoseconds() {
 
 void Sleep(uint32_t milliseconds) {
     if (g_testClockActive.load(std::memory_order_acquire)) {
-        g_testClockNow.fetch_add(int64_t{milliseconds} * 1'000'000, std::memory_order_acq_rel);
-        std::this_thread::yield();
-        return;
+        const std::thread::id sleeper = g_testClockSleeper.load(std::memory_order_acquire);
+        if (sleeper == std::thread::id{}) {
+            g_testClockNow.fetch_add(int64_t{milliseconds} * 1'000'000, std::memory_order_acq_rel);
+            std::this_thread::yield();
+            return;
+        }
+        // Driven by its making thread, the clock moves a millisecond with each slice that thread gives up (its
+        // own wait spinning on the clock, a fade stepped by the time passed, ends after as many turns in every
+        // run); a longer sleep waits on another thread's work, which takes the machine's time, not the clock's.
+        if (milliseconds == 0 && sleeper == std::this_thread::get_id()) {
+            g_testClockNow.fetch_add(1'000'000, std::memory_order_acq_rel);
+            std::this_thread::yield();
+            return;
+        }
     }
     if (milliseconds == 0)
         std::this_thread::yield();
@@ -52,6 +69,10 @@ bool QueryPerformanceCounter(int64_t* ticks) {
 }
 
 int64_t MillisecondsSinceStart() {
+    // From a fixed start the process counts as begun at the counter's zero: the same in every process, and
+    // past any reading taken before the test clock (the fixed reading lies past the real one).
+    if (g_testClockActive.load(std::memory_order_acquire) && g_testClockFixed.load(std::memory_order_acquire))
+        return NowNanoseconds() / 1'000'000;
     const int64_t start =
         std::chrono::duration_cast<std::chrono::nanoseconds>(g_processStart.time_since_epoch()).count();
     return (NowNanoseconds() - start) / 1'000'000;
@@ -59,16 +80,43 @@ int64_t MillisecondsSinceStart() {
 
 uint32_t GetTickCount() { return static_cast<uint32_t>(NowNanoseconds() / 1'000'000); }
 
+bool IsCalendarFixed() {
+    return g_testClockActive.load(std::memory_order_acquire) && g_testClockFixed.load(std::memory_order_acquire);
+}
+
+timespec WallClockNow() {
+    if (g_testClockActive.load(std::memory_order_acquire) && g_testClockFixed.load(std::memory_order_acquire)) {
+        const int64_t elapsed = g_testClockNow.load(std::memory_order_acquire) - g_testClockStart;
+        timespec now{};
+        const int64_t seconds = testing::ScopedTestClock::kFixedStartCalendarSeconds + elapsed / 1'000'000'000;
+        now.tv_sec = static_cast<time_t>(seconds);
+        now.tv_nsec = static_cast<long>(elapsed % 1'000'000'000);
+        return now;
+    }
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
 namespace testing {
 void SetHighResolutionCounterAvailable(bool available) { g_highResolutionAvailable.store(available); }
 
-ScopedTestClock::ScopedTestClock() {
+ScopedTestClock::ScopedTestClock(Sleepers sleepers, Start start) {
+    g_testClockSleeper.store(sleepers == Sleepers::MakingThread ? std::this_thread::get_id() : std::thread::id{},
+                             std::memory_order_release);
     g_testClockStart = NowNanoseconds();
+    if (start == Start::Fixed)
+        g_testClockStart = (g_testClockStart / kFixedStartNanoseconds + 1) * kFixedStartNanoseconds;
+    g_testClockFixed.store(start == Start::Fixed, std::memory_order_release);
     g_testClockNow.store(g_testClockStart, std::memory_order_release);
     g_testClockActive.store(true, std::memory_order_release);
 }
 
-ScopedTestClock::~ScopedTestClock() { g_testClockActive.store(false, std::memory_order_release); }
+ScopedTestClock::~ScopedTestClock() {
+    g_testClockActive.store(false, std::memory_order_release);
+    g_testClockFixed.store(false, std::memory_order_release);
+    g_testClockSleeper.store(std::thread::id{}, std::memory_order_release);
+}
 
 void ScopedTestClock::Advance(uint64_t milliseconds) { AdvanceNanoseconds(milliseconds * 1'000'000); }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <ctime>
 
 namespace platform {
 
@@ -18,6 +19,12 @@ int64_t MillisecondsSinceStart();
 // Milliseconds on a monotonic clock, wrapping at 32 bits like the Win32 tick count.
 uint32_t GetTickCount();
 
+// The calendar time (what dates file names, saves and records): the system's real-time clock, or under a
+// test clock started at its fixed reading a fixed date moved on with that clock.
+timespec WallClockNow();
+// True while the calendar is that fixed date.
+bool IsCalendarFixed();
+
 namespace testing {
 // Makes QueryPerformanceFrequency and QueryPerformanceCounter report no high-resolution counter, so that
 // the millisecond fallback can be exercised. For tests only.
@@ -29,7 +36,21 @@ void SetHighResolutionCounterAvailable(bool available);
 // One at a time.
 class ScopedTestClock {
 public:
-    ScopedTestClock();
+    // Whose sleeps move the clock: anybody's, or (a program driven frame by frame from the thread that made
+    // it, its time kept to what that thread does) only that thread's Sleep(0), a millisecond each, so that a
+    // wait of its own spinning on the clock still ends. There every other sleep is real and leaves the clock
+    // alone: a worker polling a queue, the render thread, and the making thread waiting on a worker's job.
+    enum class Sleepers { AnyThread, MakingThread };
+    // Where it starts: at the real counter's reading, or at a fixed reading (a run replayed from its seed in
+    // another process). Fixed, what goes by the counter's own value and not only by the time between two
+    // readings (an animation's phase, a process's milliseconds since its start) reads alike in every
+    // process, and the calendar time is a fixed date. The fixed reading is the first multiple of
+    // kFixedStartNanoseconds (about 463 days) past the real one, so no reading goes backwards.
+    enum class Start { RealCounter, Fixed };
+    static constexpr int64_t kFixedStartNanoseconds = 40'000'000'000'000'000;
+    // The calendar time at a fixed start: 2026-01-01 00:00:00 UTC.
+    static constexpr int64_t kFixedStartCalendarSeconds = 1'767'225'600;
+    explicit ScopedTestClock(Sleepers sleepers = Sleepers::AnyThread, Start start = Start::RealCounter);
     ~ScopedTestClock();
     ScopedTestClock(const ScopedTestClock&) = delete;
     ScopedTestClock& operator=(const ScopedTestClock&) = delete;

@@ -1,5 +1,7 @@
 #include "platform/files/FileTimes.h"
 
+#include "platform/base/Clock.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -20,10 +22,28 @@ LocalTime ToLocalTime(const struct timespec& moment) {
     return result;
 }
 
+namespace {
+timespec ToTimespec(const struct statx_timestamp& t) { return timespec{t.tv_sec, t.tv_nsec}; }
+}  // namespace
+
+timespec CreationTimeOf(const struct statx& status) {
+    if (IsCalendarFixed())
+        return ToTimespec(status.stx_mtime);
+    return ToTimespec((status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_ctime);
+}
+
+void StampWrittenNow(const char* path) {
+    if (!IsCalendarFixed())
+        return;
+    const timespec now = WallClockNow();
+    const timespec times[2] = {now, now};
+    ::utimensat(AT_FDCWD, path, times, 0);
+}
+
 FileTimes FileTimesFromStatx(const struct statx& status) {
-    auto toTimespec = [](const struct statx_timestamp& t) { return timespec{t.tv_sec, t.tv_nsec}; };
+    const auto toTimespec = ToTimespec;
     FileTimes times;
-    times.created = ToLocalTime(toTimespec((status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_ctime));
+    times.created = ToLocalTime(CreationTimeOf(status));
     times.written = ToLocalTime(toTimespec(status.stx_mtime));
     times.accessed = ToLocalTime(toTimespec(status.stx_atime));
     return times;

@@ -29,4 +29,11 @@ LocalTime ToLocalTime(const struct timespec& moment);
 // The three times of a statx record (asked with STATX_BASIC_STATS | STATX_BTIME).
 FileTimes FileTimesFromStatx(const struct statx& status);
 
+// When a file was made: its birth time where the file system keeps one, else its last change. While the
+// calendar is fixed (a run replayed from its seed) its last write, which the program's own writes stamp
+// with that calendar (StampWrittenNow): a birth time is the machine's and cannot be set.
+timespec CreationTimeOf(const struct statx& status);
+// While the calendar is fixed, the file's last write and access become its now; else nothing changes.
+void StampWrittenNow(const char* path);
+
 }  // namespace platform

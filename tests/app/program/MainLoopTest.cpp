@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -208,6 +209,34 @@ TEST_F(MainLoopTest, IdleMainLoopWaitsOneFrameAtATimeInsteadOfSpinning) {
     EXPECT_GE(waited + 16, frames * 16);
     EXPECT_LE(waited, frames * 16);
     EXPECT_EQ(viewFrames, 0);  // nothing pumped the view: the loop only waited
+}
+
+TEST_F(MainLoopTest, AFrameDriverTakesEveryFrameOfTheWaitsInPlaceOfThePacersOwnWait) {
+    // A run driven frame by frame moves the clock itself: the wait's frames are its calls, one each, numbered
+    // on from the frames before, and the pacer neither sleeps nor waits for a present between them.
+    CFramePacer& pacer = shell.app->Pacer();
+    int presentWaits = 0;
+    pacer.SetPresentWait([&] {
+        ++presentWaits;
+        return false;
+    });
+    std::vector<uint64_t> driven;
+    pacer.SetFrameDriver([&](uint64_t frame) {
+        driven.push_back(frame);
+        shell.clock.Advance(CFramePacer::kFrameMilliseconds);
+    });
+    const uint64_t framesBefore = pacer.FramesWaited();
+    const uint64_t clockBefore = shell.clock.Elapsed();
+    WaitMilliseconds(100);
+    pacer.SetFrameDriver(nullptr);
+    pacer.SetPresentWait(nullptr);
+    ASSERT_FALSE(driven.empty());
+    for (size_t i = 0; i < driven.size(); ++i)
+        EXPECT_EQ(driven[i], framesBefore + 1 + i);
+    EXPECT_EQ(pacer.FramesWaited(), framesBefore + driven.size());
+    EXPECT_EQ(presentWaits, 0);
+    EXPECT_EQ(shell.clock.Elapsed() - clockBefore, driven.size() * CFramePacer::kFrameMilliseconds * 1'000'000);
+    EXPECT_EQ(driven.size(), 7u);  // the frames that cover 100 ms, 16 ms each
 }
 
 TEST_F(MainLoopTest, IdleHandlerActsOnTheApplicationState) {

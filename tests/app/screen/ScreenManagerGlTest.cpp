@@ -595,6 +595,37 @@ TEST_F(ScreenManagerGlTest, EachFrameRunsTheStepsInOrderThenTheCurrentViewsFrame
         ASSERT_EQ(frames[i], static_cast<int>(i % 10) + 1) << "at " << i;
 }
 
+TEST_F(ScreenManagerGlTest, AClosedFrameGateLetsTheRenderThreadStepAndDrawOnlyTheFramesAskedFor) {
+    // A run replayed from its seed: what the render thread steps must not run on while the main thread works,
+    // however fast the machine draws, and a redraw that waits on a queued slot must not hang.
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    std::atomic<int> steps{0};
+    screens->SetFrameStep(CScreenManager::EFrameStep::MapClouds, [&] { steps.fetch_add(1); });
+    ASSERT_TRUE(WaitFor([&] { return steps.load() >= 2; }));
+    screens->RenderFrameGate().Close();
+    EXPECT_TRUE(screens->RunRenderFrames(1));  // a frame begun before the gate closed is done by now
+    const int stepped = steps.load();
+    const uint64_t presented = screens->GetPresentedFrames();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(steps.load(), stepped) << "the render thread stepped frames nobody asked for";
+    EXPECT_EQ(screens->GetPresentedFrames(), presented);
+    ASSERT_TRUE(screens->RunRenderFrames(3));
+    EXPECT_EQ(steps.load(), stepped + 3);
+    EXPECT_EQ(screens->GetPresentedFrames(), presented + 3);
+    // Two redraws in a row: the second waits for the first's slots to be drawn, and the gate lets one through.
+    drawer->paintedSlot = LAYOUT_INFO_BUSHOU;
+    drawer->paintColour = 0xFF0000FF;
+    screens->ShowLayout(LAYOUT_INFO_BUSHOU, true, false);
+    screens->Redraw();
+    screens->ShowLayout(LAYOUT_INFO_BUSHOU, false, false);
+    screens->Redraw();
+    EXPECT_EQ(steps.load(), stepped + 4);
+    EXPECT_EQ(screens->RenderFrameGate().FramesForcedThrough(), 0u);
+    screens->RenderFrameGate().Open();
+    EXPECT_TRUE(WaitFor([&] { return steps.load() > stepped + 5; })) << "opened, it draws at its own pace";
+    screens->SetFrameStep(CScreenManager::EFrameStep::MapClouds, nullptr);
+}
+
 TEST_F(ScreenManagerGlTest, DialogBoxModeIsTakenUpByTheRenderThreadInFullScreenOnly) {
     ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
     screens->RequestDialogBoxMode(true);

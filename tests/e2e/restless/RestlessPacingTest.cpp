@@ -6,6 +6,7 @@
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,6 +60,9 @@ void Walk(CRestlessUser& user, std::optional<uint64_t>& frames, const std::vecto
         if (before)
             before(i);
         frames = steps[i].frames;
+        // The frames between two steps took in what his hand did.
+        while (user.FeedInput()) {
+        }
         const std::string actions = user.RecentActions();
         EXPECT_EQ(user.Look(1, false), steps[i].acts) << "step " << i;
         if (steps[i].acts)
@@ -129,6 +134,56 @@ TEST(RestlessPacing, WhileWhatShowsMovesHeWaitsForItToStandStillButNotForEver) {
          slide({0, 1, 2, 3}));
 }
 
+TEST(RestlessPacing, HisInputGoesAFrameAtATimeAndHeDoesNotLookWhileHisHandIsOnIt) {
+    // A press let go in the frame it was made in is missed by a program that polls its buttons each frame, and
+    // one held for real time lands in as many frames as the machine's speed makes: he presses in one frame and
+    // lets go in a later one, whatever the machine.
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SStillProgram program;
+    program.Show(LAYOUT_TITLE_MENU, {"BTN_TITLE_MENU_00", "BTN_TITLE_MENU_01", "BTN_TITLE_MENU_02"});
+    for (const uint32_t seed : {65u, 7u, 20261216u}) {
+        CRestlessUser user(program.screens, seed, 300);
+        std::optional<uint64_t> frames = 0;
+        user.SetMainFrames([&frames] { return frames; });
+        int presses = 0;
+        for (int look = 0; look < 40; ++look) {
+            frames = *frames + 100;
+            ASSERT_TRUE(user.Look(1, false)) << "seed " << seed << ", look " << look;
+            // Each frame's events, as the program's next frame takes them in.
+            std::vector<std::vector<Uint32>> fed;
+            while (user.InputPending()) {
+                EXPECT_FALSE(user.Look(1, false)) << "seed " << seed << ": he looked with his hand on the input";
+                ASSERT_TRUE(user.FeedInput());
+                std::vector<Uint32> types;
+                SDL_Event event;
+                while (SDL_PollEvent(&event) != 0)
+                    types.push_back(event.type);
+                fed.push_back(types);
+            }
+            EXPECT_FALSE(user.FeedInput());
+            for (const auto& [down, up] : {std::pair<Uint32, Uint32>{SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP},
+                                           std::pair<Uint32, Uint32>{SDL_KEYDOWN, SDL_KEYUP}}) {
+                const auto frameOf = [&fed](Uint32 type) {
+                    for (size_t i = 0; i < fed.size(); ++i)
+                        if (std::find(fed[i].begin(), fed[i].end(), type) != fed[i].end())
+                            return static_cast<int>(i);
+                    return -1;
+                };
+                const int pressed = frameOf(down);
+                const int released = frameOf(up);
+                EXPECT_EQ(pressed < 0, released < 0) << "seed " << seed << ", look " << look;
+                if (pressed >= 0) {
+                    ++presses;
+                    EXPECT_GE(released, pressed + 2) << "seed " << seed << ", look " << look << ": not held a frame";
+                }
+            }
+        }
+        EXPECT_GT(presses, 3) << "seed " << seed;  // the looks pressed something now and then
+    }
+    SDL_Quit();
+}
+
 TEST(RestlessPacing, WithoutTheProgramsFramesEachLookActs) {
     SStillProgram program;
     CRestlessUser user(program.screens, 7u, 300);
@@ -164,6 +219,8 @@ TEST(RestlessReplay, TheWalkFromTheTitleIsTheSameHoweverLongTheStartUpTook) {
                      {"BTN_TITLE_MENU_00", "BTN_TITLE_MENU_01", "BTN_TITLE_MENU_02", "BTN_TITLE_MENU_03"});
         for (int look = 0; look < 12; ++look)
             user.Look(1, false);
+        // The walk's length (where a run starts to leave) counts from the title's menu too.
+        EXPECT_EQ(user.WalkLooks(), 12) << "seed " << seed << ", " << startUpLooks << " start-up looks";
         return WalkFromTitle(user.RecentActions());
     };
     for (const uint32_t seed : {65u, 7u, 20261216u}) {

@@ -50,6 +50,6 @@ TEST_P(RestlessPlayer, RandomInputBreaksNothingAndTheProgramEndsThroughItsOwnExi
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RestlessPlayer,
-                         testing::Values(std::make_tuple(20261216u, true), std::make_tuple(65u, false)));
+                         testing::Values(std::make_tuple(20261216u, true), std::make_tuple(7u, false)));
 
 }  // namespace

@@ -7,12 +7,11 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <regex>
 #include <set>
-#include <thread>
 
 namespace {
 
@@ -137,17 +136,17 @@ constexpr SKey kKeypad[] = {
 
 const char* const kTexts[] = {"a", "Kav", "7", "\xe3\x81\x82", "\xe5\xb0\x86\xe8\xbb\x8d", " ", "%s%d"};
 
-void PushMotion(uint32_t windowId, int32_t x, int32_t y, uint32_t buttons) {
+SDL_Event Motion(uint32_t windowId, int32_t x, int32_t y, uint32_t buttons) {
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.windowID = windowId;
     motion.motion.state = buttons;
     motion.motion.x = x;
     motion.motion.y = y;
-    SDL_PushEvent(&motion);
+    return motion;
 }
 
-void PushButton(uint32_t windowId, int32_t x, int32_t y, uint8_t button, bool down) {
+SDL_Event Button(uint32_t windowId, int32_t x, int32_t y, uint8_t button, bool down) {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.windowID = windowId;
@@ -155,42 +154,41 @@ void PushButton(uint32_t windowId, int32_t x, int32_t y, uint8_t button, bool do
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.x = x;
     event.button.y = y;
-    SDL_PushEvent(&event);
+    return event;
 }
 
-void PushPress(uint32_t windowId, int32_t x, int32_t y, uint8_t button) {
-    PushMotion(windowId, x, y, 0);
-    PushButton(windowId, x, y, button, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    PushButton(windowId, x, y, button, false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+SDL_Event Key(uint32_t windowId, SDL_Scancode scancode, SDL_Keycode key, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = windowId;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = key;
+    return event;
 }
 
-void PushDrag(uint32_t windowId, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    PushMotion(windowId, x0, y0, 0);
-    PushButton(windowId, x0, y0, SDL_BUTTON_LEFT, true);
-    for (int step = 1; step <= 4; ++step) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        PushMotion(windowId, x0 + (x1 - x0) * step / 4, y0 + (y1 - y0) * step / 4, SDL_BUTTON_LMASK);
-    }
-    PushButton(windowId, x1, y1, SDL_BUTTON_LEFT, false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
-}
-
-void PushWheel(uint32_t windowId, int32_t amount) {
+SDL_Event Wheel(uint32_t windowId, int32_t amount) {
     SDL_Event event{};
     event.type = SDL_MOUSEWHEEL;
     event.wheel.windowID = windowId;
     event.wheel.y = amount;
-    SDL_PushEvent(&event);
+    return event;
 }
 
-void PushClose(uint32_t windowId) {
+SDL_Event TextInput(uint32_t windowId, const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = windowId;
+    std::strncpy(event.text.text, utf8, sizeof(event.text.text) - 1);
+    return event;
+}
+
+SDL_Event Close(uint32_t windowId) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.windowID = windowId;
     event.window.event = SDL_WINDOWEVENT_CLOSE;
-    SDL_PushEvent(&event);
+    return event;
 }
 
 bool SamePlace(const SPaneRect& a, const SPaneRect& b) {
@@ -228,10 +226,16 @@ size_t CRestlessUser::ReadScreen() {
         m_shown.push_back(slot);
         mix(static_cast<size_t>(slot) + 1);
         std::vector<CShownPanes::SPane> panes = shown.GetPanes(slot);
+        // The main map's clouds come and go with the render thread's frames, not the program's: a screen
+        // that changed only there has not answered him (and a replay of the seed would see it change at
+        // other looks).
+        const bool drifting = slot == LAYOUT_MAINMAP_CLOUD;
         for (const CShownPanes::SPane& pane : panes)
             if (pane.visible) {
-                mix(std::hash<std::string>{}(pane.name));
-                mix(std::hash<std::string>{}(pane.text));
+                if (!drifting) {
+                    mix(std::hash<std::string>{}(pane.name));
+                    mix(std::hash<std::string>{}(pane.text));
+                }
                 // What he clicks by name: the map's drifting clouds and a battle's moving units hold nothing up.
                 if (pane.name.starts_with("CHIP_") || pane.name.starts_with("AreaID") ||
                     !std::regex_match(pane.name, ClickableName()))
@@ -276,12 +280,55 @@ std::string CRestlessUser::RecentActions() const {
     return out;
 }
 
-void CRestlessUser::Note(const std::string& action) {
-    m_recent.push_back("look " + std::to_string(m_looks) + " [" + ShownSlots() + "]: " + action);
+void CRestlessUser::PushPress(uint32_t windowId, int32_t x, int32_t y, uint8_t button) {
+    // Held through a frame between, as a hand holds a click, and let go a frame before the next input.
+    m_input.push_back({Motion(windowId, x, y, 0), Button(windowId, x, y, button, true)});
+    m_input.emplace_back();
+    m_input.push_back({Button(windowId, x, y, button, false)});
+    m_input.emplace_back();
+}
+
+void CRestlessUser::PushKey(uint32_t windowId, SDL_Scancode scancode, SDL_Keycode key) {
+    // Held through a frame between, for a key poll to see it down.
+    m_input.push_back({Key(windowId, scancode, key, true)});
+    m_input.emplace_back();
+    m_input.push_back({Key(windowId, scancode, key, false)});
+}
+
+void CRestlessUser::PushDrag(uint32_t windowId, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    m_input.push_back({Motion(windowId, x0, y0, 0), Button(windowId, x0, y0, SDL_BUTTON_LEFT, true)});
+    for (int step = 1; step <= 4; ++step)
+        m_input.push_back({Motion(windowId, x0 + (x1 - x0) * step / 4, y0 + (y1 - y0) * step / 4, SDL_BUTTON_LMASK)});
+    m_input.push_back({Button(windowId, x1, y1, SDL_BUTTON_LEFT, false)});
+    m_input.emplace_back();
+}
+
+bool CRestlessUser::FeedInput() {
+    if (m_input.empty())
+        return false;
+    for (SDL_Event& event : m_input.front())
+        SDL_PushEvent(&event);
+    m_input.pop_front();
+    return true;
+}
+
+void CRestlessUser::AddToDigest(const void* bytes, size_t size) {
+    const auto* byte = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < size; ++i)
+        m_walkDigest = (m_walkDigest ^ byte[i]) * 1099511628211ull;
+}
+
+void CRestlessUser::Note(const std::string& action, bool walked) {
+    // The look's number counts the start-up's looks too, which a replay need not repeat: the digest leaves it.
+    const std::string seen = "[" + ShownSlots() + "]: " + action;
+    if (m_started && walked)
+        AddToDigest(seen.data(), seen.size());
+    m_recent.push_back("look " + std::to_string(m_looks) + " " + seen);
+    m_actions.push_back(m_recent.back());
     while (m_recent.size() > kRecentActions)
         m_recent.pop_front();
     if (m_trace)
-        std::fprintf(stderr, "%s\n", m_recent.back().c_str());
+        std::fprintf(stderr, "frame %llu %s\n", static_cast<unsigned long long>(m_lookFrame), m_recent.back().c_str());
 }
 
 std::vector<CRestlessUser::STarget> CRestlessUser::Targets(bool escapeOnly) const {
@@ -632,7 +679,7 @@ void CRestlessUser::Escape(uint32_t windowId) {
     switch (Pick(3)) {
     case 0:
         Note("key Escape");
-        program_user::PushKey(windowId, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 40);
+        PushKey(windowId, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
         return;
     case 1: {
         const int32_t x = Pick(kWindowWidth);
@@ -723,19 +770,19 @@ void CRestlessUser::Act(uint32_t windowId) {
     } else if (roll < 80) {
         const SKey& key = kKeys[static_cast<size_t>(Pick(static_cast<int>(std::size(kKeys))))];
         Note(std::string("key ") + SDL_GetScancodeName(key.scancode));
-        program_user::PushKey(windowId, key.scancode, key.key, 40);
+        PushKey(windowId, key.scancode, key.key);
     } else if (roll < 88) {
         const SKey& key = kKeypad[static_cast<size_t>(Pick(static_cast<int>(std::size(kKeypad))))];
         Note(std::string("key ") + SDL_GetScancodeName(key.scancode));
-        program_user::PushKey(windowId, key.scancode, key.key, 40);
+        PushKey(windowId, key.scancode, key.key);
     } else if (roll < 91) {
         const char* text = kTexts[static_cast<size_t>(Pick(static_cast<int>(std::size(kTexts))))];
         Note(std::string("text \"") + text + "\"");
-        program_user::PushTextInput(windowId, text);
+        m_input.push_back({TextInput(windowId, text)});
     } else if (roll < 94) {
         const int amount = Pick(2) == 0 ? -1 : 1;
         Note("wheel " + std::to_string(amount));
-        PushWheel(windowId, amount);
+        m_input.push_back({Wheel(windowId, amount)});
     } else if (roll < 96) {
         const int32_t x0 = Pick(kWindowWidth);
         const int32_t y0 = Pick(kWindowHeight);
@@ -770,7 +817,7 @@ void CRestlessUser::Leave(uint32_t windowId) {
     if (m_closeWait-- <= 0) {
         m_closeWait = 20;
         Note("close the window");
-        PushClose(windowId);
+        m_input.push_back({Close(windowId)});
         return;
     }
     Escape(windowId);
@@ -788,7 +835,7 @@ void CRestlessUser::TraceMessages() {
                 (pane.name == "MSG_BOX_TXT" || pane.name == "TEXT_COMMON" || pane.name == "TEXT_BATTLE"))
                 text += std::to_string(slot) + ": " + pane.text + "; ";
     if (text != m_lastMessages && !text.empty())
-        Note("reads " + text);
+        Note("reads " + text, false);
     m_lastMessages = text;
 }
 
@@ -800,7 +847,23 @@ bool CRestlessUser::Look(uint32_t windowId, bool leaving) {
     size_t signature = 0;
     if (m_mainFrames) {
         const std::optional<uint64_t> frames = m_mainFrames();
-        if (!frames || *frames < m_nextActionFrame)
+        if (!frames)
+            return false;
+        // Until his walk begins he watches for the title's menu every frame: the walk is timed from the frame
+        // it first shows, not from where his start-up's actions (as many as the start-up's loading took) left
+        // his pace, and what his hand still had to do there it only lets go at once (a press or a key begun
+        // on the title's menu would land in one run and not in another).
+        if (!m_titleShown && program_user::Shown(m_screens, LAYOUT_TITLE_MENU)) {
+            m_titleShown = true;
+            m_nextActionFrame = *frames;
+            for (std::vector<SDL_Event>& events : m_input)
+                for (SDL_Event& event : events)
+                    if (event.type == SDL_MOUSEBUTTONUP || event.type == SDL_KEYUP)
+                        SDL_PushEvent(&event);
+            m_input.clear();
+        }
+        // His hand is still on the last action.
+        if (!m_input.empty() || *frames < m_nextActionFrame)
             return false;
         signature = ReadScreen();
         if (m_moving)
@@ -811,14 +874,25 @@ bool CRestlessUser::Look(uint32_t windowId, bool leaving) {
             return false;
         }
         m_nextActionFrame = *frames + kFramesPerAction;
+        m_lookFrame = *frames;
     } else {
+        if (!m_input.empty())
+            return false;
         signature = ReadScreen();
     }
     ++m_looks;
     CountScreen(signature);
     if (!m_started && IsShown(LAYOUT_TITLE_MENU)) {
         m_started = true;
+        m_walkStart = m_looks - 1;
         Note("the title's menu: his walk begins");
+    }
+    if (m_started) {
+        AddToDigest(&signature, sizeof signature);
+        if (m_trace)
+            std::fprintf(stderr, "frame %llu look %d [%s]: screen %016llx\n",
+                         static_cast<unsigned long long>(m_lookFrame), m_looks, ShownSlots().c_str(),
+                         static_cast<unsigned long long>(signature));
     }
     CountEpisodes();
     TraceMessages();
@@ -826,5 +900,9 @@ bool CRestlessUser::Look(uint32_t windowId, bool leaving) {
         Leave(windowId);
     else
         Act(windowId);
+    // Without the program's frames nobody feeds his input frame by frame: it goes at once.
+    if (!m_mainFrames)
+        while (FeedInput()) {
+        }
     return true;
 }

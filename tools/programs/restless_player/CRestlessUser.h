@@ -1,6 +1,8 @@
 #pragma once
 #include "app/screen/CShownPanes.h"
 
+#include <SDL2/SDL.h>
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -37,15 +39,21 @@ class CScreenManager;
 // the end (a unit's retreat, the function menu's return to the title and quitting) weigh little, an overlay window
 // opened there is soon closed, and he mostly clicks what shows rather than keys. The buttons that go on with a
 // wizard keep their weight however often they were clicked. Given the program's frames, he acts only once it
-// has run a few since his last action (on a loaded machine a hand quicker than the program clicks screens it
-// has already left), and not while the buttons that show still move. So that a seed replays as far as it can,
-// the start-up's looks draw from a generator of their own, and the way to an episode is paced by what the
-// screen shows, not by the clock.
-// Partial: two runs of one seed agree through the title's and the new game's screens, but part a few dozen
-// looks in, in the game's first month: the program's own waits, fades and messages run on the machine's
-// clock, so a look meets them at another stage in another run. A battle is reached within a few hundred
-// looks of a run that goes to war first, but not by every seed in every run (a stray right click or Escape
-// still backs out of the war's wizard now and then).
+// has run a few since his last action, and not while the buttons that show still move; his input goes in a
+// frame at a time (a click pressed in one frame and let go two later), and he does not look while some is
+// still to go. So that a seed replays as far as it can, the start-up's looks draw from a generator of their
+// own, his walk is timed from the frame the title's menu first shows, and the way to an episode is paced by
+// what the screen shows, not by the clock.
+// The whole run (RunRestless) is driven frame by frame from the program's main thread: he looks and his input
+// goes in between two of its frames, its clock moves a frame's step with each frame (and a millisecond with
+// each slice its own waits give up), the pane animations step with its frames, and the render thread draws
+// only the frames the main thread lets through (one a frame, and one whenever a redraw waits on it). Two runs
+// of one seed so agree from the title's menu on, through the short run's looks, on a quiet and on a loaded
+// machine, and in two processes (the clock starts at a fixed reading and the calendar at a fixed date); the
+// start-up's loading still takes the machine's time (his looks before the title's menu differ, and his walk's
+// looks are counted from there). A battle is reached within a few hundred looks of a run that
+// goes to war first, but not by every seed (a stray right click or Escape still backs out of the war's wizard
+// now and then).
 // He keeps watch for a screen that no input changes: the same slots, panes and texts for `stallLooks` looks,
 // the second half of them spent on Escape, right clicks and the Cancel-like buttons.
 class CRestlessUser {
@@ -64,10 +72,10 @@ public:
     // the quit question, and otherwise tries to get out of whatever shows. False when he waited for the
     // program instead (see SetMainFrames): no look was spent.
     bool Look(uint32_t windowId, bool leaving);
-    // The main thread's frames so far, read between two of them; nothing while it cannot be read now (the
-    // main thread is busy between frames). With it he acts only once the program has run a few frames since
-    // his last action, as a user waits for a screen to answer: clicked faster than it runs, a slow program
-    // is clicked on screens it has already left.
+    // The main thread's frames so far, read between two of them; nothing while it cannot be read now. With it
+    // he acts only once the program has run a few frames since his last action, as a user waits for a screen
+    // to answer: clicked faster than it runs, a slow program is clicked on screens it has already left. His
+    // input then waits to be fed a frame at a time (FeedInput); without it, it goes at once.
     void SetMainFrames(std::function<std::optional<uint64_t>()> mainFrames) { m_mainFrames = std::move(mainFrames); }
     // The main thread's frames he lets pass between two actions: a click is held and let go over about five
     // frames of a brisk program, and a slow one reads it in one or two; a few frames more let the screen answer.
@@ -79,15 +87,28 @@ public:
     static constexpr uint64_t kStillFrames = 2;
     static constexpr uint64_t kMostStillFrames = 20;
 
+    // His input goes to the program's window a frame at a time (a click is pressed, held and let go over a few
+    // frames): the events of the next frame go now. False when none are left. While some are, he does not look.
+    bool FeedInput();
+    bool InputPending() const { return !m_input.empty(); }
+
     // True once the screen stayed the same through `stallLooks` looks of input.
     bool Stalled() const { return m_stalled; }
     // The slots shown at the last look, as "3 5 36".
     std::string ShownSlots() const;
     // The last actions, oldest first, one a line.
     std::string RecentActions() const;
+    // Every action of the run so far, oldest first (what two runs of one seed are compared by).
+    const std::vector<std::string>& Actions() const { return m_actions; }
+    // His walk from the title's menu on as one number: each look's screen (its slots, panes and texts) and each
+    // action. Two runs of one seed that walked alike print the same, in one process or in two.
+    uint64_t WalkDigest() const { return m_walkDigest; }
     // Each slot seen shown, with the number of looks it was.
     const std::map<int32_t, int>& SlotsSeen() const { return m_slotsSeen; }
     int Looks() const { return m_looks; }
+    // His looks from the one that saw the title's menu first on (none before): the walk's length, the same in
+    // two runs of one seed however many looks the start-up took.
+    int WalkLooks() const { return m_started ? m_looks - m_walkStart : 0; }
     // Battles he met on the battle map (the editor's previews aside), and the looks he spent in them.
     int BattlesEntered() const { return m_battles; }
     int BattleLooks() const { return m_battleLooks; }
@@ -113,7 +134,12 @@ private:
     // One step of the way into a new game: the title's New Game, the scenario, the rulers, the confirmation.
     bool StepNewGame(uint32_t windowId);
     bool IsShown(int32_t slot) const;
-    void Note(const std::string& action);
+    // `walked`: what he did, in the walk's digest; a traced reading of the screen is not (a run traced and
+    // one not walk alike).
+    void Note(const std::string& action, bool walked = true);
+    void PushPress(uint32_t windowId, int32_t x, int32_t y, uint8_t button);
+    void PushKey(uint32_t windowId, SDL_Scancode scancode, SDL_Keycode key);
+    void PushDrag(uint32_t windowId, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     void ClickTarget(uint32_t windowId, const STarget& target, bool right);
     bool ClickNamed(uint32_t windowId, int32_t slot, const char* pane);
     // The text of a pane of a shown slot as last read; empty when none.
@@ -143,9 +169,11 @@ private:
     // title on draws the same whatever the start-up took.
     std::mt19937 m_startRandom;
     std::mt19937 m_random;
-    bool m_started = false;  // the title's menu has shown
+    bool m_started = false;  // the title's menu has shown at one of his looks
+    bool m_titleShown = false;  // ...at one of the frames he watched
     int m_stallLooks;
     int m_looks = 0;
+    int m_walkStart = 0;  // his looks before the walk's first
     std::vector<int32_t> m_shown;
     std::vector<std::pair<int32_t, std::vector<CShownPanes::SPane>>> m_panes;
     size_t m_signature = 0;
@@ -154,6 +182,9 @@ private:
     std::map<std::pair<int32_t, std::string>, int> m_clicked;
     std::map<int32_t, int> m_slotsSeen;
     std::deque<std::string> m_recent;
+    std::vector<std::string> m_actions;
+    // The input still to go, a frame's events each.
+    std::deque<std::vector<SDL_Event>> m_input;
     int m_closeWait = 0;
     const bool m_trace;  // KV_RESTLESS_TRACE set: every action and the messages read go to the error stream
     bool m_wantsGame = false;
@@ -180,6 +211,9 @@ private:
     bool m_scenarioRow = false;  // the scenario list's row was clicked last (its OK is next)
     std::function<std::optional<uint64_t>()> m_mainFrames;
     uint64_t m_nextActionFrame = 0;
+    uint64_t m_lookFrame = 0;  // the main thread's frame at his last look (for the trace)
+    uint64_t m_walkDigest = 14695981039346656037ull;  // FNV-1a's offset basis
+    void AddToDigest(const void* bytes, size_t size);
     // Where each visible button, row or tab was at the last read, whether one has moved since the read before, and
     // the frame at which he last saw one move.
     std::map<std::pair<int32_t, std::string>, SPaneRect> m_places;

@@ -3,6 +3,7 @@
 #include "CCheckedCampaign.h"
 #include "CRestlessUser.h"
 
+#include "app/program/CFramePacer.h"
 #include "app/program/CProgramQuestionDialogs.h"
 #include "app/program/COrvikApp.h"
 #include "app/program/CProgramShellScreens.h"
@@ -30,16 +31,20 @@
 #include "game/GeneralFace.h"
 #include "game/InfluencePalette.h"
 #include "game/NewGameSetup.h"
+#include "orvik_plume/CAnimationManager.h"
+#include "platform/base/Clock.h"
 #include "platform/settings/SettingsStore.h"
 #include "support/HeadlessProgramPlatform.h"
 #include "twitter/CProgramTwitterServices.h"
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -159,81 +164,136 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     SRestlessResult result;
     SRestlessProgram program(options);
     CRestlessUser user(program.screens, options.seed, options.stallLooks, options.warFirst, options.editorFirst);
-    // The battle days as the running battle counted them, read in the same turn at each look: what the
-    // user's count of the days he saw begin is checked against.
+    // The battle days as the running battle counted them, read at each look: what the user's count of the
+    // days he saw begin is checked against.
     SBattleDays days;
     const bool trace = std::getenv("KV_RESTLESS_TRACE") != nullptr;
-    // The frames are read in the main thread's turn, which it gives up only while it waits for a frame.
-    user.SetMainFrames([&program, &days, trace]() -> std::optional<uint64_t> {
-        std::unique_lock turn(program.headless.turn.Watch(), std::try_to_lock);
-        for (int tries = 0; !turn.owns_lock() && tries < 50; ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            turn.try_lock();
+    const bool traceFrames = std::getenv("KV_RESTLESS_TRACE_FRAMES") != nullptr;
+    std::string failure;
+    const auto fail = [&](const std::string& what) {
+        if (failure.empty())
+            failure = what;
+    };
+    // The run is driven frame by frame from the main thread, so that a seed replays on any machine: the
+    // program's clock moves one frame's step with each of its frames and with its own sleeps (the render
+    // thread's and the workers' sleeps leave it alone), the pane animations step with the main thread's
+    // frames instead of the render thread's, and the user looks and feeds his input between two frames.
+    // It starts at a fixed reading, and the calendar at a fixed date read in one time zone: what goes by the
+    // counter's own value (the map's flares) and the dates of his screenshots, saves and scenarios are the
+    // same in a replay in another process, on another machine.
+    platform::testing::ScopedTestClock clock(platform::testing::ScopedTestClock::Sleepers::MakingThread,
+                                             platform::testing::ScopedTestClock::Start::Fixed);
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    program.screens.SetFrameStep(CScreenManager::EFrameStep::PaneAnimations, nullptr);
+    program.screens.RenderFrameGate().Close();
+    // Once told to leave, a program that does not end within leaveSeconds is a failure that cannot be unwound
+    // (its main thread is stuck), so the process ends there with what was seen.
+    std::mutex watch;
+    std::condition_variable watchWake;
+    bool ended = false;
+    std::optional<std::chrono::steady_clock::time_point> leaveBy;
+    std::string leaveReport;
+    std::thread watchdog([&] {
+        std::unique_lock held(watch);
+        for (;;) {
+            if (ended)
+                return;
+            if (!leaveBy) {
+                watchWake.wait(held);
+                continue;
+            }
+            if (watchWake.wait_until(held, *leaveBy, [&] { return ended; }))
+                return;
+            std::fprintf(log, "%s", leaveReport.c_str());
+            std::fflush(log);
+            std::_Exit(3);
         }
-        COrvikApp* app = GetApp();
-        if (!turn.owns_lock() || app == nullptr)
-            return std::nullopt;
+    });
+    uint64_t frame = 0;
+    bool leaving = false;
+    // Read as he looks: the running battle's days are counted at the same looks as he counts them.
+    user.SetMainFrames([&]() -> std::optional<uint64_t> {
         // The editor's battlefield previews and the information command's map show the battle map too.
         const bool mapShown =
             (program.screens.IsLayoutVisible(LAYOUT_BTLMAP) || program.screens.IsLayoutVisible(LAYOUT_BTLMAP_RAIN)) &&
             !program.screens.IsLayoutVisible(LAYOUT_EDIT_BG) && !program.screens.IsLayoutVisible(LAYOUT_INFO_MAP);
         if (days.Read(program.battleScreens.Battle(), mapShown) && trace)
             std::fprintf(stderr, "the running battle's day %d\n", days.lastDay);
-        return app->Pacer().FramesWaited();
+        return frame;
     });
-    std::atomic<bool> ended{false};
-    std::mutex lock;
-    std::condition_variable programEnded;
-    std::string failure;
-    const auto fail = [&](const std::string& what) {
-        std::lock_guard<std::mutex> held(lock);
-        if (failure.empty())
-            failure = what;
-    };
-    const auto failed = [&] {
-        std::lock_guard<std::mutex> held(lock);
-        return !failure.empty();
-    };
-    // The user's thread: his looks, then leaving; a program that will not end is a failure that cannot be
-    // unwound (its main thread is stuck), so the process ends there with what was seen.
-    std::thread hands([&] {
-        bool leaving = false;
-        std::chrono::steady_clock::time_point leaveBy{};
-        while (!ended.load()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(options.lookMs));
-            const uint32_t id = program.shellScreens.windowId.load();
-            if (id == 0)
-                continue;
-            user.Look(id, leaving);
-            if (user.Stalled() && !failed())
-                fail("the screen stayed the same through " + std::to_string(options.stallLooks) +
-                     " looks of input (Escape, right clicks and the Cancel-like buttons among them); slots shown: " +
-                     user.ShownSlots());
-            const std::string refusal = program.checked.Refusal();
-            if (!refusal.empty() && !failed())
-                fail("the running game's records: " + refusal);
-            const bool lookedEnough = user.Looks() >= options.looks &&
-                                      (user.BattlesEntered() > 0 || user.Looks() >= options.looksForABattle);
-            if (!leaving && (lookedEnough || failed())) {
-                leaving = true;
-                leaveBy = std::chrono::steady_clock::now() + std::chrono::seconds(options.leaveSeconds);
-            }
-            if (leaving && std::chrono::steady_clock::now() > leaveBy) {
-                std::fprintf(log,
-                             "restless player, seed %u: the program did not end within %d s of being closed; slots "
-                             "shown: %s\n%s%s\nlast actions:\n%s",
-                             options.seed, options.leaveSeconds, user.ShownSlots().c_str(),
-                             failed() ? "before that: " : "", failed() ? failure.c_str() : "",
-                             user.RecentActions().c_str());
-                std::fflush(log);
-                std::_Exit(3);
+    program.services.frameDriver = [&](uint64_t mainFrame) {
+        frame = mainFrame;
+        clock.Advance(CFramePacer::kFrameMilliseconds);
+        orvik_plume::CAnimationManager::GetInstance().Update();
+        // The render thread draws one frame of what the last frame left at the new time (its fades step by the
+        // clock) with the input the program was handed, before he looks, and none while the main thread
+        // runs: its steps go with the main thread's frames however long the machine takes for them.
+        program.screens.RunRenderFrames(1);
+        // Each frame as the run drove it: where two runs that should agree part, frame by frame.
+        if (traceFrames) {
+            std::string slots;
+            const CShownPanes& shown = program_user::ShownPanes(program.screens);
+            for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot)
+                if (shown.IsShown(slot))
+                    slots += " " + std::to_string(slot);
+            std::fprintf(stderr, "F %llu presented %llu clock %llu tick %u:%s\n",
+                         static_cast<unsigned long long>(mainFrame),
+                         static_cast<unsigned long long>(program.screens.GetPresentedFrames()),
+                         static_cast<unsigned long long>(clock.Elapsed()), platform::GetTickCount(), slots.c_str());
+        }
+        const uint32_t id = program.shellScreens.windowId.load();
+        // A frame's input goes in first; he watches the screen every frame, and looks once his hand is free.
+        if (id != 0)
+            user.FeedInput();
+        if (id != 0) {
+            if (user.Look(id, leaving)) {
+                if (options.lookMs > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(options.lookMs));
+                if (user.Stalled())
+                    fail("the screen stayed the same through " + std::to_string(options.stallLooks) +
+                         " looks of input (Escape, right clicks and the Cancel-like buttons among them); slots shown: " +
+                         user.ShownSlots());
+                const std::string refusal = program.checked.Refusal();
+                if (!refusal.empty())
+                    fail("the running game's records: " + refusal);
+                // The walk's looks, not the start-up's (as many as its loading took): two runs of one seed
+                // leave at the same point of it. A start-up that never shows the title's menu ends too.
+                const int mostLooks = std::max(options.looks, options.looksForABattle);
+                const bool lookedEnough =
+                    user.WalkLooks() >= options.looks &&
+                    (user.BattlesEntered() > 0 || user.WalkLooks() >= options.looksForABattle);
+                if (!leaving && (lookedEnough || user.Looks() >= 2 * mostLooks || !failure.empty())) {
+                    leaving = true;
+                    std::lock_guard held(watch);
+                    leaveBy = std::chrono::steady_clock::now() + std::chrono::seconds(options.leaveSeconds);
+                    leaveReport = "restless player, seed " + std::to_string(options.seed) +
+                                  ": the program did not end within " + std::to_string(options.leaveSeconds) +
+                                  " s of being closed; slots shown: " + user.ShownSlots() + "\n" +
+                                  (failure.empty() ? "" : "before that: " + failure) + "\n";
+                    watchWake.notify_all();
+                }
+                if (leaving) {
+                    // What he did last, for the report should the program not end.
+                    std::lock_guard held(watch);
+                    const size_t cut = leaveReport.find("last actions:\n");
+                    leaveReport = leaveReport.substr(0, cut) + "last actions:\n" + user.RecentActions();
+                }
             }
         }
-    });
+    };
     result.exitCode = RunProgram(program.services, program.headless.platform, program.settings);
-    ended.store(true);
-    hands.join();
+    {
+        std::lock_guard held(watch);
+        ended = true;
+        watchWake.notify_all();
+    }
+    watchdog.join();
+    const auto failed = [&] { return !failure.empty(); };
     result.looks = user.Looks();
+    result.actions = user.Actions();
+    result.walkDigest = user.WalkDigest();
+    result.renderFramesForced = program.screens.RenderFrameGate().FramesForcedThrough();
     result.slotsSeen = user.SlotsSeen();
     result.gamesStarted = user.GamesStarted();
     result.editorVisits = user.EditorVisits();
@@ -250,7 +310,7 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     }
     if (!failed() && result.exitCode != 0)
         fail("the program ended with " + std::to_string(result.exitCode));
-    result.endedEarly = user.Looks() < options.looks;
+    result.endedEarly = user.WalkLooks() < options.looks && user.Looks() < 2 * options.looks;
     result.passed = !failed();
     if (!result.passed) {
         result.failure = failure + "\nlast actions:\n" + user.RecentActions();
@@ -264,12 +324,13 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     }
     std::fprintf(log,
                  "restless player, seed %u: %d looks%s, %d record checks, exit code %d; %d games, %d editor visits, "
-                 "%d battles (%d looks on a battle map, %d battle days seen, %d begun in the running battles); %zu slots "
-                 "seen:%s\n",
+                 "%d battles (%d looks on a battle map, %d battle days seen, %d begun in the running battles); "
+                 "%llu frames drawn unasked; walk digest %016llx; %zu slots seen:%s\n",
                  options.seed, result.looks, result.endedEarly ? " (the user quit before his last look)" : "",
                  result.recordChecks, result.exitCode, result.gamesStarted, result.editorVisits,
                  result.battlesEntered, result.battleLooks, result.battleTurns, result.battleDaysPlayed,
-                 result.slotsSeen.size(), seen.c_str());
+                 static_cast<unsigned long long>(result.renderFramesForced),
+                 static_cast<unsigned long long>(result.walkDigest), result.slotsSeen.size(), seen.c_str());
     std::fflush(log);
     return result;
 }

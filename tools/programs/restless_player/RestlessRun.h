@@ -3,14 +3,17 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 // One restless run: the whole program, as kavrel puts it together, started headless under a scratch home and
-// given to a restless user for `looks` looks (one input action each), after which he leaves through the
-// program's own exit.
+// given to a restless user for `looks` looks from the title's menu on (one input action each; the start-up's
+// looks aside, up to as many again), after which he leaves through the
+// program's own exit. The run is driven frame by frame from the program's main thread on a clock that moves
+// with its frames, so that a seed replays (see CRestlessUser's "Partial:").
 struct SRestlessOptions {
     uint32_t seed = 1;       // the user's generator and the new games' rules
     int looks = 500;
-    int lookMs = 60;         // the pause between two looks
+    int lookMs = 0;          // real time let pass at each look (the program's own clock does not see it)
     int stallLooks = 300;    // looks of input that leave the screen unchanged before the run fails
     int leaveSeconds = 120;  // time to get out and end the program once told to leave
     int checkEverySteps = 1;   // turn phase steps between two checks of the game's records
@@ -36,6 +39,11 @@ struct SRestlessResult {
     int battleLooks = 0;                 // looks spent on a battle's map
     int battleTurns = 0;                 // battle days seen begin
     int battleDaysPlayed = 0;            // battle days the running battles began, read at his looks
+    std::vector<std::string> actions;    // every action of the run, oldest first
+    uint64_t walkDigest = 0;             // his walk from the title's menu on (CRestlessUser::WalkDigest)
+    // Frames the render thread drew at its closed gate without the run's asking (after a long wait): each
+    // one took the machine's time.
+    uint64_t renderFramesForced = 0;
 };
 
 // Runs the program once. The seed and, on failure, what happened go to `log`. The caller's process must have

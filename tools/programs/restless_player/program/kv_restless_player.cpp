@@ -5,7 +5,8 @@
 // Without --seed the seed comes from the clock; it is printed either way, so a failure can be replayed. With
 // --war-first his first episode is a new game at war whatever his generator draws, and with --editor-first a
 // short editor visit comes before it (as in the short run); with --looks-for-a-battle he goes on past his frames
-// until he has entered a battle, up to B looks in all. Exit
+// until he has entered a battle, up to B looks in all. --look-ms lets that much real time pass at each look (to
+// watch a run; the program's clock moves with its frames whatever it is). Exit
 // code 0 when the run passed, 1 when it failed (what happened is printed), 2 on a wrong argument.
 #include "RestlessRun.h"
 

@@ -1,0 +1,135 @@
+// A failure the restless player finds is replayed in a new process from the seed it printed
+// (kv_restless_player --seed S ...): two processes of one seed, started at other moments of the machine's
+// clocks and calendar, with other scratch homes and addresses, walk alike. Here the player's program runs
+// twice side by side, beside two busy threads, and the walks' digests (each look's screen and each action
+// from the title's menu on) must agree; the seed's short editor visit takes a screenshot and its war shows the
+// map's flares, what the machine's calendar and its clock's own reading would part.
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Threads that keep every core they get busy while they live.
+class CBusyThreads {
+public:
+    explicit CBusyThreads(unsigned threads) {
+        for (unsigned i = 0; i < threads; ++i)
+            m_threads.emplace_back([this] {
+                uint64_t turns = 0;
+                while (!m_stop.load(std::memory_order_relaxed))
+                    turns = turns * 6364136223846793005ull + 1;
+                m_sink.fetch_add(turns, std::memory_order_relaxed);
+            });
+    }
+    ~CBusyThreads() {
+        m_stop.store(true);
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+    CBusyThreads(const CBusyThreads&) = delete;
+    CBusyThreads& operator=(const CBusyThreads&) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<uint64_t> m_sink{0};
+    std::vector<std::thread> m_threads;
+};
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct SProcessRun {
+    int status = -1;
+    std::string log;     // what it printed: the seed, and the summary with the walk's digest
+    std::string trace;   // every action, each with its frame
+    std::string digest;  // empty when the summary did not print one
+};
+
+// The walk's actions from the title's menu on, without the start-up's look numbers.
+std::vector<std::string> WalkLines(const std::string& trace) {
+    std::vector<std::string> walk;
+    std::istringstream lines(trace);
+    bool begun = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("frame "))
+            continue;
+        begun = begun || line.find("his walk begins") != std::string::npos;
+        const size_t slots = line.find('[');
+        if (begun && slots != std::string::npos)
+            walk.push_back(line.substr(0, line.find(" look ")) + " " + line.substr(slots));
+    }
+    return walk;
+}
+
+TEST(RestlessProcessReplay, TwoProcessesOfOneSeedWalkAlike) {
+    test_support::TempFolder folder;
+    const std::string arguments = " --seed 20261216 --frames 120 --war-first --editor-first";
+    SProcessRun runs[2];
+    {
+        CBusyThreads load(2);
+        std::vector<std::thread> processes;
+        for (int i = 0; i < 2; ++i) {
+            // The second starts a second later: its clocks read otherwise than the first's all along (the map's
+            // flares go through a cycle of about two seconds).
+            if (i == 1)
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+            processes.emplace_back([&, i] {
+                const std::filesystem::path out = folder.Path() / ("run" + std::to_string(i) + ".log");
+                const std::filesystem::path err = folder.Path() / ("run" + std::to_string(i) + ".trace");
+                const std::string command = "KV_RESTLESS_TRACE=1 '" + std::string(KV_RESTLESS_PLAYER) + "'" +
+                                            arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+                runs[i].status = std::system(command.c_str());
+                runs[i].log = ReadText(out);
+                runs[i].trace = ReadText(err);
+            });
+        }
+        for (std::thread& process : processes)
+            process.join();
+    }
+    const std::regex digest("walk digest ([0-9a-f]{16})");
+    for (SProcessRun& run : runs) {
+        ASSERT_EQ(run.status, 0) << run.log;
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(run.log, found, digest)) << run.log;
+        run.digest = found.str(1);
+        // It reached a game's command view and went on in it, and drew no frame the run did not ask for.
+        EXPECT_NE(run.log.find(":MAINCOMMAND_NEW("), std::string::npos) << run.log;
+        EXPECT_NE(run.log.find(" 0 frames drawn unasked"), std::string::npos) << run.log;
+    }
+    if (runs[0].digest == runs[1].digest)
+        return;
+    // Where they parted, with what led to it.
+    const std::vector<std::string> first = WalkLines(runs[0].trace);
+    const std::vector<std::string> second = WalkLines(runs[1].trace);
+    const size_t common = std::min(first.size(), second.size());
+    size_t parted = 0;
+    while (parted < common && first[parted] == second[parted])
+        ++parted;
+    std::string context;
+    for (size_t i = parted >= 5 ? parted - 5 : 0; i < std::min(parted + 3, common); ++i)
+        context += "  first:  " + first[i] + "\n  second: " + second[i] + "\n";
+    ADD_FAILURE() << "the walks' digests differ (" << runs[0].digest << ", " << runs[1].digest
+                  << "); the actions part at " << parted << " of " << first.size() << " and " << second.size()
+                  << (parted == common && first.size() == second.size() ? " (only the screens differ)" : "")
+                  << ":\n"
+                  << context;
+}
+
+}  // namespace
