@@ -4,6 +4,8 @@
 // twice side by side, beside two busy threads, and the walks' digests (each look's screen and each action
 // from the title's menu on) must agree; the seed's short editor visit takes a screenshot and its war shows the
 // map's flares, what the machine's calendar and its clock's own reading would part.
+// Partial: where the two start-ups take very different numbers of frames (a loaded machine), the walks can
+// still part after some actions; CI's presets leave this test out until they do not.
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

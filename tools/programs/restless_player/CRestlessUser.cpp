@@ -843,6 +843,23 @@ bool CRestlessUser::IsShown(int32_t slot) const {
     return std::find(m_shown.begin(), m_shown.end(), slot) != m_shown.end();
 }
 
+void CRestlessUser::ForgetStartUp(uint32_t windowId) {
+    // As many start-up looks as its loading took left their marks: where the pointer rests (what it hovers
+    // shows), what he clicked how often, how long the screen stood or last moved, when he next closes the
+    // window. The walk begins without them, the pointer in the screen's corner.
+    m_input.push_back({Motion(windowId, 0, 0, 0)});
+    m_signature = 0;
+    m_sameLooks = 0;
+    m_clicked.clear();
+    m_closeWait = 0;
+    m_walkSignature = 0;
+    m_walkWait = 0;
+    m_scenarioRow = false;
+    m_places.clear();
+    m_moving = false;
+    m_movedAt.reset();
+}
+
 bool CRestlessUser::Look(uint32_t windowId, bool leaving) {
     size_t signature = 0;
     if (m_mainFrames) {
@@ -861,6 +878,7 @@ bool CRestlessUser::Look(uint32_t windowId, bool leaving) {
                     if (event.type == SDL_MOUSEBUTTONUP || event.type == SDL_KEYUP)
                         SDL_PushEvent(&event);
             m_input.clear();
+            ForgetStartUp(windowId);
         }
         // His hand is still on the last action.
         if (!m_input.empty() || *frames < m_nextActionFrame)

@@ -156,6 +156,8 @@ private:
     // A click on one of the battle map's numbered entry marks; false when none shows.
     bool ClickEntryMark(uint32_t windowId);
     void Escape(uint32_t windowId);
+    // At the title's menu, where his walk begins: what the start-up's looks left behind goes.
+    void ForgetStartUp(uint32_t windowId);
     void Act(uint32_t windowId);
     void Leave(uint32_t windowId);
     std::vector<STarget> Targets(bool escapeOnly) const;

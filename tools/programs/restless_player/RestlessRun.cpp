@@ -49,6 +49,9 @@
 
 namespace {
 
+// Where the run's clock stands when his walk begins: past any start-up (one is some hundred frames of 16 ms).
+constexpr uint64_t kWalkClockStartMilliseconds = 60'000;
+
 // The desktop's file chooser, answered without a desktop: the user cancels.
 class CCancelledFileDialog : public platform::dialog::IFileDialog {
 public:
@@ -222,9 +225,25 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
             std::fprintf(stderr, "the running battle's day %d\n", days.lastDay);
         return frame;
     });
+    bool walkClockSet = false;
     program.services.frameDriver = [&](uint64_t mainFrame) {
         frame = mainFrame;
         clock.Advance(CFramePacer::kFrameMilliseconds);
+        // The start-up's frames are as many as its loading took on this machine, and the clock moved with
+        // them: once the title's menu shows (where his walk begins) the clock goes on to the same reading in
+        // every run, so that what goes by it from there (the map's flares, the fades) reads alike.
+        if (!walkClockSet && program_user::Shown(program.screens, LAYOUT_TITLE_MENU)) {
+            walkClockSet = true;
+            const uint64_t elapsed = clock.Elapsed();
+            const uint64_t walkStart = kWalkClockStartMilliseconds * 1'000'000;
+            if (elapsed < walkStart)
+                clock.AdvanceNanoseconds(walkStart - elapsed);
+            else
+                std::fprintf(log, "restless player: the start-up took %llu ms of the run's clock, past the walk's "
+                                  "start at %llu ms; a replay may part\n",
+                             static_cast<unsigned long long>(elapsed / 1'000'000),
+                             static_cast<unsigned long long>(kWalkClockStartMilliseconds));
+        }
         orvik_plume::CAnimationManager::GetInstance().Update();
         // The render thread draws one frame of what the last frame left at the new time (its fades step by the
         // clock) with the input the program was handed, before he looks, and none while the main thread
