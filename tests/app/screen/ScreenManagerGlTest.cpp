@@ -103,6 +103,15 @@ protected:
         });
     }
 
+    // The background slot shown in one colour and composed onto the screen.
+    void ShowPaintedBackground(uint32_t colour) {
+        drawer->paintedSlot = LAYOUT_MAINBG;
+        drawer->paintColour = colour;
+        screens->ShowLayout(LAYOUT_MAINBG, true, false);
+        screens->Redraw();
+        ASSERT_TRUE(DrawnAfter(0, LAYOUT_ROOT_LAYOUT));
+    }
+
     std::unique_ptr<PaintingDrawer> drawer;
 };
 
@@ -345,11 +354,7 @@ TEST_F(ScreenManagerGlTest, AGeneralShownWithAnotherFaceGetsThatFacesPicture) {
 
 TEST_F(ScreenManagerGlTest, AFailedFrameGoesThroughTheWindowsRecoveryMessageAndDrawingResumes) {
     ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
-    drawer->paintedSlot = LAYOUT_MAINBG;
-    drawer->paintColour = 0xFF00FF00;
-    screens->ShowLayout(LAYOUT_MAINBG, true, false);
-    screens->Redraw();
-    ASSERT_TRUE(DrawnAfter(0, LAYOUT_ROOT_LAYOUT));
+    ASSERT_NO_FATAL_FAILURE(ShowPaintedBackground(0xFF00FF00));
 
     // A lost device: frames fail until the main thread answers WM_APP.
     screens->GetGraphicsDevice()->GetD3DDevice()->SimulateDeviceLoss();
@@ -365,21 +370,18 @@ TEST_F(ScreenManagerGlTest, AFailedFrameGoesThroughTheWindowsRecoveryMessageAndD
 // without being drawn again, and not as fast as the processor allows; a change is drawn at once.
 TEST_F(ScreenManagerGlTest, AScreenThatStandsStillIsShownAgainAtAPaceAndAChangeIsDrawnAtOnce) {
     ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
-    drawer->paintedSlot = LAYOUT_MAINBG;
-    drawer->paintColour = 0xFF00FF00;
-    screens->ShowLayout(LAYOUT_MAINBG, true, false);
-    screens->Redraw();
-    ASSERT_TRUE(DrawnAfter(0, LAYOUT_ROOT_LAYOUT));
+    ASSERT_NO_FATAL_FAILURE(ShowPaintedBackground(0xFF00FF00));
     ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
 
     const size_t drawnBefore = drawer->Drawn().size();
     const uint64_t framesBefore = screens->GetPresentedFrames();
     const auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Frames are still presented (under a sanitizer one may take long), for at least 300 ms.
+    EXPECT_TRUE(WaitFor([&] { return screens->GetPresentedFrames() >= framesBefore + 3; }));
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(300));
     const uint64_t frames = screens->GetPresentedFrames() - framesBefore;
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(drawer->Drawn().size(), drawnBefore) << "nothing changed, nothing drawn";
-    EXPECT_GT(frames, 0u) << "frames are still presented";
     EXPECT_LE(frames, static_cast<uint64_t>(elapsed / CScreenManager::kUnchangedFrameWait) + 1);
     EXPECT_EQ(PresentedPixel(10, 10), 0xFF00FF00u) << "the frames shown again hold the last picture";
 
@@ -393,11 +395,7 @@ TEST_F(ScreenManagerGlTest, AScreenThatStandsStillIsShownAgainAtAPaceAndAChangeI
 
 TEST_F(ScreenManagerGlTest, AltEnterSwitchesToFullScreenAndBackAndKeepsDrawing) {
     ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
-    drawer->paintedSlot = LAYOUT_MAINBG;
-    drawer->paintColour = 0xFFFF0000;
-    screens->ShowLayout(LAYOUT_MAINBG, true, false);
-    screens->Redraw();
-    ASSERT_TRUE(DrawnAfter(0, LAYOUT_ROOT_LAYOUT));
+    ASSERT_NO_FATAL_FAILURE(ShowPaintedBackground(0xFFFF0000));
     EXPECT_FALSE(screens->IsFullScreen());
 
     // The slots are drawn again by the render thread the switch starts anew, perhaps before the switch has

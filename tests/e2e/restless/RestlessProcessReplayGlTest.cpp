@@ -6,6 +6,7 @@
 // map's flares, what the machine's calendar and its clock's own reading would part.
 // Partial: where the two start-ups take very different numbers of frames (a loaded machine), the walks can
 // still part after some actions; CI's presets leave this test out until they do not.
+#include "support/BusyThreads.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,32 +24,6 @@
 #include <vector>
 
 namespace {
-
-// Threads that keep every core they get busy while they live.
-class CBusyThreads {
-public:
-    explicit CBusyThreads(unsigned threads) {
-        for (unsigned i = 0; i < threads; ++i)
-            m_threads.emplace_back([this] {
-                uint64_t turns = 0;
-                while (!m_stop.load(std::memory_order_relaxed))
-                    turns = turns * 6364136223846793005ull + 1;
-                m_sink.fetch_add(turns, std::memory_order_relaxed);
-            });
-    }
-    ~CBusyThreads() {
-        m_stop.store(true);
-        for (std::thread& thread : m_threads)
-            thread.join();
-    }
-    CBusyThreads(const CBusyThreads&) = delete;
-    CBusyThreads& operator=(const CBusyThreads&) = delete;
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::atomic<uint64_t> m_sink{0};
-    std::vector<std::thread> m_threads;
-};
 
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -85,7 +60,7 @@ TEST(RestlessProcessReplay, TwoProcessesOfOneSeedWalkAlike) {
     const std::string arguments = " --seed 20261216 --frames 120 --war-first --editor-first";
     SProcessRun runs[2];
     {
-        CBusyThreads load(2);
+        test_support::CBusyThreads load(2);
         std::vector<std::thread> processes;
         for (int i = 0; i < 2; ++i) {
             // The second starts a second later: its clocks read otherwise than the first's all along (the map's

@@ -7,6 +7,7 @@
 #include "RestlessRun.h"
 
 #include "app/screen/LayoutSlots.h"
+#include "support/BusyThreads.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -22,35 +23,9 @@
 
 namespace {
 
-// Threads that keep every core they get busy while they live.
-class CBusyMachine {
-public:
-    explicit CBusyMachine(unsigned threads) {
-        for (unsigned i = 0; i < threads; ++i)
-            m_threads.emplace_back([this] {
-                uint64_t turns = 0;
-                while (!m_stop.load(std::memory_order_relaxed))
-                    turns = turns * 6364136223846793005ull + 1;
-                m_sink.fetch_add(turns, std::memory_order_relaxed);
-            });
-    }
-    ~CBusyMachine() {
-        m_stop.store(true);
-        for (std::thread& thread : m_threads)
-            thread.join();
-    }
-    CBusyMachine(const CBusyMachine&) = delete;
-    CBusyMachine& operator=(const CBusyMachine&) = delete;
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::atomic<uint64_t> m_sink{0};
-    std::vector<std::thread> m_threads;
-};
-
 SRestlessResult RunOnMachine(const SRestlessOptions& options, bool loaded) {
     test_support::ScopedUserHome home;
-    std::optional<CBusyMachine> load;
+    std::optional<test_support::CBusyThreads> load;
     // Two threads that never wait take most of what the run's own threads would get on a small machine.
     if (loaded)
         load.emplace(2u);

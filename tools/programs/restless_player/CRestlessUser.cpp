@@ -847,7 +847,8 @@ void CRestlessUser::ForgetStartUp(uint32_t windowId) {
     // As many start-up looks as its loading took left their marks: where the pointer rests (what it hovers
     // shows), what he clicked how often, how long the screen stood or last moved, when he next closes the
     // window. The walk begins without them, the pointer in the screen's corner.
-    m_input.push_back({Motion(windowId, 0, 0, 0)});
+    SDL_Event corner = Motion(windowId, 0, 0, 0);
+    SDL_PushEvent(&corner);
     m_signature = 0;
     m_sameLooks = 0;
     m_clicked.clear();
