@@ -108,9 +108,6 @@ bool ToggleTipsSwitch() {
 }
 
 void CreateTutorialDialog() {
-    // Made at the program's start-up, when the switch is off: a program started again in the same process
-    // does not take up the switch as the last one left it.
-    g_tipsSwitch = false;
     if (g_tutorialDialog != nullptr)
         return;
     void* memory = orvik_plume::AllocAppMemory(alignof(CommonTutorialDialog), sizeof(CommonTutorialDialog));
@@ -119,6 +116,9 @@ void CreateTutorialDialog() {
 }
 
 void DestroyTutorialDialog() {
+    // The switch goes with the box at the program's end: a program started again in the same process starts
+    // with the tips off, not as the last one left them.
+    g_tipsSwitch = false;
     if (g_tutorialDialog == nullptr)
         return;
     CommonTutorialDialog* dialog = g_tutorialDialog;

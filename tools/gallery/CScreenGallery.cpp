@@ -347,8 +347,7 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
          }},
         {"tip_three_lines",
          [=](CGalleryStage& s) {
-             if (!GetTipsSwitch())
-                 ToggleTipsSwitch();
+             SetTipsSwitch(true);
              CreateTutorialDialog();
              if (CommonTutorialDialog* tip = GetTutorialDialog()) {
                  tip->ShowTip(threeLines.c_str(), true);
@@ -357,8 +356,8 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
                  s.Shoot("tip_three_lines", CommonTutorialDialog::kSlot);
                  tip->SetVisible(false);
              }
+             // The tips go off with the box, as at a program's end.
              DestroyTutorialDialog();
-             ToggleTipsSwitch();
          }},
         // The title: the menu at rest, its exit question over it, the new-game dialogs with lists that scroll
         // and the confirmation's back-to-title question.
