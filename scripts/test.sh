@@ -16,12 +16,13 @@ bash scripts/install-deps.sh
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 # build_and_test <configure preset> <build and test preset> [<test preset>]
-# The tests run one job per core: the screen tests keep a core busy each (Mesa's software renderer draws their
-# frames), so more jobs only slow each other.
+# The tests run three jobs for every two cores: a screen test keeps about one core busy while its frames are
+# drawn (Mesa's software renderer rasterises on the thread that draws, LP_NUM_THREADS=0 in the test presets), but
+# it also waits, for its input's pace and for the files and sounds it checks, and a third job fills those waits.
 build_and_test() {
   cmake --preset "$1"
   cmake --build --preset "$2"
-  ctest --preset "${3:-$2}" --parallel "$(nproc)"
+  ctest --preset "${3:-$2}" --parallel "$(( ($(nproc) * 3 + 1) / 2 ))"
 }
 
 if [ $# -gt 0 ]; then
