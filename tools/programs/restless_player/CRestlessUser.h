@@ -109,6 +109,8 @@ public:
     // His looks from the one that saw the title's menu first on (none before): the walk's length, the same in
     // two runs of one seed however many looks the start-up took.
     int WalkLooks() const { return m_started ? m_looks - m_walkStart : 0; }
+    // The title's menu has shown at one of his looks: his walk is under way.
+    bool Walking() const { return m_started; }
     // Battles he met on the battle map (the editor's previews aside), and the looks he spent in them.
     int BattlesEntered() const { return m_battles; }
     int BattleLooks() const { return m_battleLooks; }
