@@ -42,7 +42,7 @@ class CScreenManager;
 // has run a few since his last action, and not while the buttons that show still move; his input goes in a
 // frame at a time (a click pressed in one frame and let go two later), and he does not look while some is
 // still to go. So that a seed replays as far as it can, the start-up's looks draw from a generator of their
-// own, his walk is timed from the frame the title's menu first shows, and the way to an episode is paced by
+// own and take no picture (it would outlast them), his walk is timed from the frame the title's menu first shows, and the way to an episode is paced by
 // what the screen shows, not by the clock.
 // The whole run (RunRestless) is driven frame by frame from the program's main thread: he looks and his input
 // goes in between two of its frames, its clock moves a frame's step with each frame (and a millisecond with
