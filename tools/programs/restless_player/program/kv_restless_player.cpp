@@ -7,7 +7,8 @@
 // short editor visit comes before it (as in the short run); with --looks-for-a-battle he goes on past his frames
 // until he has entered a battle, up to B looks in all. With --start-up-frames the start-up waits on the content
 // scan through F frames at least, as on a loaded machine (his walk from the title's menu on is the same however
-// long the start-up took). --look-ms lets that much real time pass at each look (to watch a run; the program's
+// long the start-up took; a start-up that shows one screen through L looks fails as any screen does, so F stays
+// under about five frames a look). --look-ms lets that much real time pass at each look (to watch a run; the program's
 // clock moves with its frames whatever it is). Exit code 0 when the run passed, 1 when it failed (what
 // happened is printed), 2 on a wrong argument.
 #include "RestlessRun.h"
