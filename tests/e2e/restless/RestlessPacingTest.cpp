@@ -230,4 +230,24 @@ TEST(RestlessReplay, TheWalkFromTheTitleIsTheSameHoweverLongTheStartUpTook) {
     }
 }
 
+TEST(RestlessReplay, TheStartUpsInputLeavesNoPictureBehind) {
+    // A picture taken in the start-up outlasts it (the overlay's picture list shows it): a walk after a start-up
+    // of many looks would see one that a walk after a short start-up does not. However long the start-up
+    // stands, he takes none there, and on the title's menu he may.
+    SStillProgram program;
+    CRestlessUser user(program.screens, 20261216u, 100000);
+    program.Show(LAYOUT_TITLE, {});
+    const auto pictures = [&user] {
+        return std::count_if(user.Actions().begin(), user.Actions().end(),
+                             [](const std::string& action) { return action.ends_with("key PrintScreen"); });
+    };
+    for (int look = 0; look < 3000; ++look)
+        user.Look(1, false);
+    EXPECT_EQ(pictures(), 0);
+    program.Show(LAYOUT_TITLE_MENU, {});
+    for (int look = 0; look < 3000; ++look)
+        user.Look(1, false);
+    EXPECT_GT(pictures(), 0);
+}
+
 }  // namespace

@@ -769,6 +769,12 @@ void CRestlessUser::Act(uint32_t windowId) {
         PushPress(windowId, x, y, right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT);
     } else if (roll < 80) {
         const SKey& key = kKeys[static_cast<size_t>(Pick(static_cast<int>(std::size(kKeys))))];
+        // A picture taken in the start-up outlasts it (the overlay's picture list shows it): his walk would see
+        // it after a start-up of many looks and not after one of few.
+        if (!m_started && key.scancode == SDL_SCANCODE_PRINTSCREEN) {
+            Note("wait");
+            return;
+        }
         Note(std::string("key ") + SDL_GetScancodeName(key.scancode));
         PushKey(windowId, key.scancode, key.key);
     } else if (roll < 88) {

@@ -42,7 +42,7 @@ class CScreenManager;
 // has run a few since his last action, and not while the buttons that show still move; his input goes in a
 // frame at a time (a click pressed in one frame and let go two later), and he does not look while some is
 // still to go. So that a seed replays as far as it can, the start-up's looks draw from a generator of their
-// own, his walk is timed from the frame the title's menu first shows, and the way to an episode is paced by
+// own and take no picture (it would outlast them), his walk is timed from the frame the title's menu first shows, and the way to an episode is paced by
 // what the screen shows, not by the clock.
 // The whole run (RunRestless) is driven frame by frame from the program's main thread: he looks and his input
 // goes in between two of its frames, its clock moves a frame's step with each frame (and a millisecond with
@@ -109,6 +109,8 @@ public:
     // His looks from the one that saw the title's menu first on (none before): the walk's length, the same in
     // two runs of one seed however many looks the start-up took.
     int WalkLooks() const { return m_started ? m_looks - m_walkStart : 0; }
+    // The title's menu has shown at one of his looks: his walk is under way.
+    bool Walking() const { return m_started; }
     // Battles he met on the battle map (the editor's previews aside), and the looks he spent in them.
     int BattlesEntered() const { return m_battles; }
     int BattleLooks() const { return m_battleLooks; }

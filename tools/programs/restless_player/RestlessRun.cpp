@@ -3,6 +3,7 @@
 #include "CCheckedCampaign.h"
 #include "CRestlessUser.h"
 
+#include "app/IContentScan.h"
 #include "app/program/CFramePacer.h"
 #include "app/program/CProgramQuestionDialogs.h"
 #include "app/program/COrvikApp.h"
@@ -38,6 +39,7 @@
 #include "twitter/CProgramTwitterServices.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -51,6 +53,9 @@ namespace {
 
 // Where the run's clock stands when his walk begins: past any start-up (one is some hundred frames of 16 ms).
 constexpr uint64_t kWalkClockStartMilliseconds = 60'000;
+// The start-up's looks before the run gives up on the title's menu, when its looks are fewer: a loaded
+// machine's start-up takes a few hundred frames, about five a look.
+constexpr int kMostStartUpLooks = 2'000;
 
 // The desktop's file chooser, answered without a desktop: the user cancels.
 class CCancelledFileDialog : public platform::dialog::IFileDialog {
@@ -60,12 +65,30 @@ public:
     }
 };
 
+// The content scan as the start-up frame sees it: busy until the main thread has run `heldFrames` frames, then
+// as the program's own scan is. The frames are the run's count, set by its frame driver.
+class CHeldContentScan : public IContentScan {
+public:
+    CHeldContentScan(IContentScan& scan, const std::atomic<uint64_t>& frames, uint64_t heldFrames)
+        : m_scan(scan), m_frames(frames), m_heldFrames(heldFrames) {}
+    bool HasRegistry() override { return m_scan.HasRegistry(); }
+    void Wake() override { m_scan.Wake(); }
+    bool IsIdle() override { return m_frames.load() >= m_heldFrames && m_scan.IsIdle(); }
+    bool RunMainThreadWork() override { return m_scan.RunMainThreadWork(); }
+
+private:
+    IContentScan& m_scan;
+    const std::atomic<uint64_t>& m_frames;
+    const uint64_t m_heldFrames;
+};
+
 // The program's parts as kavrel's main puts them together, with silent sound, the headless desktop, a
 // cancelled file chooser and new games seeded from the run's seed.
 struct SRestlessProgram {
     explicit SRestlessProgram(const SRestlessOptions& options)
         : settings(std::make_shared<platform::SettingsStore>(
               platform::SettingsStore::DefaultFolder(COrvikApp::kCompanyKey, COrvikApp::kProductFolder))),
+          heldScan(scan, mainFrames, static_cast<uint64_t>(std::max(options.startUpFrames, 0))),
           checked(campaign, game, options.checkEverySteps), twitter(screens, settings) {
         data.SetOptionBytes({&game.options.options, &game.options.messageWait, &game.options.horseSpeed});
         installation.Host().SetInfluencePalette([this](int32_t influence) { return InfluencePaletteIndex(game, influence); });
@@ -115,7 +138,9 @@ struct SRestlessProgram {
         [this](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); }};
     CScreenHostInstallation installation{screens, &sound, &data, &SaveScreenshotToFolder};
     CProgramContentScan scan;
-    program_user::WatchedShellScreens shellScreens{scan, screens, sound};
+    std::atomic<uint64_t> mainFrames{0};  // the main thread's frames so far, as the frame driver counts them
+    CHeldContentScan heldScan;
+    program_user::WatchedShellScreens shellScreens{heldScan, screens, sound};
     CTitleScenarioChoice scenarios{game};
     commands::CProgramCampaign campaign{game, screens, sound};
     CCheckedCampaign checked;
@@ -228,6 +253,7 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     bool walkClockSet = false;
     program.services.frameDriver = [&](uint64_t mainFrame) {
         frame = mainFrame;
+        program.mainFrames.store(mainFrame);
         clock.Advance(CFramePacer::kFrameMilliseconds);
         // The start-up's frames are as many as its loading took on this machine, and the clock moved with
         // them: once the title's menu shows (where his walk begins) the clock goes on to the same reading in
@@ -277,12 +303,17 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
                 if (!refusal.empty())
                     fail("the running game's records: " + refusal);
                 // The walk's looks, not the start-up's (as many as its loading took): two runs of one seed
-                // leave at the same point of it. A start-up that never shows the title's menu ends too.
+                // leave at the same point of it, and the start-up's looks take none of the walk's. A start-up
+                // that never shows the title's menu ends too.
                 const int mostLooks = std::max(options.looks, options.looksForABattle);
                 const bool lookedEnough =
                     user.WalkLooks() >= options.looks &&
                     (user.BattlesEntered() > 0 || user.WalkLooks() >= options.looksForABattle);
-                if (!leaving && (lookedEnough || user.Looks() >= 2 * mostLooks || !failure.empty())) {
+                const int mostStartUpLooks = std::max(2 * mostLooks, kMostStartUpLooks);
+                if (!user.Walking() && user.Looks() >= mostStartUpLooks)
+                    fail("the title's menu did not show in " + std::to_string(mostStartUpLooks) +
+                         " looks of the start-up; slots shown: " + user.ShownSlots());
+                if (!leaving && (lookedEnough || !failure.empty())) {
                     leaving = true;
                     std::lock_guard held(watch);
                     leaveBy = std::chrono::steady_clock::now() + std::chrono::seconds(options.leaveSeconds);
@@ -329,7 +360,7 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     }
     if (!failed() && result.exitCode != 0)
         fail("the program ended with " + std::to_string(result.exitCode));
-    result.endedEarly = user.WalkLooks() < options.looks && user.Looks() < 2 * options.looks;
+    result.endedEarly = !leaving;
     result.passed = !failed();
     if (!result.passed) {
         result.failure = failure + "\nlast actions:\n" + user.RecentActions();

@@ -7,9 +7,9 @@
 
 // One restless run: the whole program, as kavrel puts it together, started headless under a scratch home and
 // given to a restless user for `looks` looks from the title's menu on (one input action each; the start-up's
-// looks aside, up to as many again), after which he leaves through the
-// program's own exit. The run is driven frame by frame from the program's main thread on a clock that moves
-// with its frames, so that a seed replays (see CRestlessUser's "Partial:").
+// looks aside, however many its loading took), after which he leaves through the program's own exit. The run is
+// driven frame by frame from the program's main thread on a clock that moves with its frames, so that a seed
+// replays (see CRestlessUser).
 struct SRestlessOptions {
     uint32_t seed = 1;       // the user's generator and the new games' rules
     int looks = 500;
@@ -23,6 +23,9 @@ struct SRestlessOptions {
     // `looks`). The walk to a battle is random, and a run that took long over its editor visit or the title
     // reaches the war late: a short run that must show a battle goes on that far.
     int looksForABattle = 0;
+    // The start-up frame sees the content scan busy through this many of the main thread's frames at least: a
+    // start-up as long as a loaded machine's, on any machine (a replay must walk alike however long it took).
+    int startUpFrames = 0;
 };
 
 struct SRestlessResult {

@@ -1,13 +1,16 @@
 // The restless player's long run: the whole program under a scratch home, given to a random user for a number
 // of input frames (looks) drawn from a seed.
 //   kv_restless_player [--frames N] [--seed S] [--look-ms M] [--stall-looks L] [--war-first] [--editor-first]
-//                      [--looks-for-a-battle B]
+//                      [--looks-for-a-battle B] [--start-up-frames F]
 // Without --seed the seed comes from the clock; it is printed either way, so a failure can be replayed. With
 // --war-first his first episode is a new game at war whatever his generator draws, and with --editor-first a
 // short editor visit comes before it (as in the short run); with --looks-for-a-battle he goes on past his frames
-// until he has entered a battle, up to B looks in all. --look-ms lets that much real time pass at each look (to
-// watch a run; the program's clock moves with its frames whatever it is). Exit
-// code 0 when the run passed, 1 when it failed (what happened is printed), 2 on a wrong argument.
+// until he has entered a battle, up to B looks in all. With --start-up-frames the start-up waits on the content
+// scan through F frames at least, as on a loaded machine (his walk from the title's menu on is the same however
+// long the start-up took; a start-up that shows one screen through L looks fails as any screen does, so F stays
+// under about five frames a look). --look-ms lets that much real time pass at each look (to watch a run; the program's
+// clock moves with its frames whatever it is). Exit code 0 when the run passed, 1 when it failed (what
+// happened is printed), 2 on a wrong argument.
 #include "RestlessRun.h"
 
 #include <chrono>
@@ -62,7 +65,7 @@ int main(int argc, char** argv) {
     options.seed = static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
     const char* const usage =
         "usage: %s [--frames N] [--seed S] [--look-ms M] [--stall-looks L] [--war-first] [--editor-first] "
-        "[--looks-for-a-battle B]\n";
+        "[--looks-for-a-battle B] [--start-up-frames F]\n";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--war-first") {
@@ -88,6 +91,8 @@ int main(int argc, char** argv) {
             options.stallLooks = static_cast<int>(*value);
         else if (arg == "--looks-for-a-battle")
             options.looksForABattle = static_cast<int>(*value);
+        else if (arg == "--start-up-frames")
+            options.startUpFrames = static_cast<int>(*value);
         else {
             std::fprintf(stderr, "unknown argument %s\n", arg.c_str());
             return 2;
