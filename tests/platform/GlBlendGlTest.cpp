@@ -193,6 +193,57 @@ TEST_F(GlDrawingTest, RenderTargetTextureIsDrawnIntoAndSampled) {
     target->Release();
 }
 
+// A texture's storage is made at its first use, and whatever that use is, the texture holds zeros until written:
+// drawn with (transparent, so a blended quad leaves what lies under it), copied from, read back, or drawn into.
+TEST_F(GlDrawingTest, ATextureNeverWrittenIsTransparentBlackToEveryFirstUse) {
+    ISurface* back = nullptr;
+    device->GetBackBuffer(0, 0, &back);
+    const auto unwritten = [this] {
+        ITexture* texture = nullptr;
+        EXPECT_EQ(device->CreateTexture(16, 16, 1, USAGE_RENDERTARGET, FMT_A8R8G8B8, POOL_DEFAULT, &texture), D3D_OK);
+        return texture;
+    };
+
+    ITexture* drawnWith = unwritten();
+    device->BeginScene();
+    device->Clear(0, nullptr, CLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
+    device->SetRenderState(RS_ALPHABLENDENABLE, 1);
+    device->SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+    device->SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
+    device->SetTexture(0, drawnWith);
+    DrawQuad(0, 0, 16, 16, 0xFFFFFFFF);
+    device->SetTexture(0, nullptr);
+    device->SetRenderState(RS_ALPHABLENDENABLE, 0);
+    device->EndScene();
+    EXPECT_EQ(Pixel(ReadPixels(), 8, 8), 0xFFFF0000u) << "an unwritten texture drawn over red";
+
+    ITexture* copiedFrom = unwritten();
+    ISurface* level = nullptr;
+    ASSERT_EQ(copiedFrom->GetSurfaceLevel(0, &level), D3D_OK);
+    const Rect place{32, 32, 48, 48};
+    EXPECT_EQ(device->StretchRect(level, nullptr, back, &place, TEXF_NONE), D3D_OK);
+    EXPECT_EQ(Pixel(ReadPixels(), 40, 40), 0x00000000u) << "copied from";
+    EXPECT_EQ(Pixel(ReadPixels(level), 3, 3, 16), 0x00000000u) << "read back";
+    level->Release();
+
+    ITexture* drawnInto = unwritten();
+    ASSERT_EQ(drawnInto->GetSurfaceLevel(0, &level), D3D_OK);
+    device->BeginScene();
+    ASSERT_EQ(device->SetRenderTarget(0, level), D3D_OK);
+    DrawQuad(0, 0, 16, 4, 0xFF00FF00);  // only the top four rows
+    ASSERT_EQ(device->SetRenderTarget(0, back), D3D_OK);
+    device->EndScene();
+    const auto drawn = ReadPixels(level);
+    EXPECT_EQ(Pixel(drawn, 8, 1, 16), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(drawn, 8, 12, 16), 0x00000000u) << "drawn into, below what was drawn";
+    level->Release();
+
+    drawnWith->Release();
+    copiedFrom->Release();
+    drawnInto->Release();
+    back->Release();
+}
+
 // The screen's finished picture reaches the back buffer as a copy: rows keep their order, a smaller
 // destination rectangle scales, and neither the scissor rectangle nor the write masks apply.
 TEST_F(GlDrawingTest, StretchRectCopiesBetweenTargetsWithoutTheDrawingStates) {

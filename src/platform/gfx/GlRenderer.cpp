@@ -232,21 +232,10 @@ void GlRenderer::CreateTexture(uint32_t id, const TextureSpec& spec) {
     m_bindings.BindTextureToChange(object.name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(spec.levels - 1));
-    const GLenum compressed = CompressedFormat(spec.format);
-    for (uint32_t level = 0; level < spec.levels; ++level) {
-        const GLsizei w = static_cast<GLsizei>(LevelSize(spec.width, level));
-        const GLsizei h = static_cast<GLsizei>(LevelSize(spec.height, level));
-        if (compressed) {
-            const FormatInfo info = FormatInfo::Of(spec.format);
-            std::vector<uint8_t> zero(info.ImageBytes(static_cast<uint32_t>(w), static_cast<uint32_t>(h)), 0);
-            glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), compressed, w, h, 0,
-                                   static_cast<GLsizei>(zero.size()), zero.data());
-        } else if (spec.format == FMT_A8) {
-            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-        } else {
-            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-        }
-    }
+    // The levels' storage is made when the texture is first written, drawn into, read or drawn with: a
+    // software renderer clears every byte it allocates, and most render targets of the screens' slots are never
+    // drawn into in a run that does not show their screens.
+    object.storagePending = true;
     if (spec.format == FMT_X8R8G8B8) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
     if (spec.format == FMT_A8B8G8R8) {
         const GLint swizzle[4] = {GL_BLUE, GL_GREEN, GL_RED, GL_ALPHA};
@@ -257,6 +246,27 @@ void GlRenderer::CreateTexture(uint32_t id, const TextureSpec& spec) {
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     }
     m_objects[id] = std::move(object);
+}
+
+void GlRenderer::AllocateStorage(Object& object) {
+    if (object.kind != Object::Kind::Texture || !object.storagePending) return;
+    object.storagePending = false;
+    m_bindings.BindTextureToChange(object.name);
+    const GLenum compressed = CompressedFormat(object.format);
+    for (uint32_t level = 0; level < object.levels; ++level) {
+        const GLsizei w = static_cast<GLsizei>(LevelSize(object.width, level));
+        const GLsizei h = static_cast<GLsizei>(LevelSize(object.height, level));
+        if (compressed) {
+            const FormatInfo info = FormatInfo::Of(object.format);
+            std::vector<uint8_t> zero(info.ImageBytes(static_cast<uint32_t>(w), static_cast<uint32_t>(h)), 0);
+            glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), compressed, w, h, 0,
+                                   static_cast<GLsizei>(zero.size()), zero.data());
+        } else if (object.format == FMT_A8) {
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        }
+    }
 }
 
 void GlRenderer::CreateSurface(uint32_t id, const SurfaceSpec& spec) {
@@ -325,6 +335,7 @@ void GlRenderer::UploadTextureLevel(uint32_t id, uint32_t level, const std::vect
     const uint32_t w = LevelSize(object->width, level), h = LevelSize(object->height, level);
     const FormatInfo info = FormatInfo::Of(object->format);
     if (data.size() < info.ImageBytes(w, h)) return;
+    AllocateStorage(*object);
     m_bindings.BindTextureToChange(object->name);
     if (const GLenum compressed = CompressedFormat(object->format)) {
         glCompressedTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(w),
@@ -358,7 +369,8 @@ void GlRenderer::Attach(GLenum attachment, TargetRef target) {
     AttachTo(GL_FRAMEBUFFER, attachment, *object, target);
 }
 
-void GlRenderer::AttachTo(GLenum framebuffer, GLenum attachment, const Object& object, TargetRef target) {
+void GlRenderer::AttachTo(GLenum framebuffer, GLenum attachment, Object& object, TargetRef target) {
+    AllocateStorage(object);
     if (object.kind == Object::Kind::Renderbuffer)
         glFramebufferRenderbuffer(framebuffer, attachment, GL_RENDERBUFFER, object.name);
     else
@@ -368,8 +380,8 @@ void GlRenderer::AttachTo(GLenum framebuffer, GLenum attachment, const Object& o
 void GlRenderer::CopyTarget(TargetRef source, const Rect& sourceRect, TargetRef destination, const Rect& destRect,
                             bool linear) {
     ++m_targetWrites;
-    const Object* from = Find(source.id);
-    const Object* to = Find(destination.id);
+    Object* from = Find(source.id);
+    Object* to = Find(destination.id);
     auto colour = [](const Object* object) {
         return object && !object->depth &&
                (object->kind == Object::Kind::Renderbuffer || object->kind == Object::Kind::Texture);
@@ -797,6 +809,7 @@ void GlRenderer::ApplyAttributes(const GlProgram& program) {
 void GlRenderer::ApplySamplers() {
     for (uint32_t stage = 0; stage < kSamplerCount; ++stage) {
         Object* texture = Find(m_textures[stage]);
+        if (texture) AllocateStorage(*texture);
         m_bindings.BindTexture(stage, texture && texture->kind == Object::Kind::Texture ? texture->name : 0);
     }
 }

@@ -74,6 +74,7 @@ private:
         Format format = FMT_UNKNOWN;
         bool depth = false;
         uint32_t size = 0;
+        bool storagePending = false;  // a texture whose levels are made at its first use (AllocateStorage)
         std::shared_ptr<const ShaderCode> code;
     };
     struct Stream {
@@ -85,7 +86,8 @@ private:
     GlRenderer(SDL_Window* window, void* context);
     Object* Find(uint32_t id);
     void Attach(GLenum attachment, TargetRef target);
-    void AttachTo(GLenum framebuffer, GLenum attachment, const Object& object, TargetRef target);
+    void AttachTo(GLenum framebuffer, GLenum attachment, Object& object, TargetRef target);
+    void AllocateStorage(Object& object);
     bool ApplyFramebuffer();
     void ApplyState();
     void ApplySamplers();
