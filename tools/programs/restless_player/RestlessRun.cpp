@@ -138,7 +138,8 @@ struct SRestlessProgram {
         [this](uint32_t resource, std::vector<uint8_t>& out) { return data.LoadArchiveResource(resource, out); }};
     CScreenHostInstallation installation{screens, &sound, &data, &SaveScreenshotToFolder};
     CProgramContentScan scan;
-    std::atomic<uint64_t> mainFrames{0};  // the main thread's frames so far, as the frame driver counts them
+    std::atomic<uint64_t> mainFrames{0};  // the main thread's frames so far, as the frame driver counts them (he
+                                          // looks by them; the held start-up waits on them)
     CHeldContentScan heldScan;
     program_user::WatchedShellScreens shellScreens{heldScan, screens, sound};
     CTitleScenarioChoice scenarios{game};
@@ -238,7 +239,6 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
             std::_Exit(3);
         }
     });
-    uint64_t frame = 0;
     bool leaving = false;
     // Read as he looks: the running battle's days are counted at the same looks as he counts them.
     user.SetMainFrames([&]() -> std::optional<uint64_t> {
@@ -248,11 +248,10 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
             !program.screens.IsLayoutVisible(LAYOUT_EDIT_BG) && !program.screens.IsLayoutVisible(LAYOUT_INFO_MAP);
         if (days.Read(program.battleScreens.Battle(), mapShown) && trace)
             std::fprintf(stderr, "the running battle's day %d\n", days.lastDay);
-        return frame;
+        return program.mainFrames.load();
     });
     bool walkClockSet = false;
     program.services.frameDriver = [&](uint64_t mainFrame) {
-        frame = mainFrame;
         program.mainFrames.store(mainFrame);
         clock.Advance(CFramePacer::kFrameMilliseconds);
         // The start-up's frames are as many as its loading took on this machine, and the clock moved with
