@@ -11,6 +11,7 @@
 #include "engine/font/CFontsetWriter.h"
 #include "engine/gfx/CDX9GraphicsDevice.h"
 #include "engine/gfx/CDX9GraphicsDeviceConfig.h"
+#include "engine/gfx/CDX9Surface.h"
 #include "engine/gfx/CDX9Texture.h"
 #include "engine/scl/CLayout.h"
 #include "engine/scl/CLayoutDisplayList.h"
