@@ -27,7 +27,9 @@ protected:
         s_failuresLeft = 0;
         orvik_plume::SetAppMemoryHooks({&Allocate, &Release});
     }
-    void TearDown() override { orvik_plume::SetAppMemoryHooks({}); }
+    // The hooks go only once the derived fixture's members are gone: the models it holds give their blocks
+    // back through them when they are destroyed, which is after TearDown.
+    ~HeapFixture() override { orvik_plume::SetAppMemoryHooks({}); }
 };
 
 // The headless host with pane rectangles, which the lists need for their pointer input.

@@ -49,7 +49,6 @@ protected:
     void TearDown() override {
         SetTipsSwitch(false);
         DestroyTutorialDialog();
-        HeapFixture::TearDown();
     }
     FakeLayout& Tip() { return host.layouts[CommonTutorialDialog::kSlot]; }
     platform::testing::ScopedTestClock clock;
