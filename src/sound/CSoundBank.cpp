@@ -2,6 +2,7 @@
 #include "sound/FailWithReason.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace sonel {
@@ -56,6 +57,12 @@ const char* LayerProblem(const SSoundBankLayer& layer) {
     // A loop start at the length is a loop of no samples, played as no loop.
     if ((layer.flags & LAYER_LOOP) != 0 && layer.loopStart > layer.length)
         return "layer: loop start past its length";
+    // A voice turns its volume, pitch and pan into gains, a playback rate and sample positions: a value that
+    // is no number (NaN, infinity) would reach those casts and the mixer unchecked.
+    for (const float value : {layer.volume, layer.randomVolume, layer.pitch, layer.randomPitch, layer.panLeftRight,
+                              layer.panFrontBack})
+        if (!std::isfinite(value))
+            return "layer: volume, pitch or pan is not a finite number";
     return nullptr;
 }
 
@@ -95,6 +102,8 @@ bool CSoundBank::Attach(std::span<const uint8_t> headerBlob, std::span<const uin
     const auto bankHeader = ReadAt<SSoundBankHeader>(header, 0);
     if (std::memcmp(bankHeader.magic, "PWB2", 4) != 0)
         return Fail(why, "bank header: not PWB2");
+    if (!std::isfinite(bankHeader.volume))
+        return Fail(why, "bank header: volume is not a finite number");
     const uint64_t tableEnd = sizeof(SSoundBankHeader) + uint64_t{4} * bankHeader.cueCount;
     if (tableEnd > header.size())
         return Fail(why, "bank header: cue table past the end");

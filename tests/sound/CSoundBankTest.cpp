@@ -165,6 +165,17 @@ TEST(SoundBank, DamagedBanksAreRefused) {
              h[layer0 + 28] = LAYER_LOOP;
              Poke<uint32_t>(h, layer0 + 24, 4801);
          }},
+        // Floating-point fields a voice turns into gains, rates and sample positions.
+        {"bank volume NaN", [](BankBytes& h, BankBytes&) { Poke<uint32_t>(h, 12 + 12, 0x7FC00000u); }},
+        {"layer volume NaN", [&](BankBytes& h, BankBytes&) { Poke<uint32_t>(h, layer0 + 32, 0x7FC00000u); }},
+        {"layer random volume infinite",
+         [&](BankBytes& h, BankBytes&) { Poke<uint32_t>(h, layer1 + 36, 0x7F800000u); }},
+        {"layer pitch NaN", [&](BankBytes& h, BankBytes&) { Poke<uint32_t>(h, layer0 + 40, 0x7FC00000u); }},
+        {"layer pitch minus infinity", [&](BankBytes& h, BankBytes&) { Poke<uint32_t>(h, layer0 + 40, 0xFF800000u); }},
+        {"layer random pitch NaN", [&](BankBytes& h, BankBytes&) { Poke<uint32_t>(h, layer1 + 44, 0xFFC00001u); }},
+        {"layer left-right pan NaN", [&](BankBytes& h, BankBytes&) { Poke<uint32_t>(h, layer0 + 48, 0x7FC00000u); }},
+        {"layer front-back pan infinite",
+         [&](BankBytes& h, BankBytes&) { Poke<uint32_t>(h, layer0 + 52, 0x7F800000u); }},
     };
     for (const Case& c : cases) {
         BankBytes header = good.header;
