@@ -1,6 +1,8 @@
 // Save files from outside: the input is checked as a save file of every data kind (with that kind's size
 // bounds) and, when it passes, its payload is loaded through the save-data manager into stores set up once
-// (a user scenario also into the editor's scenario copy). Each input is tried twice: as it stands, which
+// (a user scenario also into the editor's scenario copy). A game slot and a user scenario outside the editor
+// are taken by a running game, fresh for each input, as the program takes them: a game slot that passes the
+// image checks then plays some months. Each input is tried twice: as it stands, which
 // fuzzes the file's own checks, and with its size field and word sum made right, so that mutations of the
 // payload (a changed scrambled byte is a changed plain byte) reach the payload's readers instead of
 // stopping at the sum.
@@ -9,9 +11,13 @@
 #include "data/EditorModeFlag.h"
 #include "data/SOptionData.h"
 #include "data/SaveFile.h"
+#include "fuzz/PlayLoadedGame.h"
+#include "game/CRunningGame.h"
+#include "game/CRunningGameSaveSide.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -43,7 +49,20 @@ std::vector<uint8_t> WithRightSum(const uint8_t* data, size_t size) {
     return file;
 }
 
+// Loads a game slot or a user scenario into a running game of its own; a game slot that it takes plays on.
+bool LoadIntoRunningGame(Setup& setup, const std::vector<uint8_t>& payload, int32_t kind, uint32_t seed) {
+    auto game = std::make_unique<CRunningGame>();
+    CRunningGameSaveSide side(*game);
+    setup.manager.SetRunningGameSide(&side);
+    const bool loaded = setup.manager.Load(payload.data(), static_cast<uint32_t>(payload.size()), kind);
+    setup.manager.SetRunningGameSide(nullptr);
+    if (loaded && kind == SAVE_DATA_GAME_SLOT)
+        fuzz_support::PlayLoadedGame(*game, seed);
+    return loaded;
+}
+
 size_t LoadEveryKind(Setup& setup, const uint8_t* data, size_t size) {
+    const uint32_t seed = fuzz_support::SeedFromInput(data, size);
     size_t sink = 0;
     for (int32_t kind = SAVE_DATA_OPTIONS; kind <= SAVE_DATA_OLD_GENERALS; ++kind) {
         setup.manager.ClearHeaders();
@@ -55,7 +74,10 @@ size_t LoadEveryKind(Setup& setup, const uint8_t* data, size_t size) {
                                                    kind == SAVE_DATA_GAME_SLOT ? 3 : -1, header, payload);
         if (fault != ESaveFileFault::NONE)
             continue;
-        if (setup.manager.Load(payload.data(), static_cast<uint32_t>(payload.size()), kind))
+        const bool taken = kind == SAVE_DATA_USER_SCENARIO || kind == SAVE_DATA_GAME_SLOT
+                               ? LoadIntoRunningGame(setup, payload, kind, seed)
+                               : setup.manager.Load(payload.data(), static_cast<uint32_t>(payload.size()), kind);
+        if (taken)
             sink += payload.size();
         // A user scenario loaded in the editor goes on through the image checks into the scenario copy.
         if (kind == SAVE_DATA_USER_SCENARIO) {
