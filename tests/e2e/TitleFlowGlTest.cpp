@@ -150,6 +150,26 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
         // A click on a still is given time to bring the next screen before another: a click a look after it
         // could end the title screen before it is seen.
         program_user::SClickPacer stillsPacer;
+        // On the scenario and ruler lists: the first row, then OK. OK is clicked again only once the screen has
+        // changed since the last OK (or the click was plainly lost), and no click is pushed while one still
+        // waits in the queue: on a loaded machine a second OK pushed before the first was taken closed the
+        // ruler list that the first opened before any look had seen it.
+        program_user::SScreenPacer okPacer{.learns = true};
+        auto rowThenOk = [&](uint32_t window, int32_t slot) {
+            int32_t cx = 0;
+            int32_t cy = 0;
+            if (program_user::ClicksQueued())
+                return;
+            if (onRow) {
+                if (PaneCentre(screens, slot, "NLIST_ROW_00_CELLS", &cx, &cy)) {
+                    PushClick(window, cx, cy);
+                    onRow = false;
+                }
+            } else if (okPacer.Ready(screens) && PaneCentre(screens, slot, "BTN_OK", &cx, &cy)) {
+                PushClick(window, cx, cy);
+                onRow = true;
+            }
+        };
         while (!done.load() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
             const program_user::CLook looking(headless.turn);
@@ -209,17 +229,15 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
                 PushClick(id, x, y);
             } else if (PaneCentre(screens, LAYOUT_SCENARIO_CONFIRM, "BTN_OK", &x, &y)) {
                 confirmShown.store(true);
-                PushClick(id, x, y);
+                // A second OK queued behind the first would land on the notice that the first brings.
+                if (!program_user::ClicksQueued())
+                    PushClick(id, x, y);
             } else if (Shown(screens, LAYOUT_SCENARIO_KUNSYU)) {
                 rulersShown.store(true);
-                if (PaneCentre(screens, LAYOUT_SCENARIO_KUNSYU, onRow ? "NLIST_ROW_00_CELLS" : "BTN_OK", &x, &y))
-                    PushClick(id, x, y);
-                onRow = !onRow;
+                rowThenOk(id, LAYOUT_SCENARIO_KUNSYU);
             } else if (Shown(screens, LAYOUT_SCENARIO_SELECT)) {
                 scenarioShown.store(true);
-                if (PaneCentre(screens, LAYOUT_SCENARIO_SELECT, onRow ? "NLIST_ROW_00_CELLS" : "BTN_OK", &x, &y))
-                    PushClick(id, x, y);
-                onRow = !onRow;
+                rowThenOk(id, LAYOUT_SCENARIO_SELECT);
             } else if (!titleRead.load() && stage.load() == NEW_GAME && Shown(screens, LAYOUT_TITLE_MENU)) {
                 titleTop.store(PresentedPixelNear(screens, 20, 1, kTitleTop));
                 titleSide.store(PresentedPixelNear(screens, 20, 464, kTitleSide));
