@@ -738,8 +738,8 @@ TEST_F(ScreenManagerSlotsTest, TheCloudsAnimationsAreDroppedBeforeTheirLayoutGoe
     EXPECT_EQ(animations.DeleteForSlot(LAYOUT_MAINBG), 1u);
 }
 
-// A pack that cannot be used is refused whole, with its reason kept; what the Parts say of the later packs
-// holds: a missing or damaged pack ends the loading, one that is no texture pack at all is skipped.
+// A pack that cannot be used is refused whole, with its reason kept; of the later packs, a missing or damaged
+// one ends the loading, and one that is no texture pack at all is skipped.
 TEST_F(ScreenManagerSlotsTest, ATexturePackThatCannotBeUsedIsRefusedWholeAndNothingOfItLoads) {
     std::vector<uint8_t> pack141;
     ASSERT_TRUE(data.LoadArchiveResource(141, pack141));
