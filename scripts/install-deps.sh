@@ -22,6 +22,8 @@ packages=(
   libsecret-1-dev
   # sharing tests: a loopback HTTP/HTTPS server that checks every signed request
   libcpp-httplib-dev
+  # CI's start of the built game in a real window: a virtual X display, clicks, and pictures of the window
+  xvfb xdotool imagemagick
 )
 
 sudo_cmd=()

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs what the project needs, builds everything and starts the game on the demo data set.
+# Installs what the project needs, builds the game and its demo data set, and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset default
-cmake --build --preset default
+cmake --build --preset play
 program=build/default/bin/kavrel
 if [ ! -x "$program" ]; then
   echo "The build did not produce $program." >&2
