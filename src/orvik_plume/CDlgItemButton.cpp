@@ -32,11 +32,15 @@ bool CDlgItemButton::Create(int32_t slot, const SPaneInfo& pane, int32_t id) {
             m_framePane = child.name;
     }
     m_ownTexture = pane.ownTexture;
-    const int32_t resource = Host().FindLayoutTextureIndex(slot, m_ownTexture);
-    int row = FindSkinRow(resource);
-    if (row < 0) {
-        plume::DebugPrintf("RESTEX_ID %d is unregistered\n", resource);
-        row = 0;
+    // A button drawn in its pane's own colours, with no texture, has no skin to look up: it takes row 0.
+    int row = 0;
+    if (m_ownTexture != kNoOwnTexture) {
+        const int32_t resource = Host().FindLayoutTextureIndex(slot, m_ownTexture);
+        row = FindSkinRow(resource);
+        if (row < 0) {
+            plume::DebugPrintf("RESTEX_ID %d is unregistered\n", resource);
+            row = 0;
+        }
     }
     const SButtonSkin& skin = GetButtonSkin(row);
     for (int i = 0; i < 4; ++i)
@@ -74,7 +78,7 @@ void CDlgItemButton::SetIconSkin(int row, int state) {
 
 void CDlgItemButton::SetSkin(int row, bool force) {
     int chosen = row;
-    if (!force) {
+    if (!force && m_ownTexture != kNoOwnTexture) {
         const int32_t resource = Host().FindLayoutTextureIndex(m_slot, m_ownTexture);
         for (int candidate = 0; candidate < kButtonSkinCount; ++candidate)
             if (resource >= 0 && GetButtonSkin(candidate).textures[0] == static_cast<uint32_t>(resource)) {

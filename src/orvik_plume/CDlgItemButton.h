@@ -4,6 +4,9 @@
 
 namespace orvik_plume {
 
+// The own texture of a pane that shows none (a button drawn in its pane's colours).
+inline constexpr uint32_t kNoOwnTexture = 0xFFFFFFFFu;
+
 // A push button: its look from the skin table row of its pane's own texture, hover and pressed looks, a
 // click on release inside, a pressed offset for its text and icon, and the disabled look and sound.
 class CDlgItemButton : public CDlgItemBase {
@@ -48,7 +51,7 @@ private:
     bool m_pressed = false;
     uint32_t m_currentTexture = 0;
     uint32_t m_stateTextures[4] = {};
-    uint32_t m_ownTexture = 0;
+    uint32_t m_ownTexture = kNoOwnTexture;
     int m_skinRow = 0;
     int m_iconSkinRow = -1;
     bool m_hovered = false;

@@ -1,11 +1,13 @@
 #include "orvik_plume/CDlgItemNListCtrl.h"
 
 #include "orvik_plume/CDialog.h"
+#include "orvik_plume/CellText.h"
 #include "orvik_plume/CListItemEvents.h"
 #include "orvik_plume/CListPaneReader.h"
 #include "orvik_plume/CNListCtrl.h"
 #include "orvik_plume/CSlotPaneTree.h"
 #include "orvik_plume/IListPaneRects.h"
+#include "orvik_plume/IListTextServices.h"
 #include "orvik_plume/TextListPanes.h"
 #include "platform/base/Clock.h"
 
@@ -190,12 +192,23 @@ void CDlgItemNListCtrl::DrawRow(int32_t visibleRow) {
     IFrameworkHost& host = Host();
     const SRowPanes& panes = m_rows[visibleRow];
     const CNListModel::S_ITEM* row = m_model.GetRow(m_model.GetTopIndex() + visibleRow);
+    IListTextServices* services = GetListTextServices();
     for (size_t k = 0; k < panes.cells.size(); ++k) {
         const auto column = static_cast<int32_t>(k);
         const char* text = row != nullptr && column < CNListModel::kMaxColumns ? row->texts[column] : "";
-        host.SetPaneText(m_slot, panes.cells[k].c_str(), text);
+        const char* cell = panes.cells[k].c_str();
+        int32_t width = 0, height = 0;
+        if (services != nullptr && *text != '\0' && host.GetPaneSize(m_slot, cell, &width, &height)) {
+            const int32_t slot = m_slot;
+            const std::string line = OneLineCellText(text, width, [services, slot, cell](const char* part) {
+                return services->MeasureTextWidth(slot, cell, part);
+            });
+            host.SetPaneText(m_slot, cell, line.c_str());
+        } else {
+            host.SetPaneText(m_slot, cell, text);
+        }
         if (row != nullptr)
-            host.SetPaneColour(m_slot, panes.cells[k].c_str(), row->textColour);
+            host.SetPaneColour(m_slot, cell, row->textColour);
     }
     const EListLook look = row != nullptr ? m_input.GetRowLook(visibleRow) : EListLook::Normal;
     const bool selected = row != nullptr && (row->state & kListStateSelected) != 0;

@@ -29,7 +29,7 @@ struct SPaneInfo {
     std::string name;
     std::string parent;  // empty for a root pane
     int32_t kind = PANE_KIND_NULL;
-    uint32_t ownTexture = 0;  // the pane's own texture id (last textured material layer), 0 when none
+    uint32_t ownTexture = 0;  // its own texture id (last textured layer), kNoOwnTexture when none
 };
 
 // One pane group of a layout: its name and its panes' names in the group's order.

@@ -1,6 +1,7 @@
 #include "orvik_plume/CDialog.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CDlgItemButton.h"
+#include "platform/base/DebugOutput.h"
 #include "support/FakeFrameworkHost.h"
 
 #include <gtest/gtest.h>
@@ -285,6 +286,46 @@ TEST(DialogItemTest, SkinLookupPrefersTheNormalTextureRow) {
     EXPECT_STREQ(GetButtonSkin(53).name, "cmn_base_icon_06");
     EXPECT_STREQ(GetButtonSkin(41).name, "edit_menu_com_font_18_00");
     EXPECT_STREQ(GetButtonSkin(22).name, "edit_com_menu_04_00");
+}
+
+// A button pane with no texture of its own (drawn in its colours) has no skin to look up and takes row 0
+// without a word; one whose texture is in no skin row is reported. An untextured pane's texture number 0
+// is no texture: looked up, it named whatever the slot's first texture was (the yes/no box's base, 21).
+TEST(DialogItemTest, OnlyATexturedButtonOutsideTheSkinsIsReported) {
+    const struct {
+        const char* what;
+        bool textured;
+        int32_t resource;  // what layout texture 0 stands for in the slot
+        std::string debug;
+        uint32_t pressed;  // the state texture the button then uses
+    } cases[] = {
+        {"untextured, slot with textures", false, 21, "", 7},
+        {"untextured, slot without textures", false, -1, "", 7},
+        {"textured, in a skin row", true, 17, "", 19},
+        {"textured, in no skin row", true, 21, "RESTEX_ID 21 is unregistered\n", 7},
+    };
+    for (const auto& c : cases) {
+        std::string debug;
+        auto previous = platform::SetDebugOutputSink([&debug](std::string_view text) { debug += text; });
+        {
+            platform::testing::ScopedTestClock clock;
+            FakeFrameworkHost host{&clock};
+            CommandDialog dialog{41};
+            FakeLayout& layout = host.layouts[41];
+            layout.textureIndex[0] = c.resource;
+            layout.Add("WndBase", nullptr, PANE_KIND_WINDOW, {0, 0, 300, 300})
+                .Add("BTN_GO", "WndBase", PANE_KIND_PICTURE, {10, 10, 50, 30}, c.textured ? 0 : kNoOwnTexture);
+            static const SDlgItemId ids[] = {{"BTN_GO", 300}};
+            dialog.SetDlgItemIdList(ids, 1);
+            ASSERT_TRUE(dialog.BuildItems()) << c.what;
+            auto* button = static_cast<CDlgItemButton*>(dialog.GetDlgItem(300));
+            ASSERT_NE(button, nullptr) << c.what;
+            button->SetHighlightLock(true);
+            EXPECT_EQ(layout.Find("BTN_GO")->texture, c.pressed) << c.what;
+        }
+        platform::SetDebugOutputSink(std::move(previous));
+        EXPECT_EQ(debug, c.debug) << c.what;
+    }
 }
 
 TEST(DialogItemTest, DataExchangeMovesTextAndNumbers) {

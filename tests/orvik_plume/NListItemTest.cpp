@@ -415,4 +415,51 @@ TEST_F(NListExtraCellsTest, InfluenceRowsShowTheirRulerColour) {
     EXPECT_EQ(layout.Find("NLIST_ROW_001_COLOUR")->colour, 0u) << "a row pane without a row";
 }
 
+// The host whose font draws every byte 10 pixels wide.
+class MeasuringHost : public ListHost, public IListTextServices {
+public:
+    using ListHost::ListHost;
+    int32_t MeasureTextWidth(int32_t, const char*, const char* text) override {
+        return static_cast<int32_t>(std::string(text).size()) * 10;
+    }
+    bool GetRulerColour(int32_t, uint32_t*) override { return false; }
+    int32_t GetInfluencePalette(int32_t) override { return kNoPalette; }
+};
+
+// A cell shows one line of its text, cut at a character so that it fits the cell (140 pixels: 14 bytes
+// here): the text box would otherwise wrap it and show the middle of two lines.
+TEST_F(NListItemTest, ACellShowsOneLineCutAtACharacter) {
+    platform::testing::ScopedTestClock measuringClock;
+    MeasuringHost measuring{&measuringClock};
+    AddSaveList(measuring.layouts[kNListItemSlot]);
+    SaveListDialog dialog;
+    ASSERT_TRUE(dialog.BuildItems());
+    ASSERT_TRUE(dialog.UpdateData(false));
+    const std::string kana = "\x82\xa0";  // one two-byte character
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"short", "short"},
+        {"exactly 14 byt", "exactly 14 byt"},
+        {"a save comment that overflows", "a save comment"},
+        {"first line\r\nsecond line", "first line"},
+        {kana + kana + kana + kana + kana + kana + kana + kana, kana + kana + kana + kana + kana + kana + kana},
+        {"a" + kana + kana + kana + kana + kana + kana + kana, "a" + kana + kana + kana + kana + kana + kana},
+    };
+    int32_t row = 0;
+    for (const auto& c : cases) {
+        SListItem item;
+        item.mask = SListItem::kText | SListItem::kData;
+        item.row = row++;
+        item.text = c.text.c_str();
+        ASSERT_GE(dialog.list.InsertItem(item, false, true, false), 0);
+    }
+    for (row = 0; row < static_cast<int32_t>(std::size(cases)); ++row) {
+        dialog.list.SetTopIndex(row);
+        const std::string pane = "NLIST_ROW_0" + std::to_string(row - dialog.list.GetTopIndex()) + "_CELLS_0";
+        EXPECT_EQ(measuring.layouts[kNListItemSlot].Find(pane.c_str())->text, cases[row].shown) << cases[row].text;
+    }
+}
+
 }  // namespace

@@ -54,7 +54,7 @@ TEST(DemoWorldTest, WorldsAGameCannotRunOnAreRefused) {
         {"neighbours not mutual", "(country 1 Dellmoor cell=5,0 neighbours=2,5),-", "$1,7", "not mutual neighbours"},
         {"a cell taken twice", "(country 40 Quillam cell=)3,7", "$013,1", "taken twice"},
         {"a cell outside the grid", "(country 40 Quillam cell=)3,7", "$018,7", "cell="},
-        {"a ruler who does not govern", "influence 1 colour=8 ruler=8", "influence 1 colour=8 ruler=9",
+        {"a ruler who does not govern", "(influence 1 colour=[0-9]+ ruler=)8", "$019",
          "does not govern his first country"},
         {"a governor of another influence", "(country 1 Dellmoor[^\n]*governor=)4", "$018", "does not serve its owner"},
         {"a name too long", "general 0 AldricOst", "general 0 AldricOstAldric", "longer than 12 bytes"},

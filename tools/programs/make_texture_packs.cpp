@@ -9,6 +9,7 @@
 //   button AARRGGBB               a raised button face: lighter at the top, a dark border
 //   still SEED                    a landscape: sky, hills and a sun, its colours from the seed
 //   rider AARRGGBB                a gallop strip of eight cells: a horse and rider on a clear ground
+//   clouds AARRGGBB               a sheet of 2 x 4 cells, each a soft puff of cloud fading out to clear
 // Every id of a pack's range gets a texture: a skin row's ids are named after the skin (the normal id by the
 // skin's own name, the others with "#hover", "#pressed", "#disabled"; 320 x 52 for the rows that give their
 // size to the button, the title menu's), any other id not listed is a small
@@ -18,6 +19,7 @@
 #include "tools/lib/ReadWholeFile.h"
 #include "tools/lib/TexturePackWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +115,32 @@ kvtools::PackTexture RiderStrip(const std::string& name, int16_t w, int16_t h, u
     return kvtools::MakeTexelTexture(name, w, h, std::move(bgra));
 }
 
+// The main map's cloud sheet: 2 columns by 4 rows of cells, each a few overlapping round puffs whose
+// opacity falls off smoothly towards their edges, so that a drifting cloud has no visible outline.
+kvtools::PackTexture CloudSheet(const std::string& name, int16_t w, int16_t h, uint32_t colour) {
+    std::vector<uint8_t> bgra(static_cast<size_t>(w) * h * 4);
+    const int cellW = std::max(w / 2, 1), cellH = std::max(h / 4, 1);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int cell = (y / cellH) * 2 + x / cellW;
+            const double cx = (x % cellW) / double(cellW), cy = (y % cellH) / double(cellH);
+            double density = 0.0;
+            for (int puff = 0; puff < 4; ++puff) {
+                const double px = 0.25 + 0.17 * puff + 0.04 * std::sin(cell * 1.7 + puff);
+                const double py = 0.55 - 0.12 * std::sin(puff * 1.3 + cell);
+                const double r = 0.16 + 0.05 * std::cos(cell + puff * 2.1);
+                const double d = std::hypot((cx - px) / r, (cy - py) / (r * 1.9));
+                density = std::max(density, std::exp(-d * d * 1.5));
+            }
+            const double edge = std::min({cx, 1.0 - cx, cy, 1.0 - cy}) * 8.0;  // clear at the cell's border
+            density *= std::min(edge, 1.0);
+            const auto alpha = static_cast<uint32_t>(std::lround(Channel(colour, 24) * density));
+            Put(bgra, static_cast<size_t>(y) * w + x, (alpha << 24) | (colour & 0x00FFFFFF));
+        }
+    }
+    return kvtools::MakeTexelTexture(name, w, h, std::move(bgra));
+}
+
 bool ParseTexture(const std::string& line, uint32_t* id, kvtools::PackTexture* out, std::string* error) {
     std::istringstream in(line);
     std::string name, size, art;
@@ -142,6 +170,8 @@ bool ParseTexture(const std::string& line, uint32_t* id, kvtools::PackTexture* o
         *out = Still(name, sw, sh, values[0]);
     else if (art == "rider" && need(1))
         *out = RiderStrip(name, sw, sh, values[0]);
+    else if (art == "clouds" && need(1))
+        *out = CloudSheet(name, sw, sh, values[0]);
     else {
         if (error->empty())
             *error = "unknown art " + art;

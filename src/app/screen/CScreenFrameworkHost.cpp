@@ -9,6 +9,7 @@
 #include "engine/scl/CPaneGroup.h"
 #include "engine/scl/PaneRecords.h"
 #include "engine/scl/TextStyle.h"
+#include "orvik_plume/CDlgItemButton.h"
 #include "sound/IGameSoundService.h"
 
 #include <algorithm>
@@ -21,8 +22,10 @@ constexpr uint16_t kNoTextureSlot = 0xFFFF;
 constexpr uint32_t kHostFaceSize = 34616;
 
 // The texture of the last textured material layer over the pane's drawable parts.
+// The pane's own texture: its last textured layer's, none when no layer shows a texture (a pane drawn in
+// its colours; texture 0 would be whatever texture the layout lists first).
 uint32_t OwnTexture(plume::scl::CPaneBase& pane) {
-    uint32_t texture = 0;
+    uint32_t texture = orvik_plume::kNoOwnTexture;
     for (uint32_t part = 0; part < kMaxPaneParts; ++part)
         for (uint32_t layer = 0; layer < pane.GetLayerCount(part); ++layer)
             if (const plume::scl::S_TEXTURE_LAYER* list = pane.GetTextureList(layer, part);

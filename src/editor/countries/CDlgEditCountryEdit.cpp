@@ -47,6 +47,15 @@ void EnablePanelItem(CDialog& dialog, int32_t id, bool enable) {
 
 }  // namespace
 
+std::vector<int32_t> CDlgEditCountryEdit::MessageLines() {
+    std::vector<int32_t> lines{kNoneLine};
+    for (const auto& texts : kPanelTexts)
+        for (int32_t line : texts)
+            if (line >= 0)
+                lines.push_back(line);
+    return lines;
+}
+
 CDlgEditCountryEdit::CDlgEditCountryEdit() : CEmbeddedDialog(133) { SetDlgItemIdList(kPanelIds, kPanelItemCount); }
 
 bool CDlgEditCountryEdit::OnInitDialog() {

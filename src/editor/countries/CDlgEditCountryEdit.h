@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The country panel (slot 133 EDIT_COUNTRY_WIN, its guide line in slot 158): one country of the working
 // copy with its values. The values, the name and the two toggles are edited here; the owner, governor,
@@ -23,6 +24,9 @@ public:
     static constexpr int32_t kCancel = 0x10000017;
     static constexpr int32_t kReset = 0x10000018;
     static constexpr int32_t kRemoveOwner = 0x10000019;
+
+    // Every message line the panel shows: the items' captions and guide lines and the "none" text.
+    static std::vector<int32_t> MessageLines();
 
     CDlgEditCountryEdit();
     void SetScreens(class CScreenManager* screens) { m_screens = screens; }

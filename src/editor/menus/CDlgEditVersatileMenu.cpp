@@ -49,6 +49,14 @@ const SVersatileKind& VersatileKind(int32_t kind) {
 
 }  // namespace
 
+std::span<const int32_t> CDlgEditVersatileMenu::LabelLines(int32_t kind) {
+    const SVersatileKind& table = VersatileKind(kind);
+    size_t count = 0;
+    while (count < 6 && table.buttons[count] != 0)
+        ++count;
+    return {table.labels, count};
+}
+
 CDlgEditVersatileMenu::CDlgEditVersatileMenu(int32_t kind, bool cover, bool fastMode)
     : CDialog(kVersatileSlot, 0), m_kind(kind >= 0 && kind < 5 ? kind : 0), m_style(VersatileKind(kind).style),
       m_cover(cover), m_fastMode(fastMode) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 // The small pop-up choice menu (slot 129), run modally: by its kind (0 batch general operations, 1 the
 // scenario settings choice, 2 a general's status, 3 and 4 the tweet overlay) it shows a column of buttons
@@ -24,6 +25,9 @@ public:
 
     bool OnInitDialog() override;
     void OnCommand(int32_t id) override;
+
+    // The message lines of a kind's button labels, in position order (kinds outside 0-4: kind 0's).
+    static std::span<const int32_t> LabelLines(int32_t kind);
 
 private:
     void ApplyItemEnables();
