@@ -131,19 +131,9 @@ TEST_F(DiplomaticEffectsTest, ASurrenderedInfluenceLeavesTheBattlesItHelpedIn) {
     SInfluenceData* third = NewInfluence(game, 2, NewGeneral(game, 5), game.Country(4));
     SCountryData* besieged = game.Country(4);
     besieged->attacker = 0;
+    const auto [onField, coming] = HelpDefenderInCarriedBattle(game, besieged, them, game.Country(2), 7);
     SCarriedBattleData* carried = game.CarriedBattle(4);
-    SGeneralData* onField = NewGeneral(game, 7);
-    SGeneralData* coming = NewGeneral(game, 8);
-    for (SGeneralData* g : {onField, coming}) {
-        g->influence = 1;
-        g->status = GENERAL_STATUS_SERVING;
-        g->soldiers = 2000;
-    }
-    onField->hexPosition = 0x33;
     carried->sides[BATTLE_SIDE_ATTACKER] = {us, game.Country(0), ourRuler, nullptr, 0};
-    carried->sides[BATTLE_SIDE_DEFENDER] = {third, besieged, third->ruler, nullptr, 0};
-    carried->sides[BATTLE_SIDE_DEFENDER_ALLY] = {them, game.Country(2), onField, nullptr, 0};
-    carried->supplies.allyUnits[0] = coming;
     game.mission.thirdInfluence = them;
     AnnexSurrenderedInfluence(game);
     ASSERT_EQ(them->ruler, nullptr);
