@@ -10,6 +10,7 @@
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"
 #include "game/MessageOutput.h"
+#include "game/PostWarSequence.h"
 #include "game/Recruitment.h"
 #include "game/RuleFormulas.h"
 #include "game/RuleSounds.h"
@@ -167,6 +168,9 @@ void AnnexSurrenderedInfluence(CRunningGame& game) {
         }
         game.Presenter().RedrawCountryOnMap(game.IndexOf(capital));
     }
+    // Like every other end of an influence, it leaves the battles it helped in elsewhere: without a ruler
+    // its side there would stay listed, led by nobody.
+    DissolveAlliedSides(game, t);
     t->ruler = nullptr;
     game.turn.humanFlags[tn] = 0;
     if (game.calendar.presentInfluences > 0)

@@ -105,7 +105,10 @@ void AttachGeneralToCountry(CRunningGame& game, SCountryData* country, SGeneralD
 void AttachCountryToInfluence(CRunningGame& game, SInfluenceData* influence, SCountryData* country) {
     if (influence == nullptr || country == nullptr)
         return;
-    // A country is never linked twice: relinking it would close the chain into a loop.
+    // A country is never linked twice: relinking it would close the chain into a loop, and a country
+    // still in its former owner's chain would be counted, walked and moved by both.
+    if (SInfluenceData* former = game.OwnerOf(country); former != influence)
+        RemoveCountryFromChain(former, country);
     RemoveCountryFromChain(influence, country);
     country->owner = game.IndexOf(influence);
     country->nextCountry = nullptr;

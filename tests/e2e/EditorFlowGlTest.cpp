@@ -109,8 +109,8 @@ TEST(ProgramEditor, SavesANewScenarioThatNewGameListsAndDeletesItAgain) {
     std::atomic<bool> yesClicked{false};
     std::atomic<int> filesWhenListed{-1};
     std::atomic<bool> saveClicked{false};
-    // The new scenario's new name, 織田信長 (as the screens hold it, in Shift-JIS).
-    const std::string newName = "\x90\x44\x93\x63\x90\x4D\x92\xB7";
+    // The new scenario's new name, 札苗貴盛 (as the screens hold it, in Shift-JIS).
+    const std::string newName = "\x8E\x44\x95\x63\x8B\x4D\x90\xB7";
     std::atomic<bool> renamed{false};
     std::atomic<bool> settingsShown{false};
     std::atomic<bool> listedUnderNewName{false};
@@ -233,7 +233,7 @@ TEST(ProgramEditor, SavesANewScenarioThatNewGameListsAndDeletesItAgain) {
                             PushKey(id, SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
                             PushKey(id, SDL_SCANCODE_DELETE, SDLK_DELETE);
                         }
-                        PushTextInput(id, "織田信長");
+                        PushTextInput(id, "札苗貴盛");
                         renameStep = 2;
                     } else if (renameStep == 2) {
                         PushKey(id, SDL_SCANCODE_RETURN, SDLK_RETURN);

@@ -34,7 +34,7 @@ protected:
             int index;
             const char* name;
             uint8_t intellect;
-        } named[] = {{2, "Akechi", 90}, {5, "Baba", 40}, {9, "Chosokabe", 70}};
+        } named[] = {{2, "Aldwen", 90}, {5, "Bexa", 40}, {9, "Corvathen", 70}};
         for (auto& r : records)
             r.country = 255;
         for (const auto& n : named) {
@@ -78,7 +78,7 @@ TEST_F(BushouSelectGlTest, AClickedRowReturnsItsGeneral) {
     EXPECT_EQ(select.GetPickedIndex(), 5);
     EXPECT_EQ(select.GetPickedRecord(), &records[5]);
     EXPECT_EQ(ui->PaneText(LAYOUT_EDIT_BUSHOU_LIST, "NLIST_ROW_001_CELLS_0"), "0006");
-    EXPECT_EQ(ui->PaneText(LAYOUT_EDIT_BUSHOU_LIST, "NLIST_ROW_002_CELLS_1"), "Chosokabe");
+    EXPECT_EQ(ui->PaneText(LAYOUT_EDIT_BUSHOU_LIST, "NLIST_ROW_002_CELLS_1"), "Corvathen");
     EXPECT_EQ(ui->PaneText(LAYOUT_EDIT_BUSHOU_LIST, "NLIST_ROW_002_CELLS_9"), "-");  // no country
     // The row map finds each general's row by source index, not by its shared face.
     EXPECT_EQ(select.List().FindRow(9), 2);
@@ -89,12 +89,12 @@ TEST_F(BushouSelectGlTest, ACountedListNumbersByRowAndHeaderClicksSort) {
     CEditBushouSelect select(records.data(), kBushouListRecordCount, tables.get(), false, true, sort, 999);
     select.SetListKind(BUSHOU_LIST_RECORDS_COUNTED);
     select.SetTitleKind(0);
-    // Intellect larger first (Akechi, Chosokabe, Baba), then the same header turns it round.
+    // Intellect larger first (Aldwen, Corvathen, Bexa), then the same header turns it round.
     ClickInTurn({"NLIST_HEAD_003", "NLIST_HEAD_003", "NLIST_ROW_000_CELLS"});
     EXPECT_EQ(select.DoModal(), CEditBushouSelect::kListId);
     EXPECT_EQ(select.GetPickedRecord(), &records[5]);
-    EXPECT_EQ(select.GetPickedIndex(), 1);  // counted: Baba is the second general found
-    EXPECT_EQ(ui->PaneText(LAYOUT_EDIT_BUSHOU_LIST, "NLIST_ROW_002_CELLS_1"), "Akechi");
+    EXPECT_EQ(select.GetPickedIndex(), 1);  // counted: Bexa is the second general found
+    EXPECT_EQ(ui->PaneText(LAYOUT_EDIT_BUSHOU_LIST, "NLIST_ROW_002_CELLS_1"), "Aldwen");
     EXPECT_EQ(ui->PaneText(LAYOUT_EDIT_BUSHOU_LIST, "BUSHOU_NUM_TXT"), "3/9999");
     EXPECT_EQ(sort.lastColumn, 3);
     EXPECT_TRUE(sort.reversed);

@@ -22,11 +22,11 @@ std::string Messages(int32_t id) {
 
 TEST(CEditBushouListCtrl, CellTextsByKey) {
     auto tables = std::make_unique<SGameRecordTables>();
-    std::strcpy(tables->generals[4].name, "Oda");
-    std::strcpy(tables->countries[2].name, "Owari");
+    std::strcpy(tables->generals[4].name, "Orvel");
+    std::strcpy(tables->countries[2].name, "Ostmark");
     tables->influences[1].ruler = &tables->generals[4];
     SGeneralData g{};
-    std::strcpy(g.name, "Shibata");
+    std::strcpy(g.name, "Selwyn");
     g.soldiers = 400;
     g.armedSoldiers = 900;  // more weapons than soldiers: the share stops at 100
     g.exFlag2 = 1;
@@ -41,8 +41,8 @@ TEST(CEditBushouListCtrl, CellTextsByKey) {
     const struct {
         int32_t key;
         const char* text;
-    } cases[] = {{1, "0042"},      {2, "Shibata"}, {4096, "N"},         {8192, "Y"},      {131072, "100"},
-                 {524288, "Oda"}, {1048576, " 3Owari"}, {2097152, "serving"}, {16777216, "Oda"}, {33554432, "-"}};
+    } cases[] = {{1, "0042"},      {2, "Selwyn"}, {4096, "N"},         {8192, "Y"},      {131072, "100"},
+                 {524288, "Orvel"}, {1048576, " 3Ostmark"}, {2097152, "serving"}, {16777216, "Orvel"}, {33554432, "-"}};
     for (const auto& c : cases)
         EXPECT_EQ(list.CellText(g, 41, c.key), c.text) << c.key;
     g.soldiers = 0;

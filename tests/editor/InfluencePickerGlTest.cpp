@@ -28,9 +28,9 @@ protected:
         paneScreen = std::make_unique<CScreenPaneScreen>(ui->Screens());
         SetPaneScreen(paneScreen.get());
         // Influences 2 and 5 have rulers; 5 has a strategist and names 2 its main enemy.
-        std::strcpy(tables->generals[10].name, "Hojo");
-        std::strcpy(tables->generals[11].name, "Takeda");
-        std::strcpy(tables->generals[12].name, "Yamamoto");
+        std::strcpy(tables->generals[10].name, "Holmar");
+        std::strcpy(tables->generals[11].name, "Tavrek");
+        std::strcpy(tables->generals[12].name, "Yarrowen");
         for (SInfluenceData& influence : tables->influences) {
             influence.colour = 255;
             influence.mainEnemy = 255;
@@ -75,8 +75,8 @@ TEST_F(InfluencePickerGlTest, AClickedRowReturnsItsInfluence) {
     EXPECT_EQ(picker.DoModal(), CDlgSelectInfluenceNoNew::kListId);
     EXPECT_EQ(picker.GetChosenInfluenceId(), 5);
     EXPECT_EQ(picker.GetRowCount(), 2);
-    EXPECT_EQ(ui->PaneText(LAYOUT_EDIT_SELECT_INFLUENCE_NO_NEW, "NLIST_ROW_001_CELLS_2"), "Takeda");
-    EXPECT_EQ(ui->PaneText(LAYOUT_EDIT_SELECT_INFLUENCE_NO_NEW, "NLIST_ROW_001_CELLS_7"), "Hojo");
+    EXPECT_EQ(ui->PaneText(LAYOUT_EDIT_SELECT_INFLUENCE_NO_NEW, "NLIST_ROW_001_CELLS_2"), "Tavrek");
+    EXPECT_EQ(ui->PaneText(LAYOUT_EDIT_SELECT_INFLUENCE_NO_NEW, "NLIST_ROW_001_CELLS_7"), "Holmar");
 }
 
 TEST_F(InfluencePickerGlTest, BackPicksNone) {
@@ -88,14 +88,14 @@ TEST_F(InfluencePickerGlTest, BackPicksNone) {
 
 TEST(InfluencePickerRows, CellsOfAnInfluence) {
     auto tables = std::make_unique<SGameRecordTables>();
-    std::strcpy(tables->generals[1].name, "Uesugi");
+    std::strcpy(tables->generals[1].name, "Ulveth");
     tables->influences[3].ruler = &tables->generals[1];
     tables->influences[3].colour = 12;
     tables->influences[3].trust = 55;
     tables->influences[3].influenceByte1 = 1;
     tables->influences[3].mainEnemy = 41;
     const std::array<std::string, 8> cells = InfluencePickerCells(*tables, 3, "-", "Y", "N");
-    EXPECT_EQ(cells, (std::array<std::string, 8>{"4", "12", "Uesugi", "-", "55", "Y", "N", "-"}));
+    EXPECT_EQ(cells, (std::array<std::string, 8>{"4", "12", "Ulveth", "-", "55", "Y", "N", "-"}));
     EXPECT_EQ(InfluencePickerRows(*tables), (std::vector<uint8_t>{3}));
 }
 

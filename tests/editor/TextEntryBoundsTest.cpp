@@ -8,8 +8,8 @@
 
 namespace {
 
-// 織田信長 in Shift-JIS: four two-byte characters.
-const std::string kOdaNobunaga = "\x90\x44\x93\x63\x90\x4D\x92\xB7";
+// 札苗貴盛 in Shift-JIS: four two-byte characters.
+const std::string kKanjiName = "\x8E\x44\x95\x63\x8B\x4D\x90\xB7";
 
 struct SCutCase {
     ETextEntryField field;
@@ -21,13 +21,13 @@ TEST(TextEntryBounds, EachFieldKeepsItsBytesAndCutsOnACharacterBoundary) {
     const std::string half = "\xB1\xB2";  // two half-width katakana: one byte each
     const SCutCase cases[] = {
         // Fits: kept whole.
-        {TEXT_FIELD_GENERAL_NAME, kOdaNobunaga, kOdaNobunaga},
+        {TEXT_FIELD_GENERAL_NAME, kKanjiName, kKanjiName},
         // 16 bytes into 12: six characters end at byte 12 exactly.
-        {TEXT_FIELD_GENERAL_NAME, kOdaNobunaga + kOdaNobunaga, kOdaNobunaga + kOdaNobunaga.substr(0, 4)},
+        {TEXT_FIELD_GENERAL_NAME, kKanjiName + kKanjiName, kKanjiName + kKanjiName.substr(0, 4)},
         // One single byte first: the 12th byte would be a lead byte, so the cut keeps 11.
-        {TEXT_FIELD_GENERAL_NAME, "a" + kOdaNobunaga + kOdaNobunaga, "a" + kOdaNobunaga + kOdaNobunaga.substr(0, 2)},
+        {TEXT_FIELD_GENERAL_NAME, "a" + kKanjiName + kKanjiName, "a" + kKanjiName + kKanjiName.substr(0, 2)},
         // The country's name holds 11 bytes: a twelfth would overwrite the record's next field.
-        {TEXT_FIELD_COUNTRY_NAME, kOdaNobunaga + kOdaNobunaga.substr(0, 4), kOdaNobunaga + kOdaNobunaga.substr(0, 2)},
+        {TEXT_FIELD_COUNTRY_NAME, kKanjiName + kKanjiName.substr(0, 4), kKanjiName + kKanjiName.substr(0, 2)},
         {TEXT_FIELD_COUNTRY_NAME, "abcdefghijklmn", "abcdefghijk"},
         // Half-width katakana bytes are whole characters.
         {TEXT_FIELD_ITEM_NAME, half + half + half + half + half + half + half, half + half + half + half + half + half},
@@ -53,7 +53,7 @@ TEST(TextEntryBounds, StoryKeepsAThousandBytesWhole) {
     EXPECT_EQ(TextEntryByteLimit(TEXT_FIELD_SCENARIO_STORY), kTextEntryMaxBytes);
     std::string story = "a";
     while (story.size() < 1100)
-        story += kOdaNobunaga;
+        story += kKanjiName;
     const std::string kept = CutTextForField(TEXT_FIELD_SCENARIO_STORY, story.c_str());
     EXPECT_EQ(kept.size(), 999u) << "byte 1000 would be a lead byte without its trail";
 }
@@ -65,7 +65,7 @@ TEST(TextEntryBounds, ControlBytesAreRefusedAndOnlyMultiLineTextsKeepLineBreaks)
         bool asStory;
     };
     const SCase cases[] = {
-        {kOdaNobunaga, true, true},
+        {kKanjiName, true, true},
         // Trail bytes run up to 0x7E and on from 0x80: none is a control byte.
         {"\x81\x7E\x81\x80\x9F\x40", true, true},
         {"", true, true},

@@ -29,7 +29,7 @@ namespace {
 using namespace orvik_plume;
 
 constexpr int32_t kSlot = LAYOUT_EDIT_CONFIG_SCE_FONT;
-const char* const kOdaNobunaga = "\x90\x44\x93\x63\x90\x4D\x92\xB7";
+const char* const kKanjiName = "\x8E\x44\x95\x63\x8B\x4D\x90\xB7";
 
 // The screen stack with SDL's text input in place, as the program has it.
 class TextEntryDialogGlTest : public ::testing::Test {
@@ -104,7 +104,7 @@ TEST_F(TextEntryDialogGlTest, DecideTakesTheTypedNameAndCancelLeavesTheOldOne) {
         std::string expected;
     };
     // The typed name goes in at the cursor, after the old one.
-    const SCase cases[] = {{"BTN_DECIDE", true, std::string("Old name") + kOdaNobunaga}, {"BTN_CANCEL", false, "Old name"}};
+    const SCase cases[] = {{"BTN_DECIDE", true, std::string("Old name") + kKanjiName}, {"BTN_CANCEL", false, "Old name"}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.button);
         Steps({
@@ -112,7 +112,7 @@ TEST_F(TextEntryDialogGlTest, DecideTakesTheTypedNameAndCancelLeavesTheOldOne) {
             [&] {
                 if (!InputRunning())
                     return false;
-                PushText("織田信長");
+                PushText("札苗貴盛");
                 return true;
             },
             [&] {
@@ -157,7 +157,7 @@ TEST_F(TextEntryDialogGlTest, PanelCharacterGoesInAtTheCursorWhileTyping) {
         [&] {
             if (!InputRunning())
                 return false;
-            PushText("織田");
+            PushText("札苗");
             return true;
         },
         // The panel opens from its button while the input holds the keyboard; the input keeps running.
@@ -174,7 +174,7 @@ TEST_F(TextEntryDialogGlTest, PanelCharacterGoesInAtTheCursorWhileTyping) {
         [&] { return !InputRunning() && ui.ClickPane(kSlot, "BTN_DECIDE"); },
     });
     EXPECT_EQ(entry.DoModal(), IDOK);
-    EXPECT_EQ(entry.GetText(), std::string("\x90\x44\x93\x63") + GetExFontCharacter(kExFontCommandFirst + 5));
+    EXPECT_EQ(entry.GetText(), std::string("\x8E\x44\x95\x63") + GetExFontCharacter(kExFontCommandFirst + 5));
     EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_EX_FONT, "BTN_005_TXT"), GetExFontCharacter(kExFontCommandFirst + 5));
     EXPECT_FALSE(ui.IsLayoutVisible(LAYOUT_EDIT_EX_FONT)) << "decide closes the panel";
 }
@@ -192,8 +192,8 @@ TEST_F(TextEntryDialogGlTest, DecideIsRefusedWhileATextHoldsControlBytes) {
         {CDlgEditAnyName::KIND_SCENARIO_NAME, kSlot, "Two\nlines", nullptr, false},
         {CDlgEditAnyName::KIND_COUNTRY_NAME, LAYOUT_EDIT_ANYNAME_3, "Wa\x1B", nullptr, false},
         // An item's name with its reading: the reading is held to the same rule.
-        {CDlgEditAnyName::KIND_NAME_READING, LAYOUT_EDIT_ANYNAME_3, kOdaNobunaga, "oda\x7F", false},
-        {CDlgEditAnyName::KIND_NAME_READING, LAYOUT_EDIT_ANYNAME_3, kOdaNobunaga, "oda", true},
+        {CDlgEditAnyName::KIND_NAME_READING, LAYOUT_EDIT_ANYNAME_3, kKanjiName, "oda\x7F", false},
+        {CDlgEditAnyName::KIND_NAME_READING, LAYOUT_EDIT_ANYNAME_3, kKanjiName, "oda", true},
         {CDlgEditAnyName::KIND_SCENARIO_STORY, LAYOUT_EDIT_CONFIG_STO_FONT, "Two\n\x1B" "C05lines", nullptr, false},
         {CDlgEditAnyName::KIND_SCENARIO_STORY, LAYOUT_EDIT_CONFIG_STO_FONT, "Two\nlines", nullptr, true},
     };
@@ -213,7 +213,7 @@ TEST_F(TextEntryDialogGlTest, DecideIsRefusedWhileATextHoldsControlBytes) {
 TEST_F(TextEntryDialogGlTest, TextsLongerThanTheEntryHoldsAreCutOnACharacterBoundary) {
     std::string story = "a";
     while (story.size() < 1200)
-        story += kOdaNobunaga;
+        story += kKanjiName;
     CDlgEditAnyName entry(CDlgEditAnyName::KIND_SCENARIO_STORY, story.c_str(), nullptr, 0);
     EXPECT_EQ(std::strlen(entry.GetText()), 999u) << "a cut at 1,000 bytes would keep a lone lead byte";
     CDlgEditAnyName percent(CDlgEditAnyName::KIND_SCENARIO_NAME, "100%s %d", nullptr, 0);
@@ -295,7 +295,7 @@ TEST_F(TextEntryDialogGlTest, TweetCountsCharactersAndPicturesAgainstTheLimit) {
     const std::string a140(140, 'a');
     std::string kanji116;
     for (int i = 0; i < 116; ++i)
-        kanji116 += "\x90\x44";
+        kanji116 += "\x8E\x44";
     const SCase cases[] = {
         {0, "", 0, false, "140"},
         {0, a140, 140, true, "0"},

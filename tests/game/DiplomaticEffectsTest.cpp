@@ -123,6 +123,33 @@ TEST_F(DiplomaticEffectsTest, SurrenderHandsTheCapitalOverWithItsGenerals) {
     EXPECT_EQ(CountCountriesOfInfluence(us), 2);
 }
 
+// An influence that surrenders has no ruler left to lead the help it sent elsewhere: like every other end of
+// an influence, it leaves the battles carried over in other countries.
+TEST_F(DiplomaticEffectsTest, ASurrenderedInfluenceLeavesTheBattlesItHelpedIn) {
+    // Country 4 of a third influence is besieged by us; theirs help the defender, one unit on the field and
+    // one still on its way.
+    SInfluenceData* third = NewInfluence(game, 2, NewGeneral(game, 5), game.Country(4));
+    SCountryData* besieged = game.Country(4);
+    besieged->attacker = 0;
+    const auto [onField, coming] = HelpDefenderInCarriedBattle(game, besieged, them, game.Country(2), 7);
+    SCarriedBattleData* carried = game.CarriedBattle(4);
+    carried->sides[BATTLE_SIDE_ATTACKER] = {us, game.Country(0), ourRuler, nullptr, 0};
+    game.mission.thirdInfluence = them;
+    AnnexSurrenderedInfluence(game);
+    ASSERT_EQ(them->ruler, nullptr);
+    EXPECT_EQ(carried->sides[BATTLE_SIDE_DEFENDER_ALLY].influence, nullptr);
+    EXPECT_EQ(carried->sides[BATTLE_SIDE_DEFENDER_ALLY].units, nullptr);
+    EXPECT_EQ(carried->supplies.allyUnits[0], nullptr);
+    EXPECT_EQ(carried->sides[BATTLE_SIDE_DEFENDER].influence, third);
+    EXPECT_EQ(carried->sides[BATTLE_SIDE_ATTACKER].influence, us);
+    for (SGeneralData* g : {onField, coming}) {
+        EXPECT_EQ(g->status, GENERAL_STATUS_FREE);
+        EXPECT_EQ(g->influence, NO_INFLUENCE);
+        EXPECT_TRUE(IsGeneralInList(besieged->freeGenerals, g));
+    }
+    EXPECT_EQ(kvtest::CheckListConsistency(game), "");
+}
+
 TEST_F(DiplomaticEffectsTest, TigerTurnsTheTargetAgainstTheThird) {
     game.mission.thirdInfluence = game.Influence(4);
     them->hostility[4] = 70;

@@ -224,6 +224,15 @@ TEST_F(GameDataOpsTest, AttachDetachReleaseCases) {
         {"re-attaching a chained country does not close the chain into a loop",
          [](GameDataOpsTest& t) { AttachCountryToInfluence(t.game, t.a, t.game.Country(1)); },
          [](GameDataOpsTest& t) { EXPECT_EQ(t.Chain(t.a), (std::vector<uint8_t>{0, 1})); }},
+        // After a war, the men sent home to an ownerless battle country give it to their influence for a
+        // moment before the winner takes it: it leaves the first chain as it joins the second.
+        {"a country joining another influence leaves its owner's chain",
+         [](GameDataOpsTest& t) { AttachCountryToInfluence(t.game, t.b, t.game.Country(1)); },
+         [](GameDataOpsTest& t) {
+             EXPECT_EQ(t.Chain(t.a), (std::vector<uint8_t>{0}));
+             EXPECT_EQ(t.Chain(t.b), (std::vector<uint8_t>{5, 1}));
+             EXPECT_EQ(t.game.Country(1)->owner, 1);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

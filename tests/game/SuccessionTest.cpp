@@ -322,18 +322,8 @@ TEST_F(SuccessionTest, AnEndedInfluenceLeavesTheBattlesItHelpedIn) {
     SInfluenceData* third = NewInfluence(game, 2, NewGeneral(game, 2), game.Country(2));
     SCountryData* besieged = game.Country(2);
     besieged->attacker = 1;
-    SCarriedBattleData* carried = game.CarriedBattle(2);
-    SGeneralData* onField = NewGeneral(game, 7);
-    SGeneralData* coming = NewGeneral(game, 8);
-    for (SGeneralData* g : {onField, coming}) {
-        g->influence = 0;
-        g->status = GENERAL_STATUS_SERVING;
-        g->soldiers = 2000;
-    }
-    onField->hexPosition = 0x33;
-    carried->sides[BATTLE_SIDE_DEFENDER] = {third, besieged, third->ruler, nullptr, 0};
-    carried->sides[BATTLE_SIDE_DEFENDER_ALLY] = {ours, game.Country(0), onField, nullptr, 0};
-    carried->supplies.allyUnits[0] = coming;
+    const auto [onField, coming] = HelpDefenderInCarriedBattle(game, besieged, ours, game.Country(0), 7);
+    const SCarriedBattleData* carried = game.CarriedBattle(2);
     KillRuler(game, ours->ruler);
     ASSERT_EQ(ours->ruler, nullptr);
     EXPECT_EQ(carried->sides[BATTLE_SIDE_DEFENDER_ALLY].influence, nullptr);

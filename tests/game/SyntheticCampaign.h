@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace kvtest {
 
@@ -111,6 +112,28 @@ inline SGeneralData* AddServing(CRunningGame& game, uint16_t number, SInfluenceD
     g->influence = game.IndexOf(influence);
     AttachGeneralToCountry(game, country, g);
     return g;
+}
+
+// The helper influence's men in the battle carried over at the besieged country, on the defender's ally side:
+// the first general number's unit on the field, the next one's still on its way. Returns both.
+inline std::pair<SGeneralData*, SGeneralData*> HelpDefenderInCarriedBattle(CRunningGame& game, SCountryData* besieged,
+                                                                          SInfluenceData* helper,
+                                                                          SCountryData* helperCountry,
+                                                                          uint16_t firstNumber) {
+    SGeneralData* onField = NewGeneral(game, firstNumber);
+    SGeneralData* coming = NewGeneral(game, static_cast<uint16_t>(firstNumber + 1));
+    for (SGeneralData* g : {onField, coming}) {
+        g->influence = game.IndexOf(helper);
+        g->status = GENERAL_STATUS_SERVING;
+        g->soldiers = 2000;
+    }
+    onField->hexPosition = 0x33;
+    SCarriedBattleData* carried = game.CarriedBattle(game.IndexOf(besieged));
+    SInfluenceData* owner = game.OwnerOf(besieged);
+    carried->sides[BATTLE_SIDE_DEFENDER] = {owner, besieged, owner->ruler, nullptr, 0};
+    carried->sides[BATTLE_SIDE_DEFENDER_ALLY] = {helper, helperCountry, onField, nullptr, 0};
+    carried->supplies.allyUnits[0] = coming;
+    return {onField, coming};
 }
 
 // A deterministic all-computer campaign: influence i rules country i for i below influenceCount; the other

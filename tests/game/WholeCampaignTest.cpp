@@ -1,12 +1,13 @@
 // Whole all-computer campaigns on the demo world, headless: rulers declare wars, fight them (on the hex map or
 // without it) and take countries by conquest; every campaign ends, some by unification or at the time limit
-// with several rulers left.
+// with several rulers left; over a hundred years the wars go on in every twenty.
 #include "ListConsistency.h"
 
 #include "battle/CBattleStage.h"
 #include "data/CScenarioImage.h"
 #include "game/CHeadlessGameFlow.h"
 #include "game/CNullPresenter.h"
+#include "game/GameDataOps.h"
 #include "game/GameImages.h"
 #include "game/TurnMachine.h"
 #include "tools/lib/DemoWorld.h"
@@ -31,6 +32,7 @@ struct SCampaignResult {
     int conquests = 0;    // battle countries that passed to the influence that attacked them
     int endingKind = -1;  // EEndingKind of the ending shown, -1 none
     int rulersLeft = 0;   // influences with a ruler at the end
+    std::vector<int> warsByYear;  // new wars declared, by year of the game (0 the first)
 };
 
 // The battles go to the real stage; each one begun is counted, with its country and attacker.
@@ -46,6 +48,8 @@ public:
     }
     int battles = 0;
     std::vector<std::pair<uint8_t, uint8_t>> fought;  // battle country, attacking influence
+    // Countries under attack as the step began: a battle in any other is a new war.
+    std::vector<bool> besieged = std::vector<bool>(COUNTRY_COUNT);
 
 private:
     void Note(CRunningGame& game) {
@@ -104,10 +108,20 @@ protected:
         const int maxSteps = (yearsLimit + 1) * 12 * 8;
         try {
             for (int step = 0; step < maxSteps && game.running; ++step) {
+                for (uint8_t i = 0; i < COUNTRY_COUNT; ++i)
+                    battles.besieged[i] = IsCountryUnderAttack(game.Country(i));
                 RunTurnStep(game);
                 // A battle is settled within the step that fought it: a conquest leaves the country to its
                 // attacker.
+                std::vector<bool> newWar(COUNTRY_COUNT);
                 for (const auto& [country, attacker] : battles.fought) {
+                    if (country < COUNTRY_COUNT && !battles.besieged[country] && !newWar[country]) {
+                        newWar[country] = true;
+                        const size_t year = game.calendar.year - start;
+                        if (result.warsByYear.size() <= year)
+                            result.warsByYear.resize(year + 1);
+                        ++result.warsByYear[year];
+                    }
                     const SCountryData* c = game.Country(country);
                     if (c != nullptr && attacker != NO_INFLUENCE && c->owner == attacker)
                         ++result.conquests;
@@ -162,6 +176,36 @@ TEST_F(WholeCampaignTest, ComputerRulersMakeWarAndEveryCampaignEnds) {
         }
         EXPECT_GE(conquests, 15) << (onTheMap ? "on the map" : "without the map");
         EXPECT_GE(contested, 2) << (onTheMap ? "on the map" : "without the map");
+    }
+}
+
+// A hundred years over five seeds, on the hex map and without it: the later generations keep the realms
+// peopled, so that wars break out in every twenty years of the century and some ruler still reigns at the
+// time limit (or one has won the land).
+TEST_F(WholeCampaignTest, WarsGoOnForAHundredYears) {
+    constexpr uint16_t kYears = 100;
+    constexpr uint16_t kSpan = 20;
+    for (const bool onTheMap : {true, false}) {
+        for (uint32_t seed = 1; seed <= 5; ++seed) {
+            SCampaignResult r = Play(seed, kYears, onTheMap);
+            r.warsByYear.resize(kYears);
+            std::vector<int> wars(kYears / kSpan);
+            for (uint16_t year = 0; year < kYears; ++year)
+                wars[year / kSpan] += r.warsByYear[year];
+            std::string spans;
+            for (const int n : wars)
+                spans += " " + std::to_string(n);
+            SCOPED_TRACE(Describe(seed, r) + ", wars by twenty years:" + spans +
+                         (onTheMap ? " (on the map)" : " (without the map)"));
+            EXPECT_TRUE(r.ended);
+            if (r.endingKind == static_cast<int>(EEndingKind::Won))
+                continue;
+            EXPECT_EQ(r.endingKind, static_cast<int>(EEndingKind::TimeLimit));
+            EXPECT_EQ(r.years, kYears);
+            EXPECT_GE(r.rulersLeft, 1);
+            for (const int n : wars)
+                EXPECT_GE(n, 3);
+        }
     }
 }
 

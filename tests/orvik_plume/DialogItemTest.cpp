@@ -338,7 +338,7 @@ TEST(DialogItemTest, DataExchangeMovesTextAndNumbers) {
     class ExchangeDialog : public CDialog {
     public:
         ExchangeDialog() : CDialog(41, 0) {}
-        char name[256] = "Kai";
+        char name[256] = "Kesh";
         int count = 42;
         void DoDataExchange(CDataExchange* pDX) override {
             DDX_Text(pDX, 10, name);
@@ -349,7 +349,7 @@ TEST(DialogItemTest, DataExchangeMovesTextAndNumbers) {
     dialog.SetDlgItemIdList(ids, 2);
     ASSERT_TRUE(dialog.BuildItems());
     dialog.UpdateData(false);
-    EXPECT_EQ(host.layouts[41].Find("TXT_NAME")->text, "Kai");
+    EXPECT_EQ(host.layouts[41].Find("TXT_NAME")->text, "Kesh");
     EXPECT_EQ(host.layouts[41].Find("TXT_COUNT")->text, "42");
     host.layouts[41].Find("TXT_NAME")->text = std::string(300, 'x');
     host.layouts[41].Find("TXT_COUNT")->text = "17 men";

@@ -15,7 +15,7 @@ using namespace orvik_plume;
 using test_support::FakeFrameworkHost;
 
 constexpr int32_t kDlgItemEditSlot = 117;
-const std::string kOda = "\x90\x44\x93\x63";
+const std::string kKanjiPair = "\x8E\x44\x95\x63";
 
 // A dialog with one edit whose text pane is 240 x `height` at (120, 140).
 class EditDialog : public CDialog {
@@ -87,7 +87,7 @@ TEST_F(DlgItemEditTest, LinesFollowThePaneHeight) {
 }
 
 TEST_F(DlgItemEditTest, TextCutToTheBufferEndsAtAWholeCharacter) {
-    AddEdit(24, ("ab" + kOda).c_str());
+    AddEdit(24, ("ab" + kKanjiPair).c_str());
     EditDialog dialog;
     ASSERT_TRUE(dialog.BuildItems());
     CDlgItemBase* edit = dialog.GetItemByPaneName("ED_NAME");
@@ -96,7 +96,7 @@ TEST_F(DlgItemEditTest, TextCutToTheBufferEndsAtAWholeCharacter) {
     EXPECT_EQ(edit->GetWindowText(text, 4), 2) << "the first character's second byte does not fit";
     EXPECT_STREQ(text, "ab");
     EXPECT_EQ(edit->GetWindowText(text, 5), 4);
-    EXPECT_EQ(std::string(text), "ab" + kOda.substr(0, 2));
+    EXPECT_EQ(std::string(text), "ab" + kKanjiPair.substr(0, 2));
 }
 
 TEST_F(DlgItemEditTest, TypingReplacesTheSelectedTextAndEnterEnds) {
@@ -127,9 +127,9 @@ TEST_F(DlgItemEditTest, ModesChooseTheInputMethodAndTheCommitFilter) {
         std::string committed;
         std::string kept;
     } cases[] = {
-        {"direct", 0, "a1" + kOda + "2", "12"},
-        {"name", 1, kOda + "a-", kOda + "a"},
-        {"reading", 2, "\xB5" + kOda + "\xC0\xDE", "\xB5\xC0\xDE"},
+        {"direct", 0, "a1" + kKanjiPair + "2", "12"},
+        {"name", 1, kKanjiPair + "a-", kKanjiPair + "a"},
+        {"reading", 2, "\xB5" + kKanjiPair + "\xC0\xDE", "\xB5\xC0\xDE"},
     };
     for (const Case& c : cases) {
         host.layouts.clear();

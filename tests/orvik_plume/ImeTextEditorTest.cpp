@@ -11,7 +11,7 @@ namespace {
 
 constexpr uint32_t kBack = 0x08, kTab = 0x09, kEnd = 0x23, kHome = 0x24, kLeft = 0x25, kUp = 0x26, kRight = 0x27,
                    kDown = 0x28, kDelete = 0x2E, kProcess = 229;
-const std::string kImeOda = "\x90\x44\x93\x63";  // two two-byte characters
+const std::string kImeKanjiPair = "\x8E\x44\x95\x63";  // two two-byte characters
 
 struct Editor {
     Editor(int32_t width, int32_t height, int32_t lines, const char* text, EEditFilter filter = EDIT_FILTER_NAME,
@@ -64,7 +64,7 @@ TEST(ImeTextEditor, TypedBytesObeyTheAllowedSet) {
         std::string kept;
     } cases[] = {
         {"-", ""}, {".", ""}, {"#", "#"}, {"(", "("}, {"\xB1", "\xB1"}, {"\xA1", ""}, {"\xA4", ""},
-        {"aZ9 )", "aZ9 )"}, {kImeOda, kImeOda}, {"\x7F", ""},
+        {"aZ9 )", "aZ9 )"}, {kImeKanjiPair, kImeKanjiPair}, {"\x7F", ""},
     };
     for (const Case& c : cases) {
         Editor e(480, 24, 1, "");
@@ -79,14 +79,14 @@ TEST(ImeTextEditor, TypedBytesObeyTheAllowedSet) {
 
 TEST(ImeTextEditor, FullTextTakesATwoByteCharacterOnePastTheMaximum) {
     Editor e(240, 24, 1, "", EDIT_FILTER_NAME, 3);
-    e.Type("ab" + kImeOda);
-    EXPECT_EQ(e.editor.GetText(false), "ab\x90\x44");
+    e.Type("ab" + kImeKanjiPair);
+    EXPECT_EQ(e.editor.GetText(false), "ab\x8E\x44");
     e.Type("c");
-    EXPECT_EQ(e.editor.GetText(false), "ab\x90\x44") << "a full text ignores further characters";
+    EXPECT_EQ(e.editor.GetText(false), "ab\x8E\x44") << "a full text ignores further characters";
     // The text buffer bounds the maximum, with room for a two-byte character one past it.
     Editor big(240, 24, 1, "", EDIT_FILTER_NAME, 5000);
     EXPECT_EQ(big.editor.GetMaxLength(), 2046);
-    big.Type(std::string(3000, 'a') + kImeOda);
+    big.Type(std::string(3000, 'a') + kImeKanjiPair);
     EXPECT_EQ(big.editor.GetText(false).size(), 2046u);
     CImeTextEditor negative(0, 0, 240, 24, -5, 1, "abc", EDIT_FILTER_NAME);
     EXPECT_EQ(negative.GetMaxLength(), 0);
@@ -95,7 +95,7 @@ TEST(ImeTextEditor, FullTextTakesATwoByteCharacterOnePastTheMaximum) {
 
 TEST(ImeTextEditor, ShiftExtendsTheSelectionAndOtherwiseTheAnchorFollows) {
     Editor e(240, 24, 1, "");
-    e.Type("ab" + kImeOda);
+    e.Type("ab" + kImeKanjiPair);
     e.editor.OnKey(kHome, "");
     EXPECT_EQ(e.editor.GetAnchor(), 0u);
     e.shift = true;
@@ -111,13 +111,13 @@ TEST(ImeTextEditor, ShiftExtendsTheSelectionAndOtherwiseTheAnchorFollows) {
     EXPECT_EQ(e.editor.GetCaret(), 6u);
     EXPECT_EQ(e.editor.GetAnchor(), 6u);
     e.editor.OnKey(kBack, "");
-    EXPECT_EQ(e.editor.GetText(false), "ab\x90\x44") << "Back takes a whole two-byte character";
+    EXPECT_EQ(e.editor.GetText(false), "ab\x8E\x44") << "Back takes a whole two-byte character";
     e.editor.OnKey(kBack, "x");
-    EXPECT_EQ(e.editor.GetText(false), "ab\x90\x44") << "nothing while composing";
+    EXPECT_EQ(e.editor.GetText(false), "ab\x8E\x44") << "nothing while composing";
     e.editor.OnKey(kProcess, "");
     e.editor.OnKey(kHome, "");
     e.editor.OnKey(kDelete, "");
-    EXPECT_EQ(e.editor.GetText(false), "b\x90\x44");
+    EXPECT_EQ(e.editor.GetText(false), "b\x8E\x44");
 }
 
 TEST(ImeTextEditor, CommittedStringsAreFilteredByTheField) {
@@ -127,9 +127,9 @@ TEST(ImeTextEditor, CommittedStringsAreFilteredByTheField) {
         std::string kept;
     } cases[] = {
         {EDIT_FILTER_DIRECT, "a1b2", "12"},
-        {EDIT_FILTER_READING, "\xB5" + kImeOda + "\xC0\xDE", "\xB5\xC0\xDE"},
-        {EDIT_FILTER_NAME, kImeOda + "a-", kImeOda + "a"},
-        {EDIT_FILTER_NONE, kImeOda + "a-.", kImeOda + "a-."},
+        {EDIT_FILTER_READING, "\xB5" + kImeKanjiPair + "\xC0\xDE", "\xB5\xC0\xDE"},
+        {EDIT_FILTER_NAME, kImeKanjiPair + "a-", kImeKanjiPair + "a"},
+        {EDIT_FILTER_NONE, kImeKanjiPair + "a-.", kImeKanjiPair + "a-."},
     };
     for (const Case& c : cases) {
         Editor e(480, 24, 1, "", c.filter);
@@ -141,15 +141,15 @@ TEST(ImeTextEditor, CommittedStringsAreFilteredByTheField) {
     Editor e(240, 24, 1, "", EDIT_FILTER_NAME, 6);
     e.Type("abcd");
     e.editor.OnKey(kLeft, "");
-    e.editor.Commit(kImeOda);
-    EXPECT_EQ(e.editor.GetText(false), "abc\x90\x44" "d");
+    e.editor.Commit(kImeKanjiPair);
+    EXPECT_EQ(e.editor.GetText(false), "abc\x8E\x44" "d");
     EXPECT_EQ(e.editor.GetCaret(), 5u);
 }
 
 TEST(ImeTextEditor, TabTakesTheCompositionAsTheResultAndEnds) {
     Editor e(240, 24, 1, "ab");
-    e.editor.OnKey(kTab, kImeOda);
-    EXPECT_EQ(e.editor.GetText(false), kImeOda) << "the selection is replaced";
+    e.editor.OnKey(kTab, kImeKanjiPair);
+    EXPECT_EQ(e.editor.GetText(false), kImeKanjiPair) << "the selection is replaced";
     EXPECT_EQ(e.ends, std::vector<int32_t>({IDOK}));
 
     // Tab with nothing composed ends the input and keeps the whole text, selected as it opened.
@@ -165,8 +165,8 @@ TEST(ImeTextEditor, WrapsAtTheColumnCountAndMovesTwoByteCharactersDown) {
     EXPECT_EQ(e.editor.GetText(true), std::string(20, 'a') + "\n" + "a");
     EXPECT_EQ(e.editor.GetLineCount(), 2);
     Editor f(240, 96, 4, "");
-    f.Type(std::string(19, 'a') + kImeOda);
-    EXPECT_EQ(f.editor.GetText(true), std::string(19, 'a') + "\n" + kImeOda);
+    f.Type(std::string(19, 'a') + kImeKanjiPair);
+    EXPECT_EQ(f.editor.GetText(true), std::string(19, 'a') + "\n" + kImeKanjiPair);
     // Up and Down keep the column, or take the line's end.
     Editor g(240, 96, 4, "");
     g.Type("abcdef\rab\rabcde");

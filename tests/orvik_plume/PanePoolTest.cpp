@@ -46,7 +46,7 @@ TEST(SpriteColour, TableAndOutOfRange) {
 }
 
 TEST(LongText, CountsCharactersAndFormatsWithinTheBuffer) {
-    EXPECT_EQ(CountSjisChars("a\x90\x44\xB1z"), 4u);
+    EXPECT_EQ(CountSjisChars("a\x8E\x44\xB1z"), 4u);
     EXPECT_EQ(CountSjisChars("\x90"), 1u);
     EXPECT_EQ(CountSjisChars(nullptr), 0u);
     char out[kLongTextSize];

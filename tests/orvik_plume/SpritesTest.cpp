@@ -87,7 +87,7 @@ TEST_F(PaneScreenTest, CandidateListShowsItsPageUnderTheAnchor) {
     list.SetWindow(&ime);
     platform::ime::SCandidateList candidates;
     for (int i = 0; i < 25; ++i) candidates.candidates.push_back(std::string(static_cast<size_t>(i % 3 + 1), 'a'));
-    candidates.candidates[14] = "\x90\x44\x93\x63\x90\x4D\x92\xB7";  // 8 bytes, the longest shown
+    candidates.candidates[14] = "\x8E\x44\x95\x63\x8B\x4D\x90\xB7";  // 8 bytes, the longest shown
     candidates.selection = 12;
     candidates.pageSize = 9;
     ime.SetCandidates(candidates);

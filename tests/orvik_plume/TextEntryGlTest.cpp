@@ -83,14 +83,14 @@ TEST_F(TextEntryTest, JapaneseNameTypedThroughSdlTextEvents) {
         if (service.GetTarget() != nullptr && !pushed) {
             pushed = true;
             Push(SDL_TEXTEDITING, "おだのぶなが");
-            Push(SDL_TEXTINPUT, "織田信長");
+            Push(SDL_TEXTINPUT, "札苗貴盛");
             Push(SDL_KEYDOWN, "", SDL_SCANCODE_RETURN);
         }
         pump->Pump();
     };
     NameDialog dialog;
     dialog.DoModal();
-    EXPECT_EQ(host.layouts[kSlot].Find("ED_NAME_TXT")->text, "\x90\x44\x93\x63\x90\x4D\x92\xB7");
+    EXPECT_EQ(host.layouts[kSlot].Find("ED_NAME_TXT")->text, "\x8E\x44\x95\x63\x8B\x4D\x90\xB7");
     EXPECT_EQ(service.GetTarget(), nullptr);
 }
 

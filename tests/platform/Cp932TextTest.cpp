@@ -9,8 +9,8 @@ namespace {
 
 TEST(Cp932Text, ConvertsWholeTextsOrRefusesThem) {
     std::string out = "left over";
-    ASSERT_TRUE(Utf8ToCp932("織田a", &out));
-    EXPECT_EQ(out, "\x90\x44\x93\x63" "a");
+    ASSERT_TRUE(Utf8ToCp932("札苗a", &out));
+    EXPECT_EQ(out, "\x8E\x44\x95\x63" "a");
     ASSERT_TRUE(Utf8ToCp932("\xEF\xBD\xB1", &out));  // half-width katakana A
     EXPECT_EQ(out, "\xB1");
     // An emoji and a damaged sequence have no Shift-JIS form: nothing is kept, not even the good prefix.
@@ -46,7 +46,7 @@ TEST(Cp932Text, FoldsKanaToHalfWidth) {
         {"ゃっヲン", "ｬｯｦﾝ"},
         {"ヴー・", "ｳﾞｰ･"},
         {"「。」、", "｢｡｣､"},
-        {"織田ab1", "織田ab1"},
+        {"札苗ab1", "札苗ab1"},
     };
     for (const Case& c : cases) EXPECT_EQ(FoldKanaToHalfWidth(c.in), c.out) << c.in;
     std::string sjis;

@@ -94,7 +94,7 @@ TEST_F(TextInputServiceTest, TypedTextAndResultsReachTheTargetInShiftJis) {
     service.Open(TEXT_INPUT_HIRAGANA);
     PushText("ab#");
     PushEditing("おだ", 1, 0);
-    PushText("織田");
+    PushText("札苗");
     ASSERT_TRUE(pump->Pump());
     EXPECT_EQ(sink.chars, "ab#");
     ASSERT_EQ(sink.compositions.size(), 1u);
@@ -104,7 +104,7 @@ TEST_F(TextInputServiceTest, TypedTextAndResultsReachTheTargetInShiftJis) {
     EXPECT_EQ(sink.compositions[0].clauseStart, 0u);
     EXPECT_EQ(sink.compositions[0].clauseEnd, 4u);
     ASSERT_EQ(sink.commits.size(), 1u);
-    EXPECT_EQ(sink.commits[0], "\x90\x44\x93\x63");
+    EXPECT_EQ(sink.commits[0], "\x8E\x44\x95\x63");
     EXPECT_TRUE(service.GetComposition().text.empty());
     // Taken by the text field, so the window got no characters.
     EXPECT_EQ(CharMessages(), 0u);
@@ -124,7 +124,7 @@ TEST_F(TextInputServiceTest, UnconvertibleResultIsRefusedWhole) {
 TEST_F(TextInputServiceTest, ClosedModeKeepsTypedBytesOnly) {
     service.Open(TEXT_INPUT_CLOSED);
     PushEditing("あ", 1, 0);
-    PushText("織");
+    PushText("札");
     PushText("7");
     ASSERT_TRUE(pump->Pump());
     EXPECT_TRUE(sink.compositions.empty());

@@ -61,6 +61,9 @@ TEST(DemoWorldTest, WorldsAGameCannotRunOnAreRefused) {
         {"a reading with a double-byte character", "reading=ALDRICOST", "reading=\xE5\xB1\xB1", "half-width"},
         {"an unknown record", "\nscenario ", "\nscenery ", "unknown record"},
         {"a number out of range", "month=0", "month=12", "outside 0..11"},
+        {"a relative who is not given", "(status=pending[^\n]*)", "$1 with=998", "enters beside a general who is not given"},
+        {"a serving general entering beside a relative", "(general 1 BernDun[^\n]*)", "$1 with=0",
+         "only a pending general enters beside a relative"},
         {"a free general with soldiers", "(status=free[^\n]*)", "$1 soldiers=100", "only serving generals lead soldiers"},
     };
     const std::string text = WorldText();

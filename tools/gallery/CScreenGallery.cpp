@@ -87,9 +87,9 @@ public:
     bool ChooseScenario(const STitleScenarioRow&) override { return true; }
     std::string GetChosenName() override { return Sjis("群雄割拠 其の1"); }
     std::vector<STitleRulerRow> ListRulers() override {
-        static const char* const kNames[] = {"北条 氏康", "武田 晴信", "上杉 輝虎", "今川 義元",
-                                             "織田 信長", "斎藤 道三", "浅井 長政", "朝倉 義景",
-                                             "毛利 元就", "尼子 晴久", "大友 義鎮", "島津 貴久"};
+        static const char* const kNames[] = {"霜谷 景房", "青淵 晴安", "白砂 輝綱", "岩棚 義澄",
+                                             "桐舟 信影", "鈴沼 道玄", "星堀 長綴", "霧坂 義鷹",
+                                             "緑峰 元澄", "紅坂 晴鴎", "銀杖 義灯", "黒架 貴嶺"};
         std::vector<STitleRulerRow> rows;
         for (uint8_t i = 0; i < 12; ++i) {
             STitleRulerRow row;
@@ -438,7 +438,7 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
              for (int i = 1; i <= 16; ++i)
                  story += Sjis("天下統一を目指す群雄の物語、その") + std::to_string(i) + Sjis("行目。\n");
              const SKind kinds[] = {
-                 {CDlgEditAnyName::KIND_NAME_READING, "text_entry_name_reading", Sjis("北条氏康"), Sjis("ﾎｳｼﾞｮｳｳｼﾞﾔｽ"), 2212, false},
+                 {CDlgEditAnyName::KIND_NAME_READING, "text_entry_name_reading", Sjis("霜谷景房"), Sjis("ｼﾓﾀﾆｶｹﾞﾌｻ"), 2212, false},
                  {CDlgEditAnyName::KIND_SCENARIO_NAME, "text_entry_scenario_name_panel", Sjis("群雄割拠"), "", 2206, true},
                  {CDlgEditAnyName::KIND_SCENARIO_STORY, "text_entry_story", story, "", -1, false},
                  {CDlgEditAnyName::KIND_TWEET, "text_entry_tweet", Sjis("関東を平定しました。"), "", 2509, false},
@@ -464,7 +464,7 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
         {"editor_influence_picker",
          [](CGalleryStage& s) {
              auto tables = std::make_unique<SGameRecordTables>();
-             const char* const rulers[] = {"北条 氏康", "武田 晴信", "上杉 輝虎", "今川 義元", "織田 信長"};
+             const char* const rulers[] = {"霜谷 景房", "青淵 晴安", "白砂 輝綱", "岩棚 義澄", "桐舟 信影"};
              for (SInfluenceData& influence : tables->influences) {
                  influence.colour = 255;
                  influence.mainEnemy = 255;
@@ -478,7 +478,7 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
                  influence.influenceByte1 = static_cast<uint8_t>(i % 2);
                  influence.mainEnemy = static_cast<uint8_t>(((i + 1) % 5) * 3);
              }
-             std::snprintf(tables->generals[5].name, sizeof(tables->generals[5].name), "%s", Sjis("山本 勘助").c_str());
+             std::snprintf(tables->generals[5].name, sizeof(tables->generals[5].name), "%s", Sjis("柊堂 刻助").c_str());
              tables->influences[3].strategist = &tables->generals[5];
              CDlgSelectInfluenceNoNew picker(*tables);
              s.ShootModal(picker, "editor_influence_picker", LAYOUT_EDIT_SELECT_INFLUENCE_NO_NEW);
@@ -488,7 +488,7 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
          [](CGalleryStage& s) {
              auto tables = std::make_unique<SGameRecordTables>();
              std::vector<SGeneralData> records(kBushouListRecordCount);
-             const char* const names[] = {"北条 氏康", "武田 晴信", "上杉 輝虎", "今川 義元", "織田 信長", "山本 勘助"};
+             const char* const names[] = {"霜谷 景房", "青淵 晴安", "白砂 輝綱", "岩棚 義澄", "桐舟 信影", "柊堂 刻助"};
              for (SGeneralData& r : records)
                  r.country = 255;
              for (int i = 0; i < 6; ++i) {

@@ -28,7 +28,7 @@ namespace list_shots {
 // Twelve generals with long names, two families among them.
 std::vector<SGeneralData> SampleGenerals(SGameRecordTables& tables) {
     std::vector<SGeneralData> records(kBushouListRecordCount);
-    const char* const names[] = {"北条 氏康", "武田 晴信", "上杉 輝虎", "今川 義元", "織田 信長", "山本 勘助"};
+    const char* const names[] = {"霜谷 景房", "青淵 晴安", "白砂 輝綱", "岩棚 義澄", "桐舟 信影", "柊堂 刻助"};
     for (SGeneralData& r : records) {
         r.country = 255;
         r.family = 0xFFFF;
@@ -151,7 +151,7 @@ std::vector<SGalleryEntry> EditorListEntries() {
                  parts.generals[i].status = 3;
                  parts.generals[i].country = 255;
              }
-             std::snprintf(parts.generals[0].name, sizeof(parts.generals[0].name), "%s", Sjis("織田 信長").c_str());
+             std::snprintf(parts.generals[0].name, sizeof(parts.generals[0].name), "%s", Sjis("桐舟 信影").c_str());
              for (uint8_t c = 0; c < COUNTRY_COUNT; ++c) {
                  SWorkingCountry& country = parts.countries[c];
                  country.number = c;

@@ -36,7 +36,7 @@ void FillScenario() {
     }
     SetScenarioStartYearBase(200);
     SGeneralData& ruler = tables.generals[0];
-    std::snprintf(ruler.name, sizeof(ruler.name), "%s", Sjis("北条 氏康").c_str());
+    std::snprintf(ruler.name, sizeof(ruler.name), "%s", Sjis("霜谷 景房").c_str());
     ruler.status = 0;
     ruler.influence = 0;
     ruler.country = 0;
@@ -47,7 +47,7 @@ void FillScenario() {
     tables.countries[0].owner = 0;
     tables.countries[0].governor = &ruler;
     SGeneralData& officer = tables.generals[1];
-    std::snprintf(officer.name, sizeof(officer.name), "%s", Sjis("山本 勘助").c_str());
+    std::snprintf(officer.name, sizeof(officer.name), "%s", Sjis("柊堂 刻助").c_str());
     std::snprintf(officer.reading, sizeof(officer.reading), "%s", Sjis("ﾔﾏﾓﾄ").c_str());
     officer.status = 0;
     officer.influence = 0;
@@ -85,7 +85,7 @@ std::vector<SGalleryEntry> GeneralEditorEntries() {
              SFaceListFilter filter;
              CDlgEditBushou editor(GENERAL_EDIT_REGISTERED, &s.Screens(), nullptr, filter);
              InitRegisteredGeneral(*editor.GetGeneral(), GetMainRandom15());
-             std::snprintf(editor.GetGeneral()->name, 13, "%s", Sjis("山本 勘助").c_str());
+             std::snprintf(editor.GetGeneral()->name, 13, "%s", Sjis("柊堂 刻助").c_str());
              std::snprintf(editor.GetGeneral()->reading, 18, "%s", Sjis("ﾔﾏﾓﾄ ｶﾝｽｹ").c_str());
              editor.GetGeneral()->faceId = 2;
              s.ShootModal(editor, "editor_general_editor_registered", LAYOUT_EDIT_BUSHOU);

@@ -41,7 +41,7 @@ struct SampleVolumes : commands::ILiveVolumes {
 
 // Slots as a player's saves leave them: a few used, one with a long comment.
 void FillSampleSlots(savestest::FakeSaveSlots& slots) {
-    slots.Use(0, "\x8a\xd6\x93\x8c\x82\xf0\x95\xbd\x92\xe8", "1560\x94\x4e" "3\x8c\x8e", "\x96\x6b\x8f\xf0 \x8e\x81\x8d\x4e",
+    slots.Use(0, "\x8a\xd6\x93\x8c\x82\xf0\x95\xbd\x92\xe8", "1560\x94\x4e" "3\x8c\x8e", "\x91\x9a\x92\x4a \x8c\x69\x96\x5b",
               "2026/12/01 21:04");
     slots.Use(3, "Before the river crossing, with every army at full strength", "1561\x94\x4e" "11\x8c\x8e", "Arven",
               "2026/12/14 08:15");

@@ -390,7 +390,8 @@ DemoWorld ParseDemoWorld(std::string_view text) {
                 FailOnLine(r.line, "a reading takes half-width characters only");
             PutText(g.reading, reading);
             g.faceId = static_cast<uint16_t>(Number(r, "face", 1, 7999));
-            faceCategory[g.faceId] = static_cast<uint8_t>(NumberOr(r, "category", 0, 254, 0));
+            // A face shared by a family keeps the category (and the name) of the first general who shows it.
+            faceCategory.emplace(g.faceId, static_cast<uint8_t>(NumberOr(r, "category", 0, 254, 0)));
             g.birthYear = static_cast<uint16_t>(Number(r, "born", 1, 9999));
             g.lifespan = static_cast<uint8_t>(Number(r, "life", 35, 99));
             const auto stats = ParseList(r.line, r.Field("stats"), 1, 100);
@@ -413,6 +414,9 @@ DemoWorld ParseDemoWorld(std::string_view text) {
             g.training = static_cast<uint8_t>(NumberOr(r, "training", 0, 100, g.soldiers != 0 ? 50 : 100));
             g.family = static_cast<uint16_t>(NumberOr(r, "family", 0, GENERAL_COUNT - 1, NO_GENERAL));
             g.appearYear = static_cast<uint16_t>(NumberOr(r, "appear", 1, 9999, 0xFFFF));
+            g.appearWith = static_cast<uint16_t>(NumberOr(r, "with", 0, GENERAL_COUNT - 1, NO_GENERAL));
+            if (g.appearWith != NO_GENERAL && g.status != GENERAL_STATUS_PENDING)
+                FailOnLine(r.line, "only a pending general enters beside a relative (with=)");
             if ((g.status == GENERAL_STATUS_SERVING) != (g.influence != NO_INFLUENCE))
                 FailOnLine(r.line, "a serving general, and only he, has an influence");
             if (g.status == GENERAL_STATUS_SERVING && g.country == NO_COUNTRY)
@@ -529,6 +533,16 @@ DemoWorld ParseDemoWorld(std::string_view text) {
             continue;
         if (!influenceGiven[g.influence] || t.countries[g.country].owner != g.influence)
             FailOnLine(0, "general " + std::to_string(n) + " serves in a country that his influence does not own");
+    }
+    // Family heads and the relatives a general enters beside are generals of the world.
+    for (uint16_t n = 0; n < GENERAL_COUNT; ++n) {
+        const SGeneralData& g = t.generals[n];
+        if (!generalGiven[n])
+            continue;
+        if (g.family != NO_GENERAL && !generalGiven[g.family])
+            FailOnLine(0, "general " + std::to_string(n) + " has a family head who is not given");
+        if (g.appearWith != NO_GENERAL && (!generalGiven[g.appearWith] || g.appearWith == n))
+            FailOnLine(0, "general " + std::to_string(n) + " enters beside a general who is not given");
     }
     RebuildRecordLists(t);
 

@@ -17,6 +17,8 @@ namespace kvtools {
 // the 41 default battlefields, the music title table, the face catalogue with its face pack, and message
 // lines.
 //
+// A pending general enters the game in his appear= year, beside the relative named by with= (in the
+// relative's influence while the relative serves), else hidden in his home country.
 // Format: one record a line, '#' starts a comment. The first word names the record; numbers follow, then
 // key=value fields (no blanks inside a value; lists are comma-separated). Names are UTF-8 and are written
 // in Shift-JIS.
@@ -30,7 +32,8 @@ namespace kvtools {
 //   influence <n> colour= ruler=<general> [strategist=<general>] [strong=1] [rich=1]
 //   general <n> <name> reading=<text> face= born= life= stats=<int,pow,charm,duty,virtue,ambition>
 //            compat= status=<serving|free|hidden|pending> country=<n|-> [influence=] [loyalty=]
-//            [soldiers=] [armed=] [training=] [appear=<year>] [family=<general>] [category=<face category>]
+//            [soldiers=] [armed=] [training=] [appear=<year>] [with=<general>] [family=<general>]
+//            [category=<face category>]
 //   item <n> <name> reading=<text> type=<0..5> effect= picture= [ingame=<0|1>]
 //   music <row> <title>|<subtitle>
 //   category <n> <name>                        a face category's name (message 2667 + n)

@@ -20,7 +20,7 @@ namespace {
 using namespace orvik_plume;
 
 constexpr int32_t kEntrySlot = LAYOUT_EDIT_ANYNAME_1;
-const char* const kOdaNobunaga = "\x90\x44\x93\x63\x90\x4D\x92\xB7";
+const char* const kKanjiName = "\x8E\x44\x95\x63\x8B\x4D\x90\xB7";
 
 class NameDialog : public CDialog {
 public:
@@ -88,10 +88,10 @@ TEST(TextEntryUiDriverGlTest, JapaneseNameTypedThroughSdlEventsReachesTheEdit) {
         case 0:
             inputModeOpen = service.GetMode() == platform::ime::TEXT_INPUT_HIRAGANA;
             pushText(SDL_TEXTEDITING, "おだのぶなが");
-            pushText(SDL_TEXTINPUT, "織田信長");
+            pushText(SDL_TEXTINPUT, "札苗貴盛");
             break;
         case 1:
-            shownWhileRunning = PoolShows(ui, kOdaNobunaga);
+            shownWhileRunning = PoolShows(ui, kKanjiName);
             ui.TypeKey(SDL_SCANCODE_RETURN);
             break;
         default: break;
@@ -101,7 +101,7 @@ TEST(TextEntryUiDriverGlTest, JapaneseNameTypedThroughSdlEventsReachesTheEdit) {
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(inputModeOpen);
     EXPECT_TRUE(shownWhileRunning) << "the typed name shows on a pane of the text input's slot";
-    EXPECT_EQ(ui.PaneText(kEntrySlot, "ED_NAME_TXT"), kOdaNobunaga);
+    EXPECT_EQ(ui.PaneText(kEntrySlot, "ED_NAME_TXT"), kKanjiName);
     EXPECT_EQ(service.GetTarget(), nullptr);
     EXPECT_EQ(service.RefusedCount(), 0u);
 

@@ -76,7 +76,7 @@ TEST(CountryPanelFlags, DecideNeedsOwnerAndGovernorTogether) {
         data.Parts().countries[n].owner = 255;
         data.Parts().countries[n].governor = 0xFFFF;
     }
-    std::strcpy(country.name, "Kai");
+    std::strcpy(country.name, "Kesh");
     uint32_t flags = ComputeCountryFlags(country);
     EXPECT_TRUE(CanConfirmCountry(flags));
     EXPECT_EQ(flags & COUNTRY_PANEL_NO_OWNER, COUNTRY_PANEL_NO_OWNER);
@@ -99,7 +99,7 @@ TEST(CountryPanelFlags, DecideNeedsOwnerAndGovernorTogether) {
     EXPECT_EQ(DecideGuideLine(flags), 1478u) << "the name is checked first";
 
     // The governor button: the owner's ruler stationed here keeps it disabled.
-    std::strcpy(country.name, "Kai");
+    std::strcpy(country.name, "Kesh");
     data.Parts().influences[3].colour = 3;
     data.Parts().influences[3].ruler = 7;
     data.Parts().generals[7].influence = 3;

@@ -31,7 +31,7 @@ protected:
             c.owner = 255;
         }
         SGeneralData& g = tables.generals[4];
-        std::strcpy(g.name, "Baba");
+        std::strcpy(g.name, "Bexa");
         std::strcpy(g.reading, "ABC");
         g.faceId = 5;
         g.status = GENERAL_STATUS_FREE;
@@ -63,7 +63,7 @@ TEST_F(CGeneralEditorTest, DecideKeepsTheChangesAndCancelRestoresTheSnapshot) {
         Open(editor, 4);
         ASSERT_FALSE(editor.Modified());
         EXPECT_TRUE(editor.EnterNumber(0x04, 90));
-        editor.TypeText(false, "Chosokabe");
+        editor.TypeText(false, "Corvathen");
         // Born after the start: the rules set him aside until he appears.
         EXPECT_TRUE(editor.EnterNumber(0x0a, kEditorBase + 5));
         EXPECT_EQ(GetEditWorkingData().FindGeneral(4)->status, GENERAL_STATUS_PENDING);
@@ -75,7 +75,7 @@ TEST_F(CGeneralEditorTest, DecideKeepsTheChangesAndCancelRestoresTheSnapshot) {
         SGeneralData after{};
         GetScenarioGeneral(4, after);
         EXPECT_EQ(after.intellect, decide ? 90 : 40) << decide;
-        EXPECT_STREQ(after.name, decide ? "Chosokabe" : "Baba") << decide;
+        EXPECT_STREQ(after.name, decide ? "Corvathen" : "Bexa") << decide;
         EXPECT_EQ(after.birthYear, decide ? kEditorBase + 5 : kEditorBase - 30) << decide;
         EXPECT_EQ(after.status, decide ? GENERAL_STATUS_PENDING : GENERAL_STATUS_FREE) << decide;
         EXPECT_EQ(GetEditWorkingData().FindGeneral(4)->intellect, decide ? 90 : 40) << decide;
@@ -197,7 +197,7 @@ TEST_F(CGeneralEditorTest, StoredGeneralsTakeTheFirstFreeSlotAndAFailedWriteIsTo
     EXPECT_EQ(files.writes, 4);
     const std::vector<SGeneralData> list = LoadRegisteredGeneralsToList();
     EXPECT_STREQ(list[0].name, "Third");  // the freed slot is taken again
-    EXPECT_STREQ(list[1].name, "Baba");
+    EXPECT_STREQ(list[1].name, "Bexa");
     EXPECT_TRUE(IsGeneralEmpty(list[2]));
     EXPECT_EQ(CountRegisteredGenerals(false), 2);
     // A birth-year shift keeps every year inside 1..9,999.
@@ -255,7 +255,7 @@ TEST_F(CGeneralEditorTest, ReproductionOffersOnlyWholeGeneralsAndCopiesThem) {
     for (SGeneralData& g : builtIn.generals)
         ClearGeneralRecord(g);
     builtIn.generals[0] = registered;
-    std::strcpy(builtIn.generals[0].name, "Kato");
+    std::strcpy(builtIn.generals[0].name, "Keld");
     builtIn.generals[1] = registered;
     std::strcpy(builtIn.generals[1].name, "K\x1b" "C01");  // a mark-up escape in the name
     builtIn.generals[2] = registered;
@@ -277,7 +277,7 @@ TEST_F(CGeneralEditorTest, ReproductionOffersOnlyWholeGeneralsAndCopiesThem) {
     editor.Record().lifespan = 10;
     editor.Record().soldiers = 321;
     editor.Reproduce(*store.Record(CReproduceStore::kRegistered));
-    EXPECT_STREQ(editor.Record().name, "Kato");
+    EXPECT_STREQ(editor.Record().name, "Keld");
     EXPECT_EQ(editor.Record().lifespan, 77);
     EXPECT_EQ(editor.Record().soldiers, 321);  // not his own: kept
     EXPECT_TRUE(editor.Modified());

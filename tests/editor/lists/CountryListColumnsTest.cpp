@@ -24,25 +24,25 @@ std::unique_ptr<CEditWorkingData> CountryFixture() {
         parts.countries[c].owner = 255;
         parts.countries[c].governor = 0xFFFF;
     }
-    std::strcpy(parts.generals[3].name, "Oda");
-    std::strcpy(parts.generals[4].name, "Asai");
+    std::strcpy(parts.generals[3].name, "Orvel");
+    std::strcpy(parts.generals[4].name, "Arlen");
     for (uint16_t g : {3, 4, 5}) {
         parts.generals[g].status = 0;
         parts.generals[g].country = 1;
     }
-    std::strcpy(parts.generals[5].name, "Maeda");
-    SWorkingCountry& owari = parts.countries[1];
-    std::strcpy(owari.name, "Owari");
-    owari.owner = 0;
-    owari.governor = 3;
-    owari.population = 12;
-    owari.gold = 500;
-    owari.rice = 9000;
-    owari.horses = 40;
-    owari.trade = 1;
-    owari.peopleLoyalty = 70;
-    owari.landValue = 55;
-    owari.floodControl = 33;
+    std::strcpy(parts.generals[5].name, "Mirren");
+    SWorkingCountry& ostmark = parts.countries[1];
+    std::strcpy(ostmark.name, "Ostmark");
+    ostmark.owner = 0;
+    ostmark.governor = 3;
+    ostmark.population = 12;
+    ostmark.gold = 500;
+    ostmark.rice = 9000;
+    ostmark.horses = 40;
+    ostmark.trade = 1;
+    ostmark.peopleLoyalty = 70;
+    ostmark.landValue = 55;
+    ostmark.floodControl = 33;
     SWorkingCountry& omi = parts.countries[2];
     std::strcpy(omi.name, "Omi");
     omi.owner = 1;
@@ -56,7 +56,7 @@ std::string CountryMessages(int32_t id) { return id == 1763 ? "-" : id == 33 ? "
 
 TEST(CountryListColumns, CellsByColumn) {
     auto working = CountryFixture();
-    const char* expected[] = {"2", "Owari", "Oda", "1200", "3", "500", "9000", "40", "Y", "70", "55", "33"};
+    const char* expected[] = {"2", "Ostmark", "Orvel", "1200", "3", "500", "9000", "40", "Y", "70", "55", "33"};
     for (int32_t column = 0; column < 12; ++column)
         EXPECT_EQ(CountryListCell(*working, 1, column, CountryMessages), expected[column]) << column;
     EXPECT_EQ(CountryListCell(*working, 3, 2, CountryMessages), "-") << "no owner: no governor shown";
@@ -65,7 +65,7 @@ TEST(CountryListColumns, CellsByColumn) {
 
 TEST(CountryListColumns, SortsAndTabs) {
     auto working = CountryFixture();
-    EXPECT_GT(CompareCountryListRows(*working, 1, 2, 2, false), 0) << "Asai before Oda";
+    EXPECT_GT(CompareCountryListRows(*working, 1, 2, 2, false), 0) << "Arlen before Orvel";
     EXPECT_LT(CompareCountryListRows(*working, 1, 3, 2, false), 0) << "a governed country before one without";
     EXPECT_GT(CompareCountryListRows(*working, 1, 3, 2, true), 0);
     EXPECT_EQ(CompareCountryListRows(*working, 1, 2, 1, false), 0) << "names do not reorder";

@@ -26,12 +26,12 @@ protected:
         generals.resize(CFamilyTable::kGenerals);
         for (auto& g : generals)
             g.family = CFamilyTable::kNoFamily;
-        // Three families: Chiba (3, 7, 12), Asai (20, 21) and Baba (40-43).
+        // Three families: Cendry (3, 7, 12), Arlen (20, 21) and Bexa (40-43).
         const struct {
             int32_t head;
             const char* name;
             std::vector<int32_t> members;
-        } families[] = {{3, "Chiba", {3, 7, 12}}, {20, "Asai", {20, 21}}, {40, "Baba", {40, 41, 42, 43}}};
+        } families[] = {{3, "Cendry", {3, 7, 12}}, {20, "Arlen", {20, 21}}, {40, "Bexa", {40, 41, 42, 43}}};
         for (const auto& f : families)
             for (int32_t g : f.members) {
                 std::strcpy(generals[static_cast<size_t>(g)].name, g == f.head ? f.name : "member");
@@ -72,11 +72,11 @@ TEST_F(FamilyListGlTest, ThePickerReturnsTheFamilyOfTheClickedRowAfterASort) {
         ++step;
     };
     EXPECT_EQ(picker.DoModal(), CDlgEditFamilyList::kListId);
-    EXPECT_EQ(names, (std::vector<std::string>{"Chiba", "Baba", "Asai"})) << "reverse byte order first";
+    EXPECT_EQ(names, (std::vector<std::string>{"Cendry", "Bexa", "Arlen"})) << "reverse byte order first";
     EXPECT_TRUE(sort.reversed);
     EXPECT_EQ(picker.GetPickedFamily(), 40);
     EXPECT_TRUE(onlyRowsAndCancel);
-    EXPECT_EQ(ui.PaneText(kSlot, "NLIST_ROW_001_CELLS_1"), "4") << "Baba's family has four members";
+    EXPECT_EQ(ui.PaneText(kSlot, "NLIST_ROW_001_CELLS_1"), "4") << "Bexa's family has four members";
 }
 
 TEST_F(FamilyListGlTest, TheDeleteListMarksRowsAndTakesTheMarkedFamiliesApart) {
@@ -104,7 +104,7 @@ TEST_F(FamilyListGlTest, TheDeleteListMarksRowsAndTakesTheMarkedFamiliesApart) {
     EXPECT_TRUE(list.GetDlgItem(0x10000002)->IsWindowEnabled()) << "Decide with a marked row";
     list.DeleteMarkedFamilies();
     EXPECT_EQ(list.List().GetItemCount(), 2);
-    EXPECT_EQ(table->FindFamilySlotOfGeneral(42), -1) << "Baba's family is gone";
+    EXPECT_EQ(table->FindFamilySlotOfGeneral(42), -1) << "Bexa's family is gone";
     EXPECT_EQ(table->Work(40).family, CFamilyTable::kNoFamily) << "its head too is left without a family";
     EXPECT_EQ(table->FindFamilySlotOfGeneral(21), 1);
 

@@ -20,9 +20,9 @@ class InfluencePickerSortGlTest : public editor_test::EditorScreenFixture {
 protected:
     void SetUp() override {
         StartScreens();
-        std::strcpy(tables->generals[10].name, "Hojo");
-        std::strcpy(tables->generals[11].name, "Takeda");
-        std::strcpy(tables->generals[12].name, "Yamamoto");
+        std::strcpy(tables->generals[10].name, "Holmar");
+        std::strcpy(tables->generals[11].name, "Tavrek");
+        std::strcpy(tables->generals[12].name, "Yarrowen");
         for (SInfluenceData& f : tables->influences) {
             f.colour = 255;
             f.mainEnemy = 255;

@@ -12,8 +12,8 @@ namespace {
 
 TEST(InfluencePickerSort, ColumnsCompareByTheirKind) {
     auto tables = std::make_unique<SGameRecordTables>();
-    std::strcpy(tables->generals[1].name, "Akechi");
-    std::strcpy(tables->generals[2].name, "Baba");
+    std::strcpy(tables->generals[1].name, "Aldwen");
+    std::strcpy(tables->generals[2].name, "Bexa");
     for (SInfluenceData& f : tables->influences)
         f.mainEnemy = 255;
     SInfluenceData& a = tables->influences[3];
@@ -28,7 +28,7 @@ TEST(InfluencePickerSort, ColumnsCompareByTheirKind) {
     b.trust = 10;
     a.influenceByte1 = 1;
     b.influenceByte1 = 0;
-    a.mainEnemy = 7;  // names Akechi, b names none
+    a.mainEnemy = 7;  // names Aldwen, b names none
     const struct {
         int32_t column;
         int expected;  // for a against b, ascending
