@@ -130,6 +130,7 @@ TEST(ImeTextEditor, CommittedStringsAreFilteredByTheField) {
         {EDIT_FILTER_READING, "\xB5" + kImeOda + "\xC0\xDE", "\xB5\xC0\xDE"},
         {EDIT_FILTER_NAME, kImeOda + "a-", kImeOda + "a"},
         {EDIT_FILTER_NONE, kImeOda + "a-.", kImeOda + "a-."},
+        {EDIT_FILTER_PROSE, kImeOda + "a-.,;'!?\"\xA1\x7F\x01", kImeOda + "a-.,;'!?\"\xA1"},
     };
     for (const Case& c : cases) {
         Editor e(480, 24, 1, "", c.filter);
