@@ -21,3 +21,4 @@ bool CArchiveGameDataServices::LoadArchiveResource(uint32_t resource, std::vecto
 }
 
 bool CArchiveGameDataServices::LoadFaceCatalog() { return ::LoadFaceCatalog(GetFaceCatalog()); }
+void CArchiveGameDataServices::LoadBgmTitleTable() { ::LoadBgmTitleTable(); }
