@@ -201,7 +201,7 @@ bool CDlgEditBushou::OnInitDialog() {
         SetPaneText("_SCENARIO_TXT_2", GetScenarioName());
         SetPaneText("_SCENARIO_TXT_0", Message(1955).c_str());
         char year[16];
-        std::snprintf(year, sizeof year, "%d", static_cast<int>(GetScenarioStartYearBase()) + 1);
+        std::snprintf(year, sizeof year, "%d", static_cast<int>(GetScenarioStartYear()));
         SetPaneText("_SCENARIO_TXT_1", year);
     }
     // The scenario's own items are not offered to a registered general.
