@@ -28,11 +28,10 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
