@@ -305,8 +305,9 @@ bool CSaveLoadWorker::DeleteSaveFile() {
     if (folder.empty() || name.empty() || !DeleteDocumentFile(folder, name))
         return false;
     // A deleted scenario leaves nothing: the copy its last save kept of the file it replaced goes too.
-    if (m_request.kind == SAVE_DATA_USER_SCENARIO && DocumentFileExists(folder, name + std::string(SAVE_BACKUP_SUFFIX), nullptr))
-        DeleteDocumentFile(folder, name + std::string(SAVE_BACKUP_SUFFIX));
+    const std::string kept = name + std::string(SAVE_BACKUP_SUFFIX);
+    if (m_request.kind == SAVE_DATA_USER_SCENARIO && DocumentFileExists(folder, kept, nullptr))
+        DeleteDocumentFile(folder, kept);
     return true;
 }
 
