@@ -81,6 +81,7 @@ constexpr SLabel kBushouLabels[] = {
 // The boxes and their fields' button items.
 constexpr int32_t kNumberBoxes[] = {0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x28, 0x29, 0x2a, 0x2b, 0x2c};
 constexpr int32_t kScenarioOnlyBoxes = 0x28;
+constexpr int32_t kAppearanceYearBox = 0x29;
 
 struct SHelp {
     int32_t first, last, help;
@@ -225,7 +226,12 @@ void CDlgEditBushou::Refresh() {
         if (box >= kScenarioOnlyBoxes && !scenario)
             continue;
         char number[16];
-        std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(m_editor.GetNumber(BushouNumberBoxButton(box))));
+        const uint32_t value = m_editor.GetNumber(BushouNumberBoxButton(box));
+        // An appearance year of 0xFFFF means none was set: the box stays empty rather than show the mark.
+        if (box == kAppearanceYearBox && value == 0xFFFF)
+            number[0] = '\0';
+        else
+            std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(value));
         SetDlgItemText(kFirstId + box, number);
     }
     SetPaneText("_EXFLAG1_TXT", Message(r.exFlag1 != 0 ? 33 : 34).c_str());
