@@ -445,8 +445,12 @@ void CDlgEditBushou::OnFrame(SMouseSnapshot*) {
 }
 
 void CDlgEditBushou::PickFace() {
+    // The face list's layout lies below the editor's: the editor steps aside while it is open, so that the
+    // list is seen and takes the clicks.
+    Host().ShowLayout(GetLayoutSlot(), false, false);
     CDlgEditFaceList list(CDlgEditFaceList::MODE_SELECTION, m_faceFilter, m_screens);
     const int32_t result = list.DoModal();
+    Host().ShowLayout(GetLayoutSlot(), true, false);
     const uint16_t face = list.ChosenFace(result);
     m_shownFace = 0xFFFE;
     if (face != 0xFFFF)
@@ -477,6 +481,14 @@ void CDlgEditBushou::PickStatus() {
 void CDlgEditBushou::PickFamily() {
     // The family table is read from the scenario copy, which takes the working copy's changes first.
     GetEditWorkingData().ToScenarioTables();
+    // An empty family list over a hidden editor would show nothing at all: say why there is nothing to pick.
+    const auto families = std::make_unique<CFamilyTable>();
+    families->Load(GetScenarioTables().generals);
+    if (!families->AnyFamily()) {
+        if (m_screens != nullptr)
+            ShowEditorNotice(*m_screens, GetEditorString(EDITOR_STRING_NO_FAMILY), false);
+        return;
+    }
     Host().ShowLayout(GetLayoutSlot(), false, false);
     int32_t picked = -1;
     {
