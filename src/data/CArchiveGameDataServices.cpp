@@ -1,5 +1,6 @@
 #include "data/CArchiveGameDataServices.h"
 
+#include "data/CBgmTitleTable.h"
 #include "data/CFaceCatalog.h"
 #include "data/ResourceArchive.h"
 
