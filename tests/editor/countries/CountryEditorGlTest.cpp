@@ -3,6 +3,7 @@
 // scenario; Back after the same changes keeps nothing.
 #include "app/program/CAppHeapManager.h"
 #include "app/mainmap/CMainMapLayer.h"
+#include "engine/scl/CPaneBase.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/CScreenPaneScreen.h"
 #include "app/screen/LayoutSlots.h"
