@@ -481,14 +481,6 @@ void CDlgEditBushou::PickStatus() {
 void CDlgEditBushou::PickFamily() {
     // The family table is read from the scenario copy, which takes the working copy's changes first.
     GetEditWorkingData().ToScenarioTables();
-    // An empty family list over a hidden editor would show nothing at all: say why there is nothing to pick.
-    const auto families = std::make_unique<CFamilyTable>();
-    families->Load(GetScenarioTables().generals);
-    if (!families->AnyFamily()) {
-        if (m_screens != nullptr)
-            ShowEditorNotice(*m_screens, GetEditorString(EDITOR_STRING_NO_FAMILY), false);
-        return;
-    }
     Host().ShowLayout(GetLayoutSlot(), false, false);
     int32_t picked = -1;
     {

@@ -13,7 +13,6 @@ std::string GetEditorString(EEditorString text) {
         "元に戻せなかった顔があります。元の顔はFace_Backupフォルダに残しました。",
         "戦場を保存できませんでした。フォルダの空きと書き込みの許可を確かめてください。",
         "一門の枠が足りないため、%d組の一門は一覧に出せません。その一門はシナリオにそのまま残ります。",
-        "このシナリオにはまだ一門がありません。一門は一門の編集で作ります。",
     };
     if (text < 0 || text >= EDITOR_STRING_COUNT)
         return {};

@@ -11,7 +11,6 @@
 #include "editor/faces/FaceListRules.h"
 #include "commands/keypad/CDlgNumKeyboard.h"
 #include "editor/generals/CDlgEditBushou.h"
-#include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/CUserException.h"
 #include "orvik_plume/IPaneScreen.h"
@@ -312,36 +311,6 @@ TEST_F(GeneralEditorGlTest, TheFaceListIsNotDrawnUnderTheEditor) {
     EXPECT_EQ(Run(1), IDOK) << "the editor came back and took its Decide";
     EXPECT_TRUE(listShown);
     EXPECT_FALSE(editorOverList) << "the editor was drawn over the face list";
-}
-
-// With no family in the scenario the family button says so, and the editor stays on screen.
-TEST_F(GeneralEditorGlTest, TheFamilyButtonSaysSoWhenThereIsNoFamily) {
-    bool told = false;
-    bool editorKept = false;
-    int step = 0;
-    ui->onFrame = [&](int frame) {
-        if (frame > 2000)
-            ThrowUserException();
-        if (ui->InputPending() || frame % 20 != 0 || frame < 60)
-            return;
-        if (ui->IsLayoutVisible(CCommonNotifyMessageDialog::kSlot)) {
-            told = true;
-            editorKept = ui->IsLayoutVisible(LAYOUT_EDIT_BUSHOU);
-            ui->ClickAt(8, 8);
-        } else if (ui->IsLayoutVisible(LAYOUT_EDIT_FAMILY_LIST)) {
-            ui->ClickPane(LAYOUT_EDIT_FAMILY_LIST, "BTN_CANCEL");
-        } else if (step == 0 && ui->IsLayoutVisible(LAYOUT_EDIT_BUSHOU) && ui->ClickPane(LAYOUT_EDIT_BUSHOU, "BTN_FAMILY")) {
-            step = 1;
-        } else if (step == 1 && frame > 400 && ui->IsLayoutVisible(LAYOUT_EDIT_BUSHOU)) {
-            ui->ClickPane(LAYOUT_EDIT_BUSHOU, "BTN_DECIDE");
-        }
-    };
-    CDlgEditBushou editor(GENERAL_EDIT_SCENARIO, &ui->Screens(), nullptr, filter);
-    GetScenarioGeneral(1, *editor.GetGeneral());
-    editor.SetEditIndex(1);
-    editor.DoModal();
-    EXPECT_TRUE(told) << "the family button said nothing";
-    EXPECT_TRUE(editorKept);
 }
 
 }  // namespace
