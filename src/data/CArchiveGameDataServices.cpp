@@ -1,5 +1,6 @@
 #include "data/CArchiveGameDataServices.h"
 
+#include "data/CBgmTitleTable.h"
 #include "data/CFaceCatalog.h"
 #include "data/ResourceArchive.h"
 
@@ -21,3 +22,4 @@ bool CArchiveGameDataServices::LoadArchiveResource(uint32_t resource, std::vecto
 }
 
 bool CArchiveGameDataServices::LoadFaceCatalog() { return ::LoadFaceCatalog(GetFaceCatalog()); }
+void CArchiveGameDataServices::LoadBgmTitleTable() { ::LoadBgmTitleTable(); }

@@ -10,4 +10,5 @@ public:
     bool LoadArchiveResource(uint32_t resource, std::vector<uint8_t>& out) override;
     // The process-wide catalogue, from the archive opened by StartResourceArchive.
     bool LoadFaceCatalog() override;
+    void LoadBgmTitleTable() override;
 };

@@ -203,8 +203,9 @@ void CEditWorkingData::FromScenarioTables() {
     }
 }
 
-void CEditWorkingData::ToScenarioTables() {
-    SGameRecordTables& tables = GetScenarioTables();
+void CEditWorkingData::ToScenarioTables() { ToTables(GetScenarioTables()); }
+
+void CEditWorkingData::ToTables(SGameRecordTables& tables) {
     for (uint16_t i = 0; i < GENERAL_COUNT; ++i)
         ExportGeneral(*FindGeneral(i), tables.generals[i]);
     for (uint8_t i = 0; i < INFLUENCE_COUNT; ++i) {

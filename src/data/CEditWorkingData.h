@@ -82,6 +82,9 @@ public:
     // scenario copy from the working record that carries number i).
     void FromScenarioTables();
     void ToScenarioTables();
+    // The generals, influences and countries as records of the given tables (their links point into them),
+    // for screens that show the records of the visit so far; items are left as they are.
+    void ToTables(SGameRecordTables& tables);
     static void ImportGeneral(const SGeneralData& general, SWorkingGeneral& out);
     static void ExportGeneral(const SWorkingGeneral& general, SGeneralData& out);
 

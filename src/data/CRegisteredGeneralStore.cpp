@@ -190,11 +190,15 @@ bool CRegisteredGeneralStore::StoreUserFace(uint32_t slot, const SFaceBlock& blo
     const bool hadFile = HasFaceFile(slot);
     if (hadFile && !IsFaceChanged(slot) && !IsFaceBackedUp(slot)) {
         // The user's original face is kept before it is first overwritten; without that copy the old face
-        // is not replaced.
-        std::vector<uint8_t> old;
-        if (!ReadDocumentFile(folder, name, old, FACE_PIXEL_BYTES) ||
-            !WriteDocumentFile(GetFaceFolderPath(true), name, old.data(), old.size()))
-            return false;
+        // is not replaced. A backup already in the folder (one an earlier visit could not put back) is the
+        // older face and is never overwritten.
+        std::error_code error;
+        if (!std::filesystem::exists(GetFaceFolderPath(true) / name, error)) {
+            std::vector<uint8_t> old;
+            if (!ReadDocumentFile(folder, name, old, FACE_PIXEL_BYTES) ||
+                !WriteDocumentFile(GetFaceFolderPath(true), name, old.data(), old.size()))
+                return false;
+        }
         SetFaceBackedUp(slot, true);
     }
     if (!WriteDocumentFile(folder, name, block.pixels, FACE_PIXEL_BYTES))

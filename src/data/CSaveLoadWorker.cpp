@@ -302,7 +302,13 @@ bool CSaveLoadWorker::ReadFile() {
 bool CSaveLoadWorker::DeleteSaveFile() {
     const std::filesystem::path folder = GetKindFolder(m_request.kind);
     const std::string name = GetKindFileName(m_request.kind, m_slotNumber);
-    return !folder.empty() && !name.empty() && DeleteDocumentFile(folder, name);
+    if (folder.empty() || name.empty() || !DeleteDocumentFile(folder, name))
+        return false;
+    // A deleted scenario leaves nothing: the copy its last save kept of the file it replaced goes too.
+    const std::string kept = name + std::string(SAVE_BACKUP_SUFFIX);
+    if (m_request.kind == SAVE_DATA_USER_SCENARIO && DocumentFileExists(folder, kept, nullptr))
+        DeleteDocumentFile(folder, kept);
+    return true;
 }
 
 void CSaveLoadWorker::ReadSlotHeaders() {

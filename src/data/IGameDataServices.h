@@ -31,6 +31,8 @@ public:
     // False when the table is missing or damaged: the rows it could read are kept, and a general whose face
     // it does not name shows the default face.
     virtual bool LoadFaceCatalog() = 0;
+    // Fills the titles of the built-in music (archive resource 134) once; rows stay empty when it is missing.
+    virtual void LoadBgmTitleTable() = 0;
 
     virtual void CreateSaveLoadWorker() = 0;
     virtual void DestroySaveLoadWorker() = 0;
@@ -83,6 +85,7 @@ public:
         return false;
     }
     bool LoadFaceCatalog() override { return false; }
+    void LoadBgmTitleTable() override {}
     void CreateSaveLoadWorker() override {}
     void DestroySaveLoadWorker() override {}
     bool CreateScreenshotFolder() override { return false; }

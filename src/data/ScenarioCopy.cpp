@@ -28,7 +28,9 @@ EImageFault UnpackIntoScenarioCopy(const CScenarioImage& image) {
     return EImageFault::None;
 }
 
-uint16_t GetScenarioStartYear() { return static_cast<uint16_t>(g_scenarioCopy.header.startYearBase + 1); }
+uint16_t GetScenarioStartYear() {
+    return ShownStartYear(g_scenarioCopy.header.startYearBase, g_scenarioCopy.header.monthIndex);
+}
 uint16_t GetScenarioStartYearBase() { return g_scenarioCopy.header.startYearBase; }
 void SetScenarioStartYearBase(uint16_t year) { g_scenarioCopy.header.startYearBase = year; }
 uint16_t GetScenarioEndYear() { return g_scenarioCopy.header.endYear; }

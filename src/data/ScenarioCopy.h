@@ -30,7 +30,7 @@ uint8_t PackScenarioCopy(CScenarioImage& image);
 EImageFault UnpackIntoScenarioCopy(const CScenarioImage& image);
 
 // The scenario copy's header values.
-uint16_t GetScenarioStartYear();  // the start year base + 1
+uint16_t GetScenarioStartYear();  // the year the game starts in and the lists show (ShownStartYear)
 uint16_t GetScenarioStartYearBase();
 void SetScenarioStartYearBase(uint16_t year);
 uint16_t GetScenarioEndYear();

@@ -71,7 +71,11 @@ void CDlgItemEdit::RunTextEntry(CDialog* dialog) {
         }
     }
     const int32_t lines = LinesForHeight(height);
-    const EEditFilter filter = m_reading ? EDIT_FILTER_READING : m_direct ? EDIT_FILTER_DIRECT : EDIT_FILTER_NAME;
+    // A field of several lines holds prose (a story), which keeps its punctuation; a one-line field a name.
+    const EEditFilter filter = m_reading  ? EDIT_FILTER_READING
+                               : m_direct ? EDIT_FILTER_DIRECT
+                               : lines > 1 ? EDIT_FILTER_PROSE
+                                           : EDIT_FILTER_NAME;
     CImeInput input(x, y, width, height, lines * (width / 12), lines, current, InputMode(), filter);
     SetChildText(m_text, "");
     input.SetOwner(this, dialog);

@@ -32,6 +32,10 @@ bool IsNameSingleByte(uint8_t b) {
            (b >= 0xA5 && b <= 0xDF);
 }
 
+bool IsProseSingleByte(uint8_t b) {
+    return (b >= 0x20 && b < 0x7F) || b == kLineFeed || b == kCarriageReturn || (b >= 0xA1 && b <= 0xDF);
+}
+
 CImeTextEditor::CImeTextEditor(int32_t x, int32_t y, int32_t width, int32_t height, int32_t maxLength, int32_t lines,
                                const char* initialText, EEditFilter filter)
     : m_x(x), m_y(y), m_width(width), m_height(height),
@@ -113,7 +117,7 @@ void CImeTextEditor::OnChar(uint8_t byte) {
             m_pendingLead = true;
             m_lead = byte;
             return;
-        } else if (!control && IsNameSingleByte(byte)) {
+        } else if (!control && AllowsSingleByte(byte)) {
             Insert(std::string(1, static_cast<char>(byte)));
         }
     }
@@ -182,12 +186,17 @@ void CImeTextEditor::OnKey(uint32_t key, const std::string& composition) {
     Relayout();
 }
 
+bool CImeTextEditor::AllowsSingleByte(uint8_t byte) const {
+    return m_filter == EDIT_FILTER_PROSE ? IsProseSingleByte(byte) : IsNameSingleByte(byte);
+}
+
 std::string CImeTextEditor::Filter(const std::string& text) const {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         const uint8_t byte = static_cast<uint8_t>(text[i]);
         if (IsLead(byte) && i + 1 < text.size()) {
-            if (m_filter == EDIT_FILTER_NAME || m_filter == EDIT_FILTER_NONE) out += text.substr(i, 2);
+            if (m_filter == EDIT_FILTER_NAME || m_filter == EDIT_FILTER_NONE || m_filter == EDIT_FILTER_PROSE)
+                out += text.substr(i, 2);
             ++i;
             continue;
         }
@@ -197,7 +206,7 @@ std::string CImeTextEditor::Filter(const std::string& text) const {
             if (byte >= '0' && byte <= '9') out += static_cast<char>(byte);
             break;
         default:
-            if (IsNameSingleByte(byte)) out += static_cast<char>(byte);
+            if (AllowsSingleByte(byte)) out += static_cast<char>(byte);
             break;
         }
     }

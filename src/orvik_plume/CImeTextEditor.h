@@ -14,11 +14,15 @@ enum EEditFilter : int32_t {
     EDIT_FILTER_NAME = 1,     // two-byte characters and the allowed single bytes
     EDIT_FILTER_READING = 2,  // the allowed single bytes only (half-width kana readings)
     EDIT_FILTER_DIRECT = 3,   // digits only
+    EDIT_FILTER_PROSE = 4,    // a multi-line text (a story): two-byte characters and every printable single byte
 };
 
 // The single bytes a name or reading may hold: digits, letters, line breaks, space, '#', '(', ')',
 // 0xA2, 0xA3 and 0xA5-0xDF.
 bool IsNameSingleByte(uint8_t byte);
+// The single bytes prose may hold besides: every printable ASCII character (punctuation included), line
+// breaks and the half-width katakana and marks 0xA1-0xDF.
+bool IsProseSingleByte(uint8_t byte);
 
 // A box on the screen (pixels).
 struct SImeBox {
@@ -102,6 +106,7 @@ private:
     void MoveCaret(uint32_t position);
     uint32_t PositionOnLine(const std::vector<SPlace>& places, int32_t line, int32_t column) const;
     std::string Filter(const std::string& text) const;
+    bool AllowsSingleByte(uint8_t byte) const;
     void End();
     void Highlight(const std::vector<SPlace>& places, uint32_t from, uint32_t to, SImeBox (&boxes)[3]) const;
 

@@ -93,6 +93,8 @@ bool CPaneScrollBar::Over(plume::scl::CPaneBase* pane, const SMouseSnapshot& mou
 void CPaneScrollBar::OnInput(const SMouseSnapshot& mouse) {
     IPaneScreen* screen = GetPaneScreen();
     if (screen == nullptr) return;
+    // Read once: a notch the render thread adds during this pass is left for the next one.
+    const int32_t wheel = screen->GetWheelDelta();
     if (m_dragging) {
         int32_t top = 0, left = 0;
         screen->GetPaneScreenPosition(m_slot, m_bar, &left, &top);
@@ -111,7 +113,6 @@ void CPaneScrollBar::OnInput(const SMouseSnapshot& mouse) {
         OnBar(mouse);
     }
     if (m_pageSize < m_count && !m_dragging) {
-        const int32_t wheel = screen->GetWheelDelta();
         if (wheel != 0 && Over(m_wheelArea, mouse)) {
             int32_t lines = wheel / 120;
             if (lines == 0) lines = wheel > 0 ? 1 : -1;
@@ -126,7 +127,7 @@ void CPaneScrollBar::OnInput(const SMouseSnapshot& mouse) {
         if (std::fabs(m_thumb->GetScale()[1] - 1.0f) >= kTolerance) screen->InvalidateSlot(m_slot);
         m_thumb->SetScale(1.0f, 1.0f);
     }
-    screen->ResetWheelDelta();
+    screen->ConsumeWheelDelta(wheel);
 }
 
 void CPaneScrollBar::OnBar(const SMouseSnapshot& mouse) {

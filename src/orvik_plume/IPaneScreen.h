@@ -38,6 +38,12 @@ public:
     // The mouse wheel accumulated since the last reset (120 a notch).
     virtual int32_t GetWheelDelta() = 0;
     virtual void ResetWheelDelta() = 0;
+    // Takes back what a reader of GetWheelDelta used: a notch that came in since that read stays for the
+    // next frame. Without its own form, the whole delta is dropped.
+    virtual void ConsumeWheelDelta(int32_t taken) {
+        (void)taken;
+        ResetWheelDelta();
+    }
     virtual void PlaySe(int32_t sound) = 0;
     virtual void SetMapBattleMarkerFrame(uint8_t frame) = 0;
 };

@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <sys/resource.h>
 #include <thread>
 
@@ -258,11 +259,16 @@ TEST_F(FileJobTest, UserScenarioFilesCarryTheirSummaryAndAreListed) {
     EXPECT_FALSE(reader.Run(FILE_JOB_READ, SAVE_DATA_USER_SCENARIO));
     EXPECT_EQ(GetImageName(reader.manager.ScenarioData().image), "Two Rivers");
 
-    // Deleting takes the named file only, and only inside the scenario folder.
+    // Deleting takes the named file and the copy its last save kept ("_prev") only, and only inside the
+    // scenario folder: a deleted scenario leaves nothing.
+    std::ofstream(folder / "ScnData_20261215_000000.dat_prev", std::ios::binary) << "old";
+    std::ofstream(folder / "ScnData_20261214_101010.dat_prev", std::ios::binary) << "old";
     reader.manager.SetFileName("ScnData_20261215_000000.dat");
     ASSERT_TRUE(reader.Run(FILE_JOB_DELETE, SAVE_DATA_USER_SCENARIO));
     EXPECT_FALSE(fs::exists(folder / "ScnData_20261215_000000.dat"));
+    EXPECT_FALSE(fs::exists(folder / "ScnData_20261215_000000.dat_prev"));
     EXPECT_TRUE(fs::exists(folder / "ScnData_20261214_101010.dat"));
+    EXPECT_TRUE(fs::exists(folder / "ScnData_20261214_101010.dat_prev"));
     ASSERT_TRUE(side.Run(FILE_JOB_FILL_AND_WRITE, SAVE_DATA_OPTIONS));
     reader.manager.SetFileName("../SystemSave.dat");
     EXPECT_FALSE(reader.Run(FILE_JOB_DELETE, SAVE_DATA_USER_SCENARIO));

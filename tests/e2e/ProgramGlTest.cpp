@@ -8,6 +8,7 @@
 #include "app/screen/LayoutSlots.h"
 #include "app/program/ProgramMain.h"
 #include "app/program/ShellSound.h"
+#include "data/CBgmTitleTable.h"
 #include "data/CContentRegistry.h"
 #include "data/CGameDataServices.h"
 #include "data/ScreenshotFiles.h"
@@ -51,6 +52,8 @@ public:
         if (viewType == VIEW_STARTUP && !pushed) {
             soundReadyAtStartup = sound != nullptr && sound->IsReady();
             scanRunningAtStartup = data != nullptr && data->IsContentScanRunning() && GetContentRegistry().HasSourceTable();
+            for (uint32_t row = 0; row < CBgmTitleTable::BUILTIN_ROWS; ++row)
+                musicTitlesAtStartup += GetBgmTitleTable().GetTitle(row)[0] != '\0' ? 1 : 0;
             SDL_Event event{};
             event.type = SDL_WINDOWEVENT;
             event.window.event = SDL_WINDOWEVENT_CLOSE;
@@ -64,6 +67,7 @@ public:
     bool soundReadyAtStartup = false;
     const CGameDataServices* data = nullptr;
     bool scanRunningAtStartup = false;
+    uint32_t musicTitlesAtStartup = 0;
 };
 
 TEST(Program, StartsOnTheDemoDataAndClosesThroughTheWindowWritingItsSettings) {
@@ -95,6 +99,7 @@ TEST(Program, StartsOnTheDemoDataAndClosesThroughTheWindowWritingItsSettings) {
     EXPECT_TRUE(screens.soundReadyAtStartup) << "the device, the bank and the music were there";
     EXPECT_FALSE(sound.IsReady()) << "shutdown stopped sound";
     EXPECT_TRUE(screens.scanRunningAtStartup) << "the data start-up started the content scan";
+    EXPECT_EQ(screens.musicTitlesAtStartup, CBgmTitleTable::BUILTIN_ROWS) << "every built-in tune has its title";
     EXPECT_FALSE(data.IsContentScanRunning()) << "shutdown stopped it";
     EXPECT_FALSE(GetContentRegistry().HasSourceTable());
     // The question is message line 1984 of the demo data set's message file, which start-up loaded.

@@ -284,6 +284,34 @@ TEST_F(TextEntryDialogGlTest, StoryScrollsWithItsBarInTheDialogAndWhileTypingAnd
     EXPECT_STREQ(entry.GetText(), "short");
 }
 
+// A story is prose: its punctuation survives the field being touched, and punctuation can be typed into it.
+TEST_F(TextEntryDialogGlTest, TheStoryKeepsAndTakesPunctuation) {
+    constexpr int32_t kStory = LAYOUT_EDIT_CONFIG_STO_FONT;
+    const std::string story = "Forty-one lands, and eight lords; it's war!?";
+    CDlgEditAnyName entry(CDlgEditAnyName::KIND_SCENARIO_STORY, story.c_str(), nullptr, 0);
+    entry.SetCoverScreens(&ui.Screens());
+    Steps({
+        [&] { return ui.ClickPane(kStory, "ED_NAME"); },
+        [&] {
+            if (!InputRunning())
+                return false;
+            ui.TypeKey(SDL_SCANCODE_END);
+            return true;
+        },
+        [&] {
+            PushText(" \"Yes.\" (1-2) @end");
+            return true;
+        },
+        [&] {
+            ui.TypeKey(SDL_SCANCODE_TAB);
+            return true;
+        },
+        [&] { return !InputRunning() && ui.ClickPane(kStory, "BTN_DECIDE"); },
+    });
+    EXPECT_EQ(entry.DoModal(), IDOK);
+    EXPECT_EQ(std::string(entry.GetText()), story + " \"Yes.\" (1-2) @end");
+}
+
 TEST_F(TextEntryDialogGlTest, TweetCountsCharactersAndPicturesAgainstTheLimit) {
     struct SCase {
         int32_t pictures;

@@ -130,6 +130,7 @@ TEST(ImeTextEditor, CommittedStringsAreFilteredByTheField) {
         {EDIT_FILTER_READING, "\xB5" + kImeKanjiPair + "\xC0\xDE", "\xB5\xC0\xDE"},
         {EDIT_FILTER_NAME, kImeKanjiPair + "a-", kImeKanjiPair + "a"},
         {EDIT_FILTER_NONE, kImeKanjiPair + "a-.", kImeKanjiPair + "a-."},
+        {EDIT_FILTER_PROSE, kImeKanjiPair + "a-.,;'!?\"\xA1\x7F\x01", kImeKanjiPair + "a-.,;'!?\"\xA1"},
     };
     for (const Case& c : cases) {
         Editor e(480, 24, 1, "", c.filter);

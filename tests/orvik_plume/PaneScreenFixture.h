@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -104,8 +105,14 @@ public:
         *y = it != places.end() ? it->second.y : 0;
     }
     void SetPaneImage(int32_t, const char* pane, uint32_t texture) override { images[pane] = texture; }
-    int32_t GetWheelDelta() override { return wheel; }
+    int32_t GetWheelDelta() override {
+        const int32_t read = wheel;
+        if (afterWheelRead)
+            afterWheelRead();
+        return read;
+    }
     void ResetWheelDelta() override { wheel = 0; }
+    void ConsumeWheelDelta(int32_t taken) override { wheel -= taken; }
     void PlaySe(int32_t sound) override { sounds.push_back(sound); }
     void SetMapBattleMarkerFrame(uint8_t frame) override { markerFrames.push_back(frame); }
 
@@ -118,6 +125,8 @@ public:
     std::vector<int32_t> sounds;
     std::vector<uint8_t> markerFrames;
     int32_t wheel = 0;
+    // Runs once a reader has taken the wheel delta (a notch arriving while a list steps).
+    std::function<void()> afterWheelRead;
 
 private:
     plume::IMemoryAllocator* m_allocator;

@@ -66,6 +66,25 @@ TEST_F(PaneScrollBarTest, WheelMovesWholeLinesAtLeastOne) {
     EXPECT_EQ(bar.GetPos(), 15u) << "outside the wheel area";
 }
 
+// A notch that arrives while the bar takes the wheel is not lost with the one it took: the next pass moves
+// by it.
+TEST_F(PaneScrollBarTest, ANotchArrivingDuringAPassIsKeptForTheNext) {
+    bar.SetCount(20);
+    bar.SetPos(10);
+    screen.wheel = 120;
+    bool arrived = false;
+    screen.afterWheelRead = [&] {
+        if (!arrived)
+            screen.wheel += 120;
+        arrived = true;
+    };
+    bar.OnInput(At(10, 10));
+    EXPECT_EQ(bar.GetPos(), 9u);
+    bar.OnInput(At(10, 10));
+    EXPECT_EQ(bar.GetPos(), 8u) << "the second notch was lost";
+    EXPECT_EQ(screen.wheel, 0);
+}
+
 TEST_F(PaneScrollBarTest, ArrowsStepOnReleaseAndRepeatFromTheTenthFrame) {
     bar.SetCount(40);
     bar.OnInput(At(505, 325));  // hover on the down arrow

@@ -89,6 +89,7 @@ public:
     void SetMapBattleMarkerFrame(int32_t frame);
     void PlaceEventFlags();
     void SetMapFlashMode(uint8_t mode) { m_flashMode.store(mode); }
+    uint8_t GetMapFlashMode() const { return m_flashMode.load(); }
 
     // Render thread, every frame.
     void UpdateMapHighlight();

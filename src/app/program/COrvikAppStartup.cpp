@@ -318,6 +318,9 @@ bool COrvikApp::InitDataAndSound() {
         else
             platform::window::ShowMessageBox(nullptr, text, caption, platform::window::MB_ICONWARNING);
     }
+    // The music's titles (the editor's chooser and the lists show them), read before the content scan adds
+    // the installed content's titles to the rows after the built-in ones.
+    m_services.data->LoadBgmTitleTable();
     m_services.data->InitFileJobManager();
     m_services.data->StartContentScan();
     sonel::LoadSoundSetting(*m_settings);

@@ -50,6 +50,8 @@ public:
     bool IsButtonDownNow(int32_t button) const;
     int32_t GetWheelDelta() const { return m_wheel.load(std::memory_order_relaxed); }
     void ResetWheelDelta() { m_wheel.store(0, std::memory_order_relaxed); }
+    // The render thread adds notches while the main thread reads: only what was read is taken away.
+    void ConsumeWheelDelta(int32_t taken) { m_wheel.fetch_sub(taken, std::memory_order_relaxed); }
 
     // Main thread, once per frame pump.
     void UpdateKeyboardSnapshot();

@@ -57,6 +57,8 @@ int32_t CScreenPaneScreen::GetWheelDelta() { return m_screens.Input().GetWheelDe
 
 void CScreenPaneScreen::ResetWheelDelta() { m_screens.Input().ResetWheelDelta(); }
 
+void CScreenPaneScreen::ConsumeWheelDelta(int32_t taken) { m_screens.Input().ConsumeWheelDelta(taken); }
+
 void CScreenPaneScreen::PlaySe(int32_t sound) { orvik_plume::GetFrameworkHost().PlaySe(sound); }
 
 void CScreenPaneScreen::SetMapBattleMarkerFrame(uint8_t frame) {

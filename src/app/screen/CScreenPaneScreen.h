@@ -24,6 +24,7 @@ public:
     void SetPaneImage(int32_t slot, const char* pane, uint32_t texture) override;
     int32_t GetWheelDelta() override;
     void ResetWheelDelta() override;
+    void ConsumeWheelDelta(int32_t taken) override;
     void PlaySe(int32_t sound) override;
     // The main map's battle marker (the crossed swords) shows this frame of its animation.
     void SetMapBattleMarkerFrame(uint8_t frame) override;

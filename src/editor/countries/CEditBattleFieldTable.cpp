@@ -13,6 +13,10 @@ void CEditBattleFieldTable::Fill() {
         if (const SBattleFieldData* field = GetBattleFieldOfSet(GetDefaultBattleFields(), static_cast<uint32_t>(i)))
             (*m_entries)[static_cast<size_t>(kDefaultFirst + i)] = *field;
     }
+    FillCustom();
+}
+
+void CEditBattleFieldTable::FillCustom() {
     for (int32_t k = 0; k < kEntries - kCustomFirst; ++k) {
         SBattleFieldData& entry = (*m_entries)[static_cast<size_t>(kCustomFirst + k)];
         if (const SBattleFieldData* field = GetCustomBattleField(static_cast<uint32_t>(k)))

@@ -20,6 +20,8 @@ public:
 
     // From the editor's scenario copy, the default set and the custom store.
     void Fill();
+    // Entries 82-181 again from the custom store; the scenario's entries keep what the visit chose.
+    void FillCustom();
     // One record over an entry; false for an entry outside the table.
     bool Store(int32_t entry, const SBattleFieldData& record);
     // Null for -1 and outside the table.

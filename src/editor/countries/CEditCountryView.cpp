@@ -1,6 +1,7 @@
 #include "editor/countries/CEditCountryView.h"
 
 #include "app/battlemap/CBattleMapLayer.h"
+#include "app/mainmap/CMainMapLayer.h"
 #include "app/screen/CScreenManager.h"
 #include "app/util/MessageTable.h"
 #include "data/CEditWorkingData.h"
@@ -19,6 +20,7 @@
 #include "orvik_plume/DialogIds.h"
 
 #include <cstring>
+#include <memory>
 
 using namespace editor_ids;
 
@@ -56,6 +58,7 @@ void CEditCountryView::OnActivateView(bool activate) {
     ShowLayout(kSlotEditBg, activate);
     m_committed = false;
     m_leaving = false;
+    HighlightCountry(255);
     if (activate) {
         m_fields.Fill();
         GetEditWorkingData().FromScenarioTables();
@@ -161,10 +164,23 @@ void CEditCountryView::FocusCountry(uint8_t country) {
     if (country == m_focused)
         return;
     if (m_focused != 255 && m_focused != m_country)
-        m_context.screens.SelectRulerOnMap(-1);
+        HighlightCountry(255);
     m_focused = country;
     if (country != 255)
-        m_context.screens.SelectRulerOnMap(country);
+        HighlightCountry(country);
+}
+
+// The main map's highlight follows one state; its style says whether that country has an owner.
+void CEditCountryView::HighlightCountry(uint8_t country) {
+    CMainMapLayer& map = m_context.screens.GetMainMap();
+    if (country >= CMainMapLayer::kStateCount) {
+        map.SetMapFlashMode(CMainMapLayer::kFlashAskGame);
+        m_context.screens.SelectStateOnMap(-1);
+        return;
+    }
+    map.SetMapFlashMode(IsWorkingCountryUnowned(country) ? CMainMapLayer::kFlashAsUnowned
+                                                         : CMainMapLayer::kFlashAsOwned);
+    m_context.screens.SelectStateOnMap(country);
 }
 
 void CEditCountryView::StepCountryList() {
@@ -173,6 +189,8 @@ void CEditCountryView::StepCountryList() {
     const uint8_t chosen = m_list.ChosenCountry();
     if (chosen != CDlgEditCountrySelect2::kNoCountry) {
         GetEditWorkingData().Snapshot(false);
+        if (chosen != m_country)
+            HighlightCountry(chosen);
         m_country = chosen;
         m_chosenField = -1;
         m_panel.ClearModified();
@@ -241,10 +259,18 @@ void CEditCountryView::StepCountryPanel() {
 // The owner is picked in the influence picker, run over the panel until a row or Back is clicked.
 void CEditCountryView::StepOwnerPicker() {
     ShowState(COUNTRY_EDIT_PANEL, false);
-    // The picker lists the scenario's influences; one that the visit ended is refused by the owner rules.
+    // The picker lists the influences of the visit so far: one merged away or deleted is not offered. The
+    // country's owner stands out.
+    const auto working = std::make_unique<SGameRecordTables>();
+    GetEditWorkingData().ToTables(*working);
+    const SWorkingCountry* country = GetEditWorkingData().FindCountry(m_country);
+    const uint8_t owner = country != nullptr ? country->owner : CDlgSelectInfluenceNoNew::kNone;
     uint8_t chosen = CDlgSelectInfluenceNoNew::kNone;
     {
-        CDlgSelectInfluenceNoNew picker(GetScenarioTables());
+        CDlgSelectInfluenceNoNew picker(*working);
+        picker.SetMarkupColours(&CScreenManager::GetMarkupColour);
+        picker.SetColourCountry(m_country);
+        picker.SetCurrentInfluence(owner == CDlgSelectInfluenceNoNew::kNone ? -1 : owner);
         picker.DoModal();
         chosen = picker.GetChosenInfluenceId();
     }
@@ -400,7 +426,8 @@ void CEditCountryView::OutputBattleField() {
     const SBattleFieldData* field = m_fields.Get(m_chosenField);
     if (field == nullptr || !AddCustomBattleField(*field))
         return;
-    m_fields.Fill();
+    // The new custom map joins the list; a country's map chosen during this visit stays chosen.
+    m_fields.FillCustom();
     m_saving = m_context.session.Data().StartBattleFieldSave();
     if (!m_saving)
         FinishBattleFieldWrite(false);
@@ -422,4 +449,7 @@ void CEditCountryView::RecolourCountries() {
             country != nullptr && country->owner != 255 ? data.FindInfluence(country->owner) : nullptr;
         m_context.screens.SetStateRulerColour(kMapPalette, n, owner != nullptr ? owner->colour : 255);
     }
+    // The current country's highlight takes the style of its owner now.
+    if (m_country != 255 && m_context.screens.GetMainMap().GetSelectedState() == m_country)
+        HighlightCountry(m_country);
 }

@@ -43,6 +43,8 @@ private:
     void DrawBattleFieldPreview(const SBattleFieldData* record);
     void RecolourCountries();
     void FocusCountry(uint8_t country);
+    // One country highlighted on the main map (255: none), in the style of an owned or an unowned country.
+    void HighlightCountry(uint8_t country);
     void OutputBattleField();
     void FinishBattleFieldWrite(bool written);
     void PanelCountry();

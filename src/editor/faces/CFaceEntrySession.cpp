@@ -53,4 +53,8 @@ void CFaceEntrySession::Leave() {
     if (m_unrestored.empty())
         DeleteFaceBackupFolder(true);
     m_store.ClearFaceEditFlags();
+    // A backup that could not be put back is still the only copy of the user's old face: a later visit
+    // must not take the current face for the original and copy it over that backup.
+    for (uint32_t slot : m_unrestored)
+        m_store.SetFaceBackedUp(slot, true);
 }

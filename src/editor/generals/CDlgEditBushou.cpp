@@ -81,6 +81,7 @@ constexpr SLabel kBushouLabels[] = {
 // The boxes and their fields' button items.
 constexpr int32_t kNumberBoxes[] = {0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x28, 0x29, 0x2a, 0x2b, 0x2c};
 constexpr int32_t kScenarioOnlyBoxes = 0x28;
+constexpr int32_t kAppearanceYearBox = 0x29;
 
 struct SHelp {
     int32_t first, last, help;
@@ -201,7 +202,7 @@ bool CDlgEditBushou::OnInitDialog() {
         SetPaneText("_SCENARIO_TXT_2", GetScenarioName());
         SetPaneText("_SCENARIO_TXT_0", Message(1955).c_str());
         char year[16];
-        std::snprintf(year, sizeof year, "%d", static_cast<int>(GetScenarioStartYearBase()) + 1);
+        std::snprintf(year, sizeof year, "%d", static_cast<int>(GetScenarioStartYear()));
         SetPaneText("_SCENARIO_TXT_1", year);
     }
     // The scenario's own items are not offered to a registered general.
@@ -225,7 +226,12 @@ void CDlgEditBushou::Refresh() {
         if (box >= kScenarioOnlyBoxes && !scenario)
             continue;
         char number[16];
-        std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(m_editor.GetNumber(BushouNumberBoxButton(box))));
+        const uint32_t value = m_editor.GetNumber(BushouNumberBoxButton(box));
+        // An appearance year of 0xFFFF means none was set: the box stays empty rather than show the mark.
+        if (box == kAppearanceYearBox && value == 0xFFFF)
+            number[0] = '\0';
+        else
+            std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(value));
         SetDlgItemText(kFirstId + box, number);
     }
     SetPaneText("_EXFLAG1_TXT", Message(r.exFlag1 != 0 ? 33 : 34).c_str());
@@ -439,8 +445,12 @@ void CDlgEditBushou::OnFrame(SMouseSnapshot*) {
 }
 
 void CDlgEditBushou::PickFace() {
+    // The face list's layout lies below the editor's: the editor steps aside while it is open, so that the
+    // list is seen and takes the clicks.
+    Host().ShowLayout(GetLayoutSlot(), false, false);
     CDlgEditFaceList list(CDlgEditFaceList::MODE_SELECTION, m_faceFilter, m_screens);
     const int32_t result = list.DoModal();
+    Host().ShowLayout(GetLayoutSlot(), true, false);
     const uint16_t face = list.ChosenFace(result);
     m_shownFace = 0xFFFE;
     if (face != 0xFFFF)

@@ -264,7 +264,8 @@ void CEditInfluenceView::AskTrust() {
     SEditorNumberAsk ask;
     ask.minimum = 0;
     ask.maximum = 100;
-    ask.initial = 0;
+    // Like the other keypads, it starts at the value now: Decide at once changes nothing.
+    ask.initial = m_edited.trust;
     ask.owner = &m_form;
     ask.itemId = CDlgEditInfluence::kTrustId;
     ask.cover = &m_context.screens;

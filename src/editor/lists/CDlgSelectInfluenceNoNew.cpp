@@ -54,7 +54,26 @@ void CDlgSelectInfluenceNoNew::Refill() {
             m_list.SetItemText(row, column, cells[static_cast<size_t>(column)].c_str());
         m_list.SetItemColorIndex(row, m_tables.influences[influence].colour);
     }
+    if (m_colourCountry != kNone)
+        ColourForCountry(m_colourCountry);
     RefreshRows();
+}
+
+void CDlgSelectInfluenceNoNew::ColourForCountry(uint8_t country) {
+    if (!m_colours || country >= COUNTRY_COUNT)
+        return;
+    const uint8_t owner = m_tables.countries[country].owner;
+    for (int32_t row = 0; row < m_list.GetItemCount(); ++row) {
+        const uint32_t number = m_list.GetItemData(row);
+        if (number >= m_rows.size())
+            continue;
+        const uint8_t influence = m_rows[number];
+        bool marked = influence == owner;
+        if (owner >= INFLUENCE_COUNT)
+            for (const SCountryData& other : m_tables.countries)
+                marked = marked || other.owner == influence;
+        m_list.SetItemTextColor(row, m_colours(marked ? 14 : 0));
+    }
 }
 
 // The row data is the row's number (its place in m_rows); the influence is m_rows[number].

@@ -29,6 +29,11 @@ public:
     // The influence whose rows stand out (-1 none) and the rewrite of every row's texts and colour.
     void SetCurrentInfluence(int32_t influence) { m_current = influence; }
     void RefreshRows();
+    // Colours the rows for a country (mark-up colour 14 for the influences that matter to it, else 0): its
+    // owner, or for an unowned country every influence that owns a country. RefreshRows then decides the
+    // final colours. SetColourCountry has it done at every fill (kNone: not at all).
+    void ColourForCountry(uint8_t country);
+    void SetColourCountry(uint8_t country) { m_colourCountry = country; }
     // Whether a row stands out: its influence is the current one or its ruler is a governor.
     bool IsRowHighlighted(int32_t row) const;
     // The text colour of a mark-up colour code (1 plain, 14 standing out); without one the rows keep theirs.
@@ -64,6 +69,7 @@ private:
     std::vector<uint8_t> m_rows;
     uint8_t m_chosen = kNone;
     int32_t m_current = -1;
+    uint8_t m_colourCountry = kNone;
     int32_t m_sortColumn = -1;
     bool m_descending = false;
     std::function<uint32_t(int32_t)> m_colours;

@@ -57,7 +57,7 @@ void CEditScenarioConfigView::WriteRows() {
     if (!m_dialog.IsOpen())
         return;
     char text[256];
-    const int32_t start = m_settings.startYearBase + 1;
+    const int32_t start = ShownSettingsStartYear(m_settings);
     if (start <= 9999)
         std::snprintf(text, sizeof(text), "%d%s", start, Message(1955).c_str());
     else
@@ -176,7 +176,7 @@ void CEditScenarioConfigView::EditYear(bool start) {
     if (!entered)
         return;
     if (start)
-        m_settings.startYearBase = StartYearBaseFromEntry(static_cast<int32_t>(*entered));
+        m_settings.startYearBase = StartYearBaseFromEntry(static_cast<int32_t>(*entered), m_settings.monthIndex);
     else
         m_settings.endYear = EndYearFromEntry(static_cast<int32_t>(*entered));
     m_modified = true;

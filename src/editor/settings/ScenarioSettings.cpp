@@ -30,6 +30,7 @@ size_t SettingsCharacterCut(const std::string& text, size_t limit) {
 SScenarioSettings LoadScenarioSettings() {
     SScenarioSettings s;
     s.startYearBase = GetScenarioStartYearBase();
+    s.monthIndex = GetScenarioCopy().header.monthIndex;
     s.endYear = GetScenarioEndYear();
     s.name = GetScenarioName();
     s.story = GetScenarioStory();
@@ -52,7 +53,7 @@ void StoreScenarioSettings(const SScenarioSettings& s) {
 ESettingsFault ValidateScenarioSettings(const SScenarioSettings& s) {
     if (!IsValidLongName(s.name))
         return SETTINGS_BAD_NAME;
-    const int32_t start = s.startYearBase + 1;
+    const int32_t start = ShownSettingsStartYear(s);
     if (start > 9999)
         return SETTINGS_START_TOO_LATE;
     if (s.endYear != 0 && s.endYear <= start)
@@ -81,8 +82,14 @@ uint32_t SettingsHelpMessage(int32_t rowOrCode) {
     }
 }
 
-uint16_t StartYearBaseFromEntry(int32_t entered) {
-    return static_cast<uint16_t>(std::clamp(entered, 1, 9999) - 1);
+// One meaning of the stored year everywhere: the game starts in it, and in the next one when the scenario
+// starts in the 12th month (ShownStartYear); the editor shows and takes the year the game will show.
+uint16_t StartYearBaseFromEntry(int32_t entered, uint8_t monthIndex) {
+    return static_cast<uint16_t>(std::clamp(entered, 1, 9999) - (monthIndex == 11 ? 1 : 0));
+}
+
+int32_t ShownSettingsStartYear(const SScenarioSettings& settings) {
+    return ShownStartYear(settings.startYearBase, settings.monthIndex);
 }
 
 uint16_t EndYearFromEntry(int32_t entered) {

@@ -5,7 +5,8 @@
 
 // The scenario header values that the settings screen edits on its own copy and writes back on decide.
 struct SScenarioSettings {
-    uint16_t startYearBase = 0;        // the year shown minus 1
+    uint16_t startYearBase = 0;        // the stored year: the year shown, less one when the month is the 12th
+    uint8_t monthIndex = 11;           // the scenario's month (read, never written here)
     uint16_t endYear = 0;              // 1..9999, 0xFFFF (or a stored 0) for none
     std::string name;                  // Shift-JIS, at most 32 bytes
     std::string story;                 // Shift-JIS, at most 1,000 bytes
@@ -35,7 +36,9 @@ int32_t SettingsStatusCode(ESettingsFault fault);
 uint32_t SettingsHelpMessage(int32_t rowOrCode);
 
 // The stored start-year value of a keypad entry (1..9999), and the end year of one (0 removes it).
-uint16_t StartYearBaseFromEntry(int32_t entered);
+uint16_t StartYearBaseFromEntry(int32_t entered, uint8_t monthIndex = 11);
+// The start year as the game and the scenario lists show it.
+int32_t ShownSettingsStartYear(const SScenarioSettings& settings);
 uint16_t EndYearFromEntry(int32_t entered);
 bool HasEndYear(uint16_t endYear);
 // 0 or 2 become 1, 1 becomes 2; anything else stays.

@@ -2,6 +2,8 @@
 // toggled and a battlefield of the country chosen in the panel, Decide, then Next keeps both in the
 // scenario; Back after the same changes keeps nothing.
 #include "app/program/CAppHeapManager.h"
+#include "app/mainmap/CMainMapLayer.h"
+#include "engine/scl/CPaneBase.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/CScreenPaneScreen.h"
 #include "app/screen/LayoutSlots.h"
@@ -376,4 +378,128 @@ TEST_F(CountryEditorGl, OutputTellsSavedOnlyOnceTheWriteReachedTheDisk) {
         view.OnActivateView(false);
     }
     ui.onFrame = nullptr;
+}
+
+// A map chosen as a country's battlefield and then output as a custom map on the way stays the country's:
+// Decide and Next keep it in the scenario.
+TEST_F(CountryEditorGl, AChosenBattlefieldStaysChosenWhenItIsOutputAsACustomMap) {
+    std::vector<std::string> notices;
+    NoteNoticesAnsweringYes(notices);
+    CEditCountryView view(context);
+    ASSERT_NO_FATAL_FAILURE(OpenBattleFieldPage(view));
+    // Rows: the country's own map, its default map, the custom map with the fort.
+    Click(view, LAYOUT_EDIT_COUNTRY_LIST, "NLIST_ROW_002_CELLS");
+    ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_PANEL);
+    Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COMCOUN_005");
+    ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_BATTLEFIELD);
+    const uint32_t before = CountCustomBattleFields();
+    Click(view, LAYOUT_EDIT_COUNTRY_INFO, "BTN_OUTPUT");
+    Run(view, 8);
+    ASSERT_EQ(CountCustomBattleFields(), before + 1);
+    Click(view, LAYOUT_EDIT_COUNTRY_LIST, "BTN_CANCEL");
+    ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_PANEL);
+    Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_DECIDE");
+    Click(view, LAYOUT_EDIT_SELCOUNTRY2, "BTN_NEXT");
+    const SBattleFieldData& field = GetScenarioBattleFields()[0];
+    EXPECT_EQ(field.terrain[HexIndex(1, 1)], HEX_FORT) << "the chosen map is committed, not the old one";
+    EXPECT_STREQ(field.name, "FORTMAP");
+    ui.onFrame = nullptr;
+    view.OnActivateView(false);
+}
+
+// The owner picker lists the influences of the visit so far with the country's owner standing out: after the
+// owner's head country was given to another influence (which merges the old owner into it), the old owner
+// is no longer offered. The chosen country is highlighted on the main map in the style of an owned country.
+TEST_F(CountryEditorGl, TheOwnerPickerListsTheVisitsInfluencesWithTheOwnerStandingOut) {
+    CEditCountryView view(context);
+    view.OnActivateView(true);
+    Run(view, 4);
+    const SGameRecordTables& tables = GetScenarioTables();
+    // A country among the first rows that is its owner's head country.
+    int row = -1;
+    for (int n = 0; n < 8 && row < 0; ++n) {
+        const uint8_t owner = tables.countries[n].owner;
+        if (owner < INFLUENCE_COUNT && tables.influences[owner].firstCountry == &tables.countries[n])
+            row = n;
+    }
+    ASSERT_GE(row, 0) << "the demo scenario has a head country among the first rows";
+    const uint8_t oldOwner = tables.countries[row].owner;
+    const std::string oldRuler = tables.influences[oldOwner].ruler->name;
+    char rowPane[32];
+    std::snprintf(rowPane, sizeof rowPane, "NLIST_ROW_%03d_CELLS", row);
+    Click(view, LAYOUT_EDIT_SELCOUNTRY2, rowPane);
+    ASSERT_EQ(view.CurrentCountry(), row);
+    CMainMapLayer& map = ui.Screens().GetMainMap();
+    EXPECT_EQ(map.GetSelectedState(), row) << "the chosen country is highlighted";
+    EXPECT_EQ(map.GetMapFlashMode(), CMainMapLayer::kFlashAsOwned);
+
+    constexpr int32_t kSlot = LAYOUT_EDIT_SELECT_INFLUENCE_NO_NEW;
+    const uint32_t standingOut = CScreenManager::GetMarkupColour(14);
+    struct SSeen {
+        std::vector<std::string> rulers;
+        bool oldOwnerStandsOut = false;
+    };
+    std::vector<SSeen> seen;
+    std::string newRuler;
+    int opening = 0;
+    int shownFor = 0;
+    bool handled = false;
+    ui.onFrame = [&](int frame) {
+        if (frame > 6000)
+            orvik_plume::ThrowUserException();
+        if (!ui.IsLayoutVisible(kSlot)) {
+            shownFor = 0;
+            handled = false;
+        } else {
+            ++shownFor;
+        }
+        if (ui.InputPending() || frame % 10 != 0)
+            return;
+        if (ui.IsLayoutVisible(CCommonYesNoSafeDialog::kSlot)) {
+            ui.ClickPane(CCommonYesNoSafeDialog::kSlot, "BTN_YES");
+            return;
+        }
+        if (handled || shownFor < 40)
+            return;
+        handled = true;
+        SSeen now;
+        int newRow = -1;
+        for (int r = 0; r < 11; ++r) {
+            char cell[40];
+            std::snprintf(cell, sizeof cell, "NLIST_ROW_%03d_CELLS_2", r);
+            const std::string ruler = ui.PaneText(kSlot, cell);
+            if (ruler.empty())
+                continue;
+            now.rulers.push_back(ruler);
+            const plume::scl::CPaneBase* pane = ui.Screens().FindPane(kSlot, cell);
+            if (ruler == oldRuler)
+                now.oldOwnerStandsOut = pane != nullptr && pane->GetVertexColor(0) == standingOut;
+            else if (newRow < 0)
+                newRow = r;
+        }
+        seen.push_back(now);
+        if (opening == 0 && newRow >= 0) {
+            newRuler = now.rulers[static_cast<size_t>(newRow)];
+            std::snprintf(rowPane, sizeof rowPane, "NLIST_ROW_%03d_CELLS", newRow);
+            ui.ClickPane(kSlot, rowPane);
+        } else {
+            ui.ClickPane(kSlot, "BTN_BACK");
+        }
+        ++opening;
+    };
+    Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COM_001");
+    Run(view, 20);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].oldOwnerStandsOut) << "the country's owner stands out";
+    ASSERT_FALSE(newRuler.empty());
+    ASSERT_NE(GetEditWorkingData().FindCountry(static_cast<uint8_t>(row))->owner, oldOwner) << "the owner changed";
+    Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COM_001");
+    Run(view, 20);
+    ui.onFrame = nullptr;
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(std::count(seen[1].rulers.begin(), seen[1].rulers.end(), oldRuler), 0)
+        << "the influence merged away is not offered";
+    EXPECT_EQ(std::count(seen[1].rulers.begin(), seen[1].rulers.end(), newRuler), 1);
+    view.OnActivateView(false);
+    EXPECT_EQ(map.GetSelectedState(), -1) << "leaving the editor clears the highlight";
 }

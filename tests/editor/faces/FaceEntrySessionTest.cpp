@@ -91,4 +91,33 @@ TEST_F(FaceEntrySessionTest, ABackupThatCannotBePutBackIsNeverThrownAway) {
     EXPECT_EQ(ReadBytes(FaceFile(1, true)).size(), 100u);
 }
 
+// The next visit, in the same run or after a restart, stores into that slot again: the backup left behind is
+// still the older face and is not replaced by the face the slot holds now.
+TEST_F(FaceEntrySessionTest, ABackupLeftBehindSurvivesTheNextVisitsStoreIntoItsSlot) {
+    {
+        CFaceEntrySession session(*m_store);
+        ASSERT_TRUE(session.StoreFace(0, *Block(0xA0)));
+        WriteBytes(FaceFile(1, true), std::vector<uint8_t>(100, 0x11));
+        EXPECT_FALSE(session.RollBack());
+        session.Leave();
+    }
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "after a restart" : "in the same run");
+        if (restarted) {
+            m_store = std::make_unique<CRegisteredGeneralStore>();
+            m_store->ScanUserFaceFiles();
+        }
+        CFaceEntrySession next(*m_store);
+        ASSERT_TRUE(next.StoreFace(0, *Block(restarted ? 0xC1 : 0xC0)));
+        EXPECT_EQ(FirstByte(FaceFile(1)), restarted ? 0xC1 : 0xC0);
+        const std::vector<uint8_t> kept = ReadBytes(FaceFile(1, true));
+        EXPECT_EQ(kept.size(), 100u) << "the backup left behind was overwritten";
+        EXPECT_EQ(kept.empty() ? 0 : kept[0], 0x11);
+        // Cancelled: the damaged backup still cannot be put back, and stays.
+        EXPECT_FALSE(next.RollBack());
+        next.Leave();
+        ASSERT_TRUE(fs::exists(FaceFile(1, true)));
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // form that family under the picked head. Back from the menu returns to the scenario menu's sub-menu.
 #include "app/screen/LayoutSlots.h"
 #include "data/GameTables.h"
+#include "editor/DemoMessageLines.h"
 #include "editor/EditorScreenFixture.h"
 #include "editor/family/CEditFamilyView.h"
 #include "editor/kit/EditorIds.h"
@@ -13,11 +14,24 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
+
+// What a caption tells an author its button will do.
+enum class ESays { Decide, Finish, Discard, Delete, Unclear };
+
+ESays Says(const std::string& caption) {
+    static const std::map<std::string, ESays> kWords = {
+        {"決定", ESays::Decide}, {"完了", ESays::Finish}, {"取消", ESays::Discard}, {"キャンセル", ESays::Discard},
+        {"破棄", ESays::Discard}, {"削除", ESays::Delete},
+    };
+    const auto found = kWords.find(caption);
+    return found != kWords.end() ? found->second : ESays::Unclear;
+}
 
 class FamilyEditorGl : public editor_test::EditorScreenFixture {
 protected:
@@ -143,4 +157,64 @@ TEST_F(FamilyEditorGl, FamiliesPastTheSlotsAreToldOnEntryAndKeptOnDecide) {
     Run(again, 6);
     EXPECT_TRUE(notices.empty());
     again.OnActivateView(false);
+}
+
+// The author works by the captions of the demo data: in the family list the button that says the work is
+// decided or finished keeps a new family and the one that says cancel throws it away; in the delete list
+// the button that says decide or delete takes the marked family apart (after a question) and the one that
+// says finished keeps that.
+TEST_F(FamilyEditorGl, EachButtonOfTheFamilyListsDoesWhatItsCaptionSays) {
+    for (const auto& [line, text] : editor_test::ReadDemoMessageLines())
+        ui.messages[line] = text;
+    const std::set<std::pair<uint16_t, int>> before = Families();
+    CEditFamilyView view(context);
+    view.OnActivateView(true);
+    Run(view, 6);
+    // The button of the list whose caption says one of these.
+    const auto buttonSaying = [this](int32_t slot, std::set<ESays> meanings) -> const char* {
+        for (const char* button : {"BTN_DECIDE", "BTN_CANCEL"})
+            if (meanings.count(Says(ui.PaneText(slot, (std::string(button) + "_TXT").c_str()))) != 0)
+                return button;
+        return nullptr;
+    };
+    const auto makeFamily = [&] {
+        Click(view, editor_ids::kSlotEditMenu2, "BTN_MENU_000");
+        ASSERT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_LIST);
+        Click(view, LAYOUT_EDIT_FAMILY_LIST, "BTN_CREATE");
+        Click(view, LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "NLIST_ROW_000_CELLS");
+        Click(view, LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "NLIST_ROW_001_CELLS");
+        Click(view, LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "BTN_DECIDE");
+        Click(view, LAYOUT_EDIT_BUSHOU_LIST_NO_NEW, "NLIST_ROW_001_CELLS");
+        ASSERT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_LIST);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(makeFamily());
+    const char* discard = buttonSaying(LAYOUT_EDIT_FAMILY_LIST, {ESays::Discard});
+    ASSERT_NE(discard, nullptr) << ui.PaneText(LAYOUT_EDIT_FAMILY_LIST, "BTN_CANCEL_TXT");
+    Click(view, LAYOUT_EDIT_FAMILY_LIST, discard);
+    ASSERT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_MENU);
+    EXPECT_EQ(Families(), before) << "the button saying cancel throws the new family away";
+
+    ASSERT_NO_FATAL_FAILURE(makeFamily());
+    const char* keep = buttonSaying(LAYOUT_EDIT_FAMILY_LIST, {ESays::Decide, ESays::Finish});
+    ASSERT_NE(keep, nullptr) << ui.PaneText(LAYOUT_EDIT_FAMILY_LIST, "BTN_DECIDE_TXT");
+    Click(view, LAYOUT_EDIT_FAMILY_LIST, keep);
+    ASSERT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_MENU);
+    const std::set<std::pair<uint16_t, int>> made = Families();
+    ASSERT_EQ(made.size(), before.size() + 2) << "the button saying the work is done keeps the new family";
+
+    Click(view, editor_ids::kSlotEditMenu2, "BTN_MENU_001");
+    ASSERT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_DELETE);
+    // Every row marked: the new family goes with the demo's.
+    Click(view, LAYOUT_EDIT_FAMILY_LIST_MUL, "BTN_ALL");
+    const char* remove = buttonSaying(LAYOUT_EDIT_FAMILY_LIST_MUL, {ESays::Decide, ESays::Delete});
+    ASSERT_NE(remove, nullptr) << ui.PaneText(LAYOUT_EDIT_FAMILY_LIST_MUL, "BTN_DECIDE_TXT");
+    Click(view, LAYOUT_EDIT_FAMILY_LIST_MUL, remove);
+    const char* finish = buttonSaying(LAYOUT_EDIT_FAMILY_LIST_MUL, {ESays::Finish});
+    ASSERT_NE(finish, nullptr) << ui.PaneText(LAYOUT_EDIT_FAMILY_LIST_MUL, "BTN_CANCEL_TXT");
+    EXPECT_EQ(Families(), made) << "nothing is written before the list is finished";
+    Click(view, LAYOUT_EDIT_FAMILY_LIST_MUL, finish);
+    EXPECT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_MENU);
+    EXPECT_TRUE(Families().empty()) << "the button saying finished keeps the deletion";
+    view.OnActivateView(false);
 }

@@ -256,3 +256,61 @@ TEST_F(GeneralEditorGlTest, ARegisteredGeneralsEditorShowsNoMinimap) {
 }
 
 }  // namespace
+
+namespace {
+
+// A general with no appearance year set (0xFFFF) shows an empty appearance box and no year beside it, not
+// the mark's number.
+TEST_F(GeneralEditorGlTest, AnUnsetAppearanceYearShowsNoNumber) {
+    GetScenarioTables().generals[1].appearYear = 0xFFFF;
+    std::string box = "unread";
+    std::string beside = "unread";
+    ui->onFrame = [&](int frame) {
+        if (frame > 1500)
+            ThrowUserException();
+        if (frame == 60) {
+            box = ui->PaneText(LAYOUT_EDIT_BUSHOU, "ED_TOUJOUNEN_TXT");
+            beside = ui->PaneText(LAYOUT_EDIT_BUSHOU, "_TOUJOUNEN_TXT");
+        }
+        if (frame > 60 && frame % 20 == 0 && !ui->InputPending() && ui->IsLayoutVisible(LAYOUT_EDIT_BUSHOU))
+            ui->ClickPane(LAYOUT_EDIT_BUSHOU, "BTN_DECIDE");
+    };
+    EXPECT_EQ(Run(1), IDOK);
+    EXPECT_EQ(box.find("65535"), std::string::npos) << box;
+    EXPECT_TRUE(box.empty()) << box;
+    EXPECT_EQ(beside.find("65535"), std::string::npos) << beside;
+    EXPECT_EQ(after.appearYear, 0xFFFF) << "showing it changes nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// The face button opens the face list where the author sees it: the editor, whose layout lies above the
+// list's, steps aside while the list is open and comes back when it closes.
+TEST_F(GeneralEditorGlTest, TheFaceListIsNotDrawnUnderTheEditor) {
+    bool listShown = false;
+    bool editorOverList = false;
+    int step = 0;
+    ui->onFrame = [&](int frame) {
+        if (frame > 2000)
+            ThrowUserException();
+        if (ui->InputPending() || frame % 20 != 0 || frame < 60)
+            return;
+        if (step == 0 && ui->IsLayoutVisible(LAYOUT_EDIT_BUSHOU) && ui->ClickPane(LAYOUT_EDIT_BUSHOU, "BTN_KAO")) {
+            step = 1;
+        } else if (step == 1 && ui->IsLayoutVisible(LAYOUT_EDIT_FACE_ENTRY)) {
+            listShown = true;
+            editorOverList = ui->IsLayoutVisible(LAYOUT_EDIT_BUSHOU);
+            if (ui->ClickPane(LAYOUT_EDIT_FACE_ENTRY, "BTN_CANCEL"))
+                step = 2;
+        } else if (step == 2 && !ui->IsLayoutVisible(LAYOUT_EDIT_FACE_ENTRY) && ui->IsLayoutVisible(LAYOUT_EDIT_BUSHOU)) {
+            ui->ClickPane(LAYOUT_EDIT_BUSHOU, "BTN_DECIDE");
+        }
+    };
+    EXPECT_EQ(Run(1), IDOK) << "the editor came back and took its Decide";
+    EXPECT_TRUE(listShown);
+    EXPECT_FALSE(editorOverList) << "the editor was drawn over the face list";
+}
+
+}  // namespace

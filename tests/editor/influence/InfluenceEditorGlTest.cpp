@@ -6,6 +6,7 @@
 #include "app/screen/CScreenManager.h"
 #include "app/screen/CScreenPaneScreen.h"
 #include "app/screen/LayoutSlots.h"
+#include "commands/keypad/CDlgNumKeyboard.h"
 #include "data/CScenarioImage.h"
 #include "data/GameTables.h"
 #include "data/ScenarioCopy.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -350,5 +352,32 @@ TEST_F(InfluenceEditorGl, ATipShowsLeftOfTheButtonUnderThePointerWhileTheTipsAre
 
     moveTo(4, 4);
     EXPECT_FALSE(tipShown()) << "leaving the button hides the tip";
+    view.OnActivateView(false);
+}
+
+// The trust keypad starts at the influence's trust: its OK at once leaves the trust as it was.
+TEST_F(InfluenceEditorGl, TheTrustKeypadStartsAtTheCurrentTrust) {
+    for (SInfluenceData& influence : GetScenarioTables().influences)
+        influence.trust = 37;
+    CEditInfluenceView view(context);
+    view.OnActivateView(true);
+    Run(view, 4);
+    Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_000");
+    ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_LIST);
+    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE, "NLIST_ROW_000_CELLS");
+    ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_FORM);
+    const uint8_t trust = view.Edited().trust;
+    ASSERT_EQ(trust, 37);
+    const std::function<void(int)> answering = ui.onFrame;
+    bool pressed = false;
+    ui.onFrame = [&](int frame) {
+        answering(frame);
+        if (!pressed && !ui.InputPending() && frame % 10 == 0 && ui.IsLayoutVisible(commands::CDlgNumKeyboard::kSlot))
+            pressed = ui.ClickPane(commands::CDlgNumKeyboard::kSlot, "BTN_OK");
+    };
+    Click(view, LAYOUT_EDIT_INFLUENCE, "BTN_SINYOU");
+    ui.onFrame = answering;
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(view.Edited().trust, trust);
     view.OnActivateView(false);
 }

@@ -131,7 +131,7 @@ TEST_F(ScenarioConfigGl, TheYearKeypadsAndTheImportantCountrysList) {
     // The start-year keypad starts at 1 whatever the year is: OK at once stores the value 0.
     ClickInModal(commands::CDlgNumKeyboard::kSlot, {"BTN_OK"});
     Click("BTN_START");
-    EXPECT_EQ(view->Settings().startYearBase, 0);
+    EXPECT_EQ(ShownSettingsStartYear(view->Settings()), 1);
     EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_SCENARIO_CONFIG, "LBL_EDIT_START"), "1 year");
     // An end year of 0 removes it.
     ClickInModal(commands::CDlgNumKeyboard::kSlot, {"BTN_OK"});
@@ -180,8 +180,8 @@ TEST_F(ScenarioConfigGl, ANoToTheStartYearQuestionOffersTheBirthYearShiftWithThe
     const uint16_t storedBase = GetScenarioStartYearBase();
     ClickInModal(commands::CDlgNumKeyboard::kSlot, {"BTN_OK"});
     Click("BTN_START");
-    ASSERT_EQ(view->Settings().startYearBase, 0);
-    const SStartYearConflicts conflicts = FindStartYearConflicts(0);
+    ASSERT_EQ(ShownSettingsStartYear(view->Settings()), 1);
+    const SStartYearConflicts conflicts = FindStartYearConflicts(view->Settings().startYearBase);
     ASSERT_FALSE(conflicts.unborn.empty());
     std::vector<uint16_t> before(GENERAL_COUNT);
     int32_t smallest = 9999;
@@ -222,6 +222,32 @@ TEST_F(ScenarioConfigGl, ANoToTheStartYearQuestionOffersTheBirthYearShiftWithThe
             std::find(conflicts.unborn.begin(), conflicts.unborn.end(), n) != conflicts.unborn.end();
         EXPECT_EQ(GetScenarioTables().generals[n].birthYear, affected ? before[n] + delta : before[n])
             << "general " << n;
+    }
+}
+
+// The settings show the start year the scenario lists and the game show, and a year entered there is the
+// year the game then starts in.
+TEST_F(ScenarioConfigGl, TheStartYearShownAndEnteredIsTheYearTheGameStartsIn) {
+    for (const uint8_t month : {uint8_t{0}}) {  // the demo scenario's month
+        SCOPED_TRACE(month);
+        view->OnActivateView(false);
+        GetScenarioCopy().header.monthIndex = month;
+        SetScenarioStartYearBase(189);
+        view->OnActivateView(true);
+        Run(4);
+        const uint16_t listed = ShownStartYear(189, month);
+        EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_SCENARIO_CONFIG, "LBL_EDIT_START"), std::to_string(listed) + " year");
+        ClickInModal(commands::CDlgNumKeyboard::kSlot, {"BTN_NUM1", "BTN_NUM9", "BTN_NUM5", "BTN_OK"});
+        Click("BTN_START");
+        ui.onFrame = [this](int frame) {
+            if (!ui.InputPending() && frame % 10 == 0 && ui.IsLayoutVisible(CCommonYesNoSafeDialog::kSlot))
+                ui.ClickPane(CCommonYesNoSafeDialog::kSlot, "BTN_YES");
+        };
+        EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_SCENARIO_CONFIG, "LBL_EDIT_START"), "195 year");
+        Click("BTN_DECIDE");
+        ui.onFrame = nullptr;
+        EXPECT_EQ(ShownStartYear(GetScenarioStartYearBase(), month), 195) << "the year the lists and the game show";
+        EXPECT_EQ(GetScenarioStartYear(), 195);
     }
 }
 
