@@ -226,7 +226,7 @@ TEST_F(BatchOperations, BatchMenuEndsWhenAMoveIsAppliedAndShowsAgainOtherwise) {
     screens.countries = {4};
     screens.answers = {true};
     operations.RunBatchMenu();
-    EXPECT_EQ(screens.log, (Log{"menu", "pick", "menu", "pick", "menu", "pick", "country", "ask"}));
+    EXPECT_EQ(screens.log, (Log{"menu", "pick", "menu", "pick", "menu", "pick", "map", "country", "ask", "no map"}));
     EXPECT_EQ(screens.menu.size(), 1u) << "the menu was not shown again";
 }
 
