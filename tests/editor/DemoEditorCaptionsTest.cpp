@@ -119,4 +119,11 @@ TEST_F(DemoEditorCaptions, ARefusedBitmapsNoticeSaysWhichBitmapIsRead) {
         EXPECT_NE(Line(line).find("24"), std::string::npos) << line << ": " << Line(line);
 }
 
+TEST_F(DemoEditorCaptions, EveryTipTheEditorShowsHasItsText) {
+    // The palette's, the settings', the country panel's, the item page's and the general editor's tips.
+    for (const auto& [first, last] : {std::pair{3020u, 3038u}, std::pair{3046u, 3065u}, std::pair{3066u, 3097u}})
+        for (uint32_t line = first; line <= last; ++line)
+            EXPECT_FALSE(Line(line).empty()) << line;
+}
+
 }  // namespace
