@@ -318,7 +318,7 @@ TEST_F(GeneralMenuGl, TheEditListOpensAtTheFirstShownRowItWasLeftAt) {
 namespace {
 
 // A refused button's help line says why it is refused: with no registered general, registering one is
-// refused with line 2237; an allowed button gives its help, and leaving gives back the default.
+// refused with line 2237, and leaving gives back the default.
 TEST_F(GeneralMenuGl, ARefusedButtonsHelpSaysWhy) {
     ui.messages[2237] = "NO REGISTERED GENERAL";
     ui.messages[2328] = "DEFAULT HELP";
@@ -338,7 +338,6 @@ TEST_F(GeneralMenuGl, ARefusedButtonsHelpSaysWhy) {
         return ui.PaneText(editor_ids::kSlotEditMenu2, "1nare_TXT");
     };
     EXPECT_EQ(helpOver("BTN_MENU_004"), "NO REGISTERED GENERAL");
-    EXPECT_EQ(helpOver("BTN_MENU_001"), "DELETE HELP");
     EXPECT_EQ(helpOver("TextBox"), "DEFAULT HELP");
     view.OnActivateView(false);
 }

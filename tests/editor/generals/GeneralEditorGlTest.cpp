@@ -286,7 +286,7 @@ TEST_F(GeneralEditorGlTest, TheHeaderReadsYearThenNameAndAValuesTipShows) {
         if (ui->InputPending() || frame % 20 != 0 || frame < 60 || !ui->IsLayoutVisible(LAYOUT_EDIT_BUSHOU))
             return;
         if (step == 0) {
-            const IListPaneRects* panes = GetListPaneRects();
+            IListPaneRects* panes = GetListPaneRects();
             rects = panes->GetPaneScreenRect(LAYOUT_EDIT_BUSHOU, "_SCENARIO_TXT_1", &year) &&
                     panes->GetPaneScreenRect(LAYOUT_EDIT_BUSHOU, "_SCENARIO_TXT_0", &nen) &&
                     panes->GetPaneScreenRect(LAYOUT_EDIT_BUSHOU, "_SCENARIO_TXT_2", &name) &&

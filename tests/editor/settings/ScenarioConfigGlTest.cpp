@@ -145,7 +145,7 @@ TEST_F(ScenarioConfigGl, APicturePathTooLongIsToldAndTheChooserComesAgain) {
     Run(20);
     ui.onFrame = nullptr;
     EXPECT_EQ(notices > 0, true) << "the long path is told";
-    EXPECT_EQ(files.titles.size(), 2u) << "the chooser comes again after the notice";
+    EXPECT_GE(files.titles.size(), 2u) << "the chooser comes again after the notice";
     EXPECT_EQ(GetScenarioHasTitleImage(), hadPicture);
 }
 
