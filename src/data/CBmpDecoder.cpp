@@ -53,6 +53,9 @@ bool CBmpDecoder::DecodeLoaded(size_t size, SDecodedPixels& out, int32_t& error)
     error = PICTURE_UNREADABLE;
     if (size < kHeaderEnd || file[0] != 'B' || file[1] != 'M' || LoadLe32(file + 14) != 40)
         return false;
+    // Only uncompressed pictures are read: a 32-bit picture with colour masks (BI_BITFIELDS, as many tools
+    // save pictures with alpha) counts as compressed, and one with a longer header as unreadable; the notices
+    // for both say how to save a picture that is read.
     if (LoadLe32(file + 30) != 0 || LoadLe16(file + 26) != 1) {
         error = PICTURE_COMPRESSED;
         return false;

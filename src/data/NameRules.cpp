@@ -15,6 +15,10 @@ bool IsValidName(std::string_view text) {
             visible = visible || c != ' ';
             continue;
         }
+        // Any other byte must lead a double-byte character: control bytes (ESC, BEL ...) and other
+        // punctuation make the name invalid.
+        if (!((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)))
+            return false;
         // A double-byte character; the full-width space (0x81 0x40) does not count as visible. A lead byte
         // at the very end stands alone.
         const bool fullWidthSpace =

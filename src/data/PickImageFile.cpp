@@ -4,7 +4,10 @@
 
 #include <cstring>
 
-bool PickImageFile(char* path, size_t size, platform::dialog::IFileDialog& dialog, IPictureDialogHost* host) {
+bool PickImageFile(char* path, size_t size, platform::dialog::IFileDialog& dialog, IPictureDialogHost* host,
+                   bool* tooLong) {
+    if (tooLong != nullptr)
+        *tooLong = false;
     if (path == nullptr || size == 0)
         return false;
     const bool paused = host != nullptr && host->IsFullScreen();
@@ -18,8 +21,13 @@ bool PickImageFile(char* path, size_t size, platform::dialog::IFileDialog& dialo
         host->ResumeRendering();
     if (host != nullptr)
         host->RestoreArrowCursor();
-    if (!chosen || chosen->empty() || chosen->size() >= size)
+    if (!chosen || chosen->empty())
         return false;
+    if (chosen->size() >= size) {
+        if (tooLong != nullptr)
+            *tooLong = true;
+        return false;
+    }
     std::memcpy(path, chosen->c_str(), chosen->size() + 1);
     return true;
 }

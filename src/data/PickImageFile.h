@@ -23,5 +23,8 @@ inline constexpr const char* PICTURE_FILE_TYPE_NAME = "\xE7\x94\xBB\xE5\x83\x8F\
 
 // Lets the user choose one picture file (JPEG or BMP) and puts its full path (a path of this system, UTF-8)
 // into path. False, with the buffer left as it was, when the user cancels, no dialog can be shown or the
-// path with its terminator does not fit in size bytes. The host may be null (windowed, nothing to restore).
-bool PickImageFile(char* path, size_t size, platform::dialog::IFileDialog& dialog, IPictureDialogHost* host);
+// path with its terminator does not fit in size bytes; that last case sets *tooLong (when given), so that the
+// user can be told rather than the choice taken for a cancel. The host may be null (windowed, nothing to
+// restore).
+bool PickImageFile(char* path, size_t size, platform::dialog::IFileDialog& dialog, IPictureDialogHost* host,
+                   bool* tooLong = nullptr);

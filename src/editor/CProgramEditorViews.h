@@ -6,8 +6,9 @@
 
 class IEditorData;
 
-// The scenario editor's views as the program makes them: the main menu, the scenario list and the
-// scenario edit menu; every other editor view says that it is not in the program yet and goes back.
+// The scenario editor's views as the program makes them, one for each editor view type 5-17 (the main menu,
+// the scenario list and edit menu, settings, generals, registration, faces, countries, influences, families,
+// battlefields, items, music); a type outside them gives none.
 // The pop-up choice menu (menus/CDlgEditVersatileMenu), the general lists and pick dialogs, the country
 // and influence pickers and the family table with its lists (lists/) serve the views that run them.
 class CProgramEditorViews : public IScenarioEditorViews {

@@ -190,6 +190,13 @@ TEST(PickImageFileTest, ChosenPathFillsTheBufferAndCancelLeavesIt) {
     EXPECT_STREQ(path, "/home/user/Pictures/face one.jpg");
     EXPECT_EQ(host.log, "pause resume arrow ");
 
+    // A path that does not fit is told apart from a cancel; the buffer stays as it was.
+    bool tooLong = false;
+    dialog.SetAnswer("/home/user/" + std::string(PICK_PATH_MIN, 'a') + ".jpg");
+    EXPECT_FALSE(PickImageFile(path, sizeof(path), dialog, &host, &tooLong));
+    EXPECT_TRUE(tooLong);
+    EXPECT_STREQ(path, "/home/user/Pictures/face one.jpg");
+
     // A path that does not fit is refused rather than cut.
     dialog.SetAnswer(std::string(PICK_PATH_MIN, 'a'));
     EXPECT_FALSE(PickImageFile(path, sizeof(path), dialog, nullptr));

@@ -29,7 +29,10 @@ TEST(NameRulesTest, NamesAndReadings) {
         {std::string(32, 'a'), true, false, true, true},
         {std::string(33, 'a'), true, false, false, true},
         {"a#b\r\n", true, true, true, true},
-        {"a-b", true, true, true, false},                 // '-' starts a double-byte character
+        {"a-b", false, false, false, false},              // '-' is neither allowed nor a lead byte
+        {"Name\x1b", false, false, false, false},        // ESC
+        {"\x07Name", false, false, false, false},        // BEL
+        {"a\x7f", false, false, false, false},
         {"\x81", true, true, true, false},               // a lead byte at the end stands alone
     };
     for (const auto& c : cases) {

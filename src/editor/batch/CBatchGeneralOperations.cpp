@@ -59,16 +59,21 @@ std::string CBatchGeneralOperations::GeneralName(uint16_t general) {
 
 int32_t CBatchGeneralOperations::DeleteGenerals() {
     int32_t deletedInAll = 0;
+    // A "no" runs the list again with the same generals ticked.
+    std::vector<uint16_t> ticked;
     for (;;) {
-        const IBatchGeneralScreens::SPicked picked = m_screens.PickGenerals(TITLE_DELETE, false, kDeleteListChecks);
+        const IBatchGeneralScreens::SPicked picked =
+            m_screens.PickGenerals(TITLE_DELETE, false, kDeleteListChecks, ticked);
         if (picked.cancelled || picked.generals.empty())
             return deletedInAll;
+        ticked = picked.generals;
         if (!m_screens.Ask(m_screens.Message(2270)))
             continue;
         m_working.FromScenarioTables();
         const SRoleLosses losses = CollectRoleLosses(m_working, picked.generals);
         if (losses.Any() && !m_screens.Ask(QuestionText(RoleLossQuestion(2537, {0, -1}, losses))))
             continue;
+        ticked.clear();
         batch_rules::DeleteGenerals(m_working, picked.generals, losses);
         deletedInAll += static_cast<int32_t>(picked.generals.size());
         m_screens.Notice(Formatted(2271, static_cast<int32_t>(picked.generals.size())));
@@ -220,6 +225,14 @@ bool CBatchGeneralOperations::ChangeCountry() {
     const IBatchGeneralScreens::SPicked picked = m_screens.PickGenerals(TITLE_COUNTRY, false, kMostScenarioGenerals);
     if (picked.cancelled || picked.generals.empty())
         return false;
+    // The countries are picked on the map, which stays until the change ends whichever way.
+    struct SMapShown {
+        IBatchGeneralScreens& screens;
+        explicit SMapShown(IBatchGeneralScreens& s) : screens(s) { screens.ShowCountryMap(true); }
+        ~SMapShown() { screens.ShowCountryMap(false); }
+        SMapShown(const SMapShown&) = delete;
+        SMapShown& operator=(const SMapShown&) = delete;
+    } map(m_screens);
     for (;;) {
         const std::optional<uint8_t> chosen = m_screens.PickCountry();
         const SWorkingCountry* country = chosen ? m_working.FindCountry(*chosen) : nullptr;

@@ -24,11 +24,14 @@ constexpr int32_t kRegisteredRows = 9999;
 constexpr int32_t kBatchGuideSlot = 158;
 constexpr int32_t kBatchGuideLine = 2357;
 constexpr int32_t kBatchMenuKind = 0;
+// MAINMAP, its clouds and its frame.
+constexpr int32_t kCountryMapSlots[] = {3, 4, 5};
 
 }  // namespace
 
 IBatchGeneralScreens::SPicked CBatchGeneralScreens::PickGenerals(int32_t titleKind, bool registered,
-                                                                int32_t maxChecks) {
+                                                                int32_t maxChecks,
+                                                                const std::vector<uint16_t>& ticked) {
     SPicked picked;
     SGameRecordTables& tables = GetScenarioTables();
     // The registered generals are read into a table of their own; the scenario's are the scenario copy's.
@@ -42,6 +45,7 @@ IBatchGeneralScreens::SPicked CBatchGeneralScreens::PickGenerals(int32_t titleKi
     list.SetListKind(registered ? BUSHOU_LIST_REGISTERED : BUSHOU_LIST_RECORDS);
     list.SetTitle(titleKind, top);
     list.SetMaxChecks(maxChecks);
+    list.SetTickedOnOpen(ticked);
     const int result = list.DoModal();
     top = list.GetTopRow();
     if (result != CEditBushouSelect::kDecideId) {
@@ -121,6 +125,11 @@ std::optional<uint8_t> CBatchGeneralScreens::PickCountry() {
     }
     picker.Close();
     return chosen;
+}
+
+void CBatchGeneralScreens::ShowCountryMap(bool show) {
+    for (int32_t slot : kCountryMapSlots)
+        m_screens.ShowLayout(slot, show, false);
 }
 
 std::string CBatchGeneralScreens::Message(int32_t line) { return orvik_plume::GetFrameworkHost().GetMessageText(line); }

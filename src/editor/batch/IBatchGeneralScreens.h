@@ -14,9 +14,10 @@ public:
         bool cancelled = false;
         std::vector<uint16_t> generals;  // the ticked generals' numbers, in row order
     };
-    // A list of the scenario's generals (or of the registered ones) with check boxes; at most maxChecks
-    // may be ticked.
-    virtual SPicked PickGenerals(int32_t titleKind, bool registered, int32_t maxChecks) = 0;
+    // A list of the scenario's generals (or of the registered ones) with check boxes, the given ones ticked
+    // when it opens; at most maxChecks may be ticked.
+    virtual SPicked PickGenerals(int32_t titleKind, bool registered, int32_t maxChecks,
+                                 const std::vector<uint16_t>& ticked = {}) = 0;
     // One general among those given; nothing when cancelled.
     virtual std::optional<uint16_t> PickOneOf(const std::vector<uint16_t>& generals, int32_t titleKind) = 0;
     // A number from the keypad (caption message, range, first value); nothing when cancelled.
@@ -33,6 +34,8 @@ public:
     virtual void CloseInfluencePicker() = 0;
     // The country picker; nothing unless a country was decided.
     virtual std::optional<uint8_t> PickCountry() = 0;
+    // The main map (with its clouds and frame) under the country picker, shown while a country change runs.
+    virtual void ShowCountryMap(bool show) = 0;
     // Message lines.
     virtual std::string Message(int32_t line) = 0;
 };

@@ -166,10 +166,22 @@ void CDlgEditBattleFieldCommand::OnCommand(int32_t id) {
         return;
     if (index == INDEX_NAME) {
         std::string name = m_name;
-        if (RunTextEntry(CDlgEditAnyName::KIND_NAME, Host().GetMessageText(2178).c_str(), TEXT_FIELD_BATTLEFIELD_NAME,
-                         name, m_screens))
+        // The entry's title asks for a name (2212); its field is labelled as the palette's name button.
+        if (RunTextEntry(CDlgEditAnyName::KIND_NAME, Host().GetMessageText(2212).c_str(), TEXT_FIELD_BATTLEFIELD_NAME,
+                         name, m_screens, Host().GetMessageText(2178).c_str()))
             SetMapName(name);
         return;
     }
     m_pressed = index;
+}
+
+void CDlgEditBattleFieldCommand::OnItemMouseOver(int32_t id) {
+    // Tips: the country button, the name button, the seven chips, the six neighbour marks and the centre.
+    const int32_t index = id - kFirstId;
+    int32_t line = 0;
+    if (index == INDEX_COUNTRY || index == INDEX_NAME || (index >= INDEX_FIRST_CHIP && index < INDEX_FIRST_MARK))
+        line = 3020 + (index - INDEX_COUNTRY);
+    else if (index >= INDEX_FIRST_MARK && index < INDEX_ERASE)
+        line = kSlotOfMarkRadio[index - INDEX_FIRST_MARK] < 0 ? 3030 : 3029;
+    m_tip.Over(*this, id, line);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "editor/battlefield/BattleFieldRules.h"
+#include "editor/kit/CEditorItemTip.h"
 #include "editor/kit/CEmbeddedDialog.h"
 
 #include <cstdint>
@@ -36,7 +37,9 @@ public:
     void OnItemMouseLeave(int32_t id) override {
         if (m_hovered == id - kFirstId)
             m_hovered = -1;
+        m_tip.Hide();
     }
+    void OnItemMouseOver(int32_t id) override;
 
     // One frame: enables as given, then one input step; the pressed item's index once, else -1.
     int32_t Step(bool undoEnabled, bool decideEnabled);
@@ -58,6 +61,7 @@ private:
     CScreenManager* m_screens = nullptr;
     NeighbourSlots m_slots{kNoNeighbour, kNoNeighbour, kNoNeighbour, kNoNeighbour, kNoNeighbour, kNoNeighbour};
     std::string m_name;
+    CEditorItemTip m_tip;
     int32_t m_pressed = -1;
     int32_t m_hovered = -1;
     int32_t m_applied = -1;   // the last enables applied: undo bit 1, decide bit 2, -1 none yet

@@ -37,6 +37,9 @@ constexpr int32_t kPanelTexts[kPanelItemCount][2] = {
 constexpr int32_t kNoneLine = 1763;
 constexpr int32_t kBlankFace = 132;
 constexpr int32_t kGuideSlot = 158;
+// The name, the value buttons and the toggles (the first fifteen items) have tips, in item order.
+constexpr int32_t kFirstTipLine = 3046;
+constexpr int32_t kLastTipItem = 0x1000000e;
 
 std::string PanelText(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
 
@@ -184,6 +187,8 @@ void CDlgEditCountryEdit::OnFrame(SMouseSnapshot*) {
 void CDlgEditCountryEdit::OnCommand(int32_t id) {
     if (m_country == nullptr)
         return;
+    if (id != kMerchant && id != kEvent)
+        m_tip.Hide();
     switch (id) {
     case kName: {
         std::string name = PanelText(m_country->name, sizeof(m_country->name));
@@ -255,12 +260,29 @@ void CDlgEditCountryEdit::OnItemMouseEnter(int32_t id) {
                 line = m_country != nullptr ? static_cast<int32_t>(DecideGuideLine(m_flags)) : 2059;
             else if (id == kOwner && (m_flags & COUNTRY_PANEL_NO_ACTIVE_INFLUENCE) != 0)
                 line = 2230;
+            else if (id == kServing && (m_flags & COUNTRY_PANEL_NO_OWNER) != 0)
+                line = 2602;
+            else if (id == kServing && (m_flags & COUNTRY_PANEL_NO_SERVING_ELSEWHERE) != 0)
+                line = 2603;
             ShowGuide(line);
             return;
         }
 }
 
-void CDlgEditCountryEdit::OnItemMouseLeave(int32_t) { ShowGuide(2059); }
+void CDlgEditCountryEdit::OnItemMouseLeave(int32_t) {
+    ShowGuide(2059);
+    m_tip.Hide();
+}
+
+void CDlgEditCountryEdit::OnItemMouseOver(int32_t id) {
+    m_tip.Over(*this, id, id >= kName && id <= kLastTipItem ? kFirstTipLine + (id - kName) : 0);
+}
+
+void CDlgEditCountryEdit::OnCancel() {
+    m_tip.Hide();
+    Host().PlaySe(1);
+    m_pressed = kCancel;
+}
 
 int32_t CDlgEditCountryEdit::Step() {
     PumpInput(true);

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/CEditWorkingData.h"
+#include "editor/kit/CEditorItemTip.h"
 #include "editor/kit/CEmbeddedDialog.h"
 
 #include <cstdint>
@@ -39,6 +40,9 @@ public:
     void OnEditChange(int32_t id) override;
     void OnItemMouseEnter(int32_t id) override;
     void OnItemMouseLeave(int32_t id) override;
+    void OnItemMouseOver(int32_t id) override;
+    // Also a right click: reported to the view as its cancel button.
+    void OnCancel() override;
     void OnFrame(SMouseSnapshot* mouse) override;
 
     void Reset();
@@ -68,4 +72,5 @@ private:
     bool m_refreshing = false;
     uint16_t m_faceGeneral = 0xFFFF;
     uint32_t m_shownFace = 0xFFFFFFFF;  // general << 16 | face of the picture on the pane
+    CEditorItemTip m_tip;
 };

@@ -173,8 +173,13 @@ void CEditFaceEntryView::StepList() {
 void CEditFaceEntryView::PickPicture() {
     for (;;) {
         char path[kFacePickPathBytes];
+        bool tooLong = false;
         if (m_context.fileDialog == nullptr ||
-            !PickImageFile(path, sizeof path, *m_context.fileDialog, nullptr)) {
+            !PickImageFile(path, sizeof path, *m_context.fileDialog, nullptr, &tooLong)) {
+            if (tooLong) {
+                Notice(GetEditorString(EDITOR_STRING_PICTURE_PATH_TOO_LONG));
+                continue;
+            }
             m_mode = MODE_LIST;
             ShowLayouts(true);
             return;

@@ -337,6 +337,48 @@ int32_t CDlgEditBushou::HelpLine(int32_t n) {
     }
 }
 
+namespace {
+
+// The tip of item n held under the pointer (0 none) and whether it lies left of the item.
+int32_t BushouTipLine(int32_t n, bool& left) {
+    left = true;
+    if (n >= 0x01 && n <= 0x06) {
+        left = false;
+        return 3066 + (n - 0x01);
+    }
+    if (n >= 0x07 && n <= 0x0f)
+        return 3072 + (n - 0x07);
+    if (n >= 0x1b && n <= 0x1e) {
+        left = false;
+        return 3088 + (n - 0x1b);
+    }
+    if (n >= 0x1f && n <= 0x24)
+        return 3092 + (n - 0x1f);
+    switch (n) {
+    case 0x2d: return 3086;
+    case 0x2e: return 3087;
+    case 0x2f: return 3081;
+    case 0x30: return 3083;
+    case 0x31: return 3082;
+    case 0x32: return 3084;
+    case 0x33: return 3085;
+    default: return 0;
+    }
+}
+
+// The commands before which the tip is hidden: those that open another screen.
+bool HidesTip(int32_t n) {
+    return (n >= 0x01 && n <= 0x0c) || (n >= 0x1b && n <= 0x24) || n == 0x2d || n == 0x2e || n == 0x33;
+}
+
+}  // namespace
+
+void CDlgEditBushou::OnItemMouseOver(int32_t id) {
+    bool left = true;
+    const int32_t line = BushouTipLine(ItemOf(id), left);
+    m_tip.Over(*this, id, line, left);
+}
+
 void CDlgEditBushou::OnItemMouseEnter(int32_t id) {
     const int32_t line = HelpLine(ItemOf(id));
     if (line >= 0)
@@ -344,6 +386,7 @@ void CDlgEditBushou::OnItemMouseEnter(int32_t id) {
 }
 
 void CDlgEditBushou::OnItemMouseLeave(int32_t) {
+    m_tip.Hide();
     SetPaneText("_NARE_TXT", Message(m_editor.IsScenario() ? 2339 : 2242).c_str());
 }
 
@@ -366,6 +409,8 @@ void CDlgEditBushou::OnEditChange(int32_t id) {
 
 void CDlgEditBushou::OnCommand(int32_t id) {
     const int32_t n = ItemOf(id);
+    if (HidesTip(n))
+        m_tip.Hide();
     SGeneralData& r = m_editor.Record();
     // The lists and the text entry open where the minimap lies.
     const bool mapAside = n == 0x01 || n == 0x02 || n == 0x03 || n == 0x1c || n == 0x1d || n == 0x20 || n == 0x21 || n == 0x2d;
@@ -416,6 +461,7 @@ void CDlgEditBushou::OnCommand(int32_t id) {
 void CDlgEditBushou::OnCancel() { CloseAsked(true); }
 
 void CDlgEditBushou::CloseAsked(bool withSound) {
+    m_tip.Hide();
     if (withSound)
         Host().PlaySe(1);
     if (m_editor.Modified() && !AskEditorQuestion(JoinQuestionLines({Message(2533), Message(2143)})))
@@ -553,8 +599,10 @@ void CDlgEditBushou::PickAppearsWith() {
     SGameRecordTables& tables = GetScenarioTables();
     CEditBushouSelect select(tables.generals, GENERAL_COUNT, &tables, false, false, sort, 1024);
     select.SetListKind(BUSHOU_LIST_RECORDS);
-    select.SetTitleKind(14);
-    if (select.DoModal() == CEditBushouSelect::kListId && select.GetPickedIndex() != CEditBushouSelect::kNone)
+    select.SetTitle(14, m_appearsTop);
+    const bool picked = select.DoModal() == CEditBushouSelect::kListId;
+    m_appearsTop = select.GetTopRow();
+    if (picked && select.GetPickedIndex() != CEditBushouSelect::kNone)
         m_editor.SetAppearsWith(select.GetPickedIndex());
     Host().ShowLayout(GetLayoutSlot(), true, false);
 }
@@ -607,20 +655,16 @@ void CDlgEditBushou::OutputToRegistered() {
 void CDlgEditBushou::Reproduce() {
     if (m_reproduce == nullptr || m_data == nullptr || !m_reproduce->Load(*m_data))
         return;
-    const std::vector<uint32_t> candidates = m_reproduce->Candidates();
-    std::vector<SGeneralData> rows;
-    for (const uint32_t index : candidates) {
-        if (rows.size() >= static_cast<size_t>(kBushouListRecordCount))
-            break;
-        rows.push_back(*m_reproduce->Record(index));
-    }
+    const std::vector<SGeneralData> rows = m_reproduce->CandidateRecords();
     Host().ShowLayout(GetLayoutSlot(), false, false);
     SListSortState sort = kGeneralListSortStart;
     CEditBushouSelect select(rows.data(), static_cast<int32_t>(rows.size()), &GetRunningGameTables(), true, false, sort,
                              static_cast<int32_t>(std::max<size_t>(rows.size(), 1)));
     select.SetListKind(BUSHOU_LIST_RECORDS);
-    select.SetTitleKind(4);
-    if (select.DoModal() == CEditBushouSelect::kListId && select.GetPickedRecord() != nullptr)
+    select.SetTitle(4, m_reproduce->TopRow());
+    const bool picked = select.DoModal() == CEditBushouSelect::kListId;
+    m_reproduce->TopRow() = select.GetTopRow();
+    if (picked && select.GetPickedRecord() != nullptr)
         m_editor.Reproduce(*select.GetPickedRecord());
     Host().ShowLayout(GetLayoutSlot(), true, false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "editor/generals/CGeneralEditor.h"
 #include "editor/generals/CGeneralEditorMinimap.h"
+#include "editor/kit/CEditorItemTip.h"
 #include "editor/lists/GeneralListRules.h"
 #include "orvik_plume/CDialog.h"
 
@@ -48,6 +49,7 @@ public:
     void OnCommand(int32_t id) override;
     void OnItemMouseEnter(int32_t id) override;
     void OnItemMouseLeave(int32_t id) override;
+    void OnItemMouseOver(int32_t id) override;
     void OnEditChange(int32_t id) override;
 
 private:
@@ -81,6 +83,7 @@ private:
     SFaceListFilter& m_faceFilter;
     uint16_t m_shownFace = 0xFFFE;
     int32_t m_appearsTop = 0;
+    CEditorItemTip m_tip;
     bool m_outputWritten = false;
     CReproduceStore* m_reproduce = nullptr;
     CGeneralEditorMinimap m_minimap;

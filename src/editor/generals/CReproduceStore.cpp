@@ -29,6 +29,13 @@ bool CReproduceStore::Load(IEditorData& data) {
     return true;
 }
 
+std::vector<SGeneralData> CReproduceStore::CandidateRecords() const {
+    std::vector<SGeneralData> rows;
+    for (const uint32_t index : Candidates())
+        rows.push_back(m_records[index]);
+    return rows;
+}
+
 std::vector<uint32_t> CReproduceStore::Candidates() const {
     std::vector<uint32_t> found;
     if (!m_loaded)

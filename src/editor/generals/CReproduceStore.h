@@ -23,6 +23,8 @@ public:
     bool IsLoaded() const { return m_loaded; }
     // The store indices of the records with a valid name, reading and face, in store order.
     std::vector<uint32_t> Candidates() const;
+    // Copies of those records, the rows of the reproduce list (all of them: up to the store's 10,998).
+    std::vector<SGeneralData> CandidateRecords() const;
     const SGeneralData* Record(uint32_t index) const { return index < kRecords ? &m_records[index] : nullptr; }
     int32_t& TopRow() { return m_topRow; }
 

@@ -8,13 +8,14 @@
 #include "editor/lists/CEditBushouSelect.h"
 #include "editor/scenario/CScenarioEditSession.h"
 
-void EditScenarioGenerals(SEditorContext& context, SListSortState& sort) {
+void EditScenarioGenerals(SEditorContext& context, SListSortState& sort, int32_t& top) {
     for (;;) {
         SGameRecordTables& tables = GetScenarioTables();
         CEditBushouSelect select(tables.generals, GENERAL_COUNT, &tables, false, true, sort, 1024);
         select.SetListKind(BUSHOU_LIST_RECORDS);
-        select.SetTitleKind(11);
+        select.SetTitle(11, top);
         select.DoModal();
+        top = select.GetTopRow();
         const bool makeNew = select.NewRequested();
         const uint16_t picked = select.GetPickedIndex();
         if (!makeNew && (select.GetPickedRecord() == nullptr || picked >= GENERAL_COUNT))

@@ -272,28 +272,11 @@ void CDlgEditInfluence::OnItemMouseLeave(int32_t) {
 }
 
 void CDlgEditInfluence::OnItemMouseOver(int32_t id) {
-    const int32_t line = InfluenceFormTipLine(id);
-    CommonTutorialDialog* tip = GetTutorialDialog();
-    if (line == 0 || tip == nullptr)
-        return;
-    // The box is made once per item reached, not on every frame the pointer rests there; it is placed on
-    // each, as its frame's size and place on the screen are known only once it has been drawn.
-    if (id != m_tipItem) {
-        m_tipItem = id;
-        if (!tip->ShowTip(Host().GetMessageText(line).c_str(), true))
-            return;
-        tip->SetVisible(true);
-    }
-    if (tip->IsTipVisible())
-        tip->PlaceLeftOfItem(GetDlgItem(id));
+    if (const int32_t line = InfluenceFormTipLine(id); line != 0)
+        m_tip.Over(*this, id, line);
 }
 
-void CDlgEditInfluence::HideTip() {
-    m_tipItem = 0;
-    CommonTutorialDialog* tip = GetTutorialDialog();
-    if (tip != nullptr && tip->IsTipVisible())
-        tip->SetVisible(false);
-}
+void CDlgEditInfluence::HideTip() { m_tip.Hide(); }
 
 void CDlgEditInfluence::OnEditChange(int32_t id) {
     if (id != kTrustBoxId || m_edited == nullptr)

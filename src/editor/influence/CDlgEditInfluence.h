@@ -1,5 +1,6 @@
 #pragma once
 #include "editor/influence/InfluenceRules.h"
+#include "editor/kit/CEditorItemTip.h"
 #include "editor/kit/CEmbeddedDialog.h"
 
 #include <cstdint>
@@ -83,5 +84,5 @@ private:
     bool m_rulerPickable = false;
     bool m_strategistPickable = false;
     bool m_enemyPickable = false;
-    int32_t m_tipItem = 0;  // the item whose tip is shown, 0 none
+    CEditorItemTip m_tip;
 };

@@ -13,6 +13,10 @@ using namespace orvik_plume;
 
 namespace {
 
+// Partial: the name, reading and effect number show as text beside their buttons, not as the edit boxes
+// "ED_EDIT_NAME", "ED_EDIT_READ" and "ED_EDIT_EFFECT_NUM" (32937, 32938, 32969): the demo layout has no edit
+// boxes there, so typing goes through the buttons' entries and keypad, and the typed-effect clamp
+// (CItemInformation::ClampTypedEffect) has no box to serve yet.
 constexpr SDlgItemId kItemInfoIds[] = {
     {"BTN_CG_CHANGE", CDlgItemInfoPage::kPictureId}, {"BTN_NAME", CDlgItemInfoPage::kNameId},
     {"BTN_READ", CDlgItemInfoPage::kReadingId},      {"BTN_EFFECT", CDlgItemInfoPage::kKindId},
@@ -117,9 +121,21 @@ void CDlgItemInfoPage::OnItemMouseEnter(int32_t id) {
     SetPaneText("MSG_BOX_TXT", Message(static_cast<int32_t>(line)).c_str());
 }
 
-void CDlgItemInfoPage::OnItemMouseLeave(int32_t) { SetPaneText("MSG_BOX_TXT", Message(2297).c_str()); }
+void CDlgItemInfoPage::OnItemMouseLeave(int32_t) {
+    m_tip.Hide();
+    SetPaneText("MSG_BOX_TXT", Message(2297).c_str());
+}
+
+void CDlgItemInfoPage::OnItemMouseOver(int32_t id) {
+    // The five buttons' tips in id order: right of the picture button, left of the others.
+    if (id >= kPictureId && id <= kEffectId)
+        m_tip.Over(*this, id, 3061 + (id - kPictureId), id != kPictureId);
+    else
+        m_tip.Hide();
+}
 
 void CDlgItemInfoPage::OnCancel() {
+    m_tip.Hide();
     // The right click: the decide sound before the question, the cancel sound when nothing asks.
     Host().PlaySe(m_info.IsModified(m_row) ? 0 : 1);
     m_cancelled = true;
@@ -160,6 +176,8 @@ void CDlgItemInfoPage::EditEffect() {
 
 CDlgItemInfoPage::EAction CDlgItemInfoPage::Step() {
     const int32_t id = PumpInput(true);
+    if (id >= 0)
+        m_tip.Hide();
     if (m_cancelled) {
         m_cancelled = false;
         return LeaveAsked() ? ACTION_BACK : ACTION_NONE;

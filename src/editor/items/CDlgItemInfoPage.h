@@ -1,5 +1,6 @@
 #pragma once
 #include "editor/items/CItemInformation.h"
+#include "editor/kit/CEditorItemTip.h"
 #include "editor/kit/CEmbeddedDialog.h"
 
 #include <cstdint>
@@ -36,6 +37,7 @@ public:
     void OnCancel() override;
     void OnItemMouseEnter(int32_t id) override;
     void OnItemMouseLeave(int32_t id) override;
+    void OnItemMouseOver(int32_t id) override;
 
     EAction Step();
     const CItemInformation& Item() const { return m_info; }
@@ -59,5 +61,6 @@ private:
     CItemInformation m_info;
     SItemRow m_row;
     bool m_loaded = false;
+    CEditorItemTip m_tip;
     bool m_cancelled = false;
 };

@@ -14,6 +14,7 @@ enum EEditorString : int32_t {
     EDITOR_STRING_FACE_RESTORE_FAILED,  // an old face could not be put back; it stays in the backup folder
     EDITOR_STRING_BATTLE_FIELD_SAVE_FAILED,  // the custom battlefields' file could not be written
     EDITOR_STRING_FAMILIES_LEFT_OUT,  // %d families found no slot in the family editor; the scenario keeps them
+    EDITOR_STRING_PICTURE_PATH_TOO_LONG,  // the chosen picture's path is too long to be read
     EDITOR_STRING_COUNT,
 };
 

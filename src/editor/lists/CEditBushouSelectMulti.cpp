@@ -11,6 +11,8 @@ bool CEditBushouSelectMulti::OnInitDialog() {
     if (!CEditBushouSelect::OnInitDialog())
         return false;
     CEditBushouSelect::List().SetSelectionOption(m_maxChecks);
+    for (uint16_t general : m_tickedOnOpen)
+        SetIndexCheck(general, true);
     UpdateButtons();
     return true;
 }

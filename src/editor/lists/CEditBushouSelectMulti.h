@@ -2,6 +2,7 @@
 #include "editor/lists/CEditBushouSelect.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Check any number of generals (up to an optional maximum) and confirm with Decide; check-all checks every
@@ -16,6 +17,8 @@ public:
 
     // The most rows that may be checked (-1: no maximum).
     void SetMaxChecks(int32_t maximum);
+    // Generals (by source index) ticked once the rows are filled, as the list opens.
+    void SetTickedOnOpen(std::vector<uint16_t> generals) { m_tickedOnOpen = std::move(generals); }
     // One flag per row: checked and with a general (as at the last change, also after the run).
     std::vector<uint8_t> GetCheckedFlags() const { return m_checkedFlags; }
     bool IsRowChecked(int32_t row) const {
@@ -40,6 +43,7 @@ private:
     void ShowCheckAllState();
 
     int32_t m_maxChecks = -1;
+    std::vector<uint16_t> m_tickedOnOpen;
     std::vector<uint8_t> m_checkedFlags;
     bool m_allChecked = false;
 };

@@ -21,7 +21,8 @@ public:
     // The right click: the cancel sound and the back button.
     void OnCancel() override;
 
-    // One frame of the slide; true once every button is in (or a click ended it).
+    // One frame of the slide; true once every button is in. A click does not end it: the input step that
+    // takes the click hands it on in the same frame, so the slide never finds a click pending.
     bool AnimateButtons();
     int32_t GetSlideCounter() const { return static_cast<int32_t>(m_counter); }
     // Button b's (0-4) alpha at slide frame f, -1 while it has not started.

@@ -2,6 +2,7 @@
 
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CDlgItemButton.h"
+#include "platform/files/ShiftJisText.h"
 
 #include <cstdio>
 
@@ -35,10 +36,10 @@ bool CDlgEditMenu2::Show(int32_t kind, bool restricted) {
     for (int32_t i = 0; i < kButtons; ++i) {
         const bool shown = table->icons[i] >= 0;
         ShowPane(kMenu2Ids[i].paneName, shown);
-        // The label beside the icon says what the button does: its help when enabled.
+        // The label beside the icon names what the button does; its help line says it at length.
         char label[32];
         std::snprintf(label, sizeof(label), "%s_LBL", kMenu2Ids[i].paneName);
-        SetPaneText(label, shown ? Host().GetMessageText(table->enabledHelp[i]).c_str() : "");
+        SetPaneText(label, shown ? platform::Utf8ToShiftJis(GetEditMenu2Label(kind, i + 1)).c_str() : "");
         if (auto* button = dynamic_cast<CDlgItemButton*>(GetDlgItem(kFirstId + i)); button != nullptr) {
             button->ShowWindow(shown, false);
             if (shown)
@@ -60,6 +61,11 @@ bool CDlgEditMenu2::IsItemAllowed(int32_t button) const {
 void CDlgEditMenu2::SetAllowed(int32_t button, bool allowed) {
     if (button >= 1 && button <= kButtons)
         m_allowed[button - 1] = allowed;
+}
+
+void CDlgEditMenu2::SetDisabledHelp(int32_t button, int32_t line) {
+    if (button >= 1 && button <= kButtons)
+        m_disabledHelp[button - 1] = line;
 }
 
 void CDlgEditMenu2::ApplyEnables(bool enable) {
@@ -105,7 +111,9 @@ void CDlgEditMenu2::OnItemMouseEnter(int32_t id) {
     const int32_t button = id - kFirstId + 1;
     if (table == nullptr || button < 1 || button > kButtons)
         return;
-    SetHelpText(IsButtonEnabled(button) ? table->enabledHelp[button - 1] : table->disabledHelp[button - 1]);
+    const int32_t disabled =
+        m_disabledHelp[button - 1] != kKindsHelp ? m_disabledHelp[button - 1] : table->disabledHelp[button - 1];
+    SetHelpText(IsButtonEnabled(button) ? table->enabledHelp[button - 1] : disabled);
 }
 
 void CDlgEditMenu2::OnItemMouseLeave(int32_t) { RestoreHelpText(); }

@@ -19,6 +19,9 @@ public:
     bool Show(int32_t kind, bool restricted);
     void SetRestricted(bool restricted);
     void SetAllowed(int32_t button, bool allowed);
+    // The help a disabled button gives instead of the kind's (-1 empty), as owners with their own allow
+    // flags tell why a button is refused.
+    void SetDisabledHelp(int32_t button, int32_t line);
     void EnableItem(int32_t button, bool enable);
     void SetHelpText(int32_t line);
     void RestoreHelpText();
@@ -39,4 +42,6 @@ private:
     bool m_restricted = false;
     bool m_ownFlags;
     bool m_allowed[kButtons] = {true, true, true, true, true, true};
+    static constexpr int32_t kKindsHelp = -2;
+    int32_t m_disabledHelp[kButtons] = {kKindsHelp, kKindsHelp, kKindsHelp, kKindsHelp, kKindsHelp, kKindsHelp};
 };

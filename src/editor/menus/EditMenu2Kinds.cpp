@@ -20,7 +20,24 @@ constexpr SEditMenu2Kind kMenu2Kinds[EDIT_MENU2_KIND_COUNT] = {
      {false, true, false, false, false, false}},
 };
 
+// By kind, the names of buttons 1-6, in the order of the table above.
+constexpr const char* kMenu2Labels[EDIT_MENU2_KIND_COUNT][6] = {
+    {"作成・編集", "削除", "生年の一括変更", "戻る", "", ""},
+    {"作成・編集", "削除", "戻る", "", "", ""},
+    {"新しいシナリオ", "シナリオを編集", "シナリオを削除", "戻る", "", ""},
+    {"武将の編集・追加", "武将の削除", "一括変更", "一門の編集", "登録武将を加える", "戻る"},
+    {"アイテムの変更", "アイテムの削除", "登場アイテム", "戻る", "", ""},
+    {"作成・編集", "削除", "戻る", "", "", ""},
+    {"作成・編集", "削除", "戻る", "", "", ""},
+};
+
 }  // namespace
+
+const char* GetEditMenu2Label(int32_t kind, int32_t button) {
+    if (kind < 0 || kind >= EDIT_MENU2_KIND_COUNT || button < 1 || button > 6)
+        return "";
+    return kMenu2Labels[kind][button - 1];
+}
 
 const SEditMenu2Kind* GetEditMenu2Kind(int32_t kind) {
     return kind >= 0 && kind < EDIT_MENU2_KIND_COUNT ? &kMenu2Kinds[kind] : nullptr;

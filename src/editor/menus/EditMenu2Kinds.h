@@ -28,3 +28,7 @@ enum EEditMenu2Kind : int32_t {
 
 // Null for a kind outside 0-6.
 const SEditMenu2Kind* GetEditMenu2Kind(int32_t kind);
+
+// The short name written beside a button's icon (UTF-8), empty for a hidden button or one outside the kinds.
+// The help lines say the same at length on the help line; as a label they would wrap and be cut.
+const char* GetEditMenu2Label(int32_t kind, int32_t button);

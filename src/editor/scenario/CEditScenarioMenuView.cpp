@@ -60,8 +60,10 @@ void CEditScenarioMenuView::OpenGeneralMenu() {
 void CEditScenarioMenuView::AllowGeneralMenuButtons() {
     const SGeneralMenuAllowed allowed =
         GeneralMenuAllowed(static_cast<int32_t>(CountScenarioGenerals()), CountRegisteredGenerals(true));
-    for (int32_t button = 1; button <= CDlgEditMenu2::kButtons; ++button)
+    for (int32_t button = 1; button <= CDlgEditMenu2::kButtons; ++button) {
         m_generalMenu.SetAllowed(button, allowed.button[button - 1]);
+        m_generalMenu.SetDisabledHelp(button, allowed.disabledHelp[button - 1]);
+    }
     m_generalMenu.SetRestricted(true);
 }
 
@@ -88,7 +90,7 @@ void CEditScenarioMenuView::RunGeneralMenu() {
         ShowLayout(kSlotEditMenu2, false);
         if (button == 1) {
             SListSortState sort = kGeneralListSortStart;
-            EditScenarioGenerals(m_context, sort);
+            EditScenarioGenerals(m_context, sort, m_batchScreens.ScenarioListTop());
         } else {
             CBatchGeneralOperations operations(m_batchScreens, GetEditWorkingData(), GetScenarioStartYearBase());
             if (button == 2)

@@ -32,8 +32,12 @@ std::string SaveHelpText(bool saveAndEnd, const std::function<std::string(int32_
 }
 
 SGeneralMenuAllowed GeneralMenuAllowed(int32_t scenarioGenerals, int32_t registeredGenerals) {
+    // No general (2335), too few for a family (2595); registering: none registered (2237), else the
+    // default help while there is room (2328), else the scenario is full (2336).
+    const int32_t registerHelp = registeredGenerals <= 0 ? 2237 : scenarioGenerals < 999 ? 2328 : 2336;
     SGeneralMenuAllowed allowed{{true, scenarioGenerals > 0, scenarioGenerals > 0, scenarioGenerals > 1,
-                                 scenarioGenerals < 999 && registeredGenerals > 0, true}};
+                                 scenarioGenerals < 999 && registeredGenerals > 0, true},
+                                {-1, 2335, 2335, 2595, registerHelp, -1}};
     return allowed;
 }
 

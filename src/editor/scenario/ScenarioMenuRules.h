@@ -19,9 +19,11 @@ std::string SaveHelpText(bool saveAndEnd, const std::function<std::string(int32_
 
 // The generals sub-menu's allow flags (buttons 1-6) for the scenario's named generals and the registered
 // generals: edit and delete need a general, the third button more than one, registering one needs room in
-// the scenario (fewer than 999) and at least one registered general.
+// the scenario (fewer than 999) and at least one registered general. A refused button's help line says why
+// (-1 empty for the buttons that are never refused).
 struct SGeneralMenuAllowed {
     bool button[6];
+    int32_t disabledHelp[6];
 };
 SGeneralMenuAllowed GeneralMenuAllowed(int32_t scenarioGenerals, int32_t registeredGenerals);
 

@@ -33,6 +33,12 @@ constexpr const char* kConfigRowPanes[8] = {"LBL_EDIT_START", "LBL_EDIT_END", "E
                                             "LBL_EDIT_STORY", "LBL_EDIT_COUNTRY", "LBL_EDIT_REWARD_ITEM",
                                             "LBL_EDIT_OTHER_EDIT"};
 constexpr uint32_t kEmptyTitleTexture = 194;
+// Tips of the eight settings' buttons, in item order, and whether each lies left of its button.
+constexpr struct {
+    int32_t line;
+    bool left;
+} kConfigTips[8] = {{3032, false}, {3033, true},  {3034, false}, {3031, false},
+                    {3035, false}, {3036, false}, {3037, false}, {3038, true}};
 
 }  // namespace
 
@@ -68,9 +74,13 @@ void CDlgEditScenarioConfig::ShowTitlePicture() {
     Host().SetPaneTextureById(kSlot, "IMG_TITLELOGO", kEmptyTitleTexture, false);
 }
 
-void CDlgEditScenarioConfig::OnCommand(int32_t id) { m_result = id - kFirstId; }
+void CDlgEditScenarioConfig::OnCommand(int32_t id) {
+    m_tip.Hide();
+    m_result = id - kFirstId;
+}
 
 void CDlgEditScenarioConfig::OnCancel() {
+    m_tip.Hide();
     Host().PlaySe(1);
     m_result = ITEM_CANCEL;
 }
@@ -83,7 +93,18 @@ void CDlgEditScenarioConfig::OnItemMouseEnter(int32_t id) {
         m_hovered = -1;
 }
 
-void CDlgEditScenarioConfig::OnItemMouseLeave(int32_t) { m_hovered = kNoRow; }
+void CDlgEditScenarioConfig::OnItemMouseLeave(int32_t) {
+    m_hovered = kNoRow;
+    m_tip.Hide();
+}
+
+void CDlgEditScenarioConfig::OnItemMouseOver(int32_t id) {
+    const int32_t index = id - kFirstId;
+    if (index >= 0 && index < static_cast<int32_t>(std::size(kConfigTips)))
+        m_tip.Over(*this, id, kConfigTips[index].line, kConfigTips[index].left);
+    else
+        m_tip.Hide();
+}
 
 void CDlgEditScenarioConfig::ApplyEnables(bool enable) {
     if (!enable) {

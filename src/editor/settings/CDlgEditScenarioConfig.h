@@ -1,4 +1,5 @@
 #pragma once
+#include "editor/kit/CEditorItemTip.h"
 #include "editor/kit/CEmbeddedDialog.h"
 
 #include <cstdint>
@@ -8,7 +9,9 @@ class CScreenManager;
 
 // The scenario settings dialog (slot 125 EDIT_SCENARIO_CONFIG): a button per setting with the setting's
 // value beside it, the title picture, decide, cancel and reset, and a help line for the item under the
-// mouse (over decide, why it is refused).
+// mouse (over decide, why it is refused), and the tip of the setting the mouse rests on.
+// Partial: the name is shown as text beside its button, not in an edit box of its own ("ED_EDIT_NAME"): the
+// demo layout has no edit box there, and the name entry reached by the button is the one way to change it.
 class CDlgEditScenarioConfig : public CEmbeddedDialog {
 public:
     static constexpr int32_t kSlot = 125;
@@ -27,6 +30,7 @@ public:
     void OnCancel() override;
     void OnItemMouseEnter(int32_t id) override;
     void OnItemMouseLeave(int32_t id) override;
+    void OnItemMouseOver(int32_t id) override;
 
     // The clicked item's index once (-1 none); the enables follow the scenario and the view's state.
     int32_t Step(bool modified);
@@ -52,4 +56,5 @@ private:
     int32_t m_status = 13;
     int32_t m_hovered = kNoRow;
     int32_t m_helpShown = -2;
+    CEditorItemTip m_tip;
 };

@@ -221,8 +221,13 @@ void CEditScenarioConfigView::PickTitlePicture() {
     CDecodedTitlePictureSource source;
     for (;;) {
         char path[1024];
-        if (!PickImageFile(path, sizeof(path), *m_context.fileDialog, nullptr))
-            return;
+        bool tooLong = false;
+        if (!PickImageFile(path, sizeof(path), *m_context.fileDialog, nullptr, &tooLong)) {
+            if (!tooLong)
+                return;
+            ShowEditorNotice(m_context.screens, GetEditorString(EDITOR_STRING_PICTURE_PATH_TOO_LONG), true);
+            continue;
+        }
         const int32_t code = TakeTitlePicture(source, path, m_modified);
         m_dialog.ShowTitlePicture();
         if (code == -1)

@@ -10,30 +10,12 @@ constexpr int32_t kShiftListTitle = 16;
 constexpr int32_t kShiftReferenceTitle = 17;
 constexpr int32_t kShiftListRows = 1024;
 
-// The check list with the given generals ticked once its rows are filled.
-class CPreTickedGeneralList : public CEditBushouSelectMulti {
-public:
-    CPreTickedGeneralList(const SGeneralData* records, int32_t count, const SGameRecordTables* names,
-                          SListSortState& sort, std::vector<uint16_t> ticked)
-        : CEditBushouSelectMulti(records, count, names, false, sort, kShiftListRows), m_ticked(std::move(ticked)) {}
-
-    bool OnInitDialog() override {
-        if (!CEditBushouSelectMulti::OnInitDialog())
-            return false;
-        for (uint16_t number : m_ticked)
-            SetIndexCheck(number, true);
-        return true;
-    }
-
-private:
-    std::vector<uint16_t> m_ticked;
-};
-
 }  // namespace
 
 std::optional<std::vector<uint16_t>> CStartYearShiftScreens::PickGenerals(const std::vector<uint16_t>& ticked) {
     SGameRecordTables& tables = GetScenarioTables();
-    CPreTickedGeneralList list(tables.generals, GENERAL_COUNT, &tables, m_sort, ticked);
+    CEditBushouSelectMulti list(tables.generals, GENERAL_COUNT, &tables, false, m_sort, kShiftListRows);
+    list.SetTickedOnOpen(ticked);
     list.SetListKind(BUSHOU_LIST_RECORDS);
     list.SetTitle(kShiftListTitle, 0);
     if (list.DoModal() != CEditBushouSelect::kDecideId)

@@ -28,10 +28,12 @@ public:
     std::vector<std::string> questions;
     std::vector<int32_t> titles;
     int32_t closes = 0;
+    std::vector<std::vector<uint16_t>> tickedOnOpen;
 
-    SPicked PickGenerals(int32_t titleKind, bool, int32_t) override {
+    SPicked PickGenerals(int32_t titleKind, bool, int32_t, const std::vector<uint16_t>& ticked) override {
         log.push_back("pick");
         titles.push_back(titleKind);
+        tickedOnOpen.push_back(ticked);
         return Next(picks, SPicked{true, {}});
     }
     std::optional<uint16_t> PickOneOf(const std::vector<uint16_t>&, int32_t) override {
@@ -58,6 +60,7 @@ public:
         return Next(influences, std::optional<uint8_t>{});
     }
     void CloseInfluencePicker() override { ++closes; }
+    void ShowCountryMap(bool show) override { log.push_back(show ? "map" : "no map"); }
     std::optional<uint8_t> PickCountry() override {
         log.push_back("country");
         return Next(countries, std::optional<uint8_t>{});
@@ -195,8 +198,10 @@ TEST_F(BatchOperations, CountryChangeAsksToJoinOnlyWhenSomeoneCanJoin) {
 
     // A cancelled country pick applies nothing.
     screens.picks = {{false, {11}}};
+    screens.log.clear();
     EXPECT_FALSE(operations.ChangeCountry());
     EXPECT_EQ(S(11).country, 0);
+    EXPECT_EQ(screens.log, (Log{"pick", "map", "country", "no map"})) << "the map under the picker, gone after";
 }
 
 TEST_F(BatchOperations, DeletePassesAskAndRunTheListAgainUntilItIsLeft) {
@@ -209,6 +214,8 @@ TEST_F(BatchOperations, DeletePassesAskAndRunTheListAgainUntilItIsLeft) {
     EXPECT_EQ(screens.questions.back(), "2537\n2605 1\n2143");
     EXPECT_EQ(S(31).name[0], '\0') << "the deleted general's record is cleared";
     EXPECT_EQ(S(20).influence, 1) << "the ruler whose summary was refused stays";
+    using Ticks = std::vector<std::vector<uint16_t>>;
+    EXPECT_EQ(screens.tickedOnOpen, (Ticks{{}, {31}, {}, {20}})) << "a no keeps the ticks, a delete clears them";
 }
 
 TEST_F(BatchOperations, BatchMenuEndsWhenAMoveIsAppliedAndShowsAgainOtherwise) {
@@ -219,7 +226,7 @@ TEST_F(BatchOperations, BatchMenuEndsWhenAMoveIsAppliedAndShowsAgainOtherwise) {
     screens.countries = {4};
     screens.answers = {true};
     operations.RunBatchMenu();
-    EXPECT_EQ(screens.log, (Log{"menu", "pick", "menu", "pick", "menu", "pick", "country", "ask"}));
+    EXPECT_EQ(screens.log, (Log{"menu", "pick", "menu", "pick", "menu", "pick", "map", "country", "ask", "no map"}));
     EXPECT_EQ(screens.menu.size(), 1u) << "the menu was not shown again";
 }
 

@@ -10,7 +10,9 @@
 #include "data/GameTables.h"
 #include "data/ScenarioEditing.h"
 #include "editor/EditorScreenFixture.h"
+#include "editor/generals/ScenarioGeneralEditing.h"
 #include "editor/kit/EditorIds.h"
+#include "editor/lists/GeneralListRules.h"
 #include "editor/scenario/CEditScenarioMenuView.h"
 #include "editor/scenario/CScenarioEditSession.h"
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
@@ -19,6 +21,8 @@
 #include "commands/keypad/CDlgNumKeyboard.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -265,3 +269,77 @@ TEST_F(GeneralMenuGl, TheBatchMenuUnderItsGuideRunsTheChosenShiftAndComesAgainUn
     EXPECT_TRUE(ui.IsLayoutVisible(editor_ids::kSlotEditMenu2));
     view.OnActivateView(false);
 }
+
+namespace {
+
+// The single-general edit list opens at the row it was left at: the first row shown is the general that the
+// sixth row showed when the list started at the top, and the row is given back when the list is left.
+TEST_F(GeneralMenuGl, TheEditListOpensAtTheFirstShownRowItWasLeftAt) {
+    const auto rowText = [&](int row) {
+        std::string text;
+        for (int cell = 0; cell < 8; ++cell) {
+            char pane[40];
+            std::snprintf(pane, sizeof(pane), "NLIST_ROW_%03d_CELLS_%d", row, cell);
+            text += ui.PaneText(LAYOUT_EDIT_BUSHOU_LIST, pane) + "|";
+        }
+        return text;
+    };
+    const auto runList = [&](int32_t& top, const std::function<void()>& look) {
+        int listFrames = 0;
+        ui.onFrame = [&](int frame) {
+            if (frame > 2000) {
+                ADD_FAILURE() << "the list never ended";
+                orvik_plume::ThrowUserException();
+            }
+            if (!ui.IsLayoutVisible(LAYOUT_EDIT_BUSHOU_LIST) || ui.InputPending())
+                return;
+            if (++listFrames == 20) {
+                look();
+                ui.ClickPane(LAYOUT_EDIT_BUSHOU_LIST, "BTN_CANCEL");
+            }
+        };
+        SListSortState sort = kGeneralListSortStart;
+        EditScenarioGenerals(context, sort, top);
+        ui.onFrame = nullptr;
+    };
+    int32_t top = 0;
+    std::string sixth;
+    runList(top, [&] { sixth = rowText(5); });
+    ASSERT_NE(sixth, std::string(8, '|')) << "the demo scenario fills six rows";
+    top = 5;
+    std::string first;
+    runList(top, [&] { first = rowText(0); });
+    EXPECT_EQ(first, sixth);
+    EXPECT_EQ(top, 5) << "the row the list was left at";
+}
+
+}  // namespace
+
+namespace {
+
+// A refused button's help line says why it is refused: with no registered general, registering one is
+// refused with line 2237, and leaving gives back the default.
+TEST_F(GeneralMenuGl, ARefusedButtonsHelpSaysWhy) {
+    ui.messages[2237] = "NO REGISTERED GENERAL";
+    ui.messages[2328] = "DEFAULT HELP";
+    ui.messages[2330] = "DELETE HELP";
+    CEditScenarioMenuView view(context);
+    view.OnActivateView(true);
+    Run(view, 6);
+    ASSERT_TRUE(ui.ClickPane(editor_ids::kSlotEditScenarioMenu, "BTN_MENU_BUSHO"));
+    Run(view, 8);
+    ASSERT_EQ(view.GetState(), 1) << "the generals sub-menu";
+    ASSERT_FALSE(view.GeneralMenu().IsButtonEnabled(5)) << "the test data has no registered general";
+    const auto helpOver = [&](const char* pane) {
+        int32_t x = 0, y = 0;
+        ui.PaneCentre(editor_ids::kSlotEditMenu2, pane, &x, &y);
+        ui.MovePointer(x, y);
+        Run(view, 6);
+        return ui.PaneText(editor_ids::kSlotEditMenu2, "1nare_TXT");
+    };
+    EXPECT_EQ(helpOver("BTN_MENU_004"), "NO REGISTERED GENERAL");
+    EXPECT_EQ(helpOver("TextBox"), "DEFAULT HELP");
+    view.OnActivateView(false);
+}
+
+}  // namespace

@@ -26,6 +26,7 @@
 #include "editor/scenario/CScenarioEditSession.h"
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
+#include "orvik_plume/CommonTutorialDialog.h"
 #include "orvik_plume/IPaneScreen.h"
 #include "support/UiDriver.h"
 #include "editor/EditorScreenFixture.h"
@@ -503,3 +504,48 @@ TEST_F(CountryEditorGl, TheOwnerPickerListsTheVisitsInfluencesWithTheOwnerStandi
     view.OnActivateView(false);
     EXPECT_EQ(map.GetSelectedState(), -1) << "leaving the editor clears the highlight";
 }
+
+namespace {
+
+// With the tips on, the pointer resting on a value's button shows that value's tip, and leaving hides it; a
+// right click on the panel leaves it as its Cancel button does, back to the country list.
+TEST_F(CountryEditorGl, AValuesTipFollowsThePointerAndARightClickLeavesThePanel) {
+    CreateTutorialDialog();
+    struct SScopedTips {
+        ~SScopedTips() {
+            SetTipsSwitch(false);
+            DestroyTutorialDialog();
+        }
+    } scoped;
+    SetTipsSwitch(true);
+    ui.messages[3049] = "People tip";
+    ui.messages[3053] = "Gold tip";
+    CEditCountryView view(context);
+    view.OnActivateView(true);
+    Run(view, 4);
+    Click(view, LAYOUT_EDIT_SELCOUNTRY2, "NLIST_ROW_000_CELLS");
+    ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_PANEL);
+    constexpr int32_t kTip = CommonTutorialDialog::kSlot;
+    const auto tipShown = [&] { return ui.IsLayoutVisible(kTip) && ui.IsPaneVisible(kTip, "TEXT_COMMON"); };
+    const auto moveOnto = [&](const char* pane) {
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(ui.PaneCentre(LAYOUT_EDIT_COUNTRY_WIN, pane, &x, &y)) << pane;
+        MovePointer(view, x, y);
+    };
+    ASSERT_NO_FATAL_FAILURE(moveOnto("BTN_COMCOUN_003"));
+    ASSERT_TRUE(tipShown());
+    EXPECT_EQ(ui.PaneText(kTip, "TEXT_COMMON"), "People tip");
+    ASSERT_NO_FATAL_FAILURE(moveOnto("BTN_COM_004"));
+    EXPECT_EQ(ui.PaneText(kTip, "TEXT_COMMON"), "Gold tip") << "the tip follows to the next button";
+    MovePointer(view, 4, 4);
+    EXPECT_FALSE(tipShown()) << "leaving the button hides the tip";
+
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(ui.PaneCentre(LAYOUT_EDIT_COUNTRY_WIN, "TXT_KUNI", &x, &y));
+    ui.RightClickAt(x, y);
+    Run(view, 8);
+    EXPECT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_LIST) << "the right click cancels the unchanged panel";
+    view.OnActivateView(false);
+}
+
+}  // namespace

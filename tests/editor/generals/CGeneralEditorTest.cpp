@@ -5,6 +5,7 @@
 #include "data/CGeneralValidator.h"
 #include "data/CRegisteredGeneralStore.h"
 #include "data/GameTables.h"
+#include "data/PackedRecords.h"
 #include "data/ScenarioCopy.h"
 #include "data/ScenarioEditing.h"
 #include "editor/generals/CGeneralEditor.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -281,6 +283,35 @@ TEST_F(CGeneralEditorTest, ReproductionOffersOnlyWholeGeneralsAndCopiesThem) {
     EXPECT_EQ(editor.Record().lifespan, 77);
     EXPECT_EQ(editor.Record().soldiers, 321);  // not his own: kept
     EXPECT_TRUE(editor.Modified());
+}
+
+}  // namespace
+
+namespace {
+
+// Every whole general of the store is offered, the 9,999 registered and the 999 built-in ones together.
+TEST_F(CGeneralEditorTest, ReproductionOffersAllTheStoresWholeGenerals) {
+    GetRegisteredGeneralStore().ResetGenerals();
+    WriteCountingData files;
+    SGeneralData whole{};
+    GetScenarioGeneral(4, whole);
+    ASSERT_EQ(StoreRegisteredGeneral(whole, kNewRegisteredGeneral, files), ERegisterResult::Stored);
+    CRegisteredGeneralStore& registered = GetRegisteredGeneralStore();
+    uint32_t first = 0;
+    while (first < CReproduceStore::kRegistered && !registered.IsSlotUsed(first))
+        ++first;
+    ASSERT_LT(first, CReproduceStore::kRegistered);
+    std::vector<uint8_t> packed(registered.GetGeneralSlot(first), registered.GetGeneralSlot(first) + PACKED_GENERAL_SIZE);
+    for (uint32_t slot = 0; slot < CReproduceStore::kRegistered; ++slot) {
+        registered.SetGeneralSlot(slot, packed.data());
+        registered.SetSlotUsed(slot, true);
+    }
+    for (SGeneralData& g : GetRunningGameTables().generals)
+        g = whole;
+    CReproduceStore store;
+    ASSERT_TRUE(store.Load(files));
+    EXPECT_EQ(store.CandidateRecords().size(), size_t{CReproduceStore::kRecords});
+    GetRegisteredGeneralStore().ResetGenerals();
 }
 
 }  // namespace

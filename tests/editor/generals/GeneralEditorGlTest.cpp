@@ -12,6 +12,8 @@
 #include "commands/keypad/CDlgNumKeyboard.h"
 #include "editor/generals/CDlgEditBushou.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
+#include "orvik_plume/CommonTutorialDialog.h"
+#include "orvik_plume/IListPaneRects.h"
 #include "orvik_plume/CUserException.h"
 #include "orvik_plume/IPaneScreen.h"
 #include "support/UiDriver.h"
@@ -20,6 +22,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -311,6 +314,56 @@ TEST_F(GeneralEditorGlTest, TheFaceListIsNotDrawnUnderTheEditor) {
     EXPECT_EQ(Run(1), IDOK) << "the editor came back and took its Decide";
     EXPECT_TRUE(listShown);
     EXPECT_FALSE(editorOverList) << "the editor was drawn over the face list";
+}
+
+// The scenario's header reads "<year>年 <name>" left to right, inside the editor's window; a value's button
+// under the pointer shows its tip while the tips are on.
+TEST_F(GeneralEditorGlTest, TheHeaderReadsYearThenNameAndAValuesTipShows) {
+    CreateTutorialDialog();
+    struct SScopedTips {
+        ~SScopedTips() {
+            SetTipsSwitch(false);
+            DestroyTutorialDialog();
+        }
+    } scoped;
+    SetTipsSwitch(true);
+    ui->messages[3069] = "Value tip";
+    SSlotRect year{}, nen{}, name{}, window{};
+    bool rects = false;
+    std::string tip;
+    int step = 0;
+    ui->onFrame = [&](int frame) {
+        if (frame > 1500) {
+            ADD_FAILURE() << "the editor never took the clicks";
+            ThrowUserException();
+        }
+        if (ui->InputPending() || frame % 20 != 0 || frame < 60 || !ui->IsLayoutVisible(LAYOUT_EDIT_BUSHOU))
+            return;
+        if (step == 0) {
+            IListPaneRects* panes = GetListPaneRects();
+            rects = panes->GetPaneScreenRect(LAYOUT_EDIT_BUSHOU, "_SCENARIO_TXT_1", &year) &&
+                    panes->GetPaneScreenRect(LAYOUT_EDIT_BUSHOU, "_SCENARIO_TXT_0", &nen) &&
+                    panes->GetPaneScreenRect(LAYOUT_EDIT_BUSHOU, "_SCENARIO_TXT_2", &name) &&
+                    panes->GetPaneScreenRect(LAYOUT_EDIT_BUSHOU, "PANEL", &window);
+            int32_t x = 0, y = 0;
+            ui->PaneCentre(LAYOUT_EDIT_BUSHOU, "BTN_NOURYOKU_0", &x, &y);
+            ui->MovePointer(x, y);
+            ++step;
+        } else if (step < 4) {
+            ++step;
+        } else if (step == 4) {
+            tip = ui->IsLayoutVisible(CommonTutorialDialog::kSlot) ? ui->PaneText(CommonTutorialDialog::kSlot, "TEXT_COMMON") : "";
+            ui->ClickPane(LAYOUT_EDIT_BUSHOU, "BTN_MODORU");
+            ++step;
+        }
+    };
+    EXPECT_EQ(Run(1), IDCANCEL);
+    ASSERT_TRUE(rects);
+    EXPECT_LE(year.right, nen.left) << "the year before its mark";
+    EXPECT_LE(nen.right, name.left) << "then the name";
+    EXPECT_GE(year.top, window.top) << "inside the window";
+    EXPECT_LE(name.right, window.right);
+    EXPECT_EQ(tip, "Value tip");
 }
 
 }  // namespace

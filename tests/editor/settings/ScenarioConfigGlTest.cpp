@@ -14,6 +14,7 @@
 #include "commands/keypad/CDlgNumKeyboard.h"
 #include "editor/settings/CDlgSelectImportantCountry.h"
 #include "editor/settings/CEditScenarioConfigView.h"
+#include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/IPaneScreen.h"
 #include "platform/dialog/FakeFileDialog.h"
@@ -125,6 +126,27 @@ TEST_F(ScenarioConfigGl, ATitlePictureIsTakenAtOnceAndCancelKeepsIt) {
     files.SetAnswer(std::nullopt);
     Click("BTN_TITLELOGO");
     EXPECT_EQ(GetScenarioHasTitleImage(), 1);
+}
+
+// A picture whose path is too long to be kept is not taken for a cancel: a notice says so and the chooser
+// comes again; cancelling it then leaves the title picture as it was.
+TEST_F(ScenarioConfigGl, APicturePathTooLongIsToldAndTheChooserComesAgain) {
+    const int hadPicture = GetScenarioHasTitleImage();
+    files.SetAnswer(temp.Path().string() + "/" + std::string(2100, 'a') + ".bmp");
+    int notices = 0;
+    ui.onFrame = [&](int frame) {
+        if (ui.InputPending() || frame % 10 != 0 || !ui.IsLayoutVisible(CCommonNotifyMessageDialog::kSlot))
+            return;
+        if (notices++ == 0)
+            files.SetAnswer(std::nullopt);
+        ui.ClickAt(8, 8);
+    };
+    Click("BTN_TITLELOGO");
+    Run(20);
+    ui.onFrame = nullptr;
+    EXPECT_EQ(notices > 0, true) << "the long path is told";
+    EXPECT_GE(files.titles.size(), 2u) << "the chooser comes again after the notice";
+    EXPECT_EQ(GetScenarioHasTitleImage(), hadPicture);
 }
 
 TEST_F(ScenarioConfigGl, TheYearKeypadsAndTheImportantCountrysList) {

@@ -1,0 +1,129 @@
+// The demo data's message lines that the editor's screens show as captions: each is there, is a name and not
+// a sentence, and fits the box it is written in; where two screens show one choice, they name it alike.
+#include "tools/lib/ReadWholeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The lines of messages.txt and the "message" lines of world.txt, as the demo message file gets them.
+std::map<uint32_t, std::string> ReadDemoMessages() {
+    std::map<uint32_t, std::string> lines;
+    for (const char* file : {"/assets/messages.txt", "/assets/world.txt"}) {
+        std::vector<uint8_t> bytes;
+        if (!kvtools::ReadWholeFile(std::string(KV_SOURCE_DIR) + file, bytes))
+            return {};
+        std::istringstream in(std::string(bytes.begin(), bytes.end()));
+        std::string line;
+        const bool world = std::string(file).find("world") != std::string::npos;
+        while (std::getline(in, line)) {
+            if (world) {
+                if (line.rfind("message ", 0) != 0)
+                    continue;
+                line = line.substr(8);
+            }
+            const size_t tab = line.find('\t');
+            if (line.empty() || line[0] < '0' || line[0] > '9' || tab == std::string::npos)
+                continue;
+            lines[static_cast<uint32_t>(std::stoul(line.substr(0, tab)))] = line.substr(tab + 1);
+        }
+    }
+    return lines;
+}
+
+// Width on screen of UTF-8 text in the 24-pixel font: ASCII is half width, everything else full.
+int32_t TextWidth(const std::string& text) {
+    int32_t width = 0;
+    for (unsigned char c : text)
+        if (c < 0x80)
+            width += 12;
+        else if ((c & 0xC0) != 0x80)
+            width += 24;
+    return width;
+}
+
+class DemoEditorCaptions : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(lines.empty()) << "the demo message sources could not be read"; }
+    std::string Line(uint32_t id) const {
+        const auto it = lines.find(id);
+        return it != lines.end() ? it->second : std::string();
+    }
+    const std::map<uint32_t, std::string> lines = ReadDemoMessages();
+};
+
+TEST_F(DemoEditorCaptions, EveryCaptionIsANameThatFitsItsButton) {
+    // {line, the width of the caption's text pane, where it shows}; a caption keeps a few pixels clear of
+    // the button's edges.
+    const struct {
+        uint32_t id;
+        int32_t width;
+        const char* where;
+    } captions[] = {
+        {71, 100, "country panel: name"},         {2471, 100, "country panel: people"},
+        {2473, 100, "country panel: rice"},       {2474, 100, "country panel: merchant"},
+        {2475, 110, "country panel: serving generals"}, {2476, 110, "country panel: free generals"},
+        {2477, 100, "country panel: gold"},       {2478, 100, "country panel: loyalty"},
+        {80, 100, "country panel: land value"},   {207, 100, "country panel: flood control"},
+        {2479, 100, "country panel: event flag"}, {2472, 100, "country panel: battlefield"},
+        {2559, 190, "reward item menu 1"},        {2021, 190, "reward item menu 2"},
+        {2560, 190, "reward item menu 3"},        {2023, 190, "reward item menu 4"},
+        {2561, 190, "reward item menu 5"},        {2399, 190, "batch menu 1"},
+        {2402, 190, "batch menu 2"},              {2412, 190, "batch menu 3"},
+        {2413, 190, "batch menu 4"},              {2100, 96, "number keypad: delete a character"},
+        {2180, 96, "number keypad: clear"},
+    };
+    for (const auto& c : captions) {
+        const std::string text = Line(c.id);
+        EXPECT_FALSE(text.empty()) << c.id << " " << c.where;
+        EXPECT_EQ(text.find("。"), std::string::npos) << c.id << " " << c.where << ": " << text;
+        EXPECT_EQ(text.find("、"), std::string::npos) << c.id << " " << c.where << ": " << text;
+        EXPECT_LE(TextWidth(text) + 8, c.width) << c.id << " " << c.where << ": " << text;
+    }
+}
+
+TEST_F(DemoEditorCaptions, TheRewardItemMenuNamesEachChoiceAsTheSettingsRowThenShowsIt) {
+    // Menu entry i sets the item rule i, which the settings row then shows with line 2020 + i.
+    const uint32_t entries[] = {2559, 2021, 2560, 2023, 2561};
+    for (uint32_t rule = 0; rule < 5; ++rule) {
+        EXPECT_FALSE(Line(2020 + rule).empty()) << rule;
+        EXPECT_EQ(Line(entries[rule]), Line(2020 + rule)) << "item rule " << rule;
+    }
+}
+
+TEST_F(DemoEditorCaptions, TheBatchMenuNamesTheFieldEachEntryChanges) {
+    // The entries change birth year, appearance year, influence and country: the general editor's captions
+    // of those fields (2399, 2402, 2398, 71) are in the entries' names.
+    const std::pair<uint32_t, uint32_t> entries[] = {{2399, 2399}, {2402, 2402}, {2412, 2398}, {2413, 71}};
+    for (const auto& [entry, field] : entries) {
+        ASSERT_FALSE(Line(field).empty()) << field;
+        EXPECT_NE(Line(entry).find(Line(field)), std::string::npos) << entry << ": " << Line(entry);
+    }
+    // The lists the four entries open share their title and first explanations: these name none of them.
+    for (uint32_t shared : {2272u, 2503u, 2504u}) {
+        EXPECT_FALSE(Line(shared).empty()) << shared;
+        for (uint32_t field : {2399u, 2402u, 2398u})
+            EXPECT_EQ(Line(shared).find(Line(field)), std::string::npos) << shared << ": " << Line(shared);
+    }
+}
+
+TEST_F(DemoEditorCaptions, ARefusedBitmapsNoticeSaysWhichBitmapIsRead) {
+    // Compressed or colour-masked bitmaps (code 3) and other headers (code 5) are refused: the notice names
+    // the kind that is read, 24-bit uncompressed.
+    for (uint32_t line : {2664u, 2666u})
+        EXPECT_NE(Line(line).find("24"), std::string::npos) << line << ": " << Line(line);
+}
+
+TEST_F(DemoEditorCaptions, EveryTipTheEditorShowsHasItsText) {
+    // The palette's, the settings', the country panel's, the item page's and the general editor's tips.
+    for (const auto& [first, last] : {std::pair{3020u, 3038u}, std::pair{3046u, 3065u}, std::pair{3066u, 3097u}})
+        for (uint32_t line = first; line <= last; ++line)
+            EXPECT_FALSE(Line(line).empty()) << line;
+}
+
+}  // namespace
