@@ -109,17 +109,23 @@ TEST_F(DuelScreenGl, EachResultPlaysItsRoundsAndShowsItsPictures) {
         std::vector<std::string> pictures;
         std::string line;
         int sound;
+        bool sidesAlike = true;
     };
     const std::vector<std::array<uint8_t, 2>> ten(10, {30, 40});
+    // The right duellist's fall has its own sound when only one side is played by a human.
     const SCase cases[] = {
         {{{40, 70}, {0, 55}}, 0, {"IMG_RESULT_LOSE_L1", "IMG_RESULT_WIN_R1"}, "winner", 44},
+        {{{40, 70}, {0, 55}}, 0, {"IMG_RESULT_LOSE_L1", "IMG_RESULT_WIN_R1"}, "winner", 44, false},
         {{{50, 0}}, 1, {"IMG_RESULT_WIN_L1", "IMG_RESULT_LOSE_R1"}, "winner", 44},
+        {{{50, 0}}, 1, {"IMG_RESULT_WIN_L1", "IMG_RESULT_LOSE_R1"}, "winner", 45, false},
         {{{20, 30}, {0, 0}}, 2, {"IMG_RESULT_DRAW1"}, "draw", 46},
-        {ten, 255, {"IMG_RESULT_DRAW1"}, "draw", 46},
+        {ten, 255, {"IMG_RESULT_DRAW1"}, "draw", 46, false},
     };
     for (const SCase& c : cases) {
         ui.sound.effects.clear();
-        const SDuelRun run = Run(Show(c.rounds, c.result));
+        SDuelShow show = Show(c.rounds, c.result);
+        show.sidesAlike = c.sidesAlike;
+        const SDuelRun run = Run(show);
         EXPECT_EQ(run.stages, (std::vector<int32_t>{1, 2, 3, 4, 0})) << int(c.result);
         EXPECT_EQ(run.rounds, static_cast<int32_t>(c.rounds.size())) << int(c.result);
         EXPECT_EQ(run.bars[0], c.rounds.back()[0]);
@@ -127,6 +133,11 @@ TEST_F(DuelScreenGl, EachResultPlaysItsRoundsAndShowsItsPictures) {
         EXPECT_EQ(run.shownPictures, c.pictures) << int(c.result);
         EXPECT_EQ(run.line1, c.line);
         EXPECT_NE(std::find(ui.sound.effects.begin(), ui.sound.effects.end(), c.sound), ui.sound.effects.end());
+        // Exactly one result sound.
+        EXPECT_EQ(std::count_if(ui.sound.effects.begin(), ui.sound.effects.end(),
+                                [](int se) { return se >= 44 && se <= 46; }),
+                  1)
+            << int(c.result) << " alike " << c.sidesAlike;
         // The second pictures end fully opaque, never wrapped past 255.
         EXPECT_EQ(run.secondAlpha, 255) << int(c.result);
     }
