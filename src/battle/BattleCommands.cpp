@@ -60,7 +60,7 @@ SCountryData* ChooseCountry(CHexBattle& battle, SGeneralData* unit) {
 
 }  // namespace
 
-bool RunBattleCommand(CHexBattle& battle, SGeneralData* unit, uint16_t command) {
+bool RunBattleCommand(CHexBattle& battle, SGeneralData* unit, uint16_t command, SGeneralData* subject) {
     switch (command) {
     case CMD_BATTLE_MOVE: CmdMove(battle, unit); return true;
     case CMD_BATTLE_LURE: CmdLure(battle, unit); return true;
@@ -73,6 +73,7 @@ bool RunBattleCommand(CHexBattle& battle, SGeneralData* unit, uint16_t command) 
     case CMD_BATTLE_GO_FRONT: CmdGoFront(battle, unit); return true;
     case CMD_BATTLE_BETRAY: CmdBetray(battle, unit); return true;
     case CMD_BATTLE_RETREAT: CmdRetreat(battle, unit); return true;
+    case CMD_BATTLE_INFO_DIRECT: CmdInfoDirect(battle, unit, subject != nullptr ? subject : unit); return true;
     default: return false;
     }
 }
@@ -318,4 +319,9 @@ bool CmdInfoOnUnit(CHexBattle& battle, SGeneralData* unit, SGeneralData* other) 
     }
     gold = static_cast<uint16_t>(gold - INFO_COST);
     return true;
+}
+
+void CmdInfoDirect(CHexBattle& battle, SGeneralData* unit, SGeneralData* other) {
+    if (CmdInfoOnUnit(battle, unit, other))
+        battle.player->ShowUnitDetails(battle, other);
 }

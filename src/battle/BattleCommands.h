@@ -18,11 +18,13 @@ enum EBattleCommand : uint16_t {
     CMD_BATTLE_GO_FRONT = 32849,
     CMD_BATTLE_BETRAY = 32850,
     CMD_BATTLE_RETREAT = 32851,
+    CMD_BATTLE_INFO_DIRECT = 32902,
 };
 
 // Runs the command for the unit; false for an id that is not a battle command. Restart and exit (32859,
-// 32860) and the information list leave the battle's rules: the battle view runs them itself.
-bool RunBattleCommand(CHexBattle& battle, SGeneralData* unit, uint16_t command);
+// 32860) and the information list leave the battle's rules: the battle view runs them itself. The subject is
+// the unit a menu was opened for (the information on one unit); the current unit when none is given.
+bool RunBattleCommand(CHexBattle& battle, SGeneralData* unit, uint16_t command, SGeneralData* subject = nullptr);
 
 void CmdMove(CHexBattle& battle, SGeneralData* unit);
 void CmdLure(CHexBattle& battle, SGeneralData* unit);
@@ -35,3 +37,5 @@ void CmdBetray(CHexBattle& battle, SGeneralData* unit);
 void CmdGoFront(CHexBattle& battle, SGeneralData* unit);
 // Information on a unit: an enemy's costs the coalition 10 gold; true when it may be shown.
 bool CmdInfoOnUnit(CHexBattle& battle, SGeneralData* unit, SGeneralData* other);
+// The information on one unit the player clicked: shown when CmdInfoOnUnit allows it.
+void CmdInfoDirect(CHexBattle& battle, SGeneralData* unit, SGeneralData* other);

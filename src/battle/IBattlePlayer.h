@@ -61,6 +61,8 @@ public:
     virtual bool AskYesNo(CHexBattle&, int, const char*) { return false; }
     // The enemy general offered a bribe and the gold (0-100) for the betrayal stratagem; false on cancel.
     virtual bool ChooseBribe(CHexBattle&, const std::vector<SGeneralData*>&, SGeneralData*&, uint32_t&) { return false; }
+    // One unit's card (its general's figures), after the information on it was paid for.
+    virtual void ShowUnitDetails(CHexBattle&, SGeneralData*) {}
     // The duel as fought, shown round by round.
     virtual void ShowDuel(CHexBattle&, const SDuelRecord&) {}
     // A duellist's two lines with his face on his side's half of the screen (side 0 or 2), kept until the

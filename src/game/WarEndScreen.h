@@ -12,8 +12,9 @@ struct SWarEndScreen {
     uint8_t picture = 11;     // 10 won, 11 lost
     uint8_t music = 0;        // the scenario's victory or defeat music
     bool fullScreen = true;   // false: the short screen (sides text only, the view is not switched back)
-    orvik_plume::CFixedSizeString<40> outcomeText;  // how the war ended; empty on the short screen
-    orvik_plume::CFixedSizeString<64> sidesText;    // who fought on the reported side and whether it won
+    // Room for the longest names and message pieces: a text cut short would end in the middle of a word.
+    orvik_plume::CFixedSizeString<256> outcomeText;  // how the war ended; empty on the short screen
+    orvik_plume::CFixedSizeString<256> sidesText;    // who fought on the reported side and whether it won
 };
 
 // The facts of a settled war the screen is built from.
@@ -28,6 +29,5 @@ struct SWarEndFacts {
 // The side the screen reports on: the attacker when a human plays it, else the defender when a human plays
 // it, else the attacker.
 uint8_t GetReportedBattleSide(CRunningGame& game);
-// Builds the screen from the battle's sides and captives. Texts longer than the screen's fields are cut at
-// a character boundary.
+// Builds the screen from the battle's sides and captives.
 SWarEndScreen BuildWarEndScreen(CRunningGame& game, const SWarEndFacts& facts);

@@ -1,13 +1,13 @@
 // The demo message file's lines for the diplomacy notices and the envoy letters: each one is there and its
 // conversions take exactly the arguments the rules pass, so no notice shows empty or as raw format text.
+#include "DemoMessages.h"
+
 #include "app/util/FormatText.h"
-#include "tools/lib/ReadWholeFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,21 +16,7 @@ namespace {
 using orvik_plume::MakeFormatArg;
 using orvik_plume::SFormatArg;
 
-std::map<uint32_t, std::string> ReadDemoMessages() {
-    std::vector<uint8_t> bytes;
-    std::map<uint32_t, std::string> lines;
-    if (!kvtools::ReadWholeFile(std::string(KV_SOURCE_DIR) + "/assets/messages.txt", bytes))
-        return lines;
-    std::istringstream in(std::string(bytes.begin(), bytes.end()));
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t tab = line.find('\t');
-        if (line.empty() || line[0] == '#' || tab == std::string::npos)
-            continue;
-        lines[static_cast<uint32_t>(std::stoul(line.substr(0, tab)))] = line.substr(tab + 1);
-    }
-    return lines;
-}
+using kvtest::ReadDemoMessages;
 
 TEST(DemoDiplomacyMessagesTest, EveryLineIsThereAndTakesTheArgumentsTheRulesPass) {
     const SFormatArg text = MakeFormatArg("name");

@@ -1,4 +1,5 @@
 // The start of an attack and the settlement of the war on small fixtures.
+#include "DemoMessages.h"
 #include "ListConsistency.h"
 #include "ScopedMessageTable.h"
 #include "SyntheticCampaign.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -252,7 +254,7 @@ TEST_F(WarRulesTest, AnArmySentToABattleUnderWayJoinsThroughItsReinforcementSlot
 
 // The war-end screen reports on the human's side (else the attacker): won or lost, the victory or defeat
 // music, the outcome text by how the war ended and the sides text; the short screen has no outcome text, and
-// texts longer than the screen's fields are cut.
+// long texts reach the screen whole, never cut in the middle of a word.
 TEST_F(WarRulesTest, TheWarEndScreenReportsHowTheWarEnded) {
     struct SCase {
         uint8_t outcome;
@@ -301,9 +303,46 @@ TEST_F(WarRulesTest, TheWarEndScreenReportsHowTheWarEnded) {
             EXPECT_EQ(screens.front(), c.expected);
         } else {
             const std::string sides = screens.front().substr(screens.front().find('|') + 1);
-            EXPECT_EQ(sides, ("G0/" + longWord).substr(0, 63));
+            EXPECT_EQ(sides, "G0/" + longWord);
         }
         EXPECT_EQ(presenter.Has("view:"), (c.outcome & 0x80) == 0) << int{c.outcome};
+    }
+}
+
+// Each way a battle ends gives the reason the battle decided it, in the demo data's own words: rice ran out
+// (0, 4), a commander left the field (1, 5), no unit of the side is left after defections, losses or a
+// withdrawal (2, 6), the castle was taken (3). The whole text reaches the screen.
+TEST_F(WarRulesTest, TheWarEndScreenGivesTheReasonTheBattleDecided) {
+    struct SCase {
+        uint8_t outcome;
+        const char* reason;
+    };
+    const SCase cases[] = {
+        {0, "兵糧が尽き"}, {4, "兵糧が尽き"}, {1, "を捕らえられ"},     {5, "を捕らえられ"},
+        {2, "一隊も残らず"}, {6, "一隊も残らず"}, {3, "城は攻め落とされ"},
+    };
+    std::map<uint32_t, std::string> lines = kvtest::ReadDemoMessages();
+    ASSERT_FALSE(lines.empty());
+    for (const SCase& c : cases) {
+        SetUp();
+        kvtest::ScopedMessageTable messages{lines};
+        ASSERT_TRUE(messages.Loaded());
+        std::strcpy(them->ruler->name, "Ruler");
+        CRecordingPresenter presenter;
+        CHeadlessDecisions decisions;
+        game.SetPorts({.presenter = &presenter, .decisions = &decisions});
+        March({officer});
+        game.battle.outcome = c.outcome;
+        game.battle.winner = c.outcome < 4 ? 1 : 0;
+        RunPostWarSequence(game);
+        std::string outcomeText;
+        for (const std::string& e : presenter.events)
+            if (e.rfind("warend:", 0) == 0)
+                outcomeText = e.substr(0, e.find('|'));
+        EXPECT_NE(outcomeText.find(c.reason), std::string::npos) << int{c.outcome} << " " << outcomeText;
+        // Only the rice's outcomes speak of rice.
+        EXPECT_EQ(outcomeText.find("兵糧") != std::string::npos, c.outcome == 0 || c.outcome == 4) << outcomeText;
+        EXPECT_EQ(outcomeText.substr(outcomeText.size() - std::string(lines[764]).size()), lines[764]) << outcomeText;
     }
 }
 

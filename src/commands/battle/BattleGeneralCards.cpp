@@ -51,9 +51,7 @@ std::string Number(const char* format, int32_t value) {
     return text;
 }
 
-const char* RulerName(const SInfluenceData* influence) {
-    return influence != nullptr && influence->ruler != nullptr ? influence->ruler->name : "";
-}
+std::string RulerName(const SInfluenceData* influence) { return PlainRulerName(influence); }
 
 void ShowFace(CRunningGame& game, CScreenManager& screens, int32_t slot, const SGeneralData* general) {
     const uint16_t index = game.IndexOf(general);
@@ -131,7 +129,7 @@ bool CDlgBtlBushouInfo::OnInitDialog() {
         const SInfluenceData* served = ServedSide(m_game, g);
         const bool ruler = IsRuler(m_game, g);
         orvik_plume::CFixedSizeString<256> army;
-        FormatText(army, GetMessageText(ruler ? kMsgCardArmy : kMsgServes), RulerName(served));
+        FormatText(army, GetMessageText(ruler ? kMsgCardArmy : kMsgServes), RulerName(served).c_str());
         SetPaneText("LBL_GUN", army.GetBuffer());
         SetPaneText("LBL_HEISHI", Number("%5d", g->soldiers).c_str());
         SetPaneText("LBL_NENREI", Number("%3d", CardAge(m_game.calendar.year, g->birthYear)).c_str());
@@ -172,7 +170,7 @@ bool CDlgBtlDealPrisoner::OnInitDialog() {
     SetPaneText("LBL_TITLE", GetMessageText(kMsgPrisonerTitle));
     if (g != nullptr) {
         orvik_plume::CFixedSizeString<256> text;
-        FormatText(text, GetMessageText(kMsgServant), RulerName(m_game.InfluenceOf(g)));
+        FormatText(text, GetMessageText(kMsgServant), RulerName(m_game.InfluenceOf(g)).c_str());
         SetPaneText("LBL_BUSHOU", text.GetBuffer());
         SetPaneText("LBL_TREAT", CardName(g->name, sizeof(g->name)).c_str());
         SetPaneText("LBL_TREAT_RUBI", CardName(g->reading, sizeof(g->reading)).c_str());
@@ -183,9 +181,9 @@ bool CDlgBtlDealPrisoner::OnInitDialog() {
         SetPaneText("LBL_MIRYOKU", Number("%3d", g->charm).c_str());
         SetPaneText("LBL_NENREI", Number("%3d", CardAge(m_game.calendar.year, g->birthYear)).c_str());
         orvik_plume::CFixedSizeString<256> address;
-        FormatText(address, GetMessageText(kMsgCaptorAddress), RulerName(m_captor));
+        FormatText(address, GetMessageText(kMsgCaptorAddress), RulerName(m_captor).c_str());
         orvik_plume::CFixedSizeString<256> question;
-        FormatText(question, GetMessageText(kMsgPrisonerQuestion), g->name);
+        FormatText(question, GetMessageText(kMsgPrisonerQuestion), PlainName(g->name).c_str());
         orvik_plume::CFixedSizeString<512> line;
         FormatText(line, "%s\n%s", address.GetBuffer(), question.GetBuffer());
         ShowMainMessage(m_game, line.GetBuffer());

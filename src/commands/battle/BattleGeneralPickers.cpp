@@ -8,6 +8,7 @@
 #include "battle/CHexBattle.h"
 #include "commands/battle/BattleGeneralCards.h"
 #include "commands/battle/BattleHeaderPanel.h"
+#include "commands/kit/CommandText.h"
 #include "game/GameDataOps.h"
 #include "game/MessageOutput.h"
 #include "game/WorkingLists.h"
@@ -116,7 +117,7 @@ void CBattle1VS1GeneralDialog::OnSelChange(int32_t id) {
     if (m_chosen == nullptr)
         return;
     orvik_plume::CFixedSizeString<256> who;
-    FormatText(who, GetMessageText(kPickerMsgDuelQuestion), m_chosen->name);
+    FormatText(who, GetMessageText(kPickerMsgDuelQuestion), PlainName(m_chosen->name).c_str());
     orvik_plume::CFixedSizeString<512> text;
     FormatText(text, "%s\n%s", who.GetBuffer(), GetMessageText(kPickerMsgSure));
     if (m_ask && m_ask(text.GetBuffer(), kPickerPlacementSafe)) {

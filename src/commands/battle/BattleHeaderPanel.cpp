@@ -22,12 +22,6 @@ constexpr int kHeaderMsgMonth = 1670;
 constexpr int kHeaderMsgDay = 1671;
 constexpr int kHeaderMsgWeather = 1693;
 
-std::string HeaderPlainName(const char* name, size_t size) {
-    char out[64];
-    CopyNameAsPlainText(out, sizeof(out), name, size);
-    return out;
-}
-
 }  // namespace
 
 void FillBattleHeaderPanel(CHexBattle& battle, CScreenManager& screens) {
@@ -37,7 +31,7 @@ void FillBattleHeaderPanel(CHexBattle& battle, CScreenManager& screens) {
     if (const SCountryData* country = battle.Setup().country) {
         std::snprintf(value, sizeof(value), "%u", static_cast<unsigned>(game.IndexOf(country)) + 1u);
         screens.SetPaneText(slot, "ST_KUNIID", value);
-        screens.SetPaneText(slot, "ST_KUNI", HeaderPlainName(country->name, sizeof(country->name)).c_str());
+        screens.SetPaneText(slot, "ST_KUNI", PlainName(country->name).c_str());
     }
     std::snprintf(value, sizeof(value), "%u", static_cast<unsigned>(game.calendar.month) + 1u);
     screens.SetPaneText(slot, "ST_GETU1", value);
@@ -57,13 +51,12 @@ void FillBattleHeaderPanel(CHexBattle& battle, CScreenManager& screens) {
                   {BATTLE_SIDE_ATTACKER, "ST_GUNR", "ST_TAISHOUR", "IMG_FACER"}};
     for (const auto& s : sides) {
         const SInfluenceData* influence = battle.Side(s.side).influence;
-        const char* ruler = influence != nullptr && influence->ruler != nullptr ? influence->ruler->name : "";
         orvik_plume::CFixedSizeString<256> army;
-        FormatText(army, GetMessageText(kHeaderMsgArmy), ruler);
+        FormatText(army, GetMessageText(kHeaderMsgArmy), PlainRulerName(influence).c_str());
         screens.SetPaneText(slot, s.army, army.GetBuffer());
         const SGeneralData* commander = battle.Side(s.side).units;
         screens.SetPaneText(slot, s.commander,
-                            commander != nullptr ? HeaderPlainName(commander->name, sizeof(commander->name)).c_str() : "");
+                            commander != nullptr ? PlainName(commander->name).c_str() : "");
         // The commanders' faces, as on the side panels the header stands in for; a face pane given none
         // would show an empty picture.
         if (commander != nullptr) {

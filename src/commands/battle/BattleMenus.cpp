@@ -91,9 +91,32 @@ void CDlgHexMenu::OnCommand(int32_t id) {
     }
 }
 
-void CDlgHexMenu::OnRButtonUp(uint32_t, orvik_plume::SPoint) {
-    if (GetLayoutSlot() != LAYOUT_BTLMENUMAIN)
+bool CDlgHexMenu::IsFullMenu() const { return GetLayoutSlot() == LAYOUT_BTLMENUMAIN; }
+
+void CDlgHexMenu::OnLButtonDown(uint32_t flags, orvik_plume::SPoint point) {
+    CDialog::OnLButtonDown(flags, point);
+    orvik_plume::SSlotRect rect;
+    if (!GetWindowRect(&rect))
         return;
+    const bool inside = point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+    if (inside)
+        return;
+    if (!IsFullMenu())
+        EndDialog(orvik_plume::IDCANCEL);
+    else if (m_outsideClick)
+        m_outsideClick(point.x, point.y);
+}
+
+void CDlgHexMenu::OnCancel() {
+    if (!IsFullMenu())
+        CDialog::OnCancel();
+}
+
+void CDlgHexMenu::OnRButtonUp(uint32_t flags, orvik_plume::SPoint point) {
+    if (!IsFullMenu()) {
+        CDialog::OnRButtonUp(flags, point);
+        return;
+    }
     Host().PlaySe(1);
     ShowWindow(false);
     if (m_ask(Host().GetMessageText(kEndTurnQuestion).c_str(), kEndTurnPlacement)) {

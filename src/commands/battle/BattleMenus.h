@@ -34,16 +34,25 @@ public:
 
     bool OnInitDialog() override;
     void OnCommand(int32_t id) override;
+    void OnLButtonDown(uint32_t flags, orvik_plume::SPoint point) override;
     void OnRButtonUp(uint32_t flags, orvik_plume::SPoint point) override;
-    void OnCancel() override {}
+    // The full menu stays until a button or the end-turn question ends it; the information button goes with
+    // a right click or a click elsewhere.
+    void OnCancel() override;
+
+    // A left click outside the full menu (on the map) while it is shown; the menu stays open.
+    void SetOutsideClick(std::function<void(int32_t x, int32_t y)> handler) { m_outsideClick = std::move(handler); }
 
     SMenuPoint Position() const { return m_position; }
 
 private:
+    bool IsFullMenu() const;
+
     std::vector<orvik_plume::SDlgItemId> m_ids;
     int32_t m_column;
     int32_t m_row;
     BattleQuestion m_ask;
+    std::function<void(int32_t x, int32_t y)> m_outsideClick;
     SMenuPoint m_position;
 };
 

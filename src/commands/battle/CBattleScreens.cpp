@@ -58,6 +58,7 @@ constexpr int kMsgExit = 1984;
 constexpr int32_t kPlacementSafe = 26;
 constexpr int32_t kPlacementBetrayAlly = 52;
 constexpr int32_t kCancelSe = 1;
+constexpr int32_t kCursorSe = 2;
 constexpr int kMsgPlaceUnit = 401;
 // A computer unit's cursor blinks this many times, each blink an off and an on half.
 constexpr int kCursorBlinks = 4;
@@ -84,16 +85,7 @@ int32_t MarkerKind(uint8_t marker) {
     }
 }
 
-std::string BattleNameText(const char* name, size_t size) {
-    char out[64];
-    CopyNameAsPlainText(out, sizeof(out), name, size);
-    return out;
-}
-
-const char* SideRulerName(CHexBattle& battle, uint8_t side) {
-    const SInfluenceData* influence = battle.Side(side).influence;
-    return influence != nullptr && influence->ruler != nullptr ? influence->ruler->name : "";
-}
+std::string SideRulerName(CHexBattle& battle, uint8_t side) { return PlainRulerName(battle.Side(side).influence); }
 
 int32_t ProgramKeypad(const std::string& caption, int32_t minimum, int32_t maximum, int32_t initial, int32_t place,
                       int32_t& value) {
@@ -183,6 +175,7 @@ void CBattleScreens::OnViewActivated(bool active) {
     } else {
         // A placement cut short (the game left for the title) gives the pointer back with the view.
         m_mouseHeld.reset();
+        m_cursorFollowsMouse = false;
         for (int32_t slot : {LAYOUT_BTLINFO2, LAYOUT_MAININFO_MSG_LINE_01, LAYOUT_BTLBG, LAYOUT_BTLINFO, LAYOUT_BTLMAP})
             m_screens.ShowLayout(slot, false, false);
         m_screens.ClearBattleMap();
@@ -205,11 +198,26 @@ void CBattleScreens::OnMapButton(int32_t x, int32_t y, bool left) {
     }
 }
 
-void CBattleScreens::OnViewFrame() {
+void CBattleScreens::OnViewFrame(int32_t mouseX, int32_t mouseY) {
     if (!m_viewActive)
         return;
     m_screens.GetBattleMap().StepUnitMarkers();
     RefreshBoard();
+    int32_t column = 0;
+    int32_t row = 0;
+    if (m_cursorFollowsMouse && m_screens.HexFromScreenPoint(mouseX, mouseY, &column, &row) &&
+        (column != m_cursorColumn || row != m_cursorRow)) {
+        MoveCursor(column, row);
+        m_screens.Redraw();
+        if (m_battle != nullptr)
+            m_battle->game.Presenter().PlaySe(kCursorSe);
+    }
+}
+
+void CBattleScreens::MoveCursor(int32_t column, int32_t row) {
+    m_cursorColumn = column;
+    m_cursorRow = row;
+    m_screens.GetBattleMap().MoveHexCursor(column, row);
 }
 
 uint64_t CBattleScreens::BoardSignature() const {
@@ -295,7 +303,7 @@ void CBattleScreens::FillPanels() {
     if (country != nullptr) {
         std::snprintf(value, sizeof(value), "%u", static_cast<unsigned>(game.IndexOf(country)) + 1u);
         m_screens.SetPaneText(slot, "ST_KUNIID", value);
-        m_screens.SetPaneText(slot, "ST_KUNI", BattleNameText(country->name, sizeof(country->name)).c_str());
+        m_screens.SetPaneText(slot, "ST_KUNI", PlainName(country->name).c_str());
     }
     std::snprintf(value, sizeof(value), "%u", static_cast<unsigned>(game.calendar.month) + 1u);
     m_screens.SetPaneText(slot, "ST_GETU1", value);
@@ -314,11 +322,11 @@ void CBattleScreens::FillPanels() {
     for (const SPanelSide& p : {SPanelSide{BATTLE_SIDE_DEFENDER, 0, "L"}, SPanelSide{BATTLE_SIDE_ATTACKER, 1, "R"}}) {
         auto pane = [&](const char* stem) { return std::string(stem) + p.suffix; };
         CText text;
-        FormatText(text, GetMessageText(kMsgArmy), SideRulerName(b, p.side));
+        FormatText(text, GetMessageText(kMsgArmy), SideRulerName(b, p.side).c_str());
         m_screens.SetPaneText(slot, pane("ST_GUN").c_str(), text.GetBuffer());
         const SGeneralData* commander = b.Side(p.side).units;
         m_screens.SetPaneText(slot, pane("ST_TAISHOU").c_str(),
-                              commander != nullptr ? BattleNameText(commander->name, sizeof(commander->name)).c_str() : "");
+                              commander != nullptr ? PlainName(commander->name).c_str() : "");
         if (commander != nullptr) {
             const uint16_t general = game.IndexOf(commander);
             const int32_t face = GeneralFaceId(game, general);
@@ -365,7 +373,7 @@ void CBattleScreens::OnComputerUnitTurn(CHexBattle& battle, SGeneralData* unit) 
     const uint8_t column = HexColumn(unit->hexPosition);
     const uint8_t row = HexRow(unit->hexPosition);
     CBattleMapLayer& layer = m_screens.GetBattleMap();
-    layer.MoveHexCursor(column, row);
+    MoveCursor(column, row);
     layer.ShowHexCursor(true);
     m_screens.Redraw();
     if (battle.map.IsTerrain(column, row, HEX_FOREST))
@@ -383,10 +391,11 @@ int32_t CBattleScreens::RunMenus(SGeneralData* unit) {
     const uint8_t column = unit->hexPosition != HEX_OFF_MAP ? HexColumn(unit->hexPosition) : 0;
     const uint8_t row = unit->hexPosition != HEX_OFF_MAP ? HexRow(unit->hexPosition) : 0;
     CBattleMapLayer& layer = m_screens.GetBattleMap();
-    layer.MoveHexCursor(column, row);
+    MoveCursor(column, row);
     layer.ShowHexCursor(true);
     for (;;) {
         CDlgHexMenu menu(LAYOUT_BTLMENUMAIN, column, row, m_hooks.ask);
+        menu.SetOutsideClick([this, unit](int32_t x, int32_t y) { OnMenuMapClick(unit, x, y); });
         const int32_t chosen = menu.DoModal();
         const int32_t slot = SubMenuSlot(chosen);
         if (slot < 0)
@@ -396,6 +405,43 @@ int32_t CBattleScreens::RunMenus(SGeneralData* unit) {
         if (command != orvik_plume::IDCANCEL)
             return command;
     }
+}
+
+void CBattleScreens::OnMenuMapClick(SGeneralData* unit, int32_t x, int32_t y) {
+    CHexBattle& b = *m_battle;
+    int32_t column = 0;
+    int32_t row = 0;
+    if (unit == nullptr || unit->hexPosition == HEX_OFF_MAP || !m_screens.HexFromScreenPoint(x, y, &column, &row))
+        return;
+    const uint8_t c = static_cast<uint8_t>(column);
+    const uint8_t r = static_cast<uint8_t>(row);
+    SGeneralData* other = b.FindUnitAtHex(c, r);
+    // An enemy the forest hides from the current unit is not there for the player: the main menu stays.
+    if (other == nullptr || b.IsHostileUnitOnKind1Hex(HexColumn(unit->hexPosition), HexRow(unit->hexPosition), c, r))
+        return;
+    const SMenuPoint back{m_cursorColumn, m_cursorRow};
+    MoveCursor(column, row);
+    m_screens.Redraw();
+    CDlgHexMenu info(LAYOUT_BTLMENUINFO, column, row);
+    if (info.DoModal() == BATTLE_MENU_INFO_DIRECT) {
+        m_inCommand = true;
+        RunBattleCommand(b, unit, CMD_BATTLE_INFO_DIRECT, other);
+        m_inCommand = false;
+    }
+    MoveCursor(back.x, back.y);
+    RefreshBoard();
+    m_screens.Redraw();
+}
+
+void CBattleScreens::ShowUnitDetails(CHexBattle& battle, SGeneralData* unit) {
+    m_battle = &battle;
+    if (unit == nullptr)
+        return;
+    m_screens.ShowLayout(LAYOUT_BTLINFO, false, false);
+    CDlgBtlBushouInfo card(battle.game, m_screens, unit);
+    card.DoModal();
+    m_screens.ShowLayout(LAYOUT_BTLINFO, true, false);
+    RefreshBoard(true);
 }
 
 void CBattleScreens::RunCommand(SGeneralData* unit, int32_t command) {
@@ -465,9 +511,11 @@ uint8_t CBattleScreens::PickDirection(CHexBattle& battle, SGeneralData*, uint8_t
     };
     RefreshBoard();
     light(true);
-    layer.MoveHexCursor(column, row);
+    MoveCursor(column, row);
     layer.ShowHexCursor(true);
     m_screens.Redraw();
+    // A target is chosen with the cursor under the pointer.
+    m_cursorFollowsMouse = mode == DIRECTION_PICK_NOT_BURNING;
     uint8_t answer = DIRECTION_PICK_CANCEL;
     for (;;) {
         int32_t c = 0;
@@ -486,6 +534,7 @@ uint8_t CBattleScreens::PickDirection(CHexBattle& battle, SGeneralData*, uint8_t
         }
         break;
     }
+    m_cursorFollowsMouse = false;
     light(false);
     layer.ShowHexCursor(false);
     m_screens.Redraw();
@@ -522,12 +571,12 @@ void CBattleScreens::ShowDuel(CHexBattle& battle, const SDuelRecord& record) {
     for (int i = 0; i < 2; ++i) {
         const SGeneralData* g = record.duellists[i];
         CText army;
-        FormatText(army, GetMessageText(kMsgArmy), SideRulerName(battle, sides[i]));
+        FormatText(army, GetMessageText(kMsgArmy), SideRulerName(battle, sides[i]).c_str());
         std::string line = std::string(GetMessageText(i == 0 ? MSG_DEFENDER_WORD : MSG_ATTACKER_WORD)) + army.GetBuffer();
         (i == 0 ? show.armyLeft : show.armyRight) = line;
         if (g == nullptr)
             continue;
-        (i == 0 ? show.nameLeft : show.nameRight) = BattleNameText(g->name, sizeof(g->name));
+        (i == 0 ? show.nameLeft : show.nameRight) = PlainName(g->name);
         const uint16_t general = game.IndexOf(g);
         const int32_t face = GeneralFaceId(game, general);
         (i == 0 ? show.generalLeft : show.generalRight) = general;
@@ -537,6 +586,9 @@ void CBattleScreens::ShowDuel(CHexBattle& battle, const SDuelRecord& record) {
     show.rounds = record.rounds;
     show.result = record.result;
     show.fastMode = game.settings.fastMode;
+    if (record.duellists[0] != nullptr && record.duellists[1] != nullptr)
+        show.sidesAlike = IsHumanInfluence(game, game.InfluenceOf(record.duellists[0])) ==
+                          IsHumanInfluence(game, game.InfluenceOf(record.duellists[1]));
     if (record.result == DUEL_LEFT_FELL || record.result == DUEL_RIGHT_FELL) {
         const int winner = record.result == DUEL_LEFT_FELL ? 1 : 0;
         auto line = [&](int side, int word) {
@@ -610,14 +662,14 @@ SCountryData* CBattleScreens::ChooseEscapeCountry(CHexBattle& battle, SGeneralDa
     std::vector<CDlgHexRetreat::SEscape> escapes;
     for (int i = 0; i < std::min(count, 6); ++i)
         if (list[i] != nullptr)
-            escapes.push_back({battle.game.IndexOf(list[i]), BattleNameText(list[i]->name, sizeof(list[i]->name))});
+            escapes.push_back({battle.game.IndexOf(list[i]), PlainName(list[i]->name)});
     const uint8_t column = unit->hexPosition != HEX_OFF_MAP ? HexColumn(unit->hexPosition) : 0;
     const uint8_t row = unit->hexPosition != HEX_OFF_MAP ? HexRow(unit->hexPosition) : 0;
     CText text;
     FormatText(text, "%s%s%s%s", GetMessageText(GetUnitCoalition(battle, unit) == 1 ? MSG_ATTACKER_WORD : MSG_DEFENDER_WORD),
-               unit->name, GetMessageText(kMsgUnitWord), GetMessageText(kMsgRetreatTail));
+               PlainName(unit->name).c_str(), GetMessageText(kMsgUnitWord), GetMessageText(kMsgRetreatTail));
     ShowMainMessage(battle.game, text.GetBuffer());
-    m_screens.GetBattleMap().MoveHexCursor(column, row);
+    MoveCursor(column, row);
     CDlgHexRetreat menu(m_screens, std::move(escapes), m_inCommand, column, row);
     if (menu.DoModal() != orvik_plume::IDOK)
         return nullptr;
@@ -669,7 +721,7 @@ void CBattleScreens::BeginPlacement(CHexBattle& battle, uint8_t cursorHex) {
     RefreshBoard();
     CBattleMapLayer& layer = m_screens.GetBattleMap();
     if (cursorHex != HEX_OFF_MAP) {
-        layer.MoveHexCursor(HexColumn(cursorHex), HexRow(cursorHex));
+        MoveCursor(HexColumn(cursorHex), HexRow(cursorHex));
         layer.ShowHexCursor(true);
     }
     m_screens.Redraw();
@@ -687,7 +739,7 @@ uint8_t CBattleScreens::PickPlacementHex(CHexBattle& battle, SGeneralData* unit,
     m_battle = &battle;
     RefreshBoard();
     CText text;
-    FormatText(text, GetMessageText(kMsgPlaceUnit), unit != nullptr ? unit->name : "");
+    FormatText(text, GetMessageText(kMsgPlaceUnit), unit != nullptr ? PlainName(unit->name).c_str() : "");
     ShowMainMessage(battle.game, text.GetBuffer());
     m_placingCountry = country;
     int32_t c = 0;
@@ -696,7 +748,7 @@ uint8_t CBattleScreens::PickPlacementHex(CHexBattle& battle, SGeneralData* unit,
     m_placingCountry = HEX_OFF_MAP;
     if (!picked)
         return HEX_OFF_MAP;
-    m_screens.GetBattleMap().MoveHexCursor(c, r);
+    MoveCursor(c, r);
     return HexPosition(static_cast<uint8_t>(c), static_cast<uint8_t>(r));
 }
 

@@ -68,6 +68,8 @@ public:
                       const char* line2) override;
     void HideDuelTalk(CHexBattle& battle) override;
     void ShowDuel(CHexBattle& battle, const SDuelRecord& record) override;
+    // The unit's card over the map, the side panels hidden meanwhile; the gold panel is drawn again after.
+    void ShowUnitDetails(CHexBattle& battle, SGeneralData* unit) override;
     SCountryData* ChooseEscapeCountry(CHexBattle& battle, SGeneralData* unit, SCountryData* const list[6],
                                       int count) override;
     void FadeInMap(CHexBattle& battle, uint32_t ms) override;
@@ -84,12 +86,15 @@ public:
     // hex (left: the point, right: cancel); each frame steps the unit markers.
     void OnViewActivated(bool active);
     void OnMapButton(int32_t x, int32_t y, bool left);
-    void OnViewFrame();
+    // Each frame, with the pointer's position: while a target is picked the cursor follows the pointer.
+    void OnViewFrame(int32_t mouseX, int32_t mouseY);
 
     // Draws the map's units and the side panels again when the battle changed since the last time.
     void RefreshBoard(bool force = false);
     // Whether a command waits for a click on the map.
     bool WaitingForHex() const { return m_waitingForHex; }
+    // The hex the cursor stands on.
+    SMenuPoint CursorHex() const { return {m_cursorColumn, m_cursorRow}; }
     // The country whose units the player places by clicks now; HEX_OFF_MAP when no placement waits.
     uint8_t PlacingCountry() const { return m_waitingForHex ? m_placingCountry : uint8_t{255}; }
     // The battle shown (null between battles).
@@ -103,6 +108,9 @@ private:
     // The main menu and a group's sub-menu: the command chosen.
     int32_t RunMenus(SGeneralData* unit);
     void RunCommand(SGeneralData* unit, int32_t command);
+    // A click on the map while the main menu is open: a unit seen there gets the information menu.
+    void OnMenuMapClick(SGeneralData* unit, int32_t x, int32_t y);
+    void MoveCursor(int32_t column, int32_t row);
     // Waits for a click on the map: true with the hex, false on a right click.
     bool WaitForHex(int32_t* column, int32_t* row);
     void FillPanels();
@@ -118,6 +126,9 @@ private:
     bool m_waitingForHex = false;
     bool m_clicked = false;
     bool m_cancelled = false;
+    bool m_cursorFollowsMouse = false;
+    int32_t m_cursorColumn = 0;
+    int32_t m_cursorRow = 0;
     int32_t m_clickX = 0;
     int32_t m_clickY = 0;
     uint64_t m_shown = 0;

@@ -27,6 +27,7 @@ constexpr int32_t kSeClash = 40;
 constexpr int32_t kSeDecidingClash = 43;
 constexpr int32_t kSeDraw = 46;
 constexpr int32_t kSeFall = 44;
+constexpr int32_t kSeRightFellAgainstHuman = 45;
 constexpr int32_t kSePanel = 66;
 constexpr int32_t kSeFadeOut = 67;
 // The panels' moves in the introduction (steps 20-26 left, 28-34 right) and in a round (steps 1-13).
@@ -278,7 +279,12 @@ void CDlgBtlOneVsOne::ShowResult() {
     const bool fell = m_show.result == 0 || m_show.result == 1;
     SetPaneText("LBL_BOTTOM_LINE1", fell ? m_show.winnerLine.c_str() : m_show.drawLine.c_str());
     SetPaneText("LBL_BOTTOM_LINE2", fell ? m_show.loserLine.c_str() : "");
-    Host().PlaySe(fell ? kSeFall : kSeDraw);
+    if (!fell)
+        Host().PlaySe(kSeDraw);
+    else if (m_show.result == 1 && !m_show.sidesAlike)
+        Host().PlaySe(kSeRightFellAgainstHuman);
+    else
+        Host().PlaySe(kSeFall);
     for (int i = 0; i < 10; ++i) {
         const int32_t scale = (i % 2 == 0 || i == 8) && i != 9 ? 3 : 2;
         SetResultPicture(i, m_size[i][0] * scale, m_size[i][1] * scale, 0);

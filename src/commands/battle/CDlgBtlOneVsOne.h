@@ -24,6 +24,9 @@ struct SDuelShow {
     std::string winnerLine, loserLine;  // results 0 and 1
     std::string drawLine;               // results 2 and 255
     bool fastMode = false;
+    // Both duellists' influences are alike in being played by a human or not: a fall of the right duellist
+    // then sounds as the left's; between a human and the computer it has its own sound.
+    bool sidesAlike = true;
 };
 
 // The duel screen (layout 26), run modally: each frame steps it until it is done and ends it. An

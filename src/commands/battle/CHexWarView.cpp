@@ -8,7 +8,7 @@ void CHexWarView::OnActivateView(bool activate) { m_screens.OnViewActivated(acti
 
 void CHexWarView::OnFrame() {
     CBaseView::OnFrame();
-    m_screens.OnViewFrame();
+    m_screens.OnViewFrame(GetMouseSnapshot().x, GetMouseSnapshot().y);
 }
 
 void CHexWarView::OnLButtonDown(int32_t x, int32_t y) { m_screens.OnMapButton(x, y, true); }

@@ -31,6 +31,12 @@ void CopyNameAsPlainText(char* out, size_t capacity, const char* name, size_t na
     out[written] = '\0';
 }
 
+std::string PlainName(const char* name, size_t nameLength) {
+    char out[80];
+    CopyNameAsPlainText(out, sizeof(out), name, nameLength);
+    return out;
+}
+
 bool AppendText(char* buffer, size_t capacity, const char* text) {
     if (capacity == 0)
         return false;

@@ -48,12 +48,6 @@ bool HasNeighbourOwnedBy(CRunningGame& game, const SCountryData* country, uint8_
     return false;
 }
 
-std::string PlainName(const char* name, size_t length) {
-    char text[40];
-    CopyNameAsPlainText(text, sizeof(text), name, length);
-    return text;
-}
-
 }  // namespace
 
 bool PassesCountryFilter(CRunningGame& game, const SCountryData* c, const SCountryFilter& filter) {

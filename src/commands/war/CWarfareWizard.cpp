@@ -5,6 +5,7 @@
 #include "app/screen/LayoutSlots.h"
 #include "app/util/MessageTable.h"
 #include "commands/kit/CommandQuestions.h"
+#include "commands/kit/CommandText.h"
 #include "commands/lists/WarTarget.h"
 #include "game/CRunningGame.h"
 #include "game/FocusLists.h"
@@ -232,17 +233,17 @@ void CWarfareWizard::FillSummary() {
     char text[64];
     std::snprintf(text, sizeof(text), "%d", m_game.IndexOf(home) + 1);
     screens->SetPaneText(slot, "TITLE_TXT_000", text);
-    screens->SetPaneText(slot, "TITLE_TXT_001", home->name);
+    screens->SetPaneText(slot, "TITLE_TXT_001", PlainName(home->name).c_str());
     screens->SetPaneText(slot, "SUB_TITLE_TXT", GetMessageText(kSummaryTitleLine));
     uint32_t colour = 0;
     const int32_t palette = InfluencePaletteIndex(m_game, home->owner);
     if (palette >= 0 && screens->GetRulerColour(0, palette, &colour))
         screens->SetPaneColour(slot, screens->FindPane(slot, "ICON_FLAG"), colour);
     const uint8_t targetNumber = m_game.IndexOf(target);
-    std::snprintf(text, sizeof(text), "%2d%s", targetNumber + 1, target->name);
+    std::snprintf(text, sizeof(text), "%2d%s", targetNumber + 1, PlainName(target->name).c_str());
     screens->SetPaneText(slot, "CAPTION_TXT_06", text);
     const SInfluenceData* owner = m_game.OwnerOf(target);
-    screens->SetPaneText(slot, "CAPTION_TXT_07", owner != nullptr && owner->ruler != nullptr ? owner->ruler->name : "");
+    screens->SetPaneText(slot, "CAPTION_TXT_07", PlainRulerName(owner).c_str());
     const bool known = IsCountryKnown(m_game, targetNumber);
     const int64_t values[] = {static_cast<int64_t>(SumCountrySoldiers(target)), target->gold, target->rice};
     for (int i = 0; i < 3; ++i) {
@@ -263,7 +264,7 @@ void CWarfareWizard::FillSummary() {
     auto put = [&](const SGeneralData* g) {
         char pane[24];
         std::snprintf(pane, sizeof(pane), "CAPTION_TXT_%02d", row);
-        screens->SetPaneText(slot, pane, g->name);
+        screens->SetPaneText(slot, pane, PlainName(g->name).c_str());
         std::snprintf(text, sizeof(text), "%d", static_cast<int>(g->soldiers));
         std::snprintf(pane, sizeof(pane), "CAPTION_TXT_%03d", row);
         screens->SetPaneText(slot, pane, text);

@@ -6,6 +6,7 @@
 #include "app/util/MessageTable.h"
 #include "commands/basic/BasicCommands.h"
 #include "commands/kit/CommandPanels.h"
+#include "commands/kit/CommandText.h"
 #include "commands/kit/CommandQuestions.h"
 #include "commands/kit/CommandReport.h"
 #include "commands/kit/Refusals.h"
@@ -130,8 +131,7 @@ bool SendArmyToBattle(CRunningGame& game, CScreenManager& screens, const CWarfar
         us->jointFrontTarget == game.IndexOf(target)) {
         const SInfluenceData* partner = game.Influence(us->jointFrontPartner);
         char text[256];
-        FormatLine(text, sizeof(text), kJointFrontLine,
-                   partner != nullptr && partner->ruler != nullptr ? partner->ruler->name : "");
+        FormatLine(text, sizeof(text), kJointFrontLine, PlainRulerName(partner).c_str());
         game.Presenter().ShowNotice(text);
     }
     // The battle at the target is loaded (or a new one set up) as the attack start expects it.

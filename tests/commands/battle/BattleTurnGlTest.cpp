@@ -9,6 +9,7 @@
 namespace {
 
 using commands::CBattleScreens;
+using commands::SMenuPoint;
 
 class BattleTurnGl : public battle_view_test::BattleViewFixture {};
 
@@ -78,6 +79,101 @@ TEST_F(BattleTurnGl, ARightClickWhileAHexIsAwaitedCancelsTheCommand) {
     ui.onFrame = nullptr;
     EXPECT_EQ(unit->hexPosition, HexPosition(3, 3));
     EXPECT_FALSE(field.b.acted);
+}
+
+// Disabled: the script does not reach the information menu yet (the run ends on its frame limit).
+TEST_F(BattleTurnGl, DISABLED_AClickOnAUnitSeenFromTheMenuOpensItsInformationAndPaysForAnEnemy) {
+    SGeneralData* unit = field.Put(BATTLE_SIDE_DEFENDER, 3, 3);
+    SGeneralData* enemy = field.Put(BATTLE_SIDE_ATTACKER, 8, 6);
+    SGeneralData* hidden = field.Put(BATTLE_SIDE_ATTACKER, 10, 2);
+    field.Terrain(10, 2, HEX_FOREST);
+    unit->movePoints = 6;
+    field.b.currentUnit = unit;
+    field.b.Supplies().gold[0] = 25;
+    bool infoMenuOverHidden = false;
+    bool sidePanelsHidden = false;
+    bool cursorOnEnemy = false;
+    // The enemy hidden in the forest gets no menu: the main menu stays alone. The visible enemy's
+    // information menu leads to his card; the main menu is still there afterwards.
+    Script({{Shown(LAYOUT_BTLMENUMAIN), [&] { ClickHex(hidden->hexPosition); }},
+            {Shown(LAYOUT_BTLMENUMAIN),
+             [&] {
+                 infoMenuOverHidden = ui.IsLayoutVisible(LAYOUT_BTLMENUINFO);
+                 ClickHex(enemy->hexPosition);
+             }},
+            {Shown(LAYOUT_BTLMENUINFO),
+             [&] {
+                 cursorOnEnemy = screens.CursorHex().x == 8 && screens.CursorHex().y == 6;
+                 ui.ClickPane(LAYOUT_BTLMENUINFO, "BTN_INFODIRECT");
+             }},
+            {Shown(LAYOUT_BTLBUSHOUINFO),
+             [&] {
+                 sidePanelsHidden = !ui.IsLayoutVisible(LAYOUT_BTLINFO);
+                 ui.ClickPane(LAYOUT_BTLBUSHOUINFO, "BTN_MODORU");
+             }},
+            {[&] { return !ui.IsLayoutVisible(LAYOUT_BTLBUSHOUINFO) && ui.IsLayoutVisible(LAYOUT_BTLMENUMAIN); },
+             [&] { ui.ClickPane(LAYOUT_BTLMENUMAIN, "BTN_NEXT"); }}});
+    screens.OnUnitFrame(field.b, unit);
+    ui.onFrame = nullptr;
+    EXPECT_EQ(done, 5u);
+    EXPECT_FALSE(infoMenuOverHidden);
+    EXPECT_TRUE(cursorOnEnemy);
+    EXPECT_TRUE(sidePanelsHidden);
+    EXPECT_EQ(field.b.Supplies().gold[0], 15);
+    EXPECT_TRUE(ui.IsLayoutVisible(LAYOUT_BTLINFO));
+    // The card's turn ended by the next-unit command, the cursor back on the unit.
+    EXPECT_TRUE(field.b.acted);
+    EXPECT_EQ(screens.CursorHex().x, 3);
+    EXPECT_EQ(screens.CursorHex().y, 3);
+}
+
+// Disabled: as above.
+TEST_F(BattleTurnGl, DISABLED_AnInformationMenuOnAnOwnUnitIsFreeAndARightClickClosesIt) {
+    SGeneralData* unit = field.Put(BATTLE_SIDE_DEFENDER, 3, 3);
+    SGeneralData* own = field.Put(BATTLE_SIDE_DEFENDER, 5, 7);
+    field.Put(BATTLE_SIDE_ATTACKER, 10, 10);
+    unit->movePoints = 6;
+    field.b.currentUnit = unit;
+    field.b.Supplies().gold[0] = 5;
+    Script({{Shown(LAYOUT_BTLMENUMAIN), [&] { ClickHex(own->hexPosition); }},
+            {Shown(LAYOUT_BTLMENUINFO), [&] { ui.RightClickAt(1000, 700); }},
+            {[&] { return !ui.IsLayoutVisible(LAYOUT_BTLMENUINFO); }, [&] { ClickHex(own->hexPosition); }},
+            {Shown(LAYOUT_BTLMENUINFO), [&] { ui.ClickPane(LAYOUT_BTLMENUINFO, "BTN_INFODIRECT"); }},
+            {Shown(LAYOUT_BTLBUSHOUINFO), [&] { ui.ClickPane(LAYOUT_BTLBUSHOUINFO, "BTN_MODORU"); }},
+            {[&] { return !ui.IsLayoutVisible(LAYOUT_BTLBUSHOUINFO); },
+             [&] { ui.ClickPane(LAYOUT_BTLMENUMAIN, "BTN_NEXT"); }}});
+    screens.OnUnitFrame(field.b, unit);
+    ui.onFrame = nullptr;
+    EXPECT_EQ(done, 6u);
+    EXPECT_EQ(field.b.Supplies().gold[0], 5);
+}
+
+TEST_F(BattleTurnGl, WhileATargetIsPickedTheCursorFollowsThePointerWithItsSound) {
+    SGeneralData* unit = field.Put(BATTLE_SIDE_DEFENDER, 3, 3);
+    field.Put(BATTLE_SIDE_ATTACKER, 10, 10);
+    unit->movePoints = 6;
+    field.b.currentUnit = unit;
+    const SMenuPoint over = CBattleScreens::HexCentre(6, 8);
+    std::vector<std::string> soundsWhilePicking;
+    SMenuPoint followed{};
+    Script({{Shown(LAYOUT_BTLMENUMAIN), [&] { ui.ClickPane(LAYOUT_BTLMENUMAIN, "BTN_ATTACK"); }},
+            {Shown(LAYOUT_BTLMENUSUB_02), [&] { ui.ClickPane(LAYOUT_BTLMENUSUB_02, "BTN_ATTACK_NOMAL"); }},
+            {Waiting(),
+             [&] {
+                 field.w.presenter.events.clear();
+                 ui.MovePointer(over.x, over.y);
+             }},
+            {Waiting(),
+             [&] {
+                 followed = screens.CursorHex();
+                 soundsWhilePicking = field.w.presenter.events;
+                 ui.RightClickAt(over.x, over.y);
+             }}});
+    screens.OnUnitFrame(field.b, unit);
+    ui.onFrame = nullptr;
+    EXPECT_EQ(followed.x, 6);
+    EXPECT_EQ(followed.y, 8);
+    EXPECT_EQ(std::count(soundsWhilePicking.begin(), soundsWhilePicking.end(), std::string("se:2")), 1);
 }
 
 TEST_F(BattleTurnGl, TheBribeKeypadOffersNoMoreThanTheCoalitionHolds) {

@@ -28,6 +28,8 @@ struct SDuelRun {
     std::string line1;
     uint8_t secondAlpha = 0;
     uint8_t bars[2] = {};
+    // Result pictures shown on a duellist's face at the end (they would hide it).
+    std::vector<std::string> onFaces;
 };
 
 class DuelScreenGl : public ::testing::Test {
@@ -56,6 +58,7 @@ protected:
                     if (ui.IsPaneVisible(LAYOUT_BTLONEVSONE, pane))
                         run.shownPictures.push_back(pane);
                 run.line1 = ui.PaneText(LAYOUT_BTLONEVSONE, "LBL_BOTTOM_LINE1");
+                run.onFaces = PicturesOnFaces();
                 // The second pictures of the pairs; those the result does not show stay transparent.
                 run.secondAlpha = std::max({dialog.ResultAlpha(1), dialog.ResultAlpha(3), dialog.ResultAlpha(5),
                                             dialog.ResultAlpha(7), dialog.ResultAlpha(9)});
@@ -69,6 +72,27 @@ protected:
         run.bars[0] = dialog.Bar(0);
         run.bars[1] = dialog.Bar(1);
         return run;
+    }
+
+    std::vector<std::string> PicturesOnFaces() {
+        std::vector<std::string> covering;
+        for (const char* face : {"IMG_FACE_L", "IMG_FACE_R"}) {
+            SPaneRect f;
+            if (!ui.Screens().GetPaneRect(LAYOUT_BTLONEVSONE, face, &f))
+                continue;
+            for (const char* picture : {"IMG_RESULT_WIN_L1", "IMG_RESULT_WIN_L2", "IMG_RESULT_LOSE_L1",
+                                        "IMG_RESULT_LOSE_L2", "IMG_RESULT_WIN_R1", "IMG_RESULT_WIN_R2",
+                                        "IMG_RESULT_LOSE_R1", "IMG_RESULT_LOSE_R2", "IMG_RESULT_DRAW1",
+                                        "IMG_RESULT_DRAW2"}) {
+                SPaneRect p;
+                if (!ui.IsPaneVisible(LAYOUT_BTLONEVSONE, picture) ||
+                    !ui.Screens().GetPaneRect(LAYOUT_BTLONEVSONE, picture, &p))
+                    continue;
+                if (p.left < f.right && f.left < p.right && p.top < f.bottom && f.top < p.bottom)
+                    covering.push_back(std::string(picture) + " on " + face);
+            }
+        }
+        return covering;
     }
 
     std::string ShownEffect() {
@@ -109,17 +133,23 @@ TEST_F(DuelScreenGl, EachResultPlaysItsRoundsAndShowsItsPictures) {
         std::vector<std::string> pictures;
         std::string line;
         int sound;
+        bool sidesAlike = true;
     };
     const std::vector<std::array<uint8_t, 2>> ten(10, {30, 40});
+    // The right duellist's fall has its own sound when only one side is played by a human.
     const SCase cases[] = {
         {{{40, 70}, {0, 55}}, 0, {"IMG_RESULT_LOSE_L1", "IMG_RESULT_WIN_R1"}, "winner", 44},
+        {{{40, 70}, {0, 55}}, 0, {"IMG_RESULT_LOSE_L1", "IMG_RESULT_WIN_R1"}, "winner", 44, false},
         {{{50, 0}}, 1, {"IMG_RESULT_WIN_L1", "IMG_RESULT_LOSE_R1"}, "winner", 44},
+        {{{50, 0}}, 1, {"IMG_RESULT_WIN_L1", "IMG_RESULT_LOSE_R1"}, "winner", 45, false},
         {{{20, 30}, {0, 0}}, 2, {"IMG_RESULT_DRAW1"}, "draw", 46},
-        {ten, 255, {"IMG_RESULT_DRAW1"}, "draw", 46},
+        {ten, 255, {"IMG_RESULT_DRAW1"}, "draw", 46, false},
     };
     for (const SCase& c : cases) {
         ui.sound.effects.clear();
-        const SDuelRun run = Run(Show(c.rounds, c.result));
+        SDuelShow show = Show(c.rounds, c.result);
+        show.sidesAlike = c.sidesAlike;
+        const SDuelRun run = Run(show);
         EXPECT_EQ(run.stages, (std::vector<int32_t>{1, 2, 3, 4, 0})) << int(c.result);
         EXPECT_EQ(run.rounds, static_cast<int32_t>(c.rounds.size())) << int(c.result);
         EXPECT_EQ(run.bars[0], c.rounds.back()[0]);
@@ -127,6 +157,13 @@ TEST_F(DuelScreenGl, EachResultPlaysItsRoundsAndShowsItsPictures) {
         EXPECT_EQ(run.shownPictures, c.pictures) << int(c.result);
         EXPECT_EQ(run.line1, c.line);
         EXPECT_NE(std::find(ui.sound.effects.begin(), ui.sound.effects.end(), c.sound), ui.sound.effects.end());
+        // Exactly one result sound.
+        EXPECT_EQ(std::count_if(ui.sound.effects.begin(), ui.sound.effects.end(),
+                                [](int se) { return se >= 44 && se <= 46; }),
+                  1)
+            << int(c.result) << " alike " << c.sidesAlike;
+        // The faces stay seen beside the result's pictures.
+        EXPECT_EQ(run.onFaces, std::vector<std::string>{}) << int(c.result);
         // The second pictures end fully opaque, never wrapped past 255.
         EXPECT_EQ(run.secondAlpha, 255) << int(c.result);
     }

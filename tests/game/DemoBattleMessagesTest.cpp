@@ -1,0 +1,43 @@
+// The demo message file's lines for the battle's questions and notices (the duel offered before a battle,
+// the armies arriving, rice running out, a battle carried over): each one is there, and its conversions take
+// exactly the arguments the battle passes, so no question after the deployment comes up without a text.
+#include "DemoMessages.h"
+
+#include "app/util/FormatText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using orvik_plume::MakeFormatArg;
+using orvik_plume::SFormatArg;
+
+TEST(DemoBattleMessagesTest, EveryLineIsThereAndTakesTheArgumentsTheBattlePasses) {
+    const SFormatArg text = MakeFormatArg("name");
+    const SFormatArg number = MakeFormatArg(uint32_t{12});
+    struct SCase {
+        uint32_t id;
+        std::vector<SFormatArg> args;
+    };
+    const std::vector<SCase> cases = {
+        {457, {text}},  {2426, {text}}, {468, {}},  {471, {}},  {473, {}},                // the duel's question
+        {467, {}},      {469, {}},      {470, {text, text, text}}, {472, {}},             // answers and volunteers
+        {474, {text}},  {475, {}},      {476, {}},  {477, {}},  {482, {text, text, number, number}},
+        {484, {}},      {485, {text}},  {486, {text}}, {487, {}}, {488, {}},              // arrivals
+        {400, {text}},  {453, {}},                                                        // rice, the 30th day
+    };
+    const std::map<uint32_t, std::string> lines = kvtest::ReadDemoMessages();
+    for (const SCase& c : cases) {
+        const auto found = lines.find(c.id);
+        ASSERT_NE(found, lines.end()) << "line " << c.id;
+        const std::string& format = found->second;
+        EXPECT_FALSE(format.empty()) << "line " << c.id;
+        EXPECT_TRUE(FormatTextMatches(format.c_str(), c.args.data(), c.args.size())) << "line " << c.id;
+        EXPECT_EQ(static_cast<size_t>(std::count(format.begin(), format.end(), '%')), c.args.size()) << "line " << c.id;
+    }
+}
+
+}  // namespace
