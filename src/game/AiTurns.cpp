@@ -20,6 +20,7 @@
 #include "game/RuleFormulas.h"
 #include "game/RuleSounds.h"
 #include "game/RulesRandom.h"
+#include "game/StatusPanels.h"
 #include "game/TurnMachine.h"
 #include "game/InfluenceChains.h"
 #include "orvik_plume/CFixedSizeString.h"
@@ -209,7 +210,7 @@ void RunAiCountryTurn(CRunningGame& game) {
     SInfluenceData* influence = game.turn.currentInfluence;
     game.Presenter().SelectCountryOnMap(NO_COUNTRY);
     if (IsAllComputerGame(game) && game.captionCountry != country) {
-        game.Presenter().RefreshCountryPanels(game.IndexOf(country));
+        RefreshCountryPanels(game, country);
         PlayCountryBgm(game, country);
     }
     SAiTurn turn;
@@ -601,7 +602,7 @@ void RunWanderingInfluenceTurn(CRunningGame& game) {
     SCountryData* location = game.Country(influence->location);
     if (location != nullptr) {
         if (IsAllComputerGame(game))
-            game.Presenter().RefreshCountryPanels(game.IndexOf(location));
+            RefreshCountryPanels(game, location);
         if (IsCountryUnowned(location) && StrongEnoughToSettle(game, influence, location)) {
             Settle(game, influence, location);
             return;

@@ -166,7 +166,7 @@ void TriggerJointFront(CRunningGame& game) {
         if (human)
             game.Presenter().ShowNotice(GetMessageText(MSG_PARTNER_CANNOT_JOIN));
     } else if (human) {
-        game.Presenter().RefreshCountryPanels(game.IndexOf(partner->firstCountry));
+        RefreshCountryPanels(game, partner->firstCountry);
         game.Presenter().HideMainCommandPanels();
         CText text;
         FormatText(text, GetMessageText(MSG_ASK_PARTNER), RulerName(partner), RulerName(us),
@@ -220,7 +220,7 @@ uint32_t MarchingCount(CRunningGame& game) {
 bool DefenderWantsHelp(CRunningGame& game, const SCountryData* target) {
     if (!IsComputerRun(game, target)) {
         SInfluenceData* defender = game.OwnerOf(target);
-        game.Presenter().RefreshCountryPanels(game.IndexOf(target));
+        RefreshCountryPanels(game, target);
         if (!AnyAllyCanHelp(game, defender))
             return false;
         game.Presenter().HideMainCommandPanels();

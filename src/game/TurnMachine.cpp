@@ -13,6 +13,7 @@
 #include "game/MessageOutput.h"
 #include "game/PostWarSequence.h"
 #include "game/RuleSounds.h"
+#include "game/StatusPanels.h"
 #include "orvik_plume/CFixedSizeString.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ void RunCountryLoop(CRunningGame& game, SInfluenceData* influence) {
     while (country != nullptr && country->owner == number && steps < COUNTRY_COUNT) {
         game.turn.currentCountry = country;
         if (IsAllComputerGame(game))
-            game.Presenter().RefreshCountryPanels(game.IndexOf(country));
+            RefreshCountryPanels(game, country);
         game.turn.currentRuler = influence->ruler;
         if (!IsCountryTurnDone(country) && !IsCountryUnderAttack(country)) {
             {
@@ -303,7 +304,7 @@ void RunHumanCountryTurn(CRunningGame& game) {
 
     presenter.ShowMainCommandPanels();
     PlayCountryBgm(game, country);
-    presenter.RefreshCountryPanels(countryNumber);
+    RefreshCountryPanels(game, country);
     {
         CCommandPhaseScope phase(game);
         ShowCommandTurnMessage(game, country);
@@ -322,7 +323,7 @@ void RunHumanCountryTurn(CRunningGame& game) {
             FightPendingBattle(game);
             game.commandPhase = true;
             if (!IsCountryTurnDone(country)) {
-                presenter.RefreshCountryPanels(countryNumber);
+                RefreshCountryPanels(game, country);
                 presenter.SelectCountryOnMap(countryNumber);
                 ShowCommandTurnMessage(game, country);
             }

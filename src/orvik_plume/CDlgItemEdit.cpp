@@ -85,6 +85,20 @@ void CDlgItemEdit::RunTextEntry(CDialog* dialog) {
     input.GetText(entered, false);
     SetChildText(m_text, entered);
     NotifyEditChange(dialog);
+    // A click outside the box that ended the typing also presses what it landed on, so one click on OK
+    // both ends the typing and confirms; its release comes in the dialog's next frame.
+    SPoint press;
+    if (dialog == nullptr || !input.EndedByPressOutside(&press))
+        return;
+    SMouseSnapshot pressed;
+    pressed.x = press.x;
+    pressed.y = press.y;
+    pressed.left = MOUSE_PRESSED;
+    for (int i = 0; i < dialog->GetItemCount() && dialog->IsRunning(); ++i) {
+        CDlgItemBase* item = dialog->GetItem(i);
+        if (item != nullptr && item != this && item->IsWindowEnabled() && item->IsWindowVisible())
+            item->OnInput(dialog, &pressed);
+    }
 }
 
 }  // namespace orvik_plume

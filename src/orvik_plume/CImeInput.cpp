@@ -118,7 +118,12 @@ void CImeInput::OnLButtonDown(uint32_t flags, SPoint point) {
     const bool taken = m_hooks != nullptr && m_hooks->OnImeMouseDown(*this, m_edit, point);
     if (!taken && !m_commandHandled) {
         m_editor.OnLeftPress(point.x, point.y);
-        if (IsRunning()) UpdateDisplay();
+        if (IsRunning()) {
+            UpdateDisplay();
+        } else {
+            m_endedByPress = true;
+            m_endPress = point;
+        }
     }
     CDialog::OnLButtonDown(flags, point);
 }

@@ -41,6 +41,12 @@ public:
     // The text into a 2,048-byte buffer (line breaks as line feeds); wrapped: as laid out in the box.
     void GetText(char (&out)[CImeTextEditor::kTextSize], bool wrapped) const;
     const CImeTextEditor& Editor() const { return m_editor; }
+    // Whether a left press outside the box ended the input, and where.
+    bool EndedByPressOutside(SPoint* point) const {
+        if (m_endedByPress && point != nullptr)
+            *point = m_endPress;
+        return m_endedByPress;
+    }
 
     bool OnInitDialog() override;
     void OnDestroy() override;
@@ -71,6 +77,8 @@ private:
     IImeInputOwner* m_hooks = nullptr;  // the owner, when it is a name-editing dialog
     CPaneScrollBar* m_scrollBar = nullptr;
     bool m_commandHandled = false;
+    bool m_endedByPress = false;
+    SPoint m_endPress;
     platform::ime::ITextInputService* m_service = nullptr;
     bool m_taken = false;
     std::unique_ptr<CFepCandidateSprite> m_candidates;

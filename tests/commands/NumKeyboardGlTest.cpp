@@ -112,4 +112,46 @@ TEST(NumKeyboardGl, EnterTakesAValueInRange) {
     EXPECT_EQ(keypad.GetValue(), 70u);
 }
 
+// A fast typist: a thousand and Enter between two frames, each key counted once in the order typed; then
+// sixty-one keys, as many as the keyboard queues between two reads.
+TEST(NumKeyboardGl, KeysTypedBetweenTwoFramesAreNeverLost) {
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    const struct {
+        const char* name;
+        std::vector<SDL_Scancode> keys;
+        uint32_t value;
+    } cases[] = {
+        {"a thousand", {SDL_SCANCODE_1, SDL_SCANCODE_0, SDL_SCANCODE_0, SDL_SCANCODE_0, SDL_SCANCODE_RETURN}, 1000},
+        {"sixty-one keys", {}, 19},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SDL_Scancode> keys = c.keys;
+        if (keys.empty()) {
+            // 1, then 7 and Backspace 29 times, then 9 and Enter: 61 keys that leave 19.
+            keys.push_back(SDL_SCANCODE_1);
+            for (int i = 0; i < 29; ++i) {
+                keys.push_back(SDL_SCANCODE_7);
+                keys.push_back(SDL_SCANCODE_BACKSPACE);
+            }
+            keys.push_back(SDL_SCANCODE_9);
+            keys.push_back(SDL_SCANCODE_RETURN);
+        }
+        commands::CDlgNumKeyboard keypad("", 1, 100000, 0);
+        keypad.UseKeyboard(ui.Window().Input());
+        ui.onFrame = [&](int frame) {
+            if (!ui.InputPending() && keys.size() > 0) {
+                ui.TypeKeys(std::move(keys));
+                keys.clear();
+            }
+            if (frame > 2000)
+                orvik_plume::ThrowUserException();
+        };
+        EXPECT_EQ(keypad.DoModal(), orvik_plume::IDOK);
+        EXPECT_EQ(keypad.GetValue(), c.value);
+        ui.onFrame = nullptr;
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 using commands::CNumKeypad;
 
@@ -70,9 +71,11 @@ TEST(NumKeypad, ButtonsFollowTheTable) {
     }
 }
 
-// A keyboard whose keys the test holds down, counting the frames each is held.
+// A keyboard whose keys the test holds down, counting the frames each is held; a key put down since the last
+// frame is a press of that frame, and `typed` adds presses (a key down and up again between two frames).
 struct FakeKeys {
     std::map<uint8_t, uint32_t> held;
+    std::vector<uint8_t> typed;
     CNumKeypad::KeyReader Reader() {
         return [this](uint8_t usage) {
             const auto it = held.find(usage);
@@ -80,7 +83,12 @@ struct FakeKeys {
         };
     }
     CNumKeypad::EKeyResult Frame(CNumKeypad& pad) {
-        const auto result = pad.OnKeyboardFrame(Reader(), 10);
+        std::vector<uint8_t> presses = typed;
+        for (const auto& [usage, frames] : held)
+            if (frames == 0)
+                presses.push_back(usage);
+        typed.clear();
+        const auto result = pad.OnKeyboardFrame(presses, Reader(), 10);
         for (auto& [usage, frames] : held)
             ++frames;
         return result;
@@ -89,13 +97,15 @@ struct FakeKeys {
 
 constexpr uint8_t kKeypad7 = 95;
 constexpr uint8_t kMainRow3 = 32;
+constexpr uint8_t kMainRow1 = 30;
+constexpr uint8_t kMainRow0 = 39;
 constexpr uint8_t kEnter = 40;
 constexpr uint8_t kEscape = 41;
 constexpr uint8_t kUp = 82;
 constexpr uint8_t kBackspace = 42;
 constexpr uint8_t kKeypadPlus = 87;
 
-TEST(NumKeypad, AKeyActsOncePerPressAndTheFirstInOrderWins) {
+TEST(NumKeypad, AKeyActsOncePerPress) {
     CNumKeypad pad(0, 1000, 0);
     FakeKeys keys;
     keys.held[kKeypad7] = 0;
@@ -107,13 +117,30 @@ TEST(NumKeypad, AKeyActsOncePerPressAndTheFirstInOrderWins) {
     keys.held[kMainRow3] = 0;
     keys.Frame(pad);
     EXPECT_EQ(pad.Value(), 73u);
-    keys.held.clear();
-    keys.Frame(pad);
-    // Backspace comes before the digits: only it acts this frame.
-    keys.held[kBackspace] = 0;
-    keys.held[kKeypad7] = 0;
-    keys.Frame(pad);
-    EXPECT_EQ(pad.Value(), 7u);
+}
+
+TEST(NumKeypad, KeysTypedFasterThanTheFramesAllActInTheOrderTyped) {
+    struct SCase {
+        const char* name;
+        std::vector<uint8_t> typed;  // all between two frames
+        uint32_t value;
+        CNumKeypad::EKeyResult result;
+    };
+    const SCase cases[] = {
+        {"one and three zeros", {kMainRow1, kMainRow0, kMainRow0, kMainRow0}, 1000, CNumKeypad::EKeyResult::Changed},
+        {"a digit, back, a digit", {kKeypad7, kMainRow3, kBackspace, kMainRow3}, 73, CNumKeypad::EKeyResult::Changed},
+        {"enter ends after the digits before it", {kMainRow3, kMainRow0, kEnter, kMainRow1}, 30,
+         CNumKeypad::EKeyResult::Ok},
+        {"escape ends it", {kMainRow3, kEscape, kMainRow1}, 3, CNumKeypad::EKeyResult::Cancel},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CNumKeypad pad(0, 5000, 0);
+        FakeKeys keys;
+        keys.typed = c.typed;
+        EXPECT_EQ(keys.Frame(pad), c.result);
+        EXPECT_EQ(pad.Value(), c.value);
+    }
 }
 
 TEST(NumKeypad, EnterEndsOnlyInRangeAndEscapeCancels) {

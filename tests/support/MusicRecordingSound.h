@@ -1,6 +1,6 @@
 #pragma once
 // The game's sound with no device, keeping the music it was asked to play and to stop; `current` is the music
-// it says plays.
+// it says plays, and the volumes it was given.
 #include "sound/IGameSoundService.h"
 
 #include <utility>
@@ -19,7 +19,19 @@ public:
         stops.push_back(fadeMs);
         return true;
     }
+    bool SetBgmVolume(float volume) override {
+        bgmVolume = volume;
+        return true;
+    }
+    bool SetSeVolume(float volume) override {
+        seVolume = volume;
+        return true;
+    }
+    float GetBgmVolume() const override { return bgmVolume; }
+    float GetSeVolume() const override { return seVolume; }
     int current = -1;
+    float bgmVolume = 0.0f;
+    float seVolume = 0.0f;
     std::vector<std::pair<int, bool>> played;  // index, looped
     std::vector<int> stops;                    // fade lengths
 };

@@ -172,6 +172,15 @@ public:
             PushKey(SDL_KEYUP, scancode);
         });
     }
+    // Queues presses and releases of several keys, all between the same two frames, as a fast typist's.
+    void TypeKeys(std::vector<SDL_Scancode> scancodes) {
+        m_steps.push_back([this, scancodes = std::move(scancodes)] {
+            for (const SDL_Scancode scancode : scancodes) {
+                PushKey(SDL_KEYDOWN, scancode);
+                PushKey(SDL_KEYUP, scancode);
+            }
+        });
+    }
     bool InputPending() const { return !m_steps.empty(); }
 
     // What a pane shows.

@@ -3,6 +3,7 @@
 #include "app/program/CMainWindow.h"
 #include "app/program/COrvikApp.h"
 #include "app/program/COrvikDoc.h"
+#include "app/program/PlayerVolumes.h"
 #include "app/util/FormatText.h"
 #include "app/program/MainLoop.h"
 #include "app/util/MessageTable.h"
@@ -323,14 +324,21 @@ void COrvikApp::OnSettings() {
     const bool accepted = result == ICommandScreens::kSettingsAccepted;
     const ICommandScreens::SSettingsValues& chosen = accepted ? values : entry;
     uint8_t newFlags = static_cast<uint8_t>(data.GetOptionFlags() & ~0x03);
-    if (chosen.bgmOn) {
+    if (chosen.bgmOn)
         newFlags |= 0x02;
-        sound.SetBgmVolume(static_cast<float>(chosen.bgmVolume10) / 10.0f);
-    }
-    if (chosen.seOn) {
+    if (chosen.seOn)
         newFlags |= 0x01;
+    // Cancel puts back the volumes heard before the dialog, also those of a switch that was off: the dialog
+    // plays every step at once.
+    if (chosen.bgmOn || !accepted)
+        sound.SetBgmVolume(static_cast<float>(chosen.bgmVolume10) / 10.0f);
+    if (chosen.seOn || !accepted)
         sound.SetSeVolume(static_cast<float>(chosen.seVolume10) / 10.0f);
-    }
+    // Kept for the next title and the next run, which start with the player's volumes again.
+    if (accepted && chosen.bgmOn)
+        WriteRegistryInt(kSettingsSection, kPlayerBgmVolumeName, chosen.bgmVolume10);
+    if (accepted && chosen.seOn)
+        WriteRegistryInt(kSettingsSection, kPlayerSeVolumeName, chosen.seVolume10);
     if (accepted) {
         newFlags = static_cast<uint8_t>((newFlags & ~0x08) | (chosen.displaySwitch ? 0x08 : 0));
         data.SetMessageSpeed(chosen.messageSpeed);

@@ -3,6 +3,7 @@
 #include "app/mainmap/CMainMapLayer.h"
 #include "app/program/COrvikApp.h"
 #include "app/program/COrvikDoc.h"
+#include "app/program/PlayerVolumes.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/program/MainLoop.h"
@@ -102,8 +103,16 @@ void CProgramTitleHost::ResetTitleSound() {
     if (m_sound.GetCurrentBgm() == kTitleMusic)
         return;
     ChangeOptionFlags(0, kMusicAndEffectsFlags);
-    m_sound.SetBgmVolume(0.5f);
-    m_sound.SetSeVolume(0.5f);
+    // The volumes the player chose last (in this run or an earlier one); half volume until he chose.
+    const auto chosen = [](const char* name) {
+        constexpr int32_t kHalf = 5;
+        const COrvikApp* app = GetApp();
+        const int32_t tenths =
+            app != nullptr ? app->ReadRegistryInt(COrvikApp::kSettingsSection, name, kHalf) : kHalf;
+        return static_cast<float>(tenths >= 0 && tenths <= 10 ? tenths : kHalf) / 10.0f;
+    };
+    m_sound.SetBgmVolume(chosen(kPlayerBgmVolumeName));
+    m_sound.SetSeVolume(chosen(kPlayerSeVolumeName));
     m_sound.StopBgm(1000);
     m_sound.PlayBgm(kTitleMusic, true, false);
 }

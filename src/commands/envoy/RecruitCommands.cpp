@@ -35,6 +35,7 @@ namespace commands {
 namespace {
 
 constexpr uint32_t kNoRecruitLine = 1555;
+constexpr uint32_t kNoFreeGeneralHereLine = 666;
 constexpr uint32_t kRecruitCountryLine = 1804;
 constexpr uint32_t kRecruitGeneralLine = 1805;
 constexpr uint32_t kRecruitAskLine = 1806;
@@ -79,6 +80,17 @@ bool RecruitWayEnabled(CRunningGame& game, int32_t id) {
                IsGeneralAvailable(country->governor);
     default: return true;
     }
+}
+
+// The recruit's general list: Cancel goes back to the country list.
+SGeneralChoiceSpec RecruitGeneralSpec(SCountryData* country, uint32_t filter) {
+    SGeneralChoiceSpec spec;
+    spec.messageLine = kRecruitGeneralLine;
+    spec.country = country;
+    spec.filter = filter;
+    spec.cancelId = kRecruitBackId;
+    spec.cancel = ECancelKind::BackFlag;
+    return spec;
 }
 
 void RestoreMenu(CScreenManager& screens) { ShowMainCommandPanels(screens, true); }
@@ -220,14 +232,25 @@ int32_t OnRecruit(CRunningGame& game, CScreenManager& screens, const SRecruitTar
 }
 
 void OnRecruitCommand(CRunningGame& game, CScreenManager& screens) {
+    SCountryData* here = game.turn.currentCountry;
+    // A governor recruits only among his own country's free generals; the ruler may look abroad.
+    const bool governed = here != nullptr && !IsRuler(game, here->governor);
     if (!RunChecks(game, {{[&] { return AnyGeneralAvailable(game); }, SRefusal::Coded(kRefuseNoAvailableGeneral)},
-                          {[&] { return AnyRecruitTarget(game); }, SRefusal::Message(kNoRecruitLine)}}))
+                          {[&] { return !governed || CountGeneralsInList(here->freeGenerals) > 0; },
+                           SRefusal::Message(kNoFreeGeneralHereLine)},
+                          {[&] { return governed || AnyRecruitTarget(game); }, SRefusal::Message(kNoRecruitLine)}}))
         return;
     game.Presenter().PlaySe(kSeCommandOpen);
     SRecruitTarget target;
     {
         CCommandScope scope(screens, EScopeKind::Panels);
-        for (;;) {
+        if (governed) {
+            CGeneralChoiceDialog dialog(game, RecruitGeneralSpec(here, 0x02));
+            if (dialog.DoModal() != orvik_plume::IDOK || dialog.GetChosen() == nullptr)
+                return;
+            target = {here, dialog.GetChosen()};
+        }
+        while (target.general == nullptr) {
             SCountryChoiceSpec countrySpec;
             countrySpec.messageLine = kRecruitCountryLine;
             countrySpec.rows = SCountryChoiceSpec::ERows::AllCountries;
@@ -243,13 +266,7 @@ void OnRecruitCommand(CRunningGame& game, CScreenManager& screens) {
             screens.SelectRulerOnMap(game.IndexOf(source));
             const SCountryData* first =
                 game.turn.currentInfluence != nullptr ? game.turn.currentInfluence->firstCountry : nullptr;
-            SGeneralChoiceSpec generalSpec;
-            generalSpec.messageLine = kRecruitGeneralLine;
-            generalSpec.country = source;
-            generalSpec.filter = HaveSameOwner(source, first) ? 0x02 : 0x05;
-            generalSpec.cancelId = kRecruitBackId;
-            generalSpec.cancel = ECancelKind::BackFlag;
-            CGeneralChoiceDialog dialog(game, std::move(generalSpec));
+            CGeneralChoiceDialog dialog(game, RecruitGeneralSpec(source, HaveSameOwner(source, first) ? 0x02 : 0x05));
             const int32_t answer = dialog.DoModal();
             if (answer == orvik_plume::IDOK && dialog.GetChosen() != nullptr) {
                 target = {source, dialog.GetChosen()};

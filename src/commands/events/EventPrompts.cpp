@@ -5,6 +5,7 @@
 #include "commands/events/CDlgFoundTransport.h"
 #include "commands/events/CDlgPrisoner.h"
 #include "commands/events/CDlgSecretLetter.h"
+#include "commands/events/CEventTalkWindow.h"
 #include "commands/kit/CommandQuestions.h"
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"
@@ -31,11 +32,15 @@ const char* InfluenceRulerName(const SInfluenceData* influence) {
     return influence != nullptr ? NameOf(influence->ruler) : "";
 }
 
-// The main command panels stay hidden while an envoy's prompt asks.
+// The main command panels stay hidden while an envoy's prompt asks; the letter it opened closes with it,
+// so that it never stays over the map.
 class CCommandPanelsHidden {
 public:
     explicit CCommandPanelsHidden(CRunningGame& game) : m_game(game) { m_game.Presenter().HideMainCommandPanels(); }
-    ~CCommandPanelsHidden() { m_game.Presenter().ShowMainCommandPanels(); }
+    ~CCommandPanelsHidden() {
+        ShowLetterPanes(false);
+        m_game.Presenter().ShowMainCommandPanels();
+    }
     CCommandPanelsHidden(const CCommandPanelsHidden&) = delete;
     CCommandPanelsHidden& operator=(const CCommandPanelsHidden&) = delete;
 

@@ -29,7 +29,6 @@ CDlgNumKeyboard::CDlgNumKeyboard(std::string, uint32_t minimum, uint32_t maximum
 
 void CDlgNumKeyboard::UseKeyboard(const platform::input::InputState& input) {
     m_keyboard.emplace(input);
-    SetKeyReader([this](uint8_t usage) { return m_keyboard->Read(usage); }, CKeyboardKeys::kRepeatThreshold);
 }
 
 void CDlgNumKeyboard::SetValue(uint32_t value) {
@@ -102,11 +101,12 @@ void CDlgNumKeyboard::OnCommand(int32_t id) {
 }
 
 void CDlgNumKeyboard::OnFrame(SMouseSnapshot*) {
-    if (!m_keys)
+    if (!m_keyboard)
         return;
-    if (m_keyboard)
-        m_keyboard->Poll();
-    switch (m_pad.OnKeyboardFrame(m_keys, m_repeatThreshold)) {
+    m_keyboard->Poll();
+    const CKeyboardKeys& keys = *m_keyboard;
+    const auto held = [&keys](uint8_t usage) { return keys.Read(usage); };
+    switch (m_pad.OnKeyboardFrame(keys.Presses(), held, CKeyboardKeys::kRepeatThreshold)) {
     case CNumKeypad::EKeyResult::Changed: UpdateDisplay(); break;
     case CNumKeypad::EKeyResult::Ok: OnOK(); break;
     case CNumKeypad::EKeyResult::Cancel: OnCancel(); break;

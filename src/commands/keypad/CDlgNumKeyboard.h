@@ -26,10 +26,6 @@ public:
     uint32_t GetValue() const { return m_pad.Value(); }
     void SetValue(uint32_t value);
     void PlaceAt(int32_t index);
-    void SetKeyReader(CNumKeypad::KeyReader reader, uint32_t repeatThreshold) {
-        m_keys = std::move(reader);
-        m_repeatThreshold = repeatThreshold;
-    }
     // Reads the keys of the window whose input this is, from now on.
     void UseKeyboard(const platform::input::InputState& input);
 
@@ -42,8 +38,6 @@ private:
 
     CNumKeypad m_pad;
     uint32_t m_shownValue;
-    CNumKeypad::KeyReader m_keys;
-    uint32_t m_repeatThreshold = 20;
     std::optional<CKeyboardKeys> m_keyboard;
 };
 

@@ -10,7 +10,7 @@ CKeyboardKeys::CKeyboardKeys(const platform::input::InputState& input)
     : m_input(input), m_next(input.NextKeySequence()) {}
 
 void CKeyboardKeys::Poll() {
-    std::array<bool, 256> pressed{};
+    m_presses.clear();
     std::vector<platform::input::InputState::KeyEvent> events;
     for (;;) {
         events.clear();
@@ -21,13 +21,13 @@ void CKeyboardKeys::Poll() {
         }
         for (const platform::input::InputState::KeyEvent& event : events) {
             if (event.down && event.hidUsage >= 0 && event.hidUsage < 256)
-                pressed[static_cast<size_t>(event.hidUsage)] = true;
+                m_presses.push_back(static_cast<uint8_t>(event.hidUsage));
             m_next = event.sequence + 1;
         }
     }
     for (size_t usage = 0; usage < m_keys.size(); ++usage) {
         CNumKeypad::SKey& key = m_keys[usage];
-        key.down = pressed[usage] || m_input.IsKeyDown(static_cast<int>(usage));
+        key.down = m_input.IsKeyDown(static_cast<int>(usage));
         key.heldFrames = key.down ? key.heldFrames + 1 : 0;
     }
 }

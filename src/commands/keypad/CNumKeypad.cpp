@@ -1,6 +1,7 @@
 #include "commands/keypad/CNumKeypad.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace commands {
 
@@ -18,13 +19,6 @@ constexpr int kSlotUp = 24;
 constexpr int kSlotDown = 25;
 constexpr int kSlotMinus = 26;
 constexpr int kSlotPlus = 27;
-// The order in which the keys are examined.
-constexpr int kKeyOrder[CNumKeypad::kKeySlots] = {kSlotBackspace, kSlotEnter, kSlotKeypadEnter, kSlotEscape, kSlotUp,
-                                                 kSlotDown,      kSlotMinus, kSlotPlus,        0,            1,
-                                                 2,              3,          4,                5,            6,
-                                                 7,              8,          9,                10,           11,
-                                                 12,             13,         14,               15,           16,
-                                                 17,             18,         19};
 
 }  // namespace
 
@@ -53,34 +47,42 @@ void CNumKeypad::DoubleZero() {
         m_value = static_cast<uint32_t>(next);
 }
 
-CNumKeypad::EKeyResult CNumKeypad::OnKeyboardFrame(const KeyReader& read, uint32_t repeatThreshold) {
+CNumKeypad::EKeyResult CNumKeypad::OnKeyboardFrame(std::span<const uint8_t> presses, const KeyReader& held,
+                                                   uint32_t repeatThreshold) {
     EKeyResult result = EKeyResult::None;
-    std::array<SKey, kKeySlots> keys{};
-    for (int slot = 0; slot < kKeySlots; ++slot)
-        keys[slot] = read ? read(kKeyUsages[slot]) : SKey{};
-    for (int slot : kKeyOrder) {
-        const SKey& key = keys[slot];
-        const bool repeats = (slot == kSlotMinus || slot == kSlotPlus) && key.down && key.heldFrames > repeatThreshold;
-        if (!key.down || (m_handled[slot] && !repeats))
+    for (const uint8_t usage : presses) {
+        const auto* found = std::find(std::begin(kKeyUsages), std::end(kKeyUsages), usage);
+        if (found == std::end(kKeyUsages))
             continue;
-        m_handled[slot] = true;
-        switch (slot) {
-        case kSlotBackspace: Back(); result = EKeyResult::Changed; break;
-        case kSlotEnter:
-        case kSlotKeypadEnter: result = InRange() ? EKeyResult::Ok : EKeyResult::None; break;
-        case kSlotEscape: result = EKeyResult::Cancel; break;
-        case kSlotUp: Maximum(); result = EKeyResult::Changed; break;
-        case kSlotDown: Minimum(); result = EKeyResult::Changed; break;
-        case kSlotMinus: StepDown(); result = EKeyResult::Changed; break;
-        case kSlotPlus: StepUp(); result = EKeyResult::Changed; break;
-        default: Digit(static_cast<uint32_t>(slot % 10)); result = EKeyResult::Changed; break;
-        }
-        break;
+        const EKeyResult acted = ActOnKey(static_cast<int>(found - std::begin(kKeyUsages)));
+        if (acted == EKeyResult::Ok || acted == EKeyResult::Cancel)
+            return acted;
+        if (acted == EKeyResult::Changed)
+            result = acted;
     }
-    for (int slot = 0; slot < kKeySlots; ++slot)
-        if (!keys[slot].down)
-            m_handled[slot] = false;
+    // A held keypad minus or plus steps on every frame once past the threshold.
+    for (const int slot : {kSlotMinus, kSlotPlus}) {
+        const SKey key = held ? held(kKeyUsages[slot]) : SKey{};
+        if (key.down && key.heldFrames > repeatThreshold) {
+            result = ActOnKey(slot);
+            break;
+        }
+    }
     return result;
+}
+
+CNumKeypad::EKeyResult CNumKeypad::ActOnKey(int slot) {
+    switch (slot) {
+    case kSlotBackspace: Back(); return EKeyResult::Changed;
+    case kSlotEnter:
+    case kSlotKeypadEnter: return InRange() ? EKeyResult::Ok : EKeyResult::None;
+    case kSlotEscape: return EKeyResult::Cancel;
+    case kSlotUp: Maximum(); return EKeyResult::Changed;
+    case kSlotDown: Minimum(); return EKeyResult::Changed;
+    case kSlotMinus: StepDown(); return EKeyResult::Changed;
+    case kSlotPlus: StepUp(); return EKeyResult::Changed;
+    default: Digit(static_cast<uint32_t>(slot % 10)); return EKeyResult::Changed;
+    }
 }
 
 }  // namespace commands

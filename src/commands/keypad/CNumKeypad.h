@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 namespace commands {
 
@@ -38,16 +39,18 @@ public:
     };
     using KeyReader = std::function<SKey(uint8_t hidUsage)>;
     enum class EKeyResult : uint8_t { None, Changed, Ok, Cancel };
-    // One frame of the keyboard: the first key in order that acts (a new press, or keypad minus or plus held
-    // past the repeat threshold) counts; then every released key may act again.
-    EKeyResult OnKeyboardFrame(const KeyReader& read, uint32_t repeatThreshold);
+    // One frame of the keyboard: every key pressed since the previous frame acts once, in the order typed
+    // (keys typed faster than the frames come are never lost), until one ends the entry (Enter in range,
+    // Escape); then keypad minus or plus held past the repeat threshold steps once.
+    EKeyResult OnKeyboardFrame(std::span<const uint8_t> presses, const KeyReader& held, uint32_t repeatThreshold);
 
 private:
+    EKeyResult ActOnKey(int slot);
+
     uint32_t m_minimum;
     uint32_t m_maximum;
     uint32_t m_value;
     bool m_replaceOnNextDigit = true;
-    std::array<bool, kKeySlots> m_handled{};
 };
 
 }  // namespace commands

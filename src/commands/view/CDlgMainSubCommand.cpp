@@ -15,7 +15,8 @@ CDlgMainSubCommand::CDlgMainSubCommand(int32_t slot, EnableRule enable) : CDialo
 bool CDlgMainSubCommand::OnInitDialog() {
     if (!CDialog::OnInitDialog())
         return false;
-    for (const SMenuButton& button : SubMenuButtons(GetLayoutSlot())) {
+    for (const SMenuButton& table : SubMenuButtons(GetLayoutSlot())) {
+        const SMenuButton button = LinesOf(table);
         SetPaneText(button.textPane, Host().GetMessageText(static_cast<int32_t>(button.textLine)).c_str());
         if (orvik_plume::CDlgItemBase* item = GetDlgItem(button.id))
             item->EnableWindow(!m_enable || m_enable(button.id));
@@ -45,13 +46,27 @@ void CDlgMainSubCommand::LockButton(int32_t id) {
         button->SetHighlightLock(true);
 }
 
+void CDlgMainSubCommand::SetButtonLines(int32_t id, uint32_t textLine, uint32_t tipLine) {
+    for (const SMenuButton& button : SubMenuButtons(GetLayoutSlot()))
+        if (button.id == id)
+            m_lines.push_back({button.pane, id, button.textPane, textLine, tipLine});
+}
+
+SMenuButton CDlgMainSubCommand::LinesOf(const SMenuButton& button) const {
+    for (const SMenuButton& changed : m_lines)
+        if (changed.id == button.id)
+            return changed;
+    return button;
+}
+
 void CDlgMainSubCommand::HideTip() {
     if (m_tip.IsTipVisible())
         m_tip.SetVisible(false);
 }
 
 void CDlgMainSubCommand::OnItemMouseEnter(int32_t id) {
-    for (const SMenuButton& button : SubMenuButtons(GetLayoutSlot())) {
+    for (const SMenuButton& table : SubMenuButtons(GetLayoutSlot())) {
+        const SMenuButton button = LinesOf(table);
         if (button.id != id || button.tipLine == 0)
             continue;
         if (m_tip.ShowTip(Host().GetMessageText(static_cast<int32_t>(button.tipLine)).c_str(), true)) {

@@ -26,12 +26,16 @@ public:
     void OnCancel() override;
 
     void LockButton(int32_t id);
+    // Gives a button another caption and tip than its table's (set before the sub-menu opens).
+    void SetButtonLines(int32_t id, uint32_t textLine, uint32_t tipLine);
     void HideTip();
 
 private:
     void Finish(int32_t result);
+    SMenuButton LinesOf(const SMenuButton& button) const;
 
     std::vector<orvik_plume::SDlgItemId> m_ids;
+    std::vector<SMenuButton> m_lines;  // the buttons whose caption and tip differ from the table's
     EnableRule m_enable;
     CommonTutorialDialog m_tip;
 };

@@ -27,6 +27,7 @@
 #include "game/Calendar.h"
 #include "game/CRunningGame.h"
 #include "game/CommandEffects.h"
+#include "game/FocusLists.h"
 #include "game/GameDataOps.h"
 #include "game/StatusPanels.h"
 #include "sound/IGameSoundService.h"
@@ -42,6 +43,10 @@ constexpr uint32_t kInfoHelpLine = 1815;
 constexpr uint32_t kBackToTitleLine = 2422;
 constexpr uint32_t kBackToTitleUnsavedLine = 600;
 constexpr int32_t kBackToTitlePlacement = 18;
+constexpr uint32_t kFastModeOnLine = 6;
+constexpr uint32_t kFastModeOffLine = 2582;
+constexpr uint32_t kFastModeOnTip = 2997;
+constexpr uint32_t kFastModeOffTip = 2996;
 
 }  // namespace
 
@@ -190,6 +195,13 @@ void COrvikView::RunSubMenu(int32_t slot) {
     int32_t result = kResultCancel;
     {
         CDlgMainSubCommand subMenu(slot, [this, slot](int32_t id) { return SubMenuButtonEnabled(slot, id); });
+        // Without human rulers the save button switches the fast mode, and says so.
+        if (IsAllComputerGame(m_game) &&
+            (slot == LAYOUT_MAINCOMMAND_NEW_MISC || slot == LAYOUT_MAINCOMMAND_NEW_WANDER_MISC)) {
+            const bool fast = ::IsFastMode();
+            subMenu.SetButtonLines(ID_CMD_SAVE, fast ? kFastModeOnLine : kFastModeOffLine,
+                                   fast ? kFastModeOnTip : kFastModeOffTip);
+        }
         result = subMenu.DoModal();
     }
     if (result == kResultCancel || result < 0) {
@@ -232,11 +244,11 @@ void COrvikView::AfterSubMenuCancelled() {
     if (SCountryData* country = m_game.turn.currentCountry; country != nullptr) {
         RefreshCountryPanels(m_game, country);
         m_otherCountryInfo = 0;
+        // The next information command starts from the country the player is on.
+        RememberKnownCountry(m_game, m_game.IndexOf(country));
         m_screens.SelectRulerOnMap(m_game.IndexOf(country));
     }
 }
-
-void COrvikView::ShowNotBuilt() { ShowNotice(m_game, NotBuiltYetText()); }
 
 void COrvikView::OnAdvice() {
     const SInfluenceData* influence = m_game.turn.currentInfluence;
@@ -323,8 +335,7 @@ void COrvikView::RunCommand(int32_t id) {
             m_dispatch.SetPendingSubMenu(InfoResultSubMenu(id, result, m_otherCountryInfo != 0));
             return;
         }
-        // Partial: the handlers of the other commands come with their own screens.
-        ShowNotBuilt();
+        // An id that no menu gives does nothing.
         return;
     }
 }

@@ -40,7 +40,6 @@ private:
     void RunSubMenu(int32_t slot);
     void AfterSubMenuCancelled();
     bool SubMenuButtonEnabled(int32_t slot, int32_t id);
-    void ShowNotBuilt();
     void OnAdvice();
     void OnSave();
     // The misc menu's new game: back to the title after the question.

@@ -210,6 +210,65 @@ TEST(EnvoyCommandsGl, RecruitByLetterFromTheCountryToTheWayMenu) {
     EXPECT_TRUE(Reported(world));
 }
 
+// Home governed by its second general: the ruler stands second in the serving list.
+void LetTheSecondGeneralGovern(DomesticWorld& world) {
+    SGeneralData* ruler = world.Home().governor;
+    SGeneralData* second = ruler->next;
+    ruler->next = second->next;
+    second->next = ruler;
+    world.Home().governor = second;
+}
+
+// The last serving general of Home leaves service and stays as a free general there.
+SGeneralData* FreeTheLastGeneral(DomesticWorld& world) {
+    SGeneralData** link = &world.Home().governor;
+    while ((*link)->next != nullptr)
+        link = &(*link)->next;
+    SGeneralData* freed = *link;
+    *link = nullptr;
+    freed->next = world.Home().freeGenerals;
+    world.Home().freeGenerals = freed;
+    return freed;
+}
+
+std::string PlainName(const SGeneralData* general) {
+    char name[32] = {};
+    commands::CopyNameAsPlainText(name, sizeof(name), general->name, sizeof(general->name));
+    return name;
+}
+
+TEST(EnvoyCommandsGl, AGovernorRecruitsOnlyAmongHisOwnCountrysFreeGenerals) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    world.Home().freeGenerals = nullptr;
+    SGeneralData* freed = FreeTheLastGeneral(world);
+    LetTheSecondGeneralGovern(world);
+    std::string firstRow;
+    std::string secondRow;
+    // The general list opens at once on the country's own free generals; Cancel ends the command.
+    world.WhenShown(kGeneralChoice, [&] {
+        firstRow = world.ui.PaneText(kGeneralChoice, "NLIST_ROW_00_CELLS_0");
+        secondRow = world.ui.PaneText(kGeneralChoice, "NLIST_ROW_01_CELLS_0");
+        world.ui.ClickPane(kGeneralChoice, "BTN_CANCEL");
+    });
+    ASSERT_TRUE(world.Run(commands::ID_CMD_APPOINTMENT, 1200));
+    EXPECT_EQ(firstRow, PlainName(freed));
+    EXPECT_EQ(secondRow, "");
+    EXPECT_FALSE(world.ui.IsLayoutVisible(kCountryChoice));
+    EXPECT_FALSE(world.ui.IsLayoutVisible(kGeneralChoice));
+    EXPECT_TRUE(Acted(world).empty());
+}
+
+TEST(EnvoyCommandsGl, AGovernorWithNoFreeGeneralsIsRefusedWith666) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    world.Home().freeGenerals = nullptr;
+    LetTheSecondGeneralGovern(world);
+    ASSERT_TRUE(world.Run(commands::ID_CMD_APPOINTMENT, 300));
+    EXPECT_EQ(world.LastNotice(), DomesticWorld::Line(666));
+    EXPECT_FALSE(world.ui.IsLayoutVisible(kCountryChoice));
+}
+
 TEST(EnvoyCommandsGl, TheHelpEnvoysCancelIsAskedOverTheMaskAndNoReturnsToTheList) {
     DomesticWorld world;
     ASSERT_TRUE(world.Ready()) << world.ui.Error();

@@ -100,6 +100,7 @@ TEST_F(EventDialogsGl, TheMessengerPassingUnreadAndAfterReadingGiveDifferentCode
         EXPECT_TRUE(RunClicks(ui, kMessengerSlot, c.clicks, [&] { answer = commands::PromptMessenger(*game, mission); }));
         EXPECT_EQ(answer, c.answer);
         EXPECT_FALSE(ui.IsLayoutVisible(kMessengerSlot));
+        EXPECT_FALSE(ui.IsLayoutVisible(LAYOUT_INFO_LETTER)) << "the letter read stays over the map";
     }
 }
 
@@ -171,6 +172,7 @@ TEST_F(EventDialogsGl, EachButtonOfTheTransportLetterAndPrisonerGivesItsAnswer) 
         EPrisonerAnswer answer{};
         EXPECT_TRUE(RunClicks(ui, kPrisonerSlot, {c.button}, [&] { answer = commands::PromptPrisoner(*game, mission); }));
         EXPECT_EQ(answer, c.answer);
+        EXPECT_FALSE(ui.IsLayoutVisible(LAYOUT_INFO_LETTER));
     }
 }
 
@@ -282,6 +284,7 @@ TEST_F(EventDialogsGl, WithoutHumanRulersTheDialogsOnlyShowAndCloseOnTheirTimeOr
             };
             EXPECT_EQ(c.prompt(), c.answer);
             ui.onFrame = nullptr;
+            EXPECT_FALSE(ui.IsLayoutVisible(LAYOUT_INFO_LETTER));
             EXPECT_FALSE(anyButton);
             EXPECT_GT(shownAt, 0);
             if (click) {

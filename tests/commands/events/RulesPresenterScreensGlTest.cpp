@@ -9,7 +9,13 @@
 #include "engine/scl/CLayout.h"
 #include "engine/scl/CPaneBase.h"
 #include "engine/scl/PaneRecords.h"
+#include "commands/kit/CommandText.h"
+#include "game/CHeadlessHumanTurn.h"
 #include "game/CRunningGame.h"
+#include "game/CountryTurn.h"
+#include "game/IFramePump.h"
+#include "game/StatusPanels.h"
+#include "game/TurnMachine.h"
 #include "game/ItemFound.h"
 #include "orvik_plume/CUserException.h"
 #include "support/UiDriver.h"
@@ -195,6 +201,54 @@ TEST(RulesPresenterScreensGl, AFoundItemShowsOnTheSpoilsScreenUntilTheRulesHideI
         presenter.HideFoundItemScreen();
         EXPECT_FALSE(ui.IsLayoutVisible(LAYOUT_SPOILS_NEW));
     }
+}
+
+// The frames the rules wait on are the driver's frames.
+class CDriverPump : public IFramePump {
+public:
+    explicit CDriverPump(test_support::UiDriver& ui) : m_ui(ui) {}
+    void PumpFrame() override { m_ui.Frame(); }
+    void WaitMilliseconds(uint32_t ms) override {
+        m_ui.Advance(ms);
+        m_ui.Frame();
+    }
+
+private:
+    test_support::UiDriver& m_ui;
+};
+
+TEST(RulesPresenterScreensGl, AHumanTurnStartsWithItsCountrysNameOverItsFigures) {
+    infotest::ScopedGameHeap heap;
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    std::unique_ptr<CRunningGame> game = infotest::MakeDemoGame();
+    ASSERT_NE(game, nullptr);
+    CScreenRulesPresenter presenter(*game, ui.Screens(), ui.sound);
+    CDriverPump pump(ui);
+    CHeadlessHumanTurn human;
+    std::string name;
+    std::string number;
+    human.commandFrame = [&](CRunningGame& g) {
+        name = ShownText(ui.Screens(), LAYOUT_MAININFO_CITY_01, "ST_STATENAME");
+        number = ShownText(ui.Screens(), LAYOUT_MAININFO_CITY_01, "ST_STATENUM");
+        EndCountryTurn(g, g.turn.currentCountry);
+    };
+    SRulesPorts ports;
+    ports.presenter = &presenter;
+    ports.pump = &pump;
+    ports.humanTurn = &human;
+    game->SetPorts(ports);
+    // The panels still name a state of the turn before.
+    ShowCountryCaption(*game, game->Country(5));
+    SCountryData* home = game->Country(0);
+    game->turn.currentCountry = home;
+    game->turn.currentInfluence = game->Influence(home->owner);
+    game->turn.currentRuler = game->turn.currentInfluence->ruler;
+    RunHumanCountryTurn(*game);
+    char expected[32] = {};
+    commands::CopyNameAsPlainText(expected, sizeof(expected), home->name, sizeof(home->name));
+    EXPECT_EQ(name, expected);
+    EXPECT_EQ(number, "1");
 }
 
 }  // namespace

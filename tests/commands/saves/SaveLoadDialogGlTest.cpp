@@ -9,6 +9,7 @@
 #include "commands/saves/CSaveGameCommentDialog.h"
 #include "commands/saves/CSaveGameDialog.h"
 #include "orvik_plume/CDlgItemBase.h"
+#include "orvik_plume/CImeInput.h"
 #include "orvik_plume/CUserException.h"
 #include "support/UiDriver.h"
 #include "FakeSaveSlots.h"
@@ -182,6 +183,49 @@ TEST(SaveCommentGl, DecideTakesOneToFortyBytes) {
         const int result = dialog.DoModal();
         EXPECT_EQ(enabled, c.enabled) << c.bytes << " bytes";
         EXPECT_EQ(result, c.enabled ? orvik_plume::IDOK : orvik_plume::IDCANCEL) << c.bytes << " bytes";
+    }
+}
+
+// One click on OK while the comment is being typed ends the typing and saves; a click elsewhere only ends
+// the typing.
+TEST(SaveDialogGl, OneClickOnOkWhileTypingTheCommentTakesIt) {
+    infotest::ScopedGameHeap heap;
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    struct SCase {
+        const char* pane;  // clicked while the comment is typed
+        int result;
+    };
+    for (const SCase& c : {SCase{"BTN_DECIDE", orvik_plume::IDOK}, SCase{"CAPTION_TXT", orvik_plume::IDCANCEL}}) {
+        SCOPED_TRACE(c.pane);
+        commands::CSaveGameCommentDialog dialog(5, "Spring", "Demo");
+        const int start = ui.Frames();
+        int typingSince = -1;
+        bool clicked = false;
+        bool typingEnded = false;
+        ui.onFrame = [&](int pump) {
+            const int frame = pump - start;
+            if (frame == 15)
+                ui.ClickPane(kCommentSlot, "ED_COMMENT");
+            const bool typing = ui.IsLayoutVisible(orvik_plume::CImeInput::kSlot);
+            if (typing && typingSince < 0)
+                typingSince = frame;
+            if (typing && !clicked && frame - typingSince == 10) {
+                ui.ClickPane(kCommentSlot, c.pane);
+                clicked = true;
+            }
+            if (clicked && !typing && !ui.InputPending() && !typingEnded) {
+                typingEnded = true;
+                typingSince = frame;
+            }
+            // Nothing more is clicked: only Cancel, a while after the typing ended, ends a dialog still open.
+            if (typingEnded && frame - typingSince == 40)
+                ui.ClickPane(kCommentSlot, "BTN_CANCEL");
+            GiveUpAfter(frame, 400);
+        };
+        EXPECT_EQ(dialog.DoModal(), c.result);
+        EXPECT_TRUE(clicked);
+        ui.onFrame = nullptr;
     }
 }
 

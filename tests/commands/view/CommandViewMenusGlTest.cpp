@@ -1,0 +1,118 @@
+// The command view's menus on the demo layouts, polled frame by frame as the program's frame pump does and
+// clicked as a user does.
+#include "app/screen/LayoutSlots.h"
+#include "commands/domestic/DomesticWorld.h"
+#include "commands/view/CDlgMainSubCommand.h"
+#include "commands/view/CommandIds.h"
+#include "commands/view/MenuTables.h"
+#include "game/FocusLists.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using domestictest::DomesticWorld;
+
+// The view's frames until `done` holds or the budget runs out; the view's own dialogs pump frames inside.
+bool RunViewFrames(DomesticWorld& world, const std::function<bool()>& done, int budget = 900) {
+    const int end = world.ui.Frames() + budget;
+    while (!done() && world.ui.Frames() < end) {
+        world.ui.Frame();
+        world.view->OnFrame();
+    }
+    return done();
+}
+
+TEST(CommandViewMenusGl, ACancelledSubMenuRemembersTheCurrentCountryAsKnown) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    constexpr uint8_t kOther = 5;
+    ClearKnownCountries(*world.game);
+    RememberKnownCountry(*world.game, kOther);
+    world.game->commandPhase = 1;
+    world.view->OnActivateView(true);
+    world.view->OnAfterEnterView();
+    int shown = 0;
+    bool cancelled = false;
+    // Inside the sub-menu's own loop: once it has settled, the right button cancels it.
+    world.ui.onFrame = [&](int) {
+        if (cancelled || world.ui.InputPending() || !world.ui.IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW_INFO))
+            return;
+        if (++shown < 20)
+            return;
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_TRUE(world.ui.PaneCentre(LAYOUT_MAINCOMMAND_NEW_INFO, "BTN_COMMANDER_LIST", &x, &y));
+        world.ui.RightClickAt(x, y);
+        cancelled = true;
+    };
+    bool clicked = false;
+    const bool ended = RunViewFrames(world, [&] {
+        if (!clicked && world.ui.IsPaneVisible(LAYOUT_MAINCOMMAND_NEW, "BTN_JOUHOU") && world.ui.Frames() > 30 &&
+            !world.ui.InputPending()) {
+            clicked = world.ui.ClickPane(LAYOUT_MAINCOMMAND_NEW, "BTN_JOUHOU");
+        }
+        return cancelled && !world.ui.InputPending() && !world.ui.IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW_INFO);
+    });
+    world.ui.onFrame = nullptr;
+    world.view->OnActivateView(false);
+    ASSERT_TRUE(ended);
+    const uint8_t here = world.game->IndexOf(world.game->turn.currentCountry);
+    const int known = CountKnownCountries(*world.game);
+    ASSERT_GE(known, 1);
+    EXPECT_EQ(world.game->turn.countryFocus[known - 1], here);
+}
+
+TEST(CommandViewMenusGl, EverySubMenuButtonShowsItsCaption) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    for (int32_t slot = LAYOUT_MAINCOMMAND_NEW_PERSONNAL; slot <= LAYOUT_MAINCOMMAND_NEW_MERCHANT; ++slot) {
+        SCOPED_TRACE(slot);
+        const auto buttons = commands::SubMenuButtons(slot);
+        ASSERT_FALSE(buttons.empty());
+        std::vector<std::string> captions;
+        int shown = 0;
+        world.ui.onFrame = [&](int) {
+            if (!world.ui.IsLayoutVisible(slot) || world.ui.InputPending() || ++shown != 10)
+                return;
+            for (const commands::SMenuButton& button : buttons)
+                captions.push_back(world.ui.PaneText(slot, button.textPane));
+            world.ui.RightClickAt(4, 4);
+        };
+        {
+            commands::CDlgMainSubCommand menu(slot, nullptr);
+            EXPECT_EQ(menu.DoModal(), 2);
+        }
+        world.ui.onFrame = nullptr;
+        ASSERT_EQ(captions.size(), buttons.size());
+        for (size_t i = 0; i < buttons.size(); ++i)
+            EXPECT_NE(captions[i], "") << buttons[i].textPane;
+    }
+}
+
+// Without human rulers the view gives the save button the fast mode's caption and tip.
+TEST(CommandViewMenusGl, AButtonsCaptionAndTipCanBeGivenOtherLines) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    const int32_t slot = LAYOUT_MAINCOMMAND_NEW_MISC;
+    std::string caption;
+    std::string loadCaption;
+    int shown = 0;
+    world.ui.onFrame = [&](int) {
+        if (!world.ui.IsLayoutVisible(slot) || world.ui.InputPending() || ++shown != 10)
+            return;
+        caption = world.ui.PaneText(slot, "BTN_SAVE_TXT");
+        loadCaption = world.ui.PaneText(slot, "BTN_LOAD_TXT");
+        world.ui.RightClickAt(4, 4);
+    };
+    {
+        commands::CDlgMainSubCommand menu(slot, nullptr);
+        menu.SetButtonLines(commands::ID_CMD_SAVE, 2582, 2996);
+        EXPECT_EQ(menu.DoModal(), 2);
+    }
+    world.ui.onFrame = nullptr;
+    EXPECT_EQ(caption, GetMessageText(2582));
+    EXPECT_EQ(loadCaption, GetMessageText(1729));
+}
+
+}  // namespace
