@@ -272,8 +272,8 @@ bool Overlaps(const SPaneRect& a, const SPaneRect& b) {
 }
 
 // Folded, the overlay covers nothing a screen needs clicked or read: not the battle map (its first
-// deployment hex is in its top row), not state 1 and its label on the main map, not the date panel, not the
-// editor's header. The pointer on its tab unfolds the bar, and the bar folds again once the pointer leaves.
+// deployment hex is in its top row), not state 1 and its label on the main map, not the date panel's
+// season, year and month, not the editor's header. The pointer on its tab unfolds the bar, and the bar folds again once the pointer leaves.
 TEST_F(TweetNetworkGl, FoldedTheOverlayCoversNothingAScreenNeedsAndUnfoldsUnderThePointer) {
     SilentPort port(false);
     MakeServices(port.Port(), false);
@@ -294,7 +294,8 @@ TEST_F(TweetNetworkGl, FoldedTheOverlayCoversNothingAScreenNeedsAndUnfoldsUnderT
         const char* pane;
     } const needed[] = {
         {LAYOUT_BTLMAP, "PANEL"},       {LAYOUT_MAINMAP, "Land01"}, {LAYOUT_MAINMAP, "Num01"},
-        {LAYOUT_EDIT_BG, "BG_TITLE_TXT"}, {LAYOUT_MAININFOHIDUKE_NEW, "PANEL"},
+        {LAYOUT_EDIT_BG, "BG_TITLE_TXT"}, {LAYOUT_MAININFOHIDUKE_NEW, "IMG_KISETSU"},
+        {LAYOUT_MAININFOHIDUKE_NEW, "TEXT_NUM_YEAR"}, {LAYOUT_MAININFOHIDUKE_NEW, "TEXT_NUM_MONTH"},
     };
     int visible = 0;
     for (const char* pane : overlayPanes) {
