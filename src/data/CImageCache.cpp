@@ -69,6 +69,9 @@ bool CImageCache::CreateTextures() {
     for (SSlotRequest& thumbnail : m_thumbnails)
         if (thumbnail.texture == nullptr)
             thumbnail.texture = MakeTexture(154, 86);
+    for (SSlotRequest& thumbnail : m_listThumbnails)
+        if (thumbnail.texture == nullptr)
+            thumbnail.texture = MakeTexture(154, 86);
     if (m_wide.texture == nullptr)
         m_wide.texture = MakeTexture(500, 200);
     if (m_titleTexture == nullptr)
@@ -85,6 +88,8 @@ void CImageCache::ReleaseTextures() {
     for (SSlotRequest& slot : m_slots)
         ReleaseSlot(slot);
     for (SSlotRequest& thumbnail : m_thumbnails)
+        ReleaseSlot(thumbnail);
+    for (SSlotRequest& thumbnail : m_listThumbnails)
         ReleaseSlot(thumbnail);
     ReleaseSlot(m_wide);
     Drop(m_titleTexture);
@@ -126,9 +131,16 @@ void CImageCache::ResetPictureSlots() {
     platform::ScopedCriticalSection lock(m_lock);
     for (SSlotRequest& slot : m_slots)
         slot.state = SLOT_NONE;
+    ClearTwitterPictures();
+}
+
+void CImageCache::ClearTwitterPictures() {
+    platform::ScopedCriticalSection lock(m_lock);
     for (SSlotRequest& thumbnail : m_thumbnails)
-        thumbnail.state = SLOT_NONE;
-    m_wide.state = SLOT_NONE;
+        thumbnail = SSlotRequest{SLOT_NONE, std::string(), thumbnail.texture};
+    for (SSlotRequest& thumbnail : m_listThumbnails)
+        thumbnail = SSlotRequest{SLOT_NONE, std::string(), thumbnail.texture};
+    m_wide = SSlotRequest{SLOT_NONE, std::string(), m_wide.texture};
 }
 
 bool CImageCache::RequestFace(uint32_t index, bool reload) {
@@ -212,6 +224,16 @@ bool CImageCache::RequestThumbnail(const char* name, uint32_t n) {
     return true;
 }
 
+bool CImageCache::RequestListThumbnail(const char* name, uint32_t n) {
+    platform::ScopedCriticalSection lock(m_lock);
+    if (n >= LIST_THUMBNAIL_COUNT || name == nullptr)
+        return false;
+    m_listThumbnails[n].name = std::string(name).substr(0, PATH_SIZE - 1);
+    m_listThumbnails[n].state = SLOT_REQUESTED;
+    ReleaseSlot(m_listThumbnails[n]);
+    return true;
+}
+
 bool CImageCache::RequestWidePicture(const char* name) {
     platform::ScopedCriticalSection lock(m_lock);
     if (name == nullptr)
@@ -230,6 +252,10 @@ bool CImageCache::IsThumbnailReady(uint32_t n) {
     platform::ScopedCriticalSection lock(m_lock);
     return n < THUMBNAIL_COUNT && m_thumbnails[n].state == SLOT_READY;
 }
+bool CImageCache::IsListThumbnailReady(uint32_t n) {
+    platform::ScopedCriticalSection lock(m_lock);
+    return n < LIST_THUMBNAIL_COUNT && m_listThumbnails[n].state == SLOT_READY;
+}
 bool CImageCache::IsWidePictureReady() {
     platform::ScopedCriticalSection lock(m_lock);
     return m_wide.state == SLOT_READY;
@@ -241,6 +267,11 @@ plume::CDX9Texture* CImageCache::GetSlotPictureTexture(uint32_t n) {
 plume::CDX9Texture* CImageCache::GetThumbnailTexture(uint32_t n) {
     platform::ScopedCriticalSection lock(m_lock);
     return n < THUMBNAIL_COUNT && m_thumbnails[n].state == SLOT_READY ? m_thumbnails[n].texture : nullptr;
+}
+plume::CDX9Texture* CImageCache::GetListThumbnail(uint32_t n) {
+    platform::ScopedCriticalSection lock(m_lock);
+    return n < LIST_THUMBNAIL_COUNT && m_listThumbnails[n].state == SLOT_READY ? m_listThumbnails[n].texture
+                                                                             : nullptr;
 }
 plume::CDX9Texture* CImageCache::GetWidePictureTexture() {
     platform::ScopedCriticalSection lock(m_lock);
@@ -265,6 +296,11 @@ plume::CDX9Texture* CImageCache::Decode(const std::string& path) {
 }
 
 bool CImageCache::ServeSlot(SSlotRequest& request) {
+    if (m_pictureFolder.empty()) {
+        // No folder yet: the name alone would be read from wherever the program was started.
+        request.state = SLOT_RETRY;
+        return true;
+    }
     std::string path = m_pictureFolder;
     if (!path.empty() && path.back() != '/')
         path += '/';
@@ -283,12 +319,14 @@ bool CImageCache::ServeSlot(SSlotRequest& request) {
 }
 
 CImageCache::SSlotRequest* CImageCache::NextRetry() {
-    constexpr uint32_t count = THUMBNAIL_COUNT + 1 + SLOT_COUNT;
+    constexpr uint32_t lists = THUMBNAIL_COUNT + LIST_THUMBNAIL_COUNT;
+    constexpr uint32_t count = lists + 1 + SLOT_COUNT;
     for (uint32_t step = 1; step <= count; ++step) {
         const uint32_t i = (m_retryCursor + step) % count;
-        SSlotRequest& request = i < THUMBNAIL_COUNT       ? m_thumbnails[i]
-                                : i == THUMBNAIL_COUNT   ? m_wide
-                                                         : m_slots[i - THUMBNAIL_COUNT - 1];
+        SSlotRequest& request = i < THUMBNAIL_COUNT ? m_thumbnails[i]
+                                : i < lists         ? m_listThumbnails[i - THUMBNAIL_COUNT]
+                                : i == lists        ? m_wide
+                                                    : m_slots[i - lists - 1];
         if (request.state == SLOT_RETRY) {
             m_retryCursor = i;
             return &request;
@@ -313,6 +351,9 @@ bool CImageCache::ServeOneRequest() {
         return true;
     }
     for (SSlotRequest& thumbnail : m_thumbnails)
+        if (thumbnail.state == SLOT_REQUESTED)
+            return ServeSlot(thumbnail);
+    for (SSlotRequest& thumbnail : m_listThumbnails)
         if (thumbnail.state == SLOT_REQUESTED)
             return ServeSlot(thumbnail);
     if (m_wide.state == SLOT_REQUESTED)

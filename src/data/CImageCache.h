@@ -24,7 +24,8 @@ public:
     static constexpr uint32_t RING_SIZE = 72;
     static constexpr uint32_t FACES_PER_FRAME = 25;
     static constexpr uint32_t SLOT_COUNT = 6;
-    static constexpr uint32_t THUMBNAIL_COUNT = 4;
+    static constexpr uint32_t THUMBNAIL_COUNT = 4;       // the tweet's pictures
+    static constexpr uint32_t LIST_THUMBNAIL_COUNT = 6;  // the picture list's visible tiles
     static constexpr uint32_t PATH_SIZE = 2048;
     static constexpr uint32_t REGION_SIZE = 201326592;
 
@@ -73,15 +74,22 @@ public:
     // Names relative to the picture folder; false for n out of range.
     bool RequestSlotPicture(const char* name, uint32_t n);
     bool RequestThumbnail(const char* name, uint32_t n);
+    bool RequestListThumbnail(const char* name, uint32_t n);
     bool RequestWidePicture(const char* name);
     bool IsSlotPictureReady(uint32_t n);
     bool IsThumbnailReady(uint32_t n);
+    bool IsListThumbnailReady(uint32_t n);
     bool IsWidePictureReady();
     plume::CDX9Texture* GetSlotPictureTexture(uint32_t n);
     plume::CDX9Texture* GetThumbnailTexture(uint32_t n);
+    plume::CDX9Texture* GetListThumbnail(uint32_t n);
     plume::CDX9Texture* GetWidePictureTexture();
+    // Forgets the names and states of the list thumbnails, the tweet's thumbnails and the preview (before
+    // their files are deleted); the textures stay allocated.
+    void ClearTwitterPictures();
 
-    // The folder of the slot, thumbnail and wide pictures (the tweet-button manager's picture folder).
+    // The folder of the slot, thumbnail and wide pictures (the tweet-button manager's picture folder). Until
+    // one is set those requests fail: a bare name is never read from the working directory.
     void SetPictureFolder(const std::string& folder);
     // Which content is installed, for built-in and content faces (null: none).
     void SetContentPresence(const IContentPresence* content);
@@ -130,6 +138,7 @@ private:
     SSlotRequest m_slots[SLOT_COUNT];
     SSlotRequest m_wide;
     SSlotRequest m_thumbnails[THUMBNAIL_COUNT];
+    SSlotRequest m_listThumbnails[LIST_THUMBNAIL_COUNT];
     plume::CSafeMemoryAllocator m_allocator{&m_allocatorLock};
     std::unique_ptr<uint8_t[]> m_region;
     int32_t m_lastError = 0;

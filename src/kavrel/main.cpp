@@ -26,6 +26,7 @@
 #include "game/CTitleScenarioChoice.h"
 #include "game/GeneralFace.h"
 #include "game/InfluencePalette.h"
+#include "orvik_plume/TweetHelpTopic.h"
 #include "platform/audio/FAudioSystem.h"
 #include "platform/dialog/PortalFileDialog.h"
 #include "platform/settings/SettingsStore.h"
@@ -80,6 +81,9 @@ int main() {
     CProgramTwitterServices twitter(screens, settings);
     services.twitter = &twitter;
     screens.SetTweetButtonQuery([&twitter] { return twitter.IsTweetButtonShown(); });
+    // The text entry hides the overlay while it exists; the views name the help picture of what they show.
+    screenHost.Host().SetTweetButtonSwitch([&twitter](bool show) { twitter.SuspendTweetButton(!show); });
+    orvik_plume::SetTweetHelpTopicReceiver([&twitter](int32_t topic) { twitter.SetHelpTopic(topic); });
     // The start-up frame waits for the content scan, then the opening stills, the title and its menu.
     CProgramContentScan contentScan;
     CProgramShellScreens shellScreens(contentScan, screens, sound);
@@ -131,6 +135,8 @@ int main() {
     const int result = RunProgram(services, SProgramPlatform(), settings);
     screens.SetMapStateOwners(nullptr);
     screens.SetTweetButtonQuery(nullptr);
+    orvik_plume::SetTweetHelpTopicReceiver(nullptr);
+    screenHost.Host().SetTweetButtonSwitch(nullptr);
     GetContentRegistry().SetLayoutReloadHandler(nullptr);
     return result;
 }

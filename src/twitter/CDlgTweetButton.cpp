@@ -29,8 +29,9 @@ bool CDlgTweetButton::Start() {
 bool CDlgTweetButton::OnInitDialog() {
     if (!CDialog::OnInitDialog())
         return false;
-    ShowButtonPane("BTN_CONFIG", kIdConfig, false);
-    ShowButtonPane("BTN_HELP", kIdHelp, false);
+    m_unfolded = false;
+    for (const orvik_plume::SDlgItemId& item : kTweetButtonItems)
+        ShowButtonPane(item.paneName, item.id, false);
     SetPaneText("BTN_POP_TXT", GetTwitterText(TWITTER_TEXT_TIPS_OFF));
     m_buttons = STweetButtons();
     m_applied = true;
@@ -44,16 +45,28 @@ void CDlgTweetButton::ShowButtonPane(const char* pane, int32_t id, bool show) {
         item->EnableWindow(show);
 }
 
+bool CDlgTweetButton::PointerOnOverlay() {
+    orvik_plume::IFrameworkHost& host = Host();
+    const SMouseSnapshot mouse = host.GetMouseState();
+    return host.HitTestPane(kSlot, "BTN_OPEN", mouse.x, mouse.y, nullptr, nullptr) ||
+           (m_unfolded && host.HitTestPane(kSlot, "AREA_BAR", mouse.x, mouse.y, nullptr, nullptr));
+}
+
 void CDlgTweetButton::UpdateButtons() {
     const STweetButtons now = ComputeTweetButtons(m_manager.Context());
-    if (m_applied && now.config == m_buttons.config && now.help == m_buttons.help && now.pop == m_buttons.pop &&
-        now.popSkinRow == m_buttons.popSkinRow)
+    const bool unfolded = PointerOnOverlay();
+    if (m_applied && unfolded == m_unfolded && now.config == m_buttons.config && now.help == m_buttons.help &&
+        now.pop == m_buttons.pop && now.popSkinRow == m_buttons.popSkinRow)
         return;
     m_buttons = now;
+    m_unfolded = unfolded;
     m_applied = true;
-    ShowButtonPane("BTN_CONFIG", kIdConfig, now.config);
-    ShowButtonPane("BTN_HELP", kIdHelp, now.help);
-    ShowButtonPane("BTN_POP", kIdTips, now.pop);
+    ShowButtonPane("BTN_TWEET", kIdTweet, unfolded);
+    ShowButtonPane("BTN_TRUSH", kIdPictures, unfolded);
+    ShowButtonPane("BTN_CAPTURE", kIdCapture, unfolded);
+    ShowButtonPane("BTN_CONFIG", kIdConfig, unfolded && now.config);
+    ShowButtonPane("BTN_HELP", kIdHelp, unfolded && now.help);
+    ShowButtonPane("BTN_POP", kIdTips, unfolded && now.pop);
     // The demo skins are flat: the tips button names its state.
     SetPaneText("BTN_POP_TXT",
                 GetTwitterText(now.popSkinRow == kTweetPopSkinOn ? TWITTER_TEXT_TIPS_ON : TWITTER_TEXT_TIPS_OFF));
@@ -78,7 +91,7 @@ void CDlgTweetButton::OnCommand(int32_t id) {
             item->EnableWindow(false);
         m_manager.RunMenu();
         if (orvik_plume::CDlgItemBase* item = GetDlgItem(kIdConfig))
-            item->EnableWindow(m_buttons.config);
+            item->EnableWindow(m_unfolded && m_buttons.config);
         break;
     case kIdHelp: m_manager.ShowHelp(); break;
     case kIdTips: m_manager.ToggleTips(); break;

@@ -6,6 +6,10 @@ class CTweetButtonManager;
 
 // The tweet button's overlay (slot 161): six buttons floating over the title, the game and the editor. It
 // is created once, hidden, and stepped by the frame pump while it is shown; a right click never cancels it.
+//
+// So that it never covers what a screen needs clicked or read, it stands folded as a small tab in the top
+// right corner (over the window's frame); the bar of buttons unfolds beside the tab while the pointer is on
+// the tab or the bar, and folds again when the pointer leaves.
 class CDlgTweetButton : public orvik_plume::CDialog {
 public:
     static constexpr int32_t kSlot = 161;
@@ -25,6 +29,7 @@ public:
     void StepFrame();
     void UpdateButtons();
     const STweetButtons& Buttons() const { return m_buttons; }
+    bool IsUnfolded() const { return m_unfolded; }
 
     bool OnInitDialog() override;
     void OnCommand(int32_t id) override;
@@ -35,8 +40,11 @@ public:
 
 private:
     void ShowButtonPane(const char* pane, int32_t id, bool show);
+    // Whether the pointer is on the tab, or on the bar while it is unfolded.
+    bool PointerOnOverlay();
 
     CTweetButtonManager& m_manager;
     STweetButtons m_buttons;
     bool m_applied = false;
+    bool m_unfolded = false;
 };

@@ -181,17 +181,17 @@ void CDlgTwitterPictureList::RequestThumbnails() {
         m_thumbShown[p] = false;
         ShowPane(PaneName("TILE_%02d_IMG", p).c_str(), false);
         if (const STwitterPictureData* picture = m_model.TilePicture(TileAt(p)))
-            GetImageCache().RequestThumbnail(picture->fileName.c_str(), static_cast<uint32_t>(p));
+            GetImageCache().RequestListThumbnail(picture->fileName.c_str(), static_cast<uint32_t>(p));
     }
 }
 
 void CDlgTwitterPictureList::ShowThumbnails() {
     for (int p = 0; p < kRows; ++p) {
         if (m_thumbShown[p] || TileAt(p) < 0 || !m_setTexture ||
-            !GetImageCache().IsThumbnailReady(static_cast<uint32_t>(p)))
+            !GetImageCache().IsListThumbnailReady(static_cast<uint32_t>(p)))
             continue;
         const std::string pane = PaneName("TILE_%02d_IMG", p);
-        if (m_setTexture(pane.c_str(), GetImageCache().GetThumbnailTexture(static_cast<uint32_t>(p)))) {
+        if (m_setTexture(pane.c_str(), GetImageCache().GetListThumbnail(static_cast<uint32_t>(p)))) {
             ShowPane(pane.c_str(), true);
             m_thumbShown[p] = true;
         }
@@ -255,6 +255,12 @@ void CDlgTwitterPictureList::OnCommand(int32_t id) {
                 m_previewName.clear();
                 m_previewShown = false;
                 ShowPane("IMG_STILL", false);
+                // The cache must not serve a picture of a file about to go, nor keep its name.
+                GetImageCache().ClearTwitterPictures();
+                for (int p = 0; p < kRows; ++p) {
+                    m_thumbShown[p] = false;
+                    ShowPane(PaneName("TILE_%02d_IMG", p).c_str(), false);
+                }
                 m_model.DeleteSelectedFiles([](const std::filesystem::path& path) {
                     std::error_code error;
                     return std::filesystem::remove(path, error);

@@ -8,10 +8,11 @@
 #include "data/CImageCache.h"
 #include "data/UserDocuments.h"
 #include "orvik_plume/IFrameworkHost.h"
-#include "platform/ime/ITextInputService.h"
 #include "platform/settings/SettingsStore.h"
+#include "twitter/CBackgroundTwitterSession.h"
 #include "twitter/CDlgGameHelp.h"
 #include "twitter/CDlgTwitterPictureList.h"
+#include "twitter/CDlgTwitterWait.h"
 #include "twitter/CProgramTweetFlowScreens.h"
 #include "twitter/CTweetPostingFlow.h"
 #include "twitter/TweetMenuEntries.h"
@@ -27,11 +28,24 @@ STweetOverlayContext CurrentTweetOverlayContext() {
     context.gameRunning = app->IsGameRunning();
     if (context.gameRunning && app->Services().campaign != nullptr)
         context.allComputer = app->Services().campaign->IsAllComputerGame();
-    // The views do not report themselves to the overlay: it follows the frame's current view type.
-    const int32_t view = app->GetFrame() != nullptr ? app->GetFrame()->GetCurrentType() : VIEW_NONE;
+    const int32_t view = CurrentViewType();
     context.viewKind = TweetViewKindOfView(view);
     context.helpTopic = TweetHelpTopicOfView(view);
     return context;
+}
+
+int32_t CurrentViewType() {
+    COrvikApp* app = GetApp();
+    return app != nullptr && app->GetFrame() != nullptr ? app->GetFrame()->GetCurrentType() : VIEW_NONE;
+}
+
+void CProgramTwitterServices::SuspendTweetButton(bool hide) {
+    if (m_manager)
+        m_manager->SuspendButton(hide);
+}
+
+void CProgramTwitterServices::SetHelpTopic(int topic) {
+    m_helpTopic.Set(CurrentViewType(), topic);
 }
 
 CProgramTwitterServices::CProgramTwitterServices(CScreenManager& screens,
@@ -65,10 +79,10 @@ void CProgramTwitterServices::CreateTweetButtonManager() {
         else
             m_screens.HideCover();
     };
-    actions.context = CurrentTweetOverlayContext;
-    actions.textEntered = [] {
-        const platform::ime::ITextInputService* input = platform::ime::GetTextInputService();
-        return input != nullptr && input->GetTarget() != nullptr;
+    actions.context = [this] {
+        STweetOverlayContext context = CurrentTweetOverlayContext();
+        context.helpTopic = m_helpTopic.For(CurrentViewType());
+        return context;
     };
     m_manager = std::make_unique<CTweetButtonManager>(std::move(actions));
 }
@@ -122,25 +136,41 @@ bool CProgramTwitterServices::IsTweetButtonShown() {
     return m_manager != nullptr && m_manager->IsButtonShown();
 }
 
+namespace {
+
+// The image cache reads the thumbnails and previews by name from the screenshot folder: the status entry
+// (after the capture-and-tweet key) needs it as much as the picture list does.
+std::filesystem::path UsePictureFolder() {
+    const std::filesystem::path folder = GetScreenshotFolderPath();
+    GetImageCache().SetPictureFolder(folder.string());
+    return folder;
+}
+
+}  // namespace
+
 void CProgramTwitterServices::RunTweet(bool withNewestPicture) {
     if (!m_manager || !m_session)
         return;
+    UsePictureFolder();
+    // The requests run on a worker; this thread keeps drawing frames under a notice that a click leaves.
+    CBackgroundTwitterSession session(*m_session, [](const std::function<bool()>& finished) {
+        CDlgTwitterWait wait(GetTwitterText(TWITTER_TEXT_BUSY), finished);
+        return wait.Wait();
+    });
     CProgramTweetFlowScreens screens(m_screens, m_manager->Catalogue(),
                                      [this] { RunPictureList(CDlgTwitterPictureList::kModeChoose); });
     CTweetPostingFlow flow(
-        *m_session, m_manager->Catalogue(), screens,
+        session, m_manager->Catalogue(), screens,
         [](uint32_t line) { return orvik_plume::GetFrameworkHost().GetMessageText(static_cast<int32_t>(line)); },
-        GetScreenshotFolderPath, GetTwitterText(TWITTER_TEXT_NOT_CONFIGURED));
+        GetScreenshotFolderPath, GetTwitterText(TWITTER_TEXT_NOT_CONFIGURED),
+        GetTwitterText(TWITTER_TEXT_UNREACHABLE), GetTwitterText(TWITTER_TEXT_CANCELLED));
     flow.Tweet(withNewestPicture);
 }
 
 void CProgramTwitterServices::RunPictureList(int mode) {
     if (!m_manager)
         return;
-    const std::filesystem::path folder = GetScreenshotFolderPath();
-    m_manager->Catalogue().ScanPictures(folder);
-    // The image cache reads the thumbnails and previews by name from the folder the scan recorded.
-    GetImageCache().SetPictureFolder(folder.string());
+    m_manager->Catalogue().ScanPictures(UsePictureFolder());
     CDlgTwitterPictureList list(mode, m_manager->Catalogue(), m_manager->SortDescending(),
                                 [this](const char* pane, plume::CDX9Texture* texture) {
                                     if (texture == nullptr)

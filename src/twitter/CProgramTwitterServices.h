@@ -1,6 +1,7 @@
 #pragma once
 #include "twitter/CBattleLeaveQuestions.h"
 #include "twitter/CTweetButtonManager.h"
+#include "twitter/CTweetHelpTopic.h"
 #include "twitter/CTwitterSession.h"
 #include "twitter/ITwitterServices.h"
 #include "twitter/TweetMenuEntries.h"
@@ -38,6 +39,11 @@ public:
     void ClearTwitterSession() override;
     void ShowTweetButton(bool show) override;
     bool IsTweetButtonShown() override;
+    // The text entry's hiding of the overlay while it exists: a suspension, so that the overlay comes back
+    // as the screens last wanted it.
+    void SuspendTweetButton(bool hide);
+    // The help picture the current view names for what it shows now; it holds until the view changes.
+    void SetHelpTopic(int topic);
 
     // The overlay's small menu for the view kind, and the chosen entry performed; the action chosen.
     ETweetMenuAction RunMenu(int viewKind);
@@ -45,6 +51,7 @@ public:
     void SetMenuPerformer(std::function<void(ETweetMenuAction)> perform) { m_performMenuAction = std::move(perform); }
 
     CTweetButtonManager* Manager() { return m_manager.get(); }
+    CTweetHelpTopic& HelpTopic() { return m_helpTopic; }
     CTwitterSession* Session() { return m_session.get(); }
 
 private:
@@ -57,6 +64,7 @@ private:
     std::unique_ptr<CTweetButtonManager> m_manager;
     std::unique_ptr<CTwitterSession> m_session;
     CBattleLeaveQuestions m_battleQuestions;
+    CTweetHelpTopic m_helpTopic;
     std::function<void(ETweetMenuAction)> m_performMenuAction = [this](ETweetMenuAction action) {
         PerformTweetMenuAction(action, m_battleQuestions);
     };
@@ -64,3 +72,5 @@ private:
 
 // The game state the overlay follows: the running game's players and the main frame's current view.
 STweetOverlayContext CurrentTweetOverlayContext();
+// The main frame's current view type (VIEW_NONE without a program).
+int32_t CurrentViewType();

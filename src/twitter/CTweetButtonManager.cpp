@@ -57,11 +57,6 @@ STweetOverlayContext CTweetButtonManager::Context() const {
 }
 
 void CTweetButtonManager::StepOverlay() {
-    const bool typing = m_actions.textEntered && m_actions.textEntered();
-    if (typing != m_typing) {
-        m_typing = typing;
-        SuspendButton(typing);
-    }
     // A nested frame pump inside one of the overlay's own dialogs finds it hidden.
     if (!m_overlay || !m_shown.load() || m_running)
         return;

@@ -26,8 +26,6 @@ public:
         // Shows or hides the overlay's layout slot; the screen cover behind the overlay's own dialogs.
         std::function<void(bool show)> showLayout;
         std::function<void(bool show)> cover;
-        // Whether text is being entered: the overlay hides meanwhile.
-        std::function<bool()> textEntered;
         // The game's state the buttons follow.
         std::function<STweetOverlayContext()> context;
     };
@@ -81,5 +79,4 @@ private:
     bool m_wanted = false;  // what the screens last asked for
     std::atomic<bool> m_shown{false};  // what is on screen
     int m_suspended = 0;
-    bool m_typing = false;
 };

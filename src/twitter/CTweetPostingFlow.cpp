@@ -1,17 +1,35 @@
 #include "twitter/CTweetPostingFlow.h"
 
 #include "twitter/TweetText.h"
+#include "twitter/TwitterTexts.h"
 
 #include <utility>
 
 CTweetPostingFlow::CTweetPostingFlow(ITwitterSession& session, CScreenshotCatalog& catalog, ITweetFlowScreens& screens,
-                                     MessageSource messages, FolderSource pictureFolder, std::string notConfigured)
+                                     MessageSource messages, FolderSource pictureFolder, std::string notConfigured,
+                                     std::string unreachable, std::string left)
     : m_session(session),
       m_catalog(catalog),
       m_screens(screens),
       m_messages(std::move(messages)),
       m_pictureFolder(std::move(pictureFolder)),
-      m_notConfigured(std::move(notConfigured)) {}
+      m_notConfigured(std::move(notConfigured)),
+      m_unreachable(unreachable.empty() ? GetTwitterText(TWITTER_TEXT_UNREACHABLE) : std::move(unreachable)),
+      m_left(left.empty() ? GetTwitterText(TWITTER_TEXT_CANCELLED) : std::move(left)) {}
+
+bool CTweetPostingFlow::TransferFailed(EOutcome* outcome) {
+    switch (m_session.LastFailure()) {
+    case ITwitterSession::EFailure::kUnreachable:
+        m_screens.ShowNotice(m_unreachable);
+        *outcome = EOutcome::kUnreachable;
+        return true;
+    case ITwitterSession::EFailure::kCancelled:
+        m_screens.ShowNotice(m_left);
+        *outcome = EOutcome::kLeft;
+        return true;
+    default: return false;
+    }
+}
 
 CTweetPostingFlow::EOutcome CTweetPostingFlow::Tweet(bool withNewestPicture) {
     const bool hasToken = m_session.ReadTokenFile();
@@ -25,9 +43,12 @@ CTweetPostingFlow::EOutcome CTweetPostingFlow::Tweet(bool withNewestPicture) {
             return EOutcome::kNotConfigured;
         }
         if (signIn != ITwitterSession::kSignInVerified) {
-            // A refused pair is already forgotten by the session; a pair that could not be checked now
-            // (no network) is kept for the next try.
+            // A refused pair is already forgotten by the session and ends the flow quietly; a pair that
+            // could not be checked now (no network) is kept for the next try, and the user is told why
+            // nothing happened.
             m_session.DestroyClient();
+            if (TransferFailed(&outcome))
+                return outcome;
             return EOutcome::kTokenRejected;
         }
     } else if (!SignInByPin(&outcome)) {
@@ -60,6 +81,10 @@ bool CTweetPostingFlow::SignInByPin(EOutcome* outcome) {
             *outcome = EOutcome::kSignInFailed;
             return false;
         }
+        // No request token because the service did not answer: asking the user to authorise would only
+        // lead to the same wait again.
+        if (TransferFailed(outcome))
+            return false;
         if (!m_screens.AskToAuthorise(m_messages(kMsgAskAuthorise))) {
             *outcome = EOutcome::kCancelled;
             return false;
@@ -86,6 +111,8 @@ bool CTweetPostingFlow::SignInByPin(EOutcome* outcome) {
             return true;
         }
         m_session.DeleteTokenFile();
+        if (TransferFailed(outcome))
+            return false;
         Notice(kMsgSignInFailed);
         m_session.DestroyClient();
         m_session.CreateClient();
@@ -110,6 +137,9 @@ CTweetPostingFlow::EOutcome CTweetPostingFlow::Post(const std::string& text) {
         }
         result = m_session.PostWithPictures(text.c_str(), names, sizes, count);
     }
+    EOutcome failure = EOutcome::kPostFailed;
+    if (result != ITwitterSession::kPosted && result != ITwitterSession::kPostDuplicate && TransferFailed(&failure))
+        return failure;
     switch (result) {
     case ITwitterSession::kPosted: Notice(kMsgPosted); return EOutcome::kPosted;
     case ITwitterSession::kPostDuplicate: Notice(kMsgDuplicate); return EOutcome::kDuplicate;

@@ -25,6 +25,8 @@ public:
         kTokenRejected,   // the stored pair did not verify: nothing shown, the next run may sign in again
         kSignInFailed,    // the session answered the sign-in with something it should not have
         kNotConfigured,   // the settings hold no consumer key pair
+        kUnreachable,     // the service could not be reached or did not answer in time
+        kLeft,            // the user left a request while it waited
     };
 
     // Message lines of the flow.
@@ -41,9 +43,11 @@ public:
     using MessageSource = std::function<std::string(uint32_t line)>;
     using FolderSource = std::function<std::filesystem::path()>;
 
-    // notConfigured is the notice shown when the settings hold no consumer pair (the program's own text).
+    // The notices no message line gives (the program's own texts): no consumer pair in the settings, the
+    // service not reached, a request left by the user.
     CTweetPostingFlow(ITwitterSession& session, CScreenshotCatalog& catalog, ITweetFlowScreens& screens,
-                      MessageSource messages, FolderSource pictureFolder, std::string notConfigured);
+                      MessageSource messages, FolderSource pictureFolder, std::string notConfigured,
+                      std::string unreachable = {}, std::string left = {});
 
     // withNewestPicture: the status entry opens with the newest screenshot of the folder attached (after the
     // capture-and-tweet key).
@@ -54,6 +58,9 @@ private:
     bool SignInByPin(EOutcome* outcome);
     EOutcome Post(const std::string& text);
     void Notice(uint32_t line) { m_screens.ShowNotice(m_messages(line)); }
+    // When the session's last request never reached the service or was left: says so and gives the
+    // outcome; false when the service did answer.
+    bool TransferFailed(EOutcome* outcome);
 
     ITwitterSession& m_session;
     CScreenshotCatalog& m_catalog;
@@ -61,4 +68,6 @@ private:
     MessageSource m_messages;
     FolderSource m_pictureFolder;
     std::string m_notConfigured;
+    std::string m_unreachable;
+    std::string m_left;
 };

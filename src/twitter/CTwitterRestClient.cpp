@@ -38,6 +38,12 @@ struct SHeaderList {
     }
 };
 
+// libcurl calls it during every transfer, also while nothing arrives: a non-zero result ends the transfer.
+int AbortWhenCancelled(void* client, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* self = static_cast<const CTwitterRestClient*>(client);
+    return self != nullptr && self->IsCancelled() ? 1 : 0;
+}
+
 }  // namespace
 
 CTwitterRestClient::CTwitterRestClient(STwitterEndpoints endpoints) : m_endpoints(std::move(endpoints)) {
@@ -87,6 +93,10 @@ bool CTwitterRestClient::PrepareRequest() {
         m_error = "no transfer handle";
         return false;
     }
+    if (IsCancelled()) {
+        m_error = "cancelled";
+        return false;
+    }
     curl_easy_reset(m_handle);
     CURL* h = m_handle;
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -104,6 +114,10 @@ bool CTwitterRestClient::PrepareRequest() {
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, m_endpoints.transferTimeoutMs);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, m_endpoints.lowSpeedBytesPerSecond);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, m_endpoints.lowSpeedSeconds);
+    // Lets Cancel end a transfer that waits on a silent host.
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &AbortWhenCancelled);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
     return true;
 }
 
@@ -121,6 +135,8 @@ bool CTwitterRestClient::Perform(curl_slist* headers) {
         m_error = errorBuffer[0] != 0 ? errorBuffer : curl_easy_strerror(result);
         if (m_overflow)
             m_error = "reply too large";
+        if (result == CURLE_ABORTED_BY_CALLBACK)
+            m_error = "cancelled";
         return false;
     }
     curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &m_httpStatus);

@@ -3,6 +3,7 @@
 #include "twitter/TwitterEndpoints.h"
 #include "twitter/TwitterReply.h"
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 
@@ -44,6 +45,14 @@ public:
     // The judgement of the last reply; kFailed when the last transfer did not complete.
     ETwitterReplyKind LastReplyKind() const;
 
+    // Whether the last transfer reached the service at all (false: no connection, no reply in time, or
+    // cancelled).
+    bool LastTransferCompleted() const { return m_completed; }
+    // From any thread: the transfer under way ends at libcurl's next progress call (well within a second),
+    // and every later one fails at once. A client once cancelled stays so.
+    void Cancel() { m_cancelled.store(true); }
+    bool IsCancelled() const { return m_cancelled.load(); }
+
     // The request URLs, for the tests and the authorise page.
     std::string RestUrl(const std::string& path) const;
     std::string UploadUrl(const std::string& path) const;
@@ -63,4 +72,5 @@ private:
     long m_httpStatus = 0;
     bool m_completed = false;
     bool m_overflow = false;
+    std::atomic<bool> m_cancelled{false};
 };

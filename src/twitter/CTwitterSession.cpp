@@ -42,7 +42,9 @@ bool OpenUrlInBrowser(const std::string& url) {
 }
 
 std::unique_ptr<ITwitterTokenStore> MakeTwitterTokenStore(const std::filesystem::path& settingsFolder) {
-    return std::make_unique<CKeyringTokenStore>(std::make_unique<CFileTokenStore>(settingsFolder));
+    // A folder of its own: the settings folder may be readable by others, and its mode is not the token's
+    // to change.
+    return std::make_unique<CKeyringTokenStore>(std::make_unique<CFileTokenStore>(settingsFolder / kTokenFolderName));
 }
 
 CTwitterSession::CTwitterSession(STwitterSettings settings, std::unique_ptr<ITwitterTokenStore> tokens,
@@ -64,6 +66,20 @@ void CTwitterSession::Clear() {
 void CTwitterSession::CreateClient() {
     m_client.reset();
     m_client = std::make_unique<CTwitterRestClient>(m_settings.endpoints);
+    m_cancelled = false;
+}
+
+void CTwitterSession::Cancel() {
+    m_cancelled = true;
+    if (m_client)
+        m_client->Cancel();
+}
+
+void CTwitterSession::NoteTransfer() {
+    if (!m_client || m_client->LastTransferCompleted())
+        m_lastFailure = EFailure::kNone;
+    else
+        m_lastFailure = m_cancelled.load() || m_client->IsCancelled() ? EFailure::kCancelled : EFailure::kUnreachable;
 }
 
 void CTwitterSession::DestroyClient() {
@@ -89,6 +105,7 @@ void CTwitterSession::ForgetTokenIfRefused() {
 }
 
 int CTwitterSession::SignIn() {
+    m_lastFailure = EFailure::kNone;
     if (m_settings.consumerKey.empty() || m_settings.consumerSecret.empty())
         return kSignInNotConfigured;
     if (!m_client)
@@ -97,12 +114,16 @@ int CTwitterSession::SignIn() {
     if (ReadTokenFile()) {
         m_client->GetOAuth().SetTokenKey(m_accessToken);
         m_client->GetOAuth().SetTokenSecret(m_accessTokenSecret);
-        if (m_client->VerifyCredentials() && m_client->LastReplyKind() == ETwitterReplyKind::kSuccess)
+        const bool verified =
+            m_client->VerifyCredentials() && m_client->LastReplyKind() == ETwitterReplyKind::kSuccess;
+        NoteTransfer();
+        if (verified)
             return kSignInVerified;
         ForgetTokenIfRefused();
         return kSignInFailed;
     }
     m_client->RequestToken(m_authorizeUrl);
+    NoteTransfer();
     return kSignInNeedsPin;
 }
 
@@ -123,12 +144,15 @@ bool CTwitterSession::SetPin(const char* pin) {
 }
 
 bool CTwitterSession::RequestAccessToken() {
+    m_lastFailure = EFailure::kNone;
     m_accessToken.clear();
     m_accessTokenSecret.clear();
     if (!m_client || m_pin.empty())
         return true;
     m_client->GetOAuth().SetVerifier(m_pin);
-    if (!m_client->RequestAccessToken())
+    const bool granted = m_client->RequestAccessToken();
+    NoteTransfer();
+    if (!granted)
         return true;
     // The verifier belongs to the request token alone.
     m_client->GetOAuth().SetVerifier("");
@@ -136,7 +160,9 @@ bool CTwitterSession::RequestAccessToken() {
     std::string secret;
     m_client->GetOAuth().GetTokenKey(token);
     m_client->GetOAuth().GetTokenSecret(secret);
-    if (!m_client->VerifyCredentials() || m_client->LastReplyKind() != ETwitterReplyKind::kSuccess)
+    const bool verified = m_client->VerifyCredentials() && m_client->LastReplyKind() == ETwitterReplyKind::kSuccess;
+    NoteTransfer();
+    if (!verified)
         return true;
     m_accessToken = token;
     m_accessTokenSecret = secret;
@@ -146,9 +172,12 @@ bool CTwitterSession::RequestAccessToken() {
 }
 
 int CTwitterSession::PostText(const char* text) {
+    m_lastFailure = EFailure::kNone;
     if (!m_client)
         return kPostFailed;
-    if (!m_client->UpdateStatus(GameTextToUtf8(text), ""))
+    const bool sent = m_client->UpdateStatus(GameTextToUtf8(text), "");
+    NoteTransfer();
+    if (!sent)
         return kPostFailed;
     switch (m_client->LastReplyKind()) {
     case ETwitterReplyKind::kSuccess: return kPosted;
@@ -159,6 +188,7 @@ int CTwitterSession::PostText(const char* text) {
 
 int CTwitterSession::PostWithPictures(const char* text, const std::string names[], const uint64_t sizes[],
                                       int count) {
+    m_lastFailure = EFailure::kNone;
     if (!m_client || count < 0 || count > kMaxPictures)
         return kPostFailed;
     const std::filesystem::path folder = m_pictureFolder();
@@ -169,12 +199,16 @@ int CTwitterSession::PostWithPictures(const char* text, const std::string names[
             !ReadDocumentFile(folder, names[i], bytes, kMaxPictureBytes) || bytes.size() > kMaxPictureBytes)
             return kPostFailed;
         const size_t size = static_cast<size_t>(std::min<uint64_t>(sizes[i], bytes.size()));
-        if (!m_client->UploadMedia(bytes.data(), size, ids[i]) || ids[i].empty()) {
+        const bool sent = m_client->UploadMedia(bytes.data(), size, ids[i]);
+        NoteTransfer();
+        if (!sent || ids[i].empty()) {
             ForgetTokenIfRefused();
             return kPostFailed;
         }
     }
-    if (!m_client->UpdateStatusWithMedia(GameTextToUtf8(text), ids, count))
+    const bool sent = m_client->UpdateStatusWithMedia(GameTextToUtf8(text), ids, count);
+    NoteTransfer();
+    if (!sent)
         return kPostFailed;
     switch (m_client->LastReplyKind()) {
     case ETwitterReplyKind::kSuccess: return kPosted;

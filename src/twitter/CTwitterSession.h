@@ -4,6 +4,7 @@
 #include "twitter/TwitterEndpoints.h"
 #include "twitter/TwitterTokenStore.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -64,7 +65,13 @@ public:
 
     const std::string& AccessToken() const { return m_accessToken; }
 
+    EFailure LastFailure() const override { return m_lastFailure; }
+    // Safe from another thread while a request runs: the client lives until the flow that waits ends.
+    void Cancel() override;
+
 private:
+    // Notes why the client's last transfer failed (nothing when it reached the service).
+    void NoteTransfer();
     void SetConsumerPair();
     // Forgets the stored pair when the service said it is no longer valid.
     void ForgetTokenIfRefused();
@@ -78,11 +85,15 @@ private:
     std::string m_authorizeUrl;
     std::string m_accessToken;
     std::string m_accessTokenSecret;
+    EFailure m_lastFailure = EFailure::kNone;
+    std::atomic<bool> m_cancelled{false};
 };
 
 // Starts xdg-open with the URL as its one argument (no shell) and returns at once; false when it could not
 // be started or the URL is not an http(s) address of printable ASCII.
 bool OpenUrlInBrowser(const std::string& url);
 
-// The token store of the program: the keyring when one answers, else the file in the settings folder.
+// The token store of the program: the keyring when one answers, else the file in a private folder of the
+// settings folder.
+inline constexpr const char* kTokenFolderName = "twitter";
 std::unique_ptr<ITwitterTokenStore> MakeTwitterTokenStore(const std::filesystem::path& settingsFolder);

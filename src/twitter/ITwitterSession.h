@@ -16,7 +16,18 @@ public:
     static constexpr int kPostFailed = 1;
     static constexpr int kPostDuplicate = 4;
 
+    // Why the last request-making call (SignIn, RequestAccessToken, PostText, PostWithPictures) failed.
+    enum class EFailure {
+        kNone,         // it did not fail, or the service answered and refused (a rejected PIN or pair)
+        kUnreachable,  // the service could not be reached or did not answer in time
+        kCancelled,    // the user left the request while it waited
+    };
+
     virtual ~ITwitterSession() = default;
+    virtual EFailure LastFailure() const { return EFailure::kNone; }
+    // From any thread: ends the request under way as soon as it can; the call that made it then fails with
+    // kCancelled.
+    virtual void Cancel() {}
     virtual bool ReadTokenFile() = 0;
     virtual void CreateClient() = 0;
     virtual void DestroyClient() = 0;

@@ -8,6 +8,9 @@ enum ETwitterText : uint32_t {
     TWITTER_TEXT_NOT_CONFIGURED,  // posting without a consumer key pair in the settings
     TWITTER_TEXT_STATUS_LENGTH,  // the status entry's counter
     TWITTER_TEXT_PICTURES,  // the status entry's count of attached pictures
+    TWITTER_TEXT_UNREACHABLE,  // the service could not be reached or did not answer: the network, not the account
+    TWITTER_TEXT_BUSY,  // shown while a request waits; a click leaves it
+    TWITTER_TEXT_CANCELLED,  // after the user left a request
     TWITTER_TEXT_COUNT
 };
 

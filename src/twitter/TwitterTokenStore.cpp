@@ -71,12 +71,24 @@ bool WriteAll(int fd, const std::string& text) {
 }
 
 // Makes the folder for the user alone when it is missing (an existing folder keeps its mode).
+// The folder is the user's own and no one else may list, enter or write it: a real directory (no link),
+// owned by this user, without any group or other permission.
+bool IsPrivateFolder(const std::filesystem::path& folder) {
+    struct stat info {};
+    return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+// Makes the folder at 0700 when it is missing (whatever the umask); one that exists must already be private:
+// its mode is the user's choice and is not changed behind his back, so the token is refused instead.
 bool EnsurePrivateFolder(const std::filesystem::path& folder) {
     std::error_code error;
-    if (std::filesystem::is_directory(folder, error))
-        return true;
-    std::filesystem::create_directories(folder.parent_path(), error);
-    return ::mkdir(folder.c_str(), 0700) == 0 || std::filesystem::is_directory(folder, error);
+    if (!std::filesystem::exists(std::filesystem::symlink_status(folder, error))) {
+        std::filesystem::create_directories(folder.parent_path(), error);
+        if (::mkdir(folder.c_str(), 0700) == 0)
+            ::chmod(folder.c_str(), 0700);
+    }
+    return IsPrivateFolder(folder);
 }
 
 }  // namespace
@@ -100,6 +112,9 @@ bool ParseTokenPairText(const std::string& text, std::string* token, std::string
 bool CFileTokenStore::Load(std::string* token, std::string* secret) {
     token->clear();
     secret->clear();
+    // A token others could have read or put there is not used.
+    if (!IsPrivateFolder(m_folder))
+        return false;
     const int fd = ::open(FilePath().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return false;

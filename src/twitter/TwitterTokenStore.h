@@ -18,8 +18,10 @@ public:
 };
 
 // The file "<folder>/twitter_token": the token, a line feed and the secret. It is written atomically
-// (temporary file of mode 0600, flushed, renamed over the old one) in a folder made with mode 0700; a file
-// of kMaxFileBytes or more, or one that is not exactly two well-formed words, reads as no token.
+// (temporary file of mode 0600, flushed, renamed over the old one) in a folder made with mode 0700; a folder
+// that exists already must be the user's alone (no group or other permission), else nothing is kept in it
+// or read from it. A file of kMaxFileBytes or more, or one that is not exactly two well-formed words, reads
+// as no token.
 class CFileTokenStore : public ITwitterTokenStore {
 public:
     static constexpr const char* kFileName = "twitter_token";

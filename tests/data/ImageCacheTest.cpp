@@ -320,4 +320,53 @@ TEST_F(ImageCacheTest, SlotPicturesComeFromThePictureFolderAndFailedOnesRetryWit
     EXPECT_EQ(cache->GetWidePictureTexture(), nullptr);
 }
 
+// The picture list's six visible tiles each get a thumbnail of their own, beside the tweet's four, which
+// they never replace; deleting files first makes the cache forget every sharing picture it was asked for.
+TEST_F(ImageCacheTest, TheListsSixThumbnailsStandBesideTheTweetsFourAndAreForgottenBeforeADeletion) {
+    ASSERT_TRUE(cache->CreateHeap());
+    ASSERT_TRUE(cache->CreateTextures());
+    cache->SetPictureFolder(m_temp.Path().string());
+    const kvtools::RgbPicture picture = kvtools::MakePatternPicture(16, 8, 2);
+    WriteFile("shot1.jpg", kvtools::WriteJpeg(picture, kvtools::JpegKind::Colour));
+    ASSERT_TRUE(cache->RequestThumbnail("shot1.jpg", 3));
+    for (uint32_t p = 0; p < 6; ++p)
+        ASSERT_TRUE(cache->RequestListThumbnail("shot1.jpg", p)) << p;
+    EXPECT_FALSE(cache->RequestListThumbnail("shot1.jpg", 6));
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(cache->ServeOneRequest());
+    for (uint32_t p = 0; p < 6; ++p) {
+        EXPECT_TRUE(cache->IsListThumbnailReady(p)) << p;
+        EXPECT_NE(cache->GetListThumbnail(p), nullptr) << p;
+    }
+    EXPECT_TRUE(cache->IsThumbnailReady(3));
+
+    ASSERT_TRUE(cache->RequestListThumbnail("shot1.jpg", 5));
+    ASSERT_TRUE(cache->RequestWidePicture("shot1.jpg"));
+    cache->ClearTwitterPictures();
+    EXPECT_FALSE(cache->IsThumbnailReady(3));
+    EXPECT_FALSE(cache->IsListThumbnailReady(0));
+    EXPECT_EQ(cache->GetWidePictureTexture(), nullptr);
+    EXPECT_FALSE(cache->ServeOneRequest()) << "a request made before the clearing was still served";
+}
+
+// Until the picture folder is known a sharing picture is not read: its bare name would be looked up in
+// whatever folder the program was started from. Once the folder is set, the waiting request is served.
+TEST_F(ImageCacheTest, APictureNameIsNeverReadFromTheWorkingFolder) {
+    ASSERT_TRUE(cache->CreateHeap());
+    ASSERT_TRUE(cache->CreateTextures());
+    const kvtools::RgbPicture picture = kvtools::MakePatternPicture(16, 8, 2);
+    WriteFile("shot1.jpg", kvtools::WriteJpeg(picture, kvtools::JpegKind::Colour));
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path(m_temp.Path());
+    cache->SetPictureFolder("");
+    ASSERT_TRUE(cache->RequestThumbnail("shot1.jpg", 0));
+    cache->ServeOneRequest();
+    cache->ServeOneRequest();
+    EXPECT_FALSE(cache->IsThumbnailReady(0));
+    std::filesystem::current_path(started);
+    cache->SetPictureFolder(m_temp.Path().string());
+    cache->ServeOneRequest();
+    EXPECT_TRUE(cache->IsThumbnailReady(0));
+}
+
 }  // namespace

@@ -92,8 +92,12 @@ struct TweetProgram {
         services.twitter = &twitter;
         campaign.InstallShowRules(screens);
         screens.SetTweetButtonQuery([this] { return twitter.IsTweetButtonShown(); });
+        installation.Host().SetTweetButtonSwitch([this](bool show) { twitter.SuspendTweetButton(!show); });
     }
-    ~TweetProgram() { screens.SetTweetButtonQuery(nullptr); }
+    ~TweetProgram() {
+        installation.Host().SetTweetButtonSwitch(nullptr);
+        screens.SetTweetButtonQuery(nullptr);
+    }
 
     CGameDataServices data;
     CProgramQuestionDialogs dialogs;
@@ -198,8 +202,18 @@ TEST(TweetFlow, PrintScreenInTheCommandViewThenTheOverlaysTweetPostsTheNewestPic
             case TWEET:
                 if (Shown(screens, LAYOUT_TWITTER_POST)) {
                     stage.store(STATUS);
-                } else if (PaneCentre(screens, LAYOUT_TWITTER_BUTTON, "BTN_TWEET", &x, &y) && clicks.Ready(screens)) {
-                    PushClick(id, x, y);
+                } else if (PaneCentre(screens, LAYOUT_TWITTER_BUTTON, "BTN_OPEN", &x, &y) && clicks.Ready(screens)) {
+                    // The overlay's bar unfolds while the pointer rests on its tab; the pointer then moves
+                    // along the bar to the tweet button.
+                    SDL_Event motion{};
+                    motion.type = SDL_MOUSEMOTION;
+                    motion.motion.windowID = id;
+                    motion.motion.x = x;
+                    motion.motion.y = y;
+                    SDL_PushEvent(&motion);
+                    program_user::WaitOutsideLook(std::chrono::milliseconds(300));
+                    if (PaneCentre(screens, LAYOUT_TWITTER_BUTTON, "BTN_TWEET", &x, &y))
+                        PushClick(id, x, y);
                 }
                 break;
             case STATUS:

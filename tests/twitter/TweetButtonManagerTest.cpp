@@ -21,13 +21,11 @@ struct ManagerFixture {
         };
         actions.help = [this](int topic) { log.push_back("help " + std::to_string(topic)); };
         actions.context = [this] { return context; };
-        actions.textEntered = [this] { return typing; };
         manager = std::make_unique<CTweetButtonManager>(actions);
     }
     std::vector<std::string> log;
     std::unique_ptr<CTweetButtonManager> manager;
     STweetOverlayContext context;
-    bool typing = false;
     bool shownDuringFlow = false;
 };
 
@@ -55,19 +53,6 @@ TEST(TweetButtonManagerTest, TheOverlayStaysHiddenAroundItsOwnDialogsWhateverASc
     f.manager->SuspendButton(false);
     EXPECT_FALSE(f.manager->IsButtonShown());
     EXPECT_EQ(f.log, (std::vector<std::string>{"hide"}));
-}
-
-TEST(TweetButtonManagerTest, TheOverlayHidesWhileTextIsEntered) {
-    ManagerFixture f;
-    f.manager->ShowButton(true);
-    f.typing = true;
-    f.manager->StepOverlay();
-    EXPECT_FALSE(f.manager->IsButtonShown());
-    f.manager->StepOverlay();
-    f.typing = false;
-    f.manager->StepOverlay();
-    EXPECT_TRUE(f.manager->IsButtonShown());
-    EXPECT_EQ(f.log, (std::vector<std::string>{"show", "hide", "show"}));
 }
 
 TEST(TweetButtonManagerTest, HelpOpensOnlyForATopicOfThePack) {

@@ -23,12 +23,19 @@ public:
     std::vector<std::string> postedNames;
     std::vector<uint64_t> postedSizes;
     bool clientAlive = false;
+    // The request of this call ("signin", "access", "post text") fails this way.
+    std::string failingCall;
+    EFailure failure = EFailure::kNone;
 
+    std::string lastRequest;  // the last call that made a request
+
+    EFailure LastFailure() const override { return lastRequest == failingCall ? failure : EFailure::kNone; }
     bool ReadTokenFile() override { return Note("read"), storedToken; }
     void CreateClient() override { Note("create"), clientAlive = true; }
     void DestroyClient() override { Note("destroy"), clientAlive = false; }
     int SignIn() override {
         Note("signin");
+        lastRequest = "signin";
         EXPECT_TRUE(clientAlive);
         if (signIns.empty())
             return kSignInNeedsPin;
@@ -40,6 +47,7 @@ public:
     bool SetPin(const char* pin) override { return Note(std::string("pin ") + pin), true; }
     bool RequestAccessToken() override {
         Note("access");
+        lastRequest = "access";
         if (accessFailures.empty())
             return true;
         const bool failed = accessFailures.front();
@@ -50,6 +58,7 @@ public:
     }
     int PostText(const char* text) override {
         Note("post text");
+        lastRequest = "post text";
         EXPECT_TRUE(clientAlive);
         postedText = text;
         return postResult;
@@ -109,7 +118,8 @@ std::string Line(uint32_t line) { return "m" + std::to_string(line); }
 class TweetPostingFlowTest : public ::testing::Test {
 protected:
     CTweetPostingFlow::EOutcome Run(bool newest = false) {
-        CTweetPostingFlow flow(session, catalog, screens, Line, [this] { return folder.Path(); }, "not set up");
+        CTweetPostingFlow flow(session, catalog, screens, Line, [this] { return folder.Path(); }, "not set up",
+                               "unreachable", "left");
         const auto outcome = flow.Tweet(newest);
         EXPECT_FALSE(session.clientAlive) << "the client outlives the flow";
         return outcome;
@@ -360,3 +370,50 @@ TEST(TweetTextTest, LengthCountsCharactersAndThePictures) {
 }
 
 }  // namespace
+
+// A request that never reached the service says so (check the network, not the account) and ends the flow:
+// no question that would only wait again, no PIN reported as refused, and no pair deleted for it. A request
+// the user left says that instead.
+TEST_F(TweetPostingFlowTest, ARequestThatNeverReachedTheServiceIsReportedAsSuchAndEndsTheFlow) {
+    using F = ITwitterSession::EFailure;
+    struct SCase {
+        const char* name;
+        bool stored;
+        std::string failingCall;
+        F failure;
+        Outcome outcome;
+        std::vector<std::string> shown;
+    };
+    const std::string ask = "ask m2626";
+    const std::string pin = "pin m2627";
+    const SCase cases[] = {
+        {"stored pair not checked", true, "signin", F::kUnreachable, Outcome::kUnreachable, {"unreachable"}},
+        {"no request token", false, "signin", F::kUnreachable, Outcome::kUnreachable, {"unreachable"}},
+        {"no access token", false, "access", F::kUnreachable, Outcome::kUnreachable, {ask, pin, "unreachable"}},
+        {"post not sent", true, "post text", F::kUnreachable, Outcome::kUnreachable, {statusShown, "unreachable"}},
+        {"check left", true, "signin", F::kCancelled, Outcome::kLeft, {"left"}},
+        {"post left", true, "post text", F::kCancelled, Outcome::kLeft, {statusShown, "left"}},
+    };
+    for (const SCase& c : cases) {
+        session = ScriptedSession();
+        screens = ScriptedScreens();
+        session.storedToken = c.stored;
+        session.signIns = {c.stored ? (c.failingCall == "signin" ? ITwitterSession::kSignInFailed
+                                                                  : ITwitterSession::kSignInVerified)
+                                    : ITwitterSession::kSignInNeedsPin};
+        session.openPage = c.failingCall != "signin";
+        session.postResult = ITwitterSession::kPostFailed;
+        session.failingCall = c.failingCall;
+        session.failure = c.failure;
+        screens.authorise = {true, true};
+        screens.pins = {"1234"};
+        session.accessFailures = {true, true};
+        EXPECT_EQ(Run(), c.outcome) << c.name;
+        EXPECT_EQ(screens.shown, c.shown) << c.name;
+        EXPECT_EQ(Count("access"), c.failingCall == "access" ? 1 : 0) << c.name;
+        // A pair that could not be checked or used is not the pair's fault.
+        if (c.stored) {
+            EXPECT_TRUE(session.storedToken) << c.name;
+        }
+    }
+}

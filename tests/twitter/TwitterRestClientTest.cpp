@@ -169,3 +169,35 @@ TEST(TwitterRestClientTest, ASilentServerTimesOut) {
 }
 
 }  // namespace
+
+// A host that takes the connection and never answers: a cancel from another thread ends the transfer
+// within a second, long before any time-out, and the client then refuses further requests at once.
+TEST(TwitterRestClientCancelTest, ACancelEndsATransferToASilentHostAtOnce) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    STwitterEndpoints endpoints;
+    endpoints.restHost = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    endpoints.plainHttp = true;
+    endpoints.transferTimeoutMs = 20000;
+    CTwitterRestClient client(endpoints);
+    std::thread canceller([&client] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        client.Cancel();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(client.VerifyCredentials());
+    const auto took = std::chrono::steady_clock::now() - start;
+    canceller.join();
+    EXPECT_LT(took, std::chrono::milliseconds(2500));
+    EXPECT_FALSE(client.LastTransferCompleted());
+    EXPECT_TRUE(client.IsCancelled());
+    EXPECT_FALSE(client.VerifyCredentials());
+    ::close(listener);
+}

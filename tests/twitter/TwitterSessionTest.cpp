@@ -272,3 +272,36 @@ TEST(TwitterBrowserTest, OnlyWebAddressesAreHandedToTheBrowser) {
 }
 
 }  // namespace
+
+// The settings folder may be readable by others and keeps the mode it has: the program's token goes into a
+// folder of its own made at 0700, and a token folder that others can enter is used neither to keep a pair
+// nor to read one.
+TEST(TwitterTokenFileTest, TheTokenLivesInAFolderOfItsOwnAndAFolderOthersCanEnterIsRefused) {
+    test_support::TempFolder temp;
+    std::filesystem::create_directories(temp.Path() / "runtime");
+    test_support::ScopedEnvironment bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    test_support::ScopedEnvironment runtime("XDG_RUNTIME_DIR", (temp.Path() / "runtime").string());
+    const std::filesystem::path settings = temp.Path() / "settings";
+    std::filesystem::create_directories(settings);
+    ::chmod(settings.c_str(), 0755);
+    {
+        std::unique_ptr<ITwitterTokenStore> store = MakeTwitterTokenStore(settings);
+        ASSERT_TRUE(store->Save("tok", "sec"));
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat((settings / kTokenFolderName).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(ReadFile(settings / kTokenFolderName / CFileTokenStore::kFileName), "tok\nsec");
+    EXPECT_FALSE(std::filesystem::exists(settings / CFileTokenStore::kFileName));
+
+    for (const mode_t mode : {0750, 0705, 0777}) {
+        ::chmod((settings / kTokenFolderName).c_str(), mode);
+        CFileTokenStore store(settings / kTokenFolderName);
+        std::string token;
+        std::string secret;
+        EXPECT_FALSE(store.Load(&token, &secret)) << std::oct << mode;
+        EXPECT_FALSE(store.Save("tok2", "sec2")) << std::oct << mode;
+    }
+    ::chmod((settings / kTokenFolderName).c_str(), 0700);
+    EXPECT_EQ(ReadFile(settings / kTokenFolderName / CFileTokenStore::kFileName), "tok\nsec");
+}

@@ -78,6 +78,13 @@ public:
 
     // IMessageBoxServices.
     void SetGameQueries(SGameQueries queries) { m_queries = std::move(queries); }
+    // Where the text entry's hiding and showing of the tweet overlay goes (the program's sharing services:
+    // a suspension, so that the overlay comes back as the screens last wanted it); unset, nowhere.
+    void SetTweetButtonSwitch(std::function<void(bool show)> show) { m_tweetButton = std::move(show); }
+    void ShowTweetButton(bool show) override {
+        if (m_tweetButton)
+            m_tweetButton(show);
+    }
     int32_t MeasureTextHeight(int32_t slot, const char* pane) override;
     void SetPaneSize(int32_t slot, const char* pane, uint16_t width, uint16_t height) override;
     void SetPaneLocalPosition(int32_t slot, const char* pane, int32_t x, int32_t y) override;
@@ -134,6 +141,7 @@ private:
     sonel::IGameSoundService* m_sound;
     MessageLookup m_messages;
     SGameQueries m_queries;
+    std::function<void(bool)> m_tweetButton;
     std::function<int32_t(int32_t)> m_influencePalette;
     std::function<int32_t(int32_t)> m_generalFaces;
     // What went through the host, as it was given: a pane keeps its text converted (mark-up turned into

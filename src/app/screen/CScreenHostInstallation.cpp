@@ -53,8 +53,8 @@ CScreenHostInstallation::CScreenHostInstallation(CScreenManager& screens, sonel:
     platform::ime::SetTextInputService(m_textInput.get());
     screens.SetEffectSound(sound);
     screens.SetScreenshotSaver(std::move(saver));
-    // No tweet overlay is wired yet, so it never shows its button.
-    screens.SetTweetButtonQuery([] { return false; });
+    // The tweet overlay (the text entry hiding it, the capture-and-tweet key's query of it) is the
+    // program's to wire: it knows its sharing services.
     // The pane animations (the map's clouds) advance once per drawn frame on the render thread.
     screens.SetFrameStep(CScreenManager::EFrameStep::PaneAnimations,
                          [] { orvik_plume::CAnimationManager::GetInstance().Update(); });

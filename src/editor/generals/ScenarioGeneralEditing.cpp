@@ -7,6 +7,7 @@
 #include "editor/kit/CEditorViewBase.h"
 #include "editor/lists/CEditBushouSelect.h"
 #include "editor/scenario/CScenarioEditSession.h"
+#include "orvik_plume/TweetHelpTopic.h"
 
 void EditScenarioGenerals(SEditorContext& context, SListSortState& sort, int32_t& top) {
     for (;;) {
@@ -28,7 +29,11 @@ void EditScenarioGenerals(SEditorContext& context, SListSortState& sort, int32_t
             GetScenarioGeneral(picked, *editor.GetGeneral());
             editor.SetEditIndex(picked);
         }
-        if (editor.DoModal() != orvik_plume::IDOK)
+        // The overlay's help shows the general editor's picture while it runs, the sub-menu's after.
+        orvik_plume::SetTweetHelpTopic(kHelpTopicGeneralEditor);
+        const bool decided = editor.DoModal() == orvik_plume::IDOK;
+        orvik_plume::SetTweetHelpTopic(kHelpTopicGeneralMenu);
+        if (!decided)
             continue;
         if (makeNew) {
             uint16_t number = 0;

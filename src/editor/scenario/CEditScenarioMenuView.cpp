@@ -15,6 +15,7 @@
 #include "editor/scenario/CScenarioEditSession.h"
 #include "editor/scenario/ScenarioMenuRules.h"
 #include "orvik_plume/IFrameworkHost.h"
+#include "orvik_plume/TweetHelpTopic.h"
 
 using namespace editor_ids;
 
@@ -55,6 +56,7 @@ void CEditScenarioMenuView::OpenGeneralMenu() {
     ShowLayout(orvik_plume::kSlotMainMap, false);
     ShowLayout(kSlotEditBg, true);
     ShowLayout(kSlotEditMenu2, true);
+    orvik_plume::SetTweetHelpTopic(kHelpTopicGeneralMenu);
 }
 
 void CEditScenarioMenuView::AllowGeneralMenuButtons() {
@@ -69,6 +71,7 @@ void CEditScenarioMenuView::AllowGeneralMenuButtons() {
 
 void CEditScenarioMenuView::LeaveGeneralMenu() {
     m_state = 0;
+    orvik_plume::SetTweetHelpTopic(kHelpTopicScenarioMenu);
     m_generalMenu.Close();
     ShowLayout(kSlotEditMenu2, false);
     ShowLayout(orvik_plume::kSlotMainMap, true);

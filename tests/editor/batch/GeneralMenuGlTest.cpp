@@ -18,6 +18,7 @@
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/CUserException.h"
+#include "orvik_plume/TweetHelpTopic.h"
 #include "commands/keypad/CDlgNumKeyboard.h"
 
 #include <algorithm>
@@ -343,3 +344,64 @@ TEST_F(GeneralMenuGl, ARefusedButtonsHelpSaysWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes the help topics the screens name for the tweet overlay.
+class HelpTopicHost {
+public:
+    HelpTopicHost()
+        : m_previous(orvik_plume::SetTweetHelpTopicReceiver([this](int32_t topic) { topics.push_back(topic); })) {}
+    ~HelpTopicHost() { orvik_plume::SetTweetHelpTopicReceiver(std::move(m_previous)); }
+    std::vector<int32_t> topics;
+
+private:
+    orvik_plume::TweetHelpTopicReceiver m_previous;
+};
+
+}  // namespace
+
+// The overlay's help follows what the scenario menu shows: the generals sub-menu's picture (8) while it
+// stands, the general editor's (9) while a general is edited from its list, the scenario menu's (4) again
+// once the sub-menu is left.
+TEST_F(GeneralMenuGl, TheHelpTopicFollowsTheSubMenuAndTheGeneralEditorRunFromIt) {
+    HelpTopicHost host;
+    CEditScenarioMenuView view(context);
+    view.OnActivateView(true);
+    Run(view, 6);
+    ASSERT_TRUE(ui.ClickPane(editor_ids::kSlotEditScenarioMenu, "BTN_MENU_BUSHO"));
+    Run(view, 8);
+    ASSERT_EQ(view.GetState(), 1) << "the generals sub-menu";
+    EXPECT_EQ(host.topics, (std::vector<int32_t>{8}));
+    // The sub-menu's last button leaves it.
+    ASSERT_TRUE(ui.ClickPane(editor_ids::kSlotEditMenu2, "BTN_MENU_005"));
+    Run(view, 8);
+    EXPECT_EQ(view.GetState(), 0);
+    EXPECT_EQ(host.topics, (std::vector<int32_t>{8, 4}));
+
+    ASSERT_TRUE(ui.ClickPane(editor_ids::kSlotEditScenarioMenu, "BTN_MENU_BUSHO"));
+    Run(view, 8);
+    ASSERT_EQ(view.GetState(), 1);
+    int32_t topicInEditor = -2;
+    int listFrames = 0;
+    ui.onFrame = [&](int frame) {
+        if (frame > 3000) {
+            ADD_FAILURE() << "the general editor never opened";
+            orvik_plume::ThrowUserException();
+        }
+        if (ui.IsLayoutVisible(LAYOUT_EDIT_BUSHOU)) {
+            topicInEditor = host.topics.empty() ? -2 : host.topics.back();
+            orvik_plume::ThrowUserException();
+        }
+        if (ui.IsLayoutVisible(LAYOUT_EDIT_BUSHOU_LIST) && ++listFrames == 20)
+            ui.ClickPane(LAYOUT_EDIT_BUSHOU_LIST, "NLIST_ROW_000_CELLS");
+    };
+    ASSERT_TRUE(ui.ClickPane(editor_ids::kSlotEditMenu2, "BTN_MENU_000"));
+    try {
+        Run(view, 4);
+    } catch (orvik_plume::CUserException*) {
+    }
+    ui.onFrame = nullptr;
+    EXPECT_EQ(topicInEditor, 9);
+    view.OnActivateView(false);
+}
