@@ -9,7 +9,7 @@ the flags its library's build gives, syntax only. The standard library's common 
 once and given to every file, which halves the time: a missing standard include is not caught here, a
 missing include of the project's own headers or of a library's is.
 
-Usage: check_compiles_alone.py <build folder with compile_commands.json> [--jobs N]
+Usage: check_compiles_alone.py <build folder with compile_commands.json> [--jobs N] [--only REGEX]
 """
 import argparse
 import concurrent.futures
@@ -72,6 +72,7 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--compiler", default=shutil.which("clang++") or "c++")
+    parser.add_argument("--only", default="", help="check only the files whose path matches this expression")
     options = parser.parse_args()
 
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -100,6 +101,10 @@ def main():
             i += len(item)
     headers = sorted(os.path.join(folder, name) for folder, _, names in os.walk(src) for name in names
                      if name.endswith(".h"))
+    if options.only:
+        wanted = re.compile(options.only)
+        headers = [h for h in headers if wanted.search(h)]
+        sources = {p: f for p, f in sources.items() if wanted.search(p)}
 
     with tempfile.TemporaryDirectory() as scratch:
         # One precompiled header for each set of flags that change what the standard headers mean (the language
