@@ -1,4 +1,5 @@
 #include "app/title/CTitleKunshuSelectDialog.h"
+#include "app/util/ProgramTexts.h"
 
 #include "app/util/ListSortCompare.h"
 #include "orvik_plume/CDlgItemBase.h"
@@ -55,7 +56,9 @@ bool CTitleKunshuSelectDialog::OnInitDialog() {
     for (int32_t column = 0; column < kColumns; ++column) {
         char pane[16];
         std::snprintf(pane, sizeof pane, "HEAD_TXT_%02d", static_cast<int>(column));
-        SetPaneText(pane, Host().GetMessageText(static_cast<int32_t>(kHeaderLines[column])).c_str());
+        const uint32_t line = kHeaderLines[column];
+        SetPaneText(pane, line != 0 ? Host().GetMessageText(static_cast<int32_t>(line)).c_str()
+                                    : GetProgramText(PROGRAM_TEXT_GENERALS_HEADER));
     }
     ShowRulerInfo(-1);
     m_list.SetSelectionMode(true, std::max(m_maximum, 1), false);

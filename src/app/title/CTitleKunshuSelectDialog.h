@@ -24,8 +24,10 @@ public:
     static constexpr uint32_t kNoFacePicture = 52;
     static constexpr int32_t kColumns = 4;
     // The columns' names by kind (1 ruler, 2 first country, 4 generals, 8 countries), shown over their
-    // headers in the panes "HEAD_TXT_00" to "HEAD_TXT_03" (a layout without them shows none).
-    static constexpr uint32_t kHeaderLines[kColumns] = {526, 527, 528, 87};
+    // headers in the panes "HEAD_TXT_00" to "HEAD_TXT_03" (a layout without them shows none). Line 528 is
+    // the trust header of the game's ruler lists and the editor's influence form, so the generals' count
+    // takes the program's own header text instead (kHeaderLines gives 0 for it).
+    static constexpr uint32_t kHeaderLines[kColumns] = {526, 527, 0, 87};
     static constexpr int32_t kMarkColumn = 999;
     // The column kinds, one bit each, and the mark column's.
     enum EColumnKind : int32_t {

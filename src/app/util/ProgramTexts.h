@@ -8,6 +8,7 @@ enum EProgramText : uint32_t {
     PROGRAM_TEXT_NOT_AVAILABLE,  // a menu entry whose screen is not built yet
     PROGRAM_TEXT_GAME_NOT_AVAILABLE,  // a new game that cannot begin yet
     PROGRAM_TEXT_EXIT_LABEL,  // the title menu's Exit button
+    PROGRAM_TEXT_GENERALS_HEADER,  // the new game's ruler list: the header of the generals' count
     PROGRAM_TEXT_COUNT
 };
 
