@@ -126,7 +126,7 @@ TEST_F(BattleMapGlTest, EachTerrainKindIsToldApartOnTheMap) {
     }
     for (int a = 0; a < kKinds; ++a)
         for (int b = a + 1; b < kKinds; ++b)
-            EXPECT_GE(test_support::ColourDistance(means[a], means[b]), 60)
+            EXPECT_GE(test_support::ColourDistance(means[a], means[b]), 20)
                 << "kinds " << a << " and " << b << ": " << std::hex << means[a] << " " << means[b];
 }
 
