@@ -22,6 +22,33 @@ inline bool ColourNear(uint32_t got, uint32_t want, int tolerance) {
     return true;
 }
 
+// The mean 0xRRGGBB colour of the box [x0, x1) x [y0, y1) of a frame of the given width (rows of 0xAARRGGBB).
+inline uint32_t MeanColour(const std::vector<uint32_t>& frame, int width, int x0, int y0, int x1, int y1) {
+    uint64_t sums[3] = {};
+    uint64_t count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+            if (x < 0 || y < 0 || x >= width || at >= frame.size())
+                continue;
+            for (int c = 0; c < 3; ++c)
+                sums[c] += (frame[at] >> (8 * c)) & 0xFF;
+            ++count;
+        }
+    uint32_t mean = 0;
+    for (int c = 0; c < 3; ++c)
+        mean |= static_cast<uint32_t>(count == 0 ? 0 : sums[c] / count) << (8 * c);
+    return mean;
+}
+
+// The sum over red, green and blue of how far two 0xRRGGBB colours lie apart.
+inline int ColourDistance(uint32_t a, uint32_t b) {
+    int distance = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        distance += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+    return distance;
+}
+
 // The back buffer's pixel at (x, y) as 0xAARRGGBB; 0 when it cannot be read. On the render thread.
 inline uint32_t ReadBackBufferPixel(plume::CDX9GraphicsDevice* device, int x, int y) {
     namespace gfx = platform::gfx;

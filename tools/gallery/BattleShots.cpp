@@ -144,6 +144,19 @@ std::vector<SGalleryEntry> BattleEntries() {
                  s.Ui().Frame();
              s.Shoot("battle_map", LAYOUT_BTLINFO, {LAYOUT_BTLMAP, LAYOUT_BTLBG});
          }},
+        {"battle_terrain",
+         [](CGalleryStage& s) {
+             SBattleStage stage(s);
+             if (!stage.SetUp(s))
+                 return;
+             // A band of every terrain kind across the map's top rows, beside the battlefield's own ground.
+             for (int32_t column = 0; column < 13; ++column)
+                 for (int32_t row = 0; row < 2; ++row)
+                     s.Screens().SetBattleMapChip(column, row, (column / 2 + row) % 7, false);
+             for (int i = 0; i < 10; ++i)
+                 s.Ui().Frame();
+             s.Shoot("battle_terrain", LAYOUT_BTLINFO, {LAYOUT_BTLMAP, LAYOUT_BTLBG});
+         }},
         {"battle_placement",
          [](CGalleryStage& s) {
              SBattleStage stage(s);

@@ -19,6 +19,7 @@
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "support/UiDriver.h"
 
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -175,6 +176,20 @@ std::vector<SGalleryEntry> RequestEventEntries() {
              const int32_t face = GeneralFaceId(world.game, general);
              dialog.ShowFace(s.Screens(), general, face < 0 ? CWndKao::kNoFace : static_cast<uint16_t>(face));
              s.ShootModal(dialog, "prisoner", commands::CDlgPrisoner::kSlot);
+         }},
+        {"event_still",
+         [](CGalleryStage& s) {
+             // Every still of the pack on the event screen, one picture each.
+             if (s.Screens().GetLayout(LAYOUT_EVENT_NEW) == nullptr)
+                 return;
+             s.Screens().ShowLayout(LAYOUT_EVENT_NEW, true, false);
+             for (int32_t still = 0; still < static_cast<int32_t>(CScreenManager::kStillCount); ++still) {
+                 s.Screens().SetPaneStillImage(LAYOUT_EVENT_NEW, "IMG_STILL", still);
+                 char name[32];
+                 std::snprintf(name, sizeof name, "event_still_%02d", static_cast<int>(still));
+                 s.Shoot(name, LAYOUT_EVENT_NEW);
+             }
+             s.Screens().ShowLayout(LAYOUT_EVENT_NEW, false, false);
          }},
         {"event_message_riot",
          [](CGalleryStage& s) {

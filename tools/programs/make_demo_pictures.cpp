@@ -1,10 +1,11 @@
 // Writes the demo data set's BMP packs: the still pictures (resource 138, 13 pictures in records of 534,584
-// bytes) and the item pictures (resource 137, records of 43,254 bytes), 24-bit pictures of our own simple
-// patterns, each padded with zeros to its record size; and the closing still (resource 148), one 1280 x 720
-// picture of the same kind.
+// bytes: the event scenes of tools/lib/StillArt) and the item pictures (resource 137, records of 43,254
+// bytes: the demo world's items), 24-bit pictures each padded with zeros to its record size; and the closing
+// still (resource 148), one 1280 x 720 picture.
 //
 //   make_demo_pictures STILLS_OUT ITEMS_OUT [ITEM_COUNT [CLOSING_OUT]]
 #include "tools/lib/PictureFileWriter.h"
+#include "tools/lib/StillArt.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,11 +15,11 @@
 
 namespace {
 
-bool WritePack(const std::string& path, int32_t width, int32_t height, size_t record, int count, uint32_t seed) {
+template <class Draw>
+bool WritePack(const std::string& path, size_t record, int count, Draw draw) {
     std::vector<uint8_t> pack;
     for (int i = 0; i < count; ++i) {
-        std::vector<uint8_t> bmp =
-            kvtools::WriteBmp(kvtools::MakePatternPicture(width, height, seed + static_cast<uint32_t>(i)), 24, false);
+        std::vector<uint8_t> bmp = kvtools::WriteBmp(draw(i).Rgb(), 24, false);
         if (bmp.size() > record)
             return false;
         bmp.resize(record, 0);
@@ -29,8 +30,8 @@ bool WritePack(const std::string& path, int32_t width, int32_t height, size_t re
     return static_cast<bool>(out);
 }
 
-bool WritePicture(const std::string& path, int32_t width, int32_t height, uint32_t seed) {
-    const std::vector<uint8_t> bmp = kvtools::WriteBmp(kvtools::MakePatternPicture(width, height, seed), 24, false);
+bool WriteClosingPicture(const std::string& path) {
+    const std::vector<uint8_t> bmp = kvtools::WriteBmp(kvtools::DrawClosingStill(1280, 720).Rgb(), 24, false);
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
     return static_cast<bool>(out);
@@ -43,12 +44,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_demo_pictures STILLS_OUT ITEMS_OUT [ITEM_COUNT [CLOSING_OUT]]\n");
         return 2;
     }
-    const int items = argc >= 4 ? std::atoi(argv[3]) : 8;
+    const int items = argc >= 4 ? std::atoi(argv[3]) : 10;
     // 464 x 384 x 3 bytes and a 54-byte header fill 534,582 of a still's 534,584 bytes; 120 x 120 items fill
     // theirs exactly.
-    if (items < 1 || items > 367 || !WritePack(argv[1], 464, 384, 534584, 13, 1) ||
-        !WritePack(argv[2], 120, 120, 43254, items, 100) ||
-        (argc == 5 && !WritePicture(argv[4], 1280, 720, 148))) {
+    if (items < 1 || items > 367 ||
+        !WritePack(argv[1], 534584, 13, [](int i) { return kvtools::DrawEventStill(i, 464, 384); }) ||
+        !WritePack(argv[2], 43254, items, [](int i) { return kvtools::DrawItemPicture(i, 120); }) ||
+        (argc == 5 && !WriteClosingPicture(argv[4]))) {
         std::fprintf(stderr, "make_demo_pictures: cannot write the pictures\n");
         return 1;
     }

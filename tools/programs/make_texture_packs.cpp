@@ -10,13 +10,22 @@
 //   still SEED                    a landscape: sky, hills and a sun, its colours from the seed
 //   rider AARRGGBB                a gallop strip of eight cells: a horse and rider on a clear ground
 //   clouds AARRGGBB               a sheet of 2 x 4 cells, each a soft puff of cloud fading out to clear
+//   chip KIND                     the battle map's hex chip of terrain KIND 0-6
+//   weather N / wind DIRECTION    the battle panel's weather icon (0-3) and wind icon (0-5, 6 calm)
+//   digits / markers              the map's digit strip and the unit marker sheet
+//   radio / plate                 a chosen radio button's mark, the plate numbers stand on
+//   scene N / ending              event still N, the won ending's tall scroll
+//   birds COLS ROWS / glow COLS ROWS  the won ending's effect sheets (hex values)
 // Every id of a pack's range gets a texture: a skin row's ids are named after the skin (the normal id by the
 // skin's own name, the others with "#hover", "#pressed", "#disabled"; 320 x 52 for the rows that give their
 // size to the button, the title menu's), any other id not listed is a small
 // grey texture "kv_tex_<id>". Writes OUT_FOLDER/texture_pack_<resource>.bin.
 #include "app/screen/CScreenManager.h"
 #include "data/LittleEndian.h"
+#include "tools/lib/BattleIconArt.h"
 #include "tools/lib/ReadWholeFile.h"
+#include "tools/lib/StillArt.h"
+#include "tools/lib/TerrainChipArt.h"
 #include "tools/lib/TexturePackWriter.h"
 
 #include <algorithm>
@@ -141,6 +150,13 @@ kvtools::PackTexture CloudSheet(const std::string& name, int16_t w, int16_t h, u
     return kvtools::MakeTexelTexture(name, w, h, std::move(bgra));
 }
 
+// A drawn picture as a texture; false (an empty name) when the art came out another size than the line's.
+kvtools::PackTexture Drawn(const std::string& name, const kvtools::CCanvas& canvas, int16_t w, int16_t h) {
+    if (canvas.Width() != w || canvas.Height() != h)
+        return kvtools::PackTexture{};
+    return kvtools::MakeTexelTexture(name, w, h, canvas.Bgra());
+}
+
 bool ParseTexture(const std::string& line, uint32_t* id, kvtools::PackTexture* out, std::string* error) {
     std::istringstream in(line);
     std::string name, size, art;
@@ -172,9 +188,36 @@ bool ParseTexture(const std::string& line, uint32_t* id, kvtools::PackTexture* o
         *out = RiderStrip(name, sw, sh, values[0]);
     else if (art == "clouds" && need(1))
         *out = CloudSheet(name, sw, sh, values[0]);
+    else if (art == "chip" && need(1))
+        *out = Drawn(name, kvtools::DrawTerrainChip(static_cast<int>(values[0]), sw), sw, sh);
+    else if (art == "weather" && need(1))
+        *out = Drawn(name, kvtools::DrawWeatherIcon(static_cast<int>(values[0]), sw), sw, sh);
+    else if (art == "wind" && need(1))
+        *out = Drawn(name, kvtools::DrawWindIcon(static_cast<int>(values[0]), sw), sw, sh);
+    else if (art == "digits" && need(0))
+        *out = Drawn(name, kvtools::DrawDigitStrip(sw / 10, sh), sw, sh);
+    else if (art == "markers" && need(0))
+        *out = Drawn(name, kvtools::DrawUnitMarkerSheet(sw / 3), sw, sh);
+    else if (art == "plate" && need(0))
+        *out = Drawn(name, kvtools::DrawNumberPlate(sw, sh), sw, sh);
+    else if (art == "radio" && need(0))
+        *out = Drawn(name, kvtools::DrawRadioMark(sw), sw, sh);
+    else if (art == "scene" && need(1))
+        *out = Drawn(name, kvtools::DrawEventStill(static_cast<int>(values[0]), sw, sh), sw, sh);
+    else if (art == "ending" && need(0))
+        *out = Drawn(name, kvtools::DrawEndingScroll(sw, sh), sw, sh);
+    else if ((art == "birds" || art == "glow") && need(2) && values[0] > 0 && values[1] > 0)
+        *out = Drawn(name,
+                     kvtools::DrawEndingSheet(sw / static_cast<int32_t>(values[0]), static_cast<int32_t>(values[0]),
+                                              static_cast<int32_t>(values[1]), art == "birds"),
+                     sw, sh);
     else {
         if (error->empty())
             *error = "unknown art " + art;
+        return false;
+    }
+    if (out->name.empty()) {
+        *error = art + " needs a size its art divides evenly";
         return false;
     }
     return true;

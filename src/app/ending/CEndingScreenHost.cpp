@@ -49,8 +49,11 @@ void CEndingScreenHost::SetPaneFace(const char* pane, uint16_t faceId, int32_t g
         screens->SetPaneFaceImage(LAYOUT_ENDING, pane, 0, faceId, 0, 0, general);
 }
 
+// The lost endings' picture is a still of the still pack (its last one, which no event shows): texture 12 of
+// the resource table is a button face, not a picture of the ending.
 void CEndingScreenHost::SetPanePicture(const char* pane, int32_t picture) {
-    orvik_plume::GetFrameworkHost().SetPaneTextureById(LAYOUT_ENDING, pane, static_cast<uint32_t>(picture), false);
+    if (CScreenManager* screens = CScreenManager::GetInstance())
+        screens->SetPaneStillImage(LAYOUT_ENDING, pane, picture);
 }
 
 void CEndingScreenHost::SetPaneSize(const char* pane, int16_t width, int16_t height) {

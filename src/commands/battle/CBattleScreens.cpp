@@ -107,8 +107,6 @@ std::shared_ptr<void> ProgramHoldMouse(int32_t x, int32_t y, int32_t width, int3
     return std::make_shared<platform::window::MouseConfinement>(*window, x, y, width, height);
 }
 
-constexpr uint32_t kMarkerColours[4] = {0xff3c64dc, 0xff50a0e6, 0xffdc3c3c, 0xffe69650};
-
 uint64_t Mix(uint64_t hash, uint64_t value) { return (hash ^ value) * 1099511628211ull; }
 
 }  // namespace
@@ -282,9 +280,6 @@ void CBattleScreens::PlaceUnits() {
             if (CBattleMapLayer::SUnitMarker* record = layer.GetUnitMarker(g)) {
                 m_screens.ShowPane(LAYOUT_BTLMAP, record->marker, true, false);
                 m_screens.ShowPane(LAYOUT_BTLMAP, record->base, true, false);
-                // Each coalition's markers in its colour, so that a marker without its picture still tells
-                // the sides apart.
-                SetPaneColours(record->marker, kMarkerColours[MarkerKind(b.map.MarkerAt(c, r))], false);
             }
             // An entry mark is for a free hex: the unit standing there takes its place.
             layer.RemoveHexNumberMarker(c, r);

@@ -62,21 +62,32 @@ TEST_F(BattleMapGlTest, UnitMarkersShowAtTheirHexes) {
     const struct {
         int column, row;
     } units[] = {{2, 3}, {7, 5}};
-    uint32_t markerColour = 0;
     for (const auto& unit : units) {
         int x = 0;
         int y = 0;
         MarkerPoint(unit.column, unit.row, &x, &y);
         const uint32_t pixel = SettledPixel(x, y, LAYOUT_BTLMAP);
         EXPECT_FALSE(Near(pixel, ground)) << std::hex << pixel << " at " << unit.column << "," << unit.row;
-        if (markerColour == 0)
-            markerColour = pixel;
-        EXPECT_TRUE(Near(pixel, markerColour)) << std::hex << pixel << " " << markerColour;
         int column = -1;
         int row = -1;
         ASSERT_TRUE(screens->HexFromScreenPoint(x, y, &column, &row));
         EXPECT_EQ(column, unit.column);
         EXPECT_EQ(row, unit.row);
+    }
+
+    // The defender's unit (kind 0) and the attacker's (kind 2) are told apart at a glance: their markers'
+    // upper parts (above the soldier numbers) differ in colour.
+    {
+        const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(*screens, [this] { Pump(); });
+        ASSERT_EQ(frame.size(), size_t{1280} * 720);
+        uint32_t means[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            int x = 0;
+            int y = 0;
+            MarkerPoint(units[i].column, units[i].row, &x, &y);
+            means[i] = test_support::MeanColour(frame, 1280, x - 16, y - 14, x + 16, y + 6);
+        }
+        EXPECT_GE(test_support::ColourDistance(means[0], means[1]), 80) << std::hex << means[0] << " " << means[1];
     }
 
     // A hidden marker shows its hex's chip again ((2, 3) has the same shade as the empty hex read first).
@@ -89,6 +100,63 @@ TEST_F(BattleMapGlTest, UnitMarkersShowAtTheirHexes) {
     EXPECT_TRUE(Near(pixel, ground)) << std::hex << pixel << " " << ground;
     screens->ClearBattleMap();
     EXPECT_FALSE(map.IsMarkerAnimationOn());
+}
+
+// Each terrain kind's chip (plain, forest, low and high mountain, river, fort, castle) reads apart from
+// every other on the presented frame: the inner part of seven hexes, one of each kind, differs in colour.
+TEST_F(BattleMapGlTest, EachTerrainKindIsToldApartOnTheMap) {
+    ASSERT_TRUE(screens->SetUpBattleMapLayer());
+    constexpr int kKinds = 7;
+    for (int kind = 0; kind < kKinds; ++kind)
+        screens->SetBattleMapChip(2 * kind, 4, kind, false);
+    screens->ShowLayout(LAYOUT_BTLMAP, true, false);
+    screens->Redraw();
+    ASSERT_TRUE(WaitFor([&] {
+        return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE && screens->GetSlotState(LAYOUT_BTLMAP) == SLOT_IDLE;
+    }));
+    const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(*screens, [this] { Pump(); });
+    ASSERT_EQ(frame.size(), size_t{1280} * 720);
+    uint32_t means[kKinds] = {};
+    for (int kind = 0; kind < kKinds; ++kind) {
+        int x = 0;
+        int y = 0;
+        MarkerPoint(2 * kind, 4, &x, &y);
+        y += 4;
+        means[kind] = test_support::MeanColour(frame, 1280, x - 16, y - 16, x + 16, y + 16);
+    }
+    for (int a = 0; a < kKinds; ++a)
+        for (int b = a + 1; b < kKinds; ++b)
+            EXPECT_GE(test_support::ColourDistance(means[a], means[b]), 20)
+                << "kinds " << a << " and " << b << ": " << std::hex << means[a] << " " << means[b];
+}
+
+// The numbered hexes (the information map's entry hexes, the editor's zone marks) show their numbers: two
+// markers with different numbers read apart on the frame, and each shows more than one flat colour.
+TEST_F(BattleMapGlTest, NumberedHexesShowTheirNumbers) {
+    ASSERT_TRUE(screens->SetUpBattleMapLayer());
+    CBattleMapLayer& map = screens->GetBattleMap();
+    map.AddHexNumberMarker(3, 4, 1);
+    map.AddHexNumberMarker(7, 4, 2);
+    screens->ShowLayout(LAYOUT_BTLMAP, true, false);
+    screens->Redraw();
+    ASSERT_TRUE(WaitFor([&] {
+        return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE && screens->GetSlotState(LAYOUT_BTLMAP) == SLOT_IDLE;
+    }));
+    const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(*screens, [this] { Pump(); });
+    ASSERT_EQ(frame.size(), size_t{1280} * 720);
+    uint32_t means[2] = {};
+    const int columns[2] = {3, 7};
+    for (int i = 0; i < 2; ++i) {
+        int x = 0;
+        int y = 0;
+        MarkerPoint(columns[i], 4, &x, &y);
+        // The marker sits 8 pixels right of the chip's centre; its one digit is 8 x 12.
+        const int left = x + 8 - 4;
+        const int top = y + 4 - 6;
+        means[i] = test_support::MeanColour(frame, 1280, left, top, left + 8, top + 12);
+        EXPECT_GE(test_support::ColourDistance(means[i], 0xffffff), 60) << "digit " << i + 1 << ": " << std::hex << means[i];
+    }
+    EXPECT_GE(test_support::ColourDistance(means[0], means[1]), 30) << std::hex << means[0] << " " << means[1];
 }
 
 TEST_F(BattleMapGlTest, DuelTalkShowsTheSpeakersFaceByHisNumber) {

@@ -9,6 +9,9 @@
 #include "app/screen/LayoutSlots.h"
 #include "data/SFaceBlock.h"
 #include "data/SGeneralData.h"
+#include "engine/scl/CLayout.h"
+#include "engine/scl/CPaneBase.h"
+#include "engine/scl/PaneRecords.h"
 #include "orvik_plume/CUserException.h"
 #include "support/UiDriver.h"
 
@@ -135,6 +138,14 @@ TEST(DlgDisplayEndingGlTest, EveryEndingPlaysToItsFinaleWithItsSceneMusic) {
                 } else {
                     EXPECT_TRUE(ui.IsPaneVisible(LAYOUT_ENDING, "NARATION_WIN"));
                     EXPECT_FALSE(ui.IsPaneVisible(LAYOUT_ENDING, "MASSAGE_WIN"));
+                    // The lost ending's picture is a still of the still pack (464 wide), not a button face.
+                    const plume::scl::CPaneBase* still = ui.Screens().FindPane(LAYOUT_ENDING, "IMG_LOSE_STILL");
+                    ASSERT_NE(still, nullptr);
+                    const plume::scl::S_TEXTURE_LAYER* layer = still->GetTextureList(0, 0);
+                    ASSERT_NE(layer, nullptr);
+                    const plume::S_DX9_TEX_BINDING* drawn = nullptr;
+                    ASSERT_TRUE(still->GetLayout()->FindTextureBinding(&drawn, layer->currentSlot));
+                    EXPECT_EQ(drawn->width, 464);
                 }
                 if (c.clickToEnd)
                     ui.ClickAt(640, 360);

@@ -581,7 +581,7 @@ TEST_F(ScreenManagerSlotsTest, StillAndItemPicturesAreMadeOnceFromTheirPacksAndO
         int32_t width;
     } cases[] = {
         {"still 0", true, 0, true, 464},     {"still 12", true, 12, true, 464}, {"still 13", true, 13, false, 0},
-        {"still -1", true, -1, false, 0},    {"item 7", false, 7, true, 120},   {"item 8 (past the pack)", false, 8, false, 0},
+        {"still -1", true, -1, false, 0},    {"item 9", false, 9, true, 120},   {"item 10 (past the pack)", false, 10, false, 0},
         {"item 367", false, 367, false, 0},
     };
     for (const auto& c : cases) {

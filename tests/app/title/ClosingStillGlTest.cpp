@@ -1,5 +1,6 @@
 // The closing still on the demo data: the archive's picture (resource 148) decoded onto the start/end
-// screen's picture pane, which takes its size, instead of a flat placeholder.
+// screen's picture pane, which takes its size, instead of a flat placeholder; and a drawn picture, not a test
+// pattern.
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/title/CProgramStartEndHost.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 namespace {
@@ -25,6 +27,12 @@ TEST(ClosingStillGlTest, TheClosingStillIsTheArchivesPictureAtItsOwnSize) {
     ASSERT_EQ(picture[0], 'B');
     const int32_t width = picture[18] | picture[19] << 8;
     const int32_t height = picture[22] | picture[23] << 8;
+    // A picture, not a test pattern of a few flat colours: a night sky's gradient alone gives many.
+    const size_t pixels = static_cast<size_t>(picture[10] | picture[11] << 8 | picture[12] << 16);
+    std::set<uint32_t> colours;
+    for (size_t at = pixels; at + 3 <= picture.size(); at += 3)
+        colours.insert(static_cast<uint32_t>(picture[at] | picture[at + 1] << 8 | picture[at + 2] << 16));
+    EXPECT_GE(colours.size(), 64u);
 
     CProgramStartEndHost host(screens, ui.sound);
     host.ShowClosingPicture();

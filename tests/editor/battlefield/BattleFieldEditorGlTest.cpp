@@ -154,6 +154,54 @@ TEST_F(BattleFieldEditorGl, AFastDragPaintsEveryHexOnItsWay) {
     view.OnActivateView(false);
 }
 
+// An author sees what he paints: one hex of each chip kind (plain ground, the template's castle and a hex
+// painted with each other brush) reads apart from every other on the presented frame, and the chosen
+// brush's radio reads apart from the others.
+TEST_F(BattleFieldEditorGl, EachPaintedKindAndTheChosenBrushAreSeen) {
+    CEditBattleFieldView view(context);
+    ASSERT_NO_FATAL_FAILURE(OpenNewMap(view));
+    static const struct {
+        const char* brush;
+        int32_t column, row;
+    } kPainted[] = {{"RB_MAPCHIP_MORI", 2, 2},  {"RB_MAPCHIP_LYAMA", 4, 2},  {"RB_MAPCHIP_HYAMA", 6, 2},
+                    {"RB_MAPCHIP_KAWA", 8, 2},  {"RB_MAPCHIP_TORIDE", 10, 2}};
+    for (const auto& paint : kPainted) {
+        Click(view, LAYOUT_EDIT_BTLMAPCHIP, paint.brush);
+        int32_t x = 0, y = 0;
+        HexPoint(paint.column, paint.row, &x, &y);
+        ui.ClickAt(x, y);
+        Run(view, 6);
+    }
+    Keep(view, "battlefield_kinds");
+    const SBattleFieldWork& map = view.Painter().Edited();
+    ASSERT_EQ(map.Chip(6, 6), HEX_CASTLE);
+    ASSERT_EQ(map.Chip(10, 2), HEX_FORT);
+    const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(ui.Screens(), [&] { Run(view, 1); }, 3000);
+    ASSERT_EQ(frame.size(), size_t{1280} * 720);
+    const struct {
+        int32_t column, row;
+    } kHexes[] = {{0, 2}, {2, 2}, {4, 2}, {6, 2}, {8, 2}, {10, 2}, {6, 6}};
+    std::vector<uint32_t> means;
+    for (const auto& hex : kHexes) {
+        int32_t x = 0, y = 0;
+        HexPoint(hex.column, hex.row, &x, &y);
+        means.push_back(test_support::MeanColour(frame, 1280, x - 14, y - 14, x + 14, y + 14));
+    }
+    for (size_t a = 0; a < means.size(); ++a)
+        for (size_t b = a + 1; b < means.size(); ++b)
+            EXPECT_GE(test_support::ColourDistance(means[a], means[b]), 60)
+                << "kinds " << a << " and " << b << ": " << std::hex << means[a] << " " << means[b];
+
+    // The fort brush is the chosen one.
+    SPaneRect chosen{}, other{};
+    ASSERT_TRUE(ui.Screens().GetPaneRect(LAYOUT_EDIT_BTLMAPCHIP, "RB_MAPCHIP_TORIDE_OFF", &chosen));
+    ASSERT_TRUE(ui.Screens().GetPaneRect(LAYOUT_EDIT_BTLMAPCHIP, "RB_MAPCHIP_MORI_OFF", &other));
+    const uint32_t chosenMean = test_support::MeanColour(frame, 1280, chosen.left, chosen.top, chosen.right, chosen.bottom);
+    const uint32_t otherMean = test_support::MeanColour(frame, 1280, other.left, other.top, other.right, other.bottom);
+    EXPECT_GE(test_support::ColourDistance(chosenMean, otherMean), 60) << std::hex << chosenMean << " " << otherMean;
+    view.OnActivateView(false);
+}
+
 TEST_F(BattleFieldEditorGl, DecideStoresAValidMapAsANewCustomMap) {
     CEditBattleFieldView view(context);
     ASSERT_NO_FATAL_FAILURE(OpenNewMap(view));
