@@ -134,7 +134,8 @@ class CPresentedFramePump : public IFramePump {
 public:
     CPresentedFramePump(CScreenManager& screens, commands::CBattleScreens& view) : m_screens(screens), m_view(view) {}
     void PumpFrame() override {
-        m_view.OnViewFrame();
+        // No pointer over the map: nothing follows it.
+        m_view.OnViewFrame(-1, -1);
         m_screens.Redraw();
         m_screens.WaitForPresentedFrame();
         ++frames;

@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <utility>
+#include <numbers>
 
 namespace kvtools {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
 
 void Cloud(CCanvas& c, double x, double y, double s, uint32_t colour) {
     c.Disc(x - s * 0.25, y + s * 0.05, s * 0.22, colour);
@@ -19,7 +19,7 @@ void Cloud(CCanvas& c, double x, double y, double s, uint32_t colour) {
 
 void Sun(CCanvas& c, double x, double y, double r) {
     for (int i = 0; i < 8; ++i) {
-        const double a = i * kPi / 4;
+        const double a = i * std::numbers::pi / 4;
         c.Line(x + std::cos(a) * r * 1.25, y + std::sin(a) * r * 1.25, x + std::cos(a) * r * 1.7,
                y + std::sin(a) * r * 1.7, r * 0.3, 0xFFFFC020);
     }
@@ -84,7 +84,7 @@ CCanvas DrawWindIcon(int direction, int32_t size) {
     }
     // Screen angles (y down) of the six hex directions.
     static constexpr double kDegrees[6] = {150, 90, 30, 210, 270, 330};
-    const double a = kDegrees[direction] * kPi / 180, dx = std::cos(a), dy = std::sin(a);
+    const double a = kDegrees[direction] * std::numbers::pi / 180, dx = std::cos(a), dy = std::sin(a);
     const double tipX = cx + dx * s * 0.38, tipY = cy + dy * s * 0.38;
     const double tailX = cx - dx * s * 0.34, tailY = cy - dy * s * 0.34;
     const double baseX = cx + dx * s * 0.06, baseY = cy + dy * s * 0.06;

@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace kvtools {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
 
 // A small repeatable generator for scattered things (rain, stars, leaves).
 class CScatter {
@@ -38,7 +38,7 @@ void Hills(SScene& s, double horizon, uint32_t colour, double phase) {
     }
 }
 
-void Sun(SScene& s, double x, double y, double r, uint32_t colour) {
+void SceneSun(SScene& s, double x, double y, double r, uint32_t colour) {
     s.c.Disc(s.w * x, s.h * y, s.h * r * 1.6, (colour & 0x00FFFFFF) | 0x30000000);
     s.c.Disc(s.w * x, s.h * y, s.h * r, colour);
 }
@@ -130,7 +130,7 @@ void Waves(SScene& s, double from, uint32_t water, uint32_t crest) {
     }
 }
 
-void Tree(SScene& s, double x, double base, double height, double bend, uint32_t colour) {
+void SceneTree(SScene& s, double x, double base, double height, double bend, uint32_t colour) {
     const double px = s.w * x, by = s.h * base, u = s.h * height;
     s.c.Line(px, by, px + bend * u * 0.4, by - u * 0.6, u * 0.08, colour);
     s.c.Ellipse(px + bend * u * 0.6, by - u * 0.75, u * 0.35, u * 0.22, colour);
@@ -158,7 +158,7 @@ void Spears(SScene& s, double base, int count, uint32_t colour, double lean) {
     }
 }
 
-void Frame(SScene& s) {
+void SceneFrame(SScene& s) {
     s.c.Frame(0, 0, static_cast<int32_t>(s.w), static_cast<int32_t>(s.h), 0xFF101010);
 }
 
@@ -170,12 +170,12 @@ CCanvas DrawEventStill(int still, int32_t width, int32_t height) {
     switch (still) {
         case 0:  // a ruler's death: autumn dusk, a memorial stone under a bare tree
             Sky(s, 0xFF2A2448, 0xFFD08858);
-            Sun(s, 0.7, 0.62, 0.06, 0xFFF0A060);
+            SceneSun(s, 0.7, 0.62, 0.06, 0xFFF0A060);
             Hills(s, 0.66, 0xFF3A2A30, 0.5);
             s.c.FillRect(static_cast<int32_t>(s.w * 0.44), static_cast<int32_t>(s.h * 0.5), static_cast<int32_t>(s.w * 0.52),
                          static_cast<int32_t>(s.h * 0.72), 0xFF1A1418);
             s.c.Polygon({{s.w * 0.43, s.h * 0.5}, {s.w * 0.48, s.h * 0.46}, {s.w * 0.53, s.h * 0.5}}, 0xFF1A1418);
-            Tree(s, 0.25, 0.7, 0.5, 0.3, 0xFF1A1418);
+            SceneTree(s, 0.25, 0.7, 0.5, 0.3, 0xFF1A1418);
             Leaves(s, 10, 50, 0xE0C05020);
             break;
         case 1:  // a flood: rain over drowned fields and roofs
@@ -186,7 +186,7 @@ CCanvas DrawEventStill(int still, int32_t width, int32_t height) {
             break;
         case 2:  // a banner raised on a hill at dawn
             Sky(s, 0xFF3A5890, 0xFFF0B870);
-            Sun(s, 0.2, 0.7, 0.08, 0xFFFFE0A0);
+            SceneSun(s, 0.2, 0.7, 0.08, 0xFFFFE0A0);
             Hills(s, 0.65, 0xFF3A5A30, 1.0);
             Banner(s, 0.55, 0.6, 0.4, 0xFFD83A2A, 0.0);
             Crowd(s, 0.72, 9, 0.12, 0xFF1C2418, false, 12);
@@ -201,14 +201,14 @@ CCanvas DrawEventStill(int still, int32_t width, int32_t height) {
             break;
         case 4:  // locusts: a dark swarm over yellowing summer fields
             Sky(s, 0xFFC8B060, 0xFFF0E0A0);
-            Sun(s, 0.8, 0.2, 0.06, 0xFFFFF8C0);
+            SceneSun(s, 0.8, 0.2, 0.06, 0xFFFFF8C0);
             Hills(s, 0.62, 0xFFB09030, 3.0);
             for (int row = 0; row < 8; ++row)
                 s.c.Line(0, s.h * (0.7 + row * 0.04), s.w, s.h * (0.68 + row * 0.045), 2.0, 0x60604010);
             {
                 CScatter r(14);
                 for (int i = 0; i < 600; ++i) {
-                    const double a = r.Next() * 2 * kPi, d = r.Next();
+                    const double a = r.Next() * 2 * std::numbers::pi, d = r.Next();
                     s.c.Ellipse(s.w * 0.45 + std::cos(a) * d * s.w * 0.35, s.h * 0.35 + std::sin(a) * d * s.h * 0.2, 2.2, 1.2,
                                 0xE0302010);
                 }
@@ -218,7 +218,7 @@ CCanvas DrawEventStill(int still, int32_t width, int32_t height) {
             Sky(s, 0xFF1E2A2A, 0xFF5A6A66);
             Hills(s, 0.7, 0xFF20301E, 4.0);
             for (int i = 0; i < 5; ++i)
-                Tree(s, 0.12 + i * 0.19, 0.74, 0.32, 1.3, 0xFF101A10);
+                SceneTree(s, 0.12 + i * 0.19, 0.74, 0.32, 1.3, 0xFF101A10);
             Rain(s, 15, 500, 1.4, 0xA0C0D0D0);
             break;
         case 6:  // a river bursting its banks
@@ -256,7 +256,7 @@ CCanvas DrawEventStill(int still, int32_t width, int32_t height) {
             break;
         case 10:  // a war won: morning, the castle under raised banners
             Sky(s, 0xFF3A80D0, 0xFFD0E8F8);
-            Sun(s, 0.82, 0.2, 0.07, 0xFFFFF4C0);
+            SceneSun(s, 0.82, 0.2, 0.07, 0xFFFFF4C0);
             Hills(s, 0.7, 0xFF4A7A38, 8.0);
             Castle(s, 0.42, 0.72, 0.17, 0xFFE8E4D8, 0xFF3A3A4A);
             Banner(s, 0.22, 0.75, 0.35, 0xFFD83A2A, 0.0);
@@ -286,7 +286,7 @@ CCanvas DrawEventStill(int still, int32_t width, int32_t height) {
             Hills(s, 0.65, 0xFF4A7A40, still);
             break;
     }
-    Frame(s);
+    SceneFrame(s);
     return canvas;
 }
 
@@ -303,7 +303,7 @@ CCanvas DrawClosingStill(int32_t width, int32_t height) {
     // A band of mist over the land.
     for (int32_t y = static_cast<int32_t>(s.h * 0.74); y < static_cast<int32_t>(s.h * 0.86); ++y)
         for (int32_t x = 0; x < width; ++x)
-            s.c.Blend(x, y, MixArgb(0x00A0A8C8, 0x60A0A8C8, std::sin((y - s.h * 0.74) / (s.h * 0.12) * kPi)));
+            s.c.Blend(x, y, MixArgb(0x00A0A8C8, 0x60A0A8C8, std::sin((y - s.h * 0.74) / (s.h * 0.12) * std::numbers::pi)));
     return canvas;
 }
 
@@ -311,7 +311,7 @@ CCanvas DrawEndingScroll(int32_t width, int32_t height) {
     CCanvas canvas(width, height, 0xFF000000);
     SScene s{canvas, double(width), double(height)};
     Sky(s, 0xFF1A3C80, 0xFFF0D8A8);
-    Sun(s, 0.5, 0.62, 0.04, 0xFFFFF0C0);
+    SceneSun(s, 0.5, 0.62, 0.04, 0xFFFFF0C0);
     Hills(s, 0.68, 0xFF4A7A40, 12.0);
     Castle(s, 0.5, 0.8, 0.09, 0xFFE8E4D8, 0xFF3A3A4A);
     for (int i = 0; i < 5; ++i)
@@ -325,13 +325,13 @@ CCanvas DrawEndingSheet(int32_t cell, int32_t columns, int32_t rows, bool birds)
     for (int32_t i = 0; i < columns * rows; ++i) {
         const double x0 = (i % columns) * u, y0 = (i / columns) * u;
         if (birds) {
-            const double beat = std::sin(i * kPi / 4) * 0.25;
+            const double beat = std::sin(i * std::numbers::pi / 4) * 0.25;
             c.Line(x0 + u * 0.1, y0 + u * (0.5 - beat), x0 + u * 0.5, y0 + u * 0.55, u * 0.08, 0xFF202020);
             c.Line(x0 + u * 0.5, y0 + u * 0.55, x0 + u * 0.9, y0 + u * (0.5 - beat), u * 0.08, 0xFF202020);
             c.Disc(x0 + u * 0.5, y0 + u * 0.56, u * 0.07, 0xFF202020);
             continue;
         }
-        const double strength = 0.4 + 0.6 * std::sin(kPi * (i + 0.5) / (columns * rows));
+        const double strength = 0.4 + 0.6 * std::sin(std::numbers::pi * (i + 0.5) / (columns * rows));
         for (int32_t y = 0; y < cell; ++y)
             for (int32_t x = 0; x < cell; ++x) {
                 const double d = std::hypot(x + 0.5 - u / 2, y + 0.5 - u / 2) / (u / 2);
@@ -415,7 +415,7 @@ CCanvas DrawItemPicture(int picture, int32_t size) {
                        {u * 0.88, u * 0.42}},
                       0xFFE0A0B8);
             for (int i = 0; i < 7; ++i) {
-                const double a = kPi * (1.2 + 0.6 * i / 6);
+                const double a = std::numbers::pi * (1.2 + 0.6 * i / 6);
                 c.Line(u * 0.5, u * 0.82, u * 0.5 + std::cos(a) * u * 0.6, u * 0.82 + std::sin(a) * u * 0.6, 1.2, 0xFF6A3A1A);
             }
             break;

@@ -231,7 +231,7 @@ SGeneralData* FreeTheLastGeneral(DomesticWorld& world) {
     return freed;
 }
 
-std::string PlainName(const SGeneralData* general) {
+std::string FreedGeneralName(const SGeneralData* general) {
     char name[32] = {};
     commands::CopyNameAsPlainText(name, sizeof(name), general->name, sizeof(general->name));
     return name;
@@ -252,7 +252,7 @@ TEST(EnvoyCommandsGl, AGovernorRecruitsOnlyAmongHisOwnCountrysFreeGenerals) {
         world.ui.ClickPane(kGeneralChoice, "BTN_CANCEL");
     });
     ASSERT_TRUE(world.Run(commands::ID_CMD_APPOINTMENT, 1200));
-    EXPECT_EQ(firstRow, PlainName(freed));
+    EXPECT_EQ(firstRow, FreedGeneralName(freed));
     EXPECT_EQ(secondRow, "");
     EXPECT_FALSE(world.ui.IsLayoutVisible(kCountryChoice));
     EXPECT_FALSE(world.ui.IsLayoutVisible(kGeneralChoice));
