@@ -19,9 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
-#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -226,35 +223,18 @@ TEST_F(FaceEntryViewGl, TheSliderKnobFollowsTheDraggedPointer) {
             }
         return first < 0 ? -1000 : (first + last) / 2;
     };
-    const auto push = [this](uint32_t type, int32_t x, int32_t atY, bool held) {
-        SDL_Event event{};
-        event.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            event.motion.windowID = ui.WindowId();
-            event.motion.x = x;
-            event.motion.y = atY;
-            event.motion.state = held ? SDL_BUTTON_LMASK : 0;
-        } else {
-            event.button.windowID = ui.WindowId();
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.x = x;
-            event.button.y = atY;
-        }
-        SDL_PushEvent(&event);
-    };
     ASSERT_EQ(view->Magnification(), 100);
     for (const int32_t by : {118, -80}) {
         const int32_t before = drawnKnob();
         ASSERT_GT(before, -1000) << "the knob is drawn";
         const int32_t magnification = view->Magnification();
-        push(SDL_MOUSEMOTION, before, y, false);
+        PushPointer(SDL_MOUSEMOTION, before, y, false);
         Run(2);
-        push(SDL_MOUSEBUTTONDOWN, before, y, true);
+        PushPointer(SDL_MOUSEBUTTONDOWN, before, y, true);
         Run(6);
-        push(SDL_MOUSEMOTION, before + by, y, true);
+        PushPointer(SDL_MOUSEMOTION, before + by, y, true);
         Run(6);
-        push(SDL_MOUSEBUTTONUP, before + by, y, false);
+        PushPointer(SDL_MOUSEBUTTONUP, before + by, y, false);
         Run(4);
         EXPECT_NEAR(drawnKnob() - before, by, 4) << "dragged by " << by;
         // 300 pixels for the 175 steps from 25 to 200.
