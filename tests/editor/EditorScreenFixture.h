@@ -16,6 +16,7 @@
 #include "orvik_plume/IPaneScreen.h"
 #include "support/UiDriver.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -95,6 +96,25 @@ protected:
             else if (shown)
                 ui.ClickAt(8, 8);
         };
+    }
+    // A left-button event or a pointer move (with the button held or not) into SDL's queue, read with the
+    // next frame: a drag as a hand makes it, one step at a time.
+    void PushPointer(uint32_t type, int32_t x, int32_t y, bool held) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.windowID = ui.WindowId();
+            event.motion.x = x;
+            event.motion.y = y;
+            event.motion.state = held ? SDL_BUTTON_LMASK : 0;
+        } else {
+            event.button.windowID = ui.WindowId();
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        SDL_PushEvent(&event);
     }
 
     std::vector<uint64_t> heap;

@@ -116,7 +116,7 @@ void CEditFamilyView::ShowState(bool show) {
         if (show) {
             const int32_t first = m_table.FirstMember(m_editedSlot);
             if (first >= 0)
-                OpenHeadPick(m_table.Work(first).family, m_pendingHeadTitle);
+                OpenHeadPick(m_pendingHeadTitle);
         } else if (m_head) {
             m_headTop = m_head->GetTopRow();
             m_head->Close();
@@ -261,15 +261,18 @@ void CEditFamilyView::DecideMembers() {
 }
 
 // The head pick lists the family's members; it offers no way back, so a cancel shows it again.
-void CEditFamilyView::OpenHeadPick(uint16_t familyId, int32_t titleKind) {
+void CEditFamilyView::OpenHeadPick(int32_t titleKind) {
     if (m_head) {
         m_headTop = m_head->GetTopRow();
         m_head->Close();
     }
     m_pendingHeadTitle = titleKind;
+    // The picker fills the layout the view shows for this state (the list without New).
     m_head = std::make_unique<CEditBushouSelect>(&m_table.Work(0), CFamilyTable::kGenerals, &GetScenarioTables(), false,
-                                                 false, m_generalSort, kPickRows);
-    m_head->SetListKind(BUSHOU_LIST_FAMILY, familyId);
+                                                 false, m_generalSort, kPickRows, false, SlotOfState(FAMILY_EDIT_HEAD));
+    // The rows are the edited slot's members: a headless family left behind may share its id with the new one.
+    m_head->List().SetFamilyTable(&m_table);
+    m_head->SetListKind(BUSHOU_LIST_FAMILY, m_editedSlot);
     m_head->SetTitle(titleKind, 0);
     m_head->Open();
 }
@@ -281,7 +284,7 @@ void CEditFamilyView::StepHead() {
     if (command == CEditBushouSelect::kCancelId || !m_head->IsRunning()) {
         const int32_t first = m_table.FirstMember(m_editedSlot);
         if (first >= 0)
-            OpenHeadPick(m_table.Work(first).family, m_pendingHeadTitle);
+            OpenHeadPick(m_pendingHeadTitle);
         return;
     }
     if (command != CEditBushouSelect::kListId || m_head->GetPickedIndex() >= CFamilyTable::kGenerals)
@@ -292,7 +295,7 @@ void CEditFamilyView::StepHead() {
     if (PickFamilyHead(m_table, m_editedSlot, m_head->GetPickedIndex(), &nextSlot, &nextId)) {
         m_editedSlot = nextSlot;
         m_headIndex = nextId;
-        OpenHeadPick(nextId, kHeadTitleHeadless);
+        OpenHeadPick(kHeadTitleHeadless);
     } else {
         m_requested = FAMILY_EDIT_LIST;
     }

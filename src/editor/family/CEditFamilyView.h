@@ -43,7 +43,7 @@ private:
     void StepHead();
     void StepDelete();
     void DecideMembers();
-    void OpenHeadPick(uint16_t familyId, int32_t titleKind);
+    void OpenHeadPick(int32_t titleKind);
     void CommitFamilies();
     static int32_t SlotOfState(int32_t state);
 

@@ -40,8 +40,8 @@ bool IsBushouTab(int32_t id) { return id >= kBushouTabFirstId && id < kBushouTab
 
 CEditBushouSelect::CEditBushouSelect(const SGeneralData* records, int32_t count, const SGameRecordTables* names,
                                      bool registered, bool allowNew, SListSortState& sortState, int32_t capacity,
-                                     bool checkBoxes)
-    : CDialog(checkBoxes ? LAYOUT_EDIT_BUSHOU_LIST_CHKBOX : LAYOUT_EDIT_BUSHOU_LIST, 0), m_records(records),
+                                     bool checkBoxes, int32_t layoutSlot)
+    : CDialog(layoutSlot >= 0 ? layoutSlot : checkBoxes ? LAYOUT_EDIT_BUSHOU_LIST_CHKBOX : LAYOUT_EDIT_BUSHOU_LIST, 0), m_records(records),
       m_count(count), m_capacity(capacity), m_registered(registered), m_allowNew(allowNew && !checkBoxes),
       m_checkBoxes(checkBoxes), m_sort(sortState), m_list(SelectColumnKeys(), registered, sortState),
       m_face(CScreenManager::GetInstance()) {

@@ -29,9 +29,12 @@ public:
     // records: the list record table (count entries) the rows point into; names: where the influence,
     // country and family columns find their names; sortState: the sort and tabs shared by the general
     // lists; capacity: the most rows (their buffers come from the game heap: 999 for a scenario list);
-    // checkBoxes: the layout with check boxes, Decide and check-all (no New button).
+    // checkBoxes: the layout with check boxes, Decide and check-all (no New button); layoutSlot: another
+    // layout with the same panes or fewer (the list without New, LAYOUT_EDIT_BUSHOU_LIST_NO_NEW), -1 for the
+    // one checkBoxes chooses.
     CEditBushouSelect(const SGeneralData* records, int32_t count, const SGameRecordTables* names, bool registered,
-                      bool allowNew, SListSortState& sortState, int32_t capacity, bool checkBoxes = false);
+                      bool allowNew, SListSortState& sortState, int32_t capacity, bool checkBoxes = false,
+                      int32_t layoutSlot = -1);
 
     // The list kind and its filter, for the next opening (Reload refills an open list).
     void SetListKind(int32_t kind, int32_t filter = -1) {

@@ -81,23 +81,7 @@ protected:
         ASSERT_TRUE(ui.ClickPane(slot, pane)) << pane;
         Run(view, 6);
     }
-    void Push(uint32_t type, int32_t x, int32_t y) {
-        SDL_Event event{};
-        event.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            event.motion.windowID = ui.WindowId();
-            event.motion.x = x;
-            event.motion.y = y;
-            event.motion.state = held ? SDL_BUTTON_LMASK : 0;
-        } else {
-            event.button.windowID = ui.WindowId();
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.x = x;
-            event.button.y = y;
-        }
-        SDL_PushEvent(&event);
-    }
+    void Push(uint32_t type, int32_t x, int32_t y) { PushPointer(type, x, y, held); }
     // Opens the editor on a new map made from country 0's.
     void OpenNewMap(CEditBattleFieldView& view) {
         view.OnActivateView(true);

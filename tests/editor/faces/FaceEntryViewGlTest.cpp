@@ -2,6 +2,7 @@
 // a picture too large refused with its notice and the chooser asked again, a picture cut out where the
 // user clicked and stored as the slot's face; replacing a face and cancelling the visit puts every file
 // back as it was; a cancelled chooser changes nothing; deciding on the list writes the registered generals.
+#include "app/PresentedFrame.h"
 #include "app/screen/CScreenManager.h"
 #include "app/util/AppStrings.h"
 #include "data/UserDocuments.h"
@@ -199,6 +200,47 @@ TEST_F(FaceEntryViewGl, ACancelledChooserChangesNothingAndDecideWritesTheGeneral
     EXPECT_EQ(data.writes, 1);
     EXPECT_EQ(questions, 0);
     EXPECT_TRUE(notices.empty());
+}
+
+// The cut-out slider's knob follows the pointer: pressed where the knob is drawn and dragged in one jump
+// (as a quick hand does), it is drawn as far along as the pointer went, the first time and again from where
+// it stopped, and the magnification follows it.
+TEST_F(FaceEntryViewGl, TheSliderKnobFollowsTheDraggedPointer) {
+    files.answers = {WritePicture("face.bmp", kvtools::MakePatternPicture(200, 150, 5))};
+    Click(LAYOUT_EDIT_FACE_ENTRY, "BTN_Face_001");
+    ASSERT_EQ(view->Mode(), CEditFaceEntryView::MODE_CUTOUT);
+    SPaneRect track;
+    ASSERT_TRUE(ui.Screens().GetPaneRect(LAYOUT_EDIT_FACE_CUTOUT, "SLIDER_MAGNIFICENT", &track));
+    const int32_t y = (track.top + track.bottom) / 2;
+    // The middle column of the knob's colour in the row just above the track, where only the knob is drawn.
+    const auto drawnKnob = [&] {
+        const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(ui.Screens(), [&] { Run(1); }, 3000);
+        int32_t first = -1, last = -1;
+        for (int32_t x = track.left - 40; x < track.right + 40 && !frame.empty(); ++x)
+            if (test_support::ColourNear(frame[static_cast<size_t>(track.top - 3) * 1280 + x], 0xFFFFFF, 40)) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        return first < 0 ? -1000 : (first + last) / 2;
+    };
+    ASSERT_EQ(view->Magnification(), 100);
+    for (const int32_t by : {118, -80}) {
+        const int32_t before = drawnKnob();
+        ASSERT_GT(before, -1000) << "the knob is drawn";
+        const int32_t magnification = view->Magnification();
+        PushPointer(SDL_MOUSEMOTION, before, y, false);
+        Run(2);
+        PushPointer(SDL_MOUSEBUTTONDOWN, before, y, true);
+        Run(6);
+        PushPointer(SDL_MOUSEMOTION, before + by, y, true);
+        Run(6);
+        PushPointer(SDL_MOUSEBUTTONUP, before + by, y, false);
+        Run(4);
+        EXPECT_NEAR(drawnKnob() - before, by, 4) << "dragged by " << by;
+        // 300 pixels for the 175 steps from 25 to 200.
+        EXPECT_NEAR(view->Magnification() - magnification, by * 175 / 300, 3) << "dragged by " << by;
+    }
+    Keep("face_cutout_slider");
 }
 
 }  // namespace

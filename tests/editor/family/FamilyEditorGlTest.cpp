@@ -59,6 +59,11 @@ protected:
         ASSERT_TRUE(ui.ClickPane(slot, pane)) << pane;
         Run(view, 10);
     }
+    // A family whose head was taken into the new one gets a head picked next: its first listed member.
+    void PickHeadsOfHeadlessFamilies(CEditFamilyView& view) {
+        for (int turn = 0; turn < 4 && view.State() == CEditFamilyView::FAMILY_EDIT_HEAD; ++turn)
+            Click(view, LAYOUT_EDIT_BUSHOU_LIST_NO_NEW, "NLIST_ROW_000_CELLS");
+    }
     // The scenario's families: family id -> members.
     static std::set<std::pair<uint16_t, int>> Families() {
         std::set<std::pair<uint16_t, int>> families;
@@ -94,6 +99,7 @@ TEST_F(FamilyEditorGl, ANewFamilyOfTwoCheckedGeneralsTakesThePickedHeadOnDecide)
     const std::vector<int32_t> members = view.Table().Members(slot);
     ASSERT_EQ(members.size(), 2u);
     Click(view, LAYOUT_EDIT_BUSHOU_LIST_NO_NEW, "NLIST_ROW_001_CELLS");
+    PickHeadsOfHeadlessFamilies(view);
     ASSERT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_LIST);
     EXPECT_EQ(Families(), before) << "nothing is written before the list's Decide";
     Click(view, LAYOUT_EDIT_FAMILY_LIST, "BTN_DECIDE");
@@ -105,6 +111,40 @@ TEST_F(FamilyEditorGl, ANewFamilyOfTwoCheckedGeneralsTakesThePickedHeadOnDecide)
     EXPECT_EQ(tables.generals[members[1]].family, id);
     EXPECT_TRUE(id == members[0] || id == members[1]);
     EXPECT_EQ(tables.generals[id].family, id) << "the head belongs to his own family";
+    view.OnActivateView(false);
+}
+
+// The head picker an author sees is the one that is filled: its title, explanation, the column headers after
+// the name, one row per member and the cancel button's caption are all written on the layout on screen,
+// and no second general list lies under it.
+TEST_F(FamilyEditorGl, TheHeadPickerOnScreenShowsItsTitleHeadersRowsAndButton) {
+    for (const auto& [line, text] : editor_test::ReadDemoMessageLines())
+        ui.messages[line] = text;
+    CEditFamilyView view(context);
+    view.OnActivateView(true);
+    Run(view, 6);
+    Click(view, editor_ids::kSlotEditMenu2, "BTN_MENU_000");
+    Click(view, LAYOUT_EDIT_FAMILY_LIST, "BTN_CREATE");
+    Click(view, LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "NLIST_ROW_000_CELLS");
+    Click(view, LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "NLIST_ROW_001_CELLS");
+    Click(view, LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "BTN_DECIDE");
+    ASSERT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_HEAD);
+    Run(view, 30);
+    KeepScreen("family_head_picker", [&] { Run(view, 1); });
+
+    constexpr int32_t kShown = LAYOUT_EDIT_BUSHOU_LIST_NO_NEW;
+    ASSERT_TRUE(ui.IsLayoutVisible(kShown));
+    EXPECT_FALSE(ui.IsLayoutVisible(LAYOUT_EDIT_BUSHOU_LIST)) << "a second list lies under the one on screen";
+    EXPECT_FALSE(ui.PaneText(kShown, "TITLE_TXT").empty());
+    EXPECT_FALSE(ui.PaneText(kShown, "EXPLAIN_TXT").empty());
+    EXPECT_FALSE(ui.PaneText(kShown, "TextBox").empty()) << "the button's caption";
+    int headers = 0;
+    for (int cell = 2; cell <= 10; ++cell)
+        headers += ui.PaneText(kShown, ("HEAD_LABEL_" + std::to_string(cell)).c_str()).empty() ? 0 : 1;
+    EXPECT_GE(headers, 5) << "the headers after the name";
+    for (const char* row : {"NLIST_ROW_000_CELLS_1", "NLIST_ROW_001_CELLS_1"})
+        EXPECT_FALSE(ui.PaneText(kShown, row).empty()) << row;
+    EXPECT_TRUE(ui.PaneText(kShown, "NLIST_ROW_002_CELLS_1").empty()) << "only the two members are offered";
     view.OnActivateView(false);
 }
 
@@ -185,6 +225,7 @@ TEST_F(FamilyEditorGl, EachButtonOfTheFamilyListsDoesWhatItsCaptionSays) {
         Click(view, LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "NLIST_ROW_001_CELLS");
         Click(view, LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "BTN_DECIDE");
         Click(view, LAYOUT_EDIT_BUSHOU_LIST_NO_NEW, "NLIST_ROW_001_CELLS");
+        PickHeadsOfHeadlessFamilies(view);
         ASSERT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_LIST);
     };
 
@@ -201,7 +242,14 @@ TEST_F(FamilyEditorGl, EachButtonOfTheFamilyListsDoesWhatItsCaptionSays) {
     Click(view, LAYOUT_EDIT_FAMILY_LIST, keep);
     ASSERT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_MENU);
     const std::set<std::pair<uint16_t, int>> made = Families();
-    ASSERT_EQ(made.size(), before.size() + 2) << "the button saying the work is done keeps the new family";
+    // One family more (a general taken from a family of the demo's leaves it, so members are counted apart).
+    const auto familyCount = [](const std::set<std::pair<uint16_t, int>>& families) {
+        std::set<uint16_t> ids;
+        for (const auto& member : families)
+            ids.insert(member.first);
+        return ids.size();
+    };
+    ASSERT_EQ(familyCount(made), familyCount(before) + 1) << "the button saying the work is done keeps the new family";
 
     Click(view, editor_ids::kSlotEditMenu2, "BTN_MENU_001");
     ASSERT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_DELETE);
