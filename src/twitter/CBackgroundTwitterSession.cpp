@@ -17,7 +17,17 @@ int CBackgroundTwitterSession::Run(const std::function<int()>& work) {
         result = work();
         done.store(true);
     });
-    const bool finished = m_wait([&done] { return done.load(); });
+    bool finished = false;
+    try {
+        finished = m_wait([&done] { return done.load(); });
+    } catch (...) {
+        // The program unwinds out of the wait (the window closed, back to the title): the request is
+        // cancelled and its worker joined before the unwinding goes on, as a thread left running would end
+        // the program.
+        m_inner.Cancel();
+        worker.join();
+        throw;
+    }
     if (!finished && !done.load()) {
         // The transfer ends at libcurl's next progress call; the worker is then joined at once.
         m_inner.Cancel();

@@ -33,7 +33,8 @@ public:
     void Cancel() override { m_inner.Cancel(); }
 
 private:
-    // Runs work on a worker thread and waits as above; the worker is always joined before it returns.
+    // Runs work on a worker thread and waits as above; the worker is always joined before it returns or
+    // lets an exception of the wait pass on.
     int Run(const std::function<int()>& work);
 
     ITwitterSession& m_inner;

@@ -29,6 +29,7 @@
 #include "support/TempFolder.h"
 #include "twitter/CProgramTwitterServices.h"
 #include "twitter/CTweetPostingFlow.h"
+#include "twitter/TwitterTexts.h"
 #include "twitter/LoopbackTwitterServer.h"
 
 #include <SDL2/SDL.h>
@@ -248,8 +249,10 @@ TEST(TweetFlow, PrintScreenInTheCommandViewThenTheOverlaysTweetPostsTheNewestPic
             }
             case POSTING:
                 if (Shown(screens, LAYOUT_TWITTER_NOTIFY_MSG_LINE)) {
+                    // The notice that the post waits comes first and goes by itself; the notice read is the
+                    // one that says how the post went.
                     notice = PaneText(screens, LAYOUT_TWITTER_NOTIFY_MSG_LINE, "TEXT_COMMON");
-                    if (!notice.empty()) {
+                    if (!notice.empty() && notice != GetTwitterText(TWITTER_TEXT_BUSY)) {
                         postedNotice = GetMessageText(CTweetPostingFlow::kMsgPosted);
                         stage.store(CLOSE);
                         // The window's close box: the close question follows.

@@ -76,4 +76,16 @@ TEST(BackgroundTwitterSessionTest, ARequestTheUserLeavesIsCancelledAndFailsAsLef
     EXPECT_EQ(session.LastFailure(), ITwitterSession::EFailure::kCancelled);
 }
 
+// The program unwinds out of its frames (the window closed, back to the title) while a request waits: the
+// request is cancelled and its worker joined before the unwinding passes on, the program goes on living.
+TEST(BackgroundTwitterSessionTest, AWaitThatUnwindsCancelsAndJoinsTheRequestBeforeItPassesOn) {
+    struct SUnwind {};
+    HoldingSession inner;
+    CBackgroundTwitterSession session(inner, [](const std::function<bool()>&) -> bool { throw SUnwind{}; });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(session.PostWithPictures("hello", nullptr, nullptr, 0), SUnwind);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_TRUE(inner.cancelled);
+}
+
 }  // namespace
