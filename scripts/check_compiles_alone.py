@@ -4,8 +4,8 @@
 The builds compile each library as one source (KV_UNITY_BUILD): a file there also sees every header that the
 files before it included, so a file that uses a class it only has a forward declaration of still compiles,
 until it is built alone (a build one source at a time, a new file that changes the order). This check
-compiles every source file of src/ alone, and every header alone (a source that includes only it), with
-the flags its library's build gives, syntax only. The standard library's common headers are precompiled
+compiles every source file of src/ alone, and every header alone (a source that includes only it) unless a
+source includes it on its first line, with the flags its library's build gives, syntax only. The standard library's common headers are precompiled
 once and given to every file, which halves the time: a missing standard include is not caught here, a
 missing include of the project's own headers or of a library's is.
 
@@ -31,6 +31,7 @@ PRECOMPILED = [
 ]
 
 UNITY_INCLUDE = re.compile(r'^#include "(.+\.(?:cpp|c))"', re.MULTILINE)
+FIRST_INCLUDE = re.compile(r'^#include "(.+\.h)"')
 
 
 def compile_flags(command):
@@ -99,8 +100,21 @@ def main():
             if not any(every[j:j + len(item)] == item for j in range(len(every))):
                 every += item
             i += len(item)
+    # A source whose first line of code includes a header of the project compiles that header on its own
+    # first (the precompiled standard headers aside): checking the source checks the header too.
+    covered = set()
+    for path in sources:
+        with open(path, encoding="utf-8", errors="replace") as source:
+            for line in source:
+                stripped = line.strip()
+                if not stripped or stripped.startswith("//"):
+                    continue
+                first = FIRST_INCLUDE.match(stripped)
+                if first:
+                    covered.add(os.path.normpath(os.path.join(src, first.group(1))))
+                break
     headers = sorted(os.path.join(folder, name) for folder, _, names in os.walk(src) for name in names
-                     if name.endswith(".h"))
+                     if name.endswith(".h") and os.path.join(folder, name) not in covered)
     if options.only:
         wanted = re.compile(options.only)
         headers = [h for h in headers if wanted.search(h)]
@@ -147,8 +161,9 @@ def main():
 
     for path, errors in sorted(failures):
         print("%s does not compile on its own:\n%s" % (path, errors))
-    print("check_compiles_alone: %d of %d sources and headers of src/ compile on their own" %
-          (len(sources) + len(headers) - len(failures), len(sources) + len(headers)))
+    print("check_compiles_alone: %d of %d sources and headers of src/ compile on their own (%d more headers "
+          "through the sources that include them first)" %
+          (len(sources) + len(headers) - len(failures), len(sources) + len(headers), len(covered)))
     return 1 if failures else 0
 
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/gfx/GfxResults.h"
 #include "platform/gfx/HostLink.h"
 #include "platform/gfx/RefCounted.h"
 #include "platform/gfx/ShaderCode.h"
