@@ -157,7 +157,7 @@ TEST(RulesPresenterScreensGl, AFoundItemShowsOnTheSpoilsScreenUntilTheRulesHideI
     ASSERT_FALSE(ui.IsLayoutVisible(LAYOUT_SPOILS_NEW));
 
     struct SCase {
-        uint16_t picture;  // the demo item pack holds pictures 0-7
+        uint16_t picture;  // the demo item pack holds pictures 0-9
         const char* name;
         const char* value;
         bool plus;
@@ -166,7 +166,7 @@ TEST(RulesPresenterScreensGl, AFoundItemShowsOnTheSpoilsScreenUntilTheRulesHideI
     const SCase cases[] = {
         {1, "OwlLens", "+8", true, true},
         {5, "WarDrum", "-", false, true},
-        {8, "SilkFan", "+4", true, false},
+        {10, "SilkFan", "+4", true, false},
         {6, "IronBow", "+5", true, true},
     };
     for (const SCase& c : cases) {

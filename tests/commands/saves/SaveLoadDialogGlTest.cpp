@@ -2,6 +2,7 @@
 // writes the slot; a save that cannot be written says so and changes nothing; a load takes only used slots
 // and stays open after a failed read; the slot list sorts by a clicked column and back.
 #include "app/screen/CScreenManager.h"
+#include "app/screen/CScreenPaneScreen.h"
 #include "app/screen/LayoutSlots.h"
 #include "engine/scl/CPaneBase.h"
 #include "commands/info/DemoGame.h"
@@ -11,6 +12,8 @@
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CImeInput.h"
 #include "orvik_plume/CUserException.h"
+#include "orvik_plume/IPaneScreen.h"
+#include "platform/ime/SdlTextInputService.h"
 #include "support/UiDriver.h"
 #include "FakeSaveSlots.h"
 
@@ -188,10 +191,30 @@ TEST(SaveCommentGl, DecideTakesOneToFortyBytes) {
 
 // One click on OK while the comment is being typed ends the typing and saves; a click elsewhere only ends
 // the typing.
+// The program's pane screen (where a text entry finds its box) and SDL's text input, while a test runs.
+class CProgramTyping {
+public:
+    explicit CProgramTyping(CScreenManager& screens) : m_panes(screens) {
+        orvik_plume::SetPaneScreen(&m_panes);
+        platform::ime::SetTextInputService(&m_service);
+    }
+    ~CProgramTyping() {
+        platform::ime::SetTextInputService(nullptr);
+        orvik_plume::SetPaneScreen(nullptr);
+    }
+    CProgramTyping(const CProgramTyping&) = delete;
+    CProgramTyping& operator=(const CProgramTyping&) = delete;
+
+private:
+    CScreenPaneScreen m_panes;
+    platform::ime::SdlTextInputService m_service;
+};
+
 TEST(SaveDialogGl, OneClickOnOkWhileTypingTheCommentTakesIt) {
     infotest::ScopedGameHeap heap;
     test_support::UiDriver ui;
     ASSERT_TRUE(ui.Started()) << ui.Error();
+    const CProgramTyping typingAsTheProgramDoes(ui.Screens());
     struct SCase {
         const char* pane;  // clicked while the comment is typed
         int result;

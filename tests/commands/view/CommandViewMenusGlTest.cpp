@@ -1,6 +1,7 @@
 // The command view's menus on the demo layouts, polled frame by frame as the program's frame pump does and
 // clicked as a user does.
 #include "app/screen/LayoutSlots.h"
+#include "app/util/MessageTable.h"
 #include "commands/domestic/DomesticWorld.h"
 #include "commands/view/CDlgMainSubCommand.h"
 #include "commands/view/CommandIds.h"
@@ -21,6 +22,13 @@ bool RunViewFrames(DomesticWorld& world, const std::function<bool()>& done, int 
         world.view->OnFrame();
     }
     return done();
+}
+
+// The driver's host answers dialogs from its own lines only: give it the demo message file's lines, which the
+// world has loaded, as the program's host does.
+void ShowDemoMessages(DomesticWorld& world) {
+    for (uint32_t line = 0; line < kMessageLineCount; ++line)
+        world.ui.messages[static_cast<int32_t>(line)] = GetMessageText(line);
 }
 
 TEST(CommandViewMenusGl, ACancelledSubMenuRemembersTheCurrentCountryAsKnown) {
@@ -66,6 +74,7 @@ TEST(CommandViewMenusGl, ACancelledSubMenuRemembersTheCurrentCountryAsKnown) {
 TEST(CommandViewMenusGl, EverySubMenuButtonShowsItsCaption) {
     DomesticWorld world;
     ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    ShowDemoMessages(world);
     for (int32_t slot = LAYOUT_MAINCOMMAND_NEW_PERSONNAL; slot <= LAYOUT_MAINCOMMAND_NEW_MERCHANT; ++slot) {
         SCOPED_TRACE(slot);
         const auto buttons = commands::SubMenuButtons(slot);
@@ -94,6 +103,7 @@ TEST(CommandViewMenusGl, EverySubMenuButtonShowsItsCaption) {
 TEST(CommandViewMenusGl, AButtonsCaptionAndTipCanBeGivenOtherLines) {
     DomesticWorld world;
     ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    ShowDemoMessages(world);
     const int32_t slot = LAYOUT_MAINCOMMAND_NEW_MISC;
     std::string caption;
     std::string loadCaption;
