@@ -151,7 +151,8 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                 switch (CommandsOfMonth(monthsIn.load()).at(commandIndex)) {
                 case ECommand::War: stage.store(WAR); return;
                 case ECommand::Charity:
-                    command = year_walks::CCommandPathWalk(year_walks::CharityPath("100"));
+                    // A small gift, within what a country of the demo world holds after its first war.
+                    command = year_walks::CCommandPathWalk(year_walks::CharityPath("10"));
                     riceBefore = game.turn.currentCountry != nullptr ? game.turn.currentCountry->rice : 0;
                     break;
                 case ECommand::Search: command = year_walks::CCommandPathWalk(year_walks::SearchPath()); break;
