@@ -207,8 +207,9 @@ TEST_F(ScenarioCopyTest, HeaderSettersCutTexts) {
     const std::string longStory(1200, 's');
     SetScenarioStory(longStory.c_str());
     EXPECT_EQ(std::strlen(GetScenarioStory()), 1000u);
+    // The stored year is the year the game starts in (one more only for a scenario starting in its last month).
     SetScenarioStartYearBase(189);
-    EXPECT_EQ(GetScenarioStartYear(), 190);
+    EXPECT_EQ(GetScenarioStartYear(), 189);
     EXPECT_EQ(ClampYearHigh(190, 200), 9999);
     EXPECT_EQ(ClampYearLow(190, 200), 11);
     EXPECT_EQ(ClampYearLow(300, 200), 1);
