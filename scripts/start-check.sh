@@ -39,10 +39,15 @@ chmod 700 "$work/run"
 ) >"$work/program.log" 2>&1 &
 pid=$!
 
+# The program's visible window. Found again whenever it cannot be read: a window can be replaced by another
+# of the same program (the video system's own set-up), and on a loaded machine the first one found may be gone.
 window=""
-for _ in $(seq 1 300); do
+find_window() {
   window=$(timeout 10 xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
+  [ -n "$window" ]
+}
+for _ in $(seq 1 300); do
+  find_window && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.2
 done
@@ -55,8 +60,13 @@ fi
 # A picture of the window, cut from the whole screen: a capture of the window itself can wait for ever when the
 # window goes meanwhile. Every call to the X server has a bound of its own for the same reason.
 shot() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(timeout 10 xdotool getwindowgeometry --shell "$window" 2>/dev/null)" || return 1
+  local X="" Y="" WIDTH="" HEIGHT="" SCREEN="" WINDOW="" geometry
+  geometry=$(timeout 10 xdotool getwindowgeometry --shell "$window" 2>/dev/null) || geometry=""
+  eval "$geometry"
+  if [ -z "$WIDTH" ] || [ -z "$HEIGHT" ]; then
+    find_window || true
+    return 1
+  fi
   timeout 20 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/$1.png" 2>/dev/null
 }
 # The colour at (x, y) of a picture, as RRGGBB.
