@@ -20,20 +20,34 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace test_support {
 
-// Records the sound effects the screens ask for.
+// Records the sound effects the screens ask for and stop. The effects a test puts in `sounding` count as
+// playing until they are stopped.
 class RecordingSoundService : public sonel::CUnavailableGameSoundService {
 public:
     bool PlaySe(int id) override {
         effects.push_back(id);
         return true;
     }
+    bool StopSe(int id, int) override {
+        stopped.push_back(id);
+        if (id == -1) {  // every effect
+            const bool any = !sounding.empty();
+            sounding.clear();
+            return any;
+        }
+        return sounding.erase(id) > 0;
+    }
+    bool IsSePlaying(int id) override { return sounding.count(id) > 0; }
     std::vector<int> effects;
+    std::vector<int> stopped;
+    std::set<int> sounding;
 };
 
 class UiDriver {

@@ -8,6 +8,7 @@
 #include "commands/kit/CommandQuestions.h"
 #include "commands/kit/CommandReport.h"
 #include "commands/kit/CommandText.h"
+#include "commands/kit/SoundWaits.h"
 #include "data/SCountryData.h"
 #include "data/SGeneralData.h"
 #include "data/SInfluenceData.h"
@@ -146,6 +147,8 @@ void OnAbandon(SCommandContext& context) {
     CCommandScope scope(context.screens, EScopeKind::MenuAndLine);
     if (!AskYesNo(GetMessageText(kAbandonQuestionLine), kAbandonPlacement))
         return;
+    // The setting-out sound follows the command's opening sound instead of cutting into it.
+    WaitForSeToEnd(game, kSeCommandOpen);
     game.Presenter().PlaySe(kSeSetOut);
     MarkGameModified(game);
     const bool takeGenerals = country->governor != nullptr && country->governor->next != nullptr &&

@@ -581,6 +581,7 @@ void CBattleScreens::ShowDuel(CHexBattle& battle, const SDuelRecord& record) {
     show.rounds = record.rounds;
     show.result = record.result;
     show.fastMode = game.settings.fastMode;
+    show.fixWaitMs = game.settings.fixWaitValue;
     if (record.duellists[0] != nullptr && record.duellists[1] != nullptr)
         show.sidesAlike = IsHumanInfluence(game, game.InfluenceOf(record.duellists[0])) ==
                           IsHumanInfluence(game, game.InfluenceOf(record.duellists[1]));

@@ -1,13 +1,17 @@
 #include "commands/battle/CDlgBtlOneVsOne.h"
 
+#include "app/battlemap/CBattleEffects.h"
 #include "app/battlemap/CBattleMapLayer.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "commands/kit/CommandPanels.h"
+#include "commands/kit/SoundWaits.h"
 #include "orvik_plume/DialogIds.h"
 #include "platform/base/Clock.h"
+#include "sound/IGameSoundService.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace commands {
@@ -63,6 +67,8 @@ bool CDlgBtlOneVsOne::OnInitDialog() {
     SPaneRect rect;
     if (m_screens.GetPaneRect(slot, "IMG_BAR_DAMAGE_L", &rect))
         m_barWidth = rect.right - rect.left;
+    m_barScale = static_cast<float>(m_barWidth) / 100.0f;
+    m_damageLength[0] = m_damageLength[1] = static_cast<float>(m_barWidth);
     SetPaneText("LBL_KUN_L", m_show.armyLeft.c_str());
     SetPaneText("LBL_NAME_L", m_show.nameLeft.c_str());
     SetPaneText("LBL_KUN_R", m_show.armyRight.c_str());
@@ -71,7 +77,7 @@ bool CDlgBtlOneVsOne::OnInitDialog() {
     ShowPanelFace(m_screens, slot, "IMG_FACE_R", m_show.generalRight, m_show.faceRight);
     SetPaneText("LBL_BOTTOM_LINE1", "");
     SetPaneText("LBL_BOTTOM_LINE2", "");
-    DrawBars(true);
+    DrawBars(EBarDraw::Initial);
     for (const char* pane : {"LBL_KUN_L", "LBL_KUN_R", "LBL_KUN_VS", "IMG_TOP_BAR_BG", "IMG_VS_EFFECT_00",
                              "IMG_VS_EFFECT_01", "IMG_BOTTOM_BAR_BG", "IMG_BG", "IMG_CHARA_BG_L", "IMG_CHARA_BG_R"})
         ShowPane(pane, false);
@@ -100,17 +106,24 @@ void CDlgBtlOneVsOne::MovePanel(int side, int32_t x) {
     m_screens.SetPanePosition(GetLayoutSlot(), kPanels[side], x + kLayoutHalfWidth - kPanelWidth / 2, kPanelTop);
 }
 
-void CDlgBtlOneVsOne::DrawBars(bool initial) {
-    (void)initial;
+void CDlgBtlOneVsOne::DrawBars(EBarDraw how) {
     const int32_t slot = GetLayoutSlot();
     for (int side = 0; side < 2; ++side) {
         const char* bar = side == 0 ? "IMG_BAR_L" : "IMG_BAR_R";
         const char* damage = side == 0 ? "IMG_BAR_DAMAGE_L" : "IMG_BAR_DAMAGE_R";
         // A bar above 100 keeps its panes as they are; its number still shows.
         if (m_bars[side] <= 100) {
-            const int32_t length = m_bars[side] * m_barWidth / 100;
-            m_screens.SetPaneSize(slot, bar, static_cast<uint16_t>(length), kBarHeight);
-            m_screens.SetPaneSize(slot, damage, static_cast<uint16_t>(length), kBarHeight);
+            const float length = static_cast<float>(m_bars[side]) * m_barScale;
+            m_screens.SetPaneSize(slot, bar, static_cast<uint16_t>(std::lround(length)), kBarHeight);
+            // The damage layer behind the bar keeps the length the bar had and runs down to it in the
+            // round's last ten steps.
+            if (how == EBarDraw::Initial)
+                m_damageLength[side] = length;
+            else if (how == EBarDraw::Damage && m_damageStep[side] > 0.0f)
+                m_damageLength[side] = std::max(0.0f, m_damageLength[side] - m_damageStep[side]);
+            if (how != EBarDraw::Plain)
+                m_screens.SetPaneSize(slot, damage, static_cast<uint16_t>(std::lround(m_damageLength[side])),
+                                      kBarHeight);
         }
         char number[8];
         std::snprintf(number, sizeof(number), "%u", static_cast<unsigned>(m_bars[side]));
@@ -118,10 +131,14 @@ void CDlgBtlOneVsOne::DrawBars(bool initial) {
     }
 }
 
+void CDlgBtlOneVsOne::Pause(uint32_t ticks) { m_pauseUntil = Now() + uint64_t{ticks} * m_show.fixWaitMs; }
+
 bool CDlgBtlOneVsOne::Step() {
     switch (m_stage) {
     case STAGE_INTRO:
     case STAGE_ROUNDS:
+        if (Now() < m_pauseUntil)
+            break;
         if (Now() - m_clock >= kStepMs) {
             ++m_step;
             m_clock = Now();
@@ -151,9 +168,15 @@ bool CDlgBtlOneVsOne::Step() {
 
 void CDlgBtlOneVsOne::StepIntro() {
     const int32_t s = m_step;
+    for (const auto& pause : kIntroPauses)
+        if (static_cast<uint32_t>(s) == pause[0])
+            Pause(pause[1]);
     if (s >= 2 && s <= 17) {
-        m_fade = std::min(255.0f, m_fade + (s >= 3 ? 15.0f : 0.0f));
+        // The battle's rain falls silent for the duel.
+        if (s == 2 && IsSeSounding(kSeRain))
+            ScreensSound()->StopSe(kSeRain, 100);
         m_blackAlpha = static_cast<uint8_t>(m_fade);
+        m_fade = std::min(255.0f, m_fade + 15.0f);
     } else if (s == 18) {
         m_blackAlpha = 255;
         for (const char* pane : {"LBL_KUN_L", "LBL_KUN_R", "LBL_KUN_VS", "IMG_TOP_BAR_BG", "IMG_CHARA_BG_L",
@@ -172,26 +195,37 @@ void CDlgBtlOneVsOne::StepIntro() {
             Host().PlaySe(kSeFadeOut);
         m_fade = std::max(0.0f, m_fade - 15.0f);
         m_blackAlpha = static_cast<uint8_t>(m_fade);
-    } else if (s >= kIntroSteps) {
+    } else if (s == kIntroSteps) {
         m_blackAlpha = 0;
-        SetPaneAlpha("IMG_BLACK", 0, false);
+    } else if (s == kIntroSteps + 1) {
+        // After the pause: the rounds, or in fast mode the whole duel at once and a shorter pause.
         if (m_show.fastMode) {
             m_round = static_cast<int32_t>(m_show.rounds.size());
             if (!m_show.rounds.empty()) {
                 m_bars[0] = m_show.rounds.back()[0];
                 m_bars[1] = m_show.rounds.back()[1];
             }
-            DrawBars(false);
-            ShowResult();
+            DrawBars(EBarDraw::Plain);
+            Pause(kFastResultPause);
         } else {
             BeginRound();
         }
+        return;
+    } else if (s > kIntroSteps + 1) {
+        ShowResult();
         return;
     }
     SetPaneAlpha("IMG_BLACK", m_blackAlpha, false);
 }
 
 void CDlgBtlOneVsOne::BeginRound() {
+    // How far each damage layer runs down in each of the round's ten damage steps.
+    if (m_round < static_cast<int32_t>(m_show.rounds.size())) {
+        const std::array<uint8_t, 2>& after = m_show.rounds[static_cast<size_t>(m_round)];
+        for (int side = 0; side < 2; ++side)
+            m_damageStep[side] = static_cast<float>(static_cast<int32_t>(m_bars[side]) - after[side]) * m_barScale /
+                                 10.0f;
+    }
     m_step = m_handled = 0;
     m_clock = Now();
     m_stage = STAGE_ROUNDS;
@@ -239,7 +273,12 @@ void CDlgBtlOneVsOne::StepRound() {
         ++m_round;
         const bool last = m_round >= count;
         const bool fell = m_show.result == 0 || m_show.result == 1;
-        Host().PlaySe(last && fell ? kSeDecidingClash : kSeClash);
+        // A clash still sounding is not doubled.
+        bool sounding = false;
+        for (int32_t se = kSeClashFirst; se <= kSeClashLast && !sounding; ++se)
+            sounding = IsSeSounding(se);
+        if (!sounding)
+            Host().PlaySe(last && fell ? kSeDecidingClash : kSeClash);
         // A round that leaves the duel open flashes its effect from the clash; the deciding round's starts a
         // step later and plays its last cell as the round ends.
         if (!last)
@@ -251,18 +290,24 @@ void CDlgBtlOneVsOne::StepRound() {
         }
     }
     if (s == 9)
-        DrawBars(false);
+        DrawBars(EBarDraw::Plain);
+    if (s >= 14 && s <= 23)
+        DrawBars(EBarDraw::Damage);
     if ((s >= 9 && s <= 23) || (s == kRoundSteps && m_round >= count))
         ++m_effectFrame;
     ShowEffectFrame();
-    // The deciding round's last cell stays one step, in place of the pause before the result, which
-    // then takes the centre of the screen from the effect.
-    if (s > kRoundSteps) {
-        ShowResult();
-    } else if (s == kRoundSteps && m_round < count) {
-        m_effectFrame = -1;
-        ShowPane(m_effectPane, false);
-        BeginRound();
+    // The effect's last cell stays through the pause after the round; then the result takes the centre of
+    // the screen from it, or the next round begins.
+    if (s == kRoundSteps) {
+        Pause(kRoundEndPause);
+    } else if (s > kRoundSteps) {
+        if (m_round < count) {
+            m_effectFrame = -1;
+            ShowPane(m_effectPane, false);
+            BeginRound();
+        } else {
+            ShowResult();
+        }
     }
 }
 
@@ -346,6 +391,8 @@ void CDlgBtlOneVsOne::Finish() {
         m_screens.SetPaneSize(GetLayoutSlot(), kResultPanes[i], static_cast<uint16_t>(m_size[i][0]),
                               static_cast<uint16_t>(m_size[i][1]));
     m_screens.ShowLayout(GetLayoutSlot(), false, false);
+    if (m_screens.GetBattleEffects().IsRainActive() && !IsSeSounding(kSeRain))
+        Host().PlaySe(kSeRain);
     m_stage = STAGE_DONE;
 }
 

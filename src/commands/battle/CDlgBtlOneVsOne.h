@@ -27,11 +27,15 @@ struct SDuelShow {
     // Both duellists' influences are alike in being played by a human or not: a fall of the right duellist
     // then sounds as the left's; between a human and the computer it has its own sound.
     bool sidesAlike = true;
+    // Milliseconds of one fixed tick ("FixWaitValue"): the screen's pauses are counted in them.
+    uint32_t fixWaitMs = 15;
 };
 
 // The duel screen (layout 26), run modally: each frame steps it until it is done and ends it. An
-// introduction fades in and slides the duellists' panels in, each round shakes them and lowers the bars,
-// the result's pictures grow into place and the screen holds 5 seconds. It takes no input.
+// introduction fades in and slides the duellists' panels in, each round shakes them, lowers the bars and
+// lets the damage layer behind each bar run down after it, the result's pictures grow into place and the
+// screen holds 5 seconds. Between some steps it pauses for a number of fixed ticks; the frames go on
+// meanwhile. It takes no input.
 class CDlgBtlOneVsOne : public orvik_plume::CDialog {
 public:
     enum EStage : int32_t { STAGE_DONE = 0, STAGE_INTRO = 1, STAGE_ROUNDS = 2, STAGE_RESULT = 3, STAGE_HOLD = 4 };
@@ -40,6 +44,15 @@ public:
     static constexpr uint32_t kHoldMs = 5000;
     static constexpr int32_t kIntroSteps = 52;
     static constexpr int32_t kRoundSteps = 24;
+    // Pauses, in fixed ticks, after the introduction's steps 1, 19, 27, 35 and 52, after a round's last
+    // step, and in fast mode before the result.
+    static constexpr uint32_t kIntroPauses[5][2] = {{1, 67}, {19, 34}, {27, 7}, {35, 34}, {kIntroSteps, 34}};
+    static constexpr uint32_t kRoundEndPause = 34;
+    static constexpr uint32_t kFastResultPause = 30;
+    // The battle's rain and the duel's clash sounds.
+    static constexpr int32_t kSeRain = 34;
+    static constexpr int32_t kSeClashFirst = 40;
+    static constexpr int32_t kSeClashLast = 43;
 
     CDlgBtlOneVsOne(CScreenManager& screens, SDuelShow show);
 
@@ -49,11 +62,13 @@ public:
     void OnCancel() override {}
     // One pass of the current stage; false once the duel is done.
     bool Step();
-    // Restores the result pictures' sizes and hides the screen.
+    // Restores the result pictures' sizes, hides the screen and lets the rain be heard again where it falls.
     void Finish();
 
     int32_t Stage() const { return m_stage; }
     int32_t Round() const { return m_round; }
+    // The step of the introduction or of the current round.
+    int32_t StepNumber() const { return m_step; }
     uint8_t Result() const { return m_show.result; }
     uint8_t Bar(int side) const { return m_bars[side & 1]; }
     uint8_t BlackAlpha() const { return m_blackAlpha; }
@@ -70,7 +85,12 @@ private:
     void StepResult();
     void BeginRound();
     void ShowResult();
-    void DrawBars(bool initial);
+    // Initial: the damage layers take the bars' lengths. Plain: the bars only. Damage: the bars, and each
+    // damage layer shrinks by its step of the round.
+    enum class EBarDraw { Initial, Plain, Damage };
+    void DrawBars(EBarDraw how);
+    // Holds the steps for the given fixed ticks.
+    void Pause(uint32_t ticks);
     void MovePanel(int side, int32_t x);
     void SetResultPicture(int index, int32_t width, int32_t height, uint8_t alpha);
     // Shows the effect at the current frame, or hides it once its sixteen cells have played.
@@ -91,7 +111,11 @@ private:
     int32_t m_panelX[2] = {-1110, 1110};
     int32_t m_effectFrame = -1;
     const char* m_effectPane = "IMG_VS_EFFECT_01";
+    uint64_t m_pauseUntil = 0;
     int32_t m_barWidth = 300;
+    float m_barScale = 3.0f;
+    float m_damageStep[2] = {};
+    float m_damageLength[2] = {};
     int32_t m_saved[2][2] = {};  // win/lose picture size, draw picture size
     int32_t m_size[10][2] = {};
     std::array<uint8_t, 10> m_resultAlpha{};

@@ -1,5 +1,6 @@
 #include "commands/saves/CSettingEnvironmentDialog.h"
 
+#include "app/screen/CScreenManager.h"
 #include "app/util/FormatText.h"
 #include "app/util/MessageTable.h"
 #include "orvik_plume/CDlgItemBase.h"
@@ -54,14 +55,18 @@ uint32_t HintLine(int32_t id, bool underAttack) {
 }  // namespace
 
 CSettingEnvironmentDialog::CSettingEnvironmentDialog(ICommandScreens::SSettingsValues& values, bool underAttack,
-                                                     ILiveVolumes& live)
-    : CDialog(kDialogKey, nullptr, 0), m_values(values), m_live(live), m_underAttack(underAttack) {
+                                                     ILiveVolumes& live, CScreenManager* screens)
+    : CDialog(kDialogKey, nullptr, 0), m_values(values), m_live(live), m_screens(screens), m_underAttack(underAttack) {
     SetDlgItemIdList(kSettingItems, static_cast<int32_t>(std::size(kSettingItems)));
 }
 
 bool CSettingEnvironmentDialog::OnInitDialog() {
     if (!CDialog::OnInitDialog())
         return false;
+    if (m_screens != nullptr) {
+        m_screens->ShowCover(GetLayoutSlot());
+        m_coverShown = true;
+    }
     for (const SPaneLine& text : kSettingTexts)
         SetPaneText(text.pane, GetMessageText(text.line));
     // A volume counts only while its switch is on.
@@ -85,15 +90,19 @@ void CSettingEnvironmentDialog::SetButton(int32_t id, const char* pane, uint32_t
     }
 }
 
+void CSettingEnvironmentDialog::OnAfterModal() {
+    if (m_coverShown)
+        m_screens->HideCover();
+    m_coverShown = false;
+}
+
 void CSettingEnvironmentDialog::ShowBar(const char* pane, bool on, int32_t volume) {
-    // The bar is ten steps long: as many show as the volume has tenths.
+    // One bar from the left, as long as the volume has tenths.
     const bool shown = on && volume > 0;
+    if (shown)
+        Host().SetPaneSize(GetLayoutSlot(), pane, static_cast<uint16_t>(kBarStep * std::clamp(volume, 0, kMaxVolume)),
+                           kBarHeight);
     ShowPane(pane, shown);
-    char step[48];
-    for (int32_t i = 0; i < kMaxVolume; ++i) {
-        std::snprintf(step, sizeof(step), "%s_STEP_%d", pane, static_cast<int>(i));
-        ShowPane(step, shown && i < volume);
-    }
 }
 
 void CSettingEnvironmentDialog::RefreshMusic() {

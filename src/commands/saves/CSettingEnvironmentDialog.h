@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class CScreenManager;
+
 namespace commands {
 
 // What the settings dialog changes at once while it is open: the music and the effects, each a switch and a
@@ -18,6 +20,7 @@ public:
 // The settings dialog: music and effect volumes (heard at once), the message wait, the horse speed and
 // whether battles between computer rulers are shown. Yes (6) keeps the choices in the values, No (7)
 // leaves the caller to restore the volumes. While a country is under attack the battles setting is locked.
+// Given the screens, it lays the cover under itself while it is open, so that nothing behind takes a click.
 class CSettingEnvironmentDialog : public orvik_plume::CDialog {
 public:
     static constexpr uint32_t kDialogKey = 306;
@@ -41,13 +44,18 @@ public:
         ID_HINT_HEX = 1641,
     };
     static constexpr int32_t kMaxVolume = 10;
+    // A volume bar is this many pixels long per tenth of volume, and this high.
+    static constexpr int32_t kBarStep = 26;
+    static constexpr int32_t kBarHeight = 16;
 
-    CSettingEnvironmentDialog(ICommandScreens::SSettingsValues& values, bool underAttack, ILiveVolumes& live);
+    CSettingEnvironmentDialog(ICommandScreens::SSettingsValues& values, bool underAttack, ILiveVolumes& live,
+                              CScreenManager* screens = nullptr);
 
     bool OnInitDialog() override;
     void OnCommand(int32_t id) override;
     void OnItemMouseEnter(int32_t id) override;
     void OnItemMouseLeave(int32_t id) override;
+    void OnAfterModal() override;
 
     const ICommandScreens::SSettingsValues& Values() const { return m_values; }
 
@@ -63,8 +71,10 @@ private:
 
     ICommandScreens::SSettingsValues& m_values;
     ILiveVolumes& m_live;
+    CScreenManager* m_screens;
     int32_t m_hint = -1;
     bool m_underAttack;
+    bool m_coverShown = false;
 };
 
 }  // namespace commands

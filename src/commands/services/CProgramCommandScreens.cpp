@@ -44,7 +44,7 @@ int CProgramCommandScreens::RunSettingsDialog(SSettingsValues& values) {
         if (const SCountryData* record = m_game.Country(country); record != nullptr && record->attacker != 255)
             underAttack = true;
     CProgramLiveVolumes live(*m_data, *m_sound, m_game);
-    CSettingEnvironmentDialog dialog(values, underAttack, live);
+    CSettingEnvironmentDialog dialog(values, underAttack, live, &m_screens);
     return dialog.DoModal();
 }
 

@@ -1,15 +1,21 @@
 // The duel screen on the demo layout and the test clock: the introduction, one animated round per round
 // the rules fought, the result's pictures and line, then the hold; in fast mode the rounds are skipped.
+#include "app/battlemap/CBattleEffects.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "commands/battle/CDlgBtlOneVsOne.h"
 #include "orvik_plume/CUserException.h"
 #include "engine/scl/CPaneBase.h"
+#include "platform/base/Clock.h"
 #include "support/UiDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,7 +126,30 @@ protected:
         show.startBars[1] = 80;
         show.rounds = std::move(rounds);
         show.result = result;
+        // Pauses of a millisecond a tick keep these runs short; the pacing test gives the real tick.
+        show.fixWaitMs = 1;
         return show;
+    }
+
+    // Steps the dialog, calling `each` after every frame, until the duel is done or `each` says stop.
+    void Drive(CDlgBtlOneVsOne& dialog, const std::function<bool()>& each) {
+        const int first = ui.Frames();
+        ui.onFrame = [&](int total) {
+            if (!each() && total - first <= 3000)
+                return;
+            EXPECT_LE(total - first, 3000) << "the duel never ended";
+            orvik_plume::ThrowUserException();
+        };
+        try {
+            dialog.DoModal();
+        } catch (orvik_plume::CUserException*) {
+        }
+        ui.onFrame = nullptr;
+    }
+
+    int32_t PaneWidth(const char* pane) {
+        SPaneRect rect;
+        return ui.Screens().GetPaneRect(LAYOUT_BTLONEVSONE, pane, &rect) ? rect.right - rect.left : -1;
     }
 
     test_support::UiDriver ui;
@@ -193,6 +222,98 @@ TEST_F(DuelScreenGl, FastModeGoesFromTheIntroductionStraightToTheResult) {
     EXPECT_EQ(run.bars[0], 0);
     EXPECT_EQ(run.shownPictures, (std::vector<std::string>{"IMG_RESULT_LOSE_L1", "IMG_RESULT_WIN_R1"}));
     EXPECT_EQ(run.effect, (std::vector<std::string>{"-"}));
+}
+
+TEST_F(DuelScreenGl, TheDuelPausesForItsFixedTicksAndTheDamageLayerRunsDownAfterTheBar) {
+    SDuelShow show = Show({{50, 0}}, 1);
+    show.fixWaitMs = 15;
+    const int32_t width = PaneWidth("IMG_BAR_DAMAGE_L");
+    ASSERT_GT(width, 0);
+    CDlgBtlOneVsOne dialog(ui.Screens(), show);
+    std::map<std::pair<int32_t, int32_t>, int64_t> began;  // (stage, step) -> when first seen
+    int64_t resultBegan = 0;
+    std::vector<int32_t> damage, barAtDamageStart;
+    Drive(dialog, [&] {
+        const int64_t now = platform::MillisecondsSinceStart();
+        began.emplace(std::make_pair(dialog.Stage(), dialog.StepNumber()), now);
+        if (dialog.Stage() == CDlgBtlOneVsOne::STAGE_ROUNDS) {
+            const int32_t length = PaneWidth("IMG_BAR_DAMAGE_L");
+            if (damage.empty() || damage.back() != length) {
+                damage.push_back(length);
+                barAtDamageStart.push_back(PaneWidth("IMG_BAR_L"));
+            }
+        }
+        if (dialog.Stage() != CDlgBtlOneVsOne::STAGE_RESULT)
+            return false;
+        resultBegan = now;
+        return true;
+    });
+
+    // Each step follows the last by the 35 ms step; after steps 1, 19, 27, 35 and 52 of the introduction
+    // and the round's last step the screen holds 67, 34, 7, 34, 34 and 34 ticks of 15 ms.
+    const std::map<int32_t, int64_t> pauses{{1, 67 * 15}, {19, 34 * 15}, {27, 7 * 15}, {35, 34 * 15}};
+    const int64_t frame = 16;
+    for (int32_t step = 1; step < CDlgBtlOneVsOne::kIntroSteps; ++step) {
+        ASSERT_TRUE(began.count({1, step}) && began.count({1, step + 1})) << step;
+        const int64_t gap = began[{1, step + 1}] - began[{1, step}];
+        const int64_t expected = pauses.count(step) ? pauses.at(step) : 35;
+        EXPECT_GE(gap, expected) << "after step " << step;
+        EXPECT_LT(gap, expected + 2 * frame) << "after step " << step;
+    }
+    ASSERT_TRUE(began.count({2, 0}) && began.count({2, CDlgBtlOneVsOne::kRoundSteps}));
+    const int64_t roundsBegan = began[{2, 0}];
+    const int64_t introEnded = began[{1, CDlgBtlOneVsOne::kIntroSteps}];
+    const int64_t roundEnded = began[{2, CDlgBtlOneVsOne::kRoundSteps}];
+    EXPECT_GE(roundsBegan - introEnded, 34 * 15);
+    EXPECT_GE(resultBegan - roundEnded, 34 * 15);
+
+    // The left bar falls from 60 to 50 at once; the damage layer behind it stays at 60 and then runs down to
+    // 50 in ten even steps.
+    const auto at = [&](int value) { return static_cast<int32_t>(std::lround(value * width / 100.0)); };
+    ASSERT_EQ(damage.size(), 11u);
+    EXPECT_EQ(damage.front(), at(60));
+    EXPECT_EQ(damage.back(), at(50));
+    for (size_t i = 1; i < damage.size(); ++i) {
+        EXPECT_LT(damage[i], damage[i - 1]);
+        EXPECT_EQ(barAtDamageStart[i], at(50)) << i;
+    }
+}
+
+TEST_F(DuelScreenGl, TheRainFallsSilentForTheDuelAndAClashStillSoundingIsNotDoubled) {
+    struct SCase {
+        bool raining;
+        std::set<int> sounding;  // before the duel
+        bool rainStopped, rainAgain, clashPlayed;
+    };
+    const SCase cases[] = {
+        {true, {CDlgBtlOneVsOne::kSeRain, 40}, true, true, false},
+        {false, {CDlgBtlOneVsOne::kSeRain}, true, false, true},
+    };
+    for (const SCase& c : cases) {
+        if (c.raining)
+            ui.Screens().StartRain();
+        else
+            ui.Screens().GetBattleEffects().StopBattleWeatherEffects();
+        ui.sound.effects.clear();
+        ui.sound.stopped.clear();
+        ui.sound.sounding = c.sounding;
+        CDlgBtlOneVsOne dialog(ui.Screens(), Show({{50, 0}}, 1));
+        Drive(dialog, [&] {
+            // A step a frame, and the five seconds' hold at the end not waited for.
+            ui.Advance(dialog.Stage() == CDlgBtlOneVsOne::STAGE_HOLD ? CDlgBtlOneVsOne::kHoldMs
+                                                                     : CDlgBtlOneVsOne::kStepMs);
+            return false;
+        });
+        EXPECT_EQ(dialog.Stage(), CDlgBtlOneVsOne::STAGE_DONE);
+        const auto played = [&](int se) {
+            return std::count(ui.sound.effects.begin(), ui.sound.effects.end(), se);
+        };
+        EXPECT_EQ(std::count(ui.sound.stopped.begin(), ui.sound.stopped.end(), CDlgBtlOneVsOne::kSeRain),
+                  c.rainStopped ? 1 : 0)
+            << c.raining;
+        EXPECT_EQ(played(CDlgBtlOneVsOne::kSeRain), c.rainAgain ? 1 : 0) << c.raining;
+        EXPECT_EQ(played(40) + played(43), c.clashPlayed ? 1 : 0) << c.raining;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "commands/saves/CSettingEnvironmentDialog.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CUserException.h"
+#include "app/screen/CScreenManager.h"
+#include "engine/scl/CPaneBase.h"
 #include "support/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +154,67 @@ TEST(SettingsDialogGl, BattlesSettingIsLockedWhileACountryIsUnderAttack) {
     EXPECT_FALSE(offEnabled);
     EXPECT_EQ(alpha, 165);
     EXPECT_FALSE(values.displaySwitch) << "the battles setting did not change";
+}
+
+struct SBar {
+    bool shown = false;
+    int32_t left = 0, width = 0, height = 0;
+};
+
+SBar ReadBar(test_support::UiDriver& ui, const char* pane) {
+    SBar bar;
+    SPaneRect rect;
+    bar.shown = ui.IsPaneVisible(kSettingsSlot, pane);
+    if (ui.Screens().GetPaneRect(kSettingsSlot, pane, &rect)) {
+        bar.left = rect.left;
+        bar.width = rect.right - rect.left;
+        bar.height = rect.bottom - rect.top;
+    }
+    return bar;
+}
+
+bool CoverShown(test_support::UiDriver& ui) {
+    const plume::scl::CPaneBase* cover = ui.Screens().FindPane(LAYOUT_ROOT_LAYOUT, "Cover");
+    return cover != nullptr && cover->IsVisible();
+}
+
+TEST(SettingsDialogGl, EachVolumeIsOneBarFromItsLeftEndAndTheDialogLiesOnItsCover) {
+    infotest::ScopedGameHeap heap;
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    Values values = Opening();
+    values.bgmVolume10 = 4;
+    values.seOn = true;
+    values.seVolume10 = 10;
+    RecordingVolumes live;
+    CSettingEnvironmentDialog dialog(values, false, live, &ui.Screens());
+    SBar music[2], effects;
+    bool coverOpen = false;
+    ui.onFrame = [&](int frame) {
+        if (frame == 10) {
+            music[0] = ReadBar(ui, "SCROLL_BGM");
+            effects = ReadBar(ui, "SCROLL_EFFECT");
+            coverOpen = CoverShown(ui);
+            ui.ClickPane(kSettingsSlot, "BTN_ADD_BGM");
+        }
+        if (frame == 30) {
+            music[1] = ReadBar(ui, "SCROLL_BGM");
+            ui.ClickPane(kSettingsSlot, "BTN_NO");
+        }
+        if (frame > 300)
+            orvik_plume::ThrowUserException();
+    };
+    EXPECT_EQ(dialog.DoModal(), orvik_plume::IDNO);
+    EXPECT_TRUE(coverOpen);
+    EXPECT_FALSE(CoverShown(ui)) << "the cover goes with the dialog";
+    // 26 pixels a tenth, 16 high, growing to the right from where it starts.
+    EXPECT_TRUE(music[0].shown && music[1].shown && effects.shown);
+    EXPECT_EQ(music[0].width, 4 * 26);
+    EXPECT_EQ(music[1].width, 5 * 26);
+    EXPECT_EQ(effects.width, 10 * 26);
+    EXPECT_EQ(music[0].height, 16);
+    EXPECT_EQ(music[1].left, music[0].left);
+    EXPECT_EQ(effects.left, music[0].left);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Sounds that wait for one another on the demo layouts: the war's march sounds only once the command-open
-// sound has ended (and a sound that never ends holds it only so long), and a letter's sound is not restarted
-// while it still plays.
+// Sounds that wait for one another on the demo layouts: the war's march and the abandoning ruler's setting
+// out sound only once the command-open sound has ended (and a sound that never ends holds them only so
+// long), and a letter's sound is not restarted while it still plays.
 #include "app/screen/LayoutSlots.h"
+#include "commands/basic/AbandonCommand.h"
 #include "commands/basic/BasicCommands.h"
 #include "commands/events/CDlgSecretLetter.h"
 #include "commands/info/DemoGame.h"
@@ -9,8 +10,11 @@
 #include "game/AttackStart.h"
 #include "game/CRecordingPresenter.h"
 #include "game/GameDataOps.h"
+#include "game/IFramePump.h"
+#include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/CUserException.h"
 #include "support/UiDriver.h"
+#include "commands/wander/UiSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +27,7 @@ namespace {
 constexpr int kSeCommandOpen = 0;
 constexpr int kSeMarch = 70;
 constexpr int kSeLetter = 29;
+constexpr int kSeSetOut = 54;
 
 // The demo game with the turn at state 2, which borders a rival (state 6).
 std::unique_ptr<CRunningGame> MakeMarchGame(CRecordingPresenter& presenter) {
@@ -142,6 +147,88 @@ TEST(WaitingSoundsGl, ALetterDoesNotRestartItsSoundWhileItStillPlays) {
         ui.onFrame = nullptr;
         const auto& effects = ui.sound.effects;
         EXPECT_EQ(std::count(effects.begin(), effects.end(), kSeLetter), playing ? 0 : 1);
+    }
+}
+
+// Puts the command-open sound on the screens' sound when the game plays it, and notes whether it still
+// sounded when the ruler set out.
+class CSetOutPresenter : public CRecordingPresenter {
+public:
+    CSetOutPresenter(test_support::UiDriver& ui, bool openSounds) : m_ui(ui), m_openSounds(openSounds) {}
+    void PlaySe(int id) override {
+        CRecordingPresenter::PlaySe(id);
+        if (id == kSeCommandOpen && m_openSounds)
+            m_ui.sound.sounding.insert(kSeCommandOpen);
+        if (id == kSeSetOut)
+            openAtSetOut = m_ui.sound.sounding.count(kSeCommandOpen) > 0;
+    }
+    bool openAtSetOut = false;
+
+private:
+    test_support::UiDriver& m_ui;
+    bool m_openSounds;
+};
+
+// Frames go on through every wait; the command-open sound ends after `openFor` waits.
+class CSetOutPump : public IFramePump {
+public:
+    CSetOutPump(test_support::UiDriver& ui, int openFor) : m_ui(ui), m_openFor(openFor) {}
+    void PumpFrame() override { m_ui.Frame(); }
+    void WaitMilliseconds(uint32_t ms) override {
+        waits.push_back(ms);
+        if (static_cast<int>(waits.size()) == m_openFor)
+            m_ui.sound.sounding.erase(kSeCommandOpen);
+        m_ui.Advance(ms);
+        PumpFrame();
+    }
+    std::vector<uint32_t> waits;
+
+private:
+    test_support::UiDriver& m_ui;
+    int m_openFor;
+};
+
+TEST(WaitingSoundsGl, TheAbandoningRulerSetsOutOnceTheCommandOpenSoundHasEnded) {
+    struct SCase {
+        const char* name;
+        bool openSounds;
+        int openFor;
+        size_t waits;
+        bool openAtSetOut;
+    };
+    const SCase cases[] = {
+        {"already quiet", false, 0, 0, false},
+        {"three waits", true, 3, 3, false},
+        {"never ends: the ruler sets out after the last wait", true, 1000000, 120, true},
+    };
+    infotest::ScopedGameHeap heap;
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.sound.sounding.clear();
+        CSetOutPresenter presenter(ui, c.openSounds);
+        CSetOutPump pump(ui, c.openFor);
+        std::unique_ptr<CRunningGame> game = infotest::MakeDemoGame();
+        ASSERT_NE(game, nullptr);
+        game->SetPorts({.pump = &pump, .presenter = &presenter});
+        SInfluenceData* influence = game->turn.currentInfluence;
+        commands::SCommandContext context{*game, ui.Screens()};
+        {
+            wandertest::CUiSteps steps(ui, {{CCommonYesNoSafeDialog::kSlot, "BTN_YES"},
+                                            {CCommonYesNoSafeDialog::kSlot, "BTN_YES"}});
+            steps.Install();
+            EXPECT_NO_THROW(commands::OnAbandon(context));
+            EXPECT_TRUE(steps.Finished());
+        }
+        ui.onFrame = nullptr;
+        EXPECT_TRUE(IsWanderingInfluence(influence));
+        EXPECT_EQ(std::count(presenter.events.begin(), presenter.events.end(), "se:" + std::to_string(kSeSetOut)), 1);
+        EXPECT_EQ(presenter.openAtSetOut, c.openAtSetOut);
+        // Two fixed ticks a wait.
+        ASSERT_GE(pump.waits.size(), c.waits);
+        EXPECT_EQ(std::vector<uint32_t>(pump.waits.begin(), pump.waits.begin() + static_cast<long>(c.waits)),
+                  std::vector<uint32_t>(c.waits, 2 * game->settings.fixWaitValue));
     }
 }
 
