@@ -132,6 +132,25 @@ protected:
             EXPECT_NEAR(static_cast<int>((pixel >> shift) & 0xff), static_cast<int>((colour >> shift) & 0xff), 24)
                 << place << " shows " << std::hex << pixel << " for " << colour;
     }
+    uint32_t Pixel(const std::vector<uint32_t>& frame, int x, int y) {
+        return frame.size() == 1280u * 720u && x >= 0 && x < 1280 && y >= 0 && y < 720
+                   ? frame[static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)]
+                   : 0;
+    }
+    // The scroll bar's thumb as drawn: it covers the bar from the place of the top line (not the first) to its
+    // end, and leaves the arrow below the bar uncovered.
+    void ExpectThumbFrom(const std::vector<uint32_t>& frame, double from, uint32_t downArrow) {
+        const SPaneRect bar = Rect("CGNLIST_BLOCK_BASE");
+        const int x = (bar.left + bar.right) / 2;
+        const int height = bar.bottom - bar.top;
+        const uint32_t thumb = Pixel(frame, x, bar.top + static_cast<int>(height * (from + 1.0) / 2.0));
+        EXPECT_EQ(Pixel(frame, x, bar.top + static_cast<int>(height * from) + 3), thumb) << "the thumb's top";
+        EXPECT_EQ(Pixel(frame, x, bar.bottom - 3), thumb) << "the thumb's bottom";
+        EXPECT_NE(Pixel(frame, x, bar.top + static_cast<int>(height * from) - 3), thumb) << "above the thumb";
+        const SPaneRect down = Rect("CGNLIST_DOWN");
+        EXPECT_EQ(Pixel(frame, (down.left + down.right) / 2, (down.top + down.bottom) / 2), downArrow)
+            << "the down arrow";
+    }
     std::vector<uint32_t> Frame() {
         return test_support::ReadPresentedFrame(ui.Screens(), [] { SDL_Delay(5); }, 3000);
     }
@@ -142,6 +161,7 @@ protected:
     kvtest::ScratchFolder folder;
     CScreenshotCatalog catalogue;
     std::map<std::string, uint32_t> colours;
+    uint32_t downArrow = 0;
     bool descending = false;
 };
 
@@ -184,6 +204,14 @@ TEST_F(PictureListTilesGl, TheRowsLieOnEachDisplaysPlacesAndTheTilesShowTheirPic
                 const std::vector<uint32_t> frame = Frame();
                 for (int p = 0; p < kTilePage; ++p)
                     ExpectColourAt(frame, Pane("NULLPOS_LIST_STILL_%04d", p), ColourOfTile(list, p));
+                // Three lines of four in view, from the first: the thumb covers the bar's upper three quarters.
+                const SPaneRect down = Rect("CGNLIST_DOWN");
+                downArrow = Pixel(frame, (down.left + down.right) / 2, (down.top + down.bottom) / 2);
+                const SPaneRect bar = Rect("CGNLIST_BLOCK_BASE");
+                const int x = (bar.left + bar.right) / 2;
+                const int height = bar.bottom - bar.top;
+                EXPECT_EQ(Pixel(frame, x, bar.top + 3), Pixel(frame, x, bar.top + height / 2)) << "the thumb's top";
+                EXPECT_NE(Pixel(frame, x, bar.bottom - 3), Pixel(frame, x, bar.top + height / 2)) << "below the thumb";
                 return true;
             },
             // The bar's down arrow moves the tiles up a line; the thumbnails follow their pictures.
@@ -194,6 +222,8 @@ TEST_F(PictureListTilesGl, TheRowsLieOnEachDisplaysPlacesAndTheTilesShowTheirPic
                 const std::vector<uint32_t> frame = Frame();
                 for (int p = 0; p < kTilePage; ++p)
                     ExpectColourAt(frame, Pane("NULLPOS_LIST_STILL_%04d", p), ColourOfTile(list, p + 2));
+                // The last three lines in view: the thumb covers the bar from its first quarter to its end.
+                ExpectThumbFrom(frame, 0.25, downArrow);
                 return true;
             },
             // A click on a tile checks its picture; the pointer on it shows it large.
