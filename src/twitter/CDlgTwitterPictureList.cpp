@@ -41,25 +41,16 @@ constexpr int32_t kDeleteQuestionPlacement = 28;
 constexpr int32_t kSkinSet = 1;
 constexpr int32_t kTilesPerLine = 2;
 
-// Row pane kinds (see kPictureListRowPanes).
-constexpr int kKindRow = 0;
-constexpr int kKindPlate = 1;
-constexpr int kKindName = 2;
-constexpr int kKindTime = 4;
-constexpr int kKindCheckBox = 5;
-constexpr int kKindNumberedMark = 6;
-constexpr int kKindPlainMark = 7;
 // The name's text position: left in the list's column, centred under a tile's thumbnail.
 constexpr uint8_t kNameInColumn = 0x01;
 constexpr uint8_t kNameUnderThumbnail = 0x11;
 
-constexpr const char* kRowItems = "CGNLIST_ROW_ITEMS_%04d";
 constexpr const char* kRowStill = "CGNLIST_ROW_ITEM_STILL_%04d";
 constexpr const char* kStillPlace = "NULLPOS_LIST_STILL_%04d";
 
 // The name (column 0), date (1) or time (2) text of a row.
 std::string RowTextPane(int row, int column) {
-    return PictureListPaneName(kPictureListRowPanes[kKindName + column].row, row);
+    return PictureListPaneName(kPictureListRowPanes[kRowPaneName + column].row, row);
 }
 
 }  // namespace
@@ -138,26 +129,14 @@ void CDlgTwitterPictureList::ApplyDisplayMode() {
 }
 
 void CDlgTwitterPictureList::LayoutListRows() {
-    orvik_plume::IFrameworkHost& host = Host();
     for (int r = 0; r < kRowPanes; ++r) {
         for (int kind = 0; kind < kPictureListRowPaneKinds; ++kind) {
-            const SPictureListRowPane& panes = kPictureListRowPanes[kind];
-            const std::string pane = PictureListPaneName(panes.row, r);
-            const std::string place = PictureListPaneName(panes.listPlace, r);
-            // The texts lie inside the row's plate: their places are given from the row.
-            float plate[4] = {};
-            const bool inPlate = kind >= kKindName && kind <= kKindTime &&
-                                 host.GetPaneTranslation(kSlot, PictureListPaneName(kPictureListRowPanes[kKindPlate].row, r).c_str(), plate);
-            if (!LayPaneOnto(host, kSlot, pane, place, kind != kKindPlainMark, inPlate ? plate : nullptr))
+            if (!LayRowPaneOnto(Host(), kSlot, r, kind, true))
                 continue;
-            int32_t width = 0;
-            int32_t height = 0;
-            if (kind == kKindRow && host.GetPaneSize(kSlot, place.c_str(), &width, &height))
-                host.SetPaneSize(kSlot, PictureListPaneName(kRowItems, r).c_str(), static_cast<uint16_t>(width),
-                                 static_cast<uint16_t>(height));
-            if (kind == kKindName)
+            const std::string pane = PictureListPaneName(kPictureListRowPanes[kind].row, r);
+            if (kind == kRowPaneName)
                 SetTextPosition(pane, kNameInColumn);
-            if (kind <= kKindCheckBox)
+            if (kind <= kRowPaneCheckBox)
                 ShowPane(pane.c_str(), true);
         }
     }
@@ -167,37 +146,29 @@ void CDlgTwitterPictureList::LayoutListRows() {
 }
 
 void CDlgTwitterPictureList::LayoutTileRows() {
-    orvik_plume::IFrameworkHost& host = Host();
     const bool choose = m_model.Mode() == kModeChoose;
     for (int r = 0; r < kRowPanes; ++r) {
         for (int kind = 0; kind < kPictureListRowPaneKinds; ++kind) {
-            const SPictureListRowPane& panes = kPictureListRowPanes[kind];
-            const std::string pane = PictureListPaneName(panes.row, r);
+            const std::string pane = PictureListPaneName(kPictureListRowPanes[kind].row, r);
             // The rows past a page of tiles, and the mark the mode does not use, stay where they are, hidden.
-            if (r >= kTilePage || (kind == kKindPlainMark && choose) || (kind == kKindNumberedMark && !choose)) {
+            if (r >= kTilePage || (kind == kRowPanePlainMark && choose) || (kind == kRowPaneNumberedMark && !choose)) {
                 ShowPane(pane.c_str(), false);
                 continue;
             }
-            const std::string place = PictureListPaneName(panes.tilePlace, r);
-            if (!LayPaneOnto(host, kSlot, pane, place, kind != kKindPlainMark))
+            if (!LayRowPaneOnto(Host(), kSlot, r, kind, false))
                 continue;
-            int32_t width = 0;
-            int32_t height = 0;
-            if (kind == kKindRow && host.GetPaneSize(kSlot, place.c_str(), &width, &height))
-                host.SetPaneSize(kSlot, PictureListPaneName(kRowItems, r).c_str(), static_cast<uint16_t>(width),
-                                 static_cast<uint16_t>(height));
-            if (kind == kKindRow || kind == kKindPlate || kind == kKindCheckBox) {
+            if (kind == kRowPaneRow || kind == kRowPanePlate || kind == kRowPaneCheckBox) {
                 ShowPane(pane.c_str(), true);
-            } else if (kind >= kKindName && kind <= kKindTime) {
+            } else if (kind >= kRowPaneName && kind <= kRowPaneTime) {
                 // Shown again by ShowRowTexts: the name, or the date and time once sorted by the date.
-                if (kind == kKindName)
+                if (kind == kRowPaneName)
                     SetTextPosition(pane, kNameUnderThumbnail);
                 ShowPane(pane.c_str(), false);
             }
         }
     }
     for (int r = 0; r < kRowPanes; ++r)
-        LayPaneOnto(host, kSlot, PictureListPaneName(kRowStill, r), PictureListPaneName(kStillPlace, r), true);
+        LayPaneOnto(Host(), kSlot, PictureListPaneName(kRowStill, r), PictureListPaneName(kStillPlace, r), true);
     ShowPane("Lines", false);
 }
 

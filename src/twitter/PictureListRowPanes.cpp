@@ -33,3 +33,21 @@ bool LayPaneOnto(orvik_plume::IFrameworkHost& host, int32_t slot, const std::str
         host.SetPaneSize(slot, pane.c_str(), static_cast<uint16_t>(width), static_cast<uint16_t>(height));
     return true;
 }
+
+bool LayRowPaneOnto(orvik_plume::IFrameworkHost& host, int32_t slot, int row, int kind, bool list) {
+    const SPictureListRowPane& panes = kPictureListRowPanes[kind];
+    const std::string place = PictureListPaneName(list ? panes.listPlace : panes.tilePlace, row);
+    float plate[4] = {};
+    const bool inPlate =
+        list && kind >= kRowPaneName && kind <= kRowPaneTime &&
+        host.GetPaneTranslation(slot, PictureListPaneName(kPictureListRowPanes[kRowPanePlate].row, row).c_str(), plate);
+    if (!LayPaneOnto(host, slot, PictureListPaneName(panes.row, row), place, kind != kRowPanePlainMark,
+                     inPlate ? plate : nullptr))
+        return false;
+    int32_t width = 0;
+    int32_t height = 0;
+    if (kind == kRowPaneRow && host.GetPaneSize(slot, place.c_str(), &width, &height))
+        host.SetPaneSize(slot, PictureListPaneName("CGNLIST_ROW_ITEMS_%04d", row).c_str(), static_cast<uint16_t>(width),
+                         static_cast<uint16_t>(height));
+    return true;
+}

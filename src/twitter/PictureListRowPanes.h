@@ -16,6 +16,13 @@ struct SPictureListRowPane {
 };
 
 inline constexpr int kPictureListRowPaneKinds = 8;
+inline constexpr int kRowPaneRow = 0;
+inline constexpr int kRowPanePlate = 1;
+inline constexpr int kRowPaneName = 2;
+inline constexpr int kRowPaneTime = 4;
+inline constexpr int kRowPaneCheckBox = 5;
+inline constexpr int kRowPaneNumberedMark = 6;
+inline constexpr int kRowPanePlainMark = 7;
 inline constexpr SPictureListRowPane kPictureListRowPanes[kPictureListRowPaneKinds] = {
     {"CGNLIST_ROW_%03d", "NULLPOS_LIST_LINE_%04d", "NULLPOS_LIST_BOX_%04d"},
     {"CGNLIST_ROW_PLATE_%04d", "NULLPOS_LIST_LINE_BASE_%04d", "NULLPOS_LIST_BASE_%04d"},
@@ -29,6 +36,12 @@ inline constexpr SPictureListRowPane kPictureListRowPanes[kPictureListRowPaneKin
 
 // A pane name of a numbered family ("CGNLIST_ROW_%03d" and row 4 give "CGNLIST_ROW_004").
 std::string PictureListPaneName(const char* format, int number);
+
+// Lays the pane of that kind of a row onto its place of the list display (`list`) or of the tile display: with
+// its size, but for the plain mark; the row gives its size to the row's items pane as well. In the list
+// display the texts lie inside the row's plate, and their places are taken less the plate's position. False
+// when the pane or its place is missing.
+bool LayRowPaneOnto(orvik_plume::IFrameworkHost& host, int32_t slot, int row, int kind, bool list);
 
 // Puts `pane` where `place` is, less `origin` (x, y, z; null for none) when the pane lies inside another that
 // was moved; the place's w is taken as it is. The position is written only when it differs by more than a
