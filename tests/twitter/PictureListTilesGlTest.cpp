@@ -1,7 +1,9 @@
-// The picture list's two displays with real screenshots in the folder: the same row panes sit on the list's
-// places, or on the tiles' places with each picture's thumbnail drawn in its tile, and the tiles page through
-// the folder with the list's scroll bar.
+// The sharing screens with real screenshots in the folder. The picture list's two displays: the same row
+// panes sit on the list's places, or on the tiles' places with each picture's thumbnail drawn in its tile, and
+// the tiles page through the folder with the list's scroll bar. The status entry: the chosen picture's
+// thumbnail.
 #include "app/PresentedFrame.h"
+#include "app/screen/LayoutSlots.h"
 #include "data/CImageCache.h"
 #include "editor/EditorScreenFixture.h"
 #include "tools/lib/PictureFileWriter.h"
@@ -9,6 +11,7 @@
 #include "orvik_plume/DialogIds.h"
 #include "support/ScratchFolder.h"
 #include "twitter/CDlgTwitterPictureList.h"
+#include "twitter/CProgramTweetFlowScreens.h"
 #include "twitter/PictureListRowPanes.h"
 
 #include <SDL2/SDL.h>
@@ -72,6 +75,9 @@ protected:
     // Runs the dialog; once it shows, each step is run every few frames until it returns true, the first time
     // a few frames after the input before it was delivered (the dialog takes it in the frame after).
     int Run(CDlgTwitterPictureList& list, std::vector<std::function<bool()>> steps) {
+        return Run(kSlot, [&] { return list.DoModal(); }, std::move(steps));
+    }
+    int Run(int32_t slot, const std::function<int()>& dialog, std::vector<std::function<bool()>> steps) {
         size_t next = 0;
         int lastInput = 0;
         ui.onFrame = [&](int frame) {
@@ -81,25 +87,25 @@ protected:
             }
             if (ui.InputPending())
                 lastInput = frame;
-            if (frame - lastInput < 3 || frame % 4 != 0 || !ui.IsLayoutVisible(kSlot) || next >= steps.size())
+            if (frame - lastInput < 3 || frame % 4 != 0 || !ui.IsLayoutVisible(slot) || next >= steps.size())
                 return;
             if (steps[next]())
                 ++next;
         };
-        const int result = list.DoModal();
+        const int result = dialog();
         ui.onFrame = nullptr;
         EXPECT_EQ(next, steps.size());
         return result;
     }
-    std::function<bool()> Click(const std::string& pane) {
-        return [this, pane] {
-            EXPECT_TRUE(ui.ClickPane(kSlot, pane.c_str())) << pane;
+    std::function<bool()> Click(const std::string& pane, int32_t slot = kSlot) {
+        return [this, pane, slot] {
+            EXPECT_TRUE(ui.ClickPane(slot, pane.c_str())) << pane;
             return true;
         };
     }
-    SPaneRect Rect(const std::string& pane) {
+    SPaneRect Rect(const std::string& pane, int32_t slot = kSlot) {
         SPaneRect rect{};
-        EXPECT_TRUE(ui.Screens().GetPaneRect(kSlot, pane.c_str(), &rect)) << pane;
+        EXPECT_TRUE(ui.Screens().GetPaneRect(slot, pane.c_str(), &rect)) << pane;
         return rect;
     }
     // The pane covers its place on screen exactly.
@@ -122,8 +128,9 @@ protected:
         return picture != nullptr ? colours[picture->fileName] : 0;
     }
     // The colour drawn at the middle of the pane in the next frame is the picture's.
-    void ExpectColourAt(const std::vector<uint32_t>& frame, const std::string& place, uint32_t colour) {
-        const SPaneRect rect = Rect(place);
+    void ExpectColourAt(const std::vector<uint32_t>& frame, const std::string& place, uint32_t colour,
+                        int32_t slot = kSlot) {
+        const SPaneRect rect = Rect(place, slot);
         const int x = (rect.left + rect.right) / 2;
         const int y = (rect.top + rect.bottom) / 2;
         ASSERT_EQ(frame.size(), 1280u * 720u);
@@ -280,6 +287,30 @@ TEST_F(PictureListTilesGl, TheTilesShowTheirDateAndTimeOnceSortedByTheDate) {
                                      Click("BTN_CANCEL"),
                                  });
     EXPECT_EQ(result, orvik_plume::IDCANCEL);
+}
+
+TEST_F(PictureListTilesGl, TheStatusEntryShowsTheThumbnailOfTheChosenScreenshot) {
+    // As the capture-and-tweet key leaves it: the newest picture chosen for the tweet.
+    catalogue.SelectNewestPicture(folder.Path());
+    const STwitterPictureData* newest = catalogue.GetPicture(static_cast<unsigned>(catalogue.GetSelectedSlot(0)));
+    ASSERT_NE(newest, nullptr);
+    const uint32_t colour = colours[newest->fileName];
+    CProgramTweetFlowScreens screens(ui.Screens(), catalogue, {});
+    constexpr int32_t kPost = LAYOUT_TWITTER_POST;
+    std::string text;
+    bool posted = true;
+    Run(kPost, [&] { posted = screens.EnterStatus("caption", "#tag", &text); return 0; },
+        {
+            [&] { return ui.IsPaneVisible(kPost, "IMG_THUMBNAIL_0000"); },
+            [&] {
+                ExpectColourAt(Frame(), "IMG_THUMBNAIL_0000", colour, kPost);
+                EXPECT_FALSE(ui.IsPaneVisible(kPost, "IMG_THUMBNAIL_0001"));
+                KeepScreen("status_entry_thumbnail", [] { SDL_Delay(5); });
+                return true;
+            },
+            Click("BTN_CANCEL", kPost),
+        });
+    EXPECT_FALSE(posted);
 }
 
 }  // namespace
