@@ -72,7 +72,7 @@ protected:
         StopScreens();
     }
 
-    // Runs the dialog; once it shows, each step is run every few frames until it returns true, the first time
+    // Runs the dialog; once it shows (any time for a slot of -1), each step is run every few frames until it returns true, the first time
     // a few frames after the input before it was delivered (the dialog takes it in the frame after).
     int Run(CDlgTwitterPictureList& list, std::vector<std::function<bool()>> steps) {
         return Run(kSlot, [&] { return list.DoModal(); }, std::move(steps));
@@ -87,7 +87,8 @@ protected:
             }
             if (ui.InputPending())
                 lastInput = frame;
-            if (frame - lastInput < 3 || frame % 4 != 0 || !ui.IsLayoutVisible(slot) || next >= steps.size())
+            if (frame - lastInput < 3 || frame % 4 != 0 || (slot >= 0 && !ui.IsLayoutVisible(slot)) ||
+                next >= steps.size())
                 return;
             if (steps[next]())
                 ++next;
@@ -311,6 +312,40 @@ TEST_F(PictureListTilesGl, TheStatusEntryShowsTheThumbnailOfTheChosenScreenshot)
             Click("BTN_CANCEL", kPost),
         });
     EXPECT_FALSE(posted);
+}
+
+TEST_F(PictureListTilesGl, TheStatusEntryShowsThePictureChosenInTheList) {
+    CScreenshotCatalog& chosen = catalogue;
+    CProgramTweetFlowScreens screens(ui.Screens(), catalogue, [&] {
+        chosen.ScanPictures(folder.Path());
+        CDlgTwitterPictureList list(CDlgTwitterPictureList::kModeChoose, chosen, descending,
+                                    [this](const char* pane, plume::CDX9Texture* texture) {
+                                        ui.Screens().SetPaneTexture(kSlot, pane, texture, pane, false);
+                                        return true;
+                                    });
+        list.DoModal();
+    });
+    constexpr int32_t kPost = LAYOUT_TWITTER_POST;
+    uint32_t colour = 0;
+    std::string text;
+    Run(-1, [&] { return screens.EnterStatus("caption", "#tag", &text) ? 1 : 0; },
+        {
+            [&] { return ui.IsLayoutVisible(kPost); },
+            Click("BTN_PICT", kPost),
+            [&] { return ui.IsLayoutVisible(kSlot); },
+            [&] {
+                colour = colours[catalogue.GetPicture(static_cast<unsigned>(2))->fileName];
+                return true;
+            },
+            Click("CGNLIST_ROW_PLATE_0002"),
+            Click("BTN_DECIDE"),
+            [&] { return ui.IsLayoutVisible(kPost) && ui.IsPaneVisible(kPost, "IMG_THUMBNAIL_0000"); },
+            [&] {
+                ExpectColourAt(Frame(), "IMG_THUMBNAIL_0000", colour, kPost);
+                return true;
+            },
+            Click("BTN_CANCEL", kPost),
+        });
 }
 
 }  // namespace
