@@ -1,14 +1,15 @@
 #include "twitter/CDlgTwitterPictureList.h"
 
-#include "app/screen/LayoutSlots.h"
 #include "data/CImageCache.h"
+#include "engine/gfx/CDX9Texture.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/DialogIds.h"
 #include "orvik_plume/IFrameworkHost.h"
+#include "orvik_plume/IMessageBoxServices.h"
+#include "twitter/PictureListRowPanes.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <system_error>
 #include <utility>
@@ -19,13 +20,11 @@ using orvik_plume::SDlgItemId;
 
 const SDlgItemId kPictureListItems[] = {
     {"CGNLIST_TWITTER_CHK", CDlgTwitterPictureList::kIdPictures},
-    {"BTN_DECIDE", CDlgTwitterPictureList::kIdDecide},     {"BTN_CANCEL", CDlgTwitterPictureList::kIdCancel},
-    {"BTN_ALL", CDlgTwitterPictureList::kIdAll},           {"BTN_TAB_00", CDlgTwitterPictureList::kIdTiles},
-    {"BTN_TAB_01", CDlgTwitterPictureList::kIdList},       {"BTN_UP", CDlgTwitterPictureList::kIdUp},
-    {"BTN_DOWN", CDlgTwitterPictureList::kIdDown},
-    {"BTN_TILE_00", CDlgTwitterPictureList::kIdTile0},     {"BTN_TILE_01", CDlgTwitterPictureList::kIdTile0 + 1},
-    {"BTN_TILE_02", CDlgTwitterPictureList::kIdTile0 + 2}, {"BTN_TILE_03", CDlgTwitterPictureList::kIdTile0 + 3},
-    {"BTN_TILE_04", CDlgTwitterPictureList::kIdTile0 + 4}, {"BTN_TILE_05", CDlgTwitterPictureList::kIdTile0 + 5},
+    {"BTN_DECIDE", CDlgTwitterPictureList::kIdDecide},
+    {"BTN_CANCEL", CDlgTwitterPictureList::kIdCancel},
+    {"BTN_ALL", CDlgTwitterPictureList::kIdAll},
+    {"BTN_TAB_00", CDlgTwitterPictureList::kIdTiles},
+    {"BTN_TAB_01", CDlgTwitterPictureList::kIdList},
 };
 
 // Message lines of the list.
@@ -40,12 +39,18 @@ constexpr uint32_t kMsgConfirm = 68;
 constexpr int32_t kDeleteQuestionPlacement = 28;
 // The list's items take their second skin (the tile list's alternative textures).
 constexpr int32_t kSkinSet = 1;
-constexpr int32_t kListPage = 11;
+constexpr int32_t kTilesPerLine = 2;
 
-std::string PaneName(const char* format, int n) {
-    char name[40];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
+// The name's text position: left in the list's column, centred under a tile's thumbnail.
+constexpr uint8_t kNameInColumn = 0x01;
+constexpr uint8_t kNameUnderThumbnail = 0x11;
+
+constexpr const char* kRowStill = "CGNLIST_ROW_ITEM_STILL_%04d";
+constexpr const char* kStillPlace = "NULLPOS_LIST_STILL_%04d";
+
+// The name (column 0), date (1) or time (2) text of a row.
+std::string RowTextPane(int row, int column) {
+    return PictureListPaneName(kPictureListRowPanes[kRowPaneName + column].row, row);
 }
 
 }  // namespace
@@ -79,85 +84,105 @@ bool CDlgTwitterPictureList::OnInitDialog() {
     if (orvik_plume::CDlgItemBase* list = GetDlgItem(kIdPictures))
         list->SetSkinStyle(kSkinSet);
     m_list.SetUp();
-    m_list.SetPageSize(kListPage);
-    m_list.SetItemsPerLine(1);
     SetPaneText("BTN_DECIDE_TXT", Message(kMsgDecide).c_str());
     SetPaneText("BTN_CANCEL_TXT", Message(kMsgCancel).c_str());
     const bool choose = m_model.Mode() == kModeChoose;
     SetPaneText("CAPTION_TXT", Message(choose ? kMsgChooseCaption : kMsgManageCaption).c_str());
     SetPaneText("TXT_MSG", Message(choose ? kMsgChooseHint : kMsgManageHint).c_str());
     m_model.Fill();
-    m_top = 0;
+    m_previewName.clear();
     ShowPane("IMG_STILL", false);
+    m_model.Catalogue().SetPreviewRequested(false);
+    m_list.SetTopIndex(0, true);
     SetDisplay(CPictureListModel::kDisplayList);
     return true;
 }
 
-int CDlgTwitterPictureList::TileAt(int p) const {
-    const int tile = m_top + p;
-    return p >= 0 && p < kRows && tile < m_model.TileCount() ? tile : -1;
-}
-
 void CDlgTwitterPictureList::SetDisplay(int display) {
     m_display = display;
-    const bool tiles = display == CPictureListModel::kDisplayTiles;
-    ShowPane("CGNLIST_TWITTER_CHK", !tiles);
-    for (const char* pane : {"BTN_UP", "BTN_DOWN", "TXT_PAGE"})
-        ShowPane(pane, tiles);
-    for (int r = 0; r < kRows; ++r) {
-        ShowPane(PaneName("BTN_TILE_%02d", r).c_str(), tiles);
-        m_thumbShown[r] = false;
+    ApplyDisplayMode();
+}
+
+void CDlgTwitterPictureList::ApplyDisplayMode() {
+    const bool tiles = m_display == CPictureListModel::kDisplayTiles;
+    if (tiles) {
+        m_shownSortColumn = -1;
+        m_rowTextsShown = false;
+        m_list.SetItemsPerLine(kTilesPerLine);
+        m_list.SetPageSize(kTilePage);
+        // The tiles start a line of their own at the place the list showed.
+        m_list.SetTopIndex(m_list.GetTopIndex() / kTilesPerLine * kTilesPerLine, true);
+        m_list.SetNarrowNames(true);
+        LayoutTileRows();
+    } else {
+        m_list.SetItemsPerLine(1);
+        m_list.SetPageSize(CPictureListModel::kListPage);
+        m_list.SetNarrowNames(false);
+        LayoutListRows();
     }
-    m_list.SetNarrowNames(tiles);
-    // The two displays show the same place of the list.
-    if (tiles)
-        m_top = std::min(m_list.GetTopIndex(), std::max(m_model.TileCount() - 1, 0)) / kRows * kRows;
-    else
-        m_list.SetTopIndex(m_top, true);
-    m_thumbTop = -1;
     if (orvik_plume::CDlgItemBase* tab = GetDlgItem(kIdTiles))
         tab->EnableWindow(!tiles);
     if (orvik_plume::CDlgItemBase* tab = GetDlgItem(kIdList))
         tab->EnableWindow(tiles);
+    m_thumbTop = -1;
     Refresh();
 }
 
-void CDlgTwitterPictureList::Refresh() {
-    if (m_display != CPictureListModel::kDisplayTiles) {
-        m_list.FillFromModel();
-        RefreshButtons();
-        return;
+void CDlgTwitterPictureList::LayoutListRows() {
+    for (int r = 0; r < kRowPanes; ++r) {
+        for (int kind = 0; kind < kPictureListRowPaneKinds; ++kind) {
+            if (!LayRowPaneOnto(Host(), kSlot, r, kind, true))
+                continue;
+            const std::string pane = PictureListPaneName(kPictureListRowPanes[kind].row, r);
+            if (kind == kRowPaneName)
+                SetTextPosition(pane, kNameInColumn);
+            if (kind <= kRowPaneCheckBox)
+                ShowPane(pane.c_str(), true);
+        }
     }
-    const auto messages = [this](uint32_t line) { return Message(line); };
-    for (int p = 0; p < kRows; ++p) {
-        const int tile = TileAt(p);
-        const STwitterPictureData* picture = m_model.TilePicture(tile);
-        const int number = tile >= 0 ? m_model.SelectionNumber(tile) : 0;
-        const std::string numberText = number > 0 ? std::to_string(number) : "";
-        ShowPane(PaneName("BTN_TILE_%02d", p).c_str(), picture != nullptr);
-        SetPaneText(PaneName("TILE_%02d_NUM", p).c_str(), numberText.c_str());
-        std::string text;
-        if (picture != nullptr)
-            text = m_model.TilesShowDate()
-                       ? FormatPictureColumnText(*picture, CPictureListModel::kKindDate, true, messages) + " " +
-                             FormatPictureColumnText(*picture, CPictureListModel::kKindTime, true, messages)
-                       : FormatPictureColumnText(*picture, CPictureListModel::kKindName, true, messages);
-        SetPaneText(PaneName("TILE_%02d_TXT", p).c_str(), text.c_str());
-        if (orvik_plume::CDlgItemBase* item = GetDlgItem(kIdTile0 + p))
-            item->EnableWindow(picture != nullptr);
-    }
-    const int pages = (m_model.TileCount() + kRows - 1) / kRows;
-    const std::string page = pages > 0 ? std::to_string(m_top / kRows + 1) + "/" + std::to_string(pages) : "";
-    SetPaneText("TXT_PAGE", page.c_str());
-    if (orvik_plume::CDlgItemBase* up = GetDlgItem(kIdUp))
-        up->EnableWindow(m_top > 0);
-    if (orvik_plume::CDlgItemBase* down = GetDlgItem(kIdDown))
-        down->EnableWindow(m_top + kRows < m_model.TileCount());
-    RefreshButtons();
-    RequestThumbnails();
+    ShowPane("Lines", true);
+    for (int r = 0; r < kRowPanes; ++r)
+        ShowPane(PictureListPaneName(kRowStill, r).c_str(), false);
 }
 
-void CDlgTwitterPictureList::RefreshButtons() {
+void CDlgTwitterPictureList::LayoutTileRows() {
+    const bool choose = m_model.Mode() == kModeChoose;
+    for (int r = 0; r < kRowPanes; ++r) {
+        for (int kind = 0; kind < kPictureListRowPaneKinds; ++kind) {
+            const std::string pane = PictureListPaneName(kPictureListRowPanes[kind].row, r);
+            // The rows past a page of tiles, and the mark the mode does not use, stay where they are, hidden.
+            if (r >= kTilePage || (kind == kRowPanePlainMark && choose) || (kind == kRowPaneNumberedMark && !choose)) {
+                ShowPane(pane.c_str(), false);
+                continue;
+            }
+            if (!LayRowPaneOnto(Host(), kSlot, r, kind, false))
+                continue;
+            if (kind == kRowPaneRow || kind == kRowPanePlate || kind == kRowPaneCheckBox) {
+                ShowPane(pane.c_str(), true);
+            } else if (kind >= kRowPaneName && kind <= kRowPaneTime) {
+                // Shown again by ShowRowTexts: the name, or the date and time once sorted by the date.
+                if (kind == kRowPaneName)
+                    SetTextPosition(pane, kNameUnderThumbnail);
+                ShowPane(pane.c_str(), false);
+            }
+        }
+    }
+    for (int r = 0; r < kRowPanes; ++r)
+        LayPaneOnto(Host(), kSlot, PictureListPaneName(kRowStill, r), PictureListPaneName(kStillPlace, r), true);
+    ShowPane("Lines", false);
+}
+
+void CDlgTwitterPictureList::SetTextPosition(const std::string& pane, uint8_t position) {
+    if (orvik_plume::IMessageBoxServices* services = orvik_plume::GetMessageBoxServices())
+        services->SetPaneTextPosition(kSlot, pane.c_str(), position);
+}
+
+void CDlgTwitterPictureList::Refresh() {
+    m_list.FillFromModel();
+    UpdateButtons();
+}
+
+void CDlgTwitterPictureList::UpdateButtons() {
     const CPictureListModel::SButtons buttons = m_model.Buttons();
     if (orvik_plume::CDlgItemBase* decide = GetDlgItem(kIdDecide))
         decide->EnableWindow(buttons.decideEnabled);
@@ -169,42 +194,76 @@ void CDlgTwitterPictureList::RefreshButtons() {
                          buttons.allMark == CPictureListModel::kPictureAllMarked ? 0xffffffffu : 0xff404858u);
 }
 
-void CDlgTwitterPictureList::RequestThumbnails() {
-    // Only the visible tiles, and only again when the range, the sort column or its direction changed.
-    if (m_thumbTop == m_top && m_thumbColumn == m_model.LastSortColumn() &&
-        m_thumbDescending == m_model.SortDescending())
-        return;
-    m_thumbTop = m_top;
-    m_thumbColumn = m_model.LastSortColumn();
-    m_thumbDescending = m_model.SortDescending();
-    for (int p = 0; p < kRows; ++p) {
-        m_thumbShown[p] = false;
-        ShowPane(PaneName("TILE_%02d_IMG", p).c_str(), false);
-        if (const STwitterPictureData* picture = m_model.TilePicture(TileAt(p)))
-            GetImageCache().RequestListThumbnail(picture->fileName.c_str(), static_cast<uint32_t>(p));
+bool CDlgTwitterPictureList::ShowPicture(const std::string& pane, const std::string& place,
+                                         plume::CDX9Texture* texture) {
+    if (!m_setTexture || texture == nullptr)
+        return false;
+    int32_t width = 0;
+    int32_t height = 0;
+    if (Host().GetPaneSize(kSlot, place.c_str(), &width, &height))
+        Host().SetPaneSize(kSlot, pane.c_str(), static_cast<uint16_t>(std::min<int32_t>(width, texture->Binding().width)),
+                           static_cast<uint16_t>(std::min<int32_t>(height, texture->Binding().height)));
+    if (!m_setTexture(pane.c_str(), texture))
+        return false;
+    ShowPane(pane.c_str(), true);
+    return true;
+}
+
+void CDlgTwitterPictureList::RequestVisibleThumbnails() {
+    for (int p = 0; p < kTilePage; ++p) {
+        const STwitterPictureData* picture = m_model.TilePicture(m_list.RowToIndex(p));
+        if (picture == nullptr)
+            break;
+        GetImageCache().RequestListThumbnail(picture->fileName.c_str(), static_cast<uint32_t>(p));
     }
 }
 
-void CDlgTwitterPictureList::ShowThumbnails() {
-    for (int p = 0; p < kRows; ++p) {
-        if (m_thumbShown[p] || TileAt(p) < 0 || !m_setTexture ||
-            !GetImageCache().IsListThumbnailReady(static_cast<uint32_t>(p)))
-            continue;
-        const std::string pane = PaneName("TILE_%02d_IMG", p);
-        if (m_setTexture(pane.c_str(), GetImageCache().GetListThumbnail(static_cast<uint32_t>(p)))) {
-            ShowPane(pane.c_str(), true);
-            m_thumbShown[p] = true;
+void CDlgTwitterPictureList::ShowTileThumbnails() {
+    const bool tiles = m_display == CPictureListModel::kDisplayTiles;
+    // Only the visible tiles, and only again when the range, the sort column or its direction changed.
+    if (tiles && (m_thumbTop != m_list.GetTopIndex() || m_thumbColumn != m_model.LastSortColumn() ||
+                  m_thumbDescending != m_model.SortDescending())) {
+        RequestVisibleThumbnails();
+        m_thumbTop = m_list.GetTopIndex();
+        m_thumbColumn = m_model.LastSortColumn();
+        m_thumbDescending = m_model.SortDescending();
+    }
+    CImageCache& cache = GetImageCache();
+    for (int p = 0; p < kTilePage; ++p) {
+        const std::string pane = PictureListPaneName(kRowStill, p);
+        const auto slot = static_cast<uint32_t>(p);
+        if (tiles && m_list.RowToIndex(p) >= 0 && cache.IsListThumbnailReady(slot)) {
+            if (!Host().IsPaneVisible(kSlot, pane.c_str()))
+                ShowPicture(pane, PictureListPaneName(kStillPlace, p), cache.GetListThumbnail(slot));
+        } else {
+            ShowPane(pane.c_str(), false);
         }
     }
 }
 
-void CDlgTwitterPictureList::ShowPreview() {
-    if (m_previewShown || m_previewName.empty() || !m_setTexture || !GetImageCache().IsWidePictureReady())
+void CDlgTwitterPictureList::ShowRowTexts() {
+    if (m_display != CPictureListModel::kDisplayTiles)
         return;
-    if (m_setTexture("IMG_STILL", GetImageCache().GetWidePictureTexture())) {
-        ShowPane("IMG_STILL", true);
-        m_previewShown = true;
+    // Texts are shown once on entering the tiles (LayoutTileRows hid them), then again when the sort changes.
+    if (m_rowTextsShown && m_model.LastSortColumn() == m_shownSortColumn)
+        return;
+    m_rowTextsShown = true;
+    const bool date = m_model.TilesShowDate();
+    for (int r = 0; r < kTilePage; ++r) {
+        ShowPane(RowTextPane(r, 0).c_str(), !date);
+        ShowPane(RowTextPane(r, 1).c_str(), date);
+        ShowPane(RowTextPane(r, 2).c_str(), date);
     }
+}
+
+void CDlgTwitterPictureList::ShowPreview() {
+    CImageCache& cache = GetImageCache();
+    if (!m_previewName.empty() && m_model.Catalogue().IsPreviewRequested() && cache.IsWidePictureReady()) {
+        if (!Host().IsPaneVisible(kSlot, "IMG_STILL"))
+            ShowPicture("IMG_STILL", "NULL_IMG_STILL_POS", cache.GetWidePictureTexture());
+        return;
+    }
+    ShowPane("IMG_STILL", false);
 }
 
 void CDlgTwitterPictureList::PreviewTile(int tile) {
@@ -213,88 +272,68 @@ void CDlgTwitterPictureList::PreviewTile(int tile) {
         return;
     // One request a change of the pointed picture.
     m_previewName = picture->fileName;
-    m_previewShown = false;
     ShowPane("IMG_STILL", false);
     GetImageCache().RequestWidePicture(m_previewName.c_str());
     m_model.Catalogue().SetPreviewRequested(true);
 }
 
-void CDlgTwitterPictureList::OnItemMouseEnter(int32_t id) {
-    if (id >= kIdTile0 && id < kIdTile0 + kRows)
-        PreviewTile(TileAt(id - kIdTile0));
-}
-
 void CDlgTwitterPictureList::OnSelChange(int32_t id) {
     // The tile list already handed its selection to the model.
     if (id == kIdPictures)
-        RefreshButtons();
+        UpdateButtons();
 }
 
 void CDlgTwitterPictureList::OnFrame(SMouseSnapshot* /*mouse*/) {
-    if (m_display != CPictureListModel::kDisplayTiles)
+    if (m_model.TileCount() > 0)
         PreviewTile(m_list.HoveredTile());
     ShowPreview();
+    ShowRowTexts();
+    ShowTileThumbnails();
     if (m_display == CPictureListModel::kDisplayTiles)
-        ShowThumbnails();
+        m_shownSortColumn = m_model.LastSortColumn();
 }
 
 void CDlgTwitterPictureList::OnCommand(int32_t id) {
     const bool choose = m_model.Mode() == kModeChoose;
-    if (id >= kIdTile0 && id < kIdTile0 + kRows) {
-        m_model.Toggle(TileAt(id - kIdTile0));
-    } else {
-        switch (id) {
-        case kIdDecide:
-            if (choose) {
-                // The status entry shows the chosen pictures by name.
-                m_model.StoreSelection();
-                OnOK();
-                return;
-            }
-            if (m_confirm(Message(kMsgDeleteQuestion) + "\n" + Message(kMsgConfirm))) {
-                m_previewName.clear();
-                m_previewShown = false;
-                ShowPane("IMG_STILL", false);
-                // The cache must not serve a picture of a file about to go, nor keep its name.
-                GetImageCache().ClearTwitterPictures();
-                for (int p = 0; p < kRows; ++p) {
-                    m_thumbShown[p] = false;
-                    ShowPane(PaneName("TILE_%02d_IMG", p).c_str(), false);
-                }
-                m_model.DeleteSelectedFiles([](const std::filesystem::path& path) {
-                    std::error_code error;
-                    return std::filesystem::remove(path, error);
-                });
-                m_top = 0;
-                m_list.SetTopIndex(0, true);
-                m_thumbTop = -1;
-            }
-            break;
-        case kIdCancel: OnCancel(); return;
-        case kIdAll:
-            if (choose)
-                m_model.ClearSelection();
-            else
-                m_model.ToggleSelectAll();
-            break;
-        case kIdTiles:
-            if (m_display != CPictureListModel::kDisplayTiles)
-                SetDisplay(CPictureListModel::kDisplayTiles);
+    switch (id) {
+    case kIdDecide:
+        if (choose) {
+            m_model.StoreSelection();
+            OnOK();
             return;
-        case kIdList:
-            if (m_display != CPictureListModel::kDisplayList)
-                SetDisplay(CPictureListModel::kDisplayList);
-            return;
-        case kIdUp:
-            if (m_top > 0)
-                m_top -= kRows;
-            break;
-        case kIdDown:
-            if (m_top + kRows < m_model.TileCount())
-                m_top += kRows;
-            break;
-        default: return;
         }
+        if (m_confirm(Message(kMsgDeleteQuestion) + "\n" + Message(kMsgConfirm))) {
+            m_previewName.clear();
+            ShowPane("IMG_STILL", false);
+            // The cache must not serve a picture of a file about to go, nor keep its name.
+            GetImageCache().ClearTwitterPictures();
+            for (int r = 0; r < kRowPanes; ++r)
+                ShowPane(PictureListPaneName(kRowStill, r).c_str(), false);
+            m_model.DeleteSelectedFiles([](const std::filesystem::path& path) {
+                std::error_code error;
+                return std::filesystem::remove(path, error);
+            });
+            m_list.SetTopIndex(0, true);
+            // The tiles left ask for their thumbnails again.
+            m_thumbTop = -1;
+        }
+        break;
+    case kIdCancel: OnCancel(); return;
+    case kIdAll:
+        if (choose)
+            m_model.ClearSelection();
+        else
+            m_model.ToggleSelectAll();
+        break;
+    case kIdTiles:
+        if (m_display != CPictureListModel::kDisplayTiles)
+            SetDisplay(CPictureListModel::kDisplayTiles);
+        return;
+    case kIdList:
+        if (m_display != CPictureListModel::kDisplayList)
+            SetDisplay(CPictureListModel::kDisplayList);
+        return;
+    default: return;
     }
     Refresh();
 }

@@ -55,6 +55,9 @@ public:
 
 class EditorScreenFixture : public ::testing::Test {
 protected:
+    // With an image cache, the screens serve its pictures (thumbnails, previews) as the program's do.
+    explicit EditorScreenFixture(IImageCacheService* imageCache = nullptr) : ui(16, imageCache) {}
+
     // The game heap, the screens and the pane screen; from SetUp (a failure ends it).
     void StartScreens(size_t heapBytes = size_t{8} << 20) {
         heap.resize(heapBytes / sizeof(uint64_t));

@@ -52,8 +52,9 @@ public:
 
 class UiDriver {
 public:
-    // Each frame pump moves the test clock frameMs on.
-    explicit UiDriver(uint32_t frameMs = 16) : m_frameMs(frameMs) {
+    // Each frame pump moves the test clock frameMs on. With an image cache, the screens serve its pictures on
+    // the render thread as the program's do.
+    explicit UiDriver(uint32_t frameMs = 16, IImageCacheService* imageCache = nullptr) : m_frameMs(frameMs) {
         if (!m_data.StartResourceArchive()) {
             m_error = "the demo archive beside the test program";
             return;
@@ -72,6 +73,7 @@ public:
         }
         m_screens = std::make_unique<CScreenManager>(
             [this](uint32_t resource, std::vector<uint8_t>& out) { return m_data.LoadArchiveResource(resource, out); });
+        m_screens->SetImageCacheService(imageCache);
         SGraphicsStartup startup;
         startup.window = m_window.get();
         if (m_screens->StartGraphics(startup, "", "") != IScreenManager::EStart::Started ||

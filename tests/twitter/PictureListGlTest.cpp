@@ -157,11 +157,12 @@ TEST_F(PictureListGl, TheTwoDisplaysShareTheChecksAndThePointedRowIsPreviewed) {
                   },
                   Click("BTN_TAB_00"),
                   [&] {
-                      EXPECT_FALSE(ui.IsPaneVisible(kSlot, "CGNLIST_TWITTER_CHK"));
-                      EXPECT_EQ(ui.PaneText(kSlot, "TILE_01_NUM"), "1");
+                      EXPECT_EQ(list.Display(), 0);
+                      EXPECT_EQ(Number(1), "1");
                   },
-                  Click("BTN_TILE_03"),
-                  [&] { EXPECT_EQ(ui.PaneText(kSlot, "TILE_03_NUM"), "2"); },
+                  // A tile is checked like a row: the same panes, laid out as tiles.
+                  Click("CGNLIST_ROW_PLATE_0003"),
+                  [&] { EXPECT_EQ(Number(3), "2"); },
                   Click("BTN_TAB_01"),
                   [&] {
                       EXPECT_EQ(Number(1), "1");

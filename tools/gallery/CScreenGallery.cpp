@@ -599,7 +599,8 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
              s.ShootModal(list, "tweet_picture_tiles", LAYOUT_TWITTER_LIST, [&](int frame) {
                  if (frame == 5) {
                      list.SetDisplay(0);
-                     list.OnCommand(CDlgTwitterPictureList::kIdTile0 + 2);
+                     list.Model().Toggle(2);
+                     list.Refresh();
                  }
              });
          }},
