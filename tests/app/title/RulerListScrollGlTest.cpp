@@ -1,6 +1,7 @@
 // The new game's ruler list on the real screen stack with the demo data's layout, holding one ruler more than
-// its eight rows: the list shows its scroll bar, its down arrow brings the ninth ruler into view, and he can
-// be ticked and taken with OK. Clicks go through SDL's event queue as a user's do.
+// its eight rows: the list shows its scroll bar, its down arrow brings the ninth ruler into view with his
+// whole name (twelve characters, the longest a general's name holds), and he can be ticked and taken with
+// OK. Clicks go through SDL's event queue as a user's do.
 #include "app/program/CAppHeapManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/title/CTitleKunshuSelectDialog.h"
@@ -27,7 +28,7 @@ public:
     std::string GetChosenName() override { return "Nine Banners"; }
     std::vector<STitleRulerRow> ListRulers() override {
         static const char* const kNames[] = {"AldricOst", "IvoCorr",  "OrinBrae", "VaroRook", "CyrnMarr",
-                                             "FennRoo",   "LoranMar", "SorenAsk", "QuellVane"};
+                                             "FennRoo",   "LoranMar", "SorenAsk", "QuellVanemor"};
         std::vector<STitleRulerRow> rows;
         for (uint8_t i = 0; i < 9; ++i) {
             STitleRulerRow row;
@@ -78,6 +79,7 @@ TEST(RulerListScrollGlTest, ANinthRulerIsReachedThroughTheScrollBarAndChosen) {
     enum { LOOK, SCROLLING, TICKING, TAKING } step = LOOK;
     int lastClick = 0;
     bool ninthEverShown = false;
+    std::string ninthName;  // as his row shows it
     ui.onFrame = [&](int frame) {
         if (frame > 900) {
             ADD_FAILURE() << "the ninth ruler was not chosen (step " << step << ")";
@@ -88,8 +90,10 @@ TEST(RulerListScrollGlTest, ANinthRulerIsReachedThroughTheScrollBarAndChosen) {
             return;
         int ninthRow = -1;
         for (int row = 0; row < kShownRows; ++row)
-            if (ui.PaneText(kSlot, CellPane(row, "_0").c_str()) == "QuellVane")
+            if (const std::string name = ui.PaneText(kSlot, CellPane(row, "_0").c_str()); name.starts_with("Quell")) {
                 ninthRow = row;
+                ninthName = name;
+            }
         ninthEverShown = ninthEverShown || ninthRow >= 0;
         switch (step) {
         case LOOK:
@@ -126,8 +130,9 @@ TEST(RulerListScrollGlTest, ANinthRulerIsReachedThroughTheScrollBarAndChosen) {
     CTitleKunshuSelectDialog dialog(data, choice, false);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(ninthEverShown);
+    EXPECT_EQ(ninthName, "QuellVanemor") << "his row shows his whole name";
     EXPECT_EQ(choice.humanRulers, std::vector<uint8_t>{9});
-    EXPECT_EQ(choice.rulerNames, std::vector<std::string>{"QuellVane"});
+    EXPECT_EQ(choice.rulerNames, std::vector<std::string>{"QuellVanemor"});
 }
 
 }  // namespace
