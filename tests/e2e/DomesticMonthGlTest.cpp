@@ -2,6 +2,7 @@
 // first month the ruler gives charity (a general, 500 rice on the keypad, Yes to the strategist) and
 // conscripts (a general, 5 hundreds on the keypad, the raised soldiers handed to the governor's unit on the
 // distribution page), then waits; the month runs on to the next command view; back to the title and Exit.
+// The run prints no "unregistered" texture line on the way.
 #include "app/PresentedFrame.h"
 #include "app/program/CProgramQuestionDialogs.h"
 #include "app/program/CMainFrame.h"
@@ -28,6 +29,7 @@
 #include "e2e/FramePng.h"
 #include "e2e/CampaignProgram.h"
 #include "e2e/ProgramUser.h"
+#include "e2e/RecordedDebugLines.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -273,6 +275,7 @@ TEST(DomesticMonth, TheRulerGivesCharityConscriptsAndWaitsToTheNextMonth) {
             }
         }
     });
+    program_user::CRecordedDebugLines debugLines;
     const int exitCode = RunProgramWithin(660, screens, program.services, program.headless.platform,
                                          [&] { return "stage " + std::to_string(stage.load()); });
     done.store(true);
@@ -280,6 +283,8 @@ TEST(DomesticMonth, TheRulerGivesCharityConscriptsAndWaitsToTheNextMonth) {
 
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(stage.load(), EXIT) << "the play got as far as stage " << stage.load();
+    // Every button of the demo layouts finds its look: none is reported as a texture nobody registered.
+    EXPECT_EQ(debugLines.Containing("is unregistered"), std::vector<std::string>{});
     EXPECT_EQ(riceAfterCharity, riceBefore - 500) << "the charity gave 500 rice";
     EXPECT_TRUE(charityGeneralActed) << "the charity's general acted";
     EXPECT_EQ(soldiersAfter, soldiersBefore + 500) << "the 500 raised soldiers joined the governor's unit";

@@ -238,14 +238,17 @@ inline void TraceShownSlots(CScreenManager& screens, const std::string& what) {
     std::fprintf(stderr, "%s:%s\n", what.c_str(), ShownSlots(screens).c_str());
 }
 
-// While it lives, the program's debug output reaches standard error each distinct line only once: the demo data's
-// buttons without a skin print the same line at every dialog, and a whole-program test's log would otherwise
-// be mostly those lines, burying the test's own failure messages where a CI log is cut.
+// While it lives, the program's debug output reaches standard error each distinct line only once: a line
+// printed at every dialog or frame would otherwise fill a whole-program test's log, burying the test's own
+// failure messages where a CI log is cut. A sink installed before it (a test's CRecordedDebugLines) still
+// gets every line.
 class CDistinctDebugLines {
 public:
     CDistinctDebugLines()
         : m_previous(platform::SetDebugOutputSink([this](std::string_view text) {
               // Called under the debug output's own lock.
+              if (m_previous)
+                  m_previous(text);
               if (m_seen.emplace(text).second) {
                   std::fwrite(text.data(), 1, text.size(), stderr);
                   std::fflush(stderr);

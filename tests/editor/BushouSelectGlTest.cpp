@@ -100,6 +100,28 @@ TEST_F(BushouSelectGlTest, ACountedListNumbersByRowAndHeaderClicksSort) {
     EXPECT_TRUE(sort.reversed);
 }
 
+// The widest names the records hold show whole in their cells: a general's twelve-character name, his
+// country's eleven after its number, and his influence's (its ruler's) name.
+TEST_F(BushouSelectGlTest, TheLongestNamesShowWholeInTheirCells) {
+    std::strcpy(records[2].name, "Aldwenmarrow");
+    records[2].country = 40;
+    records[2].influence = 0;
+    std::strcpy(tables->countries[40].name, "Halvanemoor");
+    std::strcpy(tables->generals[0].name, "Corvathenius");
+    tables->influences[0].ruler = &tables->generals[0];
+    CEditBushouSelect select(records.data(), kBushouListRecordCount, tables.get(), false, true, sort, 999);
+    ClickInTurn({"BTN_CANCEL"});
+    select.DoModal();
+    const struct {
+        const char* cell;
+        const char* text;
+    } cells[] = {{"NLIST_ROW_000_CELLS_1", "Aldwenmarrow"},
+                 {"NLIST_ROW_000_CELLS_9", "41Halvanemoor"},
+                 {"NLIST_ROW_000_CELLS_10", "Corvathenius"}};
+    for (const auto& c : cells)
+        EXPECT_EQ(ui->PaneText(LAYOUT_EDIT_BUSHOU_LIST, c.cell), c.text) << c.cell;
+}
+
 TEST_F(BushouSelectGlTest, NewAndBackPickNone) {
     for (const char* pane : {"BTN_MAKE_NEW", "BTN_CANCEL"}) {
         CEditBushouSelect select(records.data(), kBushouListRecordCount, tables.get(), false, true, sort, 999);
