@@ -300,6 +300,8 @@ public:
     uint64_t GetShownFrames() const { return m_shownFrames.load(); }
     // Ends the render thread's wait for its next frame at once (a caller that drives frames itself).
     void AskForFrame();
+    // The frame's time (kFramePace unless changed; tests lengthen it to see who waits it out).
+    void SetFramePace(std::chrono::milliseconds pace) { m_framePace.store(pace); }
     // Closed, the render thread draws only the frames RunRenderFrames lets through (see CRenderFrameGate).
     CRenderFrameGate& RenderFrameGate() { return m_renderGate; }
     // Lets `count` frames through a closed gate and returns once they are drawn; false when the gate is open
@@ -555,6 +557,7 @@ private:
     std::condition_variable m_frameSignal;
     uint64_t m_presentedFrames = 0;
     bool m_frameAsked = false;
+    std::atomic<std::chrono::milliseconds> m_framePace{kFramePace};
     std::atomic<uint64_t> m_shownFrames{0};
     // Render thread only: when a picture was last handed to the window.
     std::chrono::steady_clock::time_point m_lastShown{};

@@ -397,7 +397,7 @@ void CScreenManager::ApplyDialogBoxMode() {
 
 void CScreenManager::PaceFrame(std::chrono::steady_clock::time_point frameStart, bool unchanged) {
     std::unique_lock<std::mutex> lock(m_frameLock);
-    m_frameSignal.wait_until(lock, frameStart + kFramePace, [this, unchanged] {
+    m_frameSignal.wait_until(lock, frameStart + m_framePace.load(), [this, unchanged] {
         return m_stop.load() || m_frameAsked ||
                (unchanged && m_slots[LAYOUT_ROOT_LAYOUT].state.load() == SLOT_QUEUED);
     });

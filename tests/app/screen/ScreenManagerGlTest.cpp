@@ -400,6 +400,27 @@ TEST_F(ScreenManagerGlTest, AScreenThatStandsStillIsKeptAtAPaceAndAChangeIsDrawn
     EXPECT_EQ(PresentedPixel(10, 10), 0xFFFF0000u);
 }
 
+// A main thread that waits on the render thread (a redraw while its last change is still to be drawn) does not
+// wait out the render thread's frame time: the render thread is asked to draw at once.
+TEST_F(ScreenManagerGlTest, RedrawsInARowDoNotWaitOutTheFramePace) {
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    ASSERT_NO_FATAL_FAILURE(ShowPaintedBackground(0xFF00FF00));
+    screens->SetFramePace(std::chrono::seconds(20));
+    const auto start = std::chrono::steady_clock::now();
+    for (uint32_t i = 0; i < 4; ++i) {
+        drawer->paintColour = 0xFF000000u | (i * 0x40u);
+        screens->InvalidateSlot(LAYOUT_MAINBG);
+        screens->Redraw();
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    screens->SetFramePace(CScreenManager::kFramePace);
+    EXPECT_LT(elapsed, std::chrono::seconds(10)) << "a redraw waited out the render thread's frame time";
+    const size_t drawn = drawer->Drawn().size();
+    screens->InvalidateSlot(LAYOUT_MAINBG);
+    screens->Redraw();
+    EXPECT_TRUE(DrawnAfter(drawn, LAYOUT_MAINBG));
+}
+
 TEST_F(ScreenManagerGlTest, AltEnterSwitchesToFullScreenAndBackAndKeepsDrawing) {
     ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
     ASSERT_NO_FATAL_FAILURE(ShowPaintedBackground(0xFFFF0000));
