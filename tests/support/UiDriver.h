@@ -207,10 +207,12 @@ public:
     std::string PaneText(int32_t slot, const char* pane) { return m_host->GetPaneText(slot, pane); }
 
     // Waits (real time, at most 5 s: a loaded machine draws slowly) until the render thread presented n
-    // more frames, so that the mouse snapshot holds what SDL's queue delivered before.
+    // more frames, so that the mouse snapshot holds what SDL's queue delivered before. The driver asks for
+    // each frame: the render thread need not wait out a frame's time for it.
     void WaitForRenderedFrames(uint64_t n) {
         const uint64_t target = m_screens->GetPresentedFrames() + n;
         for (int i = 0; i < 100 && m_screens->GetPresentedFrames() < target; ++i) {
+            m_screens->AskForFrame();
             m_screens->WaitForPresentedFrame();
             PumpMessages();
         }

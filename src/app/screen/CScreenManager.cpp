@@ -414,7 +414,11 @@ void CScreenManager::RebuildDisplayLists() {
             // A render thread that draws only the frames it is let through draws the slot in the next one.
             if (renderThreadDraws && RunRenderFrames(1))
                 continue;
-            // Sleeps until the render thread moves the slot on; it notifies every change (SetState).
+            // Sleeps until the render thread moves the slot on; it notifies every change (SetState). The
+            // render thread is asked to draw at once rather than wait out its frame's time: the main thread
+            // waits on it.
+            if (renderThreadDraws)
+                AskForFrame();
             record.state.wait(expected);
         }
         plume::scl::CLayoutDisplayListMaster* buffer = record.displayList->AcquireUpdateBuffer();
@@ -516,8 +520,10 @@ void CScreenManager::CopyComposition() {
 
 void CScreenManager::WaitRootLayoutIdle() {
     while (m_slots[LAYOUT_ROOT_LAYOUT].state.load() != SLOT_IDLE && m_drawingThread.load())
-        if (!RunRenderFrames(1))
+        if (!RunRenderFrames(1)) {
+            AskForFrame();
             std::this_thread::yield();
+        }
 }
 
 void CScreenManager::ShowCover(int32_t slot) {

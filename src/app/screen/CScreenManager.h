@@ -271,8 +271,10 @@ public:
     // What a frame did: drew a new picture, showed the last one again as it stands (nothing changed), or
     // failed (a lost device).
     enum class EFrameResult { Failed, Drawn, ShownAgain };
-    // How long a frame that shows an unchanged screen again lasts at least, unless a change comes.
-    static constexpr std::chrono::milliseconds kUnchangedFrameWait{2};
+    // How long a frame lasts at least where presents do not wait for the display (a frame at 60 Hz).
+    static constexpr std::chrono::milliseconds kFramePace{16};
+    // How often an unchanged picture is presented again (it stays in the window between).
+    static constexpr std::chrono::milliseconds kShowAgainInterval{500};
     EFrameResult RenderFrame();
     void DrawQueuedSlots();
     void ApplyCoverRequests();
@@ -292,8 +294,14 @@ public:
         m_imageCache = cache;
     }
 
-    // Frames presented since graphics started.
+    // Frames the render thread finished since graphics started (drawn, or an unchanged picture kept).
     uint64_t GetPresentedFrames() const;
+    // Frames handed to the window since graphics started: each drawn one, and an unchanged one now and then.
+    uint64_t GetShownFrames() const { return m_shownFrames.load(); }
+    // Ends the render thread's wait for its next frame at once (a caller that drives frames itself).
+    void AskForFrame();
+    // The frame's time (kFramePace unless changed; tests lengthen it to see who waits it out).
+    void SetFramePace(std::chrono::milliseconds pace) { m_framePace.store(pace); }
     // Closed, the render thread draws only the frames RunRenderFrames lets through (see CRenderFrameGate).
     CRenderFrameGate& RenderFrameGate() { return m_renderGate; }
     // Lets `count` frames through a closed gate and returns once they are drawn; false when the gate is open
@@ -453,6 +461,7 @@ private:
     void ReturnQueuedSlotsToIdle();
     void DrawRootTarget();
     void NotePresented();
+    void PaceFrame(std::chrono::steady_clock::time_point frameStart, bool unchanged);
     bool EnsureLoaded(int32_t slot);
     // Notes what ended the start-up (the first thing only); false.
     bool StartFailed(std::string what);
@@ -547,6 +556,11 @@ private:
     mutable std::mutex m_frameLock;
     std::condition_variable m_frameSignal;
     uint64_t m_presentedFrames = 0;
+    bool m_frameAsked = false;
+    std::atomic<std::chrono::milliseconds> m_framePace{kFramePace};
+    std::atomic<uint64_t> m_shownFrames{0};
+    // Render thread only: when a picture was last handed to the window.
+    std::chrono::steady_clock::time_point m_lastShown{};
     CRenderFrameGate m_renderGate;
 
     // The main map layer and the horse's host, made with the screen manager.

@@ -275,19 +275,25 @@ void CScreenManager::RenderLoop() {
             const int32_t delay = m_frameDelay.load();
             if (delay != 0)
                 pause(delay);
-            if (m_markLost.exchange(false))
+            const bool markLost = m_markLost.exchange(false);
+            if (markLost)
                 MarkLostWhenNotReset();
-            m_device->Present(nullptr);
-            NotePresented();
-            // Where presents do not wait for the display (offscreen, no vertical sync), a screen that
-            // stands still would otherwise be shown again as fast as the processor allows. A change the
-            // main thread queues ends the wait at once. A closed frame gate paces the frames itself.
-            if (frame == EFrameResult::ShownAgain && !m_renderGate.IsClosed()) {
-                std::unique_lock<std::mutex> lock(m_frameLock);
-                m_frameSignal.wait_until(lock, frameStart + kUnchangedFrameWait, [this] {
-                    return m_stop.load() || m_slots[LAYOUT_ROOT_LAYOUT].state.load() == SLOT_QUEUED;
-                });
+            // An unchanged picture stays in the window as it was shown: presenting it again would only make a
+            // software renderer copy the whole window. It is shown again now and then all the same, to mend a
+            // window the system drew over meanwhile.
+            const auto now = std::chrono::steady_clock::now();
+            if (frame == EFrameResult::Drawn || markLost || now - m_lastShown >= kShowAgainInterval) {
+                m_device->Present(nullptr);
+                m_lastShown = now;
+                m_shownFrames.fetch_add(1);
             }
+            NotePresented();
+            // Where presents do not wait for the display (offscreen, no vertical sync), frames would otherwise
+            // follow each other as fast as the processor allows: each lasts a frame's time at least. A change the
+            // main thread queues ends the wait of an unchanged frame at once; a frame asked for ends any wait. A
+            // closed frame gate paces the frames itself.
+            if (!m_renderGate.IsClosed())
+                PaceFrame(frameStart, frame == EFrameResult::ShownAgain);
         } else {
             // The main thread resets and restores the device; slots queued for this frame are rebuilt on
             // their next change.
@@ -387,6 +393,23 @@ void CScreenManager::ApplyDialogBoxMode() {
         m_device->GetD3DDevice()->SetDialogBoxMode(false);
         m_dialogBoxActive.store(false);
     }
+}
+
+void CScreenManager::PaceFrame(std::chrono::steady_clock::time_point frameStart, bool unchanged) {
+    std::unique_lock<std::mutex> lock(m_frameLock);
+    m_frameSignal.wait_until(lock, frameStart + m_framePace.load(), [this, unchanged] {
+        return m_stop.load() || m_frameAsked ||
+               (unchanged && m_slots[LAYOUT_ROOT_LAYOUT].state.load() == SLOT_QUEUED);
+    });
+    m_frameAsked = false;
+}
+
+void CScreenManager::AskForFrame() {
+    {
+        std::lock_guard<std::mutex> lock(m_frameLock);
+        m_frameAsked = true;
+    }
+    m_frameSignal.notify_all();
 }
 
 void CScreenManager::NotePresented() {

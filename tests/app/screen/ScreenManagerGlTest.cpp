@@ -366,31 +366,59 @@ TEST_F(ScreenManagerGlTest, AFailedFrameGoesThroughTheWindowsRecoveryMessageAndD
     EXPECT_EQ(PresentedPixel(10, 10), 0xFF00FF00u);
 }
 
-// Where presents do not wait for a display (offscreen here), a screen that stands still is shown again
-// without being drawn again, and not as fast as the processor allows; a change is drawn at once.
-TEST_F(ScreenManagerGlTest, AScreenThatStandsStillIsShownAgainAtAPaceAndAChangeIsDrawnAtOnce) {
+// Where presents do not wait for a display (offscreen here), a screen that stands still is kept without being
+// drawn again, its frames come at a frame's pace and not as fast as the processor allows, the window is handed
+// the unchanged picture only now and then; a change is drawn and shown at once.
+TEST_F(ScreenManagerGlTest, AScreenThatStandsStillIsKeptAtAPaceAndAChangeIsDrawnAtOnce) {
     ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
     ASSERT_NO_FATAL_FAILURE(ShowPaintedBackground(0xFF00FF00));
     ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
 
     const size_t drawnBefore = drawer->Drawn().size();
     const uint64_t framesBefore = screens->GetPresentedFrames();
+    const uint64_t shownBefore = screens->GetShownFrames();
     const auto start = std::chrono::steady_clock::now();
-    // Frames are still presented (under a sanitizer one may take long), for at least 300 ms.
+    // Frames still come (under a sanitizer one may take long), for at least 300 ms.
     EXPECT_TRUE(WaitFor([&] { return screens->GetPresentedFrames() >= framesBefore + 3; }));
     std::this_thread::sleep_until(start + std::chrono::milliseconds(300));
     const uint64_t frames = screens->GetPresentedFrames() - framesBefore;
+    const uint64_t shown = screens->GetShownFrames() - shownBefore;
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(drawer->Drawn().size(), drawnBefore) << "nothing changed, nothing drawn";
-    EXPECT_LE(frames, static_cast<uint64_t>(elapsed / CScreenManager::kUnchangedFrameWait) + 1);
-    EXPECT_EQ(PresentedPixel(10, 10), 0xFF00FF00u) << "the frames shown again hold the last picture";
+    EXPECT_LE(frames, static_cast<uint64_t>(elapsed / CScreenManager::kFramePace) + 1);
+    EXPECT_LE(shown, static_cast<uint64_t>(elapsed / CScreenManager::kShowAgainInterval) + 1)
+        << "the window keeps the unchanged picture without being handed it again";
+    EXPECT_EQ(PresentedPixel(10, 10), 0xFF00FF00u) << "the kept frames hold the last picture";
 
     // A change after the screen stood still is drawn and shown.
     drawer->paintColour = 0xFF0000FF;
     screens->InvalidateSlot(LAYOUT_MAINBG);
     screens->Redraw();
     ASSERT_TRUE(DrawnAfter(drawnBefore, LAYOUT_MAINBG));
+    EXPECT_TRUE(WaitFor([&] { return screens->GetShownFrames() > shownBefore + shown; }))
+        << "the changed picture is handed to the window";
     EXPECT_EQ(PresentedPixel(10, 10), 0xFFFF0000u);
+}
+
+// A main thread that waits on the render thread (a redraw while its last change is still to be drawn) does not
+// wait out the render thread's frame time: the render thread is asked to draw at once.
+TEST_F(ScreenManagerGlTest, RedrawsInARowDoNotWaitOutTheFramePace) {
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    ASSERT_NO_FATAL_FAILURE(ShowPaintedBackground(0xFF00FF00));
+    screens->SetFramePace(std::chrono::seconds(20));
+    const auto start = std::chrono::steady_clock::now();
+    for (uint32_t i = 0; i < 4; ++i) {
+        drawer->paintColour = 0xFF000000u | (i * 0x40u);
+        screens->InvalidateSlot(LAYOUT_MAINBG);
+        screens->Redraw();
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    screens->SetFramePace(CScreenManager::kFramePace);
+    EXPECT_LT(elapsed, std::chrono::seconds(10)) << "a redraw waited out the render thread's frame time";
+    const size_t drawn = drawer->Drawn().size();
+    screens->InvalidateSlot(LAYOUT_MAINBG);
+    screens->Redraw();
+    EXPECT_TRUE(DrawnAfter(drawn, LAYOUT_MAINBG));
 }
 
 TEST_F(ScreenManagerGlTest, AltEnterSwitchesToFullScreenAndBackAndKeepsDrawing) {

@@ -8,6 +8,7 @@
 #include "app/program/CProgramQuestionDialogs.h"
 #include "app/program/COrvikApp.h"
 #include "app/program/CProgramShellScreens.h"
+#include "app/program/ProgramHeap.h"
 #include "app/program/ProgramMain.h"
 #include "app/screen/CScreenHostInstallation.h"
 #include "app/screen/CScreenManager.h"
@@ -25,6 +26,7 @@
 #include "e2e/ProgramUser.h"
 #include "editor/CProgramEditorViews.h"
 #include "editor/kit/CProgramEditorData.h"
+#include "engine/gfx/CDX9GraphicsDevice.h"
 #include "game/CRunningGame.h"
 #include "game/CRunningGameMapOwners.h"
 #include "game/CRunningGameSaveSide.h"
@@ -251,8 +253,28 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
         return program.mainFrames.load();
     });
     bool walkClockSet = false;
+    // The program's memory once the first month of a game has passed and when he leaves, for whoever reads the
+    // log: what grows in between and does not go with the screens he left grows without bound.
+    const auto printHeap = [&](const char* what) {
+        plume::CDX9GraphicsDevice* device = program.screens.GetGraphicsDevice();
+        const std::string line =
+            FormatProgramHeap(what, MeasureProgramHeap(device != nullptr ? device->GetAllocator() : nullptr));
+        std::fprintf(log, "%s\n", line.c_str());
+        std::fflush(log);
+    };
+    std::optional<int> firstMonth;
+    bool firstMonthPrinted = false;
     program.services.frameDriver = [&](uint64_t mainFrame) {
         program.mainFrames.store(mainFrame);
+        if (!firstMonthPrinted && program.game.running) {
+            const int month = program.game.calendar.year * 12 + program.game.calendar.month;
+            if (!firstMonth)
+                firstMonth = month;
+            else if (month != *firstMonth) {
+                firstMonthPrinted = true;
+                printHeap("heap after the first month");
+            }
+        }
         clock.Advance(CFramePacer::kFrameMilliseconds);
         // The start-up's frames are as many as its loading took on this machine, and the clock moved with
         // them: once the title's menu shows (where his walk begins) the clock goes on to the same reading in
@@ -314,6 +336,7 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
                          " looks of the start-up; slots shown: " + user.ShownSlots());
                 if (!leaving && (lookedEnough || !failure.empty())) {
                     leaving = true;
+                    printHeap("heap at the end");
                     std::lock_guard held(watch);
                     leaveBy = std::chrono::steady_clock::now() + std::chrono::seconds(options.leaveSeconds);
                     leaveReport = "restless player, seed " + std::to_string(options.seed) +
