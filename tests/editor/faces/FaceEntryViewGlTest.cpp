@@ -205,7 +205,8 @@ TEST_F(FaceEntryViewGl, ACancelledChooserChangesNothingAndDecideWritesTheGeneral
 }
 
 // The cut-out slider's knob follows the pointer: pressed where the knob is drawn and dragged in one jump
-// (as a quick hand does) or a few pixels a frame (as a slow one does), it is drawn as far along as the pointer went, the first time and again from where
+// (as a quick hand does) or a few pixels a frame (as a slow one does), or pressed on the track beside it and
+// dragged, it is drawn as far along as the pointer went, the first time and again from where
 // it stopped, and the magnification follows it.
 TEST_F(FaceEntryViewGl, TheSliderKnobFollowsTheDraggedPointer) {
     files.answers = {WritePicture("face.bmp", kvtools::MakePatternPicture(200, 150, 5))};
@@ -246,6 +247,20 @@ TEST_F(FaceEntryViewGl, TheSliderKnobFollowsTheDraggedPointer) {
         // 300 pixels for the 175 steps from 25 to 200.
         EXPECT_NEAR(view->Magnification() - magnification, by * 175 / 300, 3) << "dragged by " << by;
     }
+    // Pressed on the track beside the knob, the knob comes under the pointer and follows the drag from there
+    // (it stayed where it was pressed: dragged 118 pixels, it had moved by only the 20 to the press).
+    const int32_t press = drawnKnob() - 30;
+    PushPointer(SDL_MOUSEMOTION, press, y, false);
+    Run(2);
+    PushPointer(SDL_MOUSEBUTTONDOWN, press, y, true);
+    Run(6);
+    for (int32_t moved = 10; moved <= 80; moved += 10) {
+        PushPointer(SDL_MOUSEMOTION, press - moved, y, true);
+        Run(1);
+    }
+    PushPointer(SDL_MOUSEBUTTONUP, press - 80, y, false);
+    Run(4);
+    EXPECT_NEAR(drawnKnob(), press - 80, 4) << "pressed beside the knob and dragged";
     Keep("face_cutout_slider");
 }
 
