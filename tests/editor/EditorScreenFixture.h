@@ -22,7 +22,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -103,13 +102,6 @@ protected:
     // SDL's text input in place, as the program has it, for the tests that type into a box.
     void UseTextInput() { platform::ime::SetTextInputService(&textInput); }
     bool Typing() const { return textInput.GetTarget() != nullptr; }
-    void PushText(const char* utf8) {
-        SDL_Event event{};
-        event.type = SDL_TEXTINPUT;
-        event.text.windowID = ui.WindowId();
-        std::strncpy(event.text.text, utf8, sizeof(event.text.text) - 1);
-        SDL_PushEvent(&event);
-    }
     // Types at the end of a box's text as a user does: a click on it, End, the text, Return; `frame` runs
     // one frame of the view until the typing has ended.
     void TypeIntoBox(int32_t slot, const char* box, const char* utf8, const std::function<void()>& frame) {
@@ -123,7 +115,7 @@ protected:
                 ui.TypeKey(SDL_SCANCODE_END);
                 stage = 2;
             } else if (stage == 2) {
-                PushText(utf8);
+                ui.PushText(utf8);
                 stage = 3;
             } else if (stage == 3) {
                 ui.TypeKey(SDL_SCANCODE_RETURN);
