@@ -152,6 +152,10 @@ void CDlgItemSlider::OnInput(CDialog* dialog, SMouseSnapshot* mouse) {
             SetPos(value);
             NotifyPosChange(dialog, value);
         }
+        // The knob is now under the pointer and held: a drag begun beside it moves it on from there,
+        // instead of leaving it where the press put it.
+        m_dragging = true;
+        SetChildColour(m_knob, kDragging);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/IPaneScreen.h"
+#include "platform/ime/SdlTextInputService.h"
 #include "support/UiDriver.h"
 
 #include <SDL2/SDL.h>
@@ -74,6 +75,7 @@ protected:
         ASSERT_EQ(UnpackIntoScenarioCopy(*image), EImageFault::None);
     }
     void StopScreens() {
+        platform::ime::SetTextInputService(nullptr);
         orvik_plume::SetPaneScreen(nullptr);
         GetAppHeapManager()->GetGameHeap().Init(nullptr, 0);
     }
@@ -100,6 +102,36 @@ protected:
                 ui.ClickAt(8, 8);
         };
     }
+    // SDL's text input in place, as the program has it, for the tests that type into a box.
+    void UseTextInput() { platform::ime::SetTextInputService(&textInput); }
+    bool Typing() const { return textInput.GetTarget() != nullptr; }
+    // Types at the end of a box's text as a user does: a click on it, End, the text, Return; `frame` runs
+    // one frame of the view until the typing has ended.
+    void TypeIntoBox(int32_t slot, const char* box, const char* utf8, const std::function<void()>& frame) {
+        int stage = 0;
+        ui.onFrame = [&](int count) {
+            if (ui.InputPending() || count % 4 != 0)
+                return;
+            if (stage == 0 && !Typing() && ui.ClickPane(slot, box)) {
+                stage = 1;
+            } else if (stage == 1 && Typing()) {
+                ui.TypeKey(SDL_SCANCODE_END);
+                stage = 2;
+            } else if (stage == 2) {
+                ui.PushText(utf8);
+                stage = 3;
+            } else if (stage == 3) {
+                ui.TypeKey(SDL_SCANCODE_RETURN);
+                stage = 4;
+            }
+        };
+        for (int i = 0; i < 400 && !(stage == 4 && !Typing() && !ui.InputPending()); ++i)
+            frame();
+        frame();
+        ui.onFrame = nullptr;
+        EXPECT_EQ(stage, 4) << box;
+        EXPECT_FALSE(Typing()) << box;
+    }
     // A left-button event or a pointer move (with the button held or not) into SDL's queue, read with the
     // next frame: a drag as a hand makes it, one step at a time.
     void PushPointer(uint32_t type, int32_t x, int32_t y, bool held) {
@@ -123,6 +155,7 @@ protected:
     std::vector<uint64_t> heap;
     test_support::UiDriver ui;
     std::unique_ptr<CScreenPaneScreen> paneScreen;
+    platform::ime::SdlTextInputService textInput;
 };
 
 }  // namespace editor_test

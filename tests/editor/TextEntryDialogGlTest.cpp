@@ -47,13 +47,7 @@ protected:
         SetPaneScreen(nullptr);
     }
 
-    void PushText(const char* utf8) {
-        SDL_Event event{};
-        event.type = SDL_TEXTINPUT;
-        event.text.windowID = ui.WindowId();
-        std::strncpy(event.text.text, utf8, sizeof(event.text.text) - 1);
-        SDL_PushEvent(&event);
-    }
+    void PushText(const char* utf8) { ui.PushText(utf8); }
 
     // Runs the user's steps one per quiet frame: each returns true when done, false to be tried again.
     void Steps(std::vector<std::function<bool()>> steps) {

@@ -101,6 +101,11 @@ TEST_F(SimpleItemsTest, SliderValuesFromPointsDragAndWheel) {
     Input(slider, 250, 110, MOUSE_PRESSED);
     EXPECT_EQ(slider.GetPos(), 5);
     EXPECT_FLOAT_EQ(host.layouts[kSimpleItemsSlot].Find("SLIDER_V_KNOB")->translateX, 50.0f);
+    // The knob the track press put under the pointer is held until the release, where it stays.
+    EXPECT_TRUE(slider.IsDragging());
+    Input(slider, 250, 110, MOUSE_RELEASED);
+    EXPECT_FALSE(slider.IsDragging());
+    EXPECT_EQ(slider.GetPos(), 5);
     // Drag from the knob: its place follows and the drag ends on release.
     host.layouts[kSimpleItemsSlot].Find("SLIDER_V_KNOB")->rect = {250, 100, 260, 120};
     Input(slider, 255, 110, MOUSE_PRESSED);

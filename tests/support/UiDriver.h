@@ -17,6 +17,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -198,6 +199,14 @@ public:
         });
     }
     bool InputPending() const { return !m_steps.empty(); }
+    // Text typed through the input method (SDL's text event), read with the next frame.
+    void PushText(const char* utf8) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = WindowId();
+        std::strncpy(event.text.text, utf8, sizeof(event.text.text) - 1);
+        SDL_PushEvent(&event);
+    }
 
     // What a pane shows.
     bool IsPaneVisible(int32_t slot, const char* pane) { return m_host->IsPaneVisible(slot, pane); }

@@ -5,7 +5,9 @@
 #include "editor/kit/EditorQuestions.h"
 #include "editor/text/CDlgEditAnyName.h"
 #include "orvik_plume/CDlgItemBase.h"
+#include "orvik_plume/CDlgItemEdit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -13,11 +15,9 @@ using namespace orvik_plume;
 
 namespace {
 
-// Partial: the name, reading and effect number show as text beside their buttons, not as the edit boxes
-// "ED_EDIT_NAME", "ED_EDIT_READ" and "ED_EDIT_EFFECT_NUM" (32937, 32938, 32969): the demo layout has no edit
-// boxes there, so typing goes through the buttons' entries and keypad, and the typed-effect clamp
-// (CItemInformation::ClampTypedEffect) has no box to serve yet.
 constexpr SDlgItemId kItemInfoIds[] = {
+    {"ED_EDIT_NAME", CDlgItemInfoPage::kNameBoxId},  {"ED_EDIT_READ", CDlgItemInfoPage::kReadingBoxId},
+    {"ED_EDIT_EFFECT_NUM", CDlgItemInfoPage::kEffectBoxId},
     {"BTN_CG_CHANGE", CDlgItemInfoPage::kPictureId}, {"BTN_NAME", CDlgItemInfoPage::kNameId},
     {"BTN_READ", CDlgItemInfoPage::kReadingId},      {"BTN_EFFECT", CDlgItemInfoPage::kKindId},
     {"BTN_EFFECT_NUM", CDlgItemInfoPage::kEffectId}, {"BTN_OK", CDlgItemInfoPage::kOkId},
@@ -41,7 +41,41 @@ bool CDlgItemInfoPage::OnInitDialog() {
         {"BTN_OK_TXT", 1771},     {"BTN_CANCEL_TXT", 1772}};
     for (const auto& [pane, line] : texts)
         SetPaneText(pane, Message(line).c_str());
+    // The name in Japanese input, the reading in its half-width input, the effect number in digits.
+    if (auto* box = dynamic_cast<CDlgItemEdit*>(GetDlgItem(kNameBoxId))) {
+        box->SetMaxLength(static_cast<int32_t>(CItemInformation::ITEM_NAME_MAX));
+        box->SetInputModeName(true);
+    }
+    if (auto* box = dynamic_cast<CDlgItemEdit*>(GetDlgItem(kReadingBoxId))) {
+        box->SetMaxLength(static_cast<int32_t>(CItemInformation::ITEM_READING_MAX));
+        box->SetInputModeReading(true);
+    }
+    if (auto* box = dynamic_cast<CDlgItemEdit*>(GetDlgItem(kEffectBoxId)))
+        box->SetInputModeDirect(true);
     return true;
+}
+
+std::string CDlgItemInfoPage::BoxText(int32_t id, size_t maxBytes) {
+    char text[256];
+    CDlgItemBase* box = GetDlgItem(id);
+    if (box == nullptr || box->GetWindowText(text, static_cast<int>(std::min(sizeof(text), maxBytes + 1))) <= 0)
+        return {};
+    return text;
+}
+
+void CDlgItemInfoPage::OnEditChange(int32_t id) {
+    if (id != kNameBoxId && id != kReadingBoxId && id != kEffectBoxId)
+        return;
+    if (id == kEffectBoxId && CItemInformation::HasEffectNumber(m_info.kind)) {
+        m_info.effect = CItemInformation::ClampTypedEffect(BoxText(kEffectBoxId, 255));
+        SetPaneText("ED_EDIT_EFFECT_NUM_TXT", std::to_string(m_info.effect).c_str());
+    }
+    // The boxes hold no more than their fields: a longer text is cut at a whole character.
+    m_info.name = BoxText(kNameBoxId, CItemInformation::ITEM_NAME_MAX);
+    m_info.reading = BoxText(kReadingBoxId, CItemInformation::ITEM_READING_MAX);
+    SetPaneText("ED_EDIT_NAME_TXT", m_info.name.c_str());
+    SetPaneText("ED_EDIT_READ_TXT", m_info.reading.c_str());
+    UpdateControls();
 }
 
 void CDlgItemInfoPage::Load(const SItemRow& row) {
@@ -99,11 +133,11 @@ void CDlgItemInfoPage::UpdateControls() {
     if (CDlgItemBase* ok = GetDlgItem(kOkId))
         if (ok->IsWindowEnabled() != m_info.IsOkEnabled())
             ok->EnableWindow(m_info.IsOkEnabled());
-    if (CDlgItemBase* effect = GetDlgItem(kEffectId)) {
-        const bool on = CItemInformation::HasEffectNumber(m_info.kind);
-        if (effect->IsWindowEnabled() != on)
-            effect->EnableWindow(on);
-    }
+    const bool on = CItemInformation::HasEffectNumber(m_info.kind);
+    for (const int32_t id : {kEffectId, kEffectBoxId})
+        if (CDlgItemBase* effect = GetDlgItem(id))
+            if (effect->IsWindowEnabled() != on)
+                effect->EnableWindow(on);
 }
 
 void CDlgItemInfoPage::OnItemMouseEnter(int32_t id) {

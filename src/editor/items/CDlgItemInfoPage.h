@@ -9,7 +9,7 @@
 class CScreenManager;
 
 // The change wizard's item page (slot 136 EDIT_ITEM_INFO): the picked slot's picture, name, reading, kind
-// and effect number. OK is offered only for an item that can be stored (the help line over it says why
+// and effect number, each typed into its box or entered through its button. OK is offered only for an item that can be stored (the help line over it says why
 // not) and writes the item into the scenario copy at once; leaving a changed item asks first.
 class CDlgItemInfoPage : public CEmbeddedDialog {
 public:
@@ -21,6 +21,9 @@ public:
     static constexpr int32_t kEffectId = 32943;
     static constexpr int32_t kOkId = 12324;
     static constexpr int32_t kCancelId = 12323;
+    static constexpr int32_t kNameBoxId = 32937;
+    static constexpr int32_t kReadingBoxId = 32938;
+    static constexpr int32_t kEffectBoxId = 32969;
     enum EAction : int32_t { ACTION_NONE = 0, ACTION_BACK, ACTION_KINDS, ACTION_PICTURES };
 
     explicit CDlgItemInfoPage(CScreenManager* screens);
@@ -38,6 +41,9 @@ public:
     void OnItemMouseEnter(int32_t id) override;
     void OnItemMouseLeave(int32_t id) override;
     void OnItemMouseOver(int32_t id) override;
+    // A box typed into: the effect number is clamped to 0..100 and written back; then the name, reading and
+    // effect are taken from the boxes and OK is offered or not.
+    void OnEditChange(int32_t id) override;
 
     EAction Step();
     const CItemInformation& Item() const { return m_info; }
@@ -52,6 +58,8 @@ protected:
 
 private:
     bool LeaveAsked();
+    // A box's text, at most maxBytes (cut at a whole character).
+    std::string BoxText(int32_t id, size_t maxBytes);
     void EditTexts();
     void EditEffect();
     void UpdateControls();

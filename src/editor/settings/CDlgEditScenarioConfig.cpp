@@ -5,6 +5,7 @@
 #include "engine/gfx/CDX9Texture.h"
 #include "editor/settings/ScenarioSettings.h"
 #include "orvik_plume/CDlgItemBase.h"
+#include "orvik_plume/CDlgItemEdit.h"
 
 #include <iterator>
 
@@ -17,8 +18,10 @@ constexpr SDlgItemId kConfigItems[] = {
     {"BTN_TITLELOGO", 0x10000003},     {"BTN_STORY", 0x10000004},       {"BTN_COUNTRY", 0x10000005},
     {"BTN_REWARD_ITEM", 0x10000006},   {"BTN_OTHER_EDIT", 0x10000007},  {"BTN_TITLELOGO_DEL", 0x10000008},
     {"BTN_COUNTRY_DEL", 0x10000009},   {"BTN_DECIDE", 0x1000000A},      {"BTN_CANCEL", 0x1000000B},
-    {"BTN_INITIALIZE", 0x1000000C},
+    {"BTN_INITIALIZE", 0x1000000C},    {"ED_EDIT_NAME", 0x1000000D},
 };
+// A scenario name holds at most 32 bytes.
+constexpr int kNameBoxBytes = 32;
 constexpr struct {
     const char* pane;
     int32_t line;
@@ -54,6 +57,10 @@ bool CDlgEditScenarioConfig::OnInitDialog() {
             item->EnableWindow(false);
     for (const auto& caption : kConfigCaptions)
         SetPaneText(caption.pane, Message(caption.line).c_str());
+    if (auto* box = dynamic_cast<CDlgItemEdit*>(GetDlgItem(kFirstId + ITEM_NAME_BOX))) {
+        box->SetMaxLength(kNameBoxBytes);
+        box->SetInputModeName(true);
+    }
     m_helpShown = -2;
     m_hovered = kNoRow;
     ShowTitlePicture();
@@ -83,6 +90,19 @@ void CDlgEditScenarioConfig::OnCancel() {
     m_tip.Hide();
     Host().PlaySe(1);
     m_result = ITEM_CANCEL;
+}
+
+void CDlgEditScenarioConfig::OnEditChange(int32_t id) {
+    if (id != kFirstId + ITEM_NAME_BOX)
+        return;
+    CDlgItemBase* box = GetDlgItem(id);
+    if (box == nullptr)
+        return;
+    char text[kNameBoxBytes + 1];
+    box->GetWindowText(text, sizeof(text));
+    box->SetWindowText(text);
+    m_name = text;
+    m_result = ITEM_NAME_BOX;
 }
 
 void CDlgEditScenarioConfig::OnItemMouseEnter(int32_t id) {
@@ -146,5 +166,7 @@ int32_t CDlgEditScenarioConfig::Step(bool modified) {
 void CDlgEditScenarioConfig::SetRowText(int32_t row, const std::string& text) {
     if (row < 0 || row >= 8 || kConfigRowPanes[row] == nullptr)
         return;
+    if (row == ITEM_NAME)
+        m_name = text;
     SetPaneText(kConfigRowPanes[row], text.c_str());
 }

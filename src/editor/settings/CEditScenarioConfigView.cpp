@@ -103,6 +103,8 @@ void CEditScenarioConfigView::RunItem(int32_t item) {
     using D = CDlgEditScenarioConfig;
     switch (item) {
     case D::ITEM_NAME: EditText(false); break;
+    // Typing into the name box changes the name alone: the view is not marked modified by it.
+    case D::ITEM_NAME_BOX: m_settings.name = m_dialog.GetName(); break;
     case D::ITEM_STORY: EditText(true); break;
     case D::ITEM_TITLE_PICTURE: PickTitlePicture(); break;
     case D::ITEM_OTHER_EDIT:

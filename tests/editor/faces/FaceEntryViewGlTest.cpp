@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -203,7 +205,8 @@ TEST_F(FaceEntryViewGl, ACancelledChooserChangesNothingAndDecideWritesTheGeneral
 }
 
 // The cut-out slider's knob follows the pointer: pressed where the knob is drawn and dragged in one jump
-// (as a quick hand does), it is drawn as far along as the pointer went, the first time and again from where
+// (as a quick hand does) or a few pixels a frame (as a slow one does), or pressed on the track beside it and
+// dragged, it is drawn as far along as the pointer went, the first time and again from where
 // it stopped, and the magnification follows it.
 TEST_F(FaceEntryViewGl, TheSliderKnobFollowsTheDraggedPointer) {
     files.answers = {WritePicture("face.bmp", kvtools::MakePatternPicture(200, 150, 5))};
@@ -224,7 +227,8 @@ TEST_F(FaceEntryViewGl, TheSliderKnobFollowsTheDraggedPointer) {
         return first < 0 ? -1000 : (first + last) / 2;
     };
     ASSERT_EQ(view->Magnification(), 100);
-    for (const int32_t by : {118, -80}) {
+    // Dragged in one jump, back in one jump, then as a slow hand does: ten pixels a frame.
+    for (const auto& [by, step] : {std::pair{118, 118}, std::pair{-80, -80}, std::pair{118, 10}, std::pair{-118, -10}}) {
         const int32_t before = drawnKnob();
         ASSERT_GT(before, -1000) << "the knob is drawn";
         const int32_t magnification = view->Magnification();
@@ -232,14 +236,31 @@ TEST_F(FaceEntryViewGl, TheSliderKnobFollowsTheDraggedPointer) {
         Run(2);
         PushPointer(SDL_MOUSEBUTTONDOWN, before, y, true);
         Run(6);
-        PushPointer(SDL_MOUSEMOTION, before + by, y, true);
-        Run(6);
+        for (int32_t moved = 0; moved != by;) {
+            moved = std::abs(by - moved) < std::abs(step) ? by : moved + step;
+            PushPointer(SDL_MOUSEMOTION, before + moved, y, true);
+            Run(step == by ? 6 : 1);
+        }
         PushPointer(SDL_MOUSEBUTTONUP, before + by, y, false);
         Run(4);
         EXPECT_NEAR(drawnKnob() - before, by, 4) << "dragged by " << by;
         // 300 pixels for the 175 steps from 25 to 200.
         EXPECT_NEAR(view->Magnification() - magnification, by * 175 / 300, 3) << "dragged by " << by;
     }
+    // Pressed on the track beside the knob, the knob comes under the pointer and follows the drag from there
+    // (it stayed where it was pressed: dragged 118 pixels, it had moved by only the 20 to the press).
+    const int32_t press = drawnKnob() - 30;
+    PushPointer(SDL_MOUSEMOTION, press, y, false);
+    Run(2);
+    PushPointer(SDL_MOUSEBUTTONDOWN, press, y, true);
+    Run(6);
+    for (int32_t moved = 10; moved <= 80; moved += 10) {
+        PushPointer(SDL_MOUSEMOTION, press - moved, y, true);
+        Run(1);
+    }
+    PushPointer(SDL_MOUSEBUTTONUP, press - 80, y, false);
+    Run(4);
+    EXPECT_NEAR(drawnKnob(), press - 80, 4) << "pressed beside the knob and dragged";
     Keep("face_cutout_slider");
 }
 

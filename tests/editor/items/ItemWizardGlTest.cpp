@@ -84,6 +84,35 @@ protected:
     bool shotTaken = false;
 };
 
+// A new item's name, reading and effect number typed into their boxes: the effect number is held to 100,
+// OK is offered once a picture is chosen, and stores what was typed.
+TEST_F(ItemWizardGl, TheNameReadingAndEffectTypedIntoTheirBoxesAreStored) {
+    UseTextInput();
+    Click(LAYOUT_EDIT_MENU2, "BTN_MENU_000");
+    Click(LAYOUT_EDIT_ITEM_LIST_MODIFY, "NLIST_ROW_01_CELLS");
+    ASSERT_EQ(view->WizardPage(), CEditItemView::PAGE_ITEM);
+    CDlgItemInfoPage& page = view->ItemPage();
+    const auto frame = [&] { Run(1); };
+    TypeIntoBox(LAYOUT_EDIT_ITEM_INFO, "ED_EDIT_NAME", "札苗", frame);
+    TypeIntoBox(LAYOUT_EDIT_ITEM_INFO, "ED_EDIT_READ", "SATSU", frame);
+    TypeIntoBox(LAYOUT_EDIT_ITEM_INFO, "ED_EDIT_EFFECT_NUM", "150", frame);
+    EXPECT_EQ(page.Item().name, "\x8E\x44\x95\x63");
+    EXPECT_EQ(page.Item().reading, "SATSU");
+    EXPECT_EQ(page.Item().effect, 100);
+    EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_ITEM_INFO, "ED_EDIT_EFFECT_NUM_TXT"), "100");
+    EXPECT_FALSE(page.OkOffered()) << "no picture yet";
+    page.SetPicture(14);
+    Run(2);
+    EXPECT_TRUE(page.OkOffered());
+    Keep("item_info_typed");
+    Click(LAYOUT_EDIT_ITEM_INFO, "BTN_OK");
+    ASSERT_EQ(view->WizardPage(), CEditItemView::PAGE_SLOTS);
+    const SItemData& stored = GetScenarioTables().items[1];
+    EXPECT_STREQ(stored.name, "\x8E\x44\x95\x63");
+    EXPECT_STREQ(stored.reading, "SATSU");
+    EXPECT_EQ(stored.effect, 100);
+}
+
 TEST_F(ItemWizardGl, ANewItemWaitsForANameAndAPictureAndIsStoredAtOnce) {
     Click(LAYOUT_EDIT_MENU2, "BTN_MENU_000");
     ASSERT_EQ(view->WizardPage(), CEditItemView::PAGE_SLOTS);

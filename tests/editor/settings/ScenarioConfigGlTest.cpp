@@ -109,6 +109,22 @@ TEST_F(ScenarioConfigGl, AToggledSettingReachesTheScenarioOnDecide) {
     EXPECT_EQ(GetScenarioToggleSetting(), 2);
 }
 
+// The name typed into its box is the scenario's name once decided. Typing alone does not mark the screen
+// changed (cancel then leaves without a question).
+TEST_F(ScenarioConfigGl, TheNameTypedIntoItsBoxIsStoredOnDecide) {
+    UseTextInput();
+    const std::string before = view->Settings().name;
+    ASSERT_LE(before.size(), 28u);
+    const std::string expected = before + "\x8E\x44\x95\x63";
+    TypeIntoBox(LAYOUT_EDIT_SCENARIO_CONFIG, "ED_EDIT_NAME", "札苗", [&] { Run(1); });
+    EXPECT_EQ(view->Settings().name, expected);
+    EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_SCENARIO_CONFIG, "ED_EDIT_NAME_TXT"), expected);
+    EXPECT_FALSE(view->IsModified());
+    Keep("scenario_config_name_typed");
+    Click("BTN_DECIDE");
+    EXPECT_EQ(std::string(GetScenarioName()), expected);
+}
+
 TEST_F(ScenarioConfigGl, ATitlePictureIsTakenAtOnceAndCancelKeepsIt) {
     const kvtools::RgbPicture picture = kvtools::MakePatternPicture(1280, 720, 3);
     const std::vector<uint8_t> bmp = kvtools::WriteBmp(picture, 24, false);
