@@ -18,7 +18,7 @@ namespace {
 
 using namespace orvik_plume;
 
-constexpr int32_t kSlot = LAYOUT_SCENARIO_KUNSYU;
+constexpr int32_t kRulerListSlot = LAYOUT_SCENARIO_KUNSYU;
 constexpr int kShownRows = 8;
 
 class NineRulers : public ITitleScenarios {
@@ -90,37 +90,37 @@ TEST(RulerListScrollGlTest, ANinthRulerIsReachedThroughTheScrollBarAndChosen) {
             return;
         int ninthRow = -1;
         for (int row = 0; row < kShownRows; ++row)
-            if (const std::string name = ui.PaneText(kSlot, CellPane(row, "_0").c_str()); name.starts_with("Quell")) {
+            if (const std::string name = ui.PaneText(kRulerListSlot, CellPane(row, "_0").c_str()); name.starts_with("Quell")) {
                 ninthRow = row;
                 ninthName = name;
             }
         ninthEverShown = ninthEverShown || ninthRow >= 0;
         switch (step) {
         case LOOK:
-            EXPECT_EQ(ui.PaneText(kSlot, CellPane(0, "_0").c_str()), "AldricOst");
+            EXPECT_EQ(ui.PaneText(kRulerListSlot, CellPane(0, "_0").c_str()), "AldricOst");
             EXPECT_EQ(ninthRow, -1) << "eight rows show the first eight rulers";
             for (const char* pane : {"NLIST_UP", "NLIST_DOWN", "NLIST_BLOCK", "NLIST_BLOCK_BASE"})
-                EXPECT_TRUE(ui.IsPaneVisible(kSlot, pane)) << pane << ": nine rulers in eight rows need a scroll bar";
+                EXPECT_TRUE(ui.IsPaneVisible(kRulerListSlot, pane)) << pane << ": nine rulers in eight rows need a scroll bar";
             step = SCROLLING;
             [[fallthrough]];
         case SCROLLING:
             if (ninthRow >= 0) {
                 step = TICKING;
-                ASSERT_TRUE(ui.ClickPane(kSlot, CellPane(ninthRow, "").c_str()));
+                ASSERT_TRUE(ui.ClickPane(kRulerListSlot, CellPane(ninthRow, "").c_str()));
             } else if (frame > 600) {
                 ADD_FAILURE() << "the down arrow never brought the ninth ruler into view";
                 ThrowUserException();
             } else {
-                ASSERT_TRUE(ui.ClickPane(kSlot, "NLIST_DOWN"));
+                ASSERT_TRUE(ui.ClickPane(kRulerListSlot, "NLIST_DOWN"));
             }
             lastClick = frame;
             return;
         case TICKING:
-            if (ui.PaneText(kSlot, "SELECT_NUM_TXT") == "1/8") {
+            if (ui.PaneText(kRulerListSlot, "SELECT_NUM_TXT") == "1/8") {
                 step = TAKING;
-                ASSERT_TRUE(ui.ClickPane(kSlot, "BTN_OK"));
+                ASSERT_TRUE(ui.ClickPane(kRulerListSlot, "BTN_OK"));
             } else if (ninthRow >= 0) {
-                ASSERT_TRUE(ui.ClickPane(kSlot, CellPane(ninthRow, "").c_str()));
+                ASSERT_TRUE(ui.ClickPane(kRulerListSlot, CellPane(ninthRow, "").c_str()));
             }
             lastClick = frame;
             return;
