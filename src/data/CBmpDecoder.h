@@ -1,15 +1,12 @@
 #pragma once
 #include "data/CDecoderBase.h"
 
-// Decodes uncompressed BMP files of 8, 24 or 32 bits per pixel, and 32-bit ones with colour masks
-// (BI_BITFIELDS) where each of red, green, blue and alpha is a whole byte. One work area holds the file (its
-// first 0x4000080 bytes) and the decoded pixels after it. Rows are widened to a multiple of 4 pixels; the
-// added columns stay transparent black.
+// Decodes uncompressed BMP files of 8, 24 or 32 bits per pixel. One work area holds the file (its first
+// 0x4000080 bytes) and the decoded pixels after it. Rows are widened to a multiple of 4 pixels; the added
+// columns stay transparent black.
 //
-// With the classic 40-byte header and no masks the pixels are taken from the fixed offsets 54 (24 and 32
-// bits) or 1,078 (8 bits, after a palette of 256 entries), whatever the header's pixel-data offset says; with
-// masks or a longer header (108 or 124 bytes) from the header's pixel-data offset. The file must hold every
-// row from there. A 32-bit picture with masks but no alpha mask is opaque.
+// The pixels are always taken from the fixed offsets 54 (24 and 32 bits) or 1,078 (8 bits, after a palette
+// of 256 entries), whatever the header's pixel-data offset says; the file must hold every row from there.
 class CBmpDecoder final : public CDecoderBase {
 public:
     static constexpr size_t FILE_AREA_SIZE = 0x4000080;

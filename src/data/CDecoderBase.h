@@ -15,11 +15,10 @@ enum EPictureError : int32_t {
     PICTURE_DECODED = 0,
     PICTURE_BAD_SIZE = 1,           // width or height above 4,096 (or, for a BMP, 0 or less)
     PICTURE_BAD_BIT_DEPTH = 2,      // BMP with a bit depth other than 8, 24 or 32
-    PICTURE_COMPRESSED = 3,         // BMP compressed, with colour masks it cannot read, or planes other than 1
+    PICTURE_COMPRESSED = 3,         // BMP compressed, or with a plane count other than 1
     PICTURE_PROGRESSIVE_FAILED = 4, // the JPEG library failed on a progressive JPEG
-    PICTURE_UNREADABLE = 5,         // cannot be opened or read, not a BMP with a 40, 108 or 124-byte info
-                                    // header (8 bits: 40 only), short, an unknown JPEG colour space, or the
-                                    // JPEG library failed otherwise
+    PICTURE_UNREADABLE = 5,         // cannot be opened or read, not a BMP with a 40-byte info header, short,
+                                    // an unknown JPEG colour space, or the JPEG library failed otherwise
     PICTURE_CMYK = 6,               // JPEG in CMYK or YCCK
     PICTURE_GRAYSCALE = 7,          // JPEG in grayscale
 };

@@ -24,52 +24,6 @@ void PutPictureLe32(Bytes& file, size_t at, uint32_t value) {
         file[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-// A 32-bit BMP with colour masks, as drawing tools save a picture with alpha: a 124-byte header holding four
-// masks, or the 40-byte header followed by three. Each pixel is the masks' bytes filled with its red, green,
-// blue and the given alpha; the pixels start two bytes after the masks, where the header's offset says.
-struct SMasks {
-    uint32_t red, green, blue, alpha;
-};
-Bytes WriteMaskedBmp(const kvtools::RgbPicture& picture, uint32_t headerSize, SMasks masks, uint8_t alpha) {
-    const bool longHeader = headerSize != 40;
-    const size_t masksEnd = 14 + headerSize + (longHeader ? 0 : 12);
-    const size_t dataOffset = masksEnd + 2;
-    const size_t w = static_cast<size_t>(picture.width);
-    const size_t h = static_cast<size_t>(picture.height);
-    Bytes file(dataOffset + w * h * 4, 0);
-    file[0] = 'B';
-    file[1] = 'M';
-    PutPictureLe32(file, 2, static_cast<uint32_t>(file.size()));
-    PutPictureLe32(file, 10, static_cast<uint32_t>(dataOffset));
-    PutPictureLe32(file, 14, headerSize);
-    PutPictureLe32(file, 18, static_cast<uint32_t>(w));
-    PutPictureLe32(file, 22, static_cast<uint32_t>(h));
-    file[26] = 1;
-    file[28] = 32;
-    PutPictureLe32(file, 30, 3);  // BI_BITFIELDS
-    PutPictureLe32(file, 54, masks.red);
-    PutPictureLe32(file, 58, masks.green);
-    PutPictureLe32(file, 62, masks.blue);
-    if (longHeader)
-        PutPictureLe32(file, 66, masks.alpha);
-    auto spread = [](uint32_t mask, uint8_t value) {
-        for (int shift = 0; shift < 32; shift += 8)
-            if (mask == 0xFFu << shift)
-                return static_cast<uint32_t>(value) << shift;
-        return 0u;
-    };
-    for (size_t y = 0; y < h; ++y) {
-        for (size_t x = 0; x < w; ++x) {
-            const uint8_t* rgb = &picture.rgb[(y * w + x) * 3];
-            uint32_t pixel = spread(masks.red, rgb[0]) | spread(masks.green, rgb[1]) | spread(masks.blue, rgb[2]);
-            // Without an alpha mask the spare byte holds what a careless writer leaves there.
-            pixel |= masks.alpha != 0 ? spread(masks.alpha, alpha) : ~(masks.red | masks.green | masks.blue) & 0x11111111u;
-            PutPictureLe32(file, dataOffset + ((h - 1 - y) * w + x) * 4, pixel);  // bottom-up
-        }
-    }
-    return file;
-}
-
 class PictureDecoderTest : public ::testing::Test {
 protected:
     std::string Write(const std::string& name, const Bytes& bytes) {
@@ -211,69 +165,6 @@ TEST_F(PictureDecoderTest, BmpRowsAreWidenedAndReadTheSameEitherWayUp) {
             EXPECT_EQ(px[2], rgb[0]);
             EXPECT_EQ(px[3], 255);
         }
-    }
-}
-
-TEST_F(PictureDecoderTest, MaskedThirtyTwoBitPicturesAreReadByTheirMasks) {
-    const SMasks usual{0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u};
-    const SMasks swapped{0x000000FFu, 0x0000FF00u, 0x00FF0000u, 0u};
-    struct Case {
-        const char* name;
-        uint32_t headerSize;
-        SMasks masks;
-        uint8_t alpha;
-        uint8_t expectedAlpha;
-    } cases[] = {
-        {"124-byte header, usual masks with alpha", 124, usual, 0x80, 0x80},
-        {"108-byte header, alpha in the low byte", 108, {0xFF000000u, 0x00FF0000u, 0x0000FF00u, 0x000000FFu}, 0x40, 0x40},
-        {"40-byte header, red and blue swapped, no alpha", 40, swapped, 0, 255},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Bytes pixels;
-        SDecodedPixels shape;
-        ASSERT_EQ(Decode(Write("m.bmp", WriteMaskedBmp(picture, c.headerSize, c.masks, c.alpha)), &pixels, &shape),
-                  PICTURE_DECODED);
-        ASSERT_EQ(shape.width, 12);
-        ASSERT_EQ(shape.height, 7);
-        for (int y = 0; y < 7; ++y) {
-            for (int x = 0; x < 10; ++x) {
-                const uint8_t* px = &pixels[(y * 12 + x) * 4];
-                const uint8_t* rgb = &picture.rgb[(y * 10 + x) * 3];
-                ASSERT_EQ(px[0], rgb[2]) << x << "," << y;
-                ASSERT_EQ(px[1], rgb[1]) << x << "," << y;
-                ASSERT_EQ(px[2], rgb[0]) << x << "," << y;
-                ASSERT_EQ(px[3], c.expectedAlpha) << x << "," << y;
-            }
-        }
-    }
-}
-
-TEST_F(PictureDecoderTest, MaskedPicturesWithMasksOrOffsetsThatCannotBeReadAreRefused) {
-    const SMasks usual{0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u};
-    const Bytes good = WriteMaskedBmp(picture, 124, usual, 0xFF);
-    auto withWord = [](Bytes file, size_t at, uint32_t value) {
-        PutPictureLe32(file, at, value);
-        return file;
-    };
-    struct Case {
-        const char* name;
-        Bytes bytes;
-        int32_t error;
-    } cases[] = {
-        {"five-bit red", WriteMaskedBmp(picture, 124, {0x00F80000u, 0x0000FF00u, 0x000000FFu, 0}, 0), PICTURE_COMPRESSED},
-        {"red and green the same byte", withWord(good, 58, 0x00FF0000u), PICTURE_COMPRESSED},
-        {"alpha over blue", withWord(good, 66, 0x000000FFu), PICTURE_COMPRESSED},
-        {"no blue", withWord(good, 62, 0), PICTURE_COMPRESSED},
-        {"masks at 16 bits", withWord(good, 28, 16), PICTURE_BAD_BIT_DEPTH},
-        {"pixels inside the header", withWord(good, 10, 100), PICTURE_UNREADABLE},
-        {"pixels past the end", withWord(good, 10, static_cast<uint32_t>(good.size())), PICTURE_UNREADABLE},
-        {"masks cut", Bytes(good.begin(), good.begin() + 60), PICTURE_UNREADABLE},
-        {"unknown header size", withWord(good, 14, 64), PICTURE_UNREADABLE},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(Decode(Write("bad.bmp", c.bytes)), c.error);
     }
 }
 

@@ -113,11 +113,10 @@ TEST_F(DemoEditorCaptions, TheBatchMenuNamesTheFieldEachEntryChanges) {
 }
 
 TEST_F(DemoEditorCaptions, ARefusedBitmapsNoticeSaysWhichBitmapIsRead) {
-    // Compressed bitmaps or colour masks that cannot be read (code 3) and other headers (code 5) are refused:
-    // the notice names the kinds that are read, 24 and 32 bits.
+    // Compressed or colour-masked bitmaps (code 3) and other headers (code 5) are refused: the notice names
+    // the kind that is read, 24-bit uncompressed.
     for (uint32_t line : {2664u, 2666u})
-        for (const char* bits : {"24", "32"})
-            EXPECT_NE(Line(line).find(bits), std::string::npos) << line << ": " << Line(line);
+        EXPECT_NE(Line(line).find("24"), std::string::npos) << line << ": " << Line(line);
 }
 
 TEST_F(DemoEditorCaptions, EveryTipTheEditorShowsHasItsText) {
