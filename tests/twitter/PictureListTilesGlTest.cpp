@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int32_t kSlot = CDlgTwitterPictureList::kSlot;
+constexpr int32_t kTileListSlot = CDlgTwitterPictureList::kSlot;
 constexpr int kPictures = 8;
 // The tile list's eleven row panes; six of them are the tiles.
 constexpr int kRowPanes = 11;
@@ -75,7 +75,7 @@ protected:
     // Runs the dialog; once it shows (any time for a slot of -1), each step is run every few frames until it returns true, the first time
     // a few frames after the input before it was delivered (the dialog takes it in the frame after).
     int Run(CDlgTwitterPictureList& list, std::vector<std::function<bool()>> steps) {
-        return Run(kSlot, [&] { return list.DoModal(); }, std::move(steps));
+        return Run(kTileListSlot, [&] { return list.DoModal(); }, std::move(steps));
     }
     int Run(int32_t slot, const std::function<int()>& dialog, std::vector<std::function<bool()>> steps) {
         size_t next = 0;
@@ -98,13 +98,13 @@ protected:
         EXPECT_EQ(next, steps.size());
         return result;
     }
-    std::function<bool()> Click(const std::string& pane, int32_t slot = kSlot) {
+    std::function<bool()> Click(const std::string& pane, int32_t slot = kTileListSlot) {
         return [this, pane, slot] {
             EXPECT_TRUE(ui.ClickPane(slot, pane.c_str())) << pane;
             return true;
         };
     }
-    SPaneRect Rect(const std::string& pane, int32_t slot = kSlot) {
+    SPaneRect Rect(const std::string& pane, int32_t slot = kTileListSlot) {
         SPaneRect rect{};
         EXPECT_TRUE(ui.Screens().GetPaneRect(slot, pane.c_str(), &rect)) << pane;
         return rect;
@@ -120,7 +120,7 @@ protected:
     }
     bool ThumbnailsShown(CDlgTwitterPictureList& list) {
         for (int p = 0; p < kTilePage; ++p)
-            if (list.List().RowToIndex(p) >= 0 && !ui.IsPaneVisible(kSlot, Pane("CGNLIST_ROW_ITEM_STILL_%04d", p).c_str()))
+            if (list.List().RowToIndex(p) >= 0 && !ui.IsPaneVisible(kTileListSlot, Pane("CGNLIST_ROW_ITEM_STILL_%04d", p).c_str()))
                 return false;
         return true;
     }
@@ -130,7 +130,7 @@ protected:
     }
     // The colour drawn at the middle of the pane in the next frame is the picture's.
     void ExpectColourAt(const std::vector<uint32_t>& frame, const std::string& place, uint32_t colour,
-                        int32_t slot = kSlot) {
+                        int32_t slot = kTileListSlot) {
         const SPaneRect rect = Rect(place, slot);
         const int x = (rect.left + rect.right) / 2;
         const int y = (rect.top + rect.bottom) / 2;
@@ -163,7 +163,7 @@ protected:
         return test_support::ReadPresentedFrame(ui.Screens(), [] { SDL_Delay(5); }, 3000);
     }
     std::string Shown(const std::string& pane) {
-        return ui.IsPaneVisible(kSlot, pane.c_str()) ? ui.PaneText(kSlot, pane.c_str()) : std::string();
+        return ui.IsPaneVisible(kTileListSlot, pane.c_str()) ? ui.PaneText(kTileListSlot, pane.c_str()) : std::string();
     }
 
     kvtest::ScratchFolder folder;
@@ -176,7 +176,7 @@ protected:
 TEST_F(PictureListTilesGl, TheRowsLieOnEachDisplaysPlacesAndTheTilesShowTheirPictures) {
     CDlgTwitterPictureList list(CDlgTwitterPictureList::kModeChoose, catalogue, descending,
                                 [this](const char* pane, plume::CDX9Texture* texture) {
-                                    ui.Screens().SetPaneTexture(kSlot, pane, texture, pane, false);
+                                    ui.Screens().SetPaneTexture(kTileListSlot, pane, texture, pane, false);
                                     return true;
                                 });
     const int result = Run(
@@ -188,10 +188,10 @@ TEST_F(PictureListTilesGl, TheRowsLieOnEachDisplaysPlacesAndTheTilesShowTheirPic
                     ExpectOn(Pane("CGNLIST_ROW_PLATE_%04d", r), Pane("NULLPOS_LIST_LINE_BASE_%04d", r));
                     ExpectOn(Pane("CGNLIST_ROW_ITEM_TXT_%03d_000", r), Pane("NULLPOS_LIST_LINE_TXT_%04d", r));
                     ExpectOn(Pane("CGNLIST_ROW_CKBOX_%04d", r), Pane("NULLPOS_LIST_LINE_CHECK_%04d", r));
-                    EXPECT_FALSE(ui.IsPaneVisible(kSlot, Pane("CGNLIST_ROW_ITEM_STILL_%04d", r).c_str()));
+                    EXPECT_FALSE(ui.IsPaneVisible(kTileListSlot, Pane("CGNLIST_ROW_ITEM_STILL_%04d", r).c_str()));
                 }
                 EXPECT_EQ(Shown("CGNLIST_ROW_ITEM_TXT_007_000").substr(0, 10), "2026_06_08");
-                EXPECT_TRUE(ui.IsPaneVisible(kSlot, "Lines"));
+                EXPECT_TRUE(ui.IsPaneVisible(kTileListSlot, "Lines"));
                 KeepScreen("picture_list_rows", [] { SDL_Delay(5); });
                 return true;
             },
@@ -207,8 +207,8 @@ TEST_F(PictureListTilesGl, TheRowsLieOnEachDisplaysPlacesAndTheTilesShowTheirPic
                     EXPECT_EQ(Shown(Pane("CGNLIST_ROW_ITEM_TXT_%03d_000", p)).substr(0, 10), "2026_06_0" + std::to_string(p + 1));
                 }
                 for (int r = kTilePage; r < kRowPanes; ++r)
-                    EXPECT_FALSE(ui.IsPaneVisible(kSlot, Pane("CGNLIST_ROW_%03d", r).c_str()));
-                EXPECT_FALSE(ui.IsPaneVisible(kSlot, "Lines"));
+                    EXPECT_FALSE(ui.IsPaneVisible(kTileListSlot, Pane("CGNLIST_ROW_%03d", r).c_str()));
+                EXPECT_FALSE(ui.IsPaneVisible(kTileListSlot, "Lines"));
                 const std::vector<uint32_t> frame = Frame();
                 for (int p = 0; p < kTilePage; ++p)
                     ExpectColourAt(frame, Pane("NULLPOS_LIST_STILL_%04d", p), ColourOfTile(list, p));
@@ -236,7 +236,7 @@ TEST_F(PictureListTilesGl, TheRowsLieOnEachDisplaysPlacesAndTheTilesShowTheirPic
             },
             // A click on a tile checks its picture; the pointer on it shows it large.
             Click("CGNLIST_ROW_PLATE_0003"),
-            [&] { return ui.IsPaneVisible(kSlot, "IMG_STILL"); },
+            [&] { return ui.IsPaneVisible(kTileListSlot, "IMG_STILL"); },
             [&] {
                 EXPECT_EQ(list.Model().SelectionNumber(5), 1);
                 EXPECT_EQ(Shown("CGNLIST_ROW_CKMRK_0003"), "1");
@@ -251,10 +251,10 @@ TEST_F(PictureListTilesGl, TheRowsLieOnEachDisplaysPlacesAndTheTilesShowTheirPic
                 for (int r = 0; r < kRowPanes; ++r) {
                     ExpectOn(Pane("CGNLIST_ROW_PLATE_%04d", r), Pane("NULLPOS_LIST_LINE_BASE_%04d", r));
                     ExpectOn(Pane("CGNLIST_ROW_ITEM_TXT_%03d_001", r), Pane("NULLPOS_LIST_LINE_TIME_TXT_00_%04d", r));
-                    EXPECT_TRUE(ui.IsPaneVisible(kSlot, Pane("CGNLIST_ROW_%03d", r).c_str()));
-                    EXPECT_FALSE(ui.IsPaneVisible(kSlot, Pane("CGNLIST_ROW_ITEM_STILL_%04d", r).c_str()));
+                    EXPECT_TRUE(ui.IsPaneVisible(kTileListSlot, Pane("CGNLIST_ROW_%03d", r).c_str()));
+                    EXPECT_FALSE(ui.IsPaneVisible(kTileListSlot, Pane("CGNLIST_ROW_ITEM_STILL_%04d", r).c_str()));
                 }
-                EXPECT_TRUE(ui.IsPaneVisible(kSlot, "Lines"));
+                EXPECT_TRUE(ui.IsPaneVisible(kTileListSlot, "Lines"));
                 return true;
             },
             Click("BTN_DECIDE"),
@@ -320,7 +320,7 @@ TEST_F(PictureListTilesGl, TheStatusEntryShowsThePictureChosenInTheList) {
         chosen.ScanPictures(folder.Path());
         CDlgTwitterPictureList list(CDlgTwitterPictureList::kModeChoose, chosen, descending,
                                     [this](const char* pane, plume::CDX9Texture* texture) {
-                                        ui.Screens().SetPaneTexture(kSlot, pane, texture, pane, false);
+                                        ui.Screens().SetPaneTexture(kTileListSlot, pane, texture, pane, false);
                                         return true;
                                     });
         list.DoModal();
@@ -332,7 +332,7 @@ TEST_F(PictureListTilesGl, TheStatusEntryShowsThePictureChosenInTheList) {
         {
             [&] { return ui.IsLayoutVisible(kPost); },
             Click("BTN_PICT", kPost),
-            [&] { return ui.IsLayoutVisible(kSlot); },
+            [&] { return ui.IsLayoutVisible(kTileListSlot); },
             [&] {
                 colour = colours[catalogue.GetPicture(static_cast<unsigned>(2))->fileName];
                 return true;
