@@ -101,10 +101,17 @@ void CDlgHexMenu::OnLButtonDown(uint32_t flags, orvik_plume::SPoint point) {
     const bool inside = point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
     if (inside)
         return;
-    if (!IsFullMenu())
-        EndDialog(orvik_plume::IDCANCEL);
+    if (!IsFullMenu()) {
+        if (m_leftSeenUp)
+            EndDialog(orvik_plume::IDCANCEL);
+    }
     else if (m_outsideClick)
         m_outsideClick(point.x, point.y);
+}
+
+void CDlgHexMenu::OnFrame(SMouseSnapshot* mouse) {
+    if (mouse != nullptr && (mouse->left == MOUSE_UP || mouse->left == MOUSE_RELEASED))
+        m_leftSeenUp = true;
 }
 
 void CDlgHexMenu::OnCancel() {

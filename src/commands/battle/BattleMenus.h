@@ -36,6 +36,7 @@ public:
     void OnCommand(int32_t id) override;
     void OnLButtonDown(uint32_t flags, orvik_plume::SPoint point) override;
     void OnRButtonUp(uint32_t flags, orvik_plume::SPoint point) override;
+    void OnFrame(SMouseSnapshot* mouse) override;
     // The full menu stays until a button or the end-turn question ends it; the information button goes with
     // a right click or a click elsewhere.
     void OnCancel() override;
@@ -54,6 +55,9 @@ private:
     BattleQuestion m_ask;
     std::function<void(int32_t x, int32_t y)> m_outsideClick;
     SMenuPoint m_position;
+    // The information menu opens from a press on the map; that press, still held, is no click elsewhere.
+    // Only a press after the left button was seen up closes it.
+    bool m_leftSeenUp = false;
 };
 
 // A group's commands (layouts 31-34) at the given anchor; ends with the command id or IDCANCEL (right

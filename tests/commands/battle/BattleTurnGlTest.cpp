@@ -81,8 +81,7 @@ TEST_F(BattleTurnGl, ARightClickWhileAHexIsAwaitedCancelsTheCommand) {
     EXPECT_FALSE(field.b.acted);
 }
 
-// Disabled: the script does not reach the information menu yet (the run ends on its frame limit).
-TEST_F(BattleTurnGl, DISABLED_AClickOnAUnitSeenFromTheMenuOpensItsInformationAndPaysForAnEnemy) {
+TEST_F(BattleTurnGl, AClickOnAUnitSeenFromTheMenuOpensItsInformationAndPaysForAnEnemy) {
     SGeneralData* unit = field.Put(BATTLE_SIDE_DEFENDER, 3, 3);
     SGeneralData* enemy = field.Put(BATTLE_SIDE_ATTACKER, 8, 6);
     SGeneralData* hidden = field.Put(BATTLE_SIDE_ATTACKER, 10, 2);
@@ -127,8 +126,7 @@ TEST_F(BattleTurnGl, DISABLED_AClickOnAUnitSeenFromTheMenuOpensItsInformationAnd
     EXPECT_EQ(screens.CursorHex().y, 3);
 }
 
-// Disabled: as above.
-TEST_F(BattleTurnGl, DISABLED_AnInformationMenuOnAnOwnUnitIsFreeAndARightClickClosesIt) {
+TEST_F(BattleTurnGl, AnInformationMenuOnAnOwnUnitIsFreeAndARightClickClosesIt) {
     SGeneralData* unit = field.Put(BATTLE_SIDE_DEFENDER, 3, 3);
     SGeneralData* own = field.Put(BATTLE_SIDE_DEFENDER, 5, 7);
     field.Put(BATTLE_SIDE_ATTACKER, 10, 10);
