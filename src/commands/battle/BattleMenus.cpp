@@ -99,12 +99,12 @@ void CDlgHexMenu::OnLButtonDown(uint32_t flags, orvik_plume::SPoint point) {
     if (!GetWindowRect(&rect))
         return;
     const bool inside = point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-    if (inside)
+    // A press that began before the menu opened (the map click that opened it, the pick of a hex before
+    // it) is no click beside it.
+    if (inside || !m_leftSeenUp)
         return;
-    if (!IsFullMenu()) {
-        if (m_leftSeenUp)
-            EndDialog(orvik_plume::IDCANCEL);
-    }
+    if (!IsFullMenu())
+        EndDialog(orvik_plume::IDCANCEL);
     else if (m_outsideClick)
         m_outsideClick(point.x, point.y);
 }

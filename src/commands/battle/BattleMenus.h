@@ -55,8 +55,7 @@ private:
     BattleQuestion m_ask;
     std::function<void(int32_t x, int32_t y)> m_outsideClick;
     SMenuPoint m_position;
-    // The information menu opens from a press on the map; that press, still held, is no click elsewhere.
-    // Only a press after the left button was seen up closes it.
+    // Whether this menu has seen the left button up: only a press after that is a click beside the menu.
     bool m_leftSeenUp = false;
 };
 
