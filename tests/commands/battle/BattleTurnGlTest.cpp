@@ -92,6 +92,7 @@ TEST_F(BattleTurnGl, AClickOnAUnitSeenFromTheMenuOpensItsInformationAndPaysForAn
     bool infoMenuOverHidden = false;
     bool sidePanelsHidden = false;
     bool cursorOnEnemy = false;
+    bool mainMenuUnderInfo = true;
     // The enemy hidden in the forest gets no menu: the main menu stays alone. The visible enemy's
     // information menu leads to his card; the main menu is still there afterwards.
     Script({{Shown(LAYOUT_BTLMENUMAIN), [&] { ClickHex(hidden->hexPosition); }},
@@ -103,6 +104,7 @@ TEST_F(BattleTurnGl, AClickOnAUnitSeenFromTheMenuOpensItsInformationAndPaysForAn
             {Shown(LAYOUT_BTLMENUINFO),
              [&] {
                  cursorOnEnemy = screens.CursorHex().x == 8 && screens.CursorHex().y == 6;
+                 mainMenuUnderInfo = ui.IsLayoutVisible(LAYOUT_BTLMENUMAIN);
                  ui.ClickPane(LAYOUT_BTLMENUINFO, "BTN_INFODIRECT");
              }},
             {Shown(LAYOUT_BTLBUSHOUINFO),
@@ -117,6 +119,8 @@ TEST_F(BattleTurnGl, AClickOnAUnitSeenFromTheMenuOpensItsInformationAndPaysForAn
     EXPECT_EQ(done, 5u);
     EXPECT_FALSE(infoMenuOverHidden);
     EXPECT_TRUE(cursorOnEnemy);
+    // One menu at a time: the main menu steps aside while the information menu is up.
+    EXPECT_FALSE(mainMenuUnderInfo);
     EXPECT_TRUE(sidePanelsHidden);
     EXPECT_EQ(field.b.Supplies().gold[0], 15);
     EXPECT_TRUE(ui.IsLayoutVisible(LAYOUT_BTLINFO));
