@@ -438,7 +438,8 @@ void CBattleScreens::ShowUnitDetails(CHexBattle& battle, SGeneralData* unit) {
     m_screens.ShowLayout(LAYOUT_BTLINFO, false, false);
     CDlgBtlBushouInfo card(battle.game, m_screens, unit);
     card.DoModal();
-    m_screens.ShowLayout(LAYOUT_BTLINFO, true, false);
+    // The card leaves the header panel up for the list it may return to; the map goes back to its own panel.
+    ShowBattleHeaderPanel(m_screens, false);
     RefreshBoard(true);
 }
 

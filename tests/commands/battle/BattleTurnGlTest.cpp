@@ -93,6 +93,7 @@ TEST_F(BattleTurnGl, AClickOnAUnitSeenFromTheMenuOpensItsInformationAndPaysForAn
     bool sidePanelsHidden = false;
     bool cursorOnEnemy = false;
     bool mainMenuUnderInfo = true;
+    bool headerPanelAfterCard = true;
     // The enemy hidden in the forest gets no menu: the main menu stays alone. The visible enemy's
     // information menu leads to his card; the main menu is still there afterwards.
     Script({{Shown(LAYOUT_BTLMENUMAIN), [&] { ClickHex(hidden->hexPosition); }},
@@ -113,7 +114,10 @@ TEST_F(BattleTurnGl, AClickOnAUnitSeenFromTheMenuOpensItsInformationAndPaysForAn
                  ui.ClickPane(LAYOUT_BTLBUSHOUINFO, "BTN_MODORU");
              }},
             {[&] { return !ui.IsLayoutVisible(LAYOUT_BTLBUSHOUINFO) && ui.IsLayoutVisible(LAYOUT_BTLMENUMAIN); },
-             [&] { ui.ClickPane(LAYOUT_BTLMENUMAIN, "BTN_NEXT"); }}});
+             [&] {
+                 headerPanelAfterCard = ui.IsLayoutVisible(LAYOUT_BTLINFO2);
+                 ui.ClickPane(LAYOUT_BTLMENUMAIN, "BTN_NEXT");
+             }}});
     screens.OnUnitFrame(field.b, unit);
     ui.onFrame = nullptr;
     EXPECT_EQ(done, 5u);
@@ -124,6 +128,8 @@ TEST_F(BattleTurnGl, AClickOnAUnitSeenFromTheMenuOpensItsInformationAndPaysForAn
     EXPECT_TRUE(sidePanelsHidden);
     EXPECT_EQ(field.b.Supplies().gold[0], 15);
     EXPECT_TRUE(ui.IsLayoutVisible(LAYOUT_BTLINFO));
+    // Back on the map, the side panel is the battle's own, not the card's header over it.
+    EXPECT_FALSE(headerPanelAfterCard);
     // The card's turn ended by the next-unit command, the cursor back on the unit.
     EXPECT_TRUE(field.b.acted);
     EXPECT_EQ(screens.CursorHex().x, 3);
