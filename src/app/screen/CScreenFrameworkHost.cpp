@@ -114,11 +114,17 @@ bool CScreenFrameworkHost::HasTitleBar(int32_t slot) {
 }
 
 bool CScreenFrameworkHost::GetLayoutRect(int32_t slot, orvik_plume::SSlotRect* rect) {
-    plume::scl::CPaneBase* base = m_screens.FindPane(slot, "WndBase");
-    if (base == nullptr || rect == nullptr)
+    if (rect == nullptr || m_screens.GetLayout(slot) == nullptr)
         return false;
     const SLayoutSlot& record = m_screens.GetSlot(slot);
-    *rect = {record.originX, record.originY, record.originX + base->GetWidth(), record.originY + base->GetHeight()};
+    // The window pane's size; a layout without one (a menu of bare buttons) is as large as the whole layout.
+    int32_t width = record.width;
+    int32_t height = record.height;
+    if (const plume::scl::CPaneBase* base = m_screens.FindPane(slot, "WndBase")) {
+        width = base->GetWidth();
+        height = base->GetHeight();
+    }
+    *rect = {record.originX, record.originY, record.originX + width, record.originY + height};
     return true;
 }
 

@@ -99,12 +99,19 @@ void CDlgHexMenu::OnLButtonDown(uint32_t flags, orvik_plume::SPoint point) {
     if (!GetWindowRect(&rect))
         return;
     const bool inside = point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-    if (inside)
+    // A press that began before the menu opened (the map click that opened it, the pick of a hex before
+    // it) is no click beside it.
+    if (inside || !m_leftSeenUp)
         return;
     if (!IsFullMenu())
         EndDialog(orvik_plume::IDCANCEL);
     else if (m_outsideClick)
         m_outsideClick(point.x, point.y);
+}
+
+void CDlgHexMenu::OnFrame(SMouseSnapshot* mouse) {
+    if (mouse != nullptr && (mouse->left == MOUSE_UP || mouse->left == MOUSE_RELEASED))
+        m_leftSeenUp = true;
 }
 
 void CDlgHexMenu::OnCancel() {

@@ -36,6 +36,7 @@ public:
     void OnCommand(int32_t id) override;
     void OnLButtonDown(uint32_t flags, orvik_plume::SPoint point) override;
     void OnRButtonUp(uint32_t flags, orvik_plume::SPoint point) override;
+    void OnFrame(SMouseSnapshot* mouse) override;
     // The full menu stays until a button or the end-turn question ends it; the information button goes with
     // a right click or a click elsewhere.
     void OnCancel() override;
@@ -54,6 +55,8 @@ private:
     BattleQuestion m_ask;
     std::function<void(int32_t x, int32_t y)> m_outsideClick;
     SMenuPoint m_position;
+    // Whether this menu has seen the left button up: only a press after that is a click beside the menu.
+    bool m_leftSeenUp = false;
 };
 
 // A group's commands (layouts 31-34) at the given anchor; ends with the command id or IDCANCEL (right

@@ -390,7 +390,7 @@ int32_t CBattleScreens::RunMenus(SGeneralData* unit) {
     layer.ShowHexCursor(true);
     for (;;) {
         CDlgHexMenu menu(LAYOUT_BTLMENUMAIN, column, row, m_hooks.ask);
-        menu.SetOutsideClick([this, unit](int32_t x, int32_t y) { OnMenuMapClick(unit, x, y); });
+        menu.SetOutsideClick([this, unit, &menu](int32_t x, int32_t y) { OnMenuMapClick(menu, unit, x, y); });
         const int32_t chosen = menu.DoModal();
         const int32_t slot = SubMenuSlot(chosen);
         if (slot < 0)
@@ -402,7 +402,7 @@ int32_t CBattleScreens::RunMenus(SGeneralData* unit) {
     }
 }
 
-void CBattleScreens::OnMenuMapClick(SGeneralData* unit, int32_t x, int32_t y) {
+void CBattleScreens::OnMenuMapClick(CDlgHexMenu& menu, SGeneralData* unit, int32_t x, int32_t y) {
     CHexBattle& b = *m_battle;
     int32_t column = 0;
     int32_t row = 0;
@@ -417,12 +417,15 @@ void CBattleScreens::OnMenuMapClick(SGeneralData* unit, int32_t x, int32_t y) {
     const SMenuPoint back{m_cursorColumn, m_cursorRow};
     MoveCursor(column, row);
     m_screens.Redraw();
+    // One menu at a time: the information menu beside a neighbouring unit would lie under the main menu.
+    menu.ShowWindow(false);
     CDlgHexMenu info(LAYOUT_BTLMENUINFO, column, row);
     if (info.DoModal() == BATTLE_MENU_INFO_DIRECT) {
         m_inCommand = true;
         RunBattleCommand(b, unit, CMD_BATTLE_INFO_DIRECT, other);
         m_inCommand = false;
     }
+    menu.ShowWindow(true);
     MoveCursor(back.x, back.y);
     RefreshBoard();
     m_screens.Redraw();
@@ -435,7 +438,8 @@ void CBattleScreens::ShowUnitDetails(CHexBattle& battle, SGeneralData* unit) {
     m_screens.ShowLayout(LAYOUT_BTLINFO, false, false);
     CDlgBtlBushouInfo card(battle.game, m_screens, unit);
     card.DoModal();
-    m_screens.ShowLayout(LAYOUT_BTLINFO, true, false);
+    // The card leaves the header panel up for the list it may return to; the map goes back to its own panel.
+    ShowBattleHeaderPanel(m_screens, false);
     RefreshBoard(true);
 }
 

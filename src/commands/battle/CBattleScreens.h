@@ -109,7 +109,7 @@ private:
     int32_t RunMenus(SGeneralData* unit);
     void RunCommand(SGeneralData* unit, int32_t command);
     // A click on the map while the main menu is open: a unit seen there gets the information menu.
-    void OnMenuMapClick(SGeneralData* unit, int32_t x, int32_t y);
+    void OnMenuMapClick(CDlgHexMenu& menu, SGeneralData* unit, int32_t x, int32_t y);
     void MoveCursor(int32_t column, int32_t row);
     // Waits for a click on the map: true with the hex, false on a right click.
     bool WaitForHex(int32_t* column, int32_t* row);

@@ -81,8 +81,7 @@ TEST_F(BattleTurnGl, ARightClickWhileAHexIsAwaitedCancelsTheCommand) {
     EXPECT_FALSE(field.b.acted);
 }
 
-// Disabled: the script does not reach the information menu yet (the run ends on its frame limit).
-TEST_F(BattleTurnGl, DISABLED_AClickOnAUnitSeenFromTheMenuOpensItsInformationAndPaysForAnEnemy) {
+TEST_F(BattleTurnGl, AClickOnAUnitSeenFromTheMenuOpensItsInformationAndPaysForAnEnemy) {
     SGeneralData* unit = field.Put(BATTLE_SIDE_DEFENDER, 3, 3);
     SGeneralData* enemy = field.Put(BATTLE_SIDE_ATTACKER, 8, 6);
     SGeneralData* hidden = field.Put(BATTLE_SIDE_ATTACKER, 10, 2);
@@ -93,6 +92,8 @@ TEST_F(BattleTurnGl, DISABLED_AClickOnAUnitSeenFromTheMenuOpensItsInformationAnd
     bool infoMenuOverHidden = false;
     bool sidePanelsHidden = false;
     bool cursorOnEnemy = false;
+    bool mainMenuUnderInfo = true;
+    bool headerPanelAfterCard = true;
     // The enemy hidden in the forest gets no menu: the main menu stays alone. The visible enemy's
     // information menu leads to his card; the main menu is still there afterwards.
     Script({{Shown(LAYOUT_BTLMENUMAIN), [&] { ClickHex(hidden->hexPosition); }},
@@ -104,6 +105,7 @@ TEST_F(BattleTurnGl, DISABLED_AClickOnAUnitSeenFromTheMenuOpensItsInformationAnd
             {Shown(LAYOUT_BTLMENUINFO),
              [&] {
                  cursorOnEnemy = screens.CursorHex().x == 8 && screens.CursorHex().y == 6;
+                 mainMenuUnderInfo = ui.IsLayoutVisible(LAYOUT_BTLMENUMAIN);
                  ui.ClickPane(LAYOUT_BTLMENUINFO, "BTN_INFODIRECT");
              }},
             {Shown(LAYOUT_BTLBUSHOUINFO),
@@ -112,23 +114,29 @@ TEST_F(BattleTurnGl, DISABLED_AClickOnAUnitSeenFromTheMenuOpensItsInformationAnd
                  ui.ClickPane(LAYOUT_BTLBUSHOUINFO, "BTN_MODORU");
              }},
             {[&] { return !ui.IsLayoutVisible(LAYOUT_BTLBUSHOUINFO) && ui.IsLayoutVisible(LAYOUT_BTLMENUMAIN); },
-             [&] { ui.ClickPane(LAYOUT_BTLMENUMAIN, "BTN_NEXT"); }}});
+             [&] {
+                 headerPanelAfterCard = ui.IsLayoutVisible(LAYOUT_BTLINFO2);
+                 ui.ClickPane(LAYOUT_BTLMENUMAIN, "BTN_NEXT");
+             }}});
     screens.OnUnitFrame(field.b, unit);
     ui.onFrame = nullptr;
     EXPECT_EQ(done, 5u);
     EXPECT_FALSE(infoMenuOverHidden);
     EXPECT_TRUE(cursorOnEnemy);
+    // One menu at a time: the main menu steps aside while the information menu is up.
+    EXPECT_FALSE(mainMenuUnderInfo);
     EXPECT_TRUE(sidePanelsHidden);
     EXPECT_EQ(field.b.Supplies().gold[0], 15);
     EXPECT_TRUE(ui.IsLayoutVisible(LAYOUT_BTLINFO));
+    // Back on the map, the side panel is the battle's own, not the card's header over it.
+    EXPECT_FALSE(headerPanelAfterCard);
     // The card's turn ended by the next-unit command, the cursor back on the unit.
     EXPECT_TRUE(field.b.acted);
     EXPECT_EQ(screens.CursorHex().x, 3);
     EXPECT_EQ(screens.CursorHex().y, 3);
 }
 
-// Disabled: as above.
-TEST_F(BattleTurnGl, DISABLED_AnInformationMenuOnAnOwnUnitIsFreeAndARightClickClosesIt) {
+TEST_F(BattleTurnGl, AnInformationMenuOnAnOwnUnitIsFreeAndARightClickClosesIt) {
     SGeneralData* unit = field.Put(BATTLE_SIDE_DEFENDER, 3, 3);
     SGeneralData* own = field.Put(BATTLE_SIDE_DEFENDER, 5, 7);
     field.Put(BATTLE_SIDE_ATTACKER, 10, 10);

@@ -57,7 +57,7 @@ int HexDistance(uint8_t a, uint8_t b) {
         const int column = HexColumn(position);
         const int row = HexRow(position);
         x = column;
-        z = row - (column + (column & 1)) / 2;
+        z = row - (column - (column & 1)) / 2;
     };
     int ax = 0, az = 0, bx = 0, bz = 0;
     cube(a, ax, az);

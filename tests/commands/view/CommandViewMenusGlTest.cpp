@@ -7,6 +7,7 @@
 #include "commands/view/CommandIds.h"
 #include "commands/view/MenuTables.h"
 #include "game/FocusLists.h"
+#include "game/GameDataOps.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,13 @@ void ShowDemoMessages(DomesticWorld& world) {
         world.ui.messages[static_cast<int32_t>(line)] = GetMessageText(line);
 }
 
-// Off: this harness's clicks on the main menu never reach COrvikView::OnFrame's chosen command (the info
-// sub-menu never opens), so the test cannot yet show what it was written for.
-TEST(CommandViewMenusGl, DISABLED_ACancelledSubMenuRemembersTheCurrentCountryAsKnown) {
+TEST(CommandViewMenusGl, ACancelledSubMenuRemembersTheCurrentCountryAsKnown) {
     DomesticWorld world;
     ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    // The screen manager shows the command menu only while the game's command phase says so, as the
+    // program's campaign tells it; without the rule the menu stays hidden and no click reaches it.
+    world.ui.Screens().SetShowRules({.isCommandMenuActive = [&world] { return world.game->commandPhase; },
+                                     .isAllComputerGame = [&world] { return IsAllComputerGame(*world.game); }});
     constexpr uint8_t kOther = 5;
     ClearKnownCountries(*world.game);
     RememberKnownCountry(*world.game, kOther);
@@ -66,6 +69,7 @@ TEST(CommandViewMenusGl, DISABLED_ACancelledSubMenuRemembersTheCurrentCountryAsK
     });
     world.ui.onFrame = nullptr;
     world.view->OnActivateView(false);
+    world.ui.Screens().SetShowRules({});
     ASSERT_TRUE(ended);
     const uint8_t here = world.game->IndexOf(world.game->turn.currentCountry);
     const int known = CountKnownCountries(*world.game);
