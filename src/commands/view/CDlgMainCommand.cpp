@@ -71,6 +71,11 @@ void CDlgMainCommand::ShowMenu(bool show) {
     ShowWindow(show);
 }
 
+void CDlgMainCommand::ForceShowMenu() {
+    HideTip();
+    Host().ShowLayout(GetLayoutSlot(), true, true);
+}
+
 void CDlgMainCommand::HideTip() {
     if (m_tip.IsTipVisible())
         m_tip.SetVisible(false);

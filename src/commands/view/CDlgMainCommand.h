@@ -32,6 +32,8 @@ public:
     // Keeps the button pressed in look (the chosen group).
     void LockButton(int32_t id);
     void ShowMenu(bool show);
+    // Shows the menu's layout with the screens' force flag.
+    void ForceShowMenu();
     void HideTip();
 
     bool OnInitDialog() override;

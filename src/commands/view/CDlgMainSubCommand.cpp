@@ -1,5 +1,7 @@
 #include "commands/view/CDlgMainSubCommand.h"
 
+#include "app/mainmap/CAnimationHorse.h"
+#include "app/screen/LayoutSlots.h"
 #include "commands/view/CommandIds.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CDlgItemButton.h"
@@ -10,6 +12,11 @@ CDlgMainSubCommand::CDlgMainSubCommand(int32_t slot, EnableRule enable) : CDialo
     for (const SMenuButton& button : SubMenuButtons(slot))
         m_ids.push_back({button.pane, button.id});
     SetDlgItemIdList(m_ids.data(), static_cast<int32_t>(m_ids.size()));
+    // A rider on the map stands still while the misc menu (saves, settings) is open; the horse goes on by itself
+    // once no dialog is open.
+    if (slot == LAYOUT_MAINCOMMAND_NEW_MISC || slot == LAYOUT_MAINCOMMAND_NEW_WANDER_MISC)
+        if (CAnimationHorse* horse = GetAnimationHorse())
+            horse->Pause();
 }
 
 bool CDlgMainSubCommand::OnInitDialog() {

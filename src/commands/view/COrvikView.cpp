@@ -58,6 +58,7 @@ COrvikView::~COrvikView() { m_menu.CloseImmediately(); }
 
 void COrvikView::OnActivateView(bool activate) {
     if (activate) {
+        m_menuEnabled = false;
         m_game.Presenter().StopSe(-1, 100);
         m_screens.EnableMapClouds(false);
         m_screens.BeginUpdate();
@@ -120,7 +121,11 @@ void COrvikView::OnFrame() {
     if (!guard)
         return;
     const bool ending = m_screens.IsLayoutVisible(LAYOUT_ENDING);
-    const int32_t chosen = m_dispatch.HasPendingSubMenu() ? 0 : m_menu.Poll(m_game.commandPhase);
+    int32_t chosen = 0;
+    if (!m_dispatch.HasPendingSubMenu()) {
+        m_menuEnabled = m_game.commandPhase;
+        chosen = m_menu.Poll(m_menuEnabled);
+    }
     if (m_menu.IsMenuLocked())
         m_menu.SetMenuLocked(false);
     if (ending || chosen < 0) {

@@ -32,6 +32,8 @@ public:
     void RunCommand(int32_t id);
 
     CDlgMainCommand& Menu() { return m_menu; }
+    // What the menu was last polled with (the command phase), cleared when the view is activated.
+    bool MenuEnabled() const { return m_menuEnabled; }
     CMenuDispatcher& Dispatcher() { return m_dispatch; }
 
 private:
@@ -50,6 +52,7 @@ private:
     CDlgMainCommand m_menu{false};
     CMenuDispatcher m_dispatch;
     uint8_t m_otherCountryInfo = 0;
+    bool m_menuEnabled = false;
     CDelegationCommand m_delegation;
 };
 

@@ -1,5 +1,6 @@
 // The command view's menus on the demo layouts, polled frame by frame as the program's frame pump does and
 // clicked as a user does.
+#include "app/mainmap/CAnimationHorse.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/util/MessageTable.h"
 #include "commands/domestic/DomesticWorld.h"
@@ -75,6 +76,55 @@ TEST(CommandViewMenusGl, ACancelledSubMenuRemembersTheCurrentCountryAsKnown) {
     const int known = CountKnownCountries(*world.game);
     ASSERT_GE(known, 1);
     EXPECT_EQ(world.game->turn.countryFocus[known - 1], here);
+}
+
+// The misc menus (saves, settings) hold a rider on the map where he is while they are open; the other
+// sub-menus leave him riding. The view's mirror of the menu's enabled state follows each poll and is cleared
+// when the view is activated, and the forced show brings the menu up while the command phase is off.
+TEST(CommandViewMenusGl, TheMiscMenusHoldARidingHorseAndTheMenuMirrorFollowsThePoll) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    CAnimationHorse& horse = *GetAnimationHorse();
+    const struct {
+        int32_t slot;
+        bool held;
+    } menus[] = {{LAYOUT_MAINCOMMAND_NEW_MISC, true},
+                 {LAYOUT_MAINCOMMAND_NEW_WANDER_MISC, true},
+                 {LAYOUT_MAINCOMMAND_NEW_INFO, false},
+                 {LAYOUT_MAINCOMMAND_NEW_MILITARY, false}};
+    for (const auto& menu : menus) {
+        horse.SetDuration(60000, 8);
+        ASSERT_TRUE(horse.Start());
+        commands::CDlgMainSubCommand subMenu(menu.slot, {});
+        EXPECT_EQ(horse.IsRunning(), !menu.held) << menu.slot;
+    }
+    horse.Reset();
+
+    world.ui.Screens().SetShowRules({.isCommandMenuActive = [&world] { return world.game->commandPhase; },
+                                     .isAllComputerGame = [&world] { return IsAllComputerGame(*world.game); }});
+    world.game->commandPhase = true;
+    world.view->OnActivateView(true);
+    EXPECT_FALSE(world.view->MenuEnabled());
+    world.ui.Frame();
+    world.view->OnFrame();
+    EXPECT_TRUE(world.view->MenuEnabled());
+    EXPECT_TRUE(world.ui.IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW));
+    world.game->commandPhase = false;
+    world.ui.Frame();
+    world.view->OnFrame();
+    EXPECT_FALSE(world.view->MenuEnabled());
+    EXPECT_FALSE(world.ui.IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW));
+    world.view->Menu().ForceShowMenu();
+    world.ui.Frame();
+    EXPECT_TRUE(world.ui.IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW));
+    world.game->commandPhase = true;
+    world.view->OnFrame();
+    EXPECT_TRUE(world.view->MenuEnabled());
+    world.view->OnActivateView(false);
+    world.view->OnActivateView(true);
+    EXPECT_FALSE(world.view->MenuEnabled());
+    world.view->OnActivateView(false);
+    world.ui.Screens().SetShowRules({});
 }
 
 TEST(CommandViewMenusGl, EverySubMenuButtonShowsItsCaption) {
