@@ -214,6 +214,12 @@ public:
     uint32_t PaneTexture(int32_t slot, const char* pane) { return m_host->GetPaneTexture(slot, pane); }
     uint8_t PaneAlpha(int32_t slot, const char* pane) { return m_host->GetPaneAlpha(slot, pane); }
     std::string PaneText(int32_t slot, const char* pane) { return m_host->GetPaneText(slot, pane); }
+    // A pane's text as the screens show it, also what was written to the screen manager past the host;
+    // "<no pane>" when the slot has no such pane.
+    std::string ShownPaneText(int32_t slot, const char* pane) {
+        char text[256] = "";
+        return m_screens->GetPaneTextByName(slot, pane, text, sizeof(text)) ? std::string(text) : std::string("<no pane>");
+    }
 
     // Waits (real time, at most 5 s: a loaded machine draws slowly) until the render thread presented n
     // more frames, so that the mouse snapshot holds what SDL's queue delivered before. The driver asks for

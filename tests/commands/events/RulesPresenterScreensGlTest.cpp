@@ -37,11 +37,6 @@ const plume::S_DX9_TEX_BINDING* ItemPictureBinding(CScreenManager& screens) {
 }
 
 // What a text pane holds on the screen itself ("<none>" when the slot has no such text pane).
-std::string ShownText(CScreenManager& screens, int32_t slot, const char* name) {
-    char text[256] = {};
-    return screens.GetPaneTextByName(slot, name, text, sizeof(text)) ? std::string(text) : std::string("<none>");
-}
-
 TEST(RulesPresenterScreensGl, StayingKindsWaitForTheRulesToCloseThemAndTheOthersCloseOnTheirTime) {
     infotest::ScopedGameHeap heap;
     test_support::UiDriver ui;
@@ -181,10 +176,10 @@ TEST(RulesPresenterScreensGl, AFoundItemShowsOnTheSpoilsScreenUntilTheRulesHideI
         presenter.ShowFoundItemScreen(screen);
 
         ASSERT_TRUE(ui.IsLayoutVisible(LAYOUT_SPOILS_NEW));
-        EXPECT_EQ(ShownText(ui.Screens(), LAYOUT_SPOILS_NEW, "ST_ITEMNAME"), c.name);
-        EXPECT_EQ(ShownText(ui.Screens(), LAYOUT_SPOILS_NEW, "ST_ITEMRUBY"), screen.reading.c_str());
-        EXPECT_EQ(ShownText(ui.Screens(), LAYOUT_SPOILS_NEW, "ST_MESSAGE"), screen.message.c_str());
-        EXPECT_EQ(ShownText(ui.Screens(), LAYOUT_SPOILS_NEW, "ST_VALUE"), c.value);
+        EXPECT_EQ(ui.ShownPaneText(LAYOUT_SPOILS_NEW, "ST_ITEMNAME"), c.name);
+        EXPECT_EQ(ui.ShownPaneText(LAYOUT_SPOILS_NEW, "ST_ITEMRUBY"), screen.reading.c_str());
+        EXPECT_EQ(ui.ShownPaneText(LAYOUT_SPOILS_NEW, "ST_MESSAGE"), screen.message.c_str());
+        EXPECT_EQ(ui.ShownPaneText(LAYOUT_SPOILS_NEW, "ST_VALUE"), c.value);
         EXPECT_EQ(ui.IsPaneVisible(LAYOUT_SPOILS_NEW, "MRK_PLUS"), c.plus);
         EXPECT_EQ(ui.IsPaneVisible(LAYOUT_SPOILS_NEW, "IMG_ITEM"), c.pictureShown);
         if (c.pictureShown) {
@@ -229,8 +224,8 @@ TEST(RulesPresenterScreensGl, AHumanTurnStartsWithItsCountrysNameOverItsFigures)
     std::string name;
     std::string number;
     human.commandFrame = [&](CRunningGame& g) {
-        name = ShownText(ui.Screens(), LAYOUT_MAININFO_CITY_01, "ST_STATENAME");
-        number = ShownText(ui.Screens(), LAYOUT_MAININFO_CITY_01, "ST_STATENUM");
+        name = ui.ShownPaneText(LAYOUT_MAININFO_CITY_01, "ST_STATENAME");
+        number = ui.ShownPaneText(LAYOUT_MAININFO_CITY_01, "ST_STATENUM");
         EndCountryTurn(g, g.turn.currentCountry);
     };
     SRulesPorts ports;

@@ -50,18 +50,13 @@ std::string RowPane(int row) {
 
 // The text a pane shows, its mark-up read as the screen reads it. The summary is written to the screen
 // manager directly, past the framework host that records the dialogs' own texts.
-std::string ShownText(test_support::UiDriver& ui, int32_t slot, const char* pane) {
-    char text[256] = "";
-    return ui.Screens().GetPaneTextByName(slot, pane, text, sizeof(text)) ? std::string(text) : std::string("<no pane>");
-}
-
 SWarRun RunScriptedWar(test_support::UiDriver& ui, CRunningGame& game, const SWarScript& script) {
     SWarRun run;
     SWarCommandHooks hooks;
     hooks.wizard.runKeypad = [&](const std::string&, int32_t, int32_t, int32_t, int32_t, int32_t& value) {
         if (run.keypads == 0)
             for (const char* pane : {"TITLE_TXT_001", "CAPTION_TXT_06", "CAPTION_TXT_07", "CAPTION_TXT_01"})
-                run.summary.push_back(ShownText(ui, LAYOUT_MAININFO_BATTLE, pane));
+                run.summary.push_back(ui.ShownPaneText(LAYOUT_MAININFO_BATTLE, pane));
         value = run.keypads++ == 0 ? script.gold : script.rice;
         return static_cast<int32_t>(orvik_plume::IDOK);
     };
