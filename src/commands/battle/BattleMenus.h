@@ -28,6 +28,8 @@ using BattleQuestion = std::function<bool(const char* text, int32_t placement)>;
 // The command menu beside the cursor hex: the full menu (layout 30) or the single information button
 // (layout 29). It ends with the id of the button pressed; a right click on the full menu asks whether the
 // unit's turn ends (yes: the next-unit command).
+// Partial: not built yet: the menus' tips (lines 2998-3011, 2944, 2979, 2981), dragging the main menu and
+// disabling its items while a command runs.
 class CDlgHexMenu : public orvik_plume::CDialog {
 public:
     CDlgHexMenu(int32_t slot, int32_t column, int32_t row, BattleQuestion ask = nullptr);

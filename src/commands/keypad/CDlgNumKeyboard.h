@@ -12,6 +12,8 @@ namespace commands {
 // cancel and OK over CNumKeypad. DoModal gives 1 (OK, only possible in range) or 2. The keyboard's digits,
 // backspace, enter, escape, up, down and the keypad's plus and minus work too: in the program from the main
 // window's keys, elsewhere from the window given to UseKeyboard.
+// Partial: not built yet: placing the keypad beside the item it edits or centred on the screen, the cover
+// slot's hooks and dragging the keypad by its "WndBG" pane (it opens where its layout puts it).
 class CDlgNumKeyboard : public orvik_plume::CDialog {
 public:
     static constexpr int32_t kSlot = 89;

@@ -14,6 +14,9 @@ namespace commands {
 // The command view: the strategic map with the date and country panels and the ruler's command menu. While
 // the rules' command phase waits for the current country's commands, each frame polls the menu, opens the
 // sub-menus and runs the chosen command's handler, which runs its own dialogs and returns.
+// Partial: not built yet: a common base of the command and wandering views (with ClearInfoPanels); activation
+// clearing the info panels and painting the pending highlight country and its neighbours; the information and
+// personnel sub-menus run until stopped and kept shown under a second level (they run modally here).
 class COrvikView : public CBaseView {
 public:
     COrvikView(CRunningGame& game, CScreenManager& screens);
