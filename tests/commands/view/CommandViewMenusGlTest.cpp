@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,27 @@ TEST(CommandViewMenusGl, DISABLED_ACancelledSubMenuRemembersTheCurrentCountryAsK
     EXPECT_EQ(world.game->turn.countryFocus[known - 1], here);
 }
 
+// Opens the sub-menu, lets `settled` read it once it has settled, then closes it with the right button;
+// `prepare` sets the menu up before it opens.
+void OpenAndCancelSubMenu(DomesticWorld& world, int32_t slot, const std::function<void()>& settled = {},
+                          const std::function<void(commands::CDlgMainSubCommand&)>& prepare = {}) {
+    int shown = 0;
+    world.ui.onFrame = [&](int) {
+        if (!world.ui.IsLayoutVisible(slot) || world.ui.InputPending() || ++shown != 10)
+            return;
+        if (settled)
+            settled();
+        world.ui.RightClickAt(4, 4);
+    };
+    {
+        commands::CDlgMainSubCommand menu(slot, nullptr);
+        if (prepare)
+            prepare(menu);
+        EXPECT_EQ(menu.DoModal(), 2);
+    }
+    world.ui.onFrame = nullptr;
+}
+
 TEST(CommandViewMenusGl, EverySubMenuButtonShowsItsCaption) {
     DomesticWorld world;
     ASSERT_TRUE(world.Ready()) << world.ui.Error();
@@ -89,38 +111,14 @@ TEST(CommandViewMenusGl, EverySubMenuButtonShowsItsCaption) {
         const auto buttons = commands::SubMenuButtons(slot);
         ASSERT_FALSE(buttons.empty());
         std::vector<std::string> captions;
-        int shown = 0;
-        world.ui.onFrame = [&](int) {
-            if (!world.ui.IsLayoutVisible(slot) || world.ui.InputPending() || ++shown != 10)
-                return;
+        OpenAndCancelSubMenu(world, slot, [&] {
             for (const commands::SMenuButton& button : buttons)
                 captions.push_back(world.ui.PaneText(slot, button.textPane));
-            world.ui.RightClickAt(4, 4);
-        };
-        {
-            commands::CDlgMainSubCommand menu(slot, nullptr);
-            EXPECT_EQ(menu.DoModal(), 2);
-        }
-        world.ui.onFrame = nullptr;
+        });
         ASSERT_EQ(captions.size(), buttons.size());
         for (size_t i = 0; i < buttons.size(); ++i)
             EXPECT_NE(captions[i], "") << buttons[i].textPane;
     }
-}
-
-// Opens the sub-menu and closes it with the right button once it has settled.
-void OpenAndCancelSubMenu(DomesticWorld& world, int32_t slot) {
-    int shown = 0;
-    world.ui.onFrame = [&](int) {
-        if (!world.ui.IsLayoutVisible(slot) || world.ui.InputPending() || ++shown != 10)
-            return;
-        world.ui.RightClickAt(4, 4);
-    };
-    {
-        commands::CDlgMainSubCommand menu(slot, nullptr);
-        EXPECT_EQ(menu.DoModal(), 2);
-    }
-    world.ui.onFrame = nullptr;
 }
 
 // The first opening leaves its state textures on the button panes; the second still finds each button's
@@ -178,20 +176,13 @@ TEST(CommandViewMenusGl, AButtonsCaptionAndTipCanBeGivenOtherLines) {
     const int32_t slot = LAYOUT_MAINCOMMAND_NEW_MISC;
     std::string caption;
     std::string loadCaption;
-    int shown = 0;
-    world.ui.onFrame = [&](int) {
-        if (!world.ui.IsLayoutVisible(slot) || world.ui.InputPending() || ++shown != 10)
-            return;
-        caption = world.ui.PaneText(slot, "BTN_SAVE_TXT");
-        loadCaption = world.ui.PaneText(slot, "BTN_LOAD_TXT");
-        world.ui.RightClickAt(4, 4);
-    };
-    {
-        commands::CDlgMainSubCommand menu(slot, nullptr);
-        menu.SetButtonLines(commands::ID_CMD_SAVE, 2582, 2996);
-        EXPECT_EQ(menu.DoModal(), 2);
-    }
-    world.ui.onFrame = nullptr;
+    OpenAndCancelSubMenu(
+            world, slot,
+            [&] {
+                caption = world.ui.PaneText(slot, "BTN_SAVE_TXT");
+                loadCaption = world.ui.PaneText(slot, "BTN_LOAD_TXT");
+            },
+            [](commands::CDlgMainSubCommand& menu) { menu.SetButtonLines(commands::ID_CMD_SAVE, 2582, 2996); });
     EXPECT_EQ(caption, GetMessageText(2582));
     EXPECT_EQ(loadCaption, GetMessageText(1729));
 }
