@@ -77,7 +77,10 @@ bool CScreenFrameworkHost::GetPanes(int32_t slot, std::vector<orvik_plume::SPane
         if (pane->GetParent() != nullptr && pane->GetParent()->GetName() != nullptr)
             info.parent = pane->GetParent()->GetName();
         info.kind = static_cast<int32_t>(pane->GetKind());
-        info.ownTexture = OwnTexture(*pane);
+        // A pane whose texture a dialog has changed reports the one its layout gave it: a button's skin row
+        // follows the layout, not the state an earlier dialog left the pane in.
+        const auto given = m_layoutTextures.find({slot, info.name});
+        info.ownTexture = given != m_layoutTextures.end() ? given->second : OwnTexture(*pane);
         panes.push_back(std::move(info));
     }
     return true;
@@ -189,6 +192,7 @@ void CScreenFrameworkHost::SetPaneTextureById(int32_t slot, const char* pane, ui
     if (found == nullptr)
         return;
     m_textures[{slot, pane}] = texture;
+    m_layoutTextures.try_emplace({slot, pane}, OwnTexture(*found));
     m_screens.SetPaneTextureById(slot, pane, texture);
     // Skins whose states differ in size give the pane the size of the texture it now shows.
     if (const plume::S_DX9_TEX_BINDING* binding = copySize ? m_screens.GetTexture(texture) : nullptr) {

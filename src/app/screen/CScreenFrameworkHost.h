@@ -149,6 +149,9 @@ private:
     // here for the dialogs to read back.
     std::map<std::pair<int32_t, std::string>, std::string> m_texts;
     std::map<std::pair<int32_t, std::string>, uint32_t> m_textures;
+    // A pane's own texture as its layout gave it, kept before the host first puts another texture on it
+    // (slots always hold the same layout, so it stays right when a layout is loaded again).
+    std::map<std::pair<int32_t, std::string>, uint32_t> m_layoutTextures;
     // The alpha last set through the host, which a set "only if changed" compares with. Alphas are also set
     // from the render thread (the pane animations), so they are kept under a lock.
     mutable std::mutex m_alphaLock;

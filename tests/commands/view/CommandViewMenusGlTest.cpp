@@ -1,16 +1,24 @@
 // The command view's menus on the demo layouts, polled frame by frame as the program's frame pump does and
 // clicked as a user does.
 #include "app/mainmap/CAnimationHorse.h"
+#include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/util/MessageTable.h"
 #include "commands/domestic/DomesticWorld.h"
 #include "commands/view/CDlgMainSubCommand.h"
 #include "commands/view/CommandIds.h"
 #include "commands/view/MenuTables.h"
+#include "e2e/RecordedDebugLines.h"
 #include "game/FocusLists.h"
 #include "game/GameDataOps.h"
+#include "orvik_plume/CDlgItemButton.h"
+#include "orvik_plume/SButtonSkin.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -127,6 +135,27 @@ TEST(CommandViewMenusGl, TheMiscMenusHoldARidingHorseAndTheMenuMirrorFollowsTheP
     world.ui.Screens().SetShowRules({});
 }
 
+// Opens the sub-menu, lets `settled` read it once it has settled, then closes it with the right button;
+// `prepare` sets the menu up before it opens.
+void OpenAndCancelSubMenu(DomesticWorld& world, int32_t slot, const std::function<void()>& settled = {},
+                          const std::function<void(commands::CDlgMainSubCommand&)>& prepare = {}) {
+    int shown = 0;
+    world.ui.onFrame = [&](int) {
+        if (!world.ui.IsLayoutVisible(slot) || world.ui.InputPending() || ++shown != 10)
+            return;
+        if (settled)
+            settled();
+        world.ui.RightClickAt(4, 4);
+    };
+    {
+        commands::CDlgMainSubCommand menu(slot, nullptr);
+        if (prepare)
+            prepare(menu);
+        EXPECT_EQ(menu.DoModal(), 2);
+    }
+    world.ui.onFrame = nullptr;
+}
+
 TEST(CommandViewMenusGl, EverySubMenuButtonShowsItsCaption) {
     DomesticWorld world;
     ASSERT_TRUE(world.Ready()) << world.ui.Error();
@@ -136,23 +165,61 @@ TEST(CommandViewMenusGl, EverySubMenuButtonShowsItsCaption) {
         const auto buttons = commands::SubMenuButtons(slot);
         ASSERT_FALSE(buttons.empty());
         std::vector<std::string> captions;
-        int shown = 0;
-        world.ui.onFrame = [&](int) {
-            if (!world.ui.IsLayoutVisible(slot) || world.ui.InputPending() || ++shown != 10)
-                return;
+        OpenAndCancelSubMenu(world, slot, [&] {
             for (const commands::SMenuButton& button : buttons)
                 captions.push_back(world.ui.PaneText(slot, button.textPane));
-            world.ui.RightClickAt(4, 4);
-        };
-        {
-            commands::CDlgMainSubCommand menu(slot, nullptr);
-            EXPECT_EQ(menu.DoModal(), 2);
-        }
-        world.ui.onFrame = nullptr;
+        });
         ASSERT_EQ(captions.size(), buttons.size());
         for (size_t i = 0; i < buttons.size(); ++i)
             EXPECT_NE(captions[i], "") << buttons[i].textPane;
     }
+}
+
+// The first opening leaves its state textures on the button panes; the second still finds each button's
+// skin from the layout's own panes and reports nothing.
+TEST(CommandViewMenusGl, ASubMenuOpenedAgainFindsEveryButtonsSkin) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    ShowDemoMessages(world);
+    const int32_t slot = LAYOUT_MAINCOMMAND_NEW_INFO;
+    program_user::CRecordedDebugLines printed;
+    OpenAndCancelSubMenu(world, slot);
+    ASSERT_EQ(printed.Containing("unregistered"), std::vector<std::string>{});
+    OpenAndCancelSubMenu(world, slot);
+    EXPECT_EQ(printed.Containing("unregistered"), std::vector<std::string>{});
+}
+
+// A pane's own texture, which decides a button's skin row, stays the one its layout gave it whatever a
+// dialog showed on it since: a textured picture and a text pane, whose texture layer shows no texture.
+TEST(CommandViewMenusGl, APanesOwnTextureIsTheOneItsLayoutGaveIt) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    struct SCase {
+        int32_t slot;
+        const char* pane;
+        uint32_t shown;
+    };
+    const SCase cases[] = {
+        {LAYOUT_BTLINFO, "IMG_WEATHER", CScreenManager::WeatherIconTexture(1)},
+        {LAYOUT_MAINCOMMAND_NEW_INFO, "BTN_CHIZU_TXT", orvik_plume::GetButtonSkin(0).textures[0]},
+    };
+    auto ownTexture = [&](int32_t slot, const std::string& pane) {
+        std::vector<orvik_plume::SPaneInfo> panes;
+        EXPECT_TRUE(world.ui.Host().GetPanes(slot, panes));
+        for (const orvik_plume::SPaneInfo& info : panes)
+            if (info.name == pane)
+                return info.ownTexture;
+        ADD_FAILURE() << "no pane " << pane;
+        return orvik_plume::kNoOwnTexture;
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pane);
+        const uint32_t given = ownTexture(c.slot, c.pane);
+        world.ui.Host().SetPaneTextureById(c.slot, c.pane, c.shown, false);
+        EXPECT_EQ(ownTexture(c.slot, c.pane), given);
+    }
+    EXPECT_NE(ownTexture(LAYOUT_BTLINFO, "IMG_WEATHER"), orvik_plume::kNoOwnTexture);
+    EXPECT_EQ(ownTexture(LAYOUT_MAINCOMMAND_NEW_INFO, "BTN_CHIZU_TXT"), orvik_plume::kNoOwnTexture);
 }
 
 // Without human rulers the view gives the save button the fast mode's caption and tip.
@@ -163,20 +230,13 @@ TEST(CommandViewMenusGl, AButtonsCaptionAndTipCanBeGivenOtherLines) {
     const int32_t slot = LAYOUT_MAINCOMMAND_NEW_MISC;
     std::string caption;
     std::string loadCaption;
-    int shown = 0;
-    world.ui.onFrame = [&](int) {
-        if (!world.ui.IsLayoutVisible(slot) || world.ui.InputPending() || ++shown != 10)
-            return;
-        caption = world.ui.PaneText(slot, "BTN_SAVE_TXT");
-        loadCaption = world.ui.PaneText(slot, "BTN_LOAD_TXT");
-        world.ui.RightClickAt(4, 4);
-    };
-    {
-        commands::CDlgMainSubCommand menu(slot, nullptr);
-        menu.SetButtonLines(commands::ID_CMD_SAVE, 2582, 2996);
-        EXPECT_EQ(menu.DoModal(), 2);
-    }
-    world.ui.onFrame = nullptr;
+    OpenAndCancelSubMenu(
+            world, slot,
+            [&] {
+                caption = world.ui.PaneText(slot, "BTN_SAVE_TXT");
+                loadCaption = world.ui.PaneText(slot, "BTN_LOAD_TXT");
+            },
+            [](commands::CDlgMainSubCommand& menu) { menu.SetButtonLines(commands::ID_CMD_SAVE, 2582, 2996); });
     EXPECT_EQ(caption, GetMessageText(2582));
     EXPECT_EQ(loadCaption, GetMessageText(1729));
 }
