@@ -28,6 +28,7 @@
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/CommonTutorialDialog.h"
 #include "orvik_plume/IPaneScreen.h"
+#include "support/ScopedTutorialTips.h"
 #include "support/UiDriver.h"
 #include "editor/EditorScreenFixture.h"
 #include "editor/battlefield/BattleFieldWriteData.h"
@@ -510,13 +511,7 @@ namespace {
 // With the tips on, the pointer resting on a value's button shows that value's tip, and leaving hides it; a
 // right click on the panel leaves it as its Cancel button does, back to the country list.
 TEST_F(CountryEditorGl, AValuesTipFollowsThePointerAndARightClickLeavesThePanel) {
-    CreateTutorialDialog();
-    struct SScopedTips {
-        ~SScopedTips() {
-            SetTipsSwitch(false);
-            DestroyTutorialDialog();
-        }
-    } scoped;
+    test_support::ScopedTutorialTips scoped;
     SetTipsSwitch(true);
     ui.messages[3049] = "People tip";
     ui.messages[3053] = "Gold tip";

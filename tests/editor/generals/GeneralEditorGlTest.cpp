@@ -16,6 +16,7 @@
 #include "orvik_plume/IListPaneRects.h"
 #include "orvik_plume/CUserException.h"
 #include "orvik_plume/IPaneScreen.h"
+#include "support/ScopedTutorialTips.h"
 #include "support/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -319,13 +320,7 @@ TEST_F(GeneralEditorGlTest, TheFaceListIsNotDrawnUnderTheEditor) {
 // The scenario's header reads "<year>年 <name>" left to right, inside the editor's window; a value's button
 // under the pointer shows its tip while the tips are on.
 TEST_F(GeneralEditorGlTest, TheHeaderReadsYearThenNameAndAValuesTipShows) {
-    CreateTutorialDialog();
-    struct SScopedTips {
-        ~SScopedTips() {
-            SetTipsSwitch(false);
-            DestroyTutorialDialog();
-        }
-    } scoped;
+    test_support::ScopedTutorialTips scoped;
     SetTipsSwitch(true);
     ui->messages[3069] = "Value tip";
     SSlotRect year{}, nen{}, name{}, window{};

@@ -20,6 +20,7 @@
 #include "orvik_plume/CommonTutorialDialog.h"
 #include "orvik_plume/IListPaneRects.h"
 #include "orvik_plume/IPaneScreen.h"
+#include "support/ScopedTutorialTips.h"
 #include "support/UiDriver.h"
 #include "editor/EditorScreenFixture.h"
 #include "app/PresentedFrame.h"
@@ -301,13 +302,7 @@ TEST_F(InfluenceEditorGl, DeleteListSortsByHeaderSharedWithTheListAndAllMarksEve
 // reached, lies left of it, stays when the money mark is toggled under the pointer, and goes when the pointer
 // leaves the buttons. With the tips off nothing shows.
 TEST_F(InfluenceEditorGl, ATipShowsLeftOfTheButtonUnderThePointerWhileTheTipsAreOn) {
-    CreateTutorialDialog();
-    struct SScopedTips {
-        ~SScopedTips() {
-            SetTipsSwitch(false);
-            DestroyTutorialDialog();
-        }
-    } scoped;
+    test_support::ScopedTutorialTips scoped;
     ui.messages[3042] = "Trust tip";
     ui.messages[3043] = "Money tip";
     CEditInfluenceView view(context);
