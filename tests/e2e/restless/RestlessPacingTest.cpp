@@ -230,6 +230,23 @@ TEST(RestlessReplay, TheWalkFromTheTitleIsTheSameHoweverLongTheStartUpTook) {
     }
 }
 
+TEST(RestlessReplay, AStartUpLongerThanTheStallWatchIsNoStallButTheWalkIsWatched) {
+    // A loaded machine's start-up shows the same still for as many looks as its loading takes, more than the
+    // looks after which a standing screen fails the run; the start-up has its own bound (the title's menu must
+    // show within it). From the title's menu on, a screen that no input changes is a stall.
+    SStillProgram program;
+    constexpr int kStallLooks = 5;
+    CRestlessUser user(program.screens, 20261216u, kStallLooks);
+    program.Show(LAYOUT_TITLE, {});
+    for (int look = 0; look < 10 * kStallLooks; ++look)
+        user.Look(1, false);
+    EXPECT_FALSE(user.Stalled());
+    program.Show(LAYOUT_TITLE_MENU, {});
+    for (int look = 0; look <= kStallLooks; ++look)
+        user.Look(1, false);
+    EXPECT_TRUE(user.Stalled());
+}
+
 TEST(RestlessReplay, TheStartUpsInputLeavesNoPictureBehind) {
     // A picture taken in the start-up outlasts it (the overlay's picture list shows it): a walk after a start-up
     // of many looks would see one that a walk after a short start-up does not. However long the start-up

@@ -262,7 +262,9 @@ void CRestlessUser::CountScreen(size_t signature) {
         m_signature = signature;
         m_sameLooks = 0;
     }
-    if (m_sameLooks >= m_stallLooks)
+    // A start-up's still stands for as many looks as its loading takes on the machine: it has its own bound
+    // (the title's menu must show within it). The stall watch is the walk's.
+    if (m_started && m_sameLooks >= m_stallLooks)
         m_stalled = true;
 }
 

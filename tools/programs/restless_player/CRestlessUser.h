@@ -54,8 +54,8 @@ class CScreenManager;
 // looks are counted from there). A battle is reached within a few hundred looks of a run that
 // goes to war first, but not by every seed (a stray right click or Escape still backs out of the war's wizard
 // now and then).
-// He keeps watch for a screen that no input changes: the same slots, panes and texts for `stallLooks` looks,
-// the second half of them spent on Escape, right clicks and the Cancel-like buttons.
+// From the title's menu on he keeps watch for a screen that no input changes: the same slots, panes and texts
+// for `stallLooks` looks, the second half of them spent on Escape, right clicks and the Cancel-like buttons.
 class CRestlessUser {
 public:
     // `warFirst`: his first episode is a new game, and a war episode, whatever his generator draws; a short run
