@@ -272,14 +272,19 @@ TEST_F(PictureListTilesGl, TheTilesShowTheirDateAndTimeOnceSortedByTheDate) {
                                          EXPECT_EQ(Shown("CGNLIST_ROW_ITEM_TXT_000_001"), "");
                                          return true;
                                      },
+                                     // Sorted by the date in the list, the tiles show their dates.
+                                     Click("BTN_TAB_01"),
                                      Click("CGNLIST_HEAD_001"),
+                                     Click("BTN_TAB_00"),
                                      [&] {
                                          EXPECT_EQ(Shown("CGNLIST_ROW_ITEM_TXT_000_000"), "");
                                          EXPECT_FALSE(Shown("CGNLIST_ROW_ITEM_TXT_000_001").empty());
                                          EXPECT_FALSE(Shown("CGNLIST_ROW_ITEM_TXT_000_002").empty());
                                          return true;
                                      },
+                                     Click("BTN_TAB_01"),
                                      Click("CGNLIST_HEAD_000"),
+                                     Click("BTN_TAB_00"),
                                      [&] {
                                          EXPECT_FALSE(Shown("CGNLIST_ROW_ITEM_TXT_000_000").empty());
                                          EXPECT_EQ(Shown("CGNLIST_ROW_ITEM_TXT_000_002"), "");
@@ -288,6 +293,67 @@ TEST_F(PictureListTilesGl, TheTilesShowTheirDateAndTimeOnceSortedByTheDate) {
                                      Click("BTN_CANCEL"),
                                  });
     EXPECT_EQ(result, orvik_plume::IDCANCEL);
+}
+
+TEST_F(PictureListTilesGl, TheColumnHeadersBelongToTheListDisplay) {
+    // The list's headers: the three columns and the check-all header.
+    const std::vector<std::string> headers = {"CGNLIST_HEAD_000", "CGNLIST_HEAD_001", "CGNLIST_HEAD_002",
+                                              "CGNLIST_CKBOX"};
+    std::vector<uint32_t> drawn;  // the colour at each header's middle in the list display
+    std::vector<SPaneRect> places;
+    CDlgTwitterPictureList list(CDlgTwitterPictureList::kModeManage, catalogue, descending,
+                                [this](const char* pane, plume::CDX9Texture* texture) {
+                                    ui.Screens().SetPaneTexture(kTileListSlot, pane, texture, pane, false);
+                                    return true;
+                                });
+    auto middle = [](const SPaneRect& rect) { return std::pair{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; };
+    std::vector<std::function<bool()>> steps = {
+        [&] {
+            const std::vector<uint32_t> frame = Frame();
+            for (const std::string& header : headers) {
+                EXPECT_TRUE(ui.IsPaneVisible(kTileListSlot, header.c_str())) << header;
+                places.push_back(Rect(header));
+                const auto [x, y] = middle(places.back());
+                drawn.push_back(Pixel(frame, x, y));
+            }
+            return true;
+        },
+        Click("BTN_TAB_00"),
+        [&] { return ThumbnailsShown(list); },
+        [&] {
+            const std::vector<uint32_t> frame = Frame();
+            for (size_t h = 0; h < headers.size(); ++h) {
+                EXPECT_FALSE(ui.IsPaneVisible(kTileListSlot, headers[h].c_str())) << headers[h];
+                const auto [x, y] = middle(places[h]);
+                EXPECT_NE(Pixel(frame, x, y), drawn[h]) << headers[h] << " is still drawn over the tiles";
+            }
+            return true;
+        },
+    };
+    // Where a header was, a click in the tile display sorts nothing.
+    for (size_t h = 0; h < headers.size(); ++h) {
+        steps.push_back([&, h] {
+            const auto [x, y] = middle(places[h]);
+            ui.ClickAt(x, y);
+            return true;
+        });
+        steps.push_back([&, h] {
+            EXPECT_EQ(list.Model().LastSortColumn(), -1) << headers[h];
+            EXPECT_FALSE(Shown("CGNLIST_ROW_ITEM_TXT_000_000").empty()) << headers[h];
+            return true;
+        });
+    }
+    // Back in the list, the headers are there and sort again.
+    steps.push_back(Click("BTN_TAB_01"));
+    steps.push_back(Click("CGNLIST_HEAD_001"));
+    steps.push_back([&] {
+        for (const std::string& header : headers)
+            EXPECT_TRUE(ui.IsPaneVisible(kTileListSlot, header.c_str())) << header;
+        EXPECT_EQ(list.Model().LastSortColumn(), 1);
+        return true;
+    });
+    steps.push_back(Click("BTN_CANCEL"));
+    EXPECT_EQ(Run(list, std::move(steps)), orvik_plume::IDCANCEL);
 }
 
 TEST_F(PictureListTilesGl, TheStatusEntryShowsTheThumbnailOfTheChosenScreenshot) {
