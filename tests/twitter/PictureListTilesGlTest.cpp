@@ -380,6 +380,51 @@ TEST_F(PictureListTilesGl, TheStatusEntryShowsTheThumbnailOfTheChosenScreenshot)
     EXPECT_FALSE(posted);
 }
 
+TEST_F(PictureListTilesGl, TheStatusEntryShowsTheTextWhileItIsTyped) {
+    UseTextInput();
+    CProgramTweetFlowScreens screens(ui.Screens(), catalogue, {});
+    constexpr int32_t kPost = LAYOUT_TWITTER_POST;
+    // The dark pixels inside the text box: the letters drawn on its white.
+    auto letters = [&] {
+        const std::vector<uint32_t> frame = Frame();
+        const SPaneRect box = Rect("ED_NAME", kPost);
+        int dark = 0;
+        for (int y = box.top + 2; y < box.bottom - 2; ++y)
+            for (int x = box.left + 2; x < box.right - 2; ++x)
+                dark += (Pixel(frame, x, y) & 0xff) < 0x80 ? 1 : 0;
+        return dark;
+    };
+    std::string text;
+    int before = 0;
+    const bool decided = Run(kPost, [&] { return screens.EnterStatus("caption", "#tag", &text) ? 1 : 0; },
+                             {
+                                 [&] {
+                                     before = letters();
+                                     EXPECT_GT(before, 0) << "the starting text is not drawn";
+                                     return ui.ClickPane(kPost, "ED_NAME");
+                                 },
+                                 [&] { return Typing(); },
+                                 [&] {
+                                     ui.TypeKey(SDL_SCANCODE_END);
+                                     return true;
+                                 },
+                                 [&] {
+                                     ui.PushText(" hello");
+                                     return true;
+                                 },
+                                 [&] {
+                                     // While the typing runs, the box shows the old text and the new.
+                                     EXPECT_GT(letters(), before) << "the typed text is not drawn";
+                                     KeepScreen("status_entry_typing", [] { SDL_Delay(5); });
+                                     return true;
+                                 },
+                                 // A click on decide ends the typing and decides.
+                                 Click("BTN_DECIDE", kPost),
+                             }) == 1;
+    EXPECT_TRUE(decided);
+    EXPECT_EQ(text, "#tag hello");
+}
+
 TEST_F(PictureListTilesGl, TheStatusEntryShowsThePictureChosenInTheList) {
     CScreenshotCatalog& chosen = catalogue;
     CProgramTweetFlowScreens screens(ui.Screens(), catalogue, [&] {
