@@ -145,8 +145,13 @@ bool CDlgItemCGNListCtrl::BuildGeometry(STileGridGeometry* g) const {
         m_thumbHeight = thumb.height;
     }
     g->thumbPaneHeight = m_thumbHeight;
-    // Every header of the grid takes clicks.
+    // Every header of the grid takes clicks while it is shown; a dialog hides those that do not apply.
     panes.GetHeaders(m_headers, m_checkAll, true, &g->header);
+    for (int32_t h = 0; h < g->header.headerCount; ++h)
+        if (!Host().IsPaneVisible(m_slot, m_headers[static_cast<size_t>(h)].c_str()))
+            g->header.headers[h] = {};
+    if (g->header.hasCheckAll && !Host().IsPaneVisible(m_slot, m_checkAll.c_str()))
+        g->header.hasCheckAll = false;
     return true;
 }
 

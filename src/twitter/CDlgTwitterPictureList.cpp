@@ -45,6 +45,8 @@ constexpr int32_t kTilesPerLine = 2;
 constexpr uint8_t kNameInColumn = 0x01;
 constexpr uint8_t kNameUnderThumbnail = 0x11;
 
+constexpr const char* kColumnHeaders = "CGNLIST_HEADS";
+constexpr const char* kCheckAllHeader = "CGNLIST_CKBOX";
 constexpr const char* kRowStill = "CGNLIST_ROW_ITEM_STILL_%04d";
 constexpr const char* kStillPlace = "NULLPOS_LIST_STILL_%04d";
 
@@ -120,6 +122,9 @@ void CDlgTwitterPictureList::ApplyDisplayMode() {
         m_list.SetNarrowNames(false);
         LayoutListRows();
     }
+    // The column headers and the check-all header name the list's columns; the tiles have no columns.
+    ShowPane(kColumnHeaders, !tiles);
+    ShowPane(kCheckAllHeader, !tiles);
     if (orvik_plume::CDlgItemBase* tab = GetDlgItem(kIdTiles))
         tab->EnableWindow(!tiles);
     if (orvik_plume::CDlgItemBase* tab = GetDlgItem(kIdList))

@@ -90,8 +90,14 @@ bool CTweetPostingFlow::SignInByPin(EOutcome* outcome) {
             return false;
         }
         if (!m_session.OpenAuthorizePage()) {
-            // No request token (or no browser): there is no page that could show a PIN; ask again with a new
-            // request token.
+            if (m_session.LastFailure() == ITwitterSession::EFailure::kNoBrowser) {
+                // Asking again would fail the same way; the user learns it is the browser, not the account.
+                m_screens.ShowNotice(GetTwitterText(TWITTER_TEXT_NO_BROWSER));
+                m_session.DestroyClient();
+                *outcome = EOutcome::kNoBrowser;
+                return false;
+            }
+            // No request token: there is no page that could show a PIN; ask again with a new request token.
             Notice(kMsgSignInFailed);
             m_session.DestroyClient();
             m_session.CreateClient();

@@ -27,6 +27,7 @@ public:
         kNotConfigured,   // the settings hold no consumer key pair
         kUnreachable,     // the service could not be reached or did not answer in time
         kLeft,            // the user left a request while it waited
+        kNoBrowser,       // no browser could be started to show the authorise page
     };
 
     // Message lines of the flow.

@@ -128,7 +128,13 @@ int CTwitterSession::SignIn() {
 }
 
 bool CTwitterSession::OpenAuthorizePage() {
-    return !m_authorizeUrl.empty() && m_openUrl(m_authorizeUrl);
+    m_lastFailure = EFailure::kNone;
+    if (m_authorizeUrl.empty())
+        return false;
+    if (m_openUrl(m_authorizeUrl))
+        return true;
+    m_lastFailure = EFailure::kNoBrowser;
+    return false;
 }
 
 bool CTwitterSession::SetPin(const char* pin) {

@@ -21,6 +21,7 @@ public:
         kNone,         // it did not fail, or the service answered and refused (a rejected PIN or pair)
         kUnreachable,  // the service could not be reached or did not answer in time
         kCancelled,    // the user left the request while it waited
+        kNoBrowser,    // the authorise page could not be handed to a browser
     };
 
     virtual ~ITwitterSession() = default;

@@ -11,6 +11,7 @@ enum ETwitterText : uint32_t {
     TWITTER_TEXT_UNREACHABLE,  // the service could not be reached or did not answer: the network, not the account
     TWITTER_TEXT_BUSY,  // shown while a request waits; a click leaves it
     TWITTER_TEXT_CANCELLED,  // after the user left a request
+    TWITTER_TEXT_NO_BROWSER,  // the authorise page could not be opened: no browser could be started
     TWITTER_TEXT_COUNT
 };
 

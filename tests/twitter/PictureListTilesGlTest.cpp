@@ -272,14 +272,19 @@ TEST_F(PictureListTilesGl, TheTilesShowTheirDateAndTimeOnceSortedByTheDate) {
                                          EXPECT_EQ(Shown("CGNLIST_ROW_ITEM_TXT_000_001"), "");
                                          return true;
                                      },
+                                     // Sorted by the date in the list, the tiles show their dates.
+                                     Click("BTN_TAB_01"),
                                      Click("CGNLIST_HEAD_001"),
+                                     Click("BTN_TAB_00"),
                                      [&] {
                                          EXPECT_EQ(Shown("CGNLIST_ROW_ITEM_TXT_000_000"), "");
                                          EXPECT_FALSE(Shown("CGNLIST_ROW_ITEM_TXT_000_001").empty());
                                          EXPECT_FALSE(Shown("CGNLIST_ROW_ITEM_TXT_000_002").empty());
                                          return true;
                                      },
+                                     Click("BTN_TAB_01"),
                                      Click("CGNLIST_HEAD_000"),
+                                     Click("BTN_TAB_00"),
                                      [&] {
                                          EXPECT_FALSE(Shown("CGNLIST_ROW_ITEM_TXT_000_000").empty());
                                          EXPECT_EQ(Shown("CGNLIST_ROW_ITEM_TXT_000_002"), "");
@@ -288,6 +293,67 @@ TEST_F(PictureListTilesGl, TheTilesShowTheirDateAndTimeOnceSortedByTheDate) {
                                      Click("BTN_CANCEL"),
                                  });
     EXPECT_EQ(result, orvik_plume::IDCANCEL);
+}
+
+TEST_F(PictureListTilesGl, TheColumnHeadersBelongToTheListDisplay) {
+    // The list's headers: the three columns and the check-all header.
+    const std::vector<std::string> headers = {"CGNLIST_HEAD_000", "CGNLIST_HEAD_001", "CGNLIST_HEAD_002",
+                                              "CGNLIST_CKBOX"};
+    std::vector<uint32_t> drawn;  // the colour at each header's middle in the list display
+    std::vector<SPaneRect> places;
+    CDlgTwitterPictureList list(CDlgTwitterPictureList::kModeManage, catalogue, descending,
+                                [this](const char* pane, plume::CDX9Texture* texture) {
+                                    ui.Screens().SetPaneTexture(kTileListSlot, pane, texture, pane, false);
+                                    return true;
+                                });
+    auto middle = [](const SPaneRect& rect) { return std::pair{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; };
+    std::vector<std::function<bool()>> steps = {
+        [&] {
+            const std::vector<uint32_t> frame = Frame();
+            for (const std::string& header : headers) {
+                EXPECT_TRUE(ui.IsPaneVisible(kTileListSlot, header.c_str())) << header;
+                places.push_back(Rect(header));
+                const auto [x, y] = middle(places.back());
+                drawn.push_back(Pixel(frame, x, y));
+            }
+            return true;
+        },
+        Click("BTN_TAB_00"),
+        [&] { return ThumbnailsShown(list); },
+        [&] {
+            const std::vector<uint32_t> frame = Frame();
+            for (size_t h = 0; h < headers.size(); ++h) {
+                EXPECT_FALSE(ui.IsPaneVisible(kTileListSlot, headers[h].c_str())) << headers[h];
+                const auto [x, y] = middle(places[h]);
+                EXPECT_NE(Pixel(frame, x, y), drawn[h]) << headers[h] << " is still drawn over the tiles";
+            }
+            return true;
+        },
+    };
+    // Where a header was, a click in the tile display sorts nothing.
+    for (size_t h = 0; h < headers.size(); ++h) {
+        steps.push_back([&, h] {
+            const auto [x, y] = middle(places[h]);
+            ui.ClickAt(x, y);
+            return true;
+        });
+        steps.push_back([&, h] {
+            EXPECT_EQ(list.Model().LastSortColumn(), -1) << headers[h];
+            EXPECT_FALSE(Shown("CGNLIST_ROW_ITEM_TXT_000_000").empty()) << headers[h];
+            return true;
+        });
+    }
+    // Back in the list, the headers are there and sort again.
+    steps.push_back(Click("BTN_TAB_01"));
+    steps.push_back(Click("CGNLIST_HEAD_001"));
+    steps.push_back([&] {
+        for (const std::string& header : headers)
+            EXPECT_TRUE(ui.IsPaneVisible(kTileListSlot, header.c_str())) << header;
+        EXPECT_EQ(list.Model().LastSortColumn(), 1);
+        return true;
+    });
+    steps.push_back(Click("BTN_CANCEL"));
+    EXPECT_EQ(Run(list, std::move(steps)), orvik_plume::IDCANCEL);
 }
 
 TEST_F(PictureListTilesGl, TheStatusEntryShowsTheThumbnailOfTheChosenScreenshot) {
@@ -312,6 +378,51 @@ TEST_F(PictureListTilesGl, TheStatusEntryShowsTheThumbnailOfTheChosenScreenshot)
             Click("BTN_CANCEL", kPost),
         });
     EXPECT_FALSE(posted);
+}
+
+TEST_F(PictureListTilesGl, TheStatusEntryShowsTheTextWhileItIsTyped) {
+    UseTextInput();
+    CProgramTweetFlowScreens screens(ui.Screens(), catalogue, {});
+    constexpr int32_t kPost = LAYOUT_TWITTER_POST;
+    // The dark pixels inside the text box: the letters drawn on its white.
+    auto letters = [&] {
+        const std::vector<uint32_t> frame = Frame();
+        const SPaneRect box = Rect("ED_NAME", kPost);
+        int dark = 0;
+        for (int y = box.top + 2; y < box.bottom - 2; ++y)
+            for (int x = box.left + 2; x < box.right - 2; ++x)
+                dark += (Pixel(frame, x, y) & 0xff) < 0x80 ? 1 : 0;
+        return dark;
+    };
+    std::string text;
+    int before = 0;
+    const bool decided = Run(kPost, [&] { return screens.EnterStatus("caption", "#tag", &text) ? 1 : 0; },
+                             {
+                                 [&] {
+                                     before = letters();
+                                     EXPECT_GT(before, 0) << "the starting text is not drawn";
+                                     return ui.ClickPane(kPost, "ED_NAME");
+                                 },
+                                 [&] { return Typing(); },
+                                 [&] {
+                                     ui.TypeKey(SDL_SCANCODE_END);
+                                     return true;
+                                 },
+                                 [&] {
+                                     ui.PushText(" hello");
+                                     return true;
+                                 },
+                                 [&] {
+                                     // While the typing runs, the box shows the old text and the new.
+                                     EXPECT_GT(letters(), before) << "the typed text is not drawn";
+                                     KeepScreen("status_entry_typing", [] { SDL_Delay(5); });
+                                     return true;
+                                 },
+                                 // A click on decide ends the typing and decides.
+                                 Click("BTN_DECIDE", kPost),
+                             }) == 1;
+    EXPECT_TRUE(decided);
+    EXPECT_EQ(text, "#tag hello");
 }
 
 TEST_F(PictureListTilesGl, TheStatusEntryShowsThePictureChosenInTheList) {

@@ -2,6 +2,7 @@
 
 #include "support/TempFolder.h"
 #include "twitter/TweetText.h"
+#include "twitter/TwitterTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,11 @@ public:
         signIns.pop_front();
         return r;
     }
-    bool OpenAuthorizePage() override { return Note("open"), openPage; }
+    bool OpenAuthorizePage() override {
+        Note("open");
+        lastRequest = "open";
+        return openPage;
+    }
     bool SetPin(const char* pin) override { return Note(std::string("pin ") + pin), true; }
     bool RequestAccessToken() override {
         Note("access");
@@ -232,6 +237,17 @@ TEST_F(TweetPostingFlowTest, SignInBranches) {
         EXPECT_EQ(Count("create"), c.clientsMade) << c.name;
         EXPECT_EQ(Count("post text") + Count("post pictures 1"), c.outcome == Outcome::kPosted ? 1 : 0) << c.name;
     }
+}
+
+TEST_F(TweetPostingFlowTest, ABrowserThatCannotBeStartedIsNamedAndEndsTheSignIn) {
+    screens.authorise = {true, true};
+    session.openPage = false;
+    session.failingCall = "open";
+    session.failure = ITwitterSession::EFailure::kNoBrowser;
+    EXPECT_EQ(Run(), Outcome::kNoBrowser);
+    // Said once, as the browser's fault rather than a failed sign-in, and not asked again.
+    EXPECT_EQ(screens.shown, (std::vector<std::string>{"ask m2626", GetTwitterText(TWITTER_TEXT_NO_BROWSER)}));
+    EXPECT_EQ(Count("delete"), 0);
 }
 
 TEST_F(TweetPostingFlowTest, ASessionWithoutItsSettingsOrWithAStrayAnswerEndsTheFlowInsteadOfAskingForEver) {

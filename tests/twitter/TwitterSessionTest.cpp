@@ -45,7 +45,7 @@ protected:
             settings, std::make_unique<CFileTokenStore>(settingsFolder()), [this] { return pictures(); },
             [this](const std::string& url) {
                 opened.push_back(url);
-                return true;
+                return browserStarts;
             });
         session->Clear();
         session->CreateClient();
@@ -60,7 +60,22 @@ protected:
     test_support::TempFolder temp;
     LoopbackTwitterServer server;
     std::vector<std::string> opened;
+    bool browserStarts = true;
 };
+
+TEST_F(TwitterSessionTest, AnAuthorisePageThatNoBrowserTookIsReportedAsSuch) {
+    auto session = MakeSession();
+    // Before a request token there is no page: nothing to blame on the browser.
+    EXPECT_FALSE(session->OpenAuthorizePage());
+    EXPECT_EQ(session->LastFailure(), ITwitterSession::EFailure::kNone);
+    ASSERT_EQ(session->SignIn(), CTwitterSession::kSignInNeedsPin);
+    browserStarts = false;
+    EXPECT_FALSE(session->OpenAuthorizePage());
+    EXPECT_EQ(session->LastFailure(), ITwitterSession::EFailure::kNoBrowser);
+    browserStarts = true;
+    EXPECT_TRUE(session->OpenAuthorizePage());
+    EXPECT_EQ(session->LastFailure(), ITwitterSession::EFailure::kNone);
+}
 
 TEST_F(TwitterSessionTest, SignInByPinThenAPostWithPicturesReachesTheServerSignedAndVerified) {
     const std::string first = "\xFF\xD8 first picture " + std::string(5000, 'a');
