@@ -292,6 +292,8 @@ void COrvikView::RunSubMenu(int32_t slot) {
     }
     if (result == ID_CMD_APPOINTMENT && StaysShownUnderSecondLevel(slot)) {
         // The recruit flow's dialogs take the personnel menu's place; it closes once the flow is done.
+        // Partial: the flow (with the envoy commands) does not show the personnel menu again under its way
+        // sub-menu (60); it stays hidden until the flow ends.
         m_screens.ShowLayout(slot, false, false);
         m_menu.SetAlpha(255);
         RunCommand(result);
