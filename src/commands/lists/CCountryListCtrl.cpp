@@ -40,6 +40,11 @@ bool CCountryListCtrl::FillInfluenceRows(const SInfluenceData* influence, int32_
     return Rewrite();
 }
 
+bool CCountryListCtrl::FillRows(int32_t mode) {
+    m_model.FillRows(mode);
+    return Rewrite();
+}
+
 bool CCountryListCtrl::OnHeaderClick(int32_t column) {
     ReadListSelection(*this, m_model);
     if (!m_model.OnHeaderClick(column))

@@ -19,6 +19,8 @@ public:
     bool FillGameRows(int32_t mode);
     bool FillGameRowsFor(const SCountryData* reference, int32_t mode);
     bool FillInfluenceRows(const SInfluenceData* influence, int32_t mode);
+    // The scenario copy's countries (the editor's list).
+    bool FillRows(int32_t mode);
     bool Rewrite();
 
     bool OnHeaderClick(int32_t column) override;

@@ -9,6 +9,7 @@
 #include "commands/lists/FlagSortCompare.h"
 #include "commands/lists/WarTarget.h"
 #include "data/CBgmTitleTable.h"
+#include "data/GameTables.h"
 #include "game/AttackStart.h"
 #include "game/CRunningGame.h"
 #include "game/CommandAvailability.h"
@@ -125,9 +126,7 @@ bool CCountryListModel::FillGameRowsFor(const SCountryData* reference, int32_t m
     for (uint8_t i = 0; i < COUNTRY_COUNT; ++i)
         if (SCountryData* country = m_game.Country(i); Accept(country, filter))
             m_rows.push_back({i, country, false});
-    SortBy(kSortByIndex, false);
-    if (!m_rows.empty())
-        m_rows.front().selected = true;
+    SelectFirstRow();
     return true;
 }
 
@@ -139,10 +138,32 @@ bool CCountryListModel::FillInfluenceRows(const SInfluenceData* influence, int32
          country != nullptr && steps < COUNTRY_COUNT; country = country->nextCountry, ++steps)
         if (Accept(country, filter))
             m_rows.push_back({m_game.IndexOf(country), country, false});
+    SelectFirstRow();
+    return true;
+}
+
+bool CCountryListModel::FillRows(int32_t mode) {
+    m_rows.clear();
+    if (mode < 0 || mode > 2) {
+        SelectFirstRow();
+        return true;
+    }
+    SGameRecordTables& scenario = GetScenarioTables();
+    for (uint8_t i = 0; i < COUNTRY_COUNT; ++i) {
+        SCountryData* country = &scenario.countries[i];
+        const bool owned = country->owner != NO_INFLUENCE;
+        if ((mode == 1 && !owned) || (mode == 2 && owned) || (m_callback && !m_callback(i)))
+            continue;
+        m_rows.push_back({i, country, false});
+    }
+    SelectFirstRow();
+    return true;
+}
+
+void CCountryListModel::SelectFirstRow() {
     SortBy(kSortByIndex, false);
     if (!m_rows.empty())
         m_rows.front().selected = true;
-    return true;
 }
 
 bool CCountryListModel::IsCountryDetailVisible(const SCountryData* country) const {
@@ -161,6 +182,10 @@ bool CCountryListModel::IsHidden(const SCountryData* country, uint32_t kind) con
 }
 
 std::string CCountryListModel::CellOfKind(const SCountryData* c, uint32_t kind) const {
+    return CellOf(c, m_game.IndexOf(c), kind);
+}
+
+std::string CCountryListModel::CellOf(const SCountryData* c, int32_t countryNumber, uint32_t kind) const {
     if (c == nullptr)
         return {};
     if (IsHidden(c, kind))
@@ -170,7 +195,7 @@ std::string CCountryListModel::CellOfKind(const SCountryData* c, uint32_t kind) 
     switch (kind) {
     case CCOL_NUMBER:
     case CCOL_SCENARIO_NUMBER:
-        std::snprintf(text, sizeof(text), "%2d", static_cast<int>(m_game.IndexOf(c)) + 1);
+        std::snprintf(text, sizeof(text), "%2d", static_cast<int>(countryNumber) + 1);
         return text;
     case CCOL_NAME: return PlainName(c->name, sizeof(c->name));
     case CCOL_GOVERNOR:
@@ -205,12 +230,12 @@ std::string CCountryListModel::CellOfKind(const SCountryData* c, uint32_t kind) 
     }
 }
 
-std::string CCountryListModel::Cell(const SRow& row, int32_t column) const { return CellOfKind(row.country, KindOf(column)); }
+std::string CCountryListModel::Cell(const SRow& row, int32_t column) const {
+    return CellOf(row.country, row.index, KindOf(column));
+}
 
 int64_t CCountryListModel::NumberOf(const SCountryData* c, uint32_t kind) const {
     switch (kind) {
-    case CCOL_NUMBER:
-    case CCOL_SCENARIO_NUMBER: return m_game.IndexOf(c);
     case CCOL_SOLDIERS: return SumCountrySoldiers(c);
     case CCOL_SERVING: return CountGeneralsInList(c->governor);
     case CCOL_FREE: return CountGeneralsInList(c->freeGenerals);
@@ -267,6 +292,8 @@ int CCountryListModel::CompareUnreversed(const SRow& ra, const SRow& rb, int32_t
     case CCOL_UNDER_ATTACK: return CompareFlagsForSort(IsCountryUnderAttack(a), IsCountryUnderAttack(b), false);
     case CCOL_UNOWNED:
         return CompareFlagsForSort(a->owner == NO_INFLUENCE, b->owner == NO_INFLUENCE, false);
+    case CCOL_NUMBER:
+    case CCOL_SCENARIO_NUMBER: return CompareNumbersForSort(ra.index, rb.index, true, false);
     case CCOL_EMPTY:
     case CCOL_EMPTY_SECRET: return 0;
     default: return CompareNumbersForSort(NumberOf(a, column), NumberOf(b, column), true, false);

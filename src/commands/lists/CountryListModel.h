@@ -48,7 +48,9 @@ public:
     // The 41 countries of the running game relative to the current country, or to a given one.
     bool FillGameRows(int32_t mode);
     bool FillGameRowsFor(const SCountryData* reference, int32_t mode);
-    // Partial: the scenario copy's countries (the editor's list) are not listed yet.
+    // The editor's list: the 41 countries of the scenario copy. The editor governs no country, so only the
+    // modes that need none apply (0 all, 1 owned, 2 unowned); any other mode lists nothing.
+    bool FillRows(int32_t mode);
     // The chain of one influence's countries, ordered by number.
     bool FillInfluenceRows(const SInfluenceData* influence, int32_t mode);
 
@@ -74,6 +76,10 @@ private:
     bool Accept(SCountryData* country, const SCountryFilter& filter);
     int CompareUnreversed(const SRow& a, const SRow& b, int32_t kind) const;
     int64_t NumberOf(const SCountryData* country, uint32_t kind) const;
+    // A row's cell: the number columns show the row's own number, which also holds for a scenario copy's
+    // record that the running game cannot number.
+    std::string CellOf(const SCountryData* country, int32_t number, uint32_t kind) const;
+    void SelectFirstRow();
 
     CRunningGame& m_game;
     uint32_t m_kinds[kMaxListColumns] = {};

@@ -1,7 +1,6 @@
 #include "commands/view/COrvikView.h"
 
 #include "app/program/COrvikApp.h"
-#include "app/program/COrvikDoc.h"
 #include "app/program/MainLoop.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
@@ -14,7 +13,9 @@
 #include "commands/delegation/DelegationCommand.h"
 #include "commands/domestic/DomesticCommands.h"
 #include "commands/envoy/EnvoyCommands.h"
+#include "commands/faces/CWndKao.h"
 #include "commands/info/InfoCommands.h"
+#include "commands/kit/CommandPanels.h"
 #include "commands/kit/CommandQuestions.h"
 #include "commands/kit/CommandReport.h"
 #include "commands/kit/CommandText.h"
@@ -47,36 +48,69 @@ constexpr uint32_t kFastModeOnLine = 6;
 constexpr uint32_t kFastModeOffLine = 2582;
 constexpr uint32_t kFastModeOnTip = 2997;
 constexpr uint32_t kFastModeOffTip = 2996;
+constexpr uint8_t kSecondLevelMenuAlpha = 178;
+constexpr uint32_t kNoFaceTexture = 491;
+
+const char* const kCountryPanelPanes[] = {
+    "ST_SOLDIERNUM",      "ST_GENEKIBUSYOU", "ST_ZAIYABUSYOU", "ST_RICE",          "ST_MONEY",
+    "ST_HORSE",           "ST_PEOPLE",       "ST_PEOPLELOYALTY", "ST_LANDVALUE",   "ST_RIVERIMPROVEMENT",
+    "ST_FORTRESS",        "ST_RICEMARKET",   "ST_KUNSYUKANA",  "ST_KUNSYUNAME",    "ST_TRUST",
+    "ST_TAISYUKANA",      "ST_TAISYUNAME",   "ST_STRATEGISTKANA", "ST_STRATEGISTNAME"};
+// The compact panel: the ruler, his trust, the governor and the strategist.
+const char* const kCompactPanelPanes[] = {"ST_KUNSYUKANA", "ST_KUNSYUNAME",     "ST_TRUST",         "ST_TAISYUKANA",
+                                          "ST_TAISYUNAME", "ST_STRATEGISTKANA", "ST_STRATEGISTNAME"};
+
+// The personnel and stratagem menus stay on screen under their second level (and the recruit flow).
+bool StaysShownUnderSecondLevel(int32_t slot) {
+    return slot == LAYOUT_MAINCOMMAND_NEW_PERSONNAL || slot == LAYOUT_MAINCOMMAND_NEW_STRATAGEM;
+}
+
+// A sub-menu left on screen by RunUntilStopped: closed with its fade when done, at once on any other way out.
+class CShownSubMenu {
+public:
+    explicit CShownSubMenu(CDlgMainSubCommand& menu) : m_menu(menu) {}
+    ~CShownSubMenu() {
+        if (m_menu.IsCounted())
+            m_menu.CloseImmediately();
+    }
+    CShownSubMenu(const CShownSubMenu&) = delete;
+    CShownSubMenu& operator=(const CShownSubMenu&) = delete;
+    void Close() {
+        if (m_menu.IsCounted())
+            m_menu.CloseWithFade();
+    }
+
+private:
+    CDlgMainSubCommand& m_menu;
+};
 
 }  // namespace
 
-COrvikView::COrvikView(CRunningGame& game, CScreenManager& screens) : m_game(game), m_screens(screens) {
+COrvikView::COrvikView(CRunningGame& game, CScreenManager& screens) : COrvikViewBase(game, screens) {
     m_menu.SetAllComputerQuery([this] { return IsAllComputerGame(m_game); });
 }
 
 COrvikView::~COrvikView() { m_menu.CloseImmediately(); }
 
 void COrvikView::OnActivateView(bool activate) {
+    COrvikViewBase::OnActivateView(activate);
     if (activate) {
         m_menuEnabled = false;
         m_game.Presenter().StopSe(-1, 100);
         m_screens.EnableMapClouds(false);
         m_screens.BeginUpdate();
-        for (int32_t slot : {LAYOUT_MAINBG, LAYOUT_MAINMAP, LAYOUT_MAININFOHIDUKE_NEW, LAYOUT_MAININFO_CITY_01,
-                             LAYOUT_MAININFO_MSG_LINE_01})
-            m_screens.ShowLayout(slot, true, false);
-        m_screens.ShowLayout(LAYOUT_MAININFO_CITY_02, false, false);
         m_screens.SetLayoutAlpha(LAYOUT_MAINMAP, 255);
         m_screens.SetLayoutAlpha(LAYOUT_MAINMAP_FRAME, 255);
         m_screens.ShowLayout(LAYOUT_MAINMAP_FRAME, true, false);
+        // Figures of a country no longer shown (another game's, or none yet) do not stay on the panels.
+        if (RepaintAllStatesPending() || PanelCountry() == NO_COUNTRY)
+            ClearInfoPanels();
         m_screens.EndUpdate();
         m_menu.Open();
         return;
     }
     m_screens.BeginUpdate();
-    for (int32_t slot : {LAYOUT_MAINBG, LAYOUT_MAINMAP, LAYOUT_MAININFOHIDUKE_NEW, LAYOUT_MAININFO_CITY_01,
-                         LAYOUT_MAININFO_CITY_02, LAYOUT_MAININFO_MSG_LINE_01})
-        m_screens.ShowLayout(slot, false, false);
+    m_screens.ShowLayout(LAYOUT_MAININFO_MSG_LINE_01, false, false);
     m_screens.SelectRulerOnMap(-1);
     m_screens.EndUpdate();
     m_menu.CloseImmediately();
@@ -85,20 +119,35 @@ void COrvikView::OnActivateView(bool activate) {
 void COrvikView::OnAfterEnterView() {
     m_screens.BeginUpdate();
     m_game.mapViewShown = true;
+    TakeRepaintAllStates();
     m_game.Presenter().RepaintOwnedCountries();
     if (SCountryData* country = m_game.turn.currentCountry; country != nullptr) {
         m_screens.SelectRulerOnMap(m_game.IndexOf(country));
-        RefreshCountryPanels(m_game, country);
+        ShowCountryPanels(country);
     }
     ShowGameDate(m_game);
     m_screens.EnableMapClouds(true);
     m_screens.EndUpdate();
 }
 
-bool COrvikView::CanCloseFrame() {
-    if (COrvikApp* app = GetApp(); app != nullptr && app->GetDocument() != nullptr)
-        app->GetDocument()->RequestQuit(true);
-    return true;
+void COrvikView::ShowCountryPanels(SCountryData* country) {
+    if (country == nullptr)
+        return;
+    SetPanelCountry(m_game.IndexOf(country));
+    RefreshCountryPanels(m_game, country);
+}
+
+void COrvikView::ClearInfoPanels() {
+    COrvikViewBase::ClearInfoPanels();
+    for (int32_t slot : {LAYOUT_MAININFO_CITY_01, LAYOUT_MAININFO_CITY_02}) {
+        ShowPanelFace(m_screens, slot, "ICON_FACE", CWndKao::kNoGeneral, CWndKao::kNoFace);
+        m_screens.SetPaneTextureById(slot, "ICON_FACE", kNoFaceTexture);
+    }
+    for (const char* pane : kCountryPanelPanes)
+        m_screens.SetPaneText(LAYOUT_MAININFO_CITY_01, pane, "");
+    for (const char* pane : kCompactPanelPanes)
+        m_screens.SetPaneText(LAYOUT_MAININFO_CITY_02, pane, "");
+    m_screens.Redraw();
 }
 
 void COrvikView::ShowTurnMessage() {
@@ -197,38 +246,42 @@ bool COrvikView::SubMenuButtonEnabled(int32_t slot, int32_t id) {
 void COrvikView::RunSubMenu(int32_t slot) {
     m_menu.SetMenuLocked(true);
     m_menu.SetAlpha(kDimmedMenuAlpha);
-    int32_t result = kResultCancel;
-    {
-        CDlgMainSubCommand subMenu(slot, [this, slot](int32_t id) { return SubMenuButtonEnabled(slot, id); });
-        // Without human rulers the save button switches the fast mode, and says so.
-        if (IsAllComputerGame(m_game) &&
-            (slot == LAYOUT_MAINCOMMAND_NEW_MISC || slot == LAYOUT_MAINCOMMAND_NEW_WANDER_MISC)) {
-            const bool fast = ::IsFastMode();
-            subMenu.SetButtonLines(ID_CMD_SAVE, fast ? kFastModeOnLine : kFastModeOffLine,
-                                   fast ? kFastModeOnTip : kFastModeOffTip);
-        }
-        result = subMenu.DoModal();
+    CDlgMainSubCommand subMenu(slot, [this, slot](int32_t id) { return SubMenuButtonEnabled(slot, id); });
+    CShownSubMenu shown(subMenu);
+    // Without human rulers the save button switches the fast mode, and says so.
+    if (IsAllComputerGame(m_game) &&
+        (slot == LAYOUT_MAINCOMMAND_NEW_MISC || slot == LAYOUT_MAINCOMMAND_NEW_WANDER_MISC)) {
+        const bool fast = ::IsFastMode();
+        subMenu.SetButtonLines(ID_CMD_SAVE, fast ? kFastModeOnLine : kFastModeOffLine,
+                               fast ? kFastModeOnTip : kFastModeOffTip);
     }
+    const int32_t result = StaysShownUnderSecondLevel(slot) ? subMenu.RunUntilStopped() : subMenu.DoModal();
     if (result == kResultCancel || result < 0) {
+        shown.Close();
         AfterSubMenuCancelled();
         return;
     }
-    // A second-level group: its own check, then its sub-menu over the dimmed main menu.
+    // A second-level group: its own check, then its sub-menu over the dimmed first one.
     if (const SMenuGroup* group = FindMenuGroup(result); group != nullptr) {
         const SRefusal refusal = CheckMenuGroup(m_game, group->check);
         if (refusal.Refused()) {
+            shown.Close();
             ShowRefusal(m_game, refusal);
             return;
         }
         m_game.Presenter().PlaySe(kSeCommandOpen);
+        subMenu.LockButton(result);
         m_game.Presenter().ShowMessageLine(GetMessageText(group->helpLine), true);
-        m_menu.SetAlpha(178);
+        m_menu.SetAlpha(kSecondLevelMenuAlpha);
+        subMenu.SetAlpha(kDimmedMenuAlpha);
         int32_t second = kResultCancel;
         {
-            CDlgMainSubCommand subMenu(group->subMenuSlot,
-                                       [this, group](int32_t id) { return SubMenuButtonEnabled(group->subMenuSlot, id); });
-            second = subMenu.DoModal();
+            CDlgMainSubCommand secondMenu(group->subMenuSlot, [this, group](int32_t id) {
+                return SubMenuButtonEnabled(group->subMenuSlot, id);
+            });
+            second = secondMenu.DoModal();
         }
+        shown.Close();
         m_menu.SetAlpha(255);
         if (second == kResultCancel || second < 0 || FindMenuGroup(second) != nullptr) {
             AfterSubMenuCancelled();
@@ -237,6 +290,17 @@ void COrvikView::RunSubMenu(int32_t slot) {
         RunCommand(second);
         return;
     }
+    if (result == ID_CMD_APPOINTMENT && StaysShownUnderSecondLevel(slot)) {
+        // The recruit flow's dialogs take the personnel menu's place; it closes once the flow is done.
+        // Partial: the flow (with the envoy commands) does not show the personnel menu again under its way
+        // sub-menu (60); it stays hidden until the flow ends.
+        m_screens.ShowLayout(slot, false, false);
+        m_menu.SetAlpha(255);
+        RunCommand(result);
+        subMenu.CloseImmediately();
+        return;
+    }
+    shown.Close();
     m_menu.SetAlpha(255);
     RunCommand(result);
 }
@@ -247,7 +311,7 @@ void COrvikView::AfterSubMenuCancelled() {
     else
         m_menu.SetAlpha(255);
     if (SCountryData* country = m_game.turn.currentCountry; country != nullptr) {
-        RefreshCountryPanels(m_game, country);
+        ShowCountryPanels(country);
         m_otherCountryInfo = 0;
         // The next information command starts from the country the player is on.
         RememberKnownCountry(m_game, m_game.IndexOf(country));

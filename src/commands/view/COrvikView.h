@@ -2,22 +2,18 @@
 #include "commands/delegation/DelegationCommand.h"
 #include "commands/kit/CMenuDispatcher.h"
 #include "commands/view/CDlgMainCommand.h"
-#include "orvik_plume/CBaseView.h"
+#include "commands/view/COrvikViewBase.h"
 
 #include <cstdint>
 
-class CRunningGame;
-class CScreenManager;
+struct SCountryData;
 
 namespace commands {
 
 // The command view: the strategic map with the date and country panels and the ruler's command menu. While
 // the rules' command phase waits for the current country's commands, each frame polls the menu, opens the
 // sub-menus and runs the chosen command's handler, which runs its own dialogs and returns.
-// Partial: not built yet: a common base of the command and wandering views (with ClearInfoPanels); activation
-// clearing the info panels and painting the pending highlight country and its neighbours; the information and
-// personnel sub-menus run until stopped and kept shown under a second level (they run modally here).
-class COrvikView : public CBaseView {
+class COrvikView : public COrvikViewBase {
 public:
     COrvikView(CRunningGame& game, CScreenManager& screens);
     ~COrvikView() override;
@@ -25,9 +21,11 @@ public:
     void OnActivateView(bool activate) override;
     // After the switch: the date, the map's colours and the current country's panels.
     void OnAfterEnterView() override;
-    // The can-close query asks the document to quit.
-    bool CanCloseFrame() override;
     void OnFrame() override;
+    // The base's, then the faces and every figure of both country panels.
+    void ClearInfoPanels() override;
+    // Fills both country panels with a country's figures and notes it as the country shown (null: nothing).
+    void ShowCountryPanels(SCountryData* country);
 
     // Message 61 (ruler, country number, country name) on the message line.
     void ShowTurnMessage();
@@ -50,8 +48,6 @@ private:
     // The misc menu's new game: back to the title after the question.
     void OnBackToTitle();
 
-    CRunningGame& m_game;
-    CScreenManager& m_screens;
     CDlgMainCommand m_menu{false};
     CMenuDispatcher m_dispatch;
     uint8_t m_otherCountryInfo = 0;

@@ -2,7 +2,6 @@
 
 #include "app/program/CMainFrame.h"
 #include "app/program/COrvikApp.h"
-#include "app/program/COrvikDoc.h"
 #include "app/program/MainLoop.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
@@ -74,21 +73,21 @@ CWanderView* CurrentWanderView() {
 }
 
 CWanderView::CWanderView(CRunningGame& game, CScreenManager& screens, SWanderHooks hooks)
-    : m_game(game), m_screens(screens), m_hooks(std::move(hooks)) {
+    : COrvikViewBase(game, screens), m_hooks(std::move(hooks)) {
     m_menu.SetAllComputerQuery([this] { return IsAllComputerGame(m_game); });
 }
 
 CWanderView::~CWanderView() { m_menu.CloseImmediately(); }
 
 void CWanderView::OnActivateView(bool activate) {
+    COrvikViewBase::OnActivateView(activate);
     m_game.Presenter().StopSe(-1, 100);
     m_screens.BeginUpdate();
     if (activate)
         ClearInfoPanels();
     for (int32_t slot : {LAYOUT_MAININFO_CITY_01, LAYOUT_MAININFO_CITY_02, LAYOUT_MAINCOMMAND_NEW})
         m_screens.ShowLayout(slot, false, false);
-    for (int32_t slot : {LAYOUT_MAINBG, LAYOUT_MAINMAP, LAYOUT_MAININFOHIDUKE_NEW, LAYOUT_WANDER_BUSHOU_INFO,
-                         LAYOUT_WANDER_CITY_INFO, LAYOUT_MAININFO_MSG_LINE_01})
+    for (int32_t slot : {LAYOUT_WANDER_BUSHOU_INFO, LAYOUT_WANDER_CITY_INFO, LAYOUT_MAININFO_MSG_LINE_01})
         m_screens.ShowLayout(slot, activate, false);
     m_screens.EnableMapClouds(false);
     if (activate) {
@@ -96,7 +95,6 @@ void CWanderView::OnActivateView(bool activate) {
         m_screens.ShowLayout(LAYOUT_MAINMAP_FRAME, true, false);
     }
     m_screens.EndUpdate();
-    m_game.Presenter().HideHorse();
     if (activate)
         m_menu.Open();
     else
@@ -106,16 +104,11 @@ void CWanderView::OnActivateView(bool activate) {
 void CWanderView::OnAfterEnterView() {
     m_screens.BeginUpdate();
     m_game.mapViewShown = true;
+    TakeRepaintAllStates();
     m_game.Presenter().RepaintOwnedCountries();
     ShowGameDate(m_game);
     m_screens.EnableMapClouds(true);
     m_screens.EndUpdate();
-}
-
-bool CWanderView::CanCloseFrame() {
-    if (COrvikApp* app = GetApp(); app != nullptr && app->GetDocument() != nullptr)
-        app->GetDocument()->RequestQuit(true);
-    return true;
 }
 
 void CWanderView::RunTurn() {
@@ -202,6 +195,7 @@ void CWanderView::ShowWanderPanels(const SWanderSummary& summary) {
 }
 
 void CWanderView::ClearInfoPanels() {
+    COrvikViewBase::ClearInfoPanels();
     ShowPanelFace(m_screens, LAYOUT_WANDER_BUSHOU_INFO, "ICON_FACE", kNoFaceGeneral, NO_FACE);
     ShowPanelFace(m_screens, LAYOUT_WANDER_CITY_INFO, "ICON_FACE", kNoFaceGeneral, NO_FACE);
     for (const char* pane : kRulerPanes)

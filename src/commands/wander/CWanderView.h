@@ -2,14 +2,11 @@
 #include "commands/kit/CMenuDispatcher.h"
 #include "commands/view/CDlgMainCommand.h"
 #include "commands/wander/WanderRules.h"
-#include "orvik_plume/CBaseView.h"
+#include "commands/view/COrvikViewBase.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
-
-class CRunningGame;
-class CScreenManager;
 
 namespace commands {
 
@@ -24,14 +21,13 @@ struct SWanderHooks {
 // The wandering ruler's view: the map with his panel (slot 38) and his location's panel (39), and his menu
 // (37). While his turn waits for a command each frame polls the menu; wait, move, raising the banner and
 // handing him to the computer end the turn.
-class CWanderView : public CBaseView {
+class CWanderView : public COrvikViewBase {
 public:
     CWanderView(CRunningGame& game, CScreenManager& screens, SWanderHooks hooks = {});
     ~CWanderView() override;
 
     void OnActivateView(bool activate) override;
     void OnAfterEnterView() override;
-    bool CanCloseFrame() override;
     void OnFrame() override;
 
     // The wandering ruler's command phase: the panels and the turn's line, then frames until a command ends
@@ -41,7 +37,8 @@ public:
     void EndTurn() { m_turnOpen = false; }
 
     void ShowWanderPanels(const SWanderSummary& summary);
-    void ClearInfoPanels();
+    // The base's, then both faces and every text of the ruler's and the location's panels.
+    void ClearInfoPanels() override;
     void ShowTurnMessage();
 
     // The commands of the menu, also run by tests.
@@ -64,8 +61,6 @@ private:
     void RestoreMenu();
     void UpdateWanderPanels();
 
-    CRunningGame& m_game;
-    CScreenManager& m_screens;
     SWanderHooks m_hooks;
     CDlgMainCommand m_menu{true};
     CMenuDispatcher m_dispatch;

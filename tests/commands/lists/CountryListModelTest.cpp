@@ -1,9 +1,12 @@
 #include "commands/lists/CountryListModel.h"
 #include "commands/lists/WarTarget.h"
 #include "commands/lists/ListFixtureWorld.h"
+#include "data/GameTables.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -203,6 +206,52 @@ std::vector<int> Influences(const CKingListModel& model) {
     for (const auto& row : model.Rows())
         out.push_back(row.index);
     return out;
+}
+
+// The editor's list takes the scenario copy's records, not the running game's: its names, its owners and
+// its country numbers; only the modes that need no governed country list anything.
+TEST(CountryListFilter, TheEditorsListTakesTheScenarioCopysCountries) {
+    // The scenario copy is the program's one copy: keep it as it was for the other tests.
+    struct SKeptScenarioCountries {
+        SCountryData kept[COUNTRY_COUNT];
+        SKeptScenarioCountries() { std::memcpy(kept, GetScenarioTables().countries, sizeof(kept)); }
+        ~SKeptScenarioCountries() { std::memcpy(GetScenarioTables().countries, kept, sizeof(kept)); }
+    } keptScenario;
+    FixtureWorld world;
+    for (uint8_t i = 0; i < COUNTRY_COUNT; ++i) {
+        SCountryData& country = GetScenarioTables().countries[i];
+        std::snprintf(country.name, sizeof(country.name), "S%u", i);
+        country.owner = (i == 3 || i == 7) ? 0 : NO_INFLUENCE;
+        country.attacker = NO_INFLUENCE;
+    }
+    CCountryListModel model(world.game);
+    const uint32_t kinds[] = {CCOL_SCENARIO_NUMBER, CCOL_NAME, CCOL_NUMBER};
+    model.SetColumns(kinds, true);
+    ASSERT_TRUE(model.FillRows(0));
+    ASSERT_EQ(model.Rows().size(), size_t{COUNTRY_COUNT});
+    const CCountryListModel::SRow& seventh = model.Rows()[6];
+    EXPECT_EQ(seventh.country, &GetScenarioTables().countries[6]);
+    EXPECT_EQ(model.Cell(seventh, 0), " 7");
+    EXPECT_EQ(model.Cell(seventh, 1), "S6");
+    EXPECT_EQ(model.Cell(seventh, 2), " 7");
+    EXPECT_TRUE(model.Rows().front().selected);
+    // The number header: larger numbers first, then back.
+    ASSERT_TRUE(model.OnHeaderClick(0));
+    EXPECT_EQ(model.Rows().front().index, COUNTRY_COUNT - 1);
+    ASSERT_TRUE(model.OnHeaderClick(0));
+    EXPECT_EQ(model.Rows().front().index, 0);
+
+    const struct {
+        int mode;
+        std::vector<int> expected;
+    } cases[] = {{1, {3, 7}}, {2, {0, 1, 2, 4, 5, 6, 8}}, {5, {}}, {-1, {}}};
+    for (const auto& c : cases) {
+        model.SetCallback([](uint8_t number) { return number < 9; });
+        ASSERT_TRUE(model.FillRows(c.mode));
+        EXPECT_EQ(Numbers(model), c.expected) << "mode " << c.mode;
+        for (const auto& row : model.Rows())
+            EXPECT_EQ(row.country, &GetScenarioTables().countries[row.index]);
+    }
 }
 
 TEST(KingListFilter, FlagsAndSorts) {

@@ -1,21 +1,25 @@
 // The command view's menus on the demo layouts, polled frame by frame as the program's frame pump does and
 // clicked as a user does.
 #include "app/mainmap/CAnimationHorse.h"
+#include "app/mainmap/CMainMapLayer.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/util/MessageTable.h"
 #include "commands/domestic/DomesticWorld.h"
 #include "commands/view/CDlgMainSubCommand.h"
+#include "commands/view/COrvikViewBase.h"
 #include "commands/view/CommandIds.h"
 #include "commands/view/MenuTables.h"
 #include "e2e/RecordedDebugLines.h"
 #include "game/FocusLists.h"
 #include "game/GameDataOps.h"
+#include "game/InfluencePalette.h"
 #include "orvik_plume/CDlgItemButton.h"
 #include "orvik_plume/SButtonSkin.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -239,6 +243,111 @@ TEST(CommandViewMenusGl, AButtonsCaptionAndTipCanBeGivenOtherLines) {
             [](commands::CDlgMainSubCommand& menu) { menu.SetButtonLines(commands::ID_CMD_SAVE, 2582, 2996); });
     EXPECT_EQ(caption, GetMessageText(2582));
     EXPECT_EQ(loadCaption, GetMessageText(1729));
+}
+
+// Coming back to the map view after a battle: the stale figures of the panels are emptied before the
+// current country's are shown, and the battle country and its neighbours get their owners' colours back
+// at once; the request is used up. Figures of a country already shown stay until the refresh.
+TEST(CommandViewMenusGl, ActivationClearsThePanelsAndRepaintsThePendingCountryWithItsNeighbours) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    CScreenManager& screens = world.ui.Screens();
+    CMainMapLayer& map = screens.GetMainMap();
+    const uint8_t battle = world.game->IndexOf(&world.Home());
+    const SCountryData& home = world.Home();
+    auto ownerColour = [&](const SCountryData& country) {
+        const int32_t index = InfluencePaletteIndex(*world.game, country.owner);
+        return static_cast<uint8_t>(index < 0 ? 255 : index);
+    };
+    std::vector<uint8_t> painted{battle};
+    for (uint8_t neighbour : home.neighbours)
+        if (neighbour < COUNTRY_COUNT)
+            painted.push_back(neighbour);
+    ASSERT_GT(painted.size(), 1u);
+    uint8_t far = NO_COUNTRY;
+    for (uint8_t c = 0; c < COUNTRY_COUNT && far == NO_COUNTRY; ++c)
+        if (std::find(painted.begin(), painted.end(), c) == painted.end() && ownerColour(*world.game->Country(c)) != 255)
+            far = c;
+    ASSERT_NE(far, NO_COUNTRY);
+    const struct {
+        int32_t slot;
+        const char* pane;
+    } stale[] = {{LAYOUT_MAININFO_CITY_01, "ST_RICE"},       {LAYOUT_MAININFO_CITY_01, "ST_STATENAME"},
+                 {LAYOUT_MAININFO_CITY_01, "ST_KUNSYUNAME"}, {LAYOUT_MAININFO_CITY_02, "ST_TAISYUNAME"},
+                 {LAYOUT_MAININFO_CITY_02, "ST_STATENUM"},   {LAYOUT_MAININFOHIDUKE_NEW, "TEXT_NUM_YEAR"}};
+    // Figures shown before a battle (the world's presenter records them: the test writes them itself).
+    world.view->OnActivateView(true);
+    world.view->OnAfterEnterView();
+    for (const auto& pane : stale) {
+        screens.SetPaneText(pane.slot, pane.pane, "8734");
+        ASSERT_EQ(world.ui.ShownPaneText(pane.slot, pane.pane), "8734") << pane.pane;
+    }
+    world.view->OnActivateView(false);
+    for (int32_t state = 0; state < CMainMapLayer::kStateCount; ++state)
+        screens.SetStateRulerColour(1, state, 255);
+
+    // The country's panels were shown: the return keeps them until the refresh, and nothing is repainted.
+    world.view->OnActivateView(true);
+    EXPECT_EQ(world.ui.ShownPaneText(LAYOUT_MAININFO_CITY_01, "ST_STATENAME"), "8734");
+    EXPECT_EQ(map.GetStateOwner(battle), 255);
+    world.view->OnActivateView(false);
+
+    // A new game's first entry, or a return after the battle over the home country.
+    commands::COrvikViewBase::ResetMapViewState();
+    commands::COrvikViewBase::SetPendingHighlightCountry(battle);
+    world.view->OnActivateView(true);
+    for (const auto& pane : stale)
+        EXPECT_EQ(world.ui.ShownPaneText(pane.slot, pane.pane), "") << pane.pane;
+    for (uint8_t c : painted)
+        EXPECT_EQ(map.GetStateOwner(c), ownerColour(*world.game->Country(c))) << "country " << int{c};
+    EXPECT_EQ(map.GetStateOwner(far), 255);
+    EXPECT_EQ(commands::COrvikViewBase::PendingHighlightCountry(), NO_COUNTRY);
+    world.view->OnActivateView(false);
+}
+
+// The personnel menu stays on screen, dimmed, under its appoint menu, and closes with it.
+TEST(CommandViewMenusGl, ThePersonnelMenuStaysShownUnderItsSecondLevel) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    ASSERT_EQ(world.Home().governor, world.game->turn.currentInfluence->ruler);
+    world.ui.Screens().SetShowRules({.isCommandMenuActive = [&world] { return world.game->commandPhase; },
+                                     .isAllComputerGame = [&world] { return IsAllComputerGame(*world.game); }});
+    world.game->commandPhase = 1;
+    world.view->OnActivateView(true);
+    world.view->OnAfterEnterView();
+    int firstShown = 0;
+    int secondShown = 0;
+    bool appointClicked = false;
+    bool underneath = false;
+    bool cancelled = false;
+    world.ui.onFrame = [&](int) {
+        if (cancelled || world.ui.InputPending())
+            return;
+        if (!appointClicked && world.ui.IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW_PERSONNAL) && ++firstShown > 20) {
+            appointClicked = world.ui.ClickPane(LAYOUT_MAINCOMMAND_NEW_PERSONNAL, "BTN_APPOINT");
+            return;
+        }
+        if (world.ui.IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW_APPOINT) && ++secondShown > 20) {
+            underneath = world.ui.IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW_PERSONNAL);
+            world.ui.RightClickAt(4, 4);
+            cancelled = true;
+        }
+    };
+    bool clicked = false;
+    const bool ended = RunViewFrames(world, [&] {
+        if (!clicked && world.ui.IsPaneVisible(LAYOUT_MAINCOMMAND_NEW, "BTN_JINJI") && world.ui.Frames() > 30 &&
+            !world.ui.InputPending())
+            clicked = world.ui.ClickPane(LAYOUT_MAINCOMMAND_NEW, "BTN_JINJI");
+        return cancelled && !world.ui.InputPending() && !world.ui.IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW_APPOINT);
+    });
+    world.ui.onFrame = nullptr;
+    const bool firstLeftOpen = world.ui.IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW_PERSONNAL);
+    world.view->OnActivateView(false);
+    world.ui.Screens().SetShowRules({});
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(underneath);
+    EXPECT_FALSE(firstLeftOpen);
+    EXPECT_EQ(orvik_plume::GetOpenModalCount(), 0);
 }
 
 }  // namespace
