@@ -57,6 +57,7 @@ void ShowCommandView(CScreenManager& screens) {
 void BM_IdleCommandViewCpu(benchmark::State& state) {
     ShowCommandView(*g_screens->screens);
     std::printf("idle command view CPU, all threads, percent of a core: %.1f\n", g_screens->MeasureIdleCpu(state));
+    std::printf("idle command view frames presented per second: %.1f\n", g_screens->idleFramesPerSecond);
 }
 BENCHMARK(BM_IdleCommandViewCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -84,6 +84,7 @@ double BenchScreens::MeasureIdleCpu(benchmark::State& state) {
         WaitForNewFrame();
         const auto wallStart = std::chrono::steady_clock::now();
         const double cpuStart = processCpu();
+        const uint64_t framesStart = screens->GetPresentedFrames();
         // The main loop's part of each frame, at its pace: the slots the map's animations changed are built
         // again and queued between two frames.
         constexpr auto kFrame = std::chrono::milliseconds(16);
@@ -95,6 +96,7 @@ double BenchScreens::MeasureIdleCpu(benchmark::State& state) {
         const double cpu = processCpu() - cpuStart;
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         percent = 100.0 * cpu / wall;
+        idleFramesPerSecond = static_cast<double>(screens->GetPresentedFrames() - framesStart) / wall;
         state.SetIterationTime(wall);
     }
     state.counters["idle_percent"] = percent;

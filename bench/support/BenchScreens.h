@@ -35,6 +35,8 @@ struct BenchScreens {
     std::atomic<double> frameCpu{0.0};
     // The GL thread's CPU per presented frame over the last MeasureFrameCpu, in ms (negative: unknown).
     double glMsPerFrame = -1.0;
+    // The frames presented per second over the last MeasureIdleCpu.
+    double idleFramesPerSecond = 0.0;
 
     // The engine, a window titled `title`, the graphics and the start-up layouts; false when any fails.
     bool Start(const char* title);
