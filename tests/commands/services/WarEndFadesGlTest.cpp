@@ -17,6 +17,7 @@
 
 #include <SDL.h>
 
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -78,18 +79,22 @@ struct SFadeStage {
         ui.Frame();
         ui.Frame();
     }
+    // The slots shown at full alpha, and the brightness of the picture they make.
+    int ShowSlots(std::initializer_list<int32_t> slots) {
+        for (int32_t slot : slots) {
+            ui.Screens().ShowLayout(slot, true, false);
+            ui.Screens().SetLayoutAlpha(slot, 255);
+        }
+        ShowNewPicture();
+        return FrameBrightness(ui);
+    }
 };
 
 TEST(WarEndFadesGl, TheBattleLayersDarkenStepByStepToBlack) {
     SFadeStage stage;
     ASSERT_TRUE(stage.Ready()) << stage.ui.Error();
     CScreenRulesPresenter presenter(*stage.game, stage.ui.Screens(), stage.ui.sound);
-    CScreenManager& screens = stage.ui.Screens();
-    for (int32_t slot : {LAYOUT_BTLMAP, LAYOUT_BTLINFO})
-        screens.ShowLayout(slot, true, false);
-    screens.ApplyFadeToBattleLayers(255);
-    stage.ShowNewPicture();
-    const int before = FrameBrightness(stage.ui);
+    const int before = stage.ShowSlots({LAYOUT_BTLMAP, LAYOUT_BTLINFO});
     ASSERT_GT(before, 20) << "the battle layers show a picture";
 
     presenter.FadeLayersOut(500);
@@ -112,11 +117,8 @@ TEST(WarEndFadesGl, TheScreenComesBackFromTheBlackCoverWhichThenGoes) {
     SFadeStage stage;
     ASSERT_TRUE(stage.Ready()) << stage.ui.Error();
     CScreenRulesPresenter presenter(*stage.game, stage.ui.Screens(), stage.ui.sound);
-    CScreenManager& screens = stage.ui.Screens();
-    for (int32_t slot : {LAYOUT_MAINBG, LAYOUT_MAINMAP})
-        screens.ShowLayout(slot, true, false);
-    stage.ShowNewPicture();
-    const int shown = FrameBrightness(stage.ui);
+    const int shown = stage.ShowSlots({LAYOUT_MAINBG, LAYOUT_MAINMAP});
+    ASSERT_GT(shown, 20) << "the map view shows a picture";
     int coveredFrames = 0;
     stage.ui.onFrame = [&](int) { coveredFrames += stage.ui.IsLayoutVisible(LAYOUT_FADE) ? 1 : 0; };
     presenter.FadeLayersIn(1000);
