@@ -67,14 +67,16 @@ void CScreenRulesPresenter::PlaySe(int id) {
     m_seStarted[id] = GetTickMilliseconds();
 }
 
+// Frames are pumped while the effect still sounds, so that a length the sound bank misstates cannot hold the
+// rules longer than the sound itself.
 void CScreenRulesPresenter::LetSePlayOut(int id, int fadeMs) {
     if (!m_sound.IsSePlaying(id))
         return;
     const auto started = m_seStarted.find(id);
     const uint64_t length = static_cast<uint64_t>(std::max(m_sound.GetSeLength(id), 0));
-    const uint64_t elapsed = started != m_seStarted.end() ? GetTickMilliseconds() - started->second : length;
-    if (elapsed < length)
-        m_game.Pump().WaitMilliseconds(static_cast<uint32_t>(length - elapsed));
+    const uint64_t end = started != m_seStarted.end() ? started->second + length : 0;
+    while (GetTickMilliseconds() < end && m_sound.IsSePlaying(id))
+        m_game.Pump().PumpFrame();
     m_sound.StopSe(id, fadeMs);
 }
 void CScreenRulesPresenter::StopSe(int id, int fadeMs) { m_sound.StopSe(id, fadeMs); }

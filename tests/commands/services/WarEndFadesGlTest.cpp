@@ -1,6 +1,6 @@
 // The war-end screen's surroundings on the program's screens: the battle layers fade out to black over the
 // given time, the screen comes back in from the black cover, and the command view keeps the battle country.
-// And a sound effect let play out waits for the rest of its length before it stops.
+// And a sound effect let play out sounds for the rest of its length before it stops.
 #include "app/PresentedFrame.h"
 #include "app/mainmap/CMainMapLayer.h"
 #include "app/screen/CScreenManager.h"
@@ -46,12 +46,10 @@ public:
         brightness.push_back(FrameBrightness(m_ui));
     }
     void WaitMilliseconds(uint32_t ms) override {
-        waits.push_back(ms);
         m_ui.Advance(ms);
         m_ui.Frame();
     }
     std::vector<int> brightness;
-    std::vector<uint32_t> waits;
 
 private:
     test_support::UiDriver& m_ui;
@@ -156,13 +154,21 @@ TEST(WarEndFadesGl, TheCommandViewKeepsTheBattleCountryOnceThenTheCurrentOne) {
     EXPECT_EQ(screens.GetMainMap().GetSelectedRuler(), 0);
 }
 
-// The driver's recorded effects with a known length.
+// The driver's recorded effects with a length of one second; an effect may fall silent on its own after a
+// given number of questions.
 class CTimedSounds : public test_support::RecordingSoundService {
 public:
     int GetSeLength(int) override { return 1000; }
+    bool IsSePlaying(int id) override {
+        if (silentAfter >= 0 && asked++ >= silentAfter)
+            sounding.erase(id);
+        return RecordingSoundService::IsSePlaying(id);
+    }
+    int silentAfter = -1;
+    int asked = 0;
 };
 
-TEST(WarEndFadesGl, AnEffectLetPlayOutWaitsForTheRestOfItsLengthThenStops) {
+TEST(WarEndFadesGl, AnEffectLetPlayOutSoundsTheRestOfItsLengthThenStops) {
     SFadeStage stage;
     ASSERT_TRUE(stage.Ready()) << stage.ui.Error();
     CTimedSounds sound;
@@ -171,24 +177,31 @@ TEST(WarEndFadesGl, AnEffectLetPlayOutWaitsForTheRestOfItsLengthThenStops) {
         const char* name;
         bool sounding;
         uint64_t playedMs;
-        std::vector<uint32_t> waits;
+        int silentAfter;
+        int leastFrames;
+        int mostFrames;
         std::vector<int> stopped;
     };
+    // Frames of 16 ms.
     const SCase cases[] = {
-        {"the rest of its second", true, 300, {700}, {7}},
-        {"past its length: stopped at once", true, 1200, {}, {7}},
-        {"no longer sounding: left alone", false, 300, {}, {}},
+        {"the rest of its second", true, 300, -1, 700 / 16, 700 / 16 + 1, {7}},
+        {"past its length: stopped at once", true, 1200, -1, 0, 0, {7}},
+        {"falls silent early: the wait ends with it", true, 300, 5, 4, 5, {7}},
+        {"no longer sounding: left alone", false, 300, -1, 0, 0, {}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         sound.stopped.clear();
-        stage.pump.waits.clear();
+        sound.asked = 0;
+        sound.silentAfter = c.silentAfter;
         presenter.PlaySe(7);
         if (c.sounding)
             sound.sounding.insert(7);
         stage.ui.Advance(c.playedMs);
+        const int before = stage.ui.Frames();
         presenter.LetSePlayOut(7, 100);
-        EXPECT_EQ(stage.pump.waits, c.waits);
+        EXPECT_GE(stage.ui.Frames() - before, c.leastFrames);
+        EXPECT_LE(stage.ui.Frames() - before, c.mostFrames);
         EXPECT_EQ(sound.stopped, c.stopped);
         sound.sounding.clear();
     }
