@@ -3,10 +3,12 @@
 // the dispatch has the clicked button) to the presentation of the first frame drawn after the sub-menu it
 // opens was shown. Goals: a frame under 4 ms of CPU, the click to its dialog under one frame (16.7 ms).
 #include "support/BenchScreens.h"
+#include "app/IMapStateOwners.h"
 #include "app/mainmap/CMainMapLayer.h"
 #include "app/screen/CScreenFrameworkHost.h"
 #include "app/screen/LayoutSlots.h"
 #include "commands/view/CDlgMainSubCommand.h"
+#include "orvik_plume/CAnimationManager.h"
 #include "orvik_plume/IFrameworkHost.h"
 
 #include <benchmark/benchmark.h>
@@ -25,7 +27,23 @@ constexpr int32_t kCommandViewSlots[] = {LAYOUT_MAINBG,          LAYOUT_MAINMAP,
                                          LAYOUT_MAININFO_CITY_01, LAYOUT_MAININFO_MSG_LINE_01,
                                          LAYOUT_MAINCOMMAND_NEW};
 
+// A campaign's owners as the map asks for them: state s belongs to ruler s mod 8, so that the selected ruler's
+// states pulse and flare as in a game.
+class CBenchStateOwners : public IMapStateOwners {
+public:
+    bool IsCampaignLoaded() override { return true; }
+    int32_t GetStateRuler(int32_t state) override {
+        return state >= 0 && state < CMainMapLayer::kStateCount ? state % 8 : -1;
+    }
+    bool IsStateUnowned(int32_t) override { return false; }
+};
+CBenchStateOwners g_owners;
+
 void ShowCommandView(CScreenManager& screens) {
+    screens.SetMapStateOwners(&g_owners);
+    // The clouds drift by pane animations, which the program steps with every drawn frame.
+    screens.SetFrameStep(CScreenManager::EFrameStep::PaneAnimations,
+                         [] { orvik_plume::CAnimationManager::GetInstance().Update(); });
     for (int32_t slot : kCommandViewSlots)
         screens.ShowLayout(slot, true, false);
     for (int32_t state = 0; state < CMainMapLayer::kStateCount; ++state)
@@ -33,6 +51,15 @@ void ShowCommandView(CScreenManager& screens) {
     screens.SelectRulerOnMap(3);
     screens.EnableMapClouds(true);
 }
+
+// The command view at rest, as the user leaves it while thinking: the selected ruler's states pulse and
+// flare and the clouds drift over the map; the whole process's CPU over two seconds, in percent of a core.
+void BM_IdleCommandViewCpu(benchmark::State& state) {
+    ShowCommandView(*g_screens->screens);
+    std::printf("idle command view CPU, all threads, percent of a core: %.1f\n", g_screens->MeasureIdleCpu(state));
+    std::printf("idle command view frames presented per second: %.1f\n", g_screens->idleFramesPerSecond);
+}
+BENCHMARK(BM_IdleCommandViewCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Every command view slot changes every frame (the worst case: the menu's hover, the date, the panel's
 // figures and the message line all redrawn), with the map's clouds and the selected ruler's pulse stepping.

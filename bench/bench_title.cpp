@@ -9,39 +9,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <thread>
 
 namespace {
 
 bench::BenchScreens* g_screens = nullptr;
-
-double ProcessCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 constexpr int32_t kTitleSlots[] = {LAYOUT_TITLE_BG, LAYOUT_TITLE_MENU};
 
 // The title at rest, as the user leaves it before choosing: the whole process's CPU (every thread, the software
 // renderer's among them) over two seconds, in percent of one core. Goal: under 25 on the software renderer.
 void BM_IdleTitleCpu(benchmark::State& state) {
-    double percent = 0.0;
-    for (auto _ : state) {
-        g_screens->WaitForNewFrame();
-        const auto wallStart = std::chrono::steady_clock::now();
-        const double cpuStart = ProcessCpuSeconds();
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        const double cpu = ProcessCpuSeconds() - cpuStart;
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        percent = 100.0 * cpu / wall;
-        state.SetIterationTime(wall);
-    }
-    state.counters["idle_percent"] = percent;
-    std::printf("idle title CPU, all threads, percent of a core: %.1f\n", percent);
+    std::printf("idle title CPU, all threads, percent of a core: %.1f\n", g_screens->MeasureIdleCpu(state));
 }
 BENCHMARK(BM_IdleTitleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,11 +1,13 @@
 #include "BenchScreens.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace bench {
@@ -69,6 +71,36 @@ void BenchScreens::WaitForNewFrame() {
     const uint64_t before = screens->GetPresentedFrames();
     while (screens->GetPresentedFrames() == before)
         screens->WaitForPresentedFrame();
+}
+
+double BenchScreens::MeasureIdleCpu(benchmark::State& state) {
+    const auto processCpu = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    };
+    double percent = 0.0;
+    for (auto _ : state) {
+        WaitForNewFrame();
+        const auto wallStart = std::chrono::steady_clock::now();
+        const double cpuStart = processCpu();
+        const uint64_t framesStart = screens->GetPresentedFrames();
+        // The main loop's part of each frame, at its pace: the slots the map's animations changed are built
+        // again and queued between two frames.
+        constexpr auto kFrame = std::chrono::milliseconds(16);
+        for (auto next = wallStart + kFrame; next < wallStart + std::chrono::seconds(2); next += kFrame) {
+            screens->ApplyRenderThreadRequests();
+            screens->Redraw();
+            std::this_thread::sleep_until(next);
+        }
+        const double cpu = processCpu() - cpuStart;
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        percent = 100.0 * cpu / wall;
+        idleFramesPerSecond = static_cast<double>(screens->GetPresentedFrames() - framesStart) / wall;
+        state.SetIterationTime(wall);
+    }
+    state.counters["idle_percent"] = percent;
+    return percent;
 }
 
 double BenchScreens::MeasureFrameCpu(benchmark::State& state, std::span<const int32_t> slots,

@@ -35,12 +35,18 @@ struct BenchScreens {
     std::atomic<double> frameCpu{0.0};
     // The GL thread's CPU per presented frame over the last MeasureFrameCpu, in ms (negative: unknown).
     double glMsPerFrame = -1.0;
+    // The frames presented per second over the last MeasureIdleCpu.
+    double idleFramesPerSecond = 0.0;
 
     // The engine, a window titled `title`, the graphics and the start-up layouts; false when any fails.
     bool Start(const char* title);
     void Stop();
     // Redraws and waits until a new frame has been presented.
     void WaitForNewFrame();
+    // The whole process's CPU (every thread, the software renderer's among them) over two seconds of rest
+    // after a new frame, the main thread doing the main loop's part of each frame, in percent of one core;
+    // also the counter idle_percent.
+    double MeasureIdleCpu(benchmark::State& state);
     // Runs the benchmark's frames: `prepare` once with the frame hook in place, then per iteration the
     // `slots` invalidated, redrawn and the render thread's CPU for the frame recorded. Returns the mean CPU
     // per frame in ms (also the counter cpu_ms_per_frame). The render thread only records the frame's GL

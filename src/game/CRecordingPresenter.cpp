@@ -14,6 +14,9 @@ void CRecordingPresenter::ShowNotice(const char* text) { events.push_back("notic
 void CRecordingPresenter::ShowMessengerReport(const char* text) { events.push_back("report:" + Text(text)); }
 void CRecordingPresenter::PlaySe(int id) { events.push_back("se:" + std::to_string(id)); }
 void CRecordingPresenter::StopSe(int id, int) { events.push_back("stopse:" + std::to_string(id)); }
+void CRecordingPresenter::LetSePlayOut(int id, int fadeMs) {
+    events.push_back("seplayout:" + std::to_string(id) + ":" + std::to_string(fadeMs));
+}
 void CRecordingPresenter::PlayBgm(int number, bool) { events.push_back("bgm:" + std::to_string(number)); }
 void CRecordingPresenter::StopBgm(int) { events.push_back("stopbgm"); }
 void CRecordingPresenter::ShowGameDate(uint16_t year, uint8_t month, uint16_t seasonPicture) {

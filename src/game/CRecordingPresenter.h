@@ -14,6 +14,8 @@ public:
     void ShowMessengerReport(const char* text) override;
     void PlaySe(int id) override;
     void StopSe(int id, int fadeMs) override;
+    // "seplayout:<id>:<fade ms>"
+    void LetSePlayOut(int id, int fadeMs) override;
     void PlayBgm(int number, bool loop) override;
     void StopBgm(int fadeMs) override;
     // "date:<year>/<month>:<season picture>"

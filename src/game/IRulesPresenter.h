@@ -35,6 +35,9 @@ public:
 
     virtual void PlaySe(int id) = 0;
     virtual void StopSe(int id, int fadeMs) = 0;  // id -1: every effect
+    // While the effect still sounds, lets it play the rest of its length (counted from when it was last
+    // started), pumping the rules' frames, and then stops it with a fade of fadeMs.
+    virtual void LetSePlayOut(int id, int fadeMs) { StopSe(id, fadeMs); }
     virtual void PlayBgm(int number, bool loop) = 0;
     virtual void StopBgm(int fadeMs) = 0;
 
@@ -84,12 +87,8 @@ public:
 
     // One layout slot of the screen (ELayoutSlot of app/LayoutSlots.h) shown or hidden.
     virtual void SetLayoutVisible(int32_t /*slot*/, bool /*visible*/) {}
-    // Partial: the program's screen presenter implements neither the fades nor the kept map country below
-    // yet, so the layers do not fade to black before the war-end screen nor back in after it, and the map does
-    // not keep the battle country selected; the rules call them at their points and the recording presenter
-    // records them.
-    // Every layer fades out to black, or back in from black, over ms milliseconds; the rules pump frames
-    // meanwhile.
+    // The battle layers fade out to black, or the screen back in from black, over ms milliseconds; the
+    // presenter pumps the rules' frames until the fade has run.
     virtual void FadeLayersOut(uint32_t /*ms*/) {}
     virtual void FadeLayersIn(uint32_t /*ms*/) {}
     // The country the strategic map keeps selected when its view comes back after a full-screen display.

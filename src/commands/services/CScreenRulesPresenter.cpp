@@ -24,8 +24,10 @@
 #include "orvik_plume/CMessengerNotifyMessageDialog.h"
 #include "sound/IGameSoundService.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 CScreenRulesPresenter::CScreenRulesPresenter(CRunningGame& game, CScreenManager& screens,
                                              sonel::IGameSoundService& sound)
@@ -60,7 +62,23 @@ void CScreenRulesPresenter::ShowMessengerReport(const char* text) {
     report.DoModal();
 }
 
-void CScreenRulesPresenter::PlaySe(int id) { m_sound.PlaySe(id); }
+void CScreenRulesPresenter::PlaySe(int id) {
+    m_sound.PlaySe(id);
+    m_seStarted[id] = GetTickMilliseconds();
+}
+
+// Frames are pumped while the effect still sounds, so that a length the sound bank misstates cannot hold the
+// rules longer than the sound itself.
+void CScreenRulesPresenter::LetSePlayOut(int id, int fadeMs) {
+    if (!m_sound.IsSePlaying(id))
+        return;
+    const auto started = m_seStarted.find(id);
+    const uint64_t length = static_cast<uint64_t>(std::max(m_sound.GetSeLength(id), 0));
+    const uint64_t end = started != m_seStarted.end() ? started->second + length : 0;
+    while (GetTickMilliseconds() < end && m_sound.IsSePlaying(id))
+        m_game.Pump().PumpFrame();
+    m_sound.StopSe(id, fadeMs);
+}
 void CScreenRulesPresenter::StopSe(int id, int fadeMs) { m_sound.StopSe(id, fadeMs); }
 void CScreenRulesPresenter::PlayBgm(int number, bool loop) { m_sound.PlayBgm(number, loop, false); }
 void CScreenRulesPresenter::StopBgm(int fadeMs) { m_sound.StopBgm(fadeMs); }
@@ -203,6 +221,49 @@ void CScreenRulesPresenter::ShowCountryCaption(const SCountryCaption& caption) {
 
 void CScreenRulesPresenter::SwitchMapView(EMapView view) {
     ExecuteCommand(view == EMapView::Wander ? ID_CMD_VIEW_WANDER : ID_CMD_VIEW_COMMAND, 0);
+    // The view selects the current country as it comes back; a kept country wins over it.
+    const uint8_t kept = std::exchange(m_keptCountry, 0xFF);
+    if (view != EMapView::Command || m_game.Country(kept) == nullptr)
+        return;
+    m_screens.BeginUpdate();
+    SelectCountryOnMap(kept);
+    ::RefreshCountryPanels(m_game, m_game.Country(kept));
+    m_screens.EndUpdate();
+}
+
+void CScreenRulesPresenter::KeepMapCountry(uint8_t country) { m_keptCountry = country; }
+
+template <class Running>
+void CScreenRulesPresenter::PumpWhile(uint32_t ms, Running running) {
+    // A pumped frame takes a sixtieth of a second or more; twice the frames the fade needs at that rate, and
+    // a few more, are plenty.
+    const uint32_t mostFrames = ms / 8 + 60;
+    for (uint32_t frame = 0; frame < mostFrames && running(); ++frame)
+        m_game.Pump().PumpFrame();
+}
+
+void CScreenRulesPresenter::FadeLayersOut(uint32_t ms) {
+    m_screens.BeginBattleFadeOut(ms);
+    PumpWhile(ms, [this] {
+        m_screens.StepLayerFade();
+        m_screens.Redraw();
+        return m_screens.GetFadeState() != CSteppedFade::IDLE;
+    });
+    m_screens.ApplyFadeToBattleLayers(0);
+}
+
+// The render thread steps the fade from the black cover; the cover is taken away once it has run, with its
+// material opaque again for the fades that colour it.
+void CScreenRulesPresenter::FadeLayersIn(uint32_t ms) {
+    // The cover's slot is loaded by showing it, before its pane can be coloured; no frame is drawn between.
+    m_screens.BeginUpdate();
+    m_screens.ShowLayout(LAYOUT_FADE, true, false);
+    m_screens.BeginTimedFade(true, ms, false);
+    m_screens.EndUpdate();
+    PumpWhile(ms, [this] { return m_screens.IsTimedFadeRunning(); });
+    m_screens.ShowLayout(LAYOUT_FADE, false, false);
+    m_screens.SetPaneMaterialAlpha(LAYOUT_FADE, "FADE", 255);
+    m_screens.Redraw();
 }
 
 void CScreenRulesPresenter::ReloadLayouts() { m_screens.HideAllLayouts(); }

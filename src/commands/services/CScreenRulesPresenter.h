@@ -1,7 +1,9 @@
 #pragma once
 #include "game/IRulesPresenter.h"
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 class CEventDialog;
 class CRunningGame;
@@ -27,6 +29,7 @@ public:
 
     void PlaySe(int id) override;
     void StopSe(int id, int fadeMs) override;
+    void LetSePlayOut(int id, int fadeMs) override;
     void PlayBgm(int number, bool loop) override;
     void StopBgm(int fadeMs) override;
 
@@ -65,13 +68,26 @@ public:
     // The spoils screen of a found item; a picture the item pack does not hold leaves the picture empty.
     void ShowFoundItemScreen(const SFoundItemScreen& screen) override;
     void HideFoundItemScreen() override;
+    // The battle layers fade out to black, and the screen back in from the black cover: each runs to its end
+    // here, one pumped frame at a time.
+    void FadeLayersOut(uint32_t ms) override;
+    void FadeLayersIn(uint32_t ms) override;
+    // Taken by the next switch to the command view: the map selects the country and the panels show it.
+    void KeepMapCountry(uint8_t country) override;
 
     // The event tints of the map (kinds 1-4, any other kind the riot colour).
     static uint32_t EventColour(uint8_t colourKind);
 
 private:
+    // Pumps the rules' frames while running() holds, for at most a bounded number of frames, so that a clock
+    // that stands still cannot hold the rules.
+    template <class Running>
+    void PumpWhile(uint32_t ms, Running running);
+
     CRunningGame& m_game;
     CScreenManager& m_screens;
     sonel::IGameSoundService& m_sound;
     std::unique_ptr<CEventDialog> m_eventDialog;  // a staying event message, until it is closed
+    uint8_t m_keptCountry = 0xFF;                  // none
+    std::unordered_map<int, uint64_t> m_seStarted;  // when each effect was last started, on the tick clock
 };

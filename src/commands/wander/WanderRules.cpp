@@ -24,6 +24,7 @@ constexpr uint32_t kGiftLine = 441;
 constexpr uint32_t kVolunteersLine = 442;
 constexpr int kSeRising = 7;
 constexpr int kRisingMarkerRounds = 6;
+constexpr int kSeStopFadeMs = 100;
 constexpr uint16_t kSoldierCap = 10000;
 constexpr uint8_t kNoLocation = 255;
 
@@ -117,13 +118,16 @@ void WanderUnownedCountryEvent(CRunningGame& game, SCountryData* country, const 
     FormatLine(text, sizeof(text), kPeopleRoseLine, static_cast<const char*>(ruler));
     ShowNotice(game, text);
     // The people fight: the crossed swords over the country, six rounds (once in fast mode), the last hidden.
-    // Partial: the rising's sound is stopped after the swords rather than let play out the rest of its length.
+    // The rising's sound then plays out its length, except in fast mode, which silences every effect at once.
     game.Presenter().PlaySe(kSeRising);
     const uint8_t place = game.IndexOf(country);
     const int rounds = game.settings.fastMode ? 1 : kRisingMarkerRounds;
     for (int round = 1; round <= rounds; ++round)
         game.Presenter().PlayMapBattleMarker(place, 0, round < rounds);
-    game.Presenter().StopSe(-1, 100);
+    if (game.settings.fastMode)
+        game.Presenter().StopSe(-1, kSeStopFadeMs);
+    else
+        game.Presenter().LetSePlayOut(kSeRising, kSeStopFadeMs);
     if (RollPercent(game, 25)) {
         game.Presenter().PlaySe(kSeFailure);
         ShowNotice(game, GetMessageText(kRobbedLine));

@@ -637,8 +637,11 @@ bool CLayoutRenderer::DrawQuad(const CLayoutDisplayListMaster& buffer, const IDr
         const float vector[4] = {1.0f, 1.0f, 1.0f, alpha};
         const float* const vectors[4] = {vector, vector, vector, vector};
         shader.ApplyBlendMode(kCombineWord, vectors);
-        // Partial: a sprite's four texture-coordinate records (parameters 0 to 3) are not sent, as draw infos
-        // do not hand them out; the texture coordinates reach the shader in the vertices.
+        // Partial: a sprite's four texture-coordinate records (parameters 0 to 3) are not sent. No draw info
+        // operation hands such records out and the sprite snapshot copies none (only the colour pair, draw
+        // state, layer textures, shader parameters, codes and world matrix), so what the four records hold
+        // is not known here; the texture coordinates reach the shader in the vertices, and the layout
+        // shader declares the four parameters without reading them.
         shader.SetParameter(5, SHADER_PARAM_FLOAT4, 1, colors, nullptr);
         shader.SetParameter(4, SHADER_PARAM_FLOAT4, 1, colors + 4, nullptr);
         const float textParams[2] = {1.0f, 1.0f};

@@ -160,22 +160,25 @@ TEST(WanderArrival, AnUnownedCountrysSoldierGiftGoesToALoneRuler) {
 
 TEST(WanderArrival, RisenPeopleFightUnderTheCrossedSwordsOverTheirCountry) {
     // Six rounds of the swords over the country, each kept but the last (one hidden round in fast mode),
-    // between the rising's sound and the sounds' stop; the people rise by chance, so seeds are tried.
+    // after the rising's sound; then the sound plays out its length and is stopped, or, in fast mode, every
+    // effect stops at once. The people rise by chance, so seeds are tried.
     const auto swords = [](const CRecordingPresenter& presenter) {
         std::vector<std::string> seen;
         bool rising = false;
         for (const std::string& e : presenter.events) {
-            if (e == "se:7")
+            if (e == "se:7") {
                 rising = true;
-            else if (rising && e.rfind("swords", 0) == 0)
+            } else if (rising && e.rfind("swords", 0) == 0) {
                 seen.push_back(e);
-            else if (rising && e.rfind("stopse", 0) == 0)
+            } else if (rising && (e.rfind("stopse", 0) == 0 || e.rfind("seplayout", 0) == 0)) {
+                seen.push_back(e);
                 break;
+            }
         }
         return seen;
     };
     const std::string kept = "swords:6:0:kept";
-    const std::vector<std::string> full{kept, kept, kept, kept, kept, "swords:6:0"};
+    const std::vector<std::string> full{kept, kept, kept, kept, kept, "swords:6:0", "seplayout:7:100"};
     for (bool fast : {false, true}) {
         bool seen = false;
         for (uint32_t seed = 1; seed <= 400 && !seen; ++seed) {
@@ -187,7 +190,8 @@ TEST(WanderArrival, RisenPeopleFightUnderTheCrossedSwordsOverTheirCountry) {
             if (road.presenter.events.empty())
                 continue;
             seen = true;
-            EXPECT_EQ(swords(road.presenter), fast ? std::vector<std::string>{"swords:6:0"} : full) << fast;
+            const std::vector<std::string> quick{"swords:6:0", "stopse:-1"};
+            EXPECT_EQ(swords(road.presenter), fast ? quick : full) << fast;
         }
         EXPECT_TRUE(seen) << fast;
     }
