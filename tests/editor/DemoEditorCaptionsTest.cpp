@@ -87,6 +87,15 @@ TEST_F(DemoEditorCaptions, EveryCaptionIsANameThatFitsItsButton) {
     }
 }
 
+TEST_F(DemoEditorCaptions, TheItemListsInGameCellsAreWordsThatFitTheirColumn) {
+    // The item lists' second column (76 pixels): in the game, not in the game.
+    for (uint32_t id : {1935u, 1936u}) {
+        const std::string text = Line(id);
+        EXPECT_FALSE(text.empty()) << id;
+        EXPECT_LE(TextWidth(text), 76) << id << ": " << text;
+    }
+}
+
 TEST_F(DemoEditorCaptions, TheRewardItemMenuNamesEachChoiceAsTheSettingsRowThenShowsIt) {
     // Menu entry i sets the item rule i, which the settings row then shows with line 2020 + i.
     const uint32_t entries[] = {2559, 2021, 2560, 2023, 2561};
