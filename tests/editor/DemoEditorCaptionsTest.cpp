@@ -11,7 +11,8 @@
 
 namespace {
 
-// The lines of messages.txt and the "message" lines of world.txt, as the demo message file gets them.
+// The lines of messages.txt and the "message" and "category" lines of world.txt, as the demo message file
+// gets them.
 std::map<uint32_t, std::string> ReadDemoMessages() {
     std::map<uint32_t, std::string> lines;
     for (const char* file : {"/assets/messages.txt", "/assets/world.txt"}) {
@@ -23,6 +24,13 @@ std::map<uint32_t, std::string> ReadDemoMessages() {
         const bool world = std::string(file).find("world") != std::string::npos;
         while (std::getline(in, line)) {
             if (world) {
+                // Face category n is named by message 2667 + n.
+                if (line.rfind("category ", 0) == 0) {
+                    const size_t space = line.find(' ', 9);
+                    if (space != std::string::npos)
+                        lines[2667 + static_cast<uint32_t>(std::stoul(line.substr(9, space - 9)))] = line.substr(space + 1);
+                    continue;
+                }
                 if (line.rfind("message ", 0) != 0)
                     continue;
                 line = line.substr(8);
@@ -76,7 +84,7 @@ TEST_F(DemoEditorCaptions, EveryCaptionIsANameThatFitsItsButton) {
         {2561, 190, "reward item menu 5"},        {2399, 190, "batch menu 1"},
         {2402, 190, "batch menu 2"},              {2412, 190, "batch menu 3"},
         {2413, 190, "batch menu 4"},              {2100, 96, "number keypad: delete a character"},
-        {2180, 96, "number keypad: clear"},
+        {2180, 96, "number keypad: clear"},      {2667, 132, "face list: every reading"},
     };
     for (const auto& c : captions) {
         const std::string text = Line(c.id);
@@ -85,6 +93,36 @@ TEST_F(DemoEditorCaptions, EveryCaptionIsANameThatFitsItsButton) {
         EXPECT_EQ(text.find("、"), std::string::npos) << c.id << " " << c.where << ": " << text;
         EXPECT_LE(TextWidth(text) + 8, c.width) << c.id << " " << c.where << ": " << text;
     }
+}
+
+TEST_F(DemoEditorCaptions, TheItemListsInGameCellsAreWordsThatFitTheirColumn) {
+    // The item lists' second column (76 pixels): in the game, not in the game.
+    for (uint32_t id : {1935u, 1936u}) {
+        const std::string text = Line(id);
+        EXPECT_FALSE(text.empty()) << id;
+        EXPECT_LE(TextWidth(text), 76) << id << ": " << text;
+    }
+}
+
+TEST_F(DemoEditorCaptions, TheFirstFaceCategoryIsEveryFace) {
+    // Category 0 lets every face through, and its line also labels the reading pull-down's every-reading
+    // choice: it names no one kind of general nor another category.
+    const std::string all = Line(2667);
+    EXPECT_FALSE(all.empty());
+    for (uint32_t other : {27u, 2567u, 2668u, 2669u, 2670u})
+        EXPECT_NE(Line(other), all) << other;
+}
+
+TEST_F(DemoEditorCaptions, EachSubMenuIsTitledByWhatItEditsNotByOneOfItsButtons) {
+    // The six-button sub-menus' captions: registered generals, battlefields, scenarios, generals, items,
+    // influences and families. The families' line also titles the family delete list, where it names the
+    // families being edited all the same.
+    for (uint32_t caption : {2231u, 2488u, 2199u, 2209u, 2288u, 2045u, 2493u}) {
+        const std::string text = Line(caption);
+        EXPECT_FALSE(text.empty()) << caption;
+        EXPECT_EQ(text.find("削除"), std::string::npos) << caption << ": " << text;
+    }
+    EXPECT_NE(Line(2493).find("一門"), std::string::npos) << Line(2493);
 }
 
 TEST_F(DemoEditorCaptions, TheRewardItemMenuNamesEachChoiceAsTheSettingsRowThenShowsIt) {

@@ -87,6 +87,16 @@ void CEditFaceEntryView::ResetCutoutScreen() {
     const SCutoutRect start = PaneRect("_NULL_STARTUP_CURSOR_POS");
     m_frameLeft = static_cast<int32_t>(start.left);
     m_frameTop = static_cast<int32_t>(start.top);
+    if (!m_picture.Empty()) {
+        // A picture that does not reach the usual starting place gets the frame over itself, so that the
+        // preview shows a part of it at once rather than black.
+        const SCutoutRect area = PaneRect("BaseColor");
+        const int32_t left = static_cast<int32_t>(area.left), top = static_cast<int32_t>(area.top);
+        const int32_t width = MagnifiedSide(m_picture.width, m_cutout.Magnification());
+        const int32_t height = MagnifiedSide(m_picture.height, m_cutout.Magnification());
+        m_frameLeft = std::max(left, std::min(m_frameLeft, left + width - CUTOUT_WIDTH));
+        m_frameTop = std::max(top, std::min(m_frameTop, top + height - CUTOUT_HEIGHT));
+    }
     m_context.screens.SetPanePosition(kFaceCutoutSlot, "FixCutoutFrame", m_frameLeft, m_frameTop);
     m_context.screens.SetPanePosition(kFaceCutoutSlot, "MoveCutoutFrame", m_frameLeft, m_frameTop);
     m_frameActive = false;

@@ -17,6 +17,7 @@
 #include "editor/countries/CountryEditorDialogs.h"
 #include "editor/kit/CEditorNumKeypad.h"
 #include "editor/kit/EditorIds.h"
+#include "editor/kit/EditorPaneText.h"
 #include "editor/kit/EditorQuestions.h"
 #include "editor/kit/EditorStrings.h"
 #include "editor/kit/IEditorData.h"
@@ -199,7 +200,8 @@ bool CDlgEditBushou::OnInitDialog() {
         SetPaneText(label.pane, Message(label.line).c_str());
     SetPaneText("_NARE_TXT", Message(scenario ? 2339 : 2242).c_str());
     if (scenario) {
-        SetPaneText("_SCENARIO_TXT_2", GetScenarioName());
+        // A long name shows on one line, cut, rather than rising over the window's top in two lines.
+        SetPaneText("_SCENARIO_TXT_2", OneLinePaneText(GetLayoutSlot(), "_SCENARIO_TXT_2", GetScenarioName()).c_str());
         SetPaneText("_SCENARIO_TXT_0", Message(1955).c_str());
         char year[16];
         std::snprintf(year, sizeof year, "%d", static_cast<int>(GetScenarioStartYear()));

@@ -111,7 +111,9 @@ void CDlgItemListPage::WriteRow(int32_t row) {
     char text[64];
     std::snprintf(text, sizeof(text), "%4d", r.number + 1);
     m_list.SetItemText(row, 0, text);
-    m_list.SetItemText(row, 1, Message(r.item.inGame != 0 ? 1935 : 1936).c_str());
+    // An empty slot is neither in the game nor out of it: it shows the empty slot's text as its other cells.
+    m_list.SetItemText(row, 1,
+                       IsRealItem(r.item) ? Message(r.item.inGame != 0 ? 1935 : 1936).c_str() : placeholder.c_str());
     m_list.SetItemText(row, 2, std::string(r.item.name, strnlen(r.item.name, sizeof(r.item.name))).c_str());
     m_list.SetItemText(row, 3, std::string(r.item.reading, strnlen(r.item.reading, sizeof(r.item.reading))).c_str());
     const std::string amount = Message(1937);

@@ -1,5 +1,6 @@
 #include "editor/scenario/CDlgEditScenarioMenu.h"
 
+#include "editor/kit/EditorPaneText.h"
 #include "editor/scenario/ScenarioMenuRules.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CDlgItemButton.h"
@@ -95,5 +96,6 @@ void CDlgEditScenarioMenu::ShowScenarioInfo(int32_t year, const char* name) {
     char text[16];
     std::snprintf(text, sizeof(text), "%d", static_cast<int>(year));
     SetPaneText("TXT_YEAR_NUM", text);
-    SetPaneText("TXT_SCENARIO", name);
+    // A long name shows on one line, cut, rather than the middle of two lines.
+    SetPaneText("TXT_SCENARIO", OneLinePaneText(GetLayoutSlot(), "TXT_SCENARIO", name != nullptr ? name : "").c_str());
 }

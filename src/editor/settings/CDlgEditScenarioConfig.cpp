@@ -1,5 +1,6 @@
 #include "editor/settings/CDlgEditScenarioConfig.h"
 
+#include "editor/kit/EditorPaneText.h"
 #include "app/screen/CScreenManager.h"
 #include "data/ScenarioCopy.h"
 #include "engine/gfx/CDX9Texture.h"
@@ -168,5 +169,7 @@ void CDlgEditScenarioConfig::SetRowText(int32_t row, const std::string& text) {
         return;
     if (row == ITEM_NAME)
         m_name = text;
-    SetPaneText(kConfigRowPanes[row], text.c_str());
+    // The story is prose: its lines break between words, as a reader expects.
+    const std::string shown = row == ITEM_STORY ? WrappedPaneText(kSlot, kConfigRowPanes[row], text) : text;
+    SetPaneText(kConfigRowPanes[row], shown.c_str());
 }

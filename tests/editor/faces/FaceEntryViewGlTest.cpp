@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -189,6 +190,41 @@ TEST_F(FaceEntryViewGl, AFaceIsCutOutWhereTheUserClickedAndCancelPutsEveryFileBa
     EXPECT_FALSE(fs::exists(FaceFile(2)));
     EXPECT_FALSE(fs::exists(GetFaceFolderPath(true)));
     EXPECT_EQ(GetRegisteredGeneralStore().GetUserFaceCount(), 1);
+}
+
+// Opened on a picture smaller than the frame's usual starting place, the cut-out screen starts the frame
+// over the picture and shows at once the part under it, before the slider or the frame is touched (the
+// frame started past the picture's edge, and the preview stayed black until the slider enlarged it).
+TEST_F(FaceEntryViewGl, ThePreviewShowsTheStartingCutOutAtOnce) {
+    const kvtools::RgbPicture picture = kvtools::MakePatternPicture(300, 240, 7);
+    files.answers = {WritePicture("face.bmp", picture)};
+    Click(LAYOUT_EDIT_FACE_ENTRY, "BTN_Face_001");
+    ASSERT_EQ(view->Mode(), CEditFaceEntryView::MODE_CUTOUT);
+    SPaneRect area, shown;
+    ASSERT_TRUE(ui.Screens().GetPaneRect(LAYOUT_EDIT_FACE_CUTOUT, "BaseColor", &area));
+    ASSERT_TRUE(ui.Screens().GetPaneRect(LAYOUT_EDIT_FACE_CUTOUT, "face_preview", &shown));
+    const int32_t dx = view->FrameLeft() - area.left;
+    const int32_t dy = view->FrameTop() - area.top;
+    EXPECT_TRUE(dx >= 0 && dy >= 0 && dx + 96 <= 300 && dy + 120 <= 240)
+        << "the frame starts over the picture: " << dx << "," << dy;
+    const std::vector<uint8_t>& preview = view->Preview();
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{95, 119}, std::pair{40, 60}}) {
+        const int32_t px = std::clamp(x + dx, 0, 299), py = std::clamp(y + dy, 0, 239);
+        const uint8_t* rgb = &picture.rgb[(py * 300 + px) * 3];
+        const uint8_t* bgr = &preview[(y * 96 + x) * 3];
+        EXPECT_EQ(bgr[2], rgb[0]) << x << "," << y;
+        EXPECT_EQ(bgr[1], rgb[1]) << x << "," << y;
+        EXPECT_EQ(bgr[0], rgb[2]) << x << "," << y;
+    }
+    // And on screen: the preview box is not black.
+    const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(ui.Screens(), [&] { Run(1); }, 3000);
+    ASSERT_FALSE(frame.empty());
+    int32_t lit = 0;
+    for (int32_t y = shown.top + 4; y < shown.bottom - 4; y += 8)
+        for (int32_t x = shown.left + 4; x < shown.right - 4; x += 8)
+            lit += test_support::ColourNear(frame[static_cast<size_t>(y) * 1280 + x], 0x000000, 24) ? 0 : 1;
+    EXPECT_GT(lit, 20) << "the preview box shows the picture";
+    Keep("face_cutout_opened");
 }
 
 TEST_F(FaceEntryViewGl, ACancelledChooserChangesNothingAndDecideWritesTheGenerals) {

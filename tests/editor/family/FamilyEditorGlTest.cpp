@@ -1,6 +1,8 @@
 // The family editor as a user meets it on the demo scenario: from its menu the family list, New, two
 // generals checked, Decide, the head picked from the two, the list's Decide: the scenario's generals now
 // form that family under the picked head. Back from the menu returns to the scenario menu's sub-menu.
+#include "app/PresentedFrame.h"
+#include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "data/GameTables.h"
 #include "editor/DemoMessageLines.h"
@@ -111,6 +113,33 @@ TEST_F(FamilyEditorGl, ANewFamilyOfTwoCheckedGeneralsTakesThePickedHeadOnDecide)
     EXPECT_EQ(tables.generals[members[1]].family, id);
     EXPECT_TRUE(id == members[0] || id == members[1]);
     EXPECT_EQ(tables.generals[id].family, id) << "the head belongs to his own family";
+    view.OnActivateView(false);
+}
+
+// Every row of the members list shows the box it is ticked in, ticked or not, so that an author sees where
+// to tick (an unticked row showed nothing there); a ticked row's box shows its mark.
+TEST_F(FamilyEditorGl, EveryRowOfTheMembersListShowsItsTickBox) {
+    CEditFamilyView view(context);
+    view.OnActivateView(true);
+    Run(view, 6);
+    Click(view, editor_ids::kSlotEditMenu2, "BTN_MENU_000");
+    Click(view, LAYOUT_EDIT_FAMILY_LIST, "BTN_CREATE");
+    ASSERT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_MEMBERS);
+    Click(view, LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "NLIST_ROW_000_CELLS");
+    const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(ui.Screens(), [&] { Run(view, 1); }, 3000);
+    ASSERT_FALSE(frame.empty());
+    const auto centre = [&](const char* pane) {
+        SPaneRect rect;
+        EXPECT_TRUE(ui.Screens().GetPaneRect(LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, pane, &rect)) << pane;
+        return frame[static_cast<size_t>((rect.top + rect.bottom) / 2) * 1280 + (rect.left + rect.right) / 2];
+    };
+    constexpr uint32_t kPanel = 0x302820, kMark = 0x40c0e0;  // the window's and the mark's colours on screen
+    EXPECT_TRUE(test_support::ColourNear(centre("NLIST_ROW_000_MARK"), kMark, 24)) << "the ticked row's mark";
+    for (const char* unticked : {"NLIST_ROW_001_MARK", "NLIST_ROW_005_MARK"}) {
+        const uint32_t colour = centre(unticked);
+        EXPECT_FALSE(test_support::ColourNear(colour, kPanel, 16)) << unticked << ": no box drawn";
+        EXPECT_FALSE(test_support::ColourNear(colour, kMark, 24)) << unticked << ": not ticked";
+    }
     view.OnActivateView(false);
 }
 

@@ -2,6 +2,7 @@
 // scenario copy; toggled and backed out of with Yes to the question leaves the scenario copy and the working
 // copy as they were; an officer taken out of his influence (Yes to the rule's question) is free once decided.
 #include "app/program/CAppHeapManager.h"
+#include "app/screen/CScreenManager.h"
 #include "app/screen/CScreenPaneScreen.h"
 #include "app/screen/LayoutSlots.h"
 #include "data/CEditWorkingData.h"
@@ -317,15 +318,18 @@ TEST_F(GeneralEditorGlTest, TheFaceListIsNotDrawnUnderTheEditor) {
     EXPECT_FALSE(editorOverList) << "the editor was drawn over the face list";
 }
 
-// The scenario's header reads "<year>年 <name>" left to right, inside the editor's window; a value's button
+// The scenario's header reads "<year>年 <name>" left to right, inside the editor's window, the name on one
+// line; a value's button
 // under the pointer shows its tip while the tips are on.
 TEST_F(GeneralEditorGlTest, TheHeaderReadsYearThenNameAndAValuesTipShows) {
     test_support::ScopedTutorialTips scoped;
     SetTipsSwitch(true);
     ui->messages[3069] = "Value tip";
+    SetScenarioName("The Long-Named Realms of Sundery");  // 32 bytes, the most a name holds
     SSlotRect year{}, nen{}, name{}, window{};
     bool rects = false;
-    std::string tip;
+    std::string tip, shownName;
+    int32_t nameWidth = 0;
     int step = 0;
     ui->onFrame = [&](int frame) {
         if (frame > 1500) {
@@ -336,6 +340,9 @@ TEST_F(GeneralEditorGlTest, TheHeaderReadsYearThenNameAndAValuesTipShows) {
             return;
         if (step == 0) {
             IListPaneRects* panes = GetListPaneRects();
+            shownName = ui->PaneText(LAYOUT_EDIT_BUSHOU, "_SCENARIO_TXT_2");
+            nameWidth = ui->Screens().MeasureLineWidth(
+                LAYOUT_EDIT_BUSHOU, ui->Screens().FindPane(LAYOUT_EDIT_BUSHOU, "_SCENARIO_TXT_2"), shownName.c_str());
             rects = panes->GetPaneScreenRect(LAYOUT_EDIT_BUSHOU, "_SCENARIO_TXT_1", &year) &&
                     panes->GetPaneScreenRect(LAYOUT_EDIT_BUSHOU, "_SCENARIO_TXT_0", &nen) &&
                     panes->GetPaneScreenRect(LAYOUT_EDIT_BUSHOU, "_SCENARIO_TXT_2", &name) &&
@@ -358,6 +365,11 @@ TEST_F(GeneralEditorGlTest, TheHeaderReadsYearThenNameAndAValuesTipShows) {
     EXPECT_LE(nen.right, name.left) << "then the name";
     EXPECT_GE(year.top, window.top) << "inside the window";
     EXPECT_LE(name.right, window.right);
+    // The name on one line, cut to its box where it is longer (wrapped, its second line rose over the top).
+    EXPECT_FALSE(shownName.empty());
+    EXPECT_EQ(shownName.find_first_of("\r\n"), std::string::npos);
+    EXPECT_LE(nameWidth, name.right - name.left) << shownName;
+    EXPECT_EQ(std::string(GetScenarioName()).rfind(shownName, 0), 0u) << shownName;
     EXPECT_EQ(tip, "Value tip");
 }
 

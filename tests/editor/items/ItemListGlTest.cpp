@@ -89,6 +89,8 @@ TEST_F(ItemListGl, TheInGamePageTicksTheGamesItemsAndOkReplacesThem) {
     Keep("item_in_game");
     EXPECT_EQ(ui.PaneText(CDlgItemListPage::kSlot, "NLIST_ROW_00_CELLS_2"), "Sword");
     EXPECT_EQ(ui.PaneText(CDlgItemListPage::kSlot, "NLIST_ROW_02_CELLS_2"), "-");
+    EXPECT_EQ(ui.PaneText(CDlgItemListPage::kSlot, "NLIST_ROW_01_CELLS_1"), "OUT");
+    EXPECT_EQ(ui.PaneText(CDlgItemListPage::kSlot, "NLIST_ROW_02_CELLS_1"), "-") << "an empty slot";
     EXPECT_EQ(ui.PaneText(CDlgItemListPage::kSlot, "LABLE_VAL"), "2/100");
     EXPECT_TRUE(view->ListPage().IsTicked(0));
     EXPECT_FALSE(view->ListPage().IsTicked(1));

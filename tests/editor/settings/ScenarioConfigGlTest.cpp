@@ -14,6 +14,7 @@
 #include "commands/keypad/CDlgNumKeyboard.h"
 #include "editor/settings/CDlgSelectImportantCountry.h"
 #include "editor/settings/CEditScenarioConfigView.h"
+#include "editor/settings/ScenarioSettings.h"
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/IPaneScreen.h"
@@ -287,6 +288,42 @@ TEST_F(ScenarioConfigGl, TheStartYearShownAndEnteredIsTheYearTheGameStartsIn) {
         EXPECT_EQ(ShownStartYear(GetScenarioStartYearBase(), month), 195) << "the year the lists and the game show";
         EXPECT_EQ(GetScenarioStartYear(), 195);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The story's row shows the demo's Latin story with its lines broken between words: every line fits the
+// box as its font draws it (the box broke "every land" inside the word), and no word is split or lost.
+TEST_F(ScenarioConfigGl, TheStoryRowBreaksItsLinesBetweenWords) {
+    const std::string shown = ui.PaneText(LAYOUT_EDIT_SCENARIO_CONFIG, "LBL_EDIT_STORY");
+    SPaneRect box;
+    ASSERT_TRUE(ui.Screens().GetPaneRect(LAYOUT_EDIT_SCENARIO_CONFIG, "LBL_EDIT_STORY", &box));
+    const int32_t boxWidth = box.right - box.left;
+    size_t start = 0;
+    int32_t lines = 0;
+    while (start <= shown.size()) {
+        const size_t end = std::min(shown.find_first_of("\r\n", start), shown.size());
+        const std::string line = shown.substr(start, end - start);
+        const int32_t width = ui.Screens().MeasureLineWidth(
+            LAYOUT_EDIT_SCENARIO_CONFIG, ui.Screens().FindPane(LAYOUT_EDIT_SCENARIO_CONFIG, "LBL_EDIT_STORY"), line.c_str());
+        EXPECT_LE(width, boxWidth) << line;
+        ++lines;
+        start = end + 1;
+    }
+    EXPECT_GT(lines, 2);
+    const auto words = [](std::string text) {
+        std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        std::string collapsed;
+        for (char c : text)
+            if (c != ' ' || (!collapsed.empty() && collapsed.back() != ' '))
+                collapsed += c;
+        while (!collapsed.empty() && collapsed.back() == ' ')
+            collapsed.pop_back();
+        return collapsed;
+    };
+    EXPECT_EQ(words(shown), words(AbbreviateStory(view->Settings().story, "...")));
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+// The scenario menu's header shows a long scenario name on one line, cut at a character where the box
+// ends, not wrapped into the middle of two lines.
+#include "app/screen/CScreenManager.h"
+#include "data/ScenarioCopy.h"
+#include "editor/EditorScreenFixture.h"
+#include "editor/kit/EditorIds.h"
+#include "editor/kit/IEditorData.h"
+#include "editor/scenario/CEditScenarioMenuView.h"
+#include "editor/scenario/CScenarioEditSession.h"
+#include "support/UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class ScenarioHeaderGl : public editor_test::EditorScreenFixture {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(StartScreens());
+        ASSERT_NO_FATAL_FAILURE(LoadDemoScenario());
+    }
+    void TearDown() override { StopScreens(); }
+
+    editor_test::CStubEditorData data;
+    CScenarioEditSession session{data};
+    SEditorContext context{ui.Screens(), session, nullptr};
+};
+
+TEST_F(ScenarioHeaderGl, ALongNameShowsOnOneLineCutToTheBox) {
+    const std::string name = "The Long-Named Realms of Sundery";  // 32 bytes, the most a name holds
+    SetScenarioName(name.c_str());
+    CEditScenarioMenuView view(context);
+    view.OnActivateView(true);
+    for (int i = 0; i < 4; ++i) {
+        ui.Frame();
+        view.OnFrame();
+    }
+    const int32_t slot = editor_ids::kSlotEditScenarioMenu;
+    const std::string shown = ui.PaneText(slot, "TXT_SCENARIO");
+    SPaneRect box;
+    ASSERT_TRUE(ui.Screens().GetPaneRect(slot, "TXT_SCENARIO", &box));
+    const int32_t width = ui.Screens().MeasureLineWidth(slot, ui.Screens().FindPane(slot, "TXT_SCENARIO"), shown.c_str());
+    EXPECT_LE(width, box.right - box.left) << shown;
+    EXPECT_EQ(shown.find_first_of("\r\n"), std::string::npos);
+    EXPECT_GT(shown.size(), 10u) << "as much of the name as fits";
+    EXPECT_EQ(name.rfind(shown, 0), 0u) << shown;
+    view.OnActivateView(false);
+}
+
+}  // namespace
