@@ -56,19 +56,6 @@ constexpr SSubButton kSubButtons[] = {
     {LAYOUT_BTLMENUSUB_04, "BTN_FUNC_EXIT", "BTN_FUNC_EXIT_TXT", 32860, 1733, 2981},
 };
 
-// A button's tip right of it (when the tips are on).
-void ShowTipRightOf(CommonTutorialDialog& tip, const orvik_plume::CDlgItemBase* item, const std::string& text) {
-    if (item == nullptr || !tip.ShowTip(text.c_str(), true))
-        return;
-    tip.PlaceRightOfItem(item);
-    tip.SetVisible(true);
-}
-
-void HideTipOf(CommonTutorialDialog& tip) {
-    if (tip.IsTipVisible())
-        tip.SetVisible(false);
-}
-
 SMenuPoint SlotSize(const orvik_plume::CDialog& dialog) {
     orvik_plume::SSlotRect rect;
     if (!dialog.GetWindowRect(&rect))
@@ -105,13 +92,8 @@ bool CDlgHexMenu::OnInitDialog() {
 }
 
 void CDlgHexMenu::OnDestroy() {
-    HideTip();
+    m_tip.Hide();
     CDialog::OnDestroy();
-}
-
-void CDlgHexMenu::HideTip() {
-    HideTipOf(m_tip);
-    m_tipId = 0;
 }
 
 void CDlgHexMenu::OnCommand(int32_t id) {
@@ -120,7 +102,7 @@ void CDlgHexMenu::OnCommand(int32_t id) {
         listed = listed || entry.id == id;
     if (!listed)
         return;
-    HideTip();
+    m_tip.Hide();
     // Shut while the command runs: the menu may stay on screen under a group's sub-menu.
     for (const orvik_plume::SDlgItemId& entry : m_ids)
         if (orvik_plume::CDlgItemBase* item = GetDlgItem(entry.id))
@@ -133,18 +115,11 @@ void CDlgHexMenu::OnItemMouseEnter(int32_t id) {
     if (!IsFullMenu())
         return;
     for (const SMainButton& button : kMainButtons)
-        if (button.id == id) {
-            ShowTipRightOf(m_tip, GetDlgItem(id), Host().GetMessageText(button.tipLine));
-            m_tipId = id;
-        }
+        if (button.id == id)
+            m_tip.Show(GetDlgItem(id), id, Host().GetMessageText(button.tipLine));
 }
 
-// The pointer may enter the next button before the framework reports leaving the last one: only leaving the
-// button whose tip shows hides it.
-void CDlgHexMenu::OnItemMouseLeave(int32_t id) {
-    if (id == m_tipId)
-        HideTip();
-}
+void CDlgHexMenu::OnItemMouseLeave(int32_t id) { m_tip.Leave(id); }
 
 void CDlgHexMenu::OnLButtonUp(uint32_t flags, orvik_plume::SPoint point) {
     const bool dragged = IsDragging();
@@ -195,7 +170,7 @@ void CDlgHexMenu::OnRButtonUp(uint32_t flags, orvik_plume::SPoint point) {
     const bool armed = TakeRightButtonArmed();
     if (!armed || !m_rightSeenUp)
         return;
-    HideTip();
+    m_tip.Hide();
     Host().PlaySe(1);
     ShowWindow(false);
     if (m_ask(Host().GetMessageText(kEndTurnQuestion).c_str(), kEndTurnPlacement)) {
@@ -226,19 +201,14 @@ bool CDlgBtlMenuSub::OnInitDialog() {
 }
 
 void CDlgBtlMenuSub::OnDestroy() {
-    HideTip();
+    m_tip.Hide();
     CDialog::OnDestroy();
-}
-
-void CDlgBtlMenuSub::HideTip() {
-    HideTipOf(m_tip);
-    m_tipId = 0;
 }
 
 void CDlgBtlMenuSub::OnCommand(int32_t id) {
     for (const orvik_plume::SDlgItemId& entry : m_ids)
         if (entry.id == id) {
-            HideTip();
+            m_tip.Hide();
             EndDialog(id);
             return;
         }
@@ -246,26 +216,21 @@ void CDlgBtlMenuSub::OnCommand(int32_t id) {
 
 void CDlgBtlMenuSub::OnItemMouseEnter(int32_t id) {
     for (const SSubButton& button : kSubButtons)
-        if (button.slot == GetLayoutSlot() && button.id == id) {
-            ShowTipRightOf(m_tip, GetDlgItem(id), Host().GetMessageText(button.tipLine));
-            m_tipId = id;
-        }
+        if (button.slot == GetLayoutSlot() && button.id == id)
+            m_tip.Show(GetDlgItem(id), id, Host().GetMessageText(button.tipLine));
 }
 
-void CDlgBtlMenuSub::OnItemMouseLeave(int32_t id) {
-    if (id == m_tipId)
-        HideTip();
-}
+void CDlgBtlMenuSub::OnItemMouseLeave(int32_t id) { m_tip.Leave(id); }
 
 void CDlgBtlMenuSub::OnLButtonDown(uint32_t flags, orvik_plume::SPoint point) {
-    HideTip();
+    m_tip.Hide();
     CDialog::OnLButtonDown(flags, point);
 }
 
 void CDlgBtlMenuSub::OnRButtonDown(uint32_t, orvik_plume::SPoint) { OnCancel(); }
 
 void CDlgBtlMenuSub::OnCancel() {
-    HideTip();
+    m_tip.Hide();
     EndDialog(orvik_plume::IDCANCEL);
 }
 

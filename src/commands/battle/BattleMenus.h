@@ -1,7 +1,7 @@
 #pragma once
 #include "commands/battle/BattleMenuPlacement.h"
+#include "commands/battle/CButtonTip.h"
 #include "orvik_plume/CDialog.h"
-#include "orvik_plume/CommonTutorialDialog.h"
 
 #include <functional>
 #include <optional>
@@ -59,7 +59,6 @@ public:
 
 private:
     bool IsFullMenu() const;
-    void HideTip();
 
     std::vector<orvik_plume::SDlgItemId> m_ids;
     int32_t m_column;
@@ -72,8 +71,7 @@ private:
     // menu (a right click on it).
     bool m_leftSeenUp = false;
     bool m_rightSeenUp = false;
-    CommonTutorialDialog m_tip;
-    int32_t m_tipId = 0;  // the button whose tip shows
+    CButtonTip m_tip;
 };
 
 // A group's commands (layouts 31-34) at the given anchor, each with its tip; ends with the command id or
@@ -94,13 +92,10 @@ public:
     SMenuPoint Position() const { return m_position; }
 
 private:
-    void HideTip();
-
     std::vector<orvik_plume::SDlgItemId> m_ids;
     SMenuPoint m_anchor;
     SMenuPoint m_position;
-    CommonTutorialDialog m_tip;
-    int32_t m_tipId = 0;  // the button whose tip shows
+    CButtonTip m_tip;
 };
 
 // The states a unit may withdraw to (layout 96), one button each with the state's number and name. It ends

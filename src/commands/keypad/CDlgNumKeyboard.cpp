@@ -4,6 +4,7 @@
 #include "app/program/CMainWindow.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
+#include "app/util/AppTypes.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/IListPaneRects.h"
 
@@ -21,8 +22,6 @@ constexpr orvik_plume::SDlgItemId kKeypadItems[] = {
     {"BTN_CANCEL", 2},  {"BTN_OK", 1593},
 };
 constexpr uint32_t kOutOfRangeColour = 7;
-constexpr int32_t kScreenWidth = 1280;
-constexpr int32_t kScreenHeight = 720;
 // The gap left between the item and the keypad.
 constexpr int32_t kGapBesideItem = 8;
 // The keypad is dragged by its background: the window pane holding every other pane lies under each point
