@@ -144,6 +144,12 @@ bool CDlgBtlBushouInfo::OnInitDialog() {
         SetPaneText("LBL_MIRYOKU", Number("%3d", g->charm).c_str());
     }
     SetPaneText("TextBox", GetMessageText(kMsgBack));
+    // The card lies over the middle of the map, clear of the header panel it fills.
+    SPaneRect map;
+    orvik_plume::SSlotRect own;
+    if (m_screens.GetPaneRect(LAYOUT_BTLMAP, "PANEL", &map) && GetWindowRect(&own))
+        MoveWindow({(map.left + map.right - (own.right - own.left)) / 2,
+                    (map.top + map.bottom - (own.bottom - own.top)) / 2});
     m_screens.ShowLayout(LAYOUT_MAININFO_MSG_LINE_01, false, false);
     m_screens.Redraw();
     return true;

@@ -71,10 +71,9 @@ TEST_F(BattleMenusGl, EachButtonShowsItsTipWhileThePointerRestsOnIt) {
         steps.push_back({Shown(h.slot), [&, h] {
                              tips.push_back(ShownTip());
                              if (h.tipLine == 2998) {
-                                 SPaneRect frame;
+                                 const SPaneRect frame = Rect(CommonTutorialDialog::kSlot, "ICON_BG_LINE");
                                  const SPaneRect button = Rect(h.slot, h.pane);
-                                 rightOfButton = ui.Screens().GetPaneRect(CommonTutorialDialog::kSlot, "ICON_BG_LINE", &frame) &&
-                                                 frame.left >= button.right && frame.top == button.top;
+                                 rightOfButton = frame.left >= button.right && frame.top == button.top;
                              }
                          }});
     }
@@ -207,8 +206,8 @@ TEST_F(BattleMenusGl, AChosenButtonShutsTheWholeMenu) {
     menu.CloseImmediately();
 }
 
-// A unit's card from the map: drawn above the map (its panel's colour where the map lies under it), with the
-// battle's header panel filled in above the side panels' place.
+// A unit's card from the map: drawn above the map (its panel's colour where the map lies under it) and over
+// the map's middle, with the battle's header panel filled in beside it, in the side panels' place.
 TEST_F(BattleMenusGl, AUnitsCardLiesAboveTheMapUnderAFilledHeader) {
     SGeneralData* unit = field.Put(BATTLE_SIDE_DEFENDER, 3, 3);
     SGeneralData* own = field.Put(BATTLE_SIDE_DEFENDER, 5, 7);
@@ -218,6 +217,7 @@ TEST_F(BattleMenusGl, AUnitsCardLiesAboveTheMapUnderAFilledHeader) {
     field.b.day = 4;
     uint32_t cardColour = 0;
     std::string day;
+    SPaneRect card, map, header;
     Script({{Shown(LAYOUT_BTLMENUMAIN), [&] { ClickHex(own->hexPosition); }},
             {Shown(LAYOUT_BTLMENUINFO), [&] { ui.ClickPane(LAYOUT_BTLMENUINFO, "BTN_INFODIRECT"); }},
             {Shown(LAYOUT_BTLBUSHOUINFO),
@@ -229,6 +229,9 @@ TEST_F(BattleMenusGl, AUnitsCardLiesAboveTheMapUnderAFilledHeader) {
                  cardColour = test_support::MeanColour(frame, 1280, panel.left + 4, panel.top + 2, panel.left + 120,
                                                        panel.top + 6);
                  day = ui.ShownPaneText(LAYOUT_BTLINFO2, "ST_NITI1");
+                 card = panel;
+                 map = Rect(LAYOUT_BTLMAP, "PANEL");
+                 header = Rect(LAYOUT_BTLINFO2, "PANEL_INFO");
                  ui.ClickPane(LAYOUT_BTLBUSHOUINFO, "BTN_MODORU");
              }},
             {[&] { return !ui.IsLayoutVisible(LAYOUT_BTLBUSHOUINFO); },
@@ -238,6 +241,12 @@ TEST_F(BattleMenusGl, AUnitsCardLiesAboveTheMapUnderAFilledHeader) {
     EXPECT_EQ(done, 4u);
     EXPECT_TRUE(test_support::ColourNear(cardColour, 0x302820, 8)) << std::hex << cardColour;
     EXPECT_EQ(day, "4");
+    // Over the map, clear of the header panel.
+    EXPECT_GE(card.left, map.left);
+    EXPECT_LE(card.right, map.right);
+    EXPECT_GE(card.top, map.top);
+    EXPECT_LE(card.bottom, map.bottom);
+    EXPECT_LE(card.right, header.left);
 }
 
 }  // namespace
