@@ -217,7 +217,7 @@ TEST_F(BattleMenusGl, AUnitsCardLiesAboveTheMapUnderAFilledHeader) {
     field.b.day = 4;
     uint32_t cardColour = 0;
     std::string day;
-    SPaneRect card, map, header;
+    SPaneRect card, map, header, face, title, firstRow;
     Script({{Shown(LAYOUT_BTLMENUMAIN), [&] { ClickHex(own->hexPosition); }},
             {Shown(LAYOUT_BTLMENUINFO), [&] { ui.ClickPane(LAYOUT_BTLMENUINFO, "BTN_INFODIRECT"); }},
             {Shown(LAYOUT_BTLBUSHOUINFO),
@@ -232,6 +232,9 @@ TEST_F(BattleMenusGl, AUnitsCardLiesAboveTheMapUnderAFilledHeader) {
                  card = panel;
                  map = Rect(LAYOUT_BTLMAP, "PANEL");
                  header = Rect(LAYOUT_BTLINFO2, "PANEL_INFO");
+                 face = Rect(LAYOUT_BTLBUSHOUINFO, "IMG_FACE");
+                 title = Rect(LAYOUT_BTLBUSHOUINFO, "LBL_TITLE");
+                 firstRow = Rect(LAYOUT_BTLBUSHOUINFO, "LBL_HEISHI_L");
                  ui.ClickPane(LAYOUT_BTLBUSHOUINFO, "BTN_MODORU");
              }},
             {[&] { return !ui.IsLayoutVisible(LAYOUT_BTLBUSHOUINFO); },
@@ -247,6 +250,9 @@ TEST_F(BattleMenusGl, AUnitsCardLiesAboveTheMapUnderAFilledHeader) {
     EXPECT_GE(card.top, map.top);
     EXPECT_LE(card.bottom, map.bottom);
     EXPECT_LE(card.right, header.left);
+    // The face lies between the title and the first row of figures, over neither.
+    EXPECT_GE(face.top, title.bottom);
+    EXPECT_LE(face.bottom, firstRow.top);
 }
 
 }  // namespace
