@@ -182,6 +182,20 @@ public:
         m_steps.push_back([] {});
     }
     void RightClickAt(int32_t x, int32_t y) { ClickAt(x, y, SDL_BUTTON_RIGHT); }
+    // A drag with the left button: pressed at (x0, y0), moved to (x1, y1) in equal moves a frame apart,
+    // released there.
+    void DragFromTo(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int moves = 4) {
+        m_steps.push_back([=, this] {
+            PushMotion(x0, y0);
+            PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x0, y0);
+        });
+        m_steps.push_back([] {});
+        for (int i = 1; i <= moves; ++i)
+            m_steps.push_back([=, this] { PushMotion(x0 + (x1 - x0) * i / moves, y0 + (y1 - y0) * i / moves); });
+        m_steps.push_back([] {});
+        m_steps.push_back([=, this] { PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x1, y1); });
+        m_steps.push_back([] {});
+    }
     // Queues a key press and release (SDL scancode) for the next frame.
     void TypeKey(SDL_Scancode scancode) {
         m_steps.push_back([=, this] {

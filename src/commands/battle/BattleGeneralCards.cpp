@@ -5,6 +5,7 @@
 #include "app/util/FormatText.h"
 #include "app/util/MessageTable.h"
 #include "battle/CHexBattle.h"
+#include "commands/battle/BattleHeaderPanel.h"
 #include "commands/kit/CommandPanels.h"
 #include "commands/kit/CommandText.h"
 #include "game/CRunningGame.h"
@@ -110,8 +111,9 @@ int32_t CardAge(uint16_t currentYear, uint16_t birthYear) {
     return std::clamp(age, 0, 99);
 }
 
-CDlgBtlBushouInfo::CDlgBtlBushouInfo(CRunningGame& game, CScreenManager& screens, const SGeneralData* general)
-    : CDialog(static_cast<int32_t>(LAYOUT_BTLBUSHOUINFO), 0), m_game(game), m_screens(screens), m_general(general) {
+CDlgBtlBushouInfo::CDlgBtlBushouInfo(CHexBattle& battle, CScreenManager& screens, const SGeneralData* general)
+    : CDialog(static_cast<int32_t>(LAYOUT_BTLBUSHOUINFO), 0), m_battle(battle), m_game(battle.game), m_screens(screens),
+      m_general(general) {
     m_ids.push_back({"BTN_MODORU", kBackId});
     SetDlgItemIdList(m_ids.data(), static_cast<int32_t>(m_ids.size()));
 }
@@ -119,6 +121,7 @@ CDlgBtlBushouInfo::CDlgBtlBushouInfo(CRunningGame& game, CScreenManager& screens
 bool CDlgBtlBushouInfo::OnInitDialog() {
     if (!CDialog::OnInitDialog())
         return false;
+    FillBattleHeaderPanel(m_battle, m_screens);
     m_screens.ShowLayout(LAYOUT_BTLINFO2, true, false);
     const SGeneralData* g = m_general;
     SetPaneText("LBL_TITLE", GetMessageText(kMsgCardTitle));
@@ -141,6 +144,12 @@ bool CDlgBtlBushouInfo::OnInitDialog() {
         SetPaneText("LBL_MIRYOKU", Number("%3d", g->charm).c_str());
     }
     SetPaneText("TextBox", GetMessageText(kMsgBack));
+    // The card lies over the middle of the map, clear of the header panel it fills.
+    SPaneRect map;
+    orvik_plume::SSlotRect own;
+    if (m_screens.GetPaneRect(LAYOUT_BTLMAP, "PANEL", &map) && GetWindowRect(&own))
+        MoveWindow({(map.left + map.right - (own.right - own.left)) / 2,
+                    (map.top + map.bottom - (own.bottom - own.top)) / 2});
     m_screens.ShowLayout(LAYOUT_MAININFO_MSG_LINE_01, false, false);
     m_screens.Redraw();
     return true;

@@ -23,13 +23,14 @@ ECaptiveFate AskPrisonerFate(CRunningGame& game, CScreenManager& screens, const 
 // The age a general's card shows: years since his birth, counting the first, and never above 99.
 int32_t CardAge(uint16_t currentYear, uint16_t birthYear);
 
-// One general's card during a battle (layout 19): face, army, soldiers, age, loyalty (a ruler's shows a
-// dash), training, arms, intellect, power and charm. Any button closes it with IDCANCEL.
+// One general's card during a battle (layout 19) under the battle's header panel: face, army, soldiers, age,
+// loyalty (a ruler's shows a dash), training, arms, intellect, power and charm. Any button closes it with
+// IDCANCEL.
 class CDlgBtlBushouInfo : public orvik_plume::CDialog {
 public:
     static constexpr int32_t kBackId = 101;
 
-    CDlgBtlBushouInfo(CRunningGame& game, CScreenManager& screens, const SGeneralData* general);
+    CDlgBtlBushouInfo(CHexBattle& battle, CScreenManager& screens, const SGeneralData* general);
 
     bool OnInitDialog() override;
     void OnCommand(int32_t id) override;
@@ -37,6 +38,7 @@ public:
 
 private:
     std::vector<orvik_plume::SDlgItemId> m_ids;
+    CHexBattle& m_battle;
     CRunningGame& m_game;
     CScreenManager& m_screens;
     const SGeneralData* m_general;

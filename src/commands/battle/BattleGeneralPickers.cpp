@@ -202,7 +202,7 @@ void CBattleGeneralInfoDialog::ShowCard(SGeneralData* general) {
             m_screens.SetPaneText(LAYOUT_BTLINFO, panes[c], value);
         }
         ShowWindow(false);
-        CDlgBtlBushouInfo card(m_battle.game, m_screens, general);
+        CDlgBtlBushouInfo card(m_battle, m_screens, general);
         if (card.DoModal() == orvik_plume::IDCANCEL) {
             // The row may show his figures now.
             const int32_t row = m_list.GetNextItem(-1, orvik_plume::kListStateSelected);

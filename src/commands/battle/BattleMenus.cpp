@@ -3,6 +3,7 @@
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "commands/kit/CommandQuestions.h"
+#include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/DialogIds.h"
 
 #include <cstdio>
@@ -18,14 +19,20 @@ constexpr int32_t kInfoDirectText = 1699;
 constexpr int32_t kRetreatButtons = 6;
 constexpr int32_t kFirstRetreatButton = 1621;
 
+// The full menu can be dragged by its background, inside the battle map's area.
+const char kHexMenuDragPanes[][orvik_plume::CDialog::kDragPaneNameSize] = {"WinBg"};
+constexpr orvik_plume::SSlotRect kHexMenuDragArea{83, 47, 733, 673};
+
 struct SMainButton {
     const char* pane;
     int32_t id;
+    int32_t tipLine;
 };
 constexpr SMainButton kMainButtons[] = {
-    {"BTN_MOVE", BATTLE_MENU_MOVE_GROUP}, {"BTN_ATTACK", BATTLE_MENU_ATTACK_GROUP}, {"BTN_NEXT", 32847},
-    {"BTN_INFO", 32848},                  {"BTN_WORK", BATTLE_MENU_WORK_GROUP},     {"BTN_FUNC", BATTLE_MENU_FUNC_GROUP},
-    {"BTN_RETREAT", 32851},
+    {"BTN_MOVE", BATTLE_MENU_MOVE_GROUP, 2998}, {"BTN_ATTACK", BATTLE_MENU_ATTACK_GROUP, 2999},
+    {"BTN_NEXT", 32847, 3000},                  {"BTN_INFO", 32848, 3001},
+    {"BTN_WORK", BATTLE_MENU_WORK_GROUP, 3002}, {"BTN_FUNC", BATTLE_MENU_FUNC_GROUP, 2944},
+    {"BTN_RETREAT", 32851, 3003},
 };
 
 struct SSubButton {
@@ -34,18 +41,19 @@ struct SSubButton {
     const char* textPane;
     int32_t id;
     int32_t textLine;
+    int32_t tipLine;
 };
 constexpr SSubButton kSubButtons[] = {
-    {LAYOUT_BTLMENUSUB_01, "BTN_MOVE_NOMAL", "BTN_MOVE_NOMAL_TXT", 32841, 1702},
-    {LAYOUT_BTLMENUSUB_01, "BTN_MOVE_LEADING", "BTN_MOVE_LEADING_TXT", 32842, 1703},
-    {LAYOUT_BTLMENUSUB_02, "BTN_ATTACK_NOMAL", "BTN_ATTACK_NOMAL_TXT", 32843, 1702},
-    {LAYOUT_BTLMENUSUB_02, "BTN_ATTACK_VOLLEY", "BTN_ATTACK_VOLLEY_TXT", 32845, 1704},
-    {LAYOUT_BTLMENUSUB_02, "BTN_ATTACK_FIRE", "BTN_ATTACK_FIRE_TXT", 32844, 1705},
-    {LAYOUT_BTLMENUSUB_02, "BTN_ATTACK_CHARGE", "BTN_ATTACK_CHARGE_TXT", 32846, 1706},
-    {LAYOUT_BTLMENUSUB_03, "BTN_WORK_GOFRONT", "BTN_WORK_GOFRONT_TXT", 32849, 1707},
-    {LAYOUT_BTLMENUSUB_03, "BTN_WORK_BETRAY", "BTN_WORK_BETRAY_TXT", 32850, 1708},
-    {LAYOUT_BTLMENUSUB_04, "BTN_FUNC_RESTART", "BTN_FUNC_RESTART_TXT", 32859, 1731},
-    {LAYOUT_BTLMENUSUB_04, "BTN_FUNC_EXIT", "BTN_FUNC_EXIT_TXT", 32860, 1733},
+    {LAYOUT_BTLMENUSUB_01, "BTN_MOVE_NOMAL", "BTN_MOVE_NOMAL_TXT", 32841, 1702, 3004},
+    {LAYOUT_BTLMENUSUB_01, "BTN_MOVE_LEADING", "BTN_MOVE_LEADING_TXT", 32842, 1703, 3005},
+    {LAYOUT_BTLMENUSUB_02, "BTN_ATTACK_NOMAL", "BTN_ATTACK_NOMAL_TXT", 32843, 1702, 3006},
+    {LAYOUT_BTLMENUSUB_02, "BTN_ATTACK_VOLLEY", "BTN_ATTACK_VOLLEY_TXT", 32845, 1704, 3007},
+    {LAYOUT_BTLMENUSUB_02, "BTN_ATTACK_FIRE", "BTN_ATTACK_FIRE_TXT", 32844, 1705, 3008},
+    {LAYOUT_BTLMENUSUB_02, "BTN_ATTACK_CHARGE", "BTN_ATTACK_CHARGE_TXT", 32846, 1706, 3009},
+    {LAYOUT_BTLMENUSUB_03, "BTN_WORK_GOFRONT", "BTN_WORK_GOFRONT_TXT", 32849, 1707, 3010},
+    {LAYOUT_BTLMENUSUB_03, "BTN_WORK_BETRAY", "BTN_WORK_BETRAY_TXT", 32850, 1708, 3011},
+    {LAYOUT_BTLMENUSUB_04, "BTN_FUNC_RESTART", "BTN_FUNC_RESTART_TXT", 32859, 1731, 2979},
+    {LAYOUT_BTLMENUSUB_04, "BTN_FUNC_EXIT", "BTN_FUNC_EXIT_TXT", 32860, 1733, 2981},
 };
 
 SMenuPoint SlotSize(const orvik_plume::CDialog& dialog) {
@@ -58,10 +66,12 @@ SMenuPoint SlotSize(const orvik_plume::CDialog& dialog) {
 }  // namespace
 
 CDlgHexMenu::CDlgHexMenu(int32_t slot, int32_t column, int32_t row, BattleQuestion ask)
-    : CDialog(slot, 0), m_column(column), m_row(row), m_ask(std::move(ask)) {
+    : CDialog(slot, slot == LAYOUT_BTLMENUMAIN ? 1 : 0), m_column(column), m_row(row), m_ask(std::move(ask)) {
     if (slot == LAYOUT_BTLMENUMAIN) {
         for (const SMainButton& button : kMainButtons)
             m_ids.push_back({button.pane, button.id});
+        SetDragPanes(static_cast<int32_t>(std::size(kHexMenuDragPanes)), kHexMenuDragPanes);
+        SetClipRect(&kHexMenuDragArea);
     } else {
         m_ids.push_back({"BTN_INFODIRECT", BATTLE_MENU_INFO_DIRECT});
     }
@@ -76,19 +86,48 @@ bool CDlgHexMenu::OnInitDialog() {
     if (GetLayoutSlot() != LAYOUT_BTLMENUMAIN)
         SetPaneText("BTN_INFODIRECT_TXT", Host().GetMessageText(kInfoDirectText).c_str());
     const SMenuPoint size = SlotSize(*this);
-    m_position = PlaceHexMenu(m_column, m_row, size.x, size.y);
+    m_position = m_openAt ? *m_openAt : PlaceHexMenu(m_column, m_row, size.x, size.y);
     MoveWindow({m_position.x, m_position.y});
     return true;
 }
 
+void CDlgHexMenu::OnDestroy() {
+    m_tip.Hide();
+    CDialog::OnDestroy();
+}
+
 void CDlgHexMenu::OnCommand(int32_t id) {
-    for (const orvik_plume::SDlgItemId& entry : m_ids) {
-        if (entry.id != id)
-            continue;
-        EndDialog(id);
-        StopRunning(id);
+    bool listed = false;
+    for (const orvik_plume::SDlgItemId& entry : m_ids)
+        listed = listed || entry.id == id;
+    if (!listed)
         return;
-    }
+    m_tip.Hide();
+    // Shut while the command runs: the menu may stay on screen under a group's sub-menu.
+    for (const orvik_plume::SDlgItemId& entry : m_ids)
+        if (orvik_plume::CDlgItemBase* item = GetDlgItem(entry.id))
+            item->EnableWindow(false);
+    EndDialog(id);
+    StopRunning(id);
+}
+
+void CDlgHexMenu::OnItemMouseEnter(int32_t id) {
+    if (!IsFullMenu())
+        return;
+    for (const SMainButton& button : kMainButtons)
+        if (button.id == id)
+            m_tip.Show(GetDlgItem(id), id, Host().GetMessageText(button.tipLine));
+}
+
+void CDlgHexMenu::OnItemMouseLeave(int32_t id) { m_tip.Leave(id); }
+
+void CDlgHexMenu::OnLButtonUp(uint32_t flags, orvik_plume::SPoint point) {
+    const bool dragged = IsDragging();
+    CDialog::OnLButtonUp(flags, point);
+    orvik_plume::SSlotRect rect;
+    // Where the player left the menu is where its sub-menus open.
+    if (dragged && GetWindowRect(&rect))
+        m_position = {rect.left, rect.top};
 }
 
 bool CDlgHexMenu::IsFullMenu() const { return GetLayoutSlot() == LAYOUT_BTLMENUMAIN; }
@@ -112,6 +151,8 @@ void CDlgHexMenu::OnLButtonDown(uint32_t flags, orvik_plume::SPoint point) {
 void CDlgHexMenu::OnFrame(SMouseSnapshot* mouse) {
     if (mouse != nullptr && (mouse->left == MOUSE_UP || mouse->left == MOUSE_RELEASED))
         m_leftSeenUp = true;
+    if (mouse != nullptr && (mouse->right == MOUSE_UP || mouse->right == MOUSE_RELEASED))
+        m_rightSeenUp = true;
 }
 
 void CDlgHexMenu::OnCancel() {
@@ -124,6 +165,12 @@ void CDlgHexMenu::OnRButtonUp(uint32_t flags, orvik_plume::SPoint point) {
         CDialog::OnRButtonUp(flags, point);
         return;
     }
+    // Only a right click on this menu asks: the release of a press from before it opened (the click that
+    // cancelled a sub-menu, the menu opening again under it) is none.
+    const bool armed = TakeRightButtonArmed();
+    if (!armed || !m_rightSeenUp)
+        return;
+    m_tip.Hide();
     Host().PlaySe(1);
     ShowWindow(false);
     if (m_ask(Host().GetMessageText(kEndTurnQuestion).c_str(), kEndTurnPlacement)) {
@@ -153,16 +200,39 @@ bool CDlgBtlMenuSub::OnInitDialog() {
     return true;
 }
 
+void CDlgBtlMenuSub::OnDestroy() {
+    m_tip.Hide();
+    CDialog::OnDestroy();
+}
+
 void CDlgBtlMenuSub::OnCommand(int32_t id) {
     for (const orvik_plume::SDlgItemId& entry : m_ids)
         if (entry.id == id) {
+            m_tip.Hide();
             EndDialog(id);
             return;
         }
 }
 
+void CDlgBtlMenuSub::OnItemMouseEnter(int32_t id) {
+    for (const SSubButton& button : kSubButtons)
+        if (button.slot == GetLayoutSlot() && button.id == id)
+            m_tip.Show(GetDlgItem(id), id, Host().GetMessageText(button.tipLine));
+}
+
+void CDlgBtlMenuSub::OnItemMouseLeave(int32_t id) { m_tip.Leave(id); }
+
+void CDlgBtlMenuSub::OnLButtonDown(uint32_t flags, orvik_plume::SPoint point) {
+    m_tip.Hide();
+    CDialog::OnLButtonDown(flags, point);
+}
+
 void CDlgBtlMenuSub::OnRButtonDown(uint32_t, orvik_plume::SPoint) { OnCancel(); }
-void CDlgBtlMenuSub::OnCancel() { EndDialog(orvik_plume::IDCANCEL); }
+
+void CDlgBtlMenuSub::OnCancel() {
+    m_tip.Hide();
+    EndDialog(orvik_plume::IDCANCEL);
+}
 
 CDlgHexRetreat::CDlgHexRetreat(CScreenManager& screens, std::vector<SEscape> escapes, bool cancellable,
                                int32_t column, int32_t row)

@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace commands {
 
@@ -388,17 +389,29 @@ int32_t CBattleScreens::RunMenus(SGeneralData* unit) {
     CBattleMapLayer& layer = m_screens.GetBattleMap();
     MoveCursor(column, row);
     layer.ShowHexCursor(true);
+    std::optional<SMenuPoint> reopenAt;
     for (;;) {
         CDlgHexMenu menu(LAYOUT_BTLMENUMAIN, column, row, m_hooks.ask);
+        if (reopenAt)
+            menu.OpenAt(*reopenAt);
         menu.SetOutsideClick([this, unit, &menu](int32_t x, int32_t y) { OnMenuMapClick(menu, unit, x, y); });
-        const int32_t chosen = menu.DoModal();
+        // The menu stays on screen, its buttons shut, while a group's sub-menu runs beside it.
+        const int32_t chosen = menu.RunUntilStopped();
         const int32_t slot = SubMenuSlot(chosen);
-        if (slot < 0)
+        if (slot < 0) {
+            if (menu.IsCounted())
+                menu.CloseWithFade();
             return chosen;
+        }
         CDlgBtlMenuSub sub(slot, PlaceBattleSubMenu(slot, menu.Position()));
         const int32_t command = sub.DoModal();
-        if (command != orvik_plume::IDCANCEL)
+        if (command != orvik_plume::IDCANCEL) {
+            menu.CloseWithFade();
             return command;
+        }
+        // Cancelled: the menu opens again where it stood.
+        reopenAt = menu.Position();
+        menu.CloseImmediately();
     }
 }
 
@@ -436,7 +449,7 @@ void CBattleScreens::ShowUnitDetails(CHexBattle& battle, SGeneralData* unit) {
     if (unit == nullptr)
         return;
     m_screens.ShowLayout(LAYOUT_BTLINFO, false, false);
-    CDlgBtlBushouInfo card(battle.game, m_screens, unit);
+    CDlgBtlBushouInfo card(battle, m_screens, unit);
     card.DoModal();
     // The card leaves the header panel up for the list it may return to; the map goes back to its own panel.
     ShowBattleHeaderPanel(m_screens, false);

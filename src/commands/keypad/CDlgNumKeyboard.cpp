@@ -2,8 +2,13 @@
 
 #include "app/program/COrvikApp.h"
 #include "app/program/CMainWindow.h"
+#include "app/screen/CScreenManager.h"
+#include "app/screen/LayoutSlots.h"
+#include "app/util/AppTypes.h"
 #include "orvik_plume/CDlgItemBase.h"
+#include "orvik_plume/IListPaneRects.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace commands {
@@ -17,12 +22,28 @@ constexpr orvik_plume::SDlgItemId kKeypadItems[] = {
     {"BTN_CANCEL", 2},  {"BTN_OK", 1593},
 };
 constexpr uint32_t kOutOfRangeColour = 7;
+// The gap left between the item and the keypad.
+constexpr int32_t kGapBesideItem = 8;
+// The keypad is dragged by its background: the window pane holding every other pane lies under each point
+// too, so it is named beside the background; a press on a button or the display is no drag.
+const char kKeypadDragPanes[][orvik_plume::CDialog::kDragPaneNameSize] = {"WndBG", "WndBase"};
 
 }  // namespace
+
+orvik_plume::SPoint PlaceKeypadBeside(const orvik_plume::SSlotRect& item, int32_t width, int32_t height) {
+    orvik_plume::SPoint at;
+    at.x = item.right + kGapBesideItem;
+    if (at.x + width > kScreenWidth)
+        at.x = item.left - kGapBesideItem - width;
+    at.x = std::clamp(at.x, 0, std::max(0, kScreenWidth - width));
+    at.y = std::clamp(item.top, 0, std::max(0, kScreenHeight - height));
+    return at;
+}
 
 CDlgNumKeyboard::CDlgNumKeyboard(std::string, uint32_t minimum, uint32_t maximum, uint32_t initial)
     : CDialog(272u, nullptr, 1), m_pad(minimum, maximum, initial), m_shownValue(m_pad.Value()) {
     SetDlgItemIdList(kKeypadItems, static_cast<int32_t>(std::size(kKeypadItems)));
+    SetDragPanes(static_cast<int32_t>(std::size(kKeypadDragPanes)), kKeypadDragPanes);
     if (COrvikApp* app = GetApp(); app != nullptr && app->GetMainWindow() != nullptr)
         UseKeyboard(app->GetMainWindow()->Input());
 }
@@ -37,8 +58,55 @@ void CDlgNumKeyboard::SetValue(uint32_t value) {
 }
 
 void CDlgNumKeyboard::PlaceAt(int32_t index) {
-    if (index >= 0 && index < static_cast<int32_t>(std::size(kPlaces)))
-        MoveWindow(kPlaces[index]);
+    if (index < 0 || index >= static_cast<int32_t>(std::size(kPlaces)))
+        return;
+    m_place = EPlace::At;
+    m_at = kPlaces[index];
+}
+
+void CDlgNumKeyboard::PlaceNearItem(const orvik_plume::CDlgItemBase* item) {
+    if (item != nullptr)
+        PlaceNearPane(item->GetSlot(), item->GetPaneName());
+}
+
+void CDlgNumKeyboard::PlaceNearPane(int32_t slot, const char* pane) {
+    if (pane == nullptr || *pane == '\0')
+        return;
+    m_place = EPlace::NearPane;
+    m_paneSlot = slot;
+    m_pane = pane;
+}
+
+void CDlgNumKeyboard::CenterOnScreen() { m_place = EPlace::Centre; }
+
+void CDlgNumKeyboard::SetCoverSlot(CScreenManager* screens, int32_t slot) {
+    m_coverScreens = screens;
+    m_coverSlot = slot;
+}
+
+void CDlgNumKeyboard::ApplyPlace() {
+    orvik_plume::SSlotRect own;
+    if (m_place == EPlace::At || !GetWindowRect(&own)) {
+        MoveWindow(m_at);
+        return;
+    }
+    if (m_place == EPlace::Centre) {
+        MoveWindow({kScreenWidth / 2 - (own.right - own.left) / 2, kScreenHeight / 2 - (own.bottom - own.top) / 2});
+        return;
+    }
+    // The drag pane lines up beside the item: the window goes where that puts it, less the drag pane's place
+    // inside the window.
+    orvik_plume::IListPaneRects* rects = orvik_plume::GetListPaneRects();
+    orvik_plume::SSlotRect item;
+    orvik_plume::SSlotRect drag;
+    if (rects == nullptr || !rects->GetPaneScreenRect(m_paneSlot, m_pane.c_str(), &item)) {
+        MoveWindow(m_at);
+        return;
+    }
+    if (!rects->GetPaneScreenRect(GetLayoutSlot(), kDragPane, &drag))
+        drag = own;
+    const orvik_plume::SPoint at = PlaceKeypadBeside(item, drag.right - drag.left, drag.bottom - drag.top);
+    MoveWindow({at.x + own.left - drag.left, at.y + own.top - drag.top});
 }
 
 bool CDlgNumKeyboard::OnInitDialog() {
@@ -62,7 +130,23 @@ bool CDlgNumKeyboard::OnInitDialog() {
     SetPaneText("BTN_CANCEL_TXT", Host().GetMessageText(1772).c_str());
     SetPaneText("BTN_OK_TXT", Host().GetMessageText(1771).c_str());
     UpdateDisplay();
+    ApplyPlace();
     return true;
+}
+
+void CDlgNumKeyboard::OnBeforeModal() {
+    if (m_coverScreens == nullptr || m_coverSlot < 0 || m_coverSlot > LAYOUT_ROOT_LAYOUT)
+        return;
+    m_coverScreens->ShowCover(m_coverSlot);
+    m_coverShown = true;
+}
+
+void CDlgNumKeyboard::OnAfterModal() {
+    // Only a cover this keypad laid is taken away: a dialog under it may have its own.
+    if (m_coverShown)
+        m_coverScreens->HideCover();
+    m_coverShown = false;
+    m_coverSlot = -1;
 }
 
 void CDlgNumKeyboard::UpdateDisplay() {

@@ -96,7 +96,7 @@ TEST(EditorNumKeypadPlace, BesideTheItemAndOnTheScreen) {
         {{100, -20, 180, 10}, 188, 0},
     };
     for (const Case& c : cases) {
-        const orvik_plume::SPoint at = PlaceKeypadBeside(c.item, 300, 300);
+        const orvik_plume::SPoint at = commands::PlaceKeypadBeside(c.item, 300, 300);
         EXPECT_EQ(at.x, c.x) << c.item.left;
         EXPECT_EQ(at.y, c.y) << c.item.top;
     }
