@@ -350,4 +350,44 @@ TEST(CommandViewMenusGl, ThePersonnelMenuStaysShownUnderItsSecondLevel) {
     EXPECT_EQ(orvik_plume::GetOpenModalCount(), 0);
 }
 
+// Recruiting from the personnel menu: once the player says yes to the chosen general, the way menu opens
+// with the personnel menu shown under it, as under the menu's other second levels; both close at the end.
+TEST(CommandViewMenusGl, TheRecruitWayMenuShowsOverThePersonnelMenu) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    ASSERT_EQ(world.Home().governor, world.game->turn.currentInfluence->ruler);
+    world.ui.Screens().SetShowRules({.isCommandMenuActive = [&world] { return world.game->commandPhase; },
+                                     .isAllComputerGame = [&world] { return IsAllComputerGame(*world.game); }});
+    world.game->commandPhase = 1;
+    world.view->OnActivateView(true);
+    world.view->OnAfterEnterView();
+    bool wayMenuShown = false;
+    bool personnelUnderWays = false;
+    world.When([&world] { return world.ui.IsPaneVisible(LAYOUT_MAINCOMMAND_NEW, "BTN_JINJI"); },
+               [&world] { world.ui.ClickPane(LAYOUT_MAINCOMMAND_NEW, "BTN_JINJI"); });
+    world.ClickWhenShown(LAYOUT_MAINCOMMAND_NEW_PERSONNAL, "BTN_APPOINTMENT");
+    world.ClickWhenShown(LAYOUT_KUNI_02, "NLIST_ROW_00");
+    world.ClickWhenShown(LAYOUT_BUSYOU_02, "NLIST_ROW_00");
+    world.Answer(true);
+    world.WhenShown(LAYOUT_MAINCOMMAND_NEW_APPOINTMENT, [&] {
+        wayMenuShown = true;
+        personnelUnderWays = world.ui.IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW_PERSONNAL);
+        world.ui.RightClickAt(4, 4);
+    });
+    const bool allSteps = world.RunScript([&] {
+        RunViewFrames(world, [&] {
+            return wayMenuShown && !world.ui.InputPending() &&
+                   !world.ui.IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW_APPOINTMENT) &&
+                   !world.ui.IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW_PERSONNAL);
+        }, 1500);
+    }, 1500);
+    const bool personnelLeftOpen = world.ui.IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW_PERSONNAL);
+    world.view->OnActivateView(false);
+    world.ui.Screens().SetShowRules({});
+    ASSERT_TRUE(allSteps);
+    EXPECT_TRUE(personnelUnderWays);
+    EXPECT_FALSE(personnelLeftOpen);
+    EXPECT_EQ(orvik_plume::GetOpenModalCount(), 0);
+}
+
 }  // namespace
