@@ -11,9 +11,11 @@
 #include "commands/view/CommandIds.h"
 #include "commands/view/MenuTables.h"
 #include "e2e/RecordedDebugLines.h"
+#include "game/CRunningGameSaveSide.h"
 #include "game/FocusLists.h"
 #include "game/GameDataOps.h"
 #include "game/InfluencePalette.h"
+#include "game/NewGameSetup.h"
 #include "orvik_plume/CDlgItemButton.h"
 #include "orvik_plume/SButtonSkin.h"
 
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -388,6 +391,38 @@ TEST(CommandViewMenusGl, TheRecruitWayMenuShowsOverThePersonnelMenu) {
     EXPECT_TRUE(personnelUnderWays);
     EXPECT_FALSE(personnelLeftOpen);
     EXPECT_EQ(orvik_plume::GetOpenModalCount(), 0);
+}
+
+// A game begun or loaded after another in the same program: the map view's first activation shows none of
+// the last game's panel figures.
+TEST(CommandViewMenusGl, ANewOrLoadedGameStartsWithTheMapViewStateReset) {
+    const struct {
+        const char* name;
+        std::function<void(CRunningGame&)> begin;
+    } games[] = {{"new game", [](CRunningGame& game) { ConfirmNewGame(game, {0}); }},
+                 {"loaded game", [](CRunningGame& game) {
+                      CRunningGameSaveSide side(game);
+                      auto data = std::make_unique<SGameSaveData>();
+                      side.PackGame(*data);
+                      ASSERT_TRUE(side.TakeGame(*data));
+                  }}};
+    for (const auto& next : games) {
+        DomesticWorld world;
+        ASSERT_TRUE(world.Ready()) << world.ui.Error();
+        CScreenManager& screens = world.ui.Screens();
+        // The last game: its country's panels shown.
+        world.view->OnActivateView(true);
+        world.view->OnAfterEnterView();
+        world.view->OnActivateView(false);
+        screens.SetPaneText(LAYOUT_MAININFO_CITY_01, "ST_RICE", "8734");
+        screens.SetPaneText(LAYOUT_MAININFO_CITY_01, "ST_STATENAME", "8734");
+
+        next.begin(*world.game);
+        world.view->OnActivateView(true);
+        EXPECT_EQ(world.ui.ShownPaneText(LAYOUT_MAININFO_CITY_01, "ST_RICE"), "") << next.name;
+        EXPECT_EQ(world.ui.ShownPaneText(LAYOUT_MAININFO_CITY_01, "ST_STATENAME"), "") << next.name;
+        world.view->OnActivateView(false);
+    }
 }
 
 }  // namespace
