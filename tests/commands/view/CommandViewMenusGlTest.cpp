@@ -48,6 +48,21 @@ void ShowDemoMessages(DomesticWorld& world) {
         world.ui.messages[static_cast<int32_t>(line)] = GetMessageText(line);
 }
 
+// The command view entered in the command phase; the screen manager shows the command menu only while the
+// game's command phase says so, as the program's campaign tells it.
+void EnterCommandPhase(DomesticWorld& world) {
+    world.ui.Screens().SetShowRules({.isCommandMenuActive = [&world] { return world.game->commandPhase; },
+                                     .isAllComputerGame = [&world] { return IsAllComputerGame(*world.game); }});
+    world.game->commandPhase = 1;
+    world.view->OnActivateView(true);
+    world.view->OnAfterEnterView();
+}
+
+void LeaveCommandPhase(DomesticWorld& world) {
+    world.view->OnActivateView(false);
+    world.ui.Screens().SetShowRules({});
+}
+
 TEST(CommandViewMenusGl, ACancelledSubMenuRemembersTheCurrentCountryAsKnown) {
     DomesticWorld world;
     ASSERT_TRUE(world.Ready()) << world.ui.Error();
@@ -313,11 +328,7 @@ TEST(CommandViewMenusGl, ThePersonnelMenuStaysShownUnderItsSecondLevel) {
     DomesticWorld world;
     ASSERT_TRUE(world.Ready()) << world.ui.Error();
     ASSERT_EQ(world.Home().governor, world.game->turn.currentInfluence->ruler);
-    world.ui.Screens().SetShowRules({.isCommandMenuActive = [&world] { return world.game->commandPhase; },
-                                     .isAllComputerGame = [&world] { return IsAllComputerGame(*world.game); }});
-    world.game->commandPhase = 1;
-    world.view->OnActivateView(true);
-    world.view->OnAfterEnterView();
+    EnterCommandPhase(world);
     int firstShown = 0;
     int secondShown = 0;
     bool appointClicked = false;
@@ -345,8 +356,7 @@ TEST(CommandViewMenusGl, ThePersonnelMenuStaysShownUnderItsSecondLevel) {
     });
     world.ui.onFrame = nullptr;
     const bool firstLeftOpen = world.ui.IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW_PERSONNAL);
-    world.view->OnActivateView(false);
-    world.ui.Screens().SetShowRules({});
+    LeaveCommandPhase(world);
     ASSERT_TRUE(ended);
     EXPECT_TRUE(underneath);
     EXPECT_FALSE(firstLeftOpen);
@@ -359,11 +369,7 @@ TEST(CommandViewMenusGl, TheRecruitWayMenuShowsOverThePersonnelMenu) {
     DomesticWorld world;
     ASSERT_TRUE(world.Ready()) << world.ui.Error();
     ASSERT_EQ(world.Home().governor, world.game->turn.currentInfluence->ruler);
-    world.ui.Screens().SetShowRules({.isCommandMenuActive = [&world] { return world.game->commandPhase; },
-                                     .isAllComputerGame = [&world] { return IsAllComputerGame(*world.game); }});
-    world.game->commandPhase = 1;
-    world.view->OnActivateView(true);
-    world.view->OnAfterEnterView();
+    EnterCommandPhase(world);
     bool wayMenuShown = false;
     bool personnelUnderWays = false;
     world.When([&world] { return world.ui.IsPaneVisible(LAYOUT_MAINCOMMAND_NEW, "BTN_JINJI"); },
@@ -385,8 +391,7 @@ TEST(CommandViewMenusGl, TheRecruitWayMenuShowsOverThePersonnelMenu) {
         }, 1500);
     }, 1500);
     const bool personnelLeftOpen = world.ui.IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW_PERSONNAL);
-    world.view->OnActivateView(false);
-    world.ui.Screens().SetShowRules({});
+    LeaveCommandPhase(world);
     ASSERT_TRUE(allSteps);
     EXPECT_TRUE(personnelUnderWays);
     EXPECT_FALSE(personnelLeftOpen);
