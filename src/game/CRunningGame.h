@@ -108,6 +108,7 @@ public:
     bool running = false;                      // the game-running flag
     bool modified = false;                     // unsaved progress
     bool mapViewShown = false;                 // set whenever the command or wander view is switched in
+    uint32_t gameNumber = 0;                   // counts the games begun (ConfirmNewGame) or loaded into it
     bool commandPhase = false;                 // the command view may accept commands
     SCountryData* commandCountry = nullptr;    // the country the player's commands and requests act on
     SCountryData* relatedCountry = nullptr;    // a second country a command involves

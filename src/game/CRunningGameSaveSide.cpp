@@ -31,6 +31,7 @@ bool CRunningGameSaveSide::TakeGame(const SGameSaveData& data) {
     if (UnpackGameState(data.image, m_game) != EImageFault::None)
         return false;
     ResetUnsavedState(m_game, data.image);
+    ++m_game.gameNumber;
     // The count is taken even when it is zero: a game without custom faces drops those of the last one.
     m_faces = data.faces;
     return true;

@@ -137,4 +137,5 @@ void ConfirmNewGame(CRunningGame& game, const std::vector<uint8_t>& chosenInflue
     StrengthenStrongComputerRulers(game);
     BuildPendingGeneralList(game);
     SeedFirstMonth(game);
+    ++game.gameNumber;
 }

@@ -231,7 +231,7 @@ int32_t OnRecruit(CRunningGame& game, CScreenManager& screens, const SRecruitTar
     return FinishRecruit(game, screens);
 }
 
-void OnRecruitCommand(CRunningGame& game, CScreenManager& screens) {
+void OnRecruitCommand(CRunningGame& game, CScreenManager& screens, bool personnelMenuOpen) {
     SCountryData* here = game.turn.currentCountry;
     // A governor recruits only among his own country's free generals; the ruler may look abroad.
     const bool governed = here != nullptr && !IsRuler(game, here->governor);
@@ -286,6 +286,8 @@ void OnRecruitCommand(CRunningGame& game, CScreenManager& screens) {
         if (!yes)
             return;
     }
+    if (personnelMenuOpen)
+        screens.ShowLayout(LAYOUT_MAINCOMMAND_NEW_PERSONNAL, true, false);
     int32_t wayId = kResultCancel;
     {
         CDlgMainSubCommand ways(LAYOUT_MAINCOMMAND_NEW_APPOINTMENT,

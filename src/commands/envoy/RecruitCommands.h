@@ -28,8 +28,10 @@ SRecruitResult RunRecruitMission(CRunningGame& game, SCountryData* source, SGene
 
 // The recruit command of a way: 1 when it went through or the envoy choice was cancelled, -1 when refused.
 int32_t OnRecruit(CRunningGame& game, CScreenManager& screens, const SRecruitTarget& target, int32_t wayId);
-// The recruit command from the personnel menu: the country, the general, the question, the way.
-void OnRecruitCommand(CRunningGame& game, CScreenManager& screens);
+// The recruit command from the personnel menu: the country, the general, the question, the way. With
+// personnelMenuOpen the personnel menu is still open behind the flow (hidden while its dialogs run): it is
+// shown again under the way menu, and its owner closes it afterwards.
+void OnRecruitCommand(CRunningGame& game, CScreenManager& screens, bool personnelMenuOpen = false);
 
 struct SSearchResult {
     EEnvoyOutcome outcome = EEnvoyOutcome::NoEnvoy;

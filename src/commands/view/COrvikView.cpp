@@ -13,6 +13,7 @@
 #include "commands/delegation/DelegationCommand.h"
 #include "commands/domestic/DomesticCommands.h"
 #include "commands/envoy/EnvoyCommands.h"
+#include "commands/envoy/RecruitCommands.h"
 #include "commands/faces/CWndKao.h"
 #include "commands/info/InfoCommands.h"
 #include "commands/kit/CommandPanels.h"
@@ -291,13 +292,17 @@ void COrvikView::RunSubMenu(int32_t slot) {
         return;
     }
     if (result == ID_CMD_APPOINTMENT && StaysShownUnderSecondLevel(slot)) {
-        // The recruit flow's dialogs take the personnel menu's place; it closes once the flow is done.
-        // Partial: the flow (with the envoy commands) does not show the personnel menu again under its way
-        // sub-menu (60); it stays hidden until the flow ends.
+        // The recruit flow's dialogs take the personnel menu's place; the flow shows it again, dimmed with
+        // its button held, under the way menu, and it closes once the flow is done.
+        subMenu.LockButton(result);
+        subMenu.SetAlpha(kDimmedMenuAlpha);
         m_screens.ShowLayout(slot, false, false);
         m_menu.SetAlpha(255);
-        RunCommand(result);
-        subMenu.CloseImmediately();
+        OnRecruitCommand(m_game, m_screens, true);
+        if (m_screens.IsLayoutVisible(slot))
+            shown.Close();
+        else
+            subMenu.CloseImmediately();
         return;
     }
     shown.Close();

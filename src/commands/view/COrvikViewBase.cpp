@@ -25,6 +25,18 @@ SMapViewState& MapViewState() {
     return state;
 }
 
+// The game the map view state belongs to: another running game, or another game begun or loaded into the
+// same one, starts from a reset state.
+struct SMapViewGame {
+    const CRunningGame* game = nullptr;
+    uint32_t number = 0;
+};
+
+SMapViewGame& MapViewGame() {
+    static SMapViewGame owner;
+    return owner;
+}
+
 }  // namespace
 
 void COrvikViewBase::SetPendingHighlightCountry(uint8_t country) {
@@ -49,6 +61,10 @@ void COrvikViewBase::SetPanelCountry(uint8_t country) {
 }
 
 void COrvikViewBase::OnActivateView(bool activate) {
+    if (SMapViewGame& owner = MapViewGame(); activate && (owner.game != &m_game || owner.number != m_game.gameNumber)) {
+        ResetMapViewState();
+        owner = {&m_game, m_game.gameNumber};
+    }
     m_screens.BeginUpdate();
     if (activate) {
         for (int32_t slot : {LAYOUT_MAINBG, LAYOUT_MAINMAP, LAYOUT_MAININFOHIDUKE_NEW, LAYOUT_MAININFO_CITY_01,

@@ -16,7 +16,8 @@ public:
     COrvikViewBase(CRunningGame& game, CScreenManager& screens) : m_game(game), m_screens(screens) {}
 
     // Shows the map, the date, the full country panel and the message line (the compact panel hidden), and
-    // repaints the pending highlight country with its neighbours; deactivation hides the map and panels.
+    // repaints the pending highlight country with its neighbours; deactivation hides the map and panels. The
+    // first activation for a game newly begun or loaded resets the view state (ResetMapViewState) first.
     void OnActivateView(bool activate) override;
     // The can-close query asks the document to quit.
     bool CanCloseFrame() override;

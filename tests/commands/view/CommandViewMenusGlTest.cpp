@@ -11,9 +11,11 @@
 #include "commands/view/CommandIds.h"
 #include "commands/view/MenuTables.h"
 #include "e2e/RecordedDebugLines.h"
+#include "game/CRunningGameSaveSide.h"
 #include "game/FocusLists.h"
 #include "game/GameDataOps.h"
 #include "game/InfluencePalette.h"
+#include "game/NewGameSetup.h"
 #include "orvik_plume/CDlgItemButton.h"
 #include "orvik_plume/SButtonSkin.h"
 
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +46,21 @@ bool RunViewFrames(DomesticWorld& world, const std::function<bool()>& done, int 
 void ShowDemoMessages(DomesticWorld& world) {
     for (uint32_t line = 0; line < kMessageLineCount; ++line)
         world.ui.messages[static_cast<int32_t>(line)] = GetMessageText(line);
+}
+
+// The command view entered in the command phase; the screen manager shows the command menu only while the
+// game's command phase says so, as the program's campaign tells it.
+void EnterCommandPhase(DomesticWorld& world) {
+    world.ui.Screens().SetShowRules({.isCommandMenuActive = [&world] { return world.game->commandPhase; },
+                                     .isAllComputerGame = [&world] { return IsAllComputerGame(*world.game); }});
+    world.game->commandPhase = 1;
+    world.view->OnActivateView(true);
+    world.view->OnAfterEnterView();
+}
+
+void LeaveCommandPhase(DomesticWorld& world) {
+    world.view->OnActivateView(false);
+    world.ui.Screens().SetShowRules({});
 }
 
 TEST(CommandViewMenusGl, ACancelledSubMenuRemembersTheCurrentCountryAsKnown) {
@@ -310,11 +328,7 @@ TEST(CommandViewMenusGl, ThePersonnelMenuStaysShownUnderItsSecondLevel) {
     DomesticWorld world;
     ASSERT_TRUE(world.Ready()) << world.ui.Error();
     ASSERT_EQ(world.Home().governor, world.game->turn.currentInfluence->ruler);
-    world.ui.Screens().SetShowRules({.isCommandMenuActive = [&world] { return world.game->commandPhase; },
-                                     .isAllComputerGame = [&world] { return IsAllComputerGame(*world.game); }});
-    world.game->commandPhase = 1;
-    world.view->OnActivateView(true);
-    world.view->OnAfterEnterView();
+    EnterCommandPhase(world);
     int firstShown = 0;
     int secondShown = 0;
     bool appointClicked = false;
@@ -342,12 +356,78 @@ TEST(CommandViewMenusGl, ThePersonnelMenuStaysShownUnderItsSecondLevel) {
     });
     world.ui.onFrame = nullptr;
     const bool firstLeftOpen = world.ui.IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW_PERSONNAL);
-    world.view->OnActivateView(false);
-    world.ui.Screens().SetShowRules({});
+    LeaveCommandPhase(world);
     ASSERT_TRUE(ended);
     EXPECT_TRUE(underneath);
     EXPECT_FALSE(firstLeftOpen);
     EXPECT_EQ(orvik_plume::GetOpenModalCount(), 0);
+}
+
+// Recruiting from the personnel menu: once the player says yes to the chosen general, the way menu opens
+// with the personnel menu shown under it, as under the menu's other second levels; both close at the end.
+TEST(CommandViewMenusGl, TheRecruitWayMenuShowsOverThePersonnelMenu) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    ASSERT_EQ(world.Home().governor, world.game->turn.currentInfluence->ruler);
+    EnterCommandPhase(world);
+    bool wayMenuShown = false;
+    bool personnelUnderWays = false;
+    world.When([&world] { return world.ui.IsPaneVisible(LAYOUT_MAINCOMMAND_NEW, "BTN_JINJI"); },
+               [&world] { world.ui.ClickPane(LAYOUT_MAINCOMMAND_NEW, "BTN_JINJI"); });
+    world.ClickWhenShown(LAYOUT_MAINCOMMAND_NEW_PERSONNAL, "BTN_APPOINTMENT");
+    world.ClickWhenShown(LAYOUT_KUNI_02, "NLIST_ROW_00");
+    world.ClickWhenShown(LAYOUT_BUSYOU_02, "NLIST_ROW_00");
+    world.Answer(true);
+    world.WhenShown(LAYOUT_MAINCOMMAND_NEW_APPOINTMENT, [&] {
+        wayMenuShown = true;
+        personnelUnderWays = world.ui.IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW_PERSONNAL);
+        world.ui.RightClickAt(4, 4);
+    });
+    const bool allSteps = world.RunScript([&] {
+        RunViewFrames(world, [&] {
+            return wayMenuShown && !world.ui.InputPending() &&
+                   !world.ui.IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW_APPOINTMENT) &&
+                   !world.ui.IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW_PERSONNAL);
+        }, 1500);
+    }, 1500);
+    const bool personnelLeftOpen = world.ui.IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW_PERSONNAL);
+    LeaveCommandPhase(world);
+    ASSERT_TRUE(allSteps);
+    EXPECT_TRUE(personnelUnderWays);
+    EXPECT_FALSE(personnelLeftOpen);
+    EXPECT_EQ(orvik_plume::GetOpenModalCount(), 0);
+}
+
+// A game begun or loaded after another in the same program: the map view's first activation shows none of
+// the last game's panel figures.
+TEST(CommandViewMenusGl, ANewOrLoadedGameStartsWithTheMapViewStateReset) {
+    const struct {
+        const char* name;
+        std::function<void(CRunningGame&)> begin;
+    } games[] = {{"new game", [](CRunningGame& game) { ConfirmNewGame(game, {0}); }},
+                 {"loaded game", [](CRunningGame& game) {
+                      CRunningGameSaveSide side(game);
+                      auto data = std::make_unique<SGameSaveData>();
+                      side.PackGame(*data);
+                      ASSERT_TRUE(side.TakeGame(*data));
+                  }}};
+    for (const auto& next : games) {
+        DomesticWorld world;
+        ASSERT_TRUE(world.Ready()) << world.ui.Error();
+        CScreenManager& screens = world.ui.Screens();
+        // The last game: its country's panels shown.
+        world.view->OnActivateView(true);
+        world.view->OnAfterEnterView();
+        world.view->OnActivateView(false);
+        screens.SetPaneText(LAYOUT_MAININFO_CITY_01, "ST_RICE", "8734");
+        screens.SetPaneText(LAYOUT_MAININFO_CITY_01, "ST_STATENAME", "8734");
+
+        next.begin(*world.game);
+        world.view->OnActivateView(true);
+        EXPECT_EQ(world.ui.ShownPaneText(LAYOUT_MAININFO_CITY_01, "ST_RICE"), "") << next.name;
+        EXPECT_EQ(world.ui.ShownPaneText(LAYOUT_MAININFO_CITY_01, "ST_STATENAME"), "") << next.name;
+        world.view->OnActivateView(false);
+    }
 }
 
 }  // namespace
