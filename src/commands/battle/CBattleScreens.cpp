@@ -27,6 +27,7 @@
 #include "commands/kit/CommandQuestions.h"
 #include "commands/kit/CommandText.h"
 #include "commands/keypad/CDlgNumKeyboard.h"
+#include "commands/view/COrvikViewBase.h"
 #include "game/GameDataOps.h"
 #include "game/GeneralFace.h"
 #include "game/MessageOutput.h"
@@ -150,6 +151,8 @@ SMenuPoint CBattleScreens::HexCentre(int32_t column, int32_t row) {
 }
 
 void CBattleScreens::OnBattleBegin(CHexBattle& battle) {
+    // The map, when it shows again after the battle, repaints the battle's country and its neighbours.
+    commands::COrvikViewBase::SetPendingHighlightCountry(battle.game.IndexOf(battle.Setup().country));
     m_battle = &battle;
     m_query = std::make_unique<CHexBattleMapQuery>(battle);
     m_screens.SetBattleMapQuery(m_query.get());

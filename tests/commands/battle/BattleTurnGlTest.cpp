@@ -5,6 +5,7 @@
 
 #include "app/battlemap/CBattleMapLayer.h"
 #include "battle/BattleCommands.h"
+#include "commands/view/COrvikViewBase.h"
 
 namespace {
 
@@ -14,6 +15,14 @@ using commands::SMenuPoint;
 class BattleTurnGl : public battle_view_test::BattleViewFixture {};
 
 constexpr uint8_t kEast = 1;
+
+// The map view coming back after the battle repaints the battle's country and its neighbours.
+TEST_F(BattleTurnGl, TheBattlesCountryIsTheMapsPendingHighlightOnceTheBattleBegins) {
+    commands::COrvikViewBase::ResetMapViewState();
+    ASSERT_EQ(commands::COrvikViewBase::PendingHighlightCountry(), NO_COUNTRY);
+    screens.OnBattleBegin(field.b);
+    EXPECT_EQ(commands::COrvikViewBase::PendingHighlightCountry(), field.w.game.IndexOf(field.b.Setup().country));
+}
 
 TEST_F(BattleTurnGl, AMoveGivenByTheMenusStepsTheUnitToTheClickedHex) {
     SGeneralData* unit = field.Put(BATTLE_SIDE_DEFENDER, 3, 3);
