@@ -145,9 +145,15 @@ void RunHook(int32_t slot) {
         break;
     case 136: Colour(slot, {{kCaptionGrey, {"BG_EDIT_EFFECT"}}}); break;
     case kSpriteSlot:
-        // Root panes sorted by depth on every update, so pool panes draw in their sprites' order.
-        if (IPaneScreen* screen = GetPaneScreen())
-            if (plume::scl::CLayout* layout = screen->GetLayout(slot)) layout->flags |= plume::scl::CLayout::kFlagDepthSort;
+        // Root panes sorted by depth on every update, so pool panes draw in their sprites' order: the
+        // farthest first, since each blends over those drawn before it. Drawn nearest first, the text
+        // pane's clear texels would pass the depth test and hide the input box behind them.
+        if (IPaneScreen* screen = GetPaneScreen()) {
+            if (plume::scl::CLayout* layout = screen->GetLayout(slot)) {
+                layout->flags |= plume::scl::CLayout::kFlagDepthSort;
+                layout->SetFarthestFirst(true);
+            }
+        }
         break;
     case 156:
         if (IPaneScreen* screen = GetPaneScreen()) {

@@ -88,6 +88,8 @@ TEST_F(PaneScreenTest, HooksHideFacesFitTextsAndSortTheSpriteSlot) {
     SetUpPool();
     RunSlotHook(kSpriteSlot);
     EXPECT_TRUE(screen.GetLayout(kSpriteSlot)->flags & plume::scl::CLayout::kFlagDepthSort);
+    // Each pool pane blends over those drawn before it: the farthest comes first.
+    EXPECT_TRUE(screen.GetLayout(kSpriteSlot)->IsFarthestFirst());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "tools/lib/PictureFileWriter.h"
 #include "orvik_plume/CUserException.h"
 #include "orvik_plume/DialogIds.h"
+#include "orvik_plume/PanePool.h"
 #include "support/ScratchFolder.h"
 #include "twitter/CDlgTwitterPictureList.h"
 #include "twitter/CProgramTweetFlowScreens.h"
@@ -17,11 +18,13 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -423,6 +426,74 @@ TEST_F(PictureListTilesGl, TheStatusEntryShowsTheTextWhileItIsTyped) {
                              }) == 1;
     EXPECT_TRUE(decided);
     EXPECT_EQ(text, "#tag hello");
+}
+
+// While the typing runs, the input box covers the whole text box in its own colour, around and below the text:
+// the text's pane (of another size than the box) hides no part of it. The status entry's box is taller than the
+// text's pane, the PIN entry's far smaller.
+TEST_F(PictureListTilesGl, TheInputBoxKeepsItsColourAroundTheTypedText) {
+    struct SEntryCase {
+        const char* name;
+        int32_t slot;
+        const char* edit;   // the pane clicked to type
+        const char* box;    // the pane the input box covers
+        const char* typed;
+        int firstColumn;    // the part of the box checked: from this many pixels in, from this many rows down
+        int firstRow;
+    };
+    const SEntryCase cases[] = {
+        {"status", LAYOUT_TWITTER_POST, "ED_NAME", "ED_NAME_TXT", " hello", 2, 40},
+        {"pin", LAYOUT_TWITTER_INPUT_PIN, "ED_KANA", "ED_KANA_TXT", "1234", 72, 2},
+    };
+    UseTextInput();
+    CProgramTweetFlowScreens screens(ui.Screens(), catalogue, {});
+    // The box's colour word has red in its lowest byte; the frame's pixels are 0xRRGGBB.
+    const uint32_t word = orvik_plume::GetSpriteColour(0);
+    const uint32_t boxColour = (word & 0xff) << 16 | (word & 0xff00) | (word >> 16 & 0xff);
+    for (const SEntryCase& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        std::string text;
+        const auto dialog = [&] {
+            return entry.slot == LAYOUT_TWITTER_POST ? screens.EnterStatus("caption", "#tag", &text)
+                                                     : screens.EnterPin("caption", &text);
+        };
+        Run(entry.slot, [&] { return dialog() ? 1 : 0; },
+            {
+                [&] { return ui.ClickPane(entry.slot, entry.edit); },
+                [&] { return Typing(); },
+                [&] {
+                    ui.TypeKey(SDL_SCANCODE_END);
+                    return true;
+                },
+                [&] {
+                    ui.PushText(entry.typed);
+                    return true;
+                },
+                [&] {
+                    const std::vector<uint32_t> frame = Frame();
+                    const SPaneRect box = Rect(entry.box, entry.slot);
+                    const int height = box.bottom - box.top;
+                    // The upper part and, apart, the lower third (where a cut box shows first).
+                    const int top = box.top + entry.firstRow;
+                    const int lowerThird = std::max(top, box.bottom - height / 3);
+                    for (const auto& [from, to] : {std::pair{top, lowerThird}, std::pair{lowerThird, box.bottom - 2}}) {
+                        int other = 0;
+                        uint32_t first = boxColour;
+                        for (int y = from; y < to; ++y)
+                            for (int x = box.left + entry.firstColumn; x < box.right - 2; ++x)
+                                if (const uint32_t pixel = Pixel(frame, x, y) & 0xffffff; pixel != boxColour) {
+                                    first = other == 0 ? pixel : first;
+                                    ++other;
+                                }
+                        EXPECT_EQ(other, 0) << "rows " << from << "-" << to << " show " << std::hex << first
+                                            << " instead of the box's " << boxColour;
+                    }
+                    KeepScreen((std::string(entry.name) + "_entry_typing_box").c_str(), [] { SDL_Delay(5); });
+                    return true;
+                },
+                Click("BTN_CANCEL", entry.slot),
+            });
+    }
 }
 
 TEST_F(PictureListTilesGl, TheStatusEntryShowsThePictureChosenInTheList) {
