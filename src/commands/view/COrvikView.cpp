@@ -299,6 +299,9 @@ void COrvikView::RunSubMenu(int32_t slot) {
         m_screens.ShowLayout(slot, false, false);
         m_menu.SetAlpha(255);
         OnRecruitCommand(m_game, m_screens, true);
+        // However the flow ended, the map marks the player's country again, not the one looked into.
+        if (SCountryData* country = m_game.turn.currentCountry; country != nullptr)
+            m_screens.SelectRulerOnMap(m_game.IndexOf(country));
         if (m_screens.IsLayoutVisible(slot))
             shown.Close();
         else

@@ -391,10 +391,13 @@ TEST(CommandViewMenusGl, TheRecruitWayMenuShowsOverThePersonnelMenu) {
         }, 1500);
     }, 1500);
     const bool personnelLeftOpen = world.ui.IsLayoutVisible(LAYOUT_MAINCOMMAND_NEW_PERSONNAL);
+    // The map marked the country looked into while choosing; back on the menu it marks the player's own again.
+    const int32_t selectedAfter = world.ui.Screens().GetMainMap().GetSelectedRuler();
     LeaveCommandPhase(world);
     ASSERT_TRUE(allSteps);
     EXPECT_TRUE(personnelUnderWays);
     EXPECT_FALSE(personnelLeftOpen);
+    EXPECT_EQ(selectedAfter, world.game->IndexOf(world.game->turn.currentCountry));
     EXPECT_EQ(orvik_plume::GetOpenModalCount(), 0);
 }
 
