@@ -22,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -34,6 +36,38 @@ const plume::S_DX9_TEX_BINDING* ItemPictureBinding(CScreenManager& screens) {
     if (layer == nullptr || !pane->GetLayout()->FindTextureBinding(&binding, layer->currentSlot))
         return nullptr;
     return binding;
+}
+
+// The general's status panel that the commands show beside their questions: each figure lies on the
+// screen, inside the panel, in the field the rules wrote it into.
+TEST(RulesPresenterScreensGl, TheGeneralStatusPanelShowsEachFigureInsideThePanel) {
+    infotest::ScopedGameHeap heap;
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    std::unique_ptr<CRunningGame> game = infotest::MakeDemoGame();
+    ASSERT_NE(game, nullptr);
+    CScreenRulesPresenter presenter(*game, ui.Screens(), ui.sound);
+    SGeneralStatusPanel panel;
+    std::snprintf(panel.caption, sizeof(panel.caption), "%s", "General");
+    std::snprintf(panel.name, sizeof(panel.name), "%s", "BrennVale");
+    std::snprintf(panel.age, sizeof(panel.age), "%s", "34");
+    std::snprintf(panel.training, sizeof(panel.training), "%s", "71");
+    presenter.ShowGeneralStatusPanel(panel);
+    ui.Screens().ShowLayout(LAYOUT_INFO_BUSHOU, true, false);
+    for (int frame = 0; frame < 5; ++frame)
+        ui.Frame();
+    SPaneRect box{};
+    ASSERT_TRUE(ui.Screens().GetPaneRect(LAYOUT_INFO_BUSHOU, "PANEL", &box));
+    for (const auto& [pane, text] : {std::pair<const char*, const char*>{"ST_CAPTION", "General"},
+                                     {"ST_GENERAL_NAME", "BrennVale"}, {"ST_AGE", "34"}, {"ST_TRAINING", "71"}}) {
+        SCOPED_TRACE(pane);
+        EXPECT_EQ(ui.ShownPaneText(LAYOUT_INFO_BUSHOU, pane), text);
+        SPaneRect rect{};
+        ASSERT_TRUE(ui.Screens().GetPaneRect(LAYOUT_INFO_BUSHOU, pane, &rect));
+        EXPECT_TRUE(rect.left >= box.left && rect.right <= box.right && rect.top >= box.top &&
+                    rect.bottom <= box.bottom);
+    }
+    ui.Screens().ShowLayout(LAYOUT_INFO_BUSHOU, false, false);
 }
 
 // What a text pane holds on the screen itself ("<none>" when the slot has no such text pane).
