@@ -79,7 +79,7 @@ void CDlgItemEdit::RunTextEntry(CDialog* dialog) {
     CImeInput input(x, y, width, height, lines * (width / 12), lines, current, InputMode(), filter);
     SetChildText(m_text, "");
     input.SetOwner(this, dialog);
-    input.DoModal();
+    m_cancelled = input.DoModal() == IDCANCEL;
     // The text is taken however the input ended.
     char entered[CImeTextEditor::kTextSize];
     input.GetText(entered, false);

@@ -30,6 +30,8 @@ public:
     // Opens the text input over the text pane, runs it and takes its text (what a press does).
     void BeginTextEntry() override { RunTextEntry(nullptr); }
     void RunTextEntry(CDialog* dialog);
+    // Whether the last text input was cancelled (a right click) rather than ended with its text.
+    bool WasTextEntryCancelled() const { return m_cancelled; }
 
 private:
     std::string m_text;
@@ -37,6 +39,7 @@ private:
     bool m_reading = false;
     bool m_direct = true;
     bool m_name = false;
+    bool m_cancelled = false;
 };
 
 }  // namespace orvik_plume

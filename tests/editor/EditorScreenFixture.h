@@ -105,9 +105,10 @@ protected:
     // SDL's text input in place, as the program has it, for the tests that type into a box.
     void UseTextInput() { platform::ime::SetTextInputService(&textInput); }
     bool Typing() const { return textInput.GetTarget() != nullptr; }
-    // Types at the end of a box's text as a user does: a click on it, End, the text, Return; `frame` runs
-    // one frame of the view until the typing has ended.
-    void TypeIntoBox(int32_t slot, const char* box, const char* utf8, const std::function<void()>& frame) {
+    // Types at the end of a box's text as a user does: a click on it, End, the text, Return (or, with
+    // `rightClickEnds`, a right click on the box); `frame` runs one frame of the view until the typing has ended.
+    void TypeIntoBox(int32_t slot, const char* box, const char* utf8, const std::function<void()>& frame,
+                     bool rightClickEnds = false) {
         int stage = 0;
         ui.onFrame = [&](int count) {
             if (ui.InputPending() || count % 4 != 0)
@@ -121,7 +122,12 @@ protected:
                 ui.PushText(utf8);
                 stage = 3;
             } else if (stage == 3) {
-                ui.TypeKey(SDL_SCANCODE_RETURN);
+                int32_t x = 0;
+                int32_t y = 0;
+                if (!rightClickEnds)
+                    ui.TypeKey(SDL_SCANCODE_RETURN);
+                else if (ui.PaneCentre(slot, box, &x, &y))
+                    ui.RightClickAt(x, y);
                 stage = 4;
             }
         };

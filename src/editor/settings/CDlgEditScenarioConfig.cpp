@@ -96,9 +96,14 @@ void CDlgEditScenarioConfig::OnCancel() {
 void CDlgEditScenarioConfig::OnEditChange(int32_t id) {
     if (id != kFirstId + ITEM_NAME_BOX)
         return;
-    CDlgItemBase* box = GetDlgItem(id);
+    auto* box = dynamic_cast<CDlgItemEdit*>(GetDlgItem(id));
     if (box == nullptr)
         return;
+    // A right click while typing drops the typed text: the box shows the name it had.
+    if (box->WasTextEntryCancelled()) {
+        box->SetWindowText(m_name.c_str());
+        return;
+    }
     char text[kNameBoxBytes + 1];
     box->GetWindowText(text, sizeof(text));
     box->SetWindowText(text);

@@ -30,7 +30,8 @@ public:
     void OnItemMouseEnter(int32_t id) override;
     void OnItemMouseLeave(int32_t id) override;
     void OnItemMouseOver(int32_t id) override;
-    // The name box typed into: its text (at most 32 bytes) becomes the name, and the step reports the box.
+    // The name box typed into: its text (at most 32 bytes) becomes the name, and the step reports the box;
+    // typing cancelled with a right click leaves the name as it was.
     void OnEditChange(int32_t id) override;
 
     // The clicked item's index once (-1 none); the enables follow the scenario and the view's state.

@@ -2,9 +2,9 @@
 // its eight rows: the list shows its scroll bar, its down arrow brings the ninth ruler into view with his
 // whole name (twelve characters, the longest a general's name holds), and he can be ticked and taken with
 // OK. Clicks go through SDL's event queue as a user's do.
-#include "app/program/CAppHeapManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/title/CTitleKunshuSelectDialog.h"
+#include "app/title/ScopedTitleListHeap.h"
 #include "orvik_plume/CUserException.h"
 #include "support/UiDriver.h"
 
@@ -49,21 +49,6 @@ public:
     bool HasSavedGame() override { return false; }
 };
 
-// The program's game heap over a region of the test's, for the list's row buffers.
-class ScopedListHeap {
-public:
-    ScopedListHeap() {
-        GetAppHeapManager()->GetGameHeap().Init(reinterpret_cast<uint8_t*>(m_region.data()),
-                                                m_region.size() * sizeof(uint64_t));
-    }
-    ~ScopedListHeap() { GetAppHeapManager()->GetGameHeap().Init(nullptr, 0); }
-    ScopedListHeap(const ScopedListHeap&) = delete;
-    ScopedListHeap& operator=(const ScopedListHeap&) = delete;
-
-private:
-    std::vector<uint64_t> m_region = std::vector<uint64_t>((4u << 20) / sizeof(uint64_t));
-};
-
 std::string CellPane(int row, const char* suffix) {
     char pane[40];
     std::snprintf(pane, sizeof pane, "NLIST_ROW_%02d_CELLS%s", row, suffix);
@@ -71,7 +56,7 @@ std::string CellPane(int row, const char* suffix) {
 }
 
 TEST(RulerListScrollGlTest, ANinthRulerIsReachedThroughTheScrollBarAndChosen) {
-    ScopedListHeap heap;
+    ScopedTitleListHeap heap;
     test_support::UiDriver ui;
     ASSERT_TRUE(ui.Started()) << ui.Error();
     NineRulers data;

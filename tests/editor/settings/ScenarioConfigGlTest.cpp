@@ -126,6 +126,21 @@ TEST_F(ScenarioConfigGl, TheNameTypedIntoItsBoxIsStoredOnDecide) {
     EXPECT_EQ(std::string(GetScenarioName()), expected);
 }
 
+// A right click while typing into the name box drops what was typed: the box and the name are as before,
+// and the settings stay open with nothing changed.
+TEST_F(ScenarioConfigGl, ARightClickWhileTypingTheNameRestoresTheNameItHad) {
+    UseTextInput();
+    const std::string before = view->Settings().name;
+    ASSERT_FALSE(before.empty());
+    TypeIntoBox(LAYOUT_EDIT_SCENARIO_CONFIG, "ED_EDIT_NAME", "札苗", [&] { Run(1); }, true);
+    Run(8);
+    EXPECT_EQ(view->Settings().name, before);
+    EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_SCENARIO_CONFIG, "ED_EDIT_NAME_TXT"), before);
+    EXPECT_FALSE(view->IsModified());
+    Click("BTN_DECIDE");
+    EXPECT_EQ(std::string(GetScenarioName()), before);
+}
+
 TEST_F(ScenarioConfigGl, ATitlePictureIsTakenAtOnceAndCancelKeepsIt) {
     const kvtools::RgbPicture picture = kvtools::MakePatternPicture(1280, 720, 3);
     const std::vector<uint8_t> bmp = kvtools::WriteBmp(picture, 24, false);
