@@ -25,6 +25,22 @@ SMessageWindowLayout LayOutMessageWindow(int32_t measuredHeight, bool battle) {
     return layout;
 }
 
+SMessageWindowLayout PlaceMessageWindow(IScreenManager& screen, const char* pane, const char* text, bool battle) {
+    constexpr int32_t slot = CMainFrame::kMessageSlot;
+    screen.SetPaneText(slot, pane, text);
+    const SMessageWindowLayout layout = LayOutMessageWindow(screen.MeasureTextByName(slot, pane), battle);
+    // The pane's rectangle is read in window coordinates: with the slot moved first, its top-left within the
+    // slot is the rectangle's less the slot's new origin, and the resized frame goes back to that corner.
+    // Placing it at the window coordinates themselves pushed the box further right with every message.
+    screen.MoveLayout(slot, layout.slotX, layout.slotY);
+    SPaneRect rect;
+    const bool haveRect = screen.GetPaneRect(slot, "ICON_BG_LINE", &rect);
+    screen.SetPaneSize(slot, "ICON_BG_LINE", static_cast<uint16_t>(layout.width), static_cast<uint16_t>(layout.height));
+    if (haveRect)
+        screen.SetPanePosition(slot, "ICON_BG_LINE", rect.left - layout.slotX, rect.top - layout.slotY);
+    return layout;
+}
+
 CMainFrame::CMainFrame(COrvikApp& app, CMainWindow* window, COrvikDoc* document)
     : m_app(app), m_window(window), m_document(document) {}
 
@@ -192,16 +208,7 @@ void CMainFrame::ShowMessage(const char* text, bool showWindow) {
     screen.ShowPaneByName(kMessageSlot, m_messagePane, true);
     screen.ShowPaneByName(kMessageSlot, m_battleMessage ? "TEXT_COMMON" : "TEXT_BATTLE", false);
 
-    screen.SetPaneText(kMessageSlot, m_messagePane, m_messageText);
-    const int32_t measured = screen.MeasureTextByName(kMessageSlot, m_messagePane);
-    SPaneRect rect;
-    const bool haveRect = screen.GetPaneRect(kMessageSlot, "ICON_BG_LINE", &rect);
-    m_messageLayout = LayOutMessageWindow(measured, m_battleMessage);
-    screen.SetPaneSize(kMessageSlot, "ICON_BG_LINE", static_cast<uint16_t>(m_messageLayout.width),
-                       static_cast<uint16_t>(m_messageLayout.height));
-    if (haveRect)
-        screen.SetPanePosition(kMessageSlot, "ICON_BG_LINE", rect.left, rect.top);
-    screen.MoveLayout(kMessageSlot, m_messageLayout.slotX, m_messageLayout.slotY);
+    m_messageLayout = PlaceMessageWindow(screen, m_messagePane, m_messageText, m_battleMessage);
 
     if (!screen.IsLayoutVisible(kMessageSlot) && showWindow)
         screen.ShowLayout(kMessageSlot, true, false);

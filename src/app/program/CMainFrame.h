@@ -9,6 +9,7 @@ class CBaseView;
 class CMainWindow;
 class COrvikApp;
 class COrvikDoc;
+class IScreenManager;
 
 // Where the one-line message window goes for a text of a measured height.
 struct SMessageWindowLayout {
@@ -19,6 +20,8 @@ struct SMessageWindowLayout {
     int32_t slotY = 0;
 };
 SMessageWindowLayout LayOutMessageWindow(int32_t measuredHeight, bool battle);
+// Writes the text into the message pane of slot 6, sizes the box around its lines and moves the slot there.
+SMessageWindowLayout PlaceMessageWindow(IScreenManager& screen, const char* pane, const char* text, bool battle);
 
 // The application side of the main window: the views made so far, the current one, command routing,
 // the window's messages (close confirmation, size, activation) and the one-line message window.
