@@ -128,7 +128,7 @@ TEST_F(ScreenManagerGlTest, LoadsRootAndEveryStartupSlotAndComposesAShownSlotInt
     EXPECT_EQ(screens->GetSlotState(LAYOUT_TITLE_MENU), SLOT_NOT_LOADED) << "other slots load on first use";
     EXPECT_GT(screens->GetLineHeight(), 4);
 
-    // A shown start-up panel (the general panel, still a plain one) (320 x 96, in the middle of the screen) in red.
+    // A shown start-up panel (the general's status panel, 640 x 272 in the middle of the screen) in red.
     drawer->paintedSlot = LAYOUT_INFO_BUSHOU;
     drawer->paintColour = 0xFF0000FF;
     const size_t before = drawer->Drawn().size();
@@ -137,12 +137,12 @@ TEST_F(ScreenManagerGlTest, LoadsRootAndEveryStartupSlotAndComposesAShownSlotInt
     screens->Redraw();
     ASSERT_TRUE(DrawnAfter(before, LAYOUT_ROOT_LAYOUT));
     const SLayoutSlot& panel = screens->GetSlot(LAYOUT_INFO_BUSHOU);
-    EXPECT_EQ(panel.originX, 640 - 160);
-    EXPECT_EQ(panel.originY, 360 - 48);
+    EXPECT_EQ(panel.originX, 640 - 320);
+    EXPECT_EQ(panel.originY, 360 - 136);
     EXPECT_EQ(PresentedPixel(640, 360), 0xFFFF0000u);
     EXPECT_EQ(PresentedPixel(panel.originX, panel.originY), 0xFFFF0000u);
     EXPECT_EQ(PresentedPixel(panel.originX - 1, panel.originY), 0xFF000000u) << "outside the slot: black";
-    EXPECT_EQ(PresentedPixel(panel.originX + 320, panel.originY + 95), 0xFF000000u);
+    EXPECT_EQ(PresentedPixel(panel.originX + 640, panel.originY + 271), 0xFF000000u);
 
     // Hidden again: the next composition leaves it out.
     const size_t hidden = drawer->Drawn().size();
@@ -158,9 +158,9 @@ TEST_F(ScreenManagerGlTest, TheLayoutRendererDrawsShownSlotsInTheirLayoutColours
     screens->SetSlotDrawer(nullptr);
     ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
     ASSERT_NE(screens->GetLayoutDrawer(), nullptr);
-    // Read back as 0xRRGGBB: MAINBG's panel is ff6666cc, INFO_BUSHOU's ffa8cc66 (engine 0xAABBGGRR).
+    // Read back as 0xRRGGBB: MAINBG's panel is ff6666cc, INFO_BUSHOU's ff202830 (engine 0xAABBGGRR).
     constexpr uint32_t kMainBg = 0xCC6666u;
-    constexpr uint32_t kGeneralPanel = 0x66CCA8u;
+    constexpr uint32_t kGeneralPanel = 0x302820u;
 
     screens->ShowLayout(LAYOUT_MAINBG, true, false);
     screens->Redraw();
@@ -168,16 +168,17 @@ TEST_F(ScreenManagerGlTest, TheLayoutRendererDrawsShownSlotsInTheirLayoutColours
     EXPECT_TRUE(RgbNear(PresentedPixel(10, 10), kMainBg));
     EXPECT_TRUE(RgbNear(PresentedPixel(1279, 719), kMainBg));
 
-    // The general panel (320 x 96 in the middle) over the background, and only there.
+    // The general's status panel (640 x 272 in the middle, a light frame round it, its texts empty) over the
+    // background, and only there.
     screens->ShowLayout(LAYOUT_INFO_BUSHOU, true, false);
     screens->Redraw();
     ASSERT_TRUE(WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; }));
     const SLayoutSlot& panel = screens->GetSlot(LAYOUT_INFO_BUSHOU);
     EXPECT_TRUE(RgbNear(PresentedPixel(640, 360), kGeneralPanel));
-    EXPECT_TRUE(RgbNear(PresentedPixel(panel.originX, panel.originY), kGeneralPanel));
-    EXPECT_TRUE(RgbNear(PresentedPixel(panel.originX + 319, panel.originY + 95), kGeneralPanel));
+    EXPECT_TRUE(RgbNear(PresentedPixel(panel.originX + 8, panel.originY + 8), kGeneralPanel));
+    EXPECT_TRUE(RgbNear(PresentedPixel(panel.originX + 631, panel.originY + 263), kGeneralPanel));
     EXPECT_TRUE(RgbNear(PresentedPixel(panel.originX - 1, panel.originY), kMainBg)) << "beside the panel";
-    EXPECT_TRUE(RgbNear(PresentedPixel(panel.originX + 320, panel.originY + 95), kMainBg));
+    EXPECT_TRUE(RgbNear(PresentedPixel(panel.originX + 640, panel.originY + 271), kMainBg));
 
     // Hidden again: the background shows through.
     screens->ShowLayout(LAYOUT_INFO_BUSHOU, false, false);
