@@ -44,9 +44,14 @@ endfunction()
 # sanitizer they run with leak detection off, because what leaks there lies inside Mesa's and SDL's code,
 # which cannot be symbolised. Every other test is leak-checked. GL_SHARDS: where each program runs as one test
 # (KV_TEST_WHOLE_PROGRAMS), the GL program runs as that many tests instead, each a GoogleTest shard of it, so that
-# a parallel run spreads a long program over several jobs.
+# a parallel run spreads a long program over several jobs. GL_SUITE_PROCESSES: where KV_TEST_SUITE_PROCESSES is on,
+# the GL program's tests run one process per GoogleTest suite instead of one per test (see
+# kv_add_suite_tests); only for programs whose tests are not told apart by name (labels, costs of single tests).
 function(kv_add_test_suite name)
-  cmake_parse_arguments(ARG "THREADS" "DIR;TIMEOUT;GL_SHARDS" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADS;GL_SUITE_PROCESSES" "DIR;TIMEOUT;GL_SHARDS" "DEPS;LABELS" ${ARGN})
+  if(ARG_GL_SUITE_PROCESSES AND KV_TEST_SUITE_PROCESSES)
+    set_property(GLOBAL APPEND PROPERTY KV_SUITE_PROCESS_PROGRAMS ${name}_gl)
+  endif()
   if(ARG_TIMEOUT)
     set(KV_TEST_TIMEOUT ${ARG_TIMEOUT})
   else()
@@ -88,7 +93,11 @@ set(KV_TEST_COMPILE_OPTIONS "" CACHE STRING "Extra compile options for the test 
 # (the project's and the standard library's headers that every test file includes were most of the test
 # programs' compile time). File-local names must then differ across a test program's files, as in a library.
 set(KV_TEST_UNITY_BATCH 0 CACHE STRING "Test files per compiled source of a test program (0: one each)")
+# KV_TEST_SUITE_PROCESSES: the programs that kv_add_test_suite marks GL_SUITE_PROCESSES run one process per
+# GoogleTest suite. Each process of a screen test opens a window, a GL context and the demo data first, about
+# 0.8 s of a core before its test begins: as much as many of those tests take themselves.
 option(KV_TEST_WHOLE_PROGRAMS "Run each test program as one test" OFF)
+option(KV_TEST_SUITE_PROCESSES "Run the marked GL programs one process per test suite" OFF)
 option(KV_TEST_PCH "Compile the test programs with a precompiled GoogleTest header" OFF)
 function(kv_add_test_pch)
   set(source ${CMAKE_BINARY_DIR}/kv_test_pch.cpp)
@@ -171,13 +180,35 @@ function(kv_add_test_program name sources deps labels environment_changes)
     endif()
     return()
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60)
+  get_property(suite_programs GLOBAL PROPERTY KV_SUITE_PROCESS_PROGRAMS)
+  if(name IN_LIST suite_programs)
+    kv_add_suite_tests(${name})
+    # The suites' bounds grow with their tests (kv_add_suite_tests sets them).
+    string(REPLACE " TIMEOUT ${KV_TEST_TIMEOUT}" "" properties "${properties}")
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60)
+  endif()
   # The properties are set by a script that CTest runs after the discovered tests are added:
   # gtest_discover_tests would pass a list-valued property (the environment) on as separate words.
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
   file(WRITE ${script} "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ${properties})\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
+# kv_add_suite_tests(<program>)
+# One CTest test per GoogleTest suite of the program, named "<suite>.*" and running that filter; its tests are
+# listed when CTest runs (as gtest_discover_tests lists them), and ${program}_TESTS names the suites' tests for
+# the property scripts. Each suite's COST is 10 a test and its TIMEOUT 300 s plus 60 s a test.
+function(kv_add_suite_tests name)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}[1]_include.cmake)
+  string(CONCAT content
+    "set(KV_SUITE_PROGRAM_NAME ${name})\n"
+    "set(KV_SUITE_PROGRAM \"$<TARGET_FILE:${name}>\")\n"
+    "set(KV_SUITE_WORKING_DIRECTORY \"${CMAKE_CURRENT_BINARY_DIR}\")\n"
+    "include(\"${PROJECT_SOURCE_DIR}/cmake/KvAddSuiteTests.cmake\")\n")
+  file(GENERATE OUTPUT ${script} CONTENT "${content}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
