@@ -4,6 +4,7 @@
 #include "app/PresentedFrame.h"
 #include "app/mainmap/CMainMapLayer.h"
 #include "app/screen/CScreenManager.h"
+#include "app/screen/CSteppedFade.h"
 #include "app/screen/LayoutSlots.h"
 #include "commands/info/DemoGame.h"
 #include "commands/kit/CommandText.h"
@@ -109,6 +110,36 @@ TEST(WarEndFadesGl, TheBattleLayersDarkenStepByStepToBlack) {
     EXPECT_LE(seen.back(), 3);
 }
 
+// The black cover goes over the whole screen, map and panels alike, darker with each 30 ms step, until the
+// screen is black; it stays black when the fade is over.
+TEST(WarEndFadesGl, TheFadeToBlackCoversTheWholeScreenStepByStep) {
+    SFadeStage stage;
+    ASSERT_TRUE(stage.Ready()) << stage.ui.Error();
+    const int before = stage.ShowSlots({LAYOUT_MAINBG, LAYOUT_MAINMAP, LAYOUT_MAININFO_CITY_01});
+    ASSERT_GT(before, 20) << "the map view shows a picture";
+    CScreenManager& screens = stage.ui.Screens();
+    screens.BeginFadeToBlack(300);
+    std::vector<int> seen;
+    for (int frame = 0; frame < 60 && screens.GetFadeState() == CSteppedFade::FORWARDS; ++frame) {
+        screens.StepFade();
+        screens.Redraw();
+        stage.ui.Frame();
+        seen.push_back(FrameBrightness(stage.ui));
+    }
+    EXPECT_EQ(screens.GetFadeState(), CSteppedFade::IDLE);
+    ASSERT_GE(seen.size(), 10u) << "300 ms at 16 ms a frame";
+    bool between = false;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(seen[i], (i == 0 ? before : seen[i - 1]) + 1);
+        between = between || (seen[i] > 5 && seen[i] < before - 5);
+    }
+    EXPECT_TRUE(between) << "the screen darkens through shades, it does not go black at once";
+    EXPECT_LE(seen.back(), 3);
+    stage.ShowNewPicture();
+    EXPECT_LE(FrameBrightness(stage.ui), 3) << "the screen stays black after the fade";
+}
+
 // The screen comes back from the black cover, which is shown while the fade runs and taken away once it has
 // run, the picture as it was before.
 TEST(WarEndFadesGl, TheScreenComesBackFromTheBlackCoverWhichThenGoes) {
@@ -122,6 +153,10 @@ TEST(WarEndFadesGl, TheScreenComesBackFromTheBlackCoverWhichThenGoes) {
     presenter.FadeLayersIn(1000);
     stage.ui.onFrame = nullptr;
     EXPECT_GE(coveredFrames, 10) << "the cover stays while the fade runs (1 s at 16 ms a frame)";
+    const std::vector<int>& seen = stage.pump.brightness;
+    ASSERT_GE(seen.size(), 10u);
+    EXPECT_LT(seen.front(), shown / 2) << "the screen comes out of black";
+    EXPECT_GT(seen[seen.size() / 2], seen.front()) << "and brightens as the fade runs";
     EXPECT_FALSE(stage.ui.IsLayoutVisible(LAYOUT_FADE)) << "the cover is taken away";
     stage.ShowNewPicture();
     EXPECT_NEAR(FrameBrightness(stage.ui), shown, 16) << "the picture as before";
