@@ -8,26 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <vector>
 
 namespace {
-
-// The mean of red, green and blue over the next presented frame (-1 when no frame came).
-int ViewFadeBrightness(test_support::UiDriver& ui) {
-    const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(
-        ui.Screens(),
-        [&] {
-            ui.Screens().AskForFrame();
-            SDL_Delay(2);
-        },
-        3000);
-    if (frame.empty())
-        return -1;
-    const uint32_t mean = test_support::MeanColour(frame, 1280, 0, 0, 1280, 720);
-    return static_cast<int>(((mean >> 16) & 0xFF) + ((mean >> 8) & 0xFF) + (mean & 0xFF)) / 3;
-}
 
 // The brightness of each frame while the view's fade runs, a frame of the test clock (16 ms) apart.
 std::vector<int> RunViewFade(test_support::UiDriver& ui, CBaseView& view, bool fadeIn) {
@@ -35,7 +18,7 @@ std::vector<int> RunViewFade(test_support::UiDriver& ui, CBaseView& view, bool f
     view.BeginFade(fadeIn, 50, 4);  // 100 ms
     for (int frame = 0; frame < 40 && view.StepFade(); ++frame) {
         ui.Frame();
-        seen.push_back(ViewFadeBrightness(ui));
+        seen.push_back(test_support::PresentedBrightness(ui.Screens()));
     }
     return seen;
 }
@@ -51,7 +34,7 @@ TEST(ViewFadeGl, TheViewFadesOutToBlackAndBackInToThePicture) {
     screens.Redraw();
     ui.Frame();
     ui.Frame();
-    const int shown = ViewFadeBrightness(ui);
+    const int shown = test_support::PresentedBrightness(ui.Screens());
     ASSERT_GT(shown, 20) << "the map shows a picture";
     CBaseView view;
 
@@ -64,7 +47,7 @@ TEST(ViewFadeGl, TheViewFadesOutToBlackAndBackInToThePicture) {
     }
     EXPECT_TRUE(between) << "darker by shades, not black at once";
     ui.Frame();
-    EXPECT_LE(ViewFadeBrightness(ui), 3) << "black after the fade out";
+    EXPECT_LE(test_support::PresentedBrightness(ui.Screens()), 3) << "black after the fade out";
     EXPECT_TRUE(ui.IsLayoutVisible(LAYOUT_FADE)) << "the cover stays until a fade in";
 
     const std::vector<int> in = RunViewFade(ui, view, true);
@@ -72,7 +55,7 @@ TEST(ViewFadeGl, TheViewFadesOutToBlackAndBackInToThePicture) {
     EXPECT_LT(in.front(), shown / 2) << "out of black";
     EXPECT_FALSE(ui.IsLayoutVisible(LAYOUT_FADE)) << "the cover goes at the end";
     ui.Frame();
-    EXPECT_NEAR(ViewFadeBrightness(ui), shown, 4) << "the picture as before";
+    EXPECT_NEAR(test_support::PresentedBrightness(ui.Screens()), shown, 4) << "the picture as before";
 }
 
 }  // namespace

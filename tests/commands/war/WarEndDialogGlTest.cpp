@@ -15,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -127,21 +125,6 @@ TEST(WarEndDialogGl, ClosesOnAClickOnItsTimerAndAtTheEndOfItsMusic) {
     }
 }
 
-// The mean of red, green and blue over the next presented frame (-1 when no frame came).
-int PresentedBrightness(test_support::UiDriver& ui) {
-    const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(
-        ui.Screens(),
-        [&] {
-            ui.Screens().AskForFrame();
-            SDL_Delay(2);
-        },
-        3000);
-    if (frame.empty())
-        return -1;
-    const uint32_t mean = test_support::MeanColour(frame, 1280, 0, 0, 1280, 720);
-    return static_cast<int>(((mean >> 16) & 0xFF) + ((mean >> 8) & 0xFF) + (mean & 0xFF)) / 3;
-}
-
 // Closed, the battle result goes to black over the fade time, frame by frame, before the dialog ends; the
 // screen is left black for the view that fades in after it.
 TEST(WarEndDialogGl, TheBattleResultClosesWithAFadeToBlackDrawnFrameByFrame) {
@@ -161,11 +144,11 @@ TEST(WarEndDialogGl, TheBattleResultClosesWithAFadeToBlackDrawnFrameByFrame) {
     ui.onFrame = [&](int frame) {
         const int f = frame - start;
         if (f == 40) {
-            shown = PresentedBrightness(ui);
+            shown = test_support::PresentedBrightness(ui.Screens());
             ui.ClickAt(640, 360);
         }
         if (ui.Screens().GetFadeState() == CSteppedFade::FORWARDS)
-            closing.push_back(PresentedBrightness(ui));
+            closing.push_back(test_support::PresentedBrightness(ui.Screens()));
         if (f > 300)
             orvik_plume::ThrowUserException();
     };
@@ -180,7 +163,7 @@ TEST(WarEndDialogGl, TheBattleResultClosesWithAFadeToBlackDrawnFrameByFrame) {
     EXPECT_GT(closing.front(), shown / 2) << "from the picture";
     ui.Screens().Redraw();
     ui.Frame();
-    EXPECT_LE(PresentedBrightness(ui), 3) << "black at the end";
+    EXPECT_LE(test_support::PresentedBrightness(ui.Screens()), 3) << "black at the end";
 }
 
 // The alpha the slot's layout is drawn with (255 when it has no alpha control).
