@@ -240,7 +240,8 @@ int SettleWar(CRunningGame& game, SSettlement& s) {
     }
     // The battle music fades out; the war-end screen brings the victory or defeat music. The full screen
     // comes after the message line is hidden and the layers have faded to black; after it the map keeps the
-    // battle country, the command view returns and fades in from black.
+    // battle country, the command view returns and fades in from black. Each fade takes its own time (the
+    // presenter pumps the frames until it has run), so no wait follows it.
     IRulesPresenter& presenter = game.Presenter();
     presenter.StopBgm(MUSIC_FADE_MS);
     presenter.ClearBattleMapLayer();
@@ -254,7 +255,6 @@ int SettleWar(CRunningGame& game, SSettlement& s) {
     if (!s.shortForm) {
         presenter.SetLayoutVisible(LAYOUT_MAININFO_MSG_LINE_01, false);
         presenter.FadeLayersOut(WAR_END_FADE_OUT_MS);
-        game.Pump().WaitMilliseconds(WAR_END_FADE_OUT_MS);
     }
     presenter.ShowWarEndScreen(screen);
     if (!s.shortForm) {
@@ -262,7 +262,6 @@ int SettleWar(CRunningGame& game, SSettlement& s) {
         game.SwitchMapView(EMapView::Command);
         const uint32_t fadeIn = game.settings.fastMode ? WAR_END_FADE_IN_FAST_MS : WAR_END_FADE_IN_MS;
         presenter.FadeLayersIn(fadeIn);
-        game.Pump().WaitMilliseconds(fadeIn);
     }
     return sentHome;
 }

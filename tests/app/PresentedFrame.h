@@ -138,4 +138,14 @@ std::vector<uint32_t> ReadPresentedFrame(CScreenManager& screens, Idle idle, int
         screens, [&] { return ReadBackBuffer(screens.GetGraphicsDevice()); }, idle, milliseconds);
 }
 
+// The mean of red, green and blue over the whole next presented frame of the 1280 x 720 screen, asking for
+// frames while it waits; -1 when no frame came.
+inline int PresentedBrightness(CScreenManager& screens, int milliseconds = 3000) {
+    const std::vector<uint32_t> frame = ReadPresentedFrame(screens, [&] { screens.AskForFrame(); }, milliseconds);
+    if (frame.empty())
+        return -1;
+    const uint32_t mean = MeanColour(frame, 1280, 0, 0, 1280, 720);
+    return static_cast<int>(((mean >> 16) & 0xFF) + ((mean >> 8) & 0xFF) + (mean & 0xFF)) / 3;
+}
+
 }  // namespace test_support

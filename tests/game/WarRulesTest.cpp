@@ -10,6 +10,7 @@
 #include "game/CRecordingPresenter.h"
 #include "game/ItemFound.h"
 #include "game/GameDataOps.h"
+#include "game/IFramePump.h"
 #include "game/PostWarSequence.h"
 
 #include <gtest/gtest.h>
@@ -353,11 +354,22 @@ std::vector<std::string> EventsFrom(const CRecordingPresenter& presenter, const 
     return {first, presenter.events.end()};
 }
 
+// A frame pump that writes each wait into the presenter's events, where it lies among what was shown.
+class CWaitLoggingPump : public IFramePump {
+public:
+    explicit CWaitLoggingPump(CRecordingPresenter& presenter) : m_presenter(presenter) {}
+    void PumpFrame() override {}
+    void WaitMilliseconds(uint32_t ms) override { m_presenter.events.push_back("wait:" + std::to_string(ms)); }
+
+private:
+    CRecordingPresenter& m_presenter;
+};
+
 // The march rides from home to the target (half as long in fast mode). After the battle a full war-end
 // screen comes between the message line's hiding with a fade to black and the command view's return, with
 // the battle country kept for the map and a fade in from black over the fast-mode wait; the short screen
-// comes without either. The settlement ends by showing the command menu, the country panel and the message
-// line again.
+// comes without either. Each fade takes its own time: no wait follows it. The settlement ends by showing the
+// command menu, the country panel and the message line again.
 TEST_F(WarRulesTest, TheWarEndScreenComesBetweenFadesAndTheMarchRides) {
     struct SCase {
         uint8_t outcome;
@@ -390,6 +402,8 @@ TEST_F(WarRulesTest, TheWarEndScreenComesBetweenFadesAndTheMarchRides) {
         presenter.events.clear();
         game.battle.outcome = c.outcome;
         game.battle.winner = (c.outcome & 0x7F) < 4 ? 1 : 0;
+        CWaitLoggingPump pump(presenter);
+        game.SetPorts({.pump = &pump, .presenter = &presenter, .decisions = &decisions});
         RunPostWarSequence(game);
         std::vector<std::string> sequence = EventsFrom(presenter, "stopbgm");
         ASSERT_GE(sequence.size(), c.expected.size() + 3) << int{c.outcome};

@@ -31,6 +31,8 @@ TEST(DemoWorldTest, TheCommittedWorldBuildsEveryResource) {
     EXPECT_EQ(CheckScenarioImage(*image), EImageFault::None);
     EXPECT_EQ(image->bytes[CScenarioImage::OPTIONS], 0x5f);
     EXPECT_EQ(image->bytes[CScenarioImage::LEVEL], 1);
+    // A new game starts on one of the settings dialog's message waits, the common one.
+    EXPECT_EQ(image->bytes[CScenarioImage::MESSAGE_WAIT], 5);
     EXPECT_EQ(kvtools::BuildDemoBattleFields(world).size(), 41u * 327);
     EXPECT_EQ(world.music.size(), 66u);
     EXPECT_FALSE(world.faces.empty());
@@ -61,6 +63,7 @@ TEST(DemoWorldTest, WorldsAGameCannotRunOnAreRefused) {
         {"a reading with a double-byte character", "reading=ALDRICOST", "reading=\xE5\xB1\xB1", "half-width"},
         {"an unknown record", "\nscenario ", "\nscenery ", "unknown record"},
         {"a number out of range", "month=0", "month=12", "outside 0..11"},
+        {"a message wait no settings choice stands for", "messagewait=5", "messagewait=4", "takes 3, 5 or 8"},
         {"a relative who is not given", "(status=pending[^\n]*)", "$1 with=998", "enters beside a general who is not given"},
         {"a serving general entering beside a relative", "(general 1 BernDun[^\n]*)", "$1 with=0",
          "only a pending general enters beside a relative"},

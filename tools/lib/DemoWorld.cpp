@@ -307,6 +307,13 @@ DemoWorld ParseDemoWorld(std::string_view text) {
                 FailOnLine(r.line, "music= takes 7 numbers");
             for (size_t i = 0; i < 7; ++i)
                 world.header.sceneMusic[i] = static_cast<uint8_t>(music[i]);
+            if (r.Has("messagewait")) {
+                const int64_t wait = Number(r, "messagewait", 3, 8);
+                // Only the settings dialog's three choices: another value would show none of them chosen.
+                if (wait != 3 && wait != 5 && wait != 8)
+                    FailOnLine(r.line, "messagewait= takes 3, 5 or 8");
+                world.startState.messageWait = static_cast<uint8_t>(wait);
+            }
         } else if (kind == "name") {
             PutText(world.header.name, Text(r.line, r.rest, sizeof(world.header.name)));
         } else if (kind == "story") {

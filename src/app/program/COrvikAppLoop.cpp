@@ -182,9 +182,10 @@ void COrvikApp::PumpFrame() {
 uint32_t COrvikApp::GetMessageWaitTime() {
     const uint32_t table[] = {static_cast<uint32_t>(m_messageWaitValue), 0, 250, 500, 750, 1000, 1250, 1500};
     uint32_t speed = m_services.data->GetMessageSpeed();
-    // A speed outside the table (a damaged option file) reads as the first entry.
+    // The settings dialog's long wait (8) lies past the table, as does a damaged option byte: both read as
+    // the last, longest entry, so that the long wait is longer than the common one.
     if (speed >= std::size(table))
-        speed = 0;
+        speed = static_cast<uint32_t>(std::size(table) - 1);
     return static_cast<uint32_t>(m_messageWaitValue) + 3 * table[speed];
 }
 

@@ -260,7 +260,11 @@ void CScreenRulesPresenter::FadeLayersIn(uint32_t ms) {
     m_screens.ShowLayout(LAYOUT_FADE, true, false);
     m_screens.BeginTimedFade(true, ms, false);
     m_screens.EndUpdate();
-    PumpWhile(ms, [this] { return m_screens.IsTimedFadeRunning(); });
+    // The render thread moves the cover's alpha; each frame's redraw here puts it on the screen.
+    PumpWhile(ms, [this] {
+        m_screens.Redraw();
+        return m_screens.IsTimedFadeRunning();
+    });
     m_screens.ShowLayout(LAYOUT_FADE, false, false);
     m_screens.SetPaneMaterialAlpha(LAYOUT_FADE, "FADE", 255);
     m_screens.Redraw();

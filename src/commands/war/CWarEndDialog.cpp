@@ -1,7 +1,9 @@
 #include "commands/war/CWarEndDialog.h"
 
 #include "app/screen/CScreenManager.h"
+#include "app/screen/CSteppedFade.h"
 #include "app/screen/LayoutSlots.h"
+#include "platform/base/Clock.h"
 #include "sound/IGameSoundService.h"
 
 namespace commands {
@@ -106,12 +108,25 @@ void CWarEndDialog::Close() {
         m_fading = false;
         SetAlpha(255);
     }
-    if (BattleLayout() && m_services.screens != nullptr) {
-        m_services.screens->ApplyFadeToBattleLayers(255);
-        m_services.screens->BeginFadeToBlack(m_services.closeFadeMs);
-    }
     KillTimer(kTimerId);
+    if (BattleLayout() && m_services.screens != nullptr)
+        FadeToBlack(*m_services.screens);
     EndDialog(orvik_plume::IDOK);
+}
+
+// The screen goes to black before the dialog ends, stepped and drawn frame by frame; it stays black for the
+// command view, which fades in from it. A clock that stands still cannot hold the loop for more than a
+// bounded number of frames.
+void CWarEndDialog::FadeToBlack(CScreenManager& screens) {
+    screens.ApplyFadeToBattleLayers(255);
+    screens.BeginFadeToBlack(m_services.closeFadeMs);
+    const uint32_t mostFrames = m_services.closeFadeMs / 8 + 60;
+    for (uint32_t frame = 0; frame < mostFrames && screens.GetFadeState() == CSteppedFade::FORWARDS; ++frame) {
+        screens.StepFade();
+        screens.Redraw();
+        platform::Sleep(0);
+        Host().PumpFrame();
+    }
 }
 
 void CWarEndDialog::OnDestroy() {

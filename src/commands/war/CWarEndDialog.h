@@ -59,6 +59,7 @@ public:
 
 private:
     void Close();
+    void FadeToBlack(CScreenManager& screens);
     bool BattleLayout() const { return m_info.layoutKind == 1; }
 
     SWarResultInfo m_info;

@@ -110,7 +110,10 @@ TEST_F(MainLoopTest, QueueKeepsOrderPastSixtyFourPostsAndRunsPostsFromHandlersIn
 TEST_F(MainLoopTest, MessageWaitTimeAndFastModeTables) {
     COrvikApp& app = *shell.app;
     app.SetMessageWaitValue(1000);
-    const std::pair<uint8_t, uint32_t> waits[] = {{0, 4000}, {1, 1000}, {2, 1750}, {5, 4000}, {7, 5500}, {8, 4000}, {255, 4000}};
+    // The settings dialog's three waits, 3, 5 and 8, grow from short to long; 8 and a damaged byte lie past the
+    // table and read its last entry.
+    const std::pair<uint8_t, uint32_t> waits[] = {{0, 4000}, {1, 1000}, {2, 1750}, {3, 2500}, {5, 4000},
+                                                  {7, 5500}, {8, 5500}, {255, 5500}};
     for (const auto& [speed, expected] : waits) {
         shell.data.SetMessageSpeed(speed);
         EXPECT_EQ(app.GetMessageWaitTime(), expected) << int(speed);

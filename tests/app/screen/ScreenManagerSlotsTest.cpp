@@ -275,9 +275,10 @@ TEST_F(ScreenManagerSlotsTest, SlotsLoadOnFirstUseAndAFailedLoadIsTriedAgain) {
     EXPECT_EQ(menu.originX, 440);
     EXPECT_EQ(menu.originY, 260);
     EXPECT_EQ(menu.viewportWidth, 400);
-    // The number keypad's and the four common message boxes' panes lie at the end of ROOT_LAYOUT, above the
-    // title's dialogs (the keypad opens over any dialog, the editor's too).
-    EXPECT_EQ(menu.depth, 2.0f * static_cast<float>(LAYOUT_TITLE_MENU - 5)) << "twice its pane's index in ROOT_LAYOUT";
+    // The fades' black cover, the number keypad's and the four common message boxes' panes lie at the end of
+    // ROOT_LAYOUT, above the title's dialogs (the cover fades every screen; the keypad opens over any dialog,
+    // the editor's too).
+    EXPECT_EQ(menu.depth, 2.0f * static_cast<float>(LAYOUT_TITLE_MENU - 6)) << "twice its pane's index in ROOT_LAYOUT";
 
     // A layout that names a texture no texture pack gives does not load, and stays unloaded.
     layouts[GetLayoutResourceId(LAYOUT_COMMON_YESNO_SAFE)] =

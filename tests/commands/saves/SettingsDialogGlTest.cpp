@@ -1,16 +1,23 @@
 // The settings dialog on the demo layout: the volume buttons are heard at once, the current choices show as
 // disabled buttons, and the battles setting is locked while a country is under attack.
 #include "app/screen/LayoutSlots.h"
+#include "app/util/MessageTable.h"
 #include "commands/info/DemoGame.h"
 #include "commands/saves/CSettingEnvironmentDialog.h"
+#include "game/CRunningGame.h"
+#include "game/DemoMessages.h"
+#include "game/ScopedMessageTable.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CUserException.h"
+#include "platform/files/ShiftJisText.h"
 #include "app/screen/CScreenManager.h"
 #include "engine/scl/CPaneBase.h"
 #include "support/UiDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,6 +161,64 @@ TEST(SettingsDialogGl, BattlesSettingIsLockedWhileACountryIsUnderAttack) {
     EXPECT_FALSE(offEnabled);
     EXPECT_EQ(alpha, 165);
     EXPECT_FALSE(values.displaySwitch) << "the battles setting did not change";
+}
+
+// A new game on the demo data opens the dialog with its message wait chosen: one row's caption marked. The
+// explanation box is empty until the pointer rests on a row's label, shows that row's explanation, and
+// empties again when the pointer leaves.
+TEST(SettingsDialogGl, ANewDemoGameShowsItsMessageWaitChosenAndARowExplainsItselfUnderThePointer) {
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    std::map<uint32_t, std::string> lines = kvtest::ReadDemoMessages();
+    for (auto& [number, text] : lines)
+        text = platform::Utf8ToShiftJis(text);
+    kvtest::ScopedMessageTable table(lines);
+    ASSERT_TRUE(table.Loaded());
+    const std::unique_ptr<CRunningGame> game = infotest::MakeDemoGame();
+    ASSERT_NE(game, nullptr);
+    Values values = Opening();
+    values.messageSpeed = game->options.messageWait;
+    RecordingVolumes live;
+    CSettingEnvironmentDialog dialog(values, false, live, &ui.Screens());
+    struct SRow {
+        const char* caption;
+        uint32_t line;
+    };
+    const SRow waits[] = {
+        {"BTN_WAITING_SHORT_TEXT", 1911}, {"BTN_WAITING_COMMON_TEXT", 1912}, {"BTN_WAITING_LONG_TEXT", 1913}};
+    std::vector<std::string> marked;
+    std::string before = "-", under = "-", after = "-";
+    ui.onFrame = [&](int frame) {
+        int32_t x = 0, y = 0;
+        if (frame == 10) {
+            for (const SRow& row : waits) {
+                const std::string shown = ui.ShownPaneText(kSettingsSlot, row.caption);
+                const std::string plain = GetMessageText(row.line);
+                if (shown != plain && shown.find(plain) != std::string::npos)
+                    marked.push_back(row.caption);
+            }
+            before = ui.ShownPaneText(kSettingsSlot, "EXPLAIN_TEXT");
+            if (ui.PaneCentre(kSettingsSlot, "HINTTEXT_WAITING", &x, &y))
+                ui.MovePointer(x, y);
+        }
+        if (frame == 20) {
+            under = ui.ShownPaneText(kSettingsSlot, "EXPLAIN_TEXT");
+            if (ui.PaneCentre(kSettingsSlot, "EXPLAIN_BASE", &x, &y))
+                ui.MovePointer(x, y);
+        }
+        if (frame == 30) {
+            after = ui.ShownPaneText(kSettingsSlot, "EXPLAIN_TEXT");
+            ui.ClickPane(kSettingsSlot, "BTN_NO");
+        }
+        if (frame > 300)
+            orvik_plume::ThrowUserException();
+    };
+    EXPECT_EQ(dialog.DoModal(), orvik_plume::IDNO);
+    EXPECT_EQ(marked, std::vector<std::string>{"BTN_WAITING_COMMON_TEXT"}) << "the demo game's wait is the common one";
+    EXPECT_EQ(before, "");
+    EXPECT_EQ(under, GetMessageText(2370));
+    EXPECT_NE(under, "");
+    EXPECT_EQ(after, "");
 }
 
 struct SBar {

@@ -4,6 +4,7 @@
 #include "app/PresentedFrame.h"
 #include "app/mainmap/CMainMapLayer.h"
 #include "app/screen/CScreenManager.h"
+#include "app/screen/CSteppedFade.h"
 #include "app/screen/LayoutSlots.h"
 #include "commands/info/DemoGame.h"
 #include "commands/kit/CommandText.h"
@@ -15,27 +16,10 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <initializer_list>
 #include <vector>
 
 namespace {
-
-// The mean of red, green and blue over the next presented frame (-1 when no frame came).
-int FrameBrightness(test_support::UiDriver& ui) {
-    const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(
-        ui.Screens(),
-        [&] {
-            ui.Screens().AskForFrame();
-            SDL_Delay(2);
-        },
-        3000);
-    if (frame.empty())
-        return -1;
-    const uint32_t mean = test_support::MeanColour(frame, 1280, 0, 0, 1280, 720);
-    return static_cast<int>(((mean >> 16) & 0xFF) + ((mean >> 8) & 0xFF) + (mean & 0xFF)) / 3;
-}
 
 // The rules' frames are the driver's; each one's picture is measured.
 class CMeasuringPump : public IFramePump {
@@ -43,7 +27,7 @@ public:
     explicit CMeasuringPump(test_support::UiDriver& ui) : m_ui(ui) {}
     void PumpFrame() override {
         m_ui.Frame();
-        brightness.push_back(FrameBrightness(m_ui));
+        brightness.push_back(test_support::PresentedBrightness(m_ui.Screens()));
     }
     void WaitMilliseconds(uint32_t ms) override {
         m_ui.Advance(ms);
@@ -84,9 +68,22 @@ struct SFadeStage {
             ui.Screens().SetLayoutAlpha(slot, 255);
         }
         ShowNewPicture();
-        return FrameBrightness(ui);
+        return test_support::PresentedBrightness(ui.Screens());
     }
 };
+
+// Frames darker and darker from the picture's brightness, through shades between it and black (not black
+// at once), down to black.
+void ExpectDarkerDownToBlack(const std::vector<int>& seen, int before) {
+    bool between = false;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(seen[i], (i == 0 ? before : seen[i - 1]) + 1);
+        between = between || (seen[i] > 5 && seen[i] < before - 5);
+    }
+    EXPECT_TRUE(between) << "the picture fades, it does not go black at once";
+    EXPECT_LE(seen.back(), 3);
+}
 
 TEST(WarEndFadesGl, TheBattleLayersDarkenStepByStepToBlack) {
     SFadeStage stage;
@@ -98,15 +95,30 @@ TEST(WarEndFadesGl, TheBattleLayersDarkenStepByStepToBlack) {
     presenter.FadeLayersOut(500);
     const std::vector<int>& seen = stage.pump.brightness;
     ASSERT_GE(seen.size(), 10u) << "500 ms at 16 ms a frame";
-    // Darker and darker, through shades between the picture and black, down to black.
-    bool between = false;
-    for (size_t i = 0; i < seen.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_LE(seen[i], (i == 0 ? before : seen[i - 1]) + 1);
-        between = between || (seen[i] > 5 && seen[i] < before - 5);
+    ExpectDarkerDownToBlack(seen, before);
+}
+
+// The black cover goes over the whole screen, map and panels alike, darker with each 30 ms step, until the
+// screen is black; it stays black when the fade is over.
+TEST(WarEndFadesGl, TheFadeToBlackCoversTheWholeScreenStepByStep) {
+    SFadeStage stage;
+    ASSERT_TRUE(stage.Ready()) << stage.ui.Error();
+    const int before = stage.ShowSlots({LAYOUT_MAINBG, LAYOUT_MAINMAP, LAYOUT_MAININFO_CITY_01});
+    ASSERT_GT(before, 20) << "the map view shows a picture";
+    CScreenManager& screens = stage.ui.Screens();
+    screens.BeginFadeToBlack(300);
+    std::vector<int> seen;
+    for (int frame = 0; frame < 60 && screens.GetFadeState() == CSteppedFade::FORWARDS; ++frame) {
+        screens.StepFade();
+        screens.Redraw();
+        stage.ui.Frame();
+        seen.push_back(test_support::PresentedBrightness(stage.ui.Screens()));
     }
-    EXPECT_TRUE(between) << "the layers fade, they do not vanish at once";
-    EXPECT_LE(seen.back(), 3);
+    EXPECT_EQ(screens.GetFadeState(), CSteppedFade::IDLE);
+    ASSERT_GE(seen.size(), 10u) << "300 ms at 16 ms a frame";
+    ExpectDarkerDownToBlack(seen, before);
+    stage.ShowNewPicture();
+    EXPECT_LE(test_support::PresentedBrightness(stage.ui.Screens()), 3) << "the screen stays black after the fade";
 }
 
 // The screen comes back from the black cover, which is shown while the fade runs and taken away once it has
@@ -122,9 +134,13 @@ TEST(WarEndFadesGl, TheScreenComesBackFromTheBlackCoverWhichThenGoes) {
     presenter.FadeLayersIn(1000);
     stage.ui.onFrame = nullptr;
     EXPECT_GE(coveredFrames, 10) << "the cover stays while the fade runs (1 s at 16 ms a frame)";
+    const std::vector<int>& seen = stage.pump.brightness;
+    ASSERT_GE(seen.size(), 10u);
+    EXPECT_LT(seen.front(), shown / 2) << "the screen comes out of black";
+    EXPECT_GT(seen[seen.size() / 2], seen.front()) << "and brightens as the fade runs";
     EXPECT_FALSE(stage.ui.IsLayoutVisible(LAYOUT_FADE)) << "the cover is taken away";
     stage.ShowNewPicture();
-    EXPECT_NEAR(FrameBrightness(stage.ui), shown, 16) << "the picture as before";
+    EXPECT_NEAR(test_support::PresentedBrightness(stage.ui.Screens()), shown, 16) << "the picture as before";
 }
 
 TEST(WarEndFadesGl, TheCommandViewKeepsTheBattleCountryOnceThenTheCurrentOne) {

@@ -1,7 +1,9 @@
 // The war result screen on the demo layouts: it closes on a click (stopping the sounds), on its timer after
 // the message time, and when its result music ends; a right click does not close it. The battle result
 // fades in over half a second of the test clock; the event layout shows at once.
+#include "app/PresentedFrame.h"
 #include "app/screen/CScreenManager.h"
+#include "app/screen/CSteppedFade.h"
 #include "app/screen/LayoutSlots.h"
 #include "commands/war/CWarEndDialog.h"
 #include "orvik_plume/CUserException.h"
@@ -78,7 +80,8 @@ TEST(WarEndDialogGl, ClosesOnAClickOnItsTimerAndAtTheEndOfItsMusic) {
         services.messageWaitMs = 400;
         CWarEndDialog dialog(LostBattle(), services);
         const int start = ui.Frames();
-        int closedAt = -1;
+        int closedAt = -1;  // the frame the screen began to close (to fade to black)
+        int lastFrame = -1;
         bool loseShown = false;
         ui.onFrame = [&](int frame) {
             const int f = frame - start;
@@ -91,11 +94,15 @@ TEST(WarEndDialogGl, ClosesOnAClickOnItsTimerAndAtTheEndOfItsMusic) {
                 ui.ClickPane(LAYOUT_BTLRESULT, "PANEL");
             if (c.end == EEnd::MusicEnds && f == 60)
                 sound.playing = false;
-            closedAt = f;
+            if (closedAt < 0 && ui.Screens().GetFadeState() != CSteppedFade::IDLE)
+                closedAt = f;
+            lastFrame = f;
             if (f > 300)
                 orvik_plume::ThrowUserException();
         };
         EXPECT_EQ(dialog.DoModal(), orvik_plume::IDOK) << c.name;
+        if (closedAt < 0)
+            closedAt = lastFrame;
         EXPECT_TRUE(loseShown) << c.name;
         EXPECT_EQ(ui.PaneText(LAYOUT_BTLRESULT, "LBL_LOSE1"), "The castle fell.") << c.name;
         switch (c.end) {
@@ -116,6 +123,47 @@ TEST(WarEndDialogGl, ClosesOnAClickOnItsTimerAndAtTheEndOfItsMusic) {
             break;
         }
     }
+}
+
+// Closed, the battle result goes to black over the fade time, frame by frame, before the dialog ends; the
+// screen is left black for the view that fades in after it.
+TEST(WarEndDialogGl, TheBattleResultClosesWithAFadeToBlackDrawnFrameByFrame) {
+    test_support::UiDriver ui;  // 16 ms of the test clock a frame
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    commands::SWarResultInfo info = LostBattle();
+    info.music = -1;
+    commands::SWarEndServices services;
+    services.screens = &ui.Screens();
+    services.now = [] { return platform::MillisecondsSinceStart(); };
+    services.messageWaitMs = 60000;
+    services.closeFadeMs = 300;
+    CWarEndDialog dialog(info, services);
+    const int start = ui.Frames();
+    int shown = -1;
+    std::vector<int> closing;  // the brightness of each frame while the fade runs
+    ui.onFrame = [&](int frame) {
+        const int f = frame - start;
+        if (f == 40) {
+            shown = test_support::PresentedBrightness(ui.Screens());
+            ui.ClickAt(640, 360);
+        }
+        if (ui.Screens().GetFadeState() == CSteppedFade::FORWARDS)
+            closing.push_back(test_support::PresentedBrightness(ui.Screens()));
+        if (f > 300)
+            orvik_plume::ThrowUserException();
+    };
+    EXPECT_EQ(dialog.DoModal(), orvik_plume::IDOK);
+    ui.onFrame = nullptr;
+    ASSERT_GT(shown, 10) << "the result shows a picture";
+    EXPECT_EQ(ui.Screens().GetFadeState(), CSteppedFade::IDLE) << "the fade ran to its end";
+    // 300 ms in 30 ms steps at 16 ms a frame.
+    ASSERT_GE(closing.size(), 15u);
+    for (size_t i = 1; i < closing.size(); ++i)
+        EXPECT_LE(closing[i], closing[i - 1] + 1) << "darker frame by frame: " << i;
+    EXPECT_GT(closing.front(), shown / 2) << "from the picture";
+    ui.Screens().Redraw();
+    ui.Frame();
+    EXPECT_LE(test_support::PresentedBrightness(ui.Screens()), 3) << "black at the end";
 }
 
 // The alpha the slot's layout is drawn with (255 when it has no alpha control).
