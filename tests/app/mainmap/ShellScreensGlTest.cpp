@@ -12,6 +12,8 @@
 #include "platform/window/VideoSubsystem.h"
 
 #include "app/PresentedFrame.h"
+#include "app/util/Clock.h"
+#include "platform/base/Clock.h"
 #include "app/ScreensGlFixture.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,44 @@ TEST_F(ShellScreensGlTest, TheDemoMapBindsItsPanesAndShowsARulersColourAtTheStat
     screens->SetStateRulerColour(1, 10, 255);
     screens->Redraw();
     EXPECT_TRUE(Near(SettledPixel(x, y), AsRead(0xff98c8d8))) << "no owner: the mask is transparent over the land";
+}
+
+// The selected state's flares are soft round glows: at the first step of the cycle the even flare is a
+// 24-pixel box at full alpha over the state's centre. Its middle shines, and its corners show the state as
+// the rest of its effect pane does: a flare drawn without a picture would be a white square.
+TEST_F(ShellScreensGlTest, TheSelectedStatesFlareIsARoundGlowNotASquare) {
+    // The clock stands still (only this thread's own sleeps move it), so the flare holds its step.
+    platform::testing::ScopedTestClock clock(platform::testing::ScopedTestClock::Sleepers::MakingThread);
+    screens->ShowLayout(LAYOUT_MAINMAP, true, false);
+    screens->ShowLayout(LAYOUT_MAINMAP_CLOUD, false, true);
+    screens->ShowLayout(LAYOUT_MAINMAP_FRAME, false, true);
+    constexpr int32_t kState = 10;
+    screens->SetStateRulerColour(1, kState, 3);
+    // Step 0 of the flares' cycle of 132 steps of 16 ms, and level 0 of the pulse.
+    const uint64_t step = GetTickMilliseconds() / 16 % 132;
+    clock.Advance((132 - step) % 132 * 16);
+    ASSERT_EQ(GetTickMilliseconds() / 16 % 132, 0u);
+    screens->SelectStateOnMap(kState);
+    CMainMapLayer& map = screens->GetMainMap();
+    plume::scl::CPaneBase* even = map.GetFlarePane(2 * kState);
+    ASSERT_NE(even, nullptr);
+    ASSERT_TRUE(WaitFor([&] {
+        screens->Redraw();
+        return even->IsVisible() && even->GetScale()[0] == 0.5f;
+    }));
+    screens->Redraw();
+    int32_t x = 0;
+    int32_t y = 0;
+    screens->GetStateCentre(&x, &y, 1, kState);
+    const uint32_t middle = SettledPixel(x, y, LAYOUT_MAINMAP);
+    // The box's upper corners (its lower ones lie over the state's name badge).
+    const uint32_t corners[] = {SettledPixel(x + 10, y - 10), SettledPixel(x - 10, y - 10)};
+    // Inside the state's effect pane as those corners are, clear of the flare and the number badge.
+    const uint32_t beside = SettledPixel(x + 30, y - 10);
+    screens->SelectStateOnMap(-1);
+    EXPECT_GT(test_support::ColourDistance(middle, beside), 120) << std::hex << middle << " " << beside;
+    for (uint32_t corner : corners)
+        EXPECT_LE(test_support::ColourDistance(corner, beside), 24) << std::hex << corner << " " << beside;
 }
 
 // Showing the map's effects shows a horse that is riding and leaves one that has arrived hidden and silent.
