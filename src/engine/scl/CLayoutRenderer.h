@@ -166,6 +166,8 @@ private:
     void FindOpaqueRecords(const CLayoutDisplayListMaster& buffer);
     // Whether a record after `index` covers all of rect with opaque texels.
     bool CoveredLater(uint32_t index, const S_PIXEL_RECT& rect) const;
+    // The captured quad's (m_quad) bounds in target pixels; false when a corner cannot be placed.
+    bool QuadBounds(const Matrix4& world, float* left, float* top, float* right, float* bottom) const;
     // Whether the captured quad (m_quad) lies wholly outside the clip rectangle.
     bool QuadOutsideClip(const Matrix4& world) const;
     // After the current quad was drawn with world: what it left opaque, or what it may have made transparent.
