@@ -344,12 +344,16 @@ bool CDialog::IsOnDragArea(SPoint point) const {
     for (const SPaneInfo& pane : panes) {
         if (!Host().HitTestPane(m_slot, pane.name.c_str(), point.x, point.y, nullptr, nullptr))
             continue;
-        hitAny = true;
         bool named = false;
         for (int i = 0; i < m_dragPaneCount && !named; ++i)
             named = pane.name == m_dragPanes[i];
+        // A null pane draws nothing: the window's "WndBase" holds every other pane, so counting it would
+        // keep a window whose list names only its background ("WndBG") from ever being dragged.
+        if (!named && pane.kind == PANE_KIND_NULL)
+            continue;
         if (!named)
             return false;
+        hitAny = true;
     }
     return hitAny;
 }

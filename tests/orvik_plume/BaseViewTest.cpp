@@ -197,4 +197,40 @@ TEST(DialogDragTest, PressOnAPaneNotInTheListDoesNotDrag) {
     EXPECT_FALSE(dragged);
 }
 
+// A window dragged by its background alone: its null "WndBase", which holds every pane and draws nothing,
+// neither blocks a press on the background nor makes a drag area of its own.
+TEST(DialogDragTest, ANullWndBaseNeitherBlocksNorMakesADragArea) {
+    const struct {
+        int32_t x, y;
+        bool dragging;
+    } presses[] = {
+        {50, 10, true},    // on the background, inside WndBase
+        {50, 80, false},   // inside WndBase only
+        {150, 10, false},  // on the background and the close button
+    };
+    for (const auto& press : presses) {
+        platform::testing::ScopedTestClock clock;
+        FakeFrameworkHost host(&clock);
+        auto& layout = host.layouts[41];
+        layout.Add("WndBase", nullptr, PANE_KIND_NULL, {0, 0, 200, 100})
+            .Add("WndBG", "WndBase", PANE_KIND_PICTURE, {0, 0, 200, 40})
+            .Add("BTN_CLOSE", "WndBase", PANE_KIND_PICTURE, {140, 0, 200, 40});
+        class BackgroundDragDialog : public CDialog {
+        public:
+            BackgroundDragDialog() : CDialog(41, 1) {
+                static const char names[1][kDragPaneNameSize] = {"WndBG"};
+                SetDragPanes(1, names);
+            }
+        } dialog;
+        bool dragging = !press.dragging;
+        host.onPump = [&](int) {
+            dragging = dialog.IsDragging();
+            dialog.EndDialog(IDOK);
+        };
+        host.QueueMouse(press.x, press.y, MOUSE_PRESSED);
+        dialog.DoModal();
+        EXPECT_EQ(dragging, press.dragging) << press.x << ", " << press.y;
+    }
+}
+
 }  // namespace

@@ -494,6 +494,33 @@ TEST_F(LayoutRendererGlTest, TheDrawnRegionCoversEveryPixelTheFrameChanged) {
     EXPECT_EQ(outside, 0);
 }
 
+// With a clip rectangle, only the quads that reach it are drawn, and a pixel inside it comes out as the
+// whole frame has it: a target drawn again inside a part sends no more than that part needs.
+TEST_F(LayoutRendererGlTest, AClipRectDrawsOnlyTheQuadsThatReachIt) {
+    LoadFixture();
+    if (HasFatalFailure())
+        return;
+    BuildFrame();
+    const std::vector<uint32_t> whole = DrawFrame();
+    const uint32_t allDraws = renderer->GetLastDrawCount();
+    size_t at = 0;
+    while (at < whole.size() && (whole[at] & 0xFFFFFFu) == 0)
+        ++at;
+    ASSERT_LT(at, whole.size()) << "the fixture draws something";
+    const int32_t x = static_cast<int32_t>(at % kW), y = static_cast<int32_t>(at / kW);
+    const S_PIXEL_RECT clip{x, y, x + 1, y + 1};
+    renderer->SetClipRect(&clip);
+    const std::vector<uint32_t> clipped = DrawFrame();
+    const uint32_t clippedDraws = renderer->GetLastDrawCount();
+    renderer->SetClipRect(nullptr);
+    EXPECT_GT(clippedDraws, 0u);
+    EXPECT_LT(clippedDraws, allDraws);
+    EXPECT_EQ(clipped[at], whole[at]) << std::hex << clipped[at] << " " << whole[at];
+    // Let go, the clip draws everything again.
+    DrawFrame();
+    EXPECT_EQ(renderer->GetLastDrawCount(), allDraws);
+}
+
 // Parts of the texture that the 8 x 8 grid picture shows texel for texel.
 class GridParts final : public ITextureParts {
 public:

@@ -5,6 +5,7 @@
 #include "app/screen/CScreenManager.h"
 #include "app/util/Clock.h"
 #include "app/screen/LayoutSlots.h"
+#include "engine/scl/CPaneBase.h"
 #include "orvik_plume/CAnimationManager.h"
 #include "orvik_plume/CAnimationObject.h"
 #include "orvik_plume/IFrameworkHost.h"
@@ -61,6 +62,16 @@ CMainMapHost::CMainMapHost(CScreenManager& screen)
 CMainMapHost::~CMainMapHost() = default;
 
 void CMainMapHost::InvalidateMap() { m_screen.InvalidateSlot(LAYOUT_MAINMAP); }
+
+void CMainMapHost::InvalidateMapAround(const plume::scl::CPaneBase& pane, int32_t halfWidth, int32_t halfHeight) {
+    const SLayoutSlot& map = m_screen.GetSlot(LAYOUT_MAINMAP);
+    int32_t x = 0;
+    int32_t y = 0;
+    CScreenManager::GetPaneTopLeft(map.width, map.height, pane, &x, &y);
+    x += pane.GetWidth() / 2;
+    y += pane.GetHeight() / 2;
+    m_screen.InvalidateSlotPart(LAYOUT_MAINMAP, x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight);
+}
 
 // The campaign's owners while a game is loaded; before that (the title's scenario choice) the owners the
 // screens recorded on the map.

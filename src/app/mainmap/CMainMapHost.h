@@ -32,6 +32,7 @@ public:
 
     // IMainMapHost
     void InvalidateMap() override;
+    void InvalidateMapAround(const plume::scl::CPaneBase& pane, int32_t halfWidth, int32_t halfHeight) override;
     int32_t GetStateRuler(int32_t state) override;
     bool IsStateUnowned(int32_t state) override;
     bool GetEventFlagPlace(int32_t* ruler, int32_t* x, int32_t* y) override;

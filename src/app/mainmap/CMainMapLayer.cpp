@@ -17,6 +17,10 @@ namespace {
 
 constexpr int32_t kCycleFrames = 132;
 constexpr uint32_t kDefaultPaneColour = 0xffffffff;
+// Half the box around a state's place that its pulse and flares can change: the effect pane (104 x 44) and a
+// 48-pixel flare at its largest scale (1.5), with a margin for the filtering of its edge.
+constexpr int32_t kStateBoxHalfWidth = 58;
+constexpr int32_t kStateBoxHalfHeight = 40;
 
 // The setters below tell whether the pane changed: the per-frame steps mark the map for a redraw only then.
 bool SetColour(CPaneBase* pane, uint32_t colour) {
@@ -364,25 +368,32 @@ void CMainMapLayer::UpdateMapHighlight() {
     const uint64_t elapsed = m_host.NowMilliseconds() - m_phaseStart.load();
     m_highlightPhase = static_cast<int32_t>(elapsed / 16 % kCycleFrames);
     const float level = MapHighlightLevel(m_highlightPhase);
-    bool changed = false;
+    // Each changed state is marked under the pane lock, after the change: the display-list build clears the
+    // mark under it too.
     if (ruler >= 0) {
         for (int32_t k = 0; k < kStateCount; ++k) {
             const uint8_t owner = GetStateOwner(k);
             if (owner == kNoOwner || m_host.GetStateRuler(k) != ruler)
                 continue;
-            changed |= SetColour(m_states[static_cast<size_t>(k)].effect,
-                                 BrightenMapColour(GetMapHighlightColour(owner), 0.5f, level));
+            if (SetColour(m_states[static_cast<size_t>(k)].effect,
+                          BrightenMapColour(GetMapHighlightColour(owner), 0.5f, level)))
+                InvalidateState(k);
         }
     }
     const uint8_t owner = GetStateOwner(state);
     if (state >= 0 && !(owner == kNoOwner && m_host.GetStateRuler(state) >= 0)) {
         const bool unowned = ShowsAsUnowned(state);
         const SMapRgb base = unowned ? SMapRgb{222, 222, 222} : GetMapHighlightColour(owner);
-        changed |= SetColour(m_states[static_cast<size_t>(state)].effect,
-                             BrightenMapColour(base, unowned ? 1.0f : 0.5f, level));
+        if (SetColour(m_states[static_cast<size_t>(state)].effect, BrightenMapColour(base, unowned ? 1.0f : 0.5f, level)))
+            InvalidateState(state);
     }
-    // Marked under the pane lock, after the change: the display-list build clears the mark under it too.
-    if (changed)
+}
+
+void CMainMapLayer::InvalidateState(int32_t state) {
+    const CPaneBase* area = m_states[static_cast<size_t>(state)].area;
+    if (area != nullptr)
+        m_host.InvalidateMapAround(*area, kStateBoxHalfWidth, kStateBoxHalfHeight);
+    else
         m_host.InvalidateMap();
 }
 
@@ -435,21 +446,20 @@ void CMainMapLayer::UpdateMapFlares() {
     const auto panes = LockPanes(m_mapLayout);
     if (!panes)
         return;
-    bool changed = false;
     if (state >= 0) {
-        changed |= StepFlarePair(state, s);
+        bool changed = StepFlarePair(state, s);
         const uint32_t colour = ShowsAsUnowned(state) ? kUnownedFlareColour : m_defaultFlareColour;
         for (CPaneBase* flare : m_states[static_cast<size_t>(state)].flares)
             changed |= SetColour(flare, colour);
+        if (changed)
+            InvalidateState(state);
     }
     if (ruler >= 0) {
         for (int32_t k = 0; k < kStateCount; ++k) {
-            if (k != state && m_host.GetStateRuler(k) == ruler)
-                changed |= StepFlarePair(k, s);
+            if (k != state && m_host.GetStateRuler(k) == ruler && StepFlarePair(k, s))
+                InvalidateState(k);
         }
     }
-    if (changed)
-        m_host.InvalidateMap();
 }
 
 void CMainMapLayer::StepClouds() {

@@ -34,6 +34,12 @@ public:
     virtual ~IMainMapHost() = default;
     // Marks the MAINMAP slot for a rebuild.
     virtual void InvalidateMap() = 0;
+    // Marks the MAINMAP slot for a rebuild that draws again only the box of the given half sizes around the
+    // pane's centre; by default the whole map.
+    virtual void InvalidateMapAround(const plume::scl::CPaneBase& /*pane*/, int32_t /*halfWidth*/,
+                                     int32_t /*halfHeight*/) {
+        InvalidateMap();
+    }
     // The influence index of the ruler owning a state in the game data; -1 when nobody owns it.
     virtual int32_t GetStateRuler(int32_t state) = 0;
     // Whether the game data counts the state as unowned.
@@ -123,6 +129,8 @@ private:
     void HideFlares(int32_t state);
     // True when a flare of the pair changed.
     bool StepFlarePair(int32_t state, int32_t s);
+    // Marks the box a state's effect pane and flares can cover for a redraw (the whole map without a place).
+    void InvalidateState(int32_t state);
     uint32_t OwnerColour(int32_t state) const;
     void UnbindMap();
     // Holds the pane lock of the bound layout; holds nothing while none is bound: then the tables are not read.

@@ -23,7 +23,13 @@ bool CLayoutSlotDrawer::DrawSlot(int32_t, const SLayoutSlot& record, plume::scl:
     const int32_t height = record.viewportHeight > 0 ? record.viewportHeight : target.height;
     m_renderer->SetTargetSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
     m_renderer->UpdateView();
-    return m_renderer->Render(&buffer);
+    // Drawn again inside a part only: the quads outside it are not sent at all.
+    const SChangedPart& part = record.drawingPart;
+    const plume::scl::S_PIXEL_RECT clip{part.left, part.top, part.right, part.bottom};
+    m_renderer->SetClipRect(part.IsPart() ? &clip : nullptr);
+    const bool drawn = m_renderer->Render(&buffer);
+    m_renderer->SetClipRect(nullptr);
+    return drawn;
 }
 
 const plume::scl::CDrawnRegion* CLayoutSlotDrawer::GetLastDrawnRegion() const {

@@ -364,6 +364,10 @@ void CScreenManager::InvalidateSlot(int32_t slot) {
         return;
     SLayoutSlot& record = m_slots[slot];
     WaitWhileBusy(slot);
+    {
+        const std::lock_guard<std::mutex> part(record.partLock);
+        record.pendingPart.AddWhole();
+    }
     record.redraw.store(1);
     if (slot == LAYOUT_ROOT_LAYOUT || record.rootPane == nullptr)
         return;
@@ -376,6 +380,34 @@ void CScreenManager::InvalidateSlot(int32_t slot) {
         if (nested < LAYOUT_ROOT_LAYOUT && nested != slot)
             InvalidateSlot(nested);
     }
+}
+
+bool CScreenManager::HasShownNestedSlot(int32_t slot) const {
+    const plume::scl::CPaneBase* root = m_slots[slot].rootPane;
+    if (root == nullptr)
+        return false;
+    for (uint32_t i = 0; i < root->GetChildCount(); ++i) {
+        const plume::scl::CPaneBase* child = root->GetChild(i);
+        if (child != nullptr && child->IsVisible() && FindLayoutSlotByName(child->GetName()) < LAYOUT_ROOT_LAYOUT)
+            return true;
+    }
+    return false;
+}
+
+void CScreenManager::InvalidateSlotPart(int32_t slot, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    // The root composes every slot, and a slot with others drawn into its target would lose their picture
+    // inside the part: both are drawn whole.
+    if (slot == LAYOUT_ROOT_LAYOUT || !EnsureLoaded(slot) || HasShownNestedSlot(slot)) {
+        InvalidateSlot(slot);
+        return;
+    }
+    SLayoutSlot& record = m_slots[slot];
+    WaitWhileBusy(slot);
+    {
+        const std::lock_guard<std::mutex> part(record.partLock);
+        record.pendingPart.Add(left, top, right, bottom);
+    }
+    record.redraw.store(1);
 }
 
 void CScreenManager::EndUpdate() {
@@ -431,6 +463,12 @@ void CScreenManager::RebuildDisplayLists() {
                 // change undrawn.
                 const std::lock_guard<std::recursive_mutex> panes(record.layout->GetPaneLock());
                 record.redraw.store(0);
+                {
+                    // Added, not replaced: a queued build that was taken back undrawn still owes its parts.
+                    const std::lock_guard<std::mutex> part(record.partLock);
+                    record.queuedPart.Add(record.pendingPart);
+                    record.pendingPart.Clear();
+                }
                 record.layout->Update(nullptr);
                 if (!KeepsRebuildFlag(slot))
                     record.layout->flags &= ~1u;
@@ -578,13 +616,24 @@ void CScreenManager::DrawQueuedSlots() {
             const int32_t targetHeight = static_cast<int32_t>(record.renderTarget->Binding().height);
             const bool whole = record.viewportX == 0 && record.viewportY == 0 && record.viewportWidth >= targetWidth &&
                                record.viewportHeight >= targetHeight;
+            // What changed since the slot was drawn: when only known parts of its own target did (and the
+            // target is the one drawn before), those parts alone are cleared and drawn again.
+            SChangedPart changed;
+            {
+                const std::lock_guard<std::mutex> part(record.partLock);
+                changed = record.queuedPart;
+                record.queuedPart.Clear();
+            }
+            bool drew = false;
+            const bool partial = whole && slot != LAYOUT_ROOT_LAYOUT && changed.IsPart() &&
+                                 record.partTexture == record.renderTarget->Binding().texture;
             if (surface != nullptr) {
                 // A nested slot draws into the top-left part of its parent's target, without clearing it.
                 const plume::S_DX9_VIEWPORT_RECT viewport{whole ? targetWidth : record.viewportWidth,
                                                           whole ? targetHeight : record.viewportHeight,
                                                           whole ? 0 : record.viewportX, whole ? 0 : record.viewportY};
                 surface->SetViewport(&viewport);
-                if (m_device->PushRenderTargetsAndClear(&surface, 1, false, whole ? kClearTarget : 0u,
+                if (m_device->PushRenderTargetsAndClear(&surface, 1, false, whole && !partial ? kClearTarget : 0u,
                                                         kOpaqueBlackClear)) {
                     m_device->SetViewportDepthRange(record.minDepth, record.maxDepth);
                     // ROOT_LAYOUT blends every slot over the slots drawn before it (farthest first): the
@@ -605,6 +654,12 @@ void CScreenManager::DrawQueuedSlots() {
                     const plume::scl::CCoveredRegion* opaque = &noneOpaque;
                     bool keptOpacity = true;
                     if (plume::scl::CLayoutDisplayListMaster* buffer = record.displayList->AcquireRenderBuffer()) {
+                        record.drawingPart = partial ? changed : SChangedPart::Whole();
+                        if (partial) {
+                            const platform::gfx::Rect scissor{changed.left, changed.top, changed.right, changed.bottom};
+                            m_device->SetViewportScissor(&scissor);
+                            plume::ClearDeviceTargets(kClearTarget, m_device, kOpaqueBlackClear, 0.0f, 0);
+                        }
                         if (drawer != nullptr && drawer->DrawSlot(slot, record, *buffer)) {
                             drawn = drawer->GetLastDrawnRegion();
                             opaque = drawer->GetLastOpaqueRegion(&keptOpacity);
@@ -613,6 +668,8 @@ void CScreenManager::DrawQueuedSlots() {
                             opaque = nullptr;
                             keptOpacity = false;
                         }
+                        if (partial)
+                            m_device->SetViewportScissor(nullptr);
                         record.displayList->ReleaseRenderBuffer();
                     }
                     if (composing) {
@@ -620,12 +677,18 @@ void CScreenManager::DrawQueuedSlots() {
                             m_layoutRenderer->SetTextureParts(nullptr);
                         m_device->SetDepthTest(depthTest);
                     } else {
-                        NoteDrawnPart(record, viewport, whole, drawn, opaque, keptOpacity);
+                        NoteDrawnPart(record, viewport, whole && !partial, drawn, opaque, keptOpacity);
                     }
                     m_device->PopRenderTargets();
+                    drew = true;
                 }
                 const plume::S_DX9_VIEWPORT_RECT full{targetWidth, targetHeight, 0, 0};
                 surface->SetViewport(&full);
+            }
+            if (!drew) {
+                // Whatever changed stays owed to the next drawing, which takes the whole target.
+                const std::lock_guard<std::mutex> part(record.partLock);
+                record.queuedPart.AddWhole();
             }
         }
         record.SetState(SLOT_IDLE);

@@ -146,6 +146,9 @@ public:
     void ShowPane(int32_t slot, plume::scl::CPaneBase* pane, bool show, bool onlyIfChanged);
     void SetPaneColour(int32_t slot, plume::scl::CPaneBase* pane, uint32_t colour);
     void InvalidateSlot(int32_t slot);
+    // Marks a part of the slot's target (its pixels, y down, right and bottom excluded) as changed: when
+    // every change since the slot was drawn is such a part, only those parts are drawn again. Either thread.
+    void InvalidateSlotPart(int32_t slot, int32_t left, int32_t top, int32_t right, int32_t bottom);
     void RebuildDisplayLists();
     // What the screen shows, copied at each rebuild for threads other than the main thread (which must not
     // read panes); copied only while enabled.
@@ -277,6 +280,8 @@ public:
     static constexpr std::chrono::milliseconds kShowAgainInterval{500};
     EFrameResult RenderFrame();
     void DrawQueuedSlots();
+    // Whether slots are drawn into this slot's target after it (their panes shown under its root pane).
+    bool HasShownNestedSlot(int32_t slot) const;
     void ApplyCoverRequests();
     // Whoever draws the queued slots (the layout drawer unless one is set; null restores it).
     void SetSlotDrawer(ISlotDrawer* drawer);

@@ -194,6 +194,8 @@ void CScreenManager::ReleaseSlots() {
         record.drawnPart.Clear();
         record.opaquePart.Clear();
         record.redraw.store(0);
+        record.pendingPart.Clear();
+        record.queuedPart = SChangedPart::Whole();
         record.shown.store(0);
         record.SetState(SLOT_NOT_LOADED);
     }

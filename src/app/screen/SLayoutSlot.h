@@ -1,9 +1,11 @@
 #pragma once
 #include "app/screen/LayoutSlots.h"
+#include "app/screen/SChangedPart.h"
 #include "engine/scl/CDrawnRegion.h"
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace plume {
 class CDX9Texture;
@@ -46,6 +48,14 @@ struct SLayoutSlot {
         return true;
     }
     std::atomic<uint8_t> redraw{0};
+    // Which parts of the target changed: marked by both threads under partLock since the last rebuild
+    // (pending); moved by each rebuild to what the render thread draws next (queued), which its drawing
+    // empties. A slot whose changes are all known parts is drawn again inside them alone.
+    std::mutex partLock;
+    SChangedPart pendingPart;
+    SChangedPart queuedPart = SChangedPart::Whole();
+    // Render thread only, while the slot is drawn: the part of the target drawn again, else the whole.
+    SChangedPart drawingPart = SChangedPart::Whole();
     // Whether the slot's pane in ROOT_LAYOUT is shown, as the render thread learns it: set by the main thread
     // together with the pane, so that a slot queued after it was shown is never taken for a hidden one.
     std::atomic<uint8_t> shown{0};

@@ -24,9 +24,8 @@ constexpr orvik_plume::SDlgItemId kKeypadItems[] = {
 constexpr uint32_t kOutOfRangeColour = 7;
 // The gap left between the item and the keypad.
 constexpr int32_t kGapBesideItem = 8;
-// The keypad is dragged by its background: the window pane holding every other pane lies under each point
-// too, so it is named beside the background; a press on a button or the display is no drag.
-const char kKeypadDragPanes[][orvik_plume::CDialog::kDragPaneNameSize] = {"WndBG", "WndBase"};
+// The keypad is dragged by its background; a press on a button or the display is no drag.
+const char kKeypadDragPanes[][orvik_plume::CDialog::kDragPaneNameSize] = {"WndBG"};
 
 }  // namespace
 

@@ -345,19 +345,23 @@ bool CLayoutRenderer::ToTarget(const Matrix4& world, const S_LAYOUT_VERTEX& vert
     return std::isfinite(*x) && std::isfinite(*y);
 }
 
+bool CLayoutRenderer::QuadBounds(const Matrix4& world, float* left, float* top, float* right, float* bottom) const {
+    for (int i = 0; i < 4; ++i) {
+        float x = 0, y = 0;
+        if (!ToTarget(world, m_quad[i], &x, &y))
+            return false;
+        *left = i == 0 ? x : std::min(*left, x);
+        *right = i == 0 ? x : std::max(*right, x);
+        *top = i == 0 ? y : std::min(*top, y);
+        *bottom = i == 0 ? y : std::max(*bottom, y);
+    }
+    return true;
+}
+
 void CLayoutRenderer::NoteDrawn(const Matrix4& world) {
     float left = 0, top = 0, right = 0, bottom = 0;
-    for (int i = 0; i < 4 && m_quadKnown; ++i) {
-        float x = 0, y = 0;
-        if (!ToTarget(world, m_quad[i], &x, &y)) {
-            m_quadKnown = false;
-            break;
-        }
-        left = i == 0 ? x : std::min(left, x);
-        right = i == 0 ? x : std::max(right, x);
-        top = i == 0 ? y : std::min(top, y);
-        bottom = i == 0 ? y : std::max(bottom, y);
-    }
+    if (m_quadKnown && !QuadBounds(world, &left, &top, &right, &bottom))
+        m_quadKnown = false;
     if (!m_quadKnown) {
         m_drawn.Add(CDrawnRegion::kEverything);
         return;
@@ -515,10 +519,27 @@ void CLayoutRenderer::NoteOpacity(const IDrawInfo& drawInfo, const S_DRAW_STATE&
                               static_cast<int32_t>(std::ceil(bottom - kEdgeSlack))});
 }
 
+bool CLayoutRenderer::QuadOutsideClip(const Matrix4& world) const {
+    // Text passes are drawn a few pixels off their quad (shadow, outline), and filtering reaches a pixel
+    // further: the slack covers both.
+    constexpr float kClipSlack = 8.0f;
+    float left = 0, top = 0, right = 0, bottom = 0;
+    if (!QuadBounds(world, &left, &top, &right, &bottom))
+        return false;
+    return right + kClipSlack <= static_cast<float>(m_clip.left) || left - kClipSlack >= static_cast<float>(m_clip.right) ||
+           bottom + kClipSlack <= static_cast<float>(m_clip.top) || top - kClipSlack >= static_cast<float>(m_clip.bottom);
+}
+
 bool CLayoutRenderer::DrawRecord(const CLayoutDisplayListMaster& buffer, uint32_t index, const IDrawInfo& drawInfo) {
     const IDrawingData* drawingData = buffer.GetDrawingData(index);
     CQuadCapture capture(m_quad);
     m_quadKnown = drawingData != nullptr && drawingData->BuildVertices(&capture);
+    if (m_clipped && m_quadKnown && QuadOutsideClip(drawInfo.GetWorldMatrix())) {
+        // Its quad's place in the geometry is passed over all the same.
+        m_vertexOffset += 4 * kVertexStride;
+        m_indexOffset += 4;
+        return true;
+    }
     S_DRAW_STATE state{};
     drawInfo.GetDrawState(&state);
     float alpha = static_cast<float>(state.alpha) / 255.0f;

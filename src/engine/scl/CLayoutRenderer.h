@@ -117,6 +117,13 @@ public:
     // texels outside the part change nothing as they blend (the parts' promise). A part's rectangle that a
     // later quad of the frame covers with opaque texels is not drawn at all.
     void SetTextureParts(const ITextureParts* parts) { m_textureParts = parts; }
+    // While set (null: none), quads that lie wholly outside the rectangle (target pixels) are not drawn: the
+    // caller draws the target again inside it alone, under a scissor. Their pixels and opacity are not noted.
+    void SetClipRect(const S_PIXEL_RECT* clip) {
+        m_clipped = clip != nullptr;
+        if (clip != nullptr)
+            m_clip = *clip;
+    }
 
     // Through Create and Destroy only.
     explicit CLayoutRenderer(IMemoryAllocator* allocator);
@@ -159,6 +166,10 @@ private:
     void FindOpaqueRecords(const CLayoutDisplayListMaster& buffer);
     // Whether a record after `index` covers all of rect with opaque texels.
     bool CoveredLater(uint32_t index, const S_PIXEL_RECT& rect) const;
+    // The captured quad's (m_quad) bounds in target pixels; false when a corner cannot be placed.
+    bool QuadBounds(const Matrix4& world, float* left, float* top, float* right, float* bottom) const;
+    // Whether the captured quad (m_quad) lies wholly outside the clip rectangle.
+    bool QuadOutsideClip(const Matrix4& world) const;
     // After the current quad was drawn with world: what it left opaque, or what it may have made transparent.
     void NoteOpacity(const IDrawInfo& drawInfo, const S_DRAW_STATE& state, const S_COLOR_PAIR& pair,
                      const Matrix4& world);
@@ -205,6 +216,8 @@ private:
     // The vertices of the record being drawn (valid when m_quadKnown), and what the frame drew.
     S_LAYOUT_VERTEX m_quad[4] = {};
     bool m_quadKnown = false;
+    bool m_clipped = false;
+    S_PIXEL_RECT m_clip;
     CDrawnRegion m_drawn;
     CCoveredRegion m_opaque;
     bool m_keptOpacity = true;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -21,6 +22,14 @@ namespace {
 class FakeMapHost : public IMainMapHost {
 public:
     void InvalidateMap() override { ++invalidations; }
+    void InvalidateMapAround(const CPaneBase& pane, int32_t halfWidth, int32_t halfHeight) override {
+        std::lock_guard<std::mutex> lock(partsLock);
+        parts.push_back({&pane, halfWidth, halfHeight});
+    }
+    int PartCount() {
+        std::lock_guard<std::mutex> lock(partsLock);
+        return static_cast<int>(parts.size());
+    }
     int32_t GetStateRuler(int32_t state) override {
         const auto found = rulers.find(state);
         return found == rulers.end() ? -1 : found->second;
@@ -40,6 +49,12 @@ public:
 
     // Both threads invalidate and read the clock in the threaded cases.
     std::atomic<int> invalidations{0};
+    struct SPart {
+        const CPaneBase* pane;
+        int32_t halfWidth, halfHeight;
+    };
+    std::mutex partsLock;
+    std::vector<SPart> parts;  // the boxes marked around panes, in order
     std::atomic<uint64_t> now{0};
     std::map<int32_t, int32_t> rulers;
     int32_t eventRuler = 2;
@@ -158,6 +173,7 @@ TEST_F(MainMapLayerTest, OutOfRangeStatesClearTheSelectionAndNoSelectionDoesNoth
     layer.UpdateMapHighlight();
     layer.UpdateMapFlares();
     EXPECT_EQ(host.invalidations, 0);
+    EXPECT_EQ(host.PartCount(), 0);
 }
 
 TEST_F(MainMapLayerTest, SelectedStatePulsesFromItsOwnersColourOrFromGrayWhenUnowned) {
@@ -280,9 +296,9 @@ TEST_F(MainMapLayerTest, MapMarkedOnlyWhenTheHighlightOrAFlareChanges) {
         {"state highlight", &CMainMapLayer::UpdateMapHighlight, [&] { layer.SelectStateOnMap(2); },
          {{70 * 16, 1}, {70 * 16 + 15, 0}, {71 * 16, 1}, {71 * 16 + 1, 0}, {162 * 16, 1}, {172 * 16, 0}}},
         {"ruler highlight", &CMainMapLayer::UpdateMapHighlight, [&] { layer.SelectRulerOnMap(1); },
-         {{80 * 16, 1}, {80 * 16 + 8, 0}, {90 * 16, 1}, {90 * 16 + 15, 0}, {10 * 16, 1}, {20 * 16, 0}}},
+         {{80 * 16, 3}, {80 * 16 + 8, 0}, {90 * 16, 3}, {90 * 16 + 15, 0}, {10 * 16, 3}, {20 * 16, 0}}},
         {"ruler flares", &CMainMapLayer::UpdateMapFlares, [&] { layer.SelectRulerOnMap(1); },
-         {{0, 1}, {15, 0}, {20 * 16, 1}, {20 * 16 + 3, 0}, {70 * 16, 1}, {90 * 16, 0}}},
+         {{0, 3}, {15, 0}, {20 * 16, 3}, {20 * 16 + 3, 0}, {70 * 16, 3}, {90 * 16, 0}}},
         {"state flares", &CMainMapLayer::UpdateMapFlares, [&] { layer.SelectStateOnMap(3); },
          {{0, 1}, {5, 0}, {16, 1}, {31, 0}, {50 * 16, 1}, {60 * 16, 0}, {100 * 16, 0}, {130 * 16, 0},
           {130 * 16 + 4, 1}, {130 * 16 + 8, 0}}},
@@ -295,9 +311,39 @@ TEST_F(MainMapLayerTest, MapMarkedOnlyWhenTheHighlightOrAFlareChanges) {
         for (const auto& [now, marks] : c.steps) {
             host.now = now;
             host.invalidations = 0;
+            host.parts.clear();
             (layer.*c.update)();
-            EXPECT_EQ(host.invalidations, marks) << c.what << " at " << now << " ms";
+            // One mark per state that changed, each around its place: the rest of the map stays as drawn.
+            EXPECT_EQ(host.PartCount(), marks) << c.what << " at " << now << " ms";
+            EXPECT_EQ(host.invalidations, 0) << c.what << " at " << now << " ms";
         }
+    }
+}
+
+// A pulse or flare step marks each changed state's box around its place (its AreaID pane), large enough for
+// its effect pane (104 x 44 on the map) and its largest flare (48 pixels at scale 1.5): nothing else of the
+// map is drawn again for it.
+TEST_F(MainMapLayerTest, APulseOrFlareStepMarksEachChangedStateAroundItsPlace) {
+    for (int32_t state : {2, 5}) {
+        layer.SetStateRulerColour(state, 1);
+        host.rulers[state] = 1;
+    }
+    layer.SelectRulerOnMap(1);
+    for (const uint64_t now : {uint64_t{0}, uint64_t{80 * 16}}) {
+        host.now = now;
+        host.parts.clear();
+        host.invalidations = 0;
+        layer.UpdateMapHighlight();
+        layer.UpdateMapFlares();
+        std::set<const CPaneBase*> marked;
+        for (const auto& part : host.parts) {
+            marked.insert(part.pane);
+            EXPECT_GE(part.halfWidth, 52 + 2) << now;
+            EXPECT_GE(part.halfHeight, 36 + 2) << now;
+        }
+        EXPECT_EQ(marked, (std::set<const CPaneBase*>{map.get().FindPane("AreaID03"), map.get().FindPane("AreaID06")}))
+            << now;
+        EXPECT_EQ(host.invalidations, 0) << now;
     }
 }
 

@@ -12,6 +12,8 @@
 #include "platform/window/VideoSubsystem.h"
 
 #include "app/PresentedFrame.h"
+#include "app/util/Clock.h"
+#include "platform/base/Clock.h"
 #include "app/ScreensGlFixture.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,107 @@ TEST_F(ShellScreensGlTest, TheDemoMapBindsItsPanesAndShowsARulersColourAtTheStat
     screens->SetStateRulerColour(1, 10, 255);
     screens->Redraw();
     EXPECT_TRUE(Near(SettledPixel(x, y), AsRead(0xff98c8d8))) << "no owner: the mask is transparent over the land";
+}
+
+// The selected state's flares are soft round glows: at the first step of the cycle the even flare is a
+// 24-pixel box at full alpha over the state's centre. Its middle shines, and its corners show the state as
+// the rest of its effect pane does: a flare drawn without a picture would be a white square.
+TEST_F(ShellScreensGlTest, TheSelectedStatesFlareIsARoundGlowNotASquare) {
+    // The clock stands still (only this thread's own sleeps move it), so the flare holds its step.
+    platform::testing::ScopedTestClock clock(platform::testing::ScopedTestClock::Sleepers::MakingThread);
+    screens->ShowLayout(LAYOUT_MAINMAP, true, false);
+    screens->ShowLayout(LAYOUT_MAINMAP_CLOUD, false, true);
+    screens->ShowLayout(LAYOUT_MAINMAP_FRAME, false, true);
+    constexpr int32_t kState = 10;
+    screens->SetStateRulerColour(1, kState, 3);
+    // Step 0 of the flares' cycle of 132 steps of 16 ms, and level 0 of the pulse.
+    const uint64_t step = GetTickMilliseconds() / 16 % 132;
+    clock.Advance((132 - step) % 132 * 16);
+    ASSERT_EQ(GetTickMilliseconds() / 16 % 132, 0u);
+    screens->SelectStateOnMap(kState);
+    CMainMapLayer& map = screens->GetMainMap();
+    plume::scl::CPaneBase* even = map.GetFlarePane(2 * kState);
+    ASSERT_NE(even, nullptr);
+    ASSERT_TRUE(WaitFor([&] {
+        screens->Redraw();
+        return even->IsVisible() && even->GetScale()[0] == 0.5f;
+    }));
+    screens->Redraw();
+    int32_t x = 0;
+    int32_t y = 0;
+    screens->GetStateCentre(&x, &y, 1, kState);
+    const uint32_t middle = SettledPixel(x, y, LAYOUT_MAINMAP);
+    // The box's upper corners (its lower ones lie over the state's name badge).
+    const uint32_t corners[] = {SettledPixel(x + 10, y - 10), SettledPixel(x - 10, y - 10)};
+    // Inside the state's effect pane as those corners are, clear of the flare and the number badge.
+    const uint32_t beside = SettledPixel(x + 30, y - 10);
+    screens->SelectStateOnMap(-1);
+    EXPECT_GT(test_support::ColourDistance(middle, beside), 120) << std::hex << middle << " " << beside;
+    for (uint32_t corner : corners)
+        EXPECT_LE(test_support::ColourDistance(corner, beside), 24) << std::hex << corner << " " << beside;
+}
+
+// A ruler's states pulsing and flaring change only their own places: the map is drawn again inside the box
+// around them, which shows at every step of the cycle what a whole redraw of the map shows.
+TEST_F(ShellScreensGlTest, AStepDrawnInPartsShowsWhatAWholeRedrawShows) {
+    platform::testing::ScopedTestClock clock(platform::testing::ScopedTestClock::Sleepers::MakingThread);
+    screens->ShowLayout(LAYOUT_MAINMAP, true, false);
+    screens->ShowLayout(LAYOUT_MAINMAP_CLOUD, false, true);
+    screens->ShowLayout(LAYOUT_MAINMAP_FRAME, false, true);
+    for (int32_t state = 0; state < CMainMapLayer::kStateCount; ++state)
+        screens->SetStateRulerColour(1, state, state < 2 ? 2 : 5);
+    screens->Redraw();
+    const auto frame = [&] {
+        WaitFor([&] {
+            return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE &&
+                   screens->GetSlotState(LAYOUT_MAINMAP) == SLOT_IDLE;
+        });
+        return test_support::ReadPresentedFrame(*screens, [this] { Pump(); });
+    };
+    // From the start of the cycle, so that the flares do not start it again meanwhile.
+    clock.Advance((132 - GetTickMilliseconds() / 16 % 132) % 132 * 16);
+    screens->SelectRulerOnMap(2);
+    CMainMapLayer& map = screens->GetMainMap();
+    plume::scl::CPaneBase* even = map.GetFlarePane(0);
+    plume::scl::CPaneBase* odd = map.GetFlarePane(1);
+    plume::scl::CPaneBase* effect = map.GetEffectPane(0);
+    ASSERT_NE(even, nullptr);
+    ASSERT_NE(odd, nullptr);
+    ASSERT_NE(effect, nullptr);
+    // Whether the state's panes show the step: its pulse colour and its flares' scales and visibility.
+    const auto showsStep = [&](uint32_t at) {
+        const float level = MapHighlightLevel(static_cast<int32_t>(at));
+        const bool evenShown = at < 30;
+        const float evenScale = evenShown ? static_cast<float>(at) / 30.0f + 0.5f : 0.5f;
+        const bool oddShown = at >= 14 && at < 44;
+        const float oddScale = oddShown ? static_cast<float>(at - 14) / 30.0f + 0.5f : 0.5f;
+        return effect->GetVertexColor(0) == BrightenMapColour(GetMapHighlightColour(2), 0.5f, level) &&
+               even->IsVisible() == evenShown && even->GetScale()[0] == evenScale &&
+               (at < 14 || (odd->IsVisible() == oddShown && odd->GetScale()[0] == oddScale));
+    };
+    uint32_t step = 0;
+    // Flares growing, the odd one following, both gone, the pulse rising and falling.
+    for (const uint32_t at : {4u, 20u, 40u, 50u, 80u}) {
+        clock.Advance((at - step) * 16);
+        step = at;
+        // The render thread's step shows on the panes; the rebuild after it queues the map's part.
+        ASSERT_TRUE(WaitFor([&] {
+            screens->Redraw();
+            return showsStep(at);
+        })) << at;
+        screens->Redraw();
+        const std::vector<uint32_t> inParts = frame();
+        screens->InvalidateSlot(LAYOUT_MAINMAP);
+        screens->Redraw();
+        const std::vector<uint32_t> whole = frame();
+        ASSERT_EQ(inParts.size(), whole.size()) << at;
+        ASSERT_FALSE(whole.empty()) << at;
+        int differing = 0;
+        for (size_t i = 0; i < whole.size(); ++i)
+            differing += test_support::ColourDistance(inParts[i] & 0xFFFFFF, whole[i] & 0xFFFFFF) > 3 ? 1 : 0;
+        EXPECT_EQ(differing, 0) << "at step " << at;
+    }
+    screens->SelectRulerOnMap(-1);
 }
 
 // Showing the map's effects shows a horse that is riding and leaves one that has arrived hidden and silent.
