@@ -47,9 +47,9 @@ elif [ "${CI:-}" = "true" ]; then
   step "the default build's tests"
   build_and_test asan-ci asan-ci
   step "the address sanitizer's step"
-  # The program's GL suite runs here without the screen gallery, which draws every screen of the demo data one
-  # after another on one thread: under the thread sanitizer one of its eight shards took about two minutes on two
-  # cores, and the gallery's eight run in the first step instead.
+  # Of the program's GL suite only the screen manager's tests run here (the render thread beside the main thread):
+  # the others draw screens on one thread, and took some seven minutes of a core under this sanitizer; they run in
+  # the first step.
   # Of the whole-program tests, the program's start-up, screenshot and close and two short month plays run
   # here (test_e2e_threads_gl); the longer plays stay out for time (up to five and a half minutes each under
   # this sanitizer on two cores).
