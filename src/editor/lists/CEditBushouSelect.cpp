@@ -1,4 +1,5 @@
 #include "editor/lists/CEditBushouSelect.h"
+#include "editor/lists/RowTickBoxes.h"
 
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
@@ -258,6 +259,8 @@ void CEditBushouSelect::OnFrame(SMouseSnapshot* mouse) {
     if (m_kind == BUSHOU_LIST_SCENARIO_RECORDS)
         EnableItem(kDecideId, SelectedCount() >= 2);
     m_face.Hide(*this);
+    if (m_checkBoxes)
+        ShowRowTickBoxes(*this, m_list);
     // Rows ticked by a click report no hover: the check list finds the row under the pointer itself.
     if (m_checkBoxes && mouse != nullptr)
         for (int32_t position = 0; position < CBushouFacePreview::kPositions; ++position) {
