@@ -274,6 +274,7 @@ void CEditFamilyView::OpenHeadPick(int32_t titleKind) {
     m_head->List().SetFamilyTable(&m_table);
     m_head->SetListKind(BUSHOU_LIST_FAMILY, m_editedSlot);
     m_head->SetTitle(titleKind, 0);
+    m_head->SetWayBack(false);
     m_head->Open();
 }
 

@@ -113,6 +113,8 @@ bool CEditBushouSelect::OnInitDialog() {
         EnableItem(kMakeNewId, m_allowNew);
         PlaceCancelButton();
     }
+    ShowPane("BTN_CANCEL", m_wayBack);
+    EnableItem(kCancelId, m_wayBack);
     if (m_checkBoxes) {
         m_list.SetSelectionMode(true, -1, false);
         m_list.SetCheckSelect(true);
@@ -327,6 +329,8 @@ void CEditBushouSelect::OnCommand(int32_t id) {
 }
 
 void CEditBushouSelect::OnCancel() {
+    if (!m_wayBack)
+        return;
     Host().PlaySe(1);
     const bool modal = IsModal();
     OnCommand(kCancelId);

@@ -177,6 +177,33 @@ TEST_F(FamilyEditorGl, TheHeadPickerOnScreenShowsItsTitleHeadersRowsAndButton) {
     view.OnActivateView(false);
 }
 
+// The head pick cannot be left without a head: it shows no back button (one that did nothing misled the
+// author), and a right click leaves the pick on screen with its members; a pick then ends it.
+TEST_F(FamilyEditorGl, TheHeadPickOffersNoWayBack) {
+    CEditFamilyView view(context);
+    view.OnActivateView(true);
+    Run(view, 6);
+    Click(view, editor_ids::kSlotEditMenu2, "BTN_MENU_000");
+    Click(view, LAYOUT_EDIT_FAMILY_LIST, "BTN_CREATE");
+    Click(view, LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "NLIST_ROW_000_CELLS");
+    Click(view, LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "NLIST_ROW_001_CELLS");
+    Click(view, LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "BTN_DECIDE");
+    ASSERT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_HEAD);
+    constexpr int32_t kPick = LAYOUT_EDIT_BUSHOU_LIST_NO_NEW;
+    EXPECT_FALSE(ui.IsPaneVisible(kPick, "BTN_CANCEL")) << "a back button that cannot go back";
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(ui.PaneCentre(kPick, "NLIST_ROW_000_CELLS", &x, &y));
+    ui.RightClickAt(x, y);
+    Run(view, 10);
+    EXPECT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_HEAD);
+    EXPECT_TRUE(ui.IsLayoutVisible(kPick));
+    EXPECT_FALSE(ui.PaneText(kPick, "NLIST_ROW_001_CELLS_1").empty()) << "the members are still offered";
+    Click(view, kPick, "NLIST_ROW_000_CELLS");
+    PickHeadsOfHeadlessFamilies(view);
+    EXPECT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_LIST);
+    view.OnActivateView(false);
+}
+
 TEST_F(FamilyEditorGl, MenuBackReturnsToTheGeneralsSubMenu) {
     CEditFamilyView view(context);
     view.OnActivateView(true);
