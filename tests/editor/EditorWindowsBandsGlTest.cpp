@@ -28,6 +28,9 @@ TEST_F(EditorWindowsBandsGl, EachWindowLiesBetweenTheTitleBandAndTheFootBand) {
         {LAYOUT_EDIT_SCENARIO_CONFIG, "scenario settings"},
         {LAYOUT_EDIT_SELCOUNTRY2, "country list"},
         {LAYOUT_EDIT_BGM, "music"},
+        {LAYOUT_EDIT_BGM_01, "music title chooser"},
+        {LAYOUT_EDIT_ITEM_LIST, "item list"},
+        {LAYOUT_EDIT_ITEM_LIST_MODIFY, "item change list"},
     };
     ASSERT_TRUE(ui.Screens().LoadSlot(LAYOUT_EDIT_BG));
     const SPaneRect band = RectOf(LAYOUT_EDIT_BG, "BG_TOP");
