@@ -86,6 +86,14 @@ protected:
         ASSERT_TRUE(ui.ClickPane(slot, pane)) << pane;
         Run(view, 8);
     }
+    // From the menu to the list, then that pane of the list (New, or a row) opens the form.
+    void OpenForm(CEditInfluenceView& view, const char* listPane) {
+        view.OnActivateView(true);
+        Run(view, 4);
+        Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_000");
+        Click(view, LAYOUT_EDIT_SELECT_INFLUENCE, listPane);
+        ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_FORM);
+    }
     // From the menu: New, the first candidate as ruler, the first free colour, Decide in the form.
     void MakeInfluence(CEditInfluenceView& view, int32_t* colour) {
         view.OnActivateView(true);
@@ -306,11 +314,7 @@ TEST_F(InfluenceEditorGl, ATipShowsLeftOfTheButtonUnderThePointerWhileTheTipsAre
     ui.messages[3042] = "Trust tip";
     ui.messages[3043] = "Money tip";
     CEditInfluenceView view(context);
-    view.OnActivateView(true);
-    Run(view, 4);
-    Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_000");
-    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE, "BTN_MK_NEW");
-    ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_FORM);
+    ASSERT_NO_FATAL_FAILURE(OpenForm(view, "BTN_MK_NEW"));
     constexpr int32_t kTip = CommonTutorialDialog::kSlot;
     // The pointer moved there, no button pressed.
     const auto moveTo = [&](int32_t x, int32_t y) {
@@ -389,11 +393,7 @@ TEST_F(InfluenceEditorGl, TheFormShowsTheRulersFace) {
         return true;
     });
     CEditInfluenceView view(context);
-    view.OnActivateView(true);
-    Run(view, 4);
-    Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_000");
-    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE, "NLIST_ROW_000_CELLS");
-    ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_FORM);
+    ASSERT_NO_FATAL_FAILURE(OpenForm(view, "NLIST_ROW_000_CELLS"));
     ASSERT_NE(view.Edited().ruler, nullptr);
     Run(view, 10);
     const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(ui.Screens(), [&] { Run(view, 1); }, 3000);
