@@ -260,7 +260,8 @@ void CEditFamilyView::DecideMembers() {
     m_pendingHeadTitle = kHeadTitleEdited;
 }
 
-// The head pick lists the family's members; it offers no way back, so a cancel shows it again.
+// The head pick lists the family's members; it offers no way back (no back button, and a right click
+// does nothing), and a cancel that still came would show it again.
 void CEditFamilyView::OpenHeadPick(int32_t titleKind) {
     if (m_head) {
         m_headTop = m_head->GetTopRow();
@@ -274,6 +275,7 @@ void CEditFamilyView::OpenHeadPick(int32_t titleKind) {
     m_head->List().SetFamilyTable(&m_table);
     m_head->SetListKind(BUSHOU_LIST_FAMILY, m_editedSlot);
     m_head->SetTitle(titleKind, 0);
+    m_head->SetWayBack(false);
     m_head->Open();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/screen/LayoutSlots.h"
 #include "editor/lists/CFamilyTable.h"
+#include "editor/lists/RowTickBoxes.h"
 #include "orvik_plume/CDlgItemBase.h"
 
 #include <cmath>
@@ -215,6 +216,11 @@ int32_t CDlgEditFamilyList::StepModeless(bool enable) {
     if (m_marks)
         m_result = -1;
     return result;
+}
+
+void CDlgEditFamilyList::OnFrame(SMouseSnapshot* /*mouse*/) {
+    if (m_marks)
+        ShowRowTickBoxes(*this, m_list);
 }
 
 void CDlgEditFamilyList::OnRowsChanged() {

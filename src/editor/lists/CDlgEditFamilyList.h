@@ -51,6 +51,7 @@ public:
     void DoDataExchange(orvik_plume::CDataExchange* pDX) override;
     void OnCommand(int32_t id) override;
     void OnCancel() override;
+    void OnFrame(SMouseSnapshot* mouse) override;
 
 private:
     void OnRowsChanged();

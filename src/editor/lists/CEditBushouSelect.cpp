@@ -1,4 +1,5 @@
 #include "editor/lists/CEditBushouSelect.h"
+#include "editor/lists/RowTickBoxes.h"
 
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
@@ -112,6 +113,8 @@ bool CEditBushouSelect::OnInitDialog() {
         EnableItem(kMakeNewId, m_allowNew);
         PlaceCancelButton();
     }
+    ShowPane("BTN_CANCEL", m_wayBack);
+    EnableItem(kCancelId, m_wayBack);
     if (m_checkBoxes) {
         m_list.SetSelectionMode(true, -1, false);
         m_list.SetCheckSelect(true);
@@ -258,6 +261,8 @@ void CEditBushouSelect::OnFrame(SMouseSnapshot* mouse) {
     if (m_kind == BUSHOU_LIST_SCENARIO_RECORDS)
         EnableItem(kDecideId, SelectedCount() >= 2);
     m_face.Hide(*this);
+    if (m_checkBoxes)
+        ShowRowTickBoxes(*this, m_list);
     // Rows ticked by a click report no hover: the check list finds the row under the pointer itself.
     if (m_checkBoxes && mouse != nullptr)
         for (int32_t position = 0; position < CBushouFacePreview::kPositions; ++position) {
@@ -324,6 +329,8 @@ void CEditBushouSelect::OnCommand(int32_t id) {
 }
 
 void CEditBushouSelect::OnCancel() {
+    if (!m_wayBack)
+        return;
     Host().PlaySe(1);
     const bool modal = IsModal();
     OnCommand(kCancelId);

@@ -46,6 +46,9 @@ public:
     void SetTitle(int32_t kind, int32_t topRow = 0);
     void SetTitleKind(int32_t kind) { SetTitle(kind, m_topRow); }
     void SetExplain(int32_t message);
+    // False: a pick the author cannot leave (the family head pick): no back button, and a right click or
+    // Escape does nothing. Set before the list opens.
+    void SetWayBack(bool offered) { m_wayBack = offered; }
     // Where the face beside the row under the pointer is made (the program's screens unless told; null: none).
     void SetFaceScreens(CScreenManager* screens) { m_face.SetScreens(screens); }
     // A caller's row for list kind 9 (on an open list).
@@ -119,6 +122,7 @@ private:
     bool m_registered;
     bool m_allowNew;
     bool m_checkBoxes;
+    bool m_wayBack = true;
     SListSortState& m_sort;
     int32_t m_kind = BUSHOU_LIST_RECORDS;
     int32_t m_filter = -1;

@@ -544,3 +544,60 @@ TEST_F(CountryEditorGl, AValuesTipFollowsThePointerAndARightClickLeavesThePanel)
 }
 
 }  // namespace
+
+namespace {
+
+// Every value the panel shows has its caption just left of it on its row, with nothing between: the counts of
+// serving and free generals read beside the buttons that name them, not as bare numbers after the soldiers.
+TEST_F(CountryEditorGl, EveryValueOnThePanelHasItsCaptionBesideIt) {
+    for (int32_t id : {28, 80, 207, 1722, 2471, 2472, 2473, 2474, 2475, 2476, 2477, 2478, 2479, 2525})
+        ui.messages[id] = "caption";
+    CEditCountryView view(context);
+    view.OnActivateView(true);
+    Run(view, 4);
+    Click(view, LAYOUT_EDIT_SELCOUNTRY2, "NLIST_ROW_000_CELLS");
+    ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_PANEL);
+    const struct {
+        const char* value;
+        const char* caption;
+    } pairs[] = {
+        {"TXT_KUNSYU", "BTN_COM_001_TXT"},        {"TXT_TAISYU", "BTN_COMCOUN_001_TXT"},
+        {"TXT_GUNSHI", "TXT_GUNSHI_LABEL"},       {"TXT_HEISHI", "TXT_HEISHI_LABEL"},
+        {"TXT_SEIRYOKU_BUSHOU", "BTN_COM_002_TXT"}, {"TXT_HAITI_BUSHOU", "BTN_COM_003_TXT"},
+        {"ED_PEOPLE_TXT", "BTN_COMCOUN_003_TXT"}, {"ED_MONEY_TXT", "BTN_COM_004_TXT"},
+        {"ED_KOME_TXT", "BTN_COMCOUN_006_TXT"},   {"ED_MEIBA_TXT", "BTN_COMCOUN_009_TXT"},
+        {"ED_TAMICHUSEI_TXT", "BTN_COM_006_TXT"}, {"ED_TOCHI_TXT", "BTN_COM_007_TXT"},
+        {"ED_CHISUI_TXT", "BTN_COMCOUN_008_TXT"}, {"TXT_SHOUNINN", "BTN_COMCOUN_007_TXT"},
+        {"TXT_KOUSUI", "BTN_COM_008_TXT"},        {"TXT_SENJOU", "BTN_COMCOUN_005_TXT"},
+    };
+    constexpr int32_t kSlot = LAYOUT_EDIT_COUNTRY_WIN;
+    const auto rectOf = [&](const char* pane) {
+        SPaneRect rect;
+        EXPECT_TRUE(ui.Screens().GetPaneRect(kSlot, pane, &rect)) << pane;
+        return rect;
+    };
+    for (const auto& pair : pairs) {
+        const SPaneRect value = rectOf(pair.value);
+        const SPaneRect caption = rectOf(pair.caption);
+        const int32_t middle = (value.top + value.bottom) / 2;
+        EXPECT_TRUE(caption.top <= middle && middle <= caption.bottom) << pair.value << " shares its caption's row";
+        EXPECT_LE(caption.right, value.left + 2) << pair.value << "'s caption lies left of it";
+        EXPECT_LE(value.left - caption.right, 40) << pair.value << " is near its caption";
+        // The layout's own labels (soldiers, strategist) carry their text; a button's caption is a message line.
+        if (std::strncmp(pair.caption, "BTN_", 4) == 0) {
+            EXPECT_FALSE(ui.PaneText(kSlot, pair.caption).empty()) << pair.caption << " has a caption";
+        }
+        for (const auto& other : pairs)
+            for (const char* pane : {other.value, other.caption}) {
+                if (pane == pair.value || pane == pair.caption)
+                    continue;
+                const SPaneRect between = rectOf(pane);
+                const bool sameRow = between.top <= middle && middle <= between.bottom;
+                EXPECT_FALSE(sameRow && between.left >= caption.right - 2 && between.right <= value.left + 2)
+                    << pane << " stands between " << pair.value << " and its caption";
+            }
+    }
+    view.OnActivateView(false);
+}
+
+}  // namespace

@@ -1,6 +1,6 @@
 // The face selection list as a user meets it: the catalogue's usable faces sorted by category, a click on a
 // face button ends the run with that face; the category button narrows the list to the next used category;
-// a scrolled list picks from its top line; cancel picks nothing.
+// a scrolled list picks from its top line; cancel picks nothing; the list keeps clear of the editor's bands.
 #include "app/screen/CScreenPaneScreen.h"
 #include "app/screen/LayoutSlots.h"
 #include "data/CFaceCatalog.h"
@@ -141,6 +141,41 @@ TEST_F(FaceListGlTest, APressOutsideTheCategoryPullDownClosesIt) {
     EXPECT_EQ(step, 3);
     EXPECT_EQ(filter.category, categoryBefore);
     EXPECT_EQ(list.EntryCount(), 30);
+}
+
+// The list lies between the editor's title band and its foot band (slot 105), whose title stays readable
+// above it; everything of the list, from its title to its buttons, lies on its own panel.
+TEST_F(FaceListGlTest, TheListKeepsClearOfTheEditorsTitleBand) {
+    CDlgEditFaceList list(CDlgEditFaceList::MODE_SELECTION, filter, nullptr);
+    const auto rectOf = [this](int32_t slot, const char* pane) {
+        SPaneRect rect;
+        EXPECT_TRUE(ui->Screens().GetPaneRect(slot, pane, &rect)) << pane;
+        return rect;
+    };
+    bool measured = false;
+    ui->onFrame = [&](int frame) {
+        if (frame > 600) {
+            ADD_FAILURE() << "the list never showed";
+            ThrowUserException();
+        }
+        if (measured || !ui->IsLayoutVisible(LAYOUT_EDIT_FACE_ENTRY))
+            return;
+        measured = true;
+        const SPaneRect band = rectOf(LAYOUT_EDIT_BG, "BG_TOP");
+        const SPaneRect foot = rectOf(LAYOUT_EDIT_BG, "BG_FOOT");
+        const SPaneRect panel = rectOf(LAYOUT_EDIT_FACE_ENTRY, "PANEL");
+        EXPECT_GE(panel.top, band.bottom) << "the list (top " << panel.top << ") covers the title band";
+        EXPECT_LE(panel.bottom, foot.top) << "the list covers the foot band";
+        for (const char* pane : {"TextBox_Title", "BTN_CTG_PULL", "SCR_TOP", "BTN_Face_000", "BTN_Face_017", "SCR_BTM",
+                                 "HINT_BASE", "BTN_CANCEL"}) {
+            const SPaneRect r = rectOf(LAYOUT_EDIT_FACE_ENTRY, pane);
+            EXPECT_TRUE(r.top >= panel.top && r.bottom <= panel.bottom && r.left >= panel.left && r.right <= panel.right)
+                << pane << " lies off the panel";
+        }
+        ui->ClickPane(LAYOUT_EDIT_FACE_ENTRY, "BTN_CANCEL");
+    };
+    EXPECT_EQ(list.DoModal(), kFaceListCancelId);
+    EXPECT_TRUE(measured);
 }
 
 }  // namespace

@@ -61,6 +61,17 @@ protected:
         ASSERT_TRUE(ui.ClickPane(slot, pane)) << pane;
         Run(view, 10);
     }
+    // From the menu: the family list, New, two generals checked, Decide: the head pick of the new family.
+    void OpenHeadPickOfANewFamily(CEditFamilyView& view) {
+        view.OnActivateView(true);
+        Run(view, 6);
+        Click(view, editor_ids::kSlotEditMenu2, "BTN_MENU_000");
+        Click(view, LAYOUT_EDIT_FAMILY_LIST, "BTN_CREATE");
+        Click(view, LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "NLIST_ROW_000_CELLS");
+        Click(view, LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "NLIST_ROW_001_CELLS");
+        Click(view, LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "BTN_DECIDE");
+        ASSERT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_HEAD);
+    }
     // A family whose head was taken into the new one gets a head picked next: its first listed member.
     void PickHeadsOfHeadlessFamilies(CEditFamilyView& view) {
         for (int turn = 0; turn < 4 && view.State() == CEditFamilyView::FAMILY_EDIT_HEAD; ++turn)
@@ -150,14 +161,7 @@ TEST_F(FamilyEditorGl, TheHeadPickerOnScreenShowsItsTitleHeadersRowsAndButton) {
     for (const auto& [line, text] : editor_test::ReadDemoMessageLines())
         ui.messages[line] = text;
     CEditFamilyView view(context);
-    view.OnActivateView(true);
-    Run(view, 6);
-    Click(view, editor_ids::kSlotEditMenu2, "BTN_MENU_000");
-    Click(view, LAYOUT_EDIT_FAMILY_LIST, "BTN_CREATE");
-    Click(view, LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "NLIST_ROW_000_CELLS");
-    Click(view, LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "NLIST_ROW_001_CELLS");
-    Click(view, LAYOUT_EDIT_BUSHOU_LIST_CHKBOX, "BTN_DECIDE");
-    ASSERT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_HEAD);
+    ASSERT_NO_FATAL_FAILURE(OpenHeadPickOfANewFamily(view));
     Run(view, 30);
     KeepScreen("family_head_picker", [&] { Run(view, 1); });
 
@@ -174,6 +178,26 @@ TEST_F(FamilyEditorGl, TheHeadPickerOnScreenShowsItsTitleHeadersRowsAndButton) {
     for (const char* row : {"NLIST_ROW_000_CELLS_1", "NLIST_ROW_001_CELLS_1"})
         EXPECT_FALSE(ui.PaneText(kShown, row).empty()) << row;
     EXPECT_TRUE(ui.PaneText(kShown, "NLIST_ROW_002_CELLS_1").empty()) << "only the two members are offered";
+    view.OnActivateView(false);
+}
+
+// The head pick cannot be left without a head: it shows no back button (one that did nothing misled the
+// author), and a right click leaves the pick on screen with its members; a pick then ends it.
+TEST_F(FamilyEditorGl, TheHeadPickOffersNoWayBack) {
+    CEditFamilyView view(context);
+    ASSERT_NO_FATAL_FAILURE(OpenHeadPickOfANewFamily(view));
+    constexpr int32_t kPick = LAYOUT_EDIT_BUSHOU_LIST_NO_NEW;
+    EXPECT_FALSE(ui.IsPaneVisible(kPick, "BTN_CANCEL")) << "a back button that cannot go back";
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(ui.PaneCentre(kPick, "NLIST_ROW_000_CELLS", &x, &y));
+    ui.RightClickAt(x, y);
+    Run(view, 10);
+    EXPECT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_HEAD);
+    EXPECT_TRUE(ui.IsLayoutVisible(kPick));
+    EXPECT_FALSE(ui.PaneText(kPick, "NLIST_ROW_001_CELLS_1").empty()) << "the members are still offered";
+    Click(view, kPick, "NLIST_ROW_000_CELLS");
+    PickHeadsOfHeadlessFamilies(view);
+    EXPECT_EQ(view.State(), CEditFamilyView::FAMILY_EDIT_LIST);
     view.OnActivateView(false);
 }
 

@@ -86,6 +86,14 @@ protected:
         ASSERT_TRUE(ui.ClickPane(slot, pane)) << pane;
         Run(view, 8);
     }
+    // From the menu to the list, then that pane of the list (New, or a row) opens the form.
+    void OpenForm(CEditInfluenceView& view, const char* listPane) {
+        view.OnActivateView(true);
+        Run(view, 4);
+        Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_000");
+        Click(view, LAYOUT_EDIT_SELECT_INFLUENCE, listPane);
+        ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_FORM);
+    }
     // From the menu: New, the first candidate as ruler, the first free colour, Decide in the form.
     void MakeInfluence(CEditInfluenceView& view, int32_t* colour) {
         view.OnActivateView(true);
@@ -306,11 +314,7 @@ TEST_F(InfluenceEditorGl, ATipShowsLeftOfTheButtonUnderThePointerWhileTheTipsAre
     ui.messages[3042] = "Trust tip";
     ui.messages[3043] = "Money tip";
     CEditInfluenceView view(context);
-    view.OnActivateView(true);
-    Run(view, 4);
-    Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_000");
-    Click(view, LAYOUT_EDIT_SELECT_INFLUENCE, "BTN_MK_NEW");
-    ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_FORM);
+    ASSERT_NO_FATAL_FAILURE(OpenForm(view, "BTN_MK_NEW"));
     constexpr int32_t kTip = CommonTutorialDialog::kSlot;
     // The pointer moved there, no button pressed.
     const auto moveTo = [&](int32_t x, int32_t y) {
@@ -376,3 +380,29 @@ TEST_F(InfluenceEditorGl, TheTrustKeypadStartsAtTheCurrentTrust) {
     EXPECT_EQ(view.Edited().trust, trust);
     view.OnActivateView(false);
 }
+
+namespace {
+
+// An influence opened from the list shows its ruler's face in the form, in the face's own colours (the face
+// box showed a dark empty rectangle).
+TEST_F(InfluenceEditorGl, TheFormShowsTheRulersFace) {
+    constexpr uint8_t kFaceGrey = 0xE0;
+    ui.Screens().SetFacePictureReader([](uint16_t, uint8_t* pixels) {
+        for (uint32_t i = 0; i < FACE_PIXEL_BYTES; ++i)
+            pixels[i] = kFaceGrey;
+        return true;
+    });
+    CEditInfluenceView view(context);
+    ASSERT_NO_FATAL_FAILURE(OpenForm(view, "NLIST_ROW_000_CELLS"));
+    ASSERT_NE(view.Edited().ruler, nullptr);
+    Run(view, 10);
+    const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(ui.Screens(), [&] { Run(view, 1); }, 3000);
+    ASSERT_FALSE(frame.empty());
+    SPaneRect rect;
+    ASSERT_TRUE(ui.Screens().GetPaneRect(LAYOUT_EDIT_INFLUENCE, "edit_item_base", &rect));
+    const uint32_t centre = frame[static_cast<size_t>((rect.top + rect.bottom) / 2) * 1280 + (rect.left + rect.right) / 2];
+    EXPECT_TRUE(test_support::ColourNear(centre, 0xE0E0E0, 24)) << std::hex << centre;
+    view.OnActivateView(false);
+}
+
+}  // namespace

@@ -1,7 +1,8 @@
 // The family list as a user meets it: the general editor's picker returns the family of the clicked row,
 // also after a header click reordered the rows (the first click on the name column turns the order round),
 // and offers nothing but the rows and cancel; the delete list marks rows, All marks them all, and the
-// marked families are taken apart in the table, their generals left without a family.
+// marked families are taken apart in the table, their generals left without a family; only rows with a
+// family carry a tick box.
 #include "app/screen/LayoutSlots.h"
 #include "editor/EditorScreenFixture.h"
 #include "editor/lists/CDlgEditFamilyList.h"
@@ -97,6 +98,11 @@ TEST_F(FamilyListGlTest, TheDeleteListMarksRowsAndTakesTheMarkedFamiliesApart) {
     };
     steps(5);
     EXPECT_EQ(ui.PaneText(kSlot, "BTN_ALL_TXT"), "m1942");
+    // Three families: only their rows carry a tick box.
+    for (const char* box : {"TICKBOX_000", "TICKBOX_002"})
+        EXPECT_TRUE(ui.IsPaneVisible(kSlot, box)) << box;
+    for (const char* box : {"TICKBOX_003", "TICKBOX_009"})
+        EXPECT_FALSE(ui.IsPaneVisible(kSlot, box)) << box << " lies on an empty row";
     ui.ClickPane(kSlot, "NLIST_ROW_002_CELLS");
     steps(8);
     EXPECT_EQ(list.List().GetSelectedCount(), 1);

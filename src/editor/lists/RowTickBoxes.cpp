@@ -1,0 +1,15 @@
+#include "editor/lists/RowTickBoxes.h"
+
+#include "orvik_plume/CDialog.h"
+#include "orvik_plume/CNListCtrl.h"
+
+#include <cstdio>
+
+void ShowRowTickBoxes(orvik_plume::CDialog& dialog, const orvik_plume::CNListCtrl& list) {
+    const int shown = list.GetItemCount() - list.GetTopIndex();
+    for (int position = 0; position < list.GetVisibleRowCount(); ++position) {
+        char pane[24];
+        std::snprintf(pane, sizeof pane, "TICKBOX_%03d", position);
+        dialog.ShowPane(pane, position < shown);
+    }
+}
