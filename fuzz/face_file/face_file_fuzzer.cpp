@@ -53,8 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> blob(data, data + size);
     setup.catalog.Reset();
     setup.catalog.LoadFromPack(blob.data(), blob.size());
+    // Summed in 64 bits: a row and a picture read from the input may each be near the int limits.
     for (uint32_t face = 0; face < 64; ++face)
-        sink += static_cast<size_t>(setup.catalog.GetEntry(face)->GetKanaRow() + setup.catalog.GetEntry(face)->picture);
+        sink += static_cast<size_t>(static_cast<int64_t>(setup.catalog.GetEntry(face)->GetKanaRow()) +
+                                    static_cast<int64_t>(setup.catalog.GetEntry(face)->picture));
     for (uint32_t category = 0; category < FACE_CATEGORY_COUNT; ++category)
         sink += setup.catalog.IsCategoryUsed(category) ? 1 : 0;
     return sink == 0xFFFFFFFF ? 1 : 0;

@@ -67,6 +67,8 @@ bool COAuthContext::IsTokenText(std::string_view text) {
 
 void COAuthContext::AddOAuthParameters(bool withVerifier,
                                        std::vector<std::pair<std::string, std::string>>& out) const {
+    if (!m_callback.empty())
+        out.emplace_back("oauth_callback", PercentEncode(m_callback));
     out.emplace_back("oauth_consumer_key", PercentEncode(m_consumerKey));
     out.emplace_back("oauth_nonce", PercentEncode(m_nonce));
     out.emplace_back("oauth_signature_method", "HMAC-SHA1");

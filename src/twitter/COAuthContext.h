@@ -28,6 +28,8 @@ public:
     void SetTokenKey(const std::string& value) { m_tokenKey = value; }
     void SetTokenSecret(const std::string& value) { m_tokenSecret = value; }
     void SetVerifier(const std::string& value) { m_verifier = value; }
+    // oauth_callback, sent and signed while not empty ("oob" on the request-token call).
+    void SetCallback(const std::string& value) { m_callback = value; }
     void GetTokenKey(std::string& out) const { out = m_tokenKey; }
     void GetTokenSecret(std::string& out) const { out = m_tokenSecret; }
     const std::string& ScreenName() const { return m_screenName; }
@@ -65,6 +67,7 @@ private:
     std::string m_tokenKey;
     std::string m_tokenSecret;
     std::string m_verifier;
+    std::string m_callback;
     std::string m_nonce;
     std::string m_timestamp;
     std::string m_screenName;

@@ -52,8 +52,16 @@ bool CProgramTweetFlowScreens::EnterStatus(const std::string& caption, const std
     return true;
 }
 
-void CProgramTweetFlowScreens::ShowNotice(const std::string& text) {
-    // Auto-closing, centred, on the sharing screens' own layer.
-    CCommonNotifyMessageDialog notice(text.substr(0, 255).c_str(), true, true, 0, 0, true);
+namespace {
+
+// Centred, on the sharing screens' own layer.
+void RunTweetNotice(const std::string& text, bool autoClose) {
+    CCommonNotifyMessageDialog notice(text.substr(0, 255).c_str(), autoClose, true, 0, 0, true);
     notice.DoModal();
 }
+
+}  // namespace
+
+void CProgramTweetFlowScreens::ShowNotice(const std::string& text) { RunTweetNotice(text, true); }
+
+void CProgramTweetFlowScreens::ShowLastingNotice(const std::string& text) { RunTweetNotice(text, false); }

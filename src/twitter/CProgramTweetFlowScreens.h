@@ -18,6 +18,7 @@ public:
     bool EnterPin(const std::string& caption, std::string* pin) override;
     bool EnterStatus(const std::string& caption, const std::string& initialText, std::string* text) override;
     void ShowNotice(const std::string& text) override;
+    void ShowLastingNotice(const std::string& text) override;
 
 private:
     CScreenManager& m_screens;

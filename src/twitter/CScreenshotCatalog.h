@@ -53,6 +53,19 @@ public:
 
     bool IsAttachPictures() const { return m_attach; }
     void SetAttachPictures(bool attach) { m_attach = attach; }
+    // The status of a post that failed, kept with the selection so that the next status entry opens with
+    // both for another try; false when there is none.
+    bool HasUnsentStatus() const { return m_hasUnsent; }
+    const std::string& UnsentStatus() const { return m_unsent; }
+    void KeepUnsentStatus(const std::string& text) {
+        m_unsent = text;
+        m_hasUnsent = true;
+    }
+    void ForgetUnsentStatus() {
+        m_unsent.clear();
+        m_hasUnsent = false;
+    }
+
     bool IsPreviewRequested() const { return m_preview; }
     void SetPreviewRequested(bool requested) { m_preview = requested; }
 
@@ -71,5 +84,7 @@ private:
     int m_selectedCount = 0;
     bool m_attach = false;
     bool m_preview = false;
+    bool m_hasUnsent = false;
+    std::string m_unsent;
     STwitterPictureData m_emptyRecord;
 };

@@ -20,12 +20,16 @@ CTweetPostingFlow::CTweetPostingFlow(ITwitterSession& session, CScreenshotCatalo
 bool CTweetPostingFlow::TransferFailed(EOutcome* outcome) {
     switch (m_session.LastFailure()) {
     case ITwitterSession::EFailure::kUnreachable:
-        m_screens.ShowNotice(m_unreachable);
+        m_screens.ShowLastingNotice(m_unreachable);
         *outcome = EOutcome::kUnreachable;
         return true;
     case ITwitterSession::EFailure::kCancelled:
         m_screens.ShowNotice(m_left);
         *outcome = EOutcome::kLeft;
+        return true;
+    case ITwitterSession::EFailure::kCertificate:
+        m_screens.ShowLastingNotice(GetTwitterText(TWITTER_TEXT_CERTIFICATE_REFUSED));
+        *outcome = EOutcome::kCertificate;
         return true;
     default: return false;
     }
@@ -38,32 +42,56 @@ CTweetPostingFlow::EOutcome CTweetPostingFlow::Tweet(bool withNewestPicture) {
     if (hasToken) {
         const int signIn = m_session.SignIn();
         if (signIn == ITwitterSession::kSignInNotConfigured) {
-            m_screens.ShowNotice(m_notConfigured);
+            m_screens.ShowLastingNotice(m_notConfigured);
             m_session.DestroyClient();
             return EOutcome::kNotConfigured;
         }
         if (signIn != ITwitterSession::kSignInVerified) {
-            // A refused pair is already forgotten by the session and ends the flow quietly; a pair that
-            // could not be checked now (no network) is kept for the next try, and the user is told why
-            // nothing happened.
+            // A pair that could not be checked now (no network) is kept for the next try, and the user is
+            // told why nothing happened. A pair the service refused is already forgotten by the session:
+            // the user learns that the link was undone and signs in again.
+            const bool refused = m_session.LastFailure() == ITwitterSession::EFailure::kRefused;
             m_session.DestroyClient();
             if (TransferFailed(&outcome))
                 return outcome;
-            return EOutcome::kTokenRejected;
+            if (!refused)
+                return EOutcome::kTokenRejected;
+            m_screens.ShowLastingNotice(GetTwitterText(TWITTER_TEXT_LINK_UNDONE));
+            m_session.CreateClient();
+            if (!SignInByPin(&outcome)) {
+                m_session.DestroyClient();
+                return outcome;
+            }
         }
     } else if (!SignInByPin(&outcome)) {
         m_session.DestroyClient();
         return outcome;
     }
+    outcome = WriteAndPost(withNewestPicture);
+    m_session.DestroyClient();
+    return outcome;
+}
 
-    m_catalog.SetSelectedPictureCount(0);
-    m_catalog.SetAttachPictures(false);
+CTweetPostingFlow::EOutcome CTweetPostingFlow::WriteAndPost(bool withNewestPicture) {
+    const bool retry = m_catalog.HasUnsentStatus();
+    // A new status starts without pictures; another try keeps those chosen for it.
+    if (!retry || withNewestPicture) {
+        m_catalog.SetSelectedPictureCount(0);
+        m_catalog.SetAttachPictures(false);
+    }
     if (withNewestPicture)
         m_catalog.SelectNewestPicture(m_pictureFolder());
     std::string text;
-    if (m_screens.EnterStatus(m_messages(kMsgStatusCaption), m_messages(kMsgStatusInitial), &text))
-        outcome = Post(text);
-    m_session.DestroyClient();
+    const std::string initial = retry ? m_catalog.UnsentStatus() : m_messages(kMsgStatusInitial);
+    if (!m_screens.EnterStatus(m_messages(kMsgStatusCaption), initial, &text)) {
+        m_catalog.ForgetUnsentStatus();
+        return EOutcome::kCancelled;
+    }
+    const EOutcome outcome = Post(text);
+    if (outcome == EOutcome::kPosted || outcome == EOutcome::kDuplicate)
+        m_catalog.ForgetUnsentStatus();
+    else
+        m_catalog.KeepUnsentStatus(text);
     return outcome;
 }
 
@@ -71,7 +99,7 @@ bool CTweetPostingFlow::SignInByPin(EOutcome* outcome) {
     for (;;) {
         const int signIn = m_session.SignIn();
         if (signIn == ITwitterSession::kSignInNotConfigured) {
-            m_screens.ShowNotice(m_notConfigured);
+            m_screens.ShowLastingNotice(m_notConfigured);
             *outcome = EOutcome::kNotConfigured;
             return false;
         }
@@ -85,6 +113,13 @@ bool CTweetPostingFlow::SignInByPin(EOutcome* outcome) {
         // lead to the same wait again.
         if (TransferFailed(outcome))
             return false;
+        // The service answered without a request token: it does not take the consumer pair. Asking the
+        // user to authorise would only fail the same way again.
+        if (m_session.LastFailure() == ITwitterSession::EFailure::kRefused) {
+            m_screens.ShowLastingNotice(GetTwitterText(TWITTER_TEXT_REQUEST_REFUSED));
+            *outcome = EOutcome::kRequestRefused;
+            return false;
+        }
         if (!m_screens.AskToAuthorise(m_messages(kMsgAskAuthorise))) {
             *outcome = EOutcome::kCancelled;
             return false;
@@ -92,7 +127,7 @@ bool CTweetPostingFlow::SignInByPin(EOutcome* outcome) {
         if (!m_session.OpenAuthorizePage()) {
             if (m_session.LastFailure() == ITwitterSession::EFailure::kNoBrowser) {
                 // Asking again would fail the same way; the user learns it is the browser, not the account.
-                m_screens.ShowNotice(GetTwitterText(TWITTER_TEXT_NO_BROWSER));
+                m_screens.ShowLastingNotice(GetTwitterText(TWITTER_TEXT_NO_BROWSER));
                 m_session.DestroyClient();
                 *outcome = EOutcome::kNoBrowser;
                 return false;

@@ -14,7 +14,11 @@
 // the start of a run to its end.
 //
 // The session forgets a stored pair itself, and only when the service refused it; the flow never deletes
-// one that may still be good (after a network error, a rate limit or a failed post).
+// one that may still be good (after a network error, a rate limit or a failed post). A refused pair is
+// said to be undone, and the PIN sign-in follows at once.
+//
+// A status that could not be posted is kept, with its pictures, in the catalogue: the next status entry
+// opens with both, until a post goes out or the entry is cancelled.
 class CTweetPostingFlow {
 public:
     enum class EOutcome {
@@ -28,6 +32,8 @@ public:
         kUnreachable,     // the service could not be reached or did not answer in time
         kLeft,            // the user left a request while it waited
         kNoBrowser,       // no browser could be started to show the authorise page
+        kRequestRefused,  // the service refused the request token: the consumer pair is not taken
+        kCertificate,     // the server's certificate was refused: nothing was sent
     };
 
     // Message lines of the flow.
@@ -58,9 +64,11 @@ private:
     // True when a token pair is stored at the end; outcome tells why not.
     bool SignInByPin(EOutcome* outcome);
     EOutcome Post(const std::string& text);
+    // The status entry (with a kept status and its pictures, when a post failed before) and the post.
+    EOutcome WriteAndPost(bool withNewestPicture);
     void Notice(uint32_t line) { m_screens.ShowNotice(m_messages(line)); }
-    // When the session's last request never reached the service or was left: says so and gives the
-    // outcome; false when the service did answer.
+    // When the session's last request never reached the service, was left or met a refused certificate:
+    // says so and gives the outcome; false when the service did answer.
     bool TransferFailed(EOutcome* outcome);
 
     ITwitterSession& m_session;

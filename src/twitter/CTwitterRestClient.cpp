@@ -89,6 +89,7 @@ bool CTwitterRestClient::PrepareRequest() {
     m_httpStatus = 0;
     m_completed = false;
     m_overflow = false;
+    m_certificateRefused = false;
     if (m_handle == nullptr) {
         m_error = "no transfer handle";
         return false;
@@ -137,6 +138,8 @@ bool CTwitterRestClient::Perform(curl_slist* headers) {
             m_error = "reply too large";
         if (result == CURLE_ABORTED_BY_CALLBACK)
             m_error = "cancelled";
+        // A peer that TLS could not verify, or a pinned key that did not match.
+        m_certificateRefused = result == CURLE_PEER_FAILED_VERIFICATION || result == CURLE_SSL_PINNEDPUBKEYNOTMATCH;
         return false;
     }
     curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &m_httpStatus);
@@ -181,8 +184,12 @@ bool CTwitterRestClient::PerformPost(const std::string& url, const std::string& 
 
 bool CTwitterRestClient::RequestToken(std::string& authorizeUrl) {
     authorizeUrl.clear();
-    if (!SignedGet(RestUrl("/oauth/request_token"), false) || m_httpStatus != 200 ||
-        !m_oauth.ParseTokenReply(m_response))
+    // OAuth 1.0a asks every request-token call for a callback; "oob" names the PIN flow. It is signed with
+    // this call only.
+    m_oauth.SetCallback("oob");
+    const bool got = SignedGet(RestUrl("/oauth/request_token"), false);
+    m_oauth.SetCallback("");
+    if (!got || m_httpStatus != 200 || !m_oauth.ParseTokenReply(m_response))
         return false;
     std::string token;
     m_oauth.GetTokenKey(token);

@@ -52,6 +52,8 @@ public:
     // and every later one fails at once. A client once cancelled stays so.
     void Cancel() { m_cancelled.store(true); }
     bool IsCancelled() const { return m_cancelled.load(); }
+    // Whether the last transfer ended because the server's certificate (or its host name) was refused.
+    bool LastCertificateRefused() const { return m_certificateRefused; }
 
     // The request URLs, for the tests and the authorise page.
     std::string RestUrl(const std::string& path) const;
@@ -72,5 +74,6 @@ private:
     long m_httpStatus = 0;
     bool m_completed = false;
     bool m_overflow = false;
+    bool m_certificateRefused = false;
     std::atomic<bool> m_cancelled{false};
 };

@@ -78,8 +78,10 @@ void CTwitterSession::Cancel() {
 void CTwitterSession::NoteTransfer() {
     if (!m_client || m_client->LastTransferCompleted())
         m_lastFailure = EFailure::kNone;
+    else if (m_cancelled.load() || m_client->IsCancelled())
+        m_lastFailure = EFailure::kCancelled;
     else
-        m_lastFailure = m_cancelled.load() || m_client->IsCancelled() ? EFailure::kCancelled : EFailure::kUnreachable;
+        m_lastFailure = m_client->LastCertificateRefused() ? EFailure::kCertificate : EFailure::kUnreachable;
 }
 
 void CTwitterSession::DestroyClient() {
@@ -99,9 +101,11 @@ void CTwitterSession::SetConsumerPair() {
     m_client->GetOAuth().SetConsumerSecret(m_settings.consumerSecret);
 }
 
-void CTwitterSession::ForgetTokenIfRefused() {
-    if (m_client->LastReplyKind() == ETwitterReplyKind::kAuthorisationFailed)
-        DeleteTokenFile();
+bool CTwitterSession::ForgetTokenIfRefused() {
+    if (m_client->LastReplyKind() != ETwitterReplyKind::kAuthorisationFailed)
+        return false;
+    DeleteTokenFile();
+    return true;
 }
 
 int CTwitterSession::SignIn() {
@@ -119,11 +123,17 @@ int CTwitterSession::SignIn() {
         NoteTransfer();
         if (verified)
             return kSignInVerified;
-        ForgetTokenIfRefused();
+        // The service no longer takes the pair (the user undid the link, or it expired).
+        if (ForgetTokenIfRefused())
+            m_lastFailure = EFailure::kRefused;
         return kSignInFailed;
     }
-    m_client->RequestToken(m_authorizeUrl);
+    const bool granted = m_client->RequestToken(m_authorizeUrl);
     NoteTransfer();
+    // The service answered but gave no request token: it does not take the consumer pair (or its reply
+    // was unusable). Asking the user to authorise would lead nowhere.
+    if (!granted && m_lastFailure == EFailure::kNone)
+        m_lastFailure = EFailure::kRefused;
     return kSignInNeedsPin;
 }
 

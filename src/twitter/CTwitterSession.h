@@ -73,8 +73,8 @@ private:
     // Notes why the client's last transfer failed (nothing when it reached the service).
     void NoteTransfer();
     void SetConsumerPair();
-    // Forgets the stored pair when the service said it is no longer valid.
-    void ForgetTokenIfRefused();
+    // Forgets the stored pair when the service said it is no longer valid; true when it did.
+    bool ForgetTokenIfRefused();
 
     STwitterSettings m_settings;
     std::unique_ptr<ITwitterTokenStore> m_tokens;

@@ -13,5 +13,9 @@ public:
     // The status, with the pictures of the catalogue's selection, which the entry may change; false when it
     // was cancelled. A status it returns is 1 to 140 counted characters (TweetText.h).
     virtual bool EnterStatus(const std::string& caption, const std::string& initialText, std::string* text) = 0;
+    // A notice that closes by itself after the message wait (or on a click).
     virtual void ShowNotice(const std::string& text) = 0;
+    // A notice of something the user has to act on (the settings, the network, the sign-in): it stays until
+    // the user closes it.
+    virtual void ShowLastingNotice(const std::string& text) { ShowNotice(text); }
 };

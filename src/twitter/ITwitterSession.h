@@ -18,10 +18,12 @@ public:
 
     // Why the last request-making call (SignIn, RequestAccessToken, PostText, PostWithPictures) failed.
     enum class EFailure {
-        kNone,         // it did not fail, or the service answered and refused (a rejected PIN or pair)
+        kNone,         // it did not fail, or the service answered with something else than a refusal below
         kUnreachable,  // the service could not be reached or did not answer in time
         kCancelled,    // the user left the request while it waited
         kNoBrowser,    // the authorise page could not be handed to a browser
+        kRefused,      // the service refused the request token (the consumer pair) or the stored pair
+        kCertificate,  // the server's certificate was refused: the connection was dropped before any request
     };
 
     virtual ~ITwitterSession() = default;

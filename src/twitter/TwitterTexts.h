@@ -12,6 +12,9 @@ enum ETwitterText : uint32_t {
     TWITTER_TEXT_BUSY,  // shown while a request waits; a click leaves it
     TWITTER_TEXT_CANCELLED,  // after the user left a request
     TWITTER_TEXT_NO_BROWSER,  // the authorise page could not be opened: no browser could be started
+    TWITTER_TEXT_REQUEST_REFUSED,  // the service refused the request token: the consumer pair in the settings
+    TWITTER_TEXT_LINK_UNDONE,  // the service refused the stored pair: the link was undone, sign in again
+    TWITTER_TEXT_CERTIFICATE_REFUSED,  // the server's certificate was refused: nothing was sent
     TWITTER_TEXT_COUNT
 };
 

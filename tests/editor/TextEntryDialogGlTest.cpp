@@ -328,7 +328,7 @@ TEST_F(TextEntryDialogGlTest, TweetCountsCharactersAndPicturesAgainstTheLimit) {
     };
     FakeTweetPictures pictures;
     CDlgEditAnyName entry(CDlgEditAnyName::KIND_TWEET, "", nullptr, 0);
-    EXPECT_EQ(entry.UpdateTweetCount("abc"), 0) << "without the pictures' owner nothing is counted";
+    EXPECT_EQ(entry.UpdateTweetCount("abc"), 3) << "without a picture list the characters still count";
     entry.SetTweetPictures(&pictures);
     std::vector<std::string> failures;
     Steps({
@@ -351,6 +351,51 @@ TEST_F(TextEntryDialogGlTest, TweetCountsCharactersAndPicturesAgainstTheLimit) {
     for (const std::string& failure : failures)
         ADD_FAILURE() << failure;
     EXPECT_FALSE(ui.IsLayoutVisible(LAYOUT_EDIT_EX_FONT)) << "the tweet has no panel";
+}
+
+// The counter follows the text while it is typed, not only once the box is left; with or without a
+// picture list (then no picture counts).
+TEST_F(TextEntryDialogGlTest, TheTweetCounterCountsWhileTyping) {
+    const auto endsWith = [](const std::string& text, const std::string& tail) {
+        return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    for (const bool withList : {false, true}) {
+        SCOPED_TRACE(withList ? "with a picture list" : "without a picture list");
+        FakeTweetPictures pictures;
+        CDlgEditAnyName entry(CDlgEditAnyName::KIND_TWEET, "", nullptr, 0);
+        if (withList)
+            entry.SetTweetPictures(&pictures);
+        std::string beforeTyping;
+        std::string whileTyping;
+        bool typing = false;
+        Steps({
+            [&] {
+                beforeTyping = ui.PaneText(LAYOUT_TWITTER_POST, "Text_COUNT");
+                return ui.ClickPane(LAYOUT_TWITTER_POST, "ED_NAME");
+            },
+            [&] {
+                if (!InputRunning())
+                    return false;
+                PushText("hello");
+                return true;
+            },
+            [&] {
+                whileTyping = ui.PaneText(LAYOUT_TWITTER_POST, "Text_COUNT");
+                typing = InputRunning();
+                // Some frames for the typed text to arrive.
+                return endsWith(whileTyping, "135") || ui.Frames() > 300;
+            },
+            [&] {
+                ui.TypeKey(SDL_SCANCODE_TAB);
+                return true;
+            },
+            [&] { return !InputRunning() && ui.ClickPane(LAYOUT_TWITTER_POST, "BTN_CANCEL"); },
+        });
+        EXPECT_EQ(entry.DoModal(), IDCANCEL);
+        EXPECT_TRUE(endsWith(beforeTyping, "140")) << beforeTyping;
+        EXPECT_TRUE(endsWith(whileTyping, "135")) << whileTyping;
+        EXPECT_TRUE(typing) << "the count was read after the typing ended";
+    }
 }
 
 }  // namespace

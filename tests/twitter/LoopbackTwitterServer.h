@@ -232,6 +232,12 @@ private:
                 r.status = 400;
                 return;
             }
+            // OAuth 1.0a: the request-token call names its callback; a PIN flow names "oob".
+            if (rec.oauth["oauth_callback"] != "oob") {
+                r.status = 401;
+                r.set_content("Callback URL not approved for this client application.", "text/plain");
+                return;
+            }
             r.set_content("oauth_token=reqtok&oauth_token_secret=reqsecret&oauth_callback_confirmed=true",
                           "text/plain");
         });

@@ -107,6 +107,13 @@ protected:
         noticeUp = shown;
         questionSeen = questionSeen || ui.IsLayoutVisible(CCommonYesNoSafeDialog::kSlot);
     }
+    // A new pass starts with no notice seen and none up.
+    void ForgetNotices() {
+        notices.clear();
+        noticeFrames.clear();
+        noticeUp = false;
+        questionSeen = false;
+    }
     // Any notice other than the busy one is clicked away; a question is answered No.
     void AnswerOthers() {
         if (ui.InputPending())
@@ -137,9 +144,7 @@ TEST_F(TweetNetworkGl, AHostThatNeverAnswersLeavesTheWindowDrawingAndAClickLeave
     for (const bool storedPair : {true, false}) {
         SCOPED_TRACE(storedPair ? "verifying a stored pair" : "asking for a request token");
         MakeServices(port.Port(), storedPair);
-        notices.clear();
-        noticeFrames.clear();
-        questionSeen = false;
+        ForgetNotices();
         const int first = ui.Frames();
         int busyFrames = 0;
         bool left = false;
@@ -178,8 +183,7 @@ TEST_F(TweetNetworkGl, AHostThatRefusesTheConnectionIsReportedAsUnreachableNotAs
     for (const bool storedPair : {true, false}) {
         SCOPED_TRACE(storedPair ? "verifying a stored pair" : "asking for a request token");
         MakeServices(port.Port(), storedPair);
-        notices.clear();
-        questionSeen = false;
+        ForgetNotices();
         const int first = ui.Frames();
         ui.onFrame = [&](int frame) {
             Bound(frame - first, 600);
@@ -236,6 +240,46 @@ TEST_F(TweetNetworkGl, EveryPressOfTheTweetButtonWithoutSettingsSaysSo) {
     ui.onFrame = nullptr;
     EXPECT_EQ(answered(), 3);
     EXPECT_EQ(presses, 3);
+}
+
+// The notice that sharing is not set up comes after the click on the tweet button has ended, and stays
+// until the user closes it: neither that click's release nor the message wait takes it away.
+TEST_F(TweetNetworkGl, TheNotSetUpNoticeStaysUntilTheUserClosesIt) {
+    SilentPort port(false);
+    MakeServices(port.Port(), false, false);
+    services->CreateOverlay();
+    services->ShowTweetButton(true);
+    constexpr int kReadingFrames = 150;
+    int upFrames = 0;
+    bool closedByUser = false;
+    ui.onFrame = [&](int frame) {
+        NoteNotice(frame);
+        upFrames += noticeUp ? 1 : 0;
+        if (noticeUp && upFrames >= kReadingFrames && !closedByUser && !ui.InputPending()) {
+            ui.ClickAt(8, 8);
+            closedByUser = true;
+        }
+    };
+    bool pressed = false;
+    for (int frame = 0; frame < 900 && (notices.empty() || noticeUp); ++frame) {
+        ui.Frame();
+        services->StepOverlay();
+        if (pressed || ui.InputPending() || !services->IsTweetButtonShown())
+            continue;
+        if (!ui.IsPaneVisible(LAYOUT_TWITTER_BUTTON, "BTN_TWEET")) {
+            int32_t x = 0, y = 0;
+            ASSERT_TRUE(ui.PaneCentre(LAYOUT_TWITTER_BUTTON, "BTN_OPEN", &x, &y));
+            ui.MovePointer(x, y);
+            continue;
+        }
+        ASSERT_TRUE(ui.ClickPane(LAYOUT_TWITTER_BUTTON, "BTN_TWEET"));
+        pressed = true;
+    }
+    ui.onFrame = nullptr;
+    EXPECT_EQ(notices, std::vector<std::string>{GetTwitterText(TWITTER_TEXT_NOT_CONFIGURED)});
+    EXPECT_GE(upFrames, kReadingFrames) << "the notice went before the user closed it";
+    EXPECT_TRUE(closedByUser);
+    EXPECT_FALSE(noticeUp) << "a click closes it";
 }
 
 }  // namespace

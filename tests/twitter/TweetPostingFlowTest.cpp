@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -29,14 +32,24 @@ public:
     EFailure failure = EFailure::kNone;
 
     std::string lastRequest;  // the last call that made a request
+    std::deque<EFailure> signInFailures;  // the failure of each SignIn in order, before failingCall's
 
-    EFailure LastFailure() const override { return lastRequest == failingCall ? failure : EFailure::kNone; }
+    EFailure LastFailure() const override {
+        if (lastRequest == "signin" && signInFailure != EFailure::kNone)
+            return signInFailure;
+        return lastRequest == failingCall ? failure : EFailure::kNone;
+    }
     bool ReadTokenFile() override { return Note("read"), storedToken; }
     void CreateClient() override { Note("create"), clientAlive = true; }
     void DestroyClient() override { Note("destroy"), clientAlive = false; }
     int SignIn() override {
         Note("signin");
         lastRequest = "signin";
+        signInFailure = EFailure::kNone;
+        if (!signInFailures.empty()) {
+            signInFailure = signInFailures.front();
+            signInFailures.pop_front();
+        }
         EXPECT_TRUE(clientAlive);
         if (signIns.empty())
             return kSignInNeedsPin;
@@ -70,6 +83,7 @@ public:
     }
     int PostWithPictures(const char* text, const std::string names[], const uint64_t sizes[], int count) override {
         Note("post pictures " + std::to_string(count));
+        lastRequest = "post pictures " + std::to_string(count);
         EXPECT_TRUE(clientAlive);
         postedText = text;
         postedNames.assign(names, names + count);
@@ -80,6 +94,8 @@ public:
 
 private:
     void Note(const std::string& call) { calls.push_back(call); }
+
+    EFailure signInFailure = EFailure::kNone;
 };
 
 // The dialogs, answering from a script; each records what it was shown.
@@ -110,12 +126,20 @@ public:
     }
     bool EnterStatus(const std::string& caption, const std::string& initial, std::string* text) override {
         shown.push_back("status " + caption + " " + initial);
+        initialTexts.push_back(initial);
         if (duringStatus)
             duringStatus();
         *text = status;
         return statusOk;
     }
+    std::vector<std::string> lasting;    // the notices that stay until closed
+    std::vector<std::string> initialTexts;  // what each status entry opened with
+
     void ShowNotice(const std::string& text) override { shown.push_back(text); }
+    void ShowLastingNotice(const std::string& text) override {
+        lasting.push_back(text);
+        shown.push_back(text);
+    }
 };
 
 std::string Line(uint32_t line) { return "m" + std::to_string(line); }
@@ -413,6 +437,8 @@ TEST_F(TweetPostingFlowTest, ARequestThatNeverReachedTheServiceIsReportedAsSuchA
     for (const SCase& c : cases) {
         session = ScriptedSession();
         screens = ScriptedScreens();
+        // Each case starts afresh: no status kept from the case before.
+        catalog = CScreenshotCatalog();
         session.storedToken = c.stored;
         session.signIns = {c.stored ? (c.failingCall == "signin" ? ITwitterSession::kSignInFailed
                                                                   : ITwitterSession::kSignInVerified)
@@ -432,4 +458,127 @@ TEST_F(TweetPostingFlowTest, ARequestThatNeverReachedTheServiceIsReportedAsSuchA
             EXPECT_TRUE(session.storedToken) << c.name;
         }
     }
+}
+
+// What the service refused is named, and only what the user can mend ends the flow: a consumer pair it does
+// not take ends the sign-in at once (no question, no loop), a stored pair it refused is said to be undone and
+// the PIN sign-in follows, and a refused certificate is said as such. These notices stay until closed.
+TEST_F(TweetPostingFlowTest, ARefusedRequestTokenPairOrCertificateIsNamed) {
+    using F = ITwitterSession::EFailure;
+    struct SCase {
+        const char* name;
+        bool stored;
+        std::deque<int> signIns;
+        std::deque<F> failures;
+        std::deque<bool> authorise;
+        Outcome outcome;
+        std::vector<std::string> shown;
+    };
+    const std::string refused = GetTwitterText(TWITTER_TEXT_REQUEST_REFUSED);
+    const std::string undone = GetTwitterText(TWITTER_TEXT_LINK_UNDONE);
+    const std::string certificate = GetTwitterText(TWITTER_TEXT_CERTIFICATE_REFUSED);
+    const SCase cases[] = {
+        {"wrong consumer secret", false, {ITwitterSession::kSignInNeedsPin}, {F::kRefused}, {true, true},
+         Outcome::kRequestRefused, {refused}},
+        {"pair undone, sign-in declined", true, {ITwitterSession::kSignInFailed, ITwitterSession::kSignInNeedsPin},
+         {F::kRefused}, {false}, Outcome::kCancelled, {undone, "ask m2626"}},
+        {"pair undone, signed in again", true, {ITwitterSession::kSignInFailed, ITwitterSession::kSignInNeedsPin},
+         {F::kRefused}, {true}, Outcome::kPosted, {undone, "ask m2626", "pin m2627", "m2661", "status m2509 m2656",
+                                                   "m2659"}},
+        {"pair undone, consumer pair refused too", true,
+         {ITwitterSession::kSignInFailed, ITwitterSession::kSignInNeedsPin}, {F::kRefused, F::kRefused}, {true},
+         Outcome::kRequestRefused, {undone, refused}},
+        {"certificate, stored pair", true, {ITwitterSession::kSignInFailed}, {F::kCertificate}, {true},
+         Outcome::kCertificate, {certificate}},
+        {"certificate, request token", false, {ITwitterSession::kSignInNeedsPin}, {F::kCertificate}, {true},
+         Outcome::kCertificate, {certificate}},
+    };
+    for (const SCase& c : cases) {
+        session = ScriptedSession();
+        screens = ScriptedScreens();
+        session.storedToken = c.stored;
+        session.signIns = c.signIns;
+        session.signInFailures = c.failures;
+        screens.authorise = c.authorise;
+        screens.pins = {"7654321"};
+        session.accessFailures = {false};
+        EXPECT_EQ(Run(), c.outcome) << c.name;
+        EXPECT_EQ(screens.shown, c.shown) << c.name;
+        for (const std::string& text : {refused, undone, certificate})
+            EXPECT_EQ(std::count(screens.shown.begin(), screens.shown.end(), text),
+                      std::count(screens.lasting.begin(), screens.lasting.end(), text))
+                << c.name << ": a refusal's notice closes by itself";
+        EXPECT_LE(Count("signin"), 2) << c.name;
+        EXPECT_EQ(Count("open"), c.outcome == Outcome::kPosted ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(TweetPostingFlowTest, TheNotSetUpAndUnreachableNoticesStayUntilClosed) {
+    session.signIns = {ITwitterSession::kSignInNotConfigured};
+    EXPECT_EQ(Run(), Outcome::kNotConfigured);
+    EXPECT_EQ(screens.lasting, std::vector<std::string>{"not set up"});
+    session = ScriptedSession();
+    screens = ScriptedScreens();
+    session.storedToken = true;
+    session.signIns = {ITwitterSession::kSignInFailed};
+    session.failingCall = "signin";
+    session.failure = ITwitterSession::EFailure::kUnreachable;
+    EXPECT_EQ(Run(), Outcome::kUnreachable);
+    EXPECT_EQ(screens.lasting, std::vector<std::string>{"unreachable"});
+}
+
+// A post that fails (a host that stalls, an error reply) keeps the typed status and the chosen pictures: the
+// next press of the tweet button opens the entry with both; a post that went out, or a cancelled entry,
+// starts the next one afresh.
+TEST_F(TweetPostingFlowTest, AFailedPostKeepsItsTextAndPicturesForTheNextTry) {
+    Picture("a.jpg", 5);
+    Picture("b.jpg", 6);
+    Picture("c.jpg", 7);
+    catalog.ScanPictures(folder.Path());
+    const auto press = [this](int postResult, ITwitterSession::EFailure failure, bool choose, bool ok) {
+        session = ScriptedSession();
+        screens = ScriptedScreens();
+        session.storedToken = true;
+        session.signIns = {ITwitterSession::kSignInVerified};
+        session.postResult = postResult;
+        session.failingCall = "post pictures 2";
+        session.failure = failure;
+        screens.status = "my draft";
+        screens.statusOk = ok;
+        std::vector<int> seen;
+        screens.duringStatus = [&, choose] {
+            seen = {catalog.GetSelectedPictureCount(), catalog.IsAttachPictures() ? 1 : 0};
+            if (choose) {
+                catalog.SetSelectedSlot(0, 2);
+                catalog.SetSelectedSlot(1, 0);
+                catalog.SetSelectedPictureCount(2);
+                catalog.SetAttachPictures(true);
+            }
+        };
+        const Outcome outcome = Run();
+        return std::make_pair(outcome, seen);
+    };
+    // A host that stalls after the handshake: the request never completes.
+    auto [outcome, seen] = press(ITwitterSession::kPostFailed, ITwitterSession::EFailure::kUnreachable, true, true);
+    EXPECT_EQ(outcome, Outcome::kUnreachable);
+    EXPECT_EQ(seen, (std::vector<int>{0, 0}));
+    // The next try opens with the text and both pictures; the service answers with an error this time.
+    std::tie(outcome, seen) = press(ITwitterSession::kPostFailed, ITwitterSession::EFailure::kNone, false, true);
+    EXPECT_EQ(outcome, Outcome::kPostFailed);
+    EXPECT_EQ(screens.initialTexts, std::vector<std::string>{"my draft"});
+    EXPECT_EQ(seen, (std::vector<int>{2, 1}));
+    EXPECT_EQ(session.postedNames, (std::vector<std::string>{"c.jpg", "a.jpg"}));
+    // Still kept; this time it goes out, and the entry after it starts afresh.
+    std::tie(outcome, seen) = press(ITwitterSession::kPosted, ITwitterSession::EFailure::kNone, false, true);
+    EXPECT_EQ(outcome, Outcome::kPosted);
+    EXPECT_EQ(screens.initialTexts, std::vector<std::string>{"my draft"});
+    EXPECT_EQ(session.postedNames, (std::vector<std::string>{"c.jpg", "a.jpg"}));
+    std::tie(outcome, seen) = press(ITwitterSession::kPosted, ITwitterSession::EFailure::kNone, false, false);
+    EXPECT_EQ(screens.initialTexts, std::vector<std::string>{"m2656"});
+    EXPECT_EQ(seen, (std::vector<int>{0, 0}));
+    // A kept status that the user cancels is not offered again.
+    press(ITwitterSession::kPostFailed, ITwitterSession::EFailure::kNone, true, true);
+    press(ITwitterSession::kPosted, ITwitterSession::EFailure::kNone, false, false);
+    std::tie(outcome, seen) = press(ITwitterSession::kPosted, ITwitterSession::EFailure::kNone, false, false);
+    EXPECT_EQ(screens.initialTexts, std::vector<std::string>{"m2656"});
 }

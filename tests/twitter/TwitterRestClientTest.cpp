@@ -81,6 +81,33 @@ TEST(TwitterRestClientTest, TheTokenStepsAndThePostsAreSignedAndAccepted) {
     EXPECT_EQ(server.Requests().size(), 9u);
 }
 
+// The request-token call signs oauth_callback="oob" (the PIN flow); no other call carries a callback.
+TEST(TwitterRestClientTest, OnlyTheRequestTokenCallNamesTheOutOfBandCallback) {
+    LoopbackTwitterServer server;
+    ASSERT_TRUE(server.Valid());
+    CTwitterRestClient client(LoopbackEndpoints(server.Host(), true));
+    client.GetOAuth().SetConsumerKey("ckey");
+    client.GetOAuth().SetConsumerSecret("csecret");
+    std::string authorizeUrl;
+    ASSERT_TRUE(client.RequestToken(authorizeUrl));
+    client.GetOAuth().SetVerifier(server.pin);
+    ASSERT_TRUE(client.RequestAccessToken());
+    client.GetOAuth().SetVerifier("");
+    ASSERT_TRUE(client.VerifyCredentials());
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    for (const auto& request : requests) {
+        const auto callback = request.oauth.find("oauth_callback");
+        if (request.path == "/oauth/request_token") {
+            ASSERT_NE(callback, request.oauth.end());
+            EXPECT_EQ(callback->second, "oob");
+        } else {
+            EXPECT_EQ(callback, request.oauth.end()) << request.path;
+        }
+    }
+    EXPECT_EQ(server.BadSignatures(), 0);
+}
+
 TEST(TwitterRestClientTest, ABadSignatureIsAnAuthorisationFailureNotASuccess) {
     LoopbackTwitterServer server;
     ASSERT_TRUE(server.Valid());
@@ -133,6 +160,8 @@ TEST(TwitterRestClientTest, HttpsIsVerifiedAgainstTheGivenAuthorityOnly) {
     std::string error;
     refusing.GetLastError(error);
     EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(refusing.LastCertificateRefused());
+    EXPECT_FALSE(client.LastCertificateRefused());
     EXPECT_EQ(server.Requests().size(), 1u);  // the refused client never sent its request
 }
 

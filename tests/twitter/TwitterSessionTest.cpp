@@ -2,6 +2,7 @@
 
 #include "support/TempFolder.h"
 #include "twitter/LoopbackTwitterServer.h"
+#include "twitter/TestCertificates.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,68 @@ TEST_F(TwitterSessionTest, AStoredPairIsVerifiedAndForgottenOnlyWhenRefused) {
     server.verifyStatus = 401;
     EXPECT_EQ(MakeSession()->SignIn(), CTwitterSession::kSignInFailed);
     EXPECT_FALSE(std::filesystem::exists(tokenFile()));
+}
+
+// Why a sign-in failed, as the flow tells the user: a consumer pair the service does not take (no request
+// token, no page to open), a stored pair it refused (forgotten), a service that answered otherwise (the pair
+// kept), and a server whose certificate was refused (nothing sent, the pair kept).
+TEST_F(TwitterSessionTest, ARefusedRequestTokenARefusedPairAndARefusedCertificateAreToldApart) {
+    using F = ITwitterSession::EFailure;
+    {
+        SCOPED_TRACE("wrong consumer secret");
+        STwitterSettings settings;
+        settings.endpoints.restHost = server.Host();
+        settings.endpoints.uploadHost = server.Host();
+        settings.endpoints.plainHttp = true;
+        settings.consumerKey = "ckey";
+        settings.consumerSecret = "not the secret";
+        CTwitterSession session(settings, std::make_unique<CFileTokenStore>(settingsFolder()),
+                                [this] { return pictures(); }, [](const std::string&) { return true; });
+        session.CreateClient();
+        EXPECT_EQ(session.SignIn(), CTwitterSession::kSignInNeedsPin);
+        EXPECT_EQ(session.LastFailure(), F::kRefused);
+        EXPECT_EQ(session.AuthorizeUrl(), "");
+    }
+    {
+        SCOPED_TRACE("stored pair");
+        StoreAccessToken();
+        server.verifyStatus = 503;
+        auto down = MakeSession();
+        EXPECT_EQ(down->SignIn(), CTwitterSession::kSignInFailed);
+        EXPECT_EQ(down->LastFailure(), F::kNone);
+        server.verifyStatus = 401;
+        auto refused = MakeSession();
+        EXPECT_EQ(refused->SignIn(), CTwitterSession::kSignInFailed);
+        EXPECT_EQ(refused->LastFailure(), F::kRefused);
+        EXPECT_FALSE(std::filesystem::exists(tokenFile()));
+        server.verifyStatus = 200;
+    }
+    {
+        SCOPED_TRACE("refused certificate");
+        const auto trusted = twitter_test::MakeTestCertificates(temp.Path(), "trusted");
+        const auto unknown = twitter_test::MakeTestCertificates(temp.Path(), "unknown");
+        ASSERT_TRUE(trusted.ok && unknown.ok);
+        LoopbackTwitterServer https(trusted.serverCertFile, trusted.serverKeyFile);
+        ASSERT_TRUE(https.Valid());
+        StoreAccessToken();
+        for (const bool stored : {true, false}) {
+            if (!stored)
+                CFileTokenStore(settingsFolder()).Delete();
+            STwitterSettings settings;
+            settings.endpoints.restHost = https.Host();
+            settings.endpoints.uploadHost = https.Host();
+            settings.endpoints.caFile = unknown.caFile;
+            settings.consumerKey = "ckey";
+            settings.consumerSecret = "csecret";
+            CTwitterSession session(settings, std::make_unique<CFileTokenStore>(settingsFolder()),
+                                    [this] { return pictures(); }, [](const std::string&) { return true; });
+            session.CreateClient();
+            EXPECT_EQ(session.SignIn(), stored ? CTwitterSession::kSignInFailed : CTwitterSession::kSignInNeedsPin);
+            EXPECT_EQ(session.LastFailure(), F::kCertificate) << stored;
+            EXPECT_EQ(std::filesystem::exists(tokenFile()), stored);
+        }
+        EXPECT_TRUE(https.Requests().empty());
+    }
 }
 
 TEST_F(TwitterSessionTest, PostRepliesGiveTheirResultsAndOnlyARefusedTokenIsForgotten) {

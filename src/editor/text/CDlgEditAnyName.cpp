@@ -217,10 +217,11 @@ void CDlgEditAnyName::ScrollTextTo(uint32_t position) {
 }
 
 int32_t CDlgEditAnyName::UpdateTweetCount(const char* text) {
-    if (GetLayoutSlot() != LAYOUT_TWITTER_POST || m_pictures == nullptr)
+    if (GetLayoutSlot() != LAYOUT_TWITTER_POST)
         return 0;
     int32_t count = CountTweetCharacters(text != nullptr ? text : m_current);
-    if (m_pictures->GetSelectedPictureCount() != 0)
+    // Without a picture list no picture is attached.
+    if (m_pictures != nullptr && m_pictures->GetSelectedPictureCount() != 0)
         count += kTweetPictureCost;
     const int32_t remaining = kTweetLimit - count;
     if (orvik_plume::CDlgItemBase* decide = GetDlgItem(kIdDecide))
@@ -396,6 +397,12 @@ void CDlgEditAnyName::OnImeFrame(orvik_plume::CImeInput& input, orvik_plume::CDl
                                  SMouseSnapshot* mouse) {
     if (!OwnsItem(edit))
         return;
+    // The counter follows the text as it is typed, not only once the box is left.
+    if (m_kind == KIND_TWEET && edit == GetDlgItem(kIdName)) {
+        char typed[orvik_plume::CImeTextEditor::kTextSize];
+        input.GetText(typed, false);
+        UpdateTweetCount(typed);
+    }
     if (orvik_plume::CDlgItemBase* exFont = GetDlgItem(kIdExFont))
         if (exFont->IsWindowEnabled() && exFont->IsWindowVisible())
             exFont->OnInput(&input, mouse);

@@ -47,10 +47,10 @@ public:
     uint32_t GetKind() const { return m_kind; }
     // The screens that dim what lies below the dialog while it runs (none: no cover).
     void SetCoverScreens(CScreenManager* screens) { m_screens = screens; }
-    // The tweet's pictures (kind 5); none: no count and no thumbnails.
+    // The tweet's pictures (kind 5); none: no thumbnails, and no picture counts.
     void SetTweetPictures(ITweetPictures* pictures) { m_pictures = pictures; }
     // The tweet's length as counted against the limit (text null: the current text); 0 and nothing changed
-    // outside the tweet or without pictures' owner.
+    // outside the tweet.
     int32_t UpdateTweetCount(const char* text);
     bool IsScrollBarActive() const { return m_scrollActive; }
     const orvik_plume::CPaneScrollBar& ScrollBar() const { return m_scrollBar; }
