@@ -142,6 +142,26 @@ int CPictureListModel::DeleteSelectedFiles(const std::function<bool(const std::f
     return deleted;
 }
 
+namespace {
+
+// "YYYY_MM_DD-hh-mm-ss", the start of a screenshot's name, followed by its milliseconds or extension.
+constexpr size_t kTimeStampLength = 19;
+
+bool StartsWithTimeStamp(const std::string& name) {
+    static constexpr char kPattern[] = "dddd_dd_dd-dd-dd-dd";
+    static_assert(sizeof kPattern - 1 == kTimeStampLength);
+    if (name.size() <= kTimeStampLength || (name[kTimeStampLength] != '-' && name[kTimeStampLength] != '.'))
+        return false;
+    for (size_t i = 0; i < kTimeStampLength; ++i) {
+        const bool digit = name[i] >= '0' && name[i] <= '9';
+        if (kPattern[i] == 'd' ? !digit : name[i] != kPattern[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string FormatPictureColumnText(const STwitterPictureData& picture, int kind, bool narrowNames,
                                     const std::function<std::string(uint32_t)>& messages) {
     char out[256] = {};
@@ -150,6 +170,11 @@ std::string FormatPictureColumnText(const STwitterPictureData& picture, int kind
         const size_t limit = narrowNames ? 20 : 24;
         if (picture.fileName.size() <= limit)
             return picture.fileName;
+        // A tile has no room for a screenshot's whole time-stamped name; cut like any other it would end
+        // within the seconds, and pictures taken within ten seconds would read alike. The stamp to the
+        // second fits.
+        if (narrowNames && StartsWithTimeStamp(picture.fileName))
+            return picture.fileName.substr(0, kTimeStampLength);
         const size_t keep =
             orvik_plume::ShiftJisPrefixLength(picture.fileName.c_str(), picture.fileName.size(), limit - 2);
         return picture.fileName.substr(0, keep) + messages(kMsgPictureNameEllipsis);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -219,16 +220,41 @@ TEST(PictureColumnTextTest, NamesAreCutToTheirDisplayAndDatesUseTheirFormats) {
     p.hour = 3;
     p.minute = 4;
     EXPECT_EQ(FormatPictureColumnText(p, 1, false, messages), p.fileName.substr(0, 22) + "...");
-    EXPECT_EQ(FormatPictureColumnText(p, 1, true, messages), p.fileName.substr(0, 18) + "...");
+    // A time-stamped name too long for a tile shows its stamp to the second.
+    EXPECT_EQ(FormatPictureColumnText(p, 1, true, messages), "2024_01_02-03-04-05");
     EXPECT_EQ(FormatPictureColumnText(p, 2, false, messages), "2024/01/02");
     EXPECT_EQ(FormatPictureColumnText(p, 4, false, messages), "03:04");
     p.fileName = std::string(24, 'n');
     EXPECT_EQ(FormatPictureColumnText(p, 1, false, messages), p.fileName);
+    p.fileName = std::string(25, 'n');
+    EXPECT_EQ(FormatPictureColumnText(p, 1, true, messages), p.fileName.substr(0, 18) + "...");
     // A cut never splits a double-byte character.
     p.fileName = "a" + std::string(30, '\x82');
     EXPECT_EQ(FormatPictureColumnText(p, 1, true, messages), "a" + std::string(16, '\x82') + "...");
     // A line that does not fit its arguments prints as text.
     EXPECT_EQ(FormatPictureColumnText(p, 2, false, [](uint32_t) { return std::string("%s"); }), "%s");
+}
+
+// Screenshots taken within ten seconds of each other read apart on their tiles; what only looks like a time
+// stamp is cut as any other name.
+TEST(PictureColumnTextTest, TileNamesOfScreenshotsShowTheSeconds) {
+    auto messages = [](uint32_t line) { return line == kMsgPictureNameEllipsis ? std::string("...") : std::string(); };
+    const std::pair<const char*, const char*> cases[] = {
+        {"2026_06_01-18-30-01-250.jpg", "2026_06_01-18-30-01"},
+        {"2026_06_01-18-30-07-000.jpg", "2026_06_01-18-30-07"},
+        {"2026_06_01-18-30-07-999.jpeg", "2026_06_01-18-30-07"},
+        {"2026_06_01-18-30-07.jpg", "2026_06_01-18-30-07"},
+        {"2026_06_01-18-30-0x-000.jpg", "2026_06_01-18-30-0..."},
+        {"2026_06_01_18-30-07-000.jpg", "2026_06_01_18-30-0..."},
+        {"2026_06_01-18-30-07x000.jpg", "2026_06_01-18-30-0..."},
+    };
+    for (const auto& [name, shown] : cases) {
+        STwitterPictureData p;
+        p.fileName = name;
+        EXPECT_EQ(FormatPictureColumnText(p, 1, true, messages), shown) << name;
+        // The list display has room for the seconds as the name is.
+        EXPECT_EQ(FormatPictureColumnText(p, 1, false, messages).substr(0, 19), p.fileName.substr(0, 19)) << name;
+    }
 }
 
 }  // namespace

@@ -266,6 +266,64 @@ TEST_F(PictureListTilesGl, TheRowsLieOnEachDisplaysPlacesAndTheTilesShowTheirPic
     EXPECT_EQ(catalogue.GetSelectedPictureCount(), 1);
 }
 
+// A wheel notch over the tiles moves them a line, as the bar's arrow does, and the thumb is drawn where the
+// top line now is; a notch back returns both.
+TEST_F(PictureListTilesGl, AWheelNotchMovesTheTilesAndTheThumbALine) {
+    CDlgTwitterPictureList list(CDlgTwitterPictureList::kModeChoose, catalogue, descending,
+                                [this](const char* pane, plume::CDX9Texture* texture) {
+                                    ui.Screens().SetPaneTexture(kTileListSlot, pane, texture, pane, false);
+                                    return true;
+                                });
+    const auto wheel = [this](int notches) {
+        const SPaneRect tile = Rect("CGNLIST_ROW_PLATE_0002");
+        ui.MovePointer((tile.left + tile.right) / 2, (tile.top + tile.bottom) / 2);
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.windowID = ui.WindowId();
+        event.wheel.y = notches;
+        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        SDL_PushEvent(&event);
+        return true;
+    };
+    std::vector<int> tops;
+    const int result = Run(
+        list,
+        {
+            Click("BTN_TAB_00"),
+            [&] { return ThumbnailsShown(list); },
+            [&] {
+                const SPaneRect down = Rect("CGNLIST_DOWN");
+                downArrow = Pixel(Frame(), (down.left + down.right) / 2, (down.top + down.bottom) / 2);
+                return true;
+            },
+            // Towards the user: down the list.
+            [&] { return wheel(-1); },
+            [&] { return list.List().GetTopIndex() != 0 || ui.Frames() > 400; },
+            [&] {
+                tops.push_back(list.List().GetTopIndex());
+                // The last three lines in view: the thumb covers the bar from its first quarter to its end.
+                ExpectThumbFrom(Frame(), 0.25, downArrow);
+                return true;
+            },
+            [&] { return wheel(1); },
+            [&] { return list.List().GetTopIndex() == 0 || ui.Frames() > 800; },
+            [&] {
+                tops.push_back(list.List().GetTopIndex());
+                // The first three lines: the thumb from the bar's top.
+                const std::vector<uint32_t> frame = Frame();
+                const SPaneRect bar = Rect("CGNLIST_BLOCK_BASE");
+                const int x = (bar.left + bar.right) / 2;
+                const int height = bar.bottom - bar.top;
+                EXPECT_EQ(Pixel(frame, x, bar.top + 3), Pixel(frame, x, bar.top + height / 2)) << "the thumb's top";
+                EXPECT_NE(Pixel(frame, x, bar.bottom - 3), Pixel(frame, x, bar.top + height / 2)) << "below the thumb";
+                return true;
+            },
+            Click("BTN_CANCEL"),
+        });
+    EXPECT_EQ(result, orvik_plume::IDCANCEL);
+    EXPECT_EQ(tops, (std::vector<int>{2, 0})) << "a notch moves the tiles one line of two";
+}
+
 TEST_F(PictureListTilesGl, TheTilesShowTheirDateAndTimeOnceSortedByTheDate) {
     CDlgTwitterPictureList list(CDlgTwitterPictureList::kModeManage, catalogue, descending, {});
     const int result = Run(list, {
