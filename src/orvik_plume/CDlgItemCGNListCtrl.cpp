@@ -25,6 +25,10 @@ bool NameStarts(const std::string& name, const char* prefix12) { return std::str
 CDlgItemCGNListCtrl::CDlgItemCGNListCtrl() : CDlgItemBase(DLGITEM_CGNLIST) {}
 
 CDlgItemCGNListCtrl::~CDlgItemCGNListCtrl() {
+    // The layout outlives the dialog: the thumb goes back to the bar's top, where the next list over the same
+    // layout starts counting its moves from.
+    if (m_thumbOffset != 0 && !m_thumb.empty())
+        Host().MovePaneTranslation(m_slot, m_thumb.c_str(), 0.0f, static_cast<float>(m_thumbOffset));
     if (m_wrapper != nullptr) {
         m_wrapper->OnDestroyList();
         m_wrapper->m_item = nullptr;

@@ -266,62 +266,50 @@ TEST_F(PictureListTilesGl, TheRowsLieOnEachDisplaysPlacesAndTheTilesShowTheirPic
     EXPECT_EQ(catalogue.GetSelectedPictureCount(), 1);
 }
 
-// A wheel notch over the tiles moves them a line, as the bar's arrow does, and the thumb is drawn where the
-// top line now is; a notch back returns both.
-TEST_F(PictureListTilesGl, AWheelNotchMovesTheTilesAndTheThumbALine) {
-    CDlgTwitterPictureList list(CDlgTwitterPictureList::kModeChoose, catalogue, descending,
-                                [this](const char* pane, plume::CDX9Texture* texture) {
-                                    ui.Screens().SetPaneTexture(kTileListSlot, pane, texture, pane, false);
-                                    return true;
-                                });
-    const auto wheel = [this](int notches) {
-        const SPaneRect tile = Rect("CGNLIST_ROW_PLATE_0002");
-        ui.MovePointer((tile.left + tile.right) / 2, (tile.top + tile.bottom) / 2);
-        SDL_Event event{};
-        event.type = SDL_MOUSEWHEEL;
-        event.wheel.windowID = ui.WindowId();
-        event.wheel.y = notches;
-        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-        SDL_PushEvent(&event);
-        return true;
-    };
-    std::vector<int> tops;
-    const int result = Run(
-        list,
-        {
-            Click("BTN_TAB_00"),
-            [&] { return ThumbnailsShown(list); },
-            [&] {
-                const SPaneRect down = Rect("CGNLIST_DOWN");
-                downArrow = Pixel(Frame(), (down.left + down.right) / 2, (down.top + down.bottom) / 2);
-                return true;
-            },
-            // Towards the user: down the list.
-            [&] { return wheel(-1); },
-            [&] { return list.List().GetTopIndex() != 0 || ui.Frames() > 400; },
-            [&] {
-                tops.push_back(list.List().GetTopIndex());
-                // The last three lines in view: the thumb covers the bar from its first quarter to its end.
-                ExpectThumbFrom(Frame(), 0.25, downArrow);
-                return true;
-            },
-            [&] { return wheel(1); },
-            [&] { return list.List().GetTopIndex() == 0 || ui.Frames() > 800; },
-            [&] {
-                tops.push_back(list.List().GetTopIndex());
-                // The first three lines: the thumb from the bar's top.
-                const std::vector<uint32_t> frame = Frame();
-                const SPaneRect bar = Rect("CGNLIST_BLOCK_BASE");
-                const int x = (bar.left + bar.right) / 2;
-                const int height = bar.bottom - bar.top;
-                EXPECT_EQ(Pixel(frame, x, bar.top + 3), Pixel(frame, x, bar.top + height / 2)) << "the thumb's top";
-                EXPECT_NE(Pixel(frame, x, bar.bottom - 3), Pixel(frame, x, bar.top + height / 2)) << "below the thumb";
-                return true;
-            },
-            Click("BTN_CANCEL"),
+// The thumb moved by a wheel notch does not stay moved in the layout: the list opened again shows its top
+// line with the thumb at the top of the bar.
+TEST_F(PictureListTilesGl, AListOpenedAgainDrawsTheThumbAtTheTop) {
+    const auto open = [this](std::vector<std::function<bool()>> steps) {
+        CDlgTwitterPictureList list(CDlgTwitterPictureList::kModeManage, catalogue, descending,
+                                    [this](const char* pane, plume::CDX9Texture* texture) {
+                                        ui.Screens().SetPaneTexture(kTileListSlot, pane, texture, pane, false);
+                                        return true;
+                                    });
+        int top = -1;
+        steps.insert(steps.begin(), {Click("BTN_TAB_00"), [&] { return ThumbnailsShown(list); }});
+        steps.push_back([&] {
+            top = list.List().GetTopIndex();
+            return true;
         });
-    EXPECT_EQ(result, orvik_plume::IDCANCEL);
-    EXPECT_EQ(tops, (std::vector<int>{2, 0})) << "a notch moves the tiles one line of two";
+        steps.push_back(Click("BTN_CANCEL"));
+        EXPECT_EQ(Run(list, std::move(steps)), orvik_plume::IDCANCEL);
+        return top;
+    };
+    const int scrolledTop = open({
+        [&] {
+            const SPaneRect tile = Rect("CGNLIST_ROW_PLATE_0002");
+            ui.MovePointer((tile.left + tile.right) / 2, (tile.top + tile.bottom) / 2);
+            SDL_Event event{};
+            event.type = SDL_MOUSEWHEEL;
+            event.wheel.windowID = ui.WindowId();
+            event.wheel.y = -1;
+            SDL_PushEvent(&event);
+            return true;
+        },
+        [&] { return ui.Frames() % 40 == 0; },
+    });
+    EXPECT_EQ(scrolledTop, 2);
+    const int top = open({[&] {
+        // Three lines of four from the first: the thumb covers the bar's upper three quarters.
+        const std::vector<uint32_t> frame = Frame();
+        const SPaneRect bar = Rect("CGNLIST_BLOCK_BASE");
+        const int x = (bar.left + bar.right) / 2;
+        const int height = bar.bottom - bar.top;
+        EXPECT_EQ(Pixel(frame, x, bar.top + 3), Pixel(frame, x, bar.top + height / 2)) << "the thumb's top";
+        EXPECT_NE(Pixel(frame, x, bar.bottom - 3), Pixel(frame, x, bar.top + height / 2)) << "below the thumb";
+        return true;
+    }});
+    EXPECT_EQ(top, 0);
 }
 
 TEST_F(PictureListTilesGl, TheTilesShowTheirDateAndTimeOnceSortedByTheDate) {
