@@ -8,9 +8,9 @@
 #    then the rest of that build and its tests but those that the sanitizer steps run (each test runs once, under
 #    the strictest build that carries it; among them the check that every source and header of src/ compiles on
 #    its own);
-# 2. every test program without a window, the fuzz seed replays and the restless player's short run under the
-#    address and undefined-behaviour sanitizers ("asan-ci" builds only those programs; the short run, the longest,
-#    starts first and the others run beside it);
+# 2. every test program without a window, the sharing screens' program, the fuzz seed replays and the restless
+#    player's short run under the address and undefined-behaviour sanitizers ("asan-ci" builds only those programs;
+#    the short run, the longest, starts first and the others run beside it);
 # 3. the suites of the layout system, the UI framework, the sound and the program (its GL suite and its
 #    whole-program start-up and close too), whose code runs on more than one thread, under the thread sanitizer
 #    ("tsan-ci-core").
