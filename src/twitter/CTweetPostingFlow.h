@@ -26,7 +26,7 @@ public:
         kDuplicate,
         kPostFailed,
         kCancelled,       // the sign-in question declined, or the PIN or status entry cancelled
-        kTokenRejected,   // the stored pair was not verified, the service answering with no refusal: kept, nothing shown
+        kTokenRejected,   // the stored pair was not verified, yet not refused either: kept, nothing shown
         kSignInFailed,    // the session answered the sign-in with something it should not have
         kNotConfigured,   // the settings hold no consumer key pair
         kUnreachable,     // the service could not be reached or did not answer in time
