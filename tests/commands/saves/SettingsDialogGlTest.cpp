@@ -132,16 +132,13 @@ TEST(SettingsDialogGl, MusicDownToZeroSwitchesItOff) {
 }
 
 TEST(SettingsDialogGl, BattlesSettingIsLockedWhileACountryIsUnderAttack) {
-    infotest::ScopedGameHeap heap;
     test_support::UiDriver ui;
     ASSERT_TRUE(ui.Started()) << ui.Error();
-    ui.messages[2594] = "locked";
+    kvtest::ScopedMessageTable table({{1917, "show"}, {1918, "hide"}, {2542, "[%s]"}, {2594, "locked"}});
+    ASSERT_TRUE(table.Loaded());
     Values values = Opening();
     RecordingVolumes live;
     CSettingEnvironmentDialog dialog(values, true, live);
-    ui.messages[1917] = "show";
-    ui.messages[1918] = "hide";
-    ui.messages[2542] = "[%s]";
     bool onEnabled = true;
     bool offEnabled = true;
     uint8_t alpha = 255;
