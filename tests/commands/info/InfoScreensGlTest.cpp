@@ -7,10 +7,13 @@
 #include "commands/info/CInfoKousenDialog.h"
 #include "commands/info/InfoBattleStage.h"
 #include "commands/kit/CommandQuestions.h"
+#include "commands/services/CScreenRulesPresenter.h"
 #include "commands/view/CommandIds.h"
 #include "data/SBattleFieldData.h"
 #include "data/SFaceBlock.h"
 #include "game/GameDataOps.h"
+#include "game/StatusPanels.h"
+#include "sound/IGameSoundService.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +254,33 @@ TEST(InfoScreensGl, ARulersDetailsNameHisPostAndALordsNameFitsItsField) {
     EXPECT_EQ(post, GetMessageText(27)) << "his post is ruler";
     EXPECT_GT(oneLine, 0);
     EXPECT_EQ(height, oneLine) << "the lord's name is broken over lines";
+}
+
+}  // namespace
+
+namespace {
+
+// A state panel with no one to show (cleared between turns, or a state without a governor) draws no face
+// box at all, where it used to draw a black one; a state with a governor shows his face.
+TEST(InfoScreensGl, AFacelessStatePanelDrawsNoFaceBox) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    const auto faceShown = [&] {
+        return std::pair{world.ui.IsPaneVisible(LAYOUT_MAININFO_CITY_01, "ICON_FACE"),
+                         world.ui.IsPaneVisible(LAYOUT_MAININFO_CITY_02, "ICON_FACE")};
+    };
+    sonel::CUnavailableGameSoundService sound;
+    CScreenRulesPresenter presenter(*world.game, world.ui.Screens(), sound);
+    world.view->ClearInfoPanels();
+    EXPECT_EQ(faceShown(), std::pair(false, false)) << "cleared";
+    SCountryStatusPanel panel;
+    panel.defaultFace = false;
+    panel.faceGeneral = world.game->IndexOf(world.Home().governor);
+    presenter.ShowCountryStatusPanel(panel);
+    EXPECT_EQ(faceShown(), std::pair(true, true)) << "a governor";
+    panel.defaultFace = true;
+    presenter.ShowCountryStatusPanel(panel);
+    EXPECT_EQ(faceShown(), std::pair(false, false)) << "no governor";
 }
 
 }  // namespace
