@@ -20,11 +20,16 @@ TEST(NumKeyboardGl, OkIsShutOutOfRangeAndTheMaximumButtonFillsTheBoundIn) {
     commands::CDlgNumKeyboard keypad("", 100, 500, 0);
     std::string afterSeven;
     std::string afterMaximum;
+    std::string range;
+    uint8_t okAlphaOut = 255, okAlphaIn = 0;
     ui.onFrame = [&](int frame) {
-        if (frame == 2)
+        if (frame == 2) {
+            range = ui.ShownPaneText(commands::CDlgNumKeyboard::kSlot, "RANGE_TXT");
             ui.ClickPane(commands::CDlgNumKeyboard::kSlot, "BTN_NUM7");
+        }
         if (frame == 8) {
             afterSeven = ui.PaneText(commands::CDlgNumKeyboard::kSlot, "COUNT_TXT");
+            okAlphaOut = ui.PaneAlpha(commands::CDlgNumKeyboard::kSlot, "BTN_OK");
             // Out of range: OK does nothing.
             ui.ClickPane(commands::CDlgNumKeyboard::kSlot, "BTN_OK");
         }
@@ -35,6 +40,7 @@ TEST(NumKeyboardGl, OkIsShutOutOfRangeAndTheMaximumButtonFillsTheBoundIn) {
         }
         if (frame == 20) {
             afterMaximum = ui.PaneText(commands::CDlgNumKeyboard::kSlot, "COUNT_TXT");
+            okAlphaIn = ui.PaneAlpha(commands::CDlgNumKeyboard::kSlot, "BTN_OK");
             ui.ClickPane(commands::CDlgNumKeyboard::kSlot, "BTN_OK");
         }
         if (frame > 200)
@@ -43,6 +49,11 @@ TEST(NumKeyboardGl, OkIsShutOutOfRangeAndTheMaximumButtonFillsTheBoundIn) {
     EXPECT_EQ(keypad.DoModal(), orvik_plume::IDOK);
     EXPECT_EQ(afterSeven, "7");
     EXPECT_EQ(afterMaximum, "500");
+    // The range is on the keypad, and a shut OK looks shut.
+    EXPECT_NE(range.find("100"), std::string::npos) << range;
+    EXPECT_NE(range.find("500"), std::string::npos) << range;
+    EXPECT_LT(okAlphaOut, 255);
+    EXPECT_EQ(okAlphaIn, 255);
     EXPECT_EQ(keypad.GetValue(), 500u);
 }
 

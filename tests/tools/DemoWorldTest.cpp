@@ -33,6 +33,8 @@ TEST(DemoWorldTest, TheCommittedWorldBuildsEveryResource) {
     EXPECT_EQ(image->bytes[CScenarioImage::LEVEL], 1);
     // A new game starts on one of the settings dialog's message waits, the common one.
     EXPECT_EQ(image->bytes[CScenarioImage::MESSAGE_WAIT], 5);
+    // ... and with the common horse ride, not with the ride switched off.
+    EXPECT_EQ(image->bytes[CScenarioImage::HORSE_SPEED], 2);
     EXPECT_EQ(kvtools::BuildDemoBattleFields(world).size(), 41u * 327);
     EXPECT_EQ(world.music.size(), 66u);
     EXPECT_FALSE(world.faces.empty());
@@ -64,6 +66,7 @@ TEST(DemoWorldTest, WorldsAGameCannotRunOnAreRefused) {
         {"an unknown record", "\nscenario ", "\nscenery ", "unknown record"},
         {"a number out of range", "month=0", "month=12", "outside 0..11"},
         {"a message wait no settings choice stands for", "messagewait=5", "messagewait=4", "takes 3, 5 or 8"},
+        {"a horse speed no settings choice stands for", "horsespeed=2", "horsespeed=5", "outside 0..2"},
         {"a relative who is not given", "(status=pending[^\n]*)", "$1 with=998", "enters beside a general who is not given"},
         {"a serving general entering beside a relative", "(general 1 BernDun[^\n]*)", "$1 with=0",
          "only a pending general enters beside a relative"},

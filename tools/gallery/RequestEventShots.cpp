@@ -7,6 +7,7 @@
 #include "commands/events/CDlgFoundTransport.h"
 #include "commands/events/CDlgPrisoner.h"
 #include "commands/events/CDlgSecretLetter.h"
+#include "commands/events/LetterScreen.h"
 #include "commands/kit/CommandQuestions.h"
 #include "data/CFaceCatalog.h"
 #include "data/FacePictures.h"
@@ -15,6 +16,7 @@
 #include "commands/services/CScreenRulesPresenter.h"
 #include "game/CRunningGame.h"
 #include "game/GeneralFace.h"
+#include "game/SEnvoyMission.h"
 #include "orvik_plume/CUserException.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "support/UiDriver.h"
@@ -26,6 +28,21 @@
 namespace gallery {
 
 namespace request_event_shots {
+
+// The letter screen as the envoy prompts fill it: influence 1's governor of Karnwy carries the letter or the
+// cargo to influence 0.
+void FillLetterScreen(CGalleryWorld& world, commands::ELetterScreen kind) {
+    SEnvoyMission mission;
+    mission.kind = kind == commands::ELetterScreen::Transport ? ENVOY_TRANSPORT : ENVOY_ALLIANCE;
+    mission.envoy = world.game.Country(9)->governor;
+    mission.facedInfluence = world.game.Influence(0);
+    mission.targetInfluence = world.game.Influence(0);
+    mission.gold = 300;
+    mission.rice = 2000;
+    world.game.turn.currentInfluence = world.game.Influence(1);
+    world.game.turn.currentRuler = world.game.Influence(1)->ruler;
+    commands::ShowLetterScreen(world.game, mission, kind);
+}
 
 // The demo world's state 5 borders the first ruler's states 1 and 2: the battle is put there, its owner
 // the ally who asks.
@@ -125,6 +142,7 @@ std::vector<SGalleryEntry> RequestEventEntries() {
              CGalleryWorld world(s);
              if (!world.Ready())
                  return;
+             FillLetterScreen(world, commands::ELetterScreen::Intercepted);
              commands::CDlgFoundMessanger dialog;
              s.ShootModal(
                  dialog, "found_messenger_read", commands::CDlgFoundMessanger::kSlot,
@@ -144,9 +162,10 @@ std::vector<SGalleryEntry> RequestEventEntries() {
                                   world.game.Country(9)->governor->name);
              char text[256];
              commands::FormatLine(text, sizeof(text), 327, world.game.Influence(0)->ruler->name, line, 300u, 2000u);
+             FillLetterScreen(world, commands::ELetterScreen::Transport);
              commands::CDlgFoundTransport dialog;
              dialog.SetText(text);
-             s.ShootModal(dialog, "found_transport", commands::CDlgFoundTransport::kSlot);
+             s.ShootModal(dialog, "found_transport", commands::CDlgFoundTransport::kSlot, {}, 40, {LAYOUT_INFO_LETTER});
          }},
         {"secret_letter",
          [](CGalleryStage& s) {
@@ -155,6 +174,7 @@ std::vector<SGalleryEntry> RequestEventEntries() {
                  return;
              char text[256];
              commands::FormatLine(text, sizeof(text), 1872, world.game.Country(9)->governor->name);
+             FillLetterScreen(world, commands::ELetterScreen::Received);
              commands::CDlgSecretLetter dialog;
              dialog.SetText(text);
              s.ShootModal(dialog, "secret_letter", commands::CDlgSecretLetter::kSlot, {}, 40, {LAYOUT_INFO_LETTER});
@@ -171,11 +191,12 @@ std::vector<SGalleryEntry> RequestEventEntries() {
              if (first == nullptr || first->picture < 0)
                  LoadFaceCatalog(catalog);
              SGeneralData* prisoner = world.game.Country(9)->governor;
+             FillLetterScreen(world, commands::ELetterScreen::Intercepted);
              commands::CDlgPrisoner dialog(prisoner, false);
              const uint16_t general = world.game.IndexOf(prisoner);
              const int32_t face = GeneralFaceId(world.game, general);
              dialog.ShowFace(s.Screens(), general, face < 0 ? CWndKao::kNoFace : static_cast<uint16_t>(face));
-             s.ShootModal(dialog, "prisoner", commands::CDlgPrisoner::kSlot);
+             s.ShootModal(dialog, "prisoner", commands::CDlgPrisoner::kSlot, {}, 40, {LAYOUT_INFO_LETTER});
          }},
         {"event_still",
          [](CGalleryStage& s) {

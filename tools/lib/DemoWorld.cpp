@@ -314,6 +314,9 @@ DemoWorld ParseDemoWorld(std::string_view text) {
                     FailOnLine(r.line, "messagewait= takes 3, 5 or 8");
                 world.startState.messageWait = static_cast<uint8_t>(wait);
             }
+            // The horse ride's speed: 2 common, 1 fast, 0 no ride (the settings dialog's three choices).
+            if (r.Has("horsespeed"))
+                world.startState.horseSpeed = static_cast<uint8_t>(Number(r, "horsespeed", 0, 2));
         } else if (kind == "name") {
             PutText(world.header.name, Text(r.line, r.rest, sizeof(world.header.name)));
         } else if (kind == "story") {

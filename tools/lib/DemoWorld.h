@@ -24,6 +24,7 @@ namespace kvtools {
 // in Shift-JIS.
 //   scenario year=<base> month=<0..11> end=<year|0> itemrule=<0..5> important=<country|-> toggle=<1|2>
 //            music=<7 numbers> [messagewait=<3|5|8>]   the message wait a new game starts with (else 0)
+//              [horsespeed=<0..2>]   the horse ride speed a new game starts with: 2 common, 1 fast (else 0)
 //   name <rest of the line>                    the scenario's name (at most 32 bytes)
 //   story <rest of the line>                   one line of the story (lines joined by a line feed)
 //   country <n> <name> cell=<col>,<row> neighbours=<6 slots by grid direction, n or -> river=<0|1> gold= rice=

@@ -100,10 +100,9 @@ void CProgramTitleHost::OpenTitleDialogs(bool open) {
 }
 
 void CProgramTitleHost::ResetTitleSound() {
-    if (m_sound.GetCurrentBgm() == kTitleMusic)
-        return;
-    ChangeOptionFlags(0, kMusicAndEffectsFlags);
-    // The volumes the player chose last (in this run or an earlier one); half volume until he chose.
+    // The volumes the player chose last (in this run or an earlier one); half volume until he chose. They are
+    // set also when the title music already plays: the opening starts it over the sound service's own half
+    // volumes.
     const auto chosen = [](const char* name) {
         constexpr int32_t kHalf = 5;
         const COrvikApp* app = GetApp();
@@ -113,6 +112,9 @@ void CProgramTitleHost::ResetTitleSound() {
     };
     m_sound.SetBgmVolume(chosen(kPlayerBgmVolumeName));
     m_sound.SetSeVolume(chosen(kPlayerSeVolumeName));
+    if (m_sound.GetCurrentBgm() == kTitleMusic)
+        return;
+    ChangeOptionFlags(0, kMusicAndEffectsFlags);
     m_sound.StopBgm(1000);
     m_sound.PlayBgm(kTitleMusic, true, false);
 }

@@ -6,6 +6,7 @@
 #include "commands/events/CDlgPrisoner.h"
 #include "commands/events/CDlgSecretLetter.h"
 #include "commands/events/CEventTalkWindow.h"
+#include "commands/events/LetterScreen.h"
 #include "commands/kit/CommandQuestions.h"
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"
@@ -63,6 +64,8 @@ EMessengerAnswer PromptMessenger(CRunningGame& game, const SEnvoyMission& missio
                NameOf(game.turn.currentRuler), NameOf(mission.envoy));
     game.Presenter().HideHorse();
     CCommandPanelsHidden panels(game);
+    // The letter is filled now and shown once the ruler chooses to read it.
+    ShowLetterScreen(game, mission, ELetterScreen::Intercepted);
     CDlgFoundMessanger dialog;
     dialog.SetText(text);
     if (IsAllComputerGame(game)) {
@@ -88,6 +91,7 @@ ETransportAnswer PromptTransport(CRunningGame& game, const SEnvoyMission& missio
     FormatLine(text, sizeof(text), kTransportLine, InfluenceRulerName(mission.facedInfluence), line,
                static_cast<uint32_t>(mission.gold < 0 ? 0 : mission.gold), mission.rice);
     CCommandPanelsHidden panels(game);
+    ShowLetterScreen(game, mission, ELetterScreen::Transport);
     CDlgFoundTransport dialog;
     dialog.SetText(text);
     if (IsAllComputerGame(game)) {
@@ -107,6 +111,7 @@ ELetterAnswer PromptSecretLetter(CRunningGame& game, const SEnvoyMission& missio
     FormatLine(text, sizeof(text), kLetterLine, NameOf(mission.envoy));
     game.Presenter().HideHorse();
     CCommandPanelsHidden panels(game);
+    ShowLetterScreen(game, mission, ELetterScreen::Received);
     if (IsAllComputerGame(game)) {
         CDlgSecretLetter dialog;
         dialog.SetText(text);
@@ -139,6 +144,9 @@ EPrisonerAnswer PromptPrisoner(CRunningGame& game, const SEnvoyMission& mission,
     orvik_plume::GetFrameworkHost().ShowLayout(LAYOUT_MAININFO_MSG_LINE_01, false, false);
     const SInfluenceData* sender = game.turn.currentInfluence;
     const bool ruler = sender != nullptr && mission.envoy != nullptr && sender->ruler == mission.envoy;
+    // The prisoner's dialog lies under what he carried: his letter, or his transport's cargo.
+    ShowLetterScreen(game, mission,
+                     mission.kind == ENVOY_TRANSPORT ? ELetterScreen::Transport : ELetterScreen::Intercepted);
     CDlgPrisoner dialog(mission.envoy, ruler);
     if (screens != nullptr && mission.envoy != nullptr) {
         const uint16_t general = game.IndexOf(mission.envoy);

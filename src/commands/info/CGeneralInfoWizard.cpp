@@ -16,6 +16,9 @@ namespace commands {
 
 namespace {
 
+constexpr uint32_t kNoneLine = 1763;
+constexpr uint32_t kRulerLine = 27;
+
 constexpr uint32_t kInfoCancelLine = 1764;
 constexpr uint32_t kInfoBackLine = 1765;
 constexpr int32_t kInfoNoCancelButton = 101;
@@ -106,8 +109,9 @@ bool CGeneralInfoDetailPage::OnSetActive() {
     char text[96];
     const SInfluenceData* influence = m_game.InfluenceOf(general);
     const EGeneralPost post = GetGeneralStatus(m_game, general);
+    // A ruler serves no lord: his lord field shows the none mark, and his post reads ruler (below).
     if (post == GENERAL_POST_RULER) {
-        SetPaneText("ST_MONARCH_NAME", GetMessageText(27));
+        SetPaneText("ST_MONARCH_NAME", GetMessageText(kNoneLine));
     } else if (influence != nullptr && influence->ruler != nullptr) {
         char ruler[32];
         CopyNameAsPlainText(ruler, sizeof(ruler), influence->ruler->name, sizeof(influence->ruler->name));
@@ -119,7 +123,7 @@ bool CGeneralInfoDetailPage::OnSetActive() {
     CopyNameAsPlainText(text, sizeof(text), general->name, sizeof(general->name));
     SetPaneText("ST_GENERAL_NAME", text);
     SetPaneText("ST_AGE", InfoNumber(static_cast<uint32_t>(m_list.List().Model().AgeOf(general))).c_str());
-    const uint32_t postLines[] = {1763, 28, 29, 30, 31, 32};
+    const uint32_t postLines[] = {kRulerLine, 28, 29, 30, 31, 32};
     SetPaneText("ST_GENERAL_STATUS", GetMessageText(postLines[std::min<uint32_t>(post, 5)]));
     const bool secret = post == GENERAL_POST_RULER || post == GENERAL_POST_FREE;
     SetPaneText("ST_LOYALTY", secret ? kSecretCell : InfoNumber(general->loyalty).c_str());

@@ -22,6 +22,7 @@ constexpr orvik_plume::SDlgItemId kKeypadItems[] = {
     {"BTN_CANCEL", 2},  {"BTN_OK", 1593},
 };
 constexpr uint32_t kOutOfRangeColour = 7;
+constexpr uint8_t kShutOkAlpha = 110;
 // The gap left between the item and the keypad.
 constexpr int32_t kGapBesideItem = 8;
 // The keypad is dragged by its background; a press on a button or the display is no drag.
@@ -116,6 +117,10 @@ bool CDlgNumKeyboard::OnInitDialog() {
     SetPaneText("BTN_MAX_TXT", text);
     std::snprintf(text, sizeof(text), "%u", m_pad.MinimumValue());
     SetPaneText("BTN_MIN_TXT", text);
+    // The range the entry must lie in stays in sight beside the entry, so that a refused OK explains itself.
+    char range[32];
+    std::snprintf(range, sizeof(range), "%u - %u", m_pad.MinimumValue(), m_pad.MaximumValue());
+    SetPaneText("RANGE_TXT", range);
     SetPaneText("BTN_CLEAR_TXT", Host().GetMessageText(2180).c_str());
     SetPaneText("BTN_BACK_TXT", Host().GetMessageText(2100).c_str());
     for (int digit = 1; digit <= 9; ++digit) {
@@ -155,6 +160,8 @@ void CDlgNumKeyboard::UpdateDisplay() {
     m_shownValue = m_pad.Value();
     if (orvik_plume::CDlgItemBase* ok = GetDlgItem(kOkId))
         ok->EnableWindow(m_pad.InRange());
+    // A shut OK is drawn faded: the player sees that it will not take the value.
+    SetPaneAlpha("BTN_OK", m_pad.InRange() ? 255 : kShutOkAlpha, true);
 }
 
 void CDlgNumKeyboard::OnCommand(int32_t id) {

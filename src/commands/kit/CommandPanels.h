@@ -11,7 +11,8 @@ namespace commands {
 // again puts the menu back at full alpha.
 void HideMainCommandPanels(IScreenManager& screens, bool withMessageLine);
 void ShowMainCommandPanels(IScreenManager& screens, bool withMessageLine);
-// A general's face on a picture pane (general 999 or face 0xFFFF: the placeholder picture).
+// A general's face on a picture pane (face 0xFFFF: the placeholder picture); general 999 (no one) hides
+// the pane.
 void ShowPanelFace(CScreenManager& screens, int32_t slot, const char* pane, uint16_t general, uint16_t face);
 
 }  // namespace commands

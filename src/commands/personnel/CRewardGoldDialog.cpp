@@ -12,6 +12,8 @@ namespace commands {
 
 namespace {
 
+constexpr int32_t kRewardKeypadPlace = 3;
+
 SGeneralChoiceSpec RewardGoldSpec(CRunningGame& game) {
     SGeneralChoiceSpec spec;
     spec.messageLine = CRewardGoldDialog::kMessageLine;
@@ -48,6 +50,8 @@ void CRewardGoldDialog::OnSelChange(int32_t id) {
     {
         CDlgNumKeyboard keypad(GetMessageText(kKeypadCaptionLine), 0, static_cast<uint32_t>(m_maximum),
                                static_cast<uint32_t>(m_maximum));
+        // Beside the list, as the other general pages' amounts: the list and its caption stay in sight.
+        keypad.PlaceAt(kRewardKeypadPlace);
         if (keypad.DoModal() == orvik_plume::IDOK)
             m_amount = static_cast<int32_t>(keypad.GetValue());
         else

@@ -41,13 +41,26 @@ constexpr uint32_t kCurrentChoiceLine = 2542;
 constexpr uint32_t kUnderAttackHintLine = 2594;
 constexpr uint8_t kLockedAlpha = 165;
 
+// A row explains itself under the pointer on its label and on each of its buttons.
 uint32_t HintLine(int32_t id, bool underAttack) {
     switch (id) {
-    case Dlg::ID_HINT_BGM: return 2368;
-    case Dlg::ID_HINT_SE: return 2369;
-    case Dlg::ID_HINT_WAIT: return 2370;
-    case Dlg::ID_HINT_SPEED: return 2371;
-    case Dlg::ID_HINT_HEX: return underAttack ? kUnderAttackHintLine : 2372;
+    case Dlg::ID_HINT_BGM:
+    case Dlg::ID_REDUCE_BGM:
+    case Dlg::ID_ADD_BGM: return 2368;
+    case Dlg::ID_HINT_SE:
+    case Dlg::ID_REDUCE_SE:
+    case Dlg::ID_ADD_SE: return 2369;
+    case Dlg::ID_HINT_WAIT:
+    case Dlg::ID_WAIT_SHORT:
+    case Dlg::ID_WAIT_COMMON:
+    case Dlg::ID_WAIT_LONG: return 2370;
+    case Dlg::ID_HINT_SPEED:
+    case Dlg::ID_SPEED_COMMON:
+    case Dlg::ID_SPEED_FAST:
+    case Dlg::ID_SPEED_OFF: return 2371;
+    case Dlg::ID_HINT_HEX:
+    case Dlg::ID_HEX_ON:
+    case Dlg::ID_HEX_OFF: return underAttack ? kUnderAttackHintLine : 2372;
     default: return 0;
     }
 }
@@ -78,10 +91,14 @@ bool CSettingEnvironmentDialog::OnInitDialog() {
 }
 
 void CSettingEnvironmentDialog::SetButton(int32_t id, const char* pane, uint32_t line, bool enabled) {
+    SetButton(id, pane, line, enabled, !enabled);
+}
+
+void CSettingEnvironmentDialog::SetButton(int32_t id, const char* pane, uint32_t line, bool enabled, bool chosen) {
     if (orvik_plume::CDlgItemBase* button = GetDlgItem(id))
         button->EnableWindow(enabled);
-    // The current choice (a disabled button) shows its caption marked.
-    if (enabled) {
+    // The current choice shows its caption marked.
+    if (!chosen) {
         SetPaneText(pane, GetMessageText(line));
     } else {
         char text[256];
@@ -131,9 +148,10 @@ void CSettingEnvironmentDialog::RefreshSpeed() {
 }
 
 void CSettingEnvironmentDialog::RefreshHex() {
-    // Under attack both buttons are locked: the setting cannot change while a battle may follow.
-    SetButton(ID_HEX_ON, "BTN_HEX_ON_TEXT", 1917, !m_values.displaySwitch && !m_underAttack);
-    SetButton(ID_HEX_OFF, "BTN_HEX_OFF_TEXT", 1918, m_values.displaySwitch && !m_underAttack);
+    // Under attack both buttons are locked: the setting cannot change while a battle may follow. Only the
+    // setting in force is marked, so that the locked row still says which it is.
+    SetButton(ID_HEX_ON, "BTN_HEX_ON_TEXT", 1917, !m_values.displaySwitch && !m_underAttack, m_values.displaySwitch);
+    SetButton(ID_HEX_OFF, "BTN_HEX_OFF_TEXT", 1918, m_values.displaySwitch && !m_underAttack, !m_values.displaySwitch);
     const uint8_t alpha = m_underAttack ? kLockedAlpha : 255;
     SetPaneAlpha("BTN_HEX_ON", alpha, false);
     SetPaneAlpha("BTN_HEX_OFF", alpha, false);

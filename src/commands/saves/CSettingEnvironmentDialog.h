@@ -66,7 +66,9 @@ private:
     void RefreshWait();
     void RefreshSpeed();
     void RefreshHex();
+    // A disabled button is the current choice, unless told otherwise.
     void SetButton(int32_t id, const char* pane, uint32_t line, bool enabled);
+    void SetButton(int32_t id, const char* pane, uint32_t line, bool enabled, bool chosen);
     void ShowBar(const char* pane, bool on, int32_t volume);
 
     ICommandScreens::SSettingsValues& m_values;

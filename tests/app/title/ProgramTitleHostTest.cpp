@@ -2,6 +2,9 @@
 // game's set-up and the title display's data from the scenario side, the option data's level and watch flag
 // through the confirmation, and the title display started only when there is something to show.
 #include "app/title/CProgramTitleHost.h"
+#include "app/program/COrvikApp.h"
+#include "app/program/PlayerVolumes.h"
+#include "support/ShellFixture.h"
 #include "app/screen/CScreenManager.h"
 #include "app/title/CTitleConfirmDialog.h"
 #include "app/screen/LayoutSlots.h"
@@ -189,6 +192,30 @@ TEST(ProgramTitleHostSoundTest, TheMenusPreparationStartsTheTitleMusicAtHalfVolu
     title.PrepareTitleMenu();
     EXPECT_EQ(sound.played.size(), 1u);
     EXPECT_EQ(sound.stops.size(), 1u);
+    title.OpenTitleDialogs(false);
+}
+
+// The program starts the title music in its opening, before the menu's preparation: the volumes the player
+// chose in an earlier run are set all the same.
+TEST(ProgramTitleHostSoundTest, ThePlayersStoredVolumesHoldAlsoWhenTheOpeningStartedTheTitleMusic) {
+    test_support::ShellFixture shell;
+    shell.Start();
+    ASSERT_TRUE(shell.started);
+    ASSERT_TRUE(shell.app->WriteRegistryInt(COrvikApp::kSettingsSection, kPlayerBgmVolumeName, 3));
+    ASSERT_TRUE(shell.app->WriteRegistryInt(COrvikApp::kSettingsSection, kPlayerSeVolumeName, 8));
+    platform::testing::ScopedTestClock clock;
+    FakeFrameworkHost host(&clock);
+    host.layouts[CTitleMainDialog::kSlot].Add("BTN_TITLE_MENU_00", nullptr, PANE_KIND_PICTURE, {480, 300, 800, 352});
+    CScreenManager screens{[](uint32_t, std::vector<uint8_t>&) { return false; }};
+    TitleSound sound;
+    sound.current = 0;
+    CProgramTitleHost title{screens, sound};
+    title.OpenTitleDialogs(true);
+    EXPECT_FLOAT_EQ(sound.bgmVolume, 0.3f);
+    EXPECT_FLOAT_EQ(sound.seVolume, 0.8f);
+    // The title music goes on without a restart.
+    EXPECT_TRUE(sound.played.empty());
+    EXPECT_TRUE(sound.stops.empty());
     title.OpenTitleDialogs(false);
 }
 

@@ -12,6 +12,8 @@
 #include "orvik_plume/CUserException.h"
 #include "support/UiDriver.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,6 +77,28 @@ public:
             }
             ui.ClickPane(kKeypadSlot, "BTN_OK");
         });
+    }
+    // True when the keypad, open over a page of `slot`, leaves its caption box free and the caption fits
+    // its box: the player reads the whole caption while he types.
+    bool CaptionClearOfKeypad(int32_t slot) {
+        SPaneRect keypad{}, box{};
+        if (!ui.Screens().GetPaneRect(kKeypadSlot, "WndBG", &keypad) ||
+            !ui.Screens().GetPaneRect(slot, "MSG_BOX_BASE", &box))
+            return false;
+        const auto overlap = [](int32_t a0, int32_t a1, int32_t b0, int32_t b1) {
+            return std::max(std::min(a0, a1), std::min(b0, b1)) < std::min(std::max(a0, a1), std::max(b0, b1));
+        };
+        if (overlap(keypad.left, keypad.right, box.left, box.right) &&
+            overlap(keypad.top, keypad.bottom, box.top, box.bottom))
+            return false;
+        SPaneRect text{};
+        int32_t width = 0, height = 0;
+        char caption[256] = {};
+        if (!ui.Screens().GetPaneRect(slot, "MSG_BOX_TXT", &text) ||
+            !ui.Screens().GetPaneTextByName(slot, "MSG_BOX_TXT", caption, sizeof(caption)))
+            return false;
+        ui.Screens().MeasureTextByName(slot, "MSG_BOX_TXT", caption, &width, &height);
+        return height <= std::abs(text.bottom - text.top);
     }
     void Answer(bool yes) {
         WhenShown(kQuestionSlot, [this, yes] { ui.ClickPane(kQuestionSlot, yes ? "BTN_YES" : "BTN_NO"); });

@@ -36,13 +36,18 @@ TEST(SoldierCommandsGl, OneServingGeneralTakesTheRaisedSoldiersStraight) {
     const uint32_t maximum = GetMaxConscription(*world.game);
     ASSERT_EQ(maximum, 40u);  // his unit's room
     std::string keypadMaximum;
+    bool captionClear = false;
     world.ClickWhenShown(kSoldierSlot, "NLIST_ROW_00");
-    world.WhenShown(kKeypadSlot, [&] { keypadMaximum = world.ui.PaneText(kKeypadSlot, "BTN_MAX_TXT"); });
+    world.WhenShown(kKeypadSlot, [&] {
+        keypadMaximum = world.ui.PaneText(kKeypadSlot, "BTN_MAX_TXT");
+        captionClear = world.CaptionClearOfKeypad(kSoldierSlot);
+    });
     world.EnterOnKeypad("10");
     world.game->console.column = 5;  // where an earlier text left it
     ASSERT_TRUE(world.Run(commands::ID_CMD_CONSCRIPT));
     EXPECT_EQ(world.game->console.column, 38) << "the text console's cursor starts over for the command";
     EXPECT_EQ(keypadMaximum, "40");
+    EXPECT_TRUE(captionClear) << "the keypad covers the caption, or the caption overflows its box";
     EXPECT_EQ(only->soldiers, 7000);
     EXPECT_EQ(only->training, 72 * 6000 / 7000);
     EXPECT_TRUE(HasGeneralActed(only));
@@ -69,12 +74,18 @@ TEST(SoldierCommandsGl, TheDistributionHandsOutThePoolAndReturnsTheRestToThePopu
     SCountryData& home = world.Home();
     SGeneralData* governor = home.governor;
     uint16_t populationWhenRaised = 0;
+    std::string finishCaption;
+    bool finishShown = false;
     world.ClickWhenShown(kSoldierSlot, "NLIST_ROW_00");
     world.EnterOnKeypad("10");
     // The raised 1,000 soldiers wait in the pool; the governor's unit takes 750 of them.
     world.When(PoolShown(world, 1000), [&] {
         populationWhenRaised = home.population;
         EXPECT_FALSE(world.ui.IsPaneVisible(kSoldierSlot, "BTN_CANCEL"));
+        // The only way on is a button that says what it does.
+        finishShown = world.ui.IsPaneVisible(kSoldierSlot, "BTN_WIZ_NEXT") &&
+                      world.ui.IsPaneVisible(kSoldierSlot, "BTN_WIZ_NEXT_TXT");
+        finishCaption = world.ui.ShownPaneText(kSoldierSlot, "BTN_WIZ_NEXT_TXT");
         world.ui.ClickPane(kSoldierSlot, "NLIST_ROW_00");
     });
     world.EnterOnKeypad("6750");
@@ -91,6 +102,8 @@ TEST(SoldierCommandsGl, TheDistributionHandsOutThePoolAndReturnsTheRestToThePopu
     EXPECT_EQ(home.population, populationWhenRaised + 2);
     EXPECT_TRUE(HasGeneralActed(governor));
     EXPECT_EQ(question, DomesticWorld::Line(249, 250));
+    EXPECT_TRUE(finishShown);
+    EXPECT_EQ(finishCaption, DomesticWorld::Line(1771));
 }
 
 // A distribution page that cannot take its copies must still open in conscription: the soldiers are

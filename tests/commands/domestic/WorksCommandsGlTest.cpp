@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 using domestictest::DomesticWorld;
@@ -28,11 +30,21 @@ TEST(WorksCommandsGl, CharityGivesTheRiceAndRaisesLoyaltyByTheRulesGain) {
     const int32_t rice = home.rice;
     const uint8_t loyalty = home.peopleLoyalty;
     std::string keypadMaximum;
+    bool sheetFilled = false;
     world.ClickWhenShown(kGeneralPageSlot, "NLIST_ROW_00");
-    world.WhenShown(kKeypadSlot, [&] { keypadMaximum = world.ui.PaneText(kKeypadSlot, "BTN_MAX_TXT"); });
+    world.WhenShown(kKeypadSlot, [&] {
+        keypadMaximum = world.ui.PaneText(kKeypadSlot, "BTN_MAX_TXT");
+        // The amount page is a window with a body under its frame, not a frame around the map.
+        SPaneRect body{};
+        sheetFilled = world.ui.IsLayoutVisible(LAYOUT_MOVE_SHEET) && world.ui.IsPaneVisible(LAYOUT_MOVE_SHEET, "PANEL") &&
+                      world.ui.PaneAlpha(LAYOUT_MOVE_SHEET, "PANEL") == 255 &&
+                      world.ui.Screens().GetPaneRect(LAYOUT_MOVE_SHEET, "PANEL", &body) &&
+                      body.right - body.left == 760 && std::abs(body.bottom - body.top) == 480;
+    });
     world.EnterOnKeypad("900");
     ASSERT_TRUE(world.Run(commands::ID_CMD_CHARITY));
     EXPECT_EQ(keypadMaximum, "10000");
+    EXPECT_TRUE(sheetFilled);
     EXPECT_EQ(home.rice, rice - 900);
     EXPECT_EQ(home.peopleLoyalty, std::min(loyalty + gain, 100));
     EXPECT_TRUE(HasGeneralActed(giver));

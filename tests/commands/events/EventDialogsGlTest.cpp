@@ -17,6 +17,7 @@
 #include "game/GeneralFace.h"
 #include "game/CRecordingPresenter.h"
 #include "game/SEnvoyMission.h"
+#include "game/ScopedMessageTable.h"
 #include "orvik_plume/CUserException.h"
 #include "support/UiDriver.h"
 
@@ -300,6 +301,71 @@ TEST_F(EventDialogsGl, WithoutHumanRulersTheDialogsOnlyShowAndCloseOnTheirTimeOr
                 ui.Frame();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string NameText(const SGeneralData* general) {
+    return std::string(general->name, strnlen(general->name, sizeof(general->name)));
+}
+
+// A letter's words are on the letter screen while the ruler answers it, and a transport's sender, envoy and
+// cargo are on it while he decides on the transport.
+TEST(LetterScreenGl, TheLetterAndTheTransportNoticeShowTheirWordsWhileTheRulerAnswers) {
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    kvtest::ScopedMessageTable table(
+        {{311, "alliance"}, {319, "to %s"}, {1873, "cargo"}, {1872, "messenger %s"}, {327, "%s %s %d %d"}});
+    ASSERT_TRUE(table.Loaded());
+    const std::unique_ptr<CRunningGame> game = infotest::MakeDemoGame();
+    ASSERT_NE(game, nullptr);
+    CRecordingPresenter presenter;
+    game->SetPorts({.presenter = &presenter});
+    game->turn.currentInfluence = game->Influence(1);
+    game->turn.currentRuler = game->Influence(1)->ruler;
+    SEnvoyMission mission;
+    mission.kind = ENVOY_ALLIANCE;
+    mission.envoy = game->Country(9)->governor;
+    mission.facedInfluence = game->Influence(0);
+    mission.targetInfluence = game->Influence(0);
+    mission.gold = 300;
+    mission.rice = 2000;
+    const auto read = [&](const char* pane) {
+        return ui.IsPaneVisible(LAYOUT_INFO_LETTER, pane) ? ui.ShownPaneText(LAYOUT_INFO_LETTER, pane) : "(hidden)";
+    };
+    std::string to, body, from;
+    bool shown = false;
+    EXPECT_TRUE(RunClicks(ui, kLetterSlot, {"BTN_REFUSE"}, [&] { commands::PromptSecretLetter(*game, mission); },
+                          [&](size_t) {
+                              shown = ui.IsLayoutVisible(LAYOUT_INFO_LETTER);
+                              to = read("LETTER_TO");
+                              body = read("LETTER_BODY");
+                              from = read("LETTER_FROM");
+                          }));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(to, "to " + NameText(game->Influence(0)->ruler));
+    EXPECT_EQ(body, "alliance");
+    EXPECT_EQ(from, NameText(game->Influence(1)->ruler));
+
+    std::string title, sender, envoy, gold, rice;
+    EXPECT_TRUE(RunClicks(ui, kTransportSlot, {"BTN_PASS"}, [&] { commands::PromptTransport(*game, mission); },
+                          [&](size_t) {
+                              title = read("INFO_TITLE");
+                              sender = read("INFO_TXT_01");
+                              envoy = read("INFO_TXT_02");
+                              gold = read("INFO_TXT_03");
+                              rice = read("INFO_TXT_04");
+                              body = read("LETTER_BODY");
+                          }));
+    EXPECT_EQ(title, "cargo");
+    EXPECT_EQ(sender, NameText(game->Influence(1)->ruler));
+    EXPECT_EQ(envoy, NameText(mission.envoy));
+    EXPECT_EQ(gold, "300");
+    EXPECT_EQ(rice, "2000");
+    EXPECT_EQ(body, "(hidden)") << "the transport notice has no letter";
+    EXPECT_FALSE(ui.IsLayoutVisible(LAYOUT_INFO_LETTER)) << "the screen goes with the dialog";
 }
 
 }  // namespace

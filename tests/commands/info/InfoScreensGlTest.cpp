@@ -6,10 +6,14 @@
 #include "commands/info/CDlgInfoMap.h"
 #include "commands/info/CInfoKousenDialog.h"
 #include "commands/info/InfoBattleStage.h"
+#include "commands/kit/CommandQuestions.h"
+#include "commands/services/CScreenRulesPresenter.h"
 #include "commands/view/CommandIds.h"
 #include "data/SBattleFieldData.h"
 #include "data/SFaceBlock.h"
 #include "game/GameDataOps.h"
+#include "game/StatusPanels.h"
+#include "sound/IGameSoundService.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +222,65 @@ TEST(InfoScreensGl, AGeneralsDetailsShowHisFace) {
     EXPECT_FALSE(listed.empty());
     EXPECT_EQ(detailed, listed);
     EXPECT_TRUE(test_support::ColourNear(face, kFaceGrey, 8)) << std::hex << face;
+}
+
+}  // namespace
+
+namespace {
+
+// The ruler's detail page says he serves no one and that his post is ruler; a general's lord with the
+// longest demo ruler's name fits his field on one line.
+TEST(InfoScreensGl, ARulersDetailsNameHisPostAndALordsNameFitsItsField) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    const SGeneralData* ruler = world.Home().governor;
+    ASSERT_NE(ruler, nullptr);
+    ASSERT_EQ(GetGeneralStatus(*world.game, ruler), GENERAL_POST_RULER);
+    std::string lord = "-", post = "-";
+    int32_t width = 0, height = 0, oneLine = 0;
+    world.WhenShown(LAYOUT_MOVE_BUSYOU_02, [&] { world.ui.ClickPane(LAYOUT_MOVE_BUSYOU_02, "BTN_WIZ_NEXT"); });
+    world.WhenShown(LAYOUT_MOVE_INFO_BUSHOU, [&] {
+        lord = world.ui.PaneText(LAYOUT_MOVE_INFO_BUSHOU, "ST_MONARCH_NAME");
+        post = world.ui.PaneText(LAYOUT_MOVE_INFO_BUSHOU, "ST_GENERAL_STATUS");
+        char longest[64];
+        commands::FormatLine(longest, sizeof(longest), 216, "DunstanPas");
+        world.ui.Screens().MeasureTextByName(LAYOUT_MOVE_INFO_BUSHOU, "ST_MONARCH_NAME", longest, &width, &height);
+        world.ui.Screens().MeasureTextByName(LAYOUT_MOVE_INFO_BUSHOU, "ST_MONARCH_NAME", "A", &width, &oneLine);
+        world.ui.ClickPane(LAYOUT_MOVE_INFO_BUSHOU, "BTN_WIZ_BACK");
+    });
+    world.ClickWhenShown(LAYOUT_MOVE_BUSYOU_02, "BTN_CANCEL");
+    ASSERT_TRUE(world.Run(commands::ID_CMD_GENERAL_LIST, 900));
+    EXPECT_EQ(lord, GetMessageText(1763)) << "a ruler serves no lord";
+    EXPECT_EQ(post, GetMessageText(27)) << "his post is ruler";
+    EXPECT_GT(oneLine, 0);
+    EXPECT_EQ(height, oneLine) << "the lord's name is broken over lines";
+}
+
+}  // namespace
+
+namespace {
+
+// A state panel with no one to show (cleared between turns, or a state without a governor) draws no face
+// box at all, where it used to draw a black one; a state with a governor shows his face.
+TEST(InfoScreensGl, AFacelessStatePanelDrawsNoFaceBox) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    const auto faceShown = [&] {
+        return std::pair{world.ui.IsPaneVisible(LAYOUT_MAININFO_CITY_01, "ICON_FACE"),
+                         world.ui.IsPaneVisible(LAYOUT_MAININFO_CITY_02, "ICON_FACE")};
+    };
+    sonel::CUnavailableGameSoundService sound;
+    CScreenRulesPresenter presenter(*world.game, world.ui.Screens(), sound);
+    world.view->ClearInfoPanels();
+    EXPECT_EQ(faceShown(), std::pair(false, false)) << "cleared";
+    SCountryStatusPanel panel;
+    panel.defaultFace = false;
+    panel.faceGeneral = world.game->IndexOf(world.Home().governor);
+    presenter.ShowCountryStatusPanel(panel);
+    EXPECT_EQ(faceShown(), std::pair(true, true)) << "a governor";
+    panel.defaultFace = true;
+    presenter.ShowCountryStatusPanel(panel);
+    EXPECT_EQ(faceShown(), std::pair(false, false)) << "no governor";
 }
 
 }  // namespace

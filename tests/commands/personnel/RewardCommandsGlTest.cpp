@@ -36,18 +36,21 @@ TEST(RewardCommandsGl, GoldRaisesLoyaltyAndSpendsTheGoldAndTheGovernor) {
     std::string maximum;
     std::string initial;
     bool rulerListed = true;
+    bool captionClear = false;
     world.When([&] { return RowShowing(world, kGeneralSlot, "DoranSall") >= 0; },
                [&] { rulerListed = RowShowing(world, kGeneralSlot, "AldricOst") >= 0; });
     ClickRowWhenShown(world, kGeneralSlot, "DoranSall");
     world.WhenShown(kKeypadSlot, [&] {
         maximum = world.ui.PaneText(kKeypadSlot, "BTN_MAX_TXT");
         initial = world.ui.PaneText(kKeypadSlot, "COUNT_TXT");
+        captionClear = world.CaptionClearOfKeypad(kGeneralSlot);
     });
     world.EnterOnKeypad("80");
     ASSERT_TRUE(world.Run(commands::ID_CMD_REWARD_GOLD));
     EXPECT_FALSE(rulerListed);
     EXPECT_EQ(maximum, "100");
     EXPECT_EQ(initial, "100");
+    EXPECT_TRUE(captionClear) << "the keypad covers the caption, or the caption overflows its box";
     EXPECT_EQ(home.gold, 420);
     EXPECT_EQ(doran->loyalty, std::min(loyalty + gain, 100));
     EXPECT_TRUE(HasGeneralActed(home.governor));

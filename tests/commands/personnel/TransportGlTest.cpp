@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using domestictest::DomesticWorld;
@@ -21,7 +24,29 @@ struct SKeypadSeen {
     std::string maximum;
     std::string destinationGold;
     bool panelShown = false;
+    std::vector<std::string> unlabelled;  // value panes with no label on their left
 };
+
+// Every number of the panel has its label just left of it on its row.
+std::vector<std::string> UnlabelledValues(DomesticWorld& world) {
+    const struct {
+        const char* value;
+        const char* label;
+    } pairs[] = {{"CAPTION_TXT_03", "LBL_03"}, {"CAPTION_TXT_04", "LBL_04"}, {"CAPTION_TXT_05", "LBL_05"},
+                 {"CAPTION_TXT_09", "LBL_09"}, {"CAPTION_TXT_10", "LBL_10"}};
+    std::vector<std::string> unlabelled;
+    for (const auto& pair : pairs) {
+        SPaneRect value{}, label{};
+        char text[64] = {};
+        const bool found = world.ui.Screens().GetPaneRect(kPanelSlot, pair.value, &value) &&
+                           world.ui.Screens().GetPaneRect(kPanelSlot, pair.label, &label) &&
+                           world.ui.Screens().GetPaneTextByName(kPanelSlot, pair.label, text, sizeof(text));
+        if (!found || text[0] == '\0' || !world.ui.IsPaneVisible(kPanelSlot, pair.label) || label.top != value.top ||
+            label.right > value.left || value.left - label.right > 40)
+            unlabelled.push_back(pair.value);
+    }
+    return unlabelled;
+}
 
 // Reads the keypad's bound and the panel, then enters the amount.
 void EnterAndSee(DomesticWorld& world, const std::string& amount, SKeypadSeen& seen) {
@@ -32,6 +57,7 @@ void EnterAndSee(DomesticWorld& world, const std::string& amount, SKeypadSeen& s
         world.ui.Screens().GetPaneTextByName(kPanelSlot, "CAPTION_TXT_09", text, sizeof(text));
         seen.destinationGold = text;
         seen.panelShown = world.ui.IsLayoutVisible(kPanelSlot);
+        seen.unlabelled = UnlabelledValues(world);
     });
     world.EnterOnKeypad(amount);
 }
@@ -57,6 +83,7 @@ TEST(TransportGl, TheShipmentReachesTheOtherCountry) {
     EXPECT_EQ(gold.maximum, "400");
     EXPECT_TRUE(gold.panelShown);
     EXPECT_EQ(gold.destinationGold, "29000");
+    EXPECT_EQ(gold.unlabelled, std::vector<std::string>{});
     EXPECT_EQ(home.gold, 100);
     EXPECT_EQ(home.rice, homeRice - 1000);
     ASSERT_EQ(world.game->mission.result, ENVOY_PASSED);

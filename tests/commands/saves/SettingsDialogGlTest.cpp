@@ -132,25 +132,30 @@ TEST(SettingsDialogGl, MusicDownToZeroSwitchesItOff) {
 }
 
 TEST(SettingsDialogGl, BattlesSettingIsLockedWhileACountryIsUnderAttack) {
-    infotest::ScopedGameHeap heap;
     test_support::UiDriver ui;
     ASSERT_TRUE(ui.Started()) << ui.Error();
-    ui.messages[2594] = "locked";
+    kvtest::ScopedMessageTable table({{1917, "show"}, {1918, "hide"}, {2542, "[%s]"}, {2594, "locked"}});
+    ASSERT_TRUE(table.Loaded());
     Values values = Opening();
     RecordingVolumes live;
     CSettingEnvironmentDialog dialog(values, true, live);
     bool onEnabled = true;
     bool offEnabled = true;
     uint8_t alpha = 255;
+    std::string onCaption, offCaption, hint;
     ui.onFrame = [&](int frame) {
         if (frame == 10) {
             onEnabled = Enabled(dialog, CSettingEnvironmentDialog::ID_HEX_ON);
             offEnabled = Enabled(dialog, CSettingEnvironmentDialog::ID_HEX_OFF);
             alpha = ui.PaneAlpha(kSettingsSlot, "BTN_HEX_ON");
+            onCaption = ui.ShownPaneText(kSettingsSlot, "BTN_HEX_ON_TEXT");
+            offCaption = ui.ShownPaneText(kSettingsSlot, "BTN_HEX_OFF_TEXT");
             ui.ClickPane(kSettingsSlot, "BTN_HEX_ON");
         }
         if (frame == 30)
             dialog.OnCommand(CSettingEnvironmentDialog::ID_HEX_ON);
+        if (frame == 35)
+            hint = ui.ShownPaneText(kSettingsSlot, "EXPLAIN_TEXT");
         if (frame == 40)
             ui.ClickPane(kSettingsSlot, "BTN_YES");
         if (frame > 300)
@@ -160,6 +165,10 @@ TEST(SettingsDialogGl, BattlesSettingIsLockedWhileACountryIsUnderAttack) {
     EXPECT_FALSE(onEnabled);
     EXPECT_FALSE(offEnabled);
     EXPECT_EQ(alpha, 165);
+    // Both are locked, but only the setting in force is marked as the choice.
+    EXPECT_EQ(onCaption, "show");
+    EXPECT_EQ(offCaption, "[hide]");
+    EXPECT_EQ(hint, "locked") << "pointing at the locked buttons tells why";
     EXPECT_FALSE(values.displaySwitch) << "the battles setting did not change";
 }
 
@@ -187,7 +196,7 @@ TEST(SettingsDialogGl, ANewDemoGameShowsItsMessageWaitChosenAndARowExplainsItsel
     const SRow waits[] = {
         {"BTN_WAITING_SHORT_TEXT", 1911}, {"BTN_WAITING_COMMON_TEXT", 1912}, {"BTN_WAITING_LONG_TEXT", 1913}};
     std::vector<std::string> marked;
-    std::string before = "-", under = "-", after = "-";
+    std::string before = "-", under = "-", after = "-", underButton = "-", underOtherRow = "-";
     ui.onFrame = [&](int frame) {
         int32_t x = 0, y = 0;
         if (frame == 10) {
@@ -208,6 +217,16 @@ TEST(SettingsDialogGl, ANewDemoGameShowsItsMessageWaitChosenAndARowExplainsItsel
         }
         if (frame == 30) {
             after = ui.ShownPaneText(kSettingsSlot, "EXPLAIN_TEXT");
+            if (ui.PaneCentre(kSettingsSlot, "BTN_SPEED_FAST", &x, &y))
+                ui.MovePointer(x, y);
+        }
+        if (frame == 40) {
+            underButton = ui.ShownPaneText(kSettingsSlot, "EXPLAIN_TEXT");
+            if (ui.PaneCentre(kSettingsSlot, "BTN_REDUCE_BGM", &x, &y))
+                ui.MovePointer(x, y);
+        }
+        if (frame == 50) {
+            underOtherRow = ui.ShownPaneText(kSettingsSlot, "EXPLAIN_TEXT");
             ui.ClickPane(kSettingsSlot, "BTN_NO");
         }
         if (frame > 300)
@@ -215,6 +234,9 @@ TEST(SettingsDialogGl, ANewDemoGameShowsItsMessageWaitChosenAndARowExplainsItsel
     };
     EXPECT_EQ(dialog.DoModal(), orvik_plume::IDNO);
     EXPECT_EQ(marked, std::vector<std::string>{"BTN_WAITING_COMMON_TEXT"}) << "the demo game's wait is the common one";
+    // A row's buttons explain the row as its label does.
+    EXPECT_EQ(underButton, GetMessageText(2371));
+    EXPECT_EQ(underOtherRow, GetMessageText(2368));
     EXPECT_EQ(before, "");
     EXPECT_EQ(under, GetMessageText(2370));
     EXPECT_NE(under, "");

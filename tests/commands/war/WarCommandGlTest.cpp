@@ -1,20 +1,28 @@
 // The war command on the demo layouts, clicked as a user does: the state, the generals, the commander, the
 // gold and the rice, then yes on the go-to-battle screen leaves the attack started and pending; the commander
 // page is skipped by its rules; a no or a cancel changes nothing.
+#include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/util/MessageTable.h"
 #include "commands/basic/BasicCommands.h"
 #include "commands/info/DemoGame.h"
+#include "commands/kit/CommandQuestions.h"
 #include "commands/war/WarCommand.h"
 #include "game/AttackStart.h"
 #include "game/GameDataOps.h"
 #include "game/CRecordingPresenter.h"
+#include "game/DemoMessages.h"
+#include "game/ScopedMessageTable.h"
 #include "orvik_plume/CUserException.h"
+#include "platform/files/ShiftJisText.h"
 #include "support/UiDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,13 +58,17 @@ std::string RowPane(int row) {
 
 // The text a pane shows, its mark-up read as the screen reads it. The summary is written to the screen
 // manager directly, past the framework host that records the dialogs' own texts.
-SWarRun RunScriptedWar(test_support::UiDriver& ui, CRunningGame& game, const SWarScript& script) {
+// onKeypad runs as each keypad opens (0 gold, 1 rice), the amount page behind it.
+SWarRun RunScriptedWar(test_support::UiDriver& ui, CRunningGame& game, const SWarScript& script,
+                       const std::function<void(int)>& onKeypad = nullptr) {
     SWarRun run;
     SWarCommandHooks hooks;
     hooks.wizard.runKeypad = [&](const std::string&, int32_t, int32_t, int32_t, int32_t, int32_t& value) {
         if (run.keypads == 0)
             for (const char* pane : {"TITLE_TXT_001", "CAPTION_TXT_06", "CAPTION_TXT_07", "CAPTION_TXT_01"})
                 run.summary.push_back(ui.ShownPaneText(LAYOUT_MAININFO_BATTLE, pane));
+        if (onKeypad)
+            onKeypad(run.keypads);
         value = run.keypads++ == 0 ? script.gold : script.rice;
         return static_cast<int32_t>(orvik_plume::IDOK);
     };
@@ -327,6 +339,34 @@ TEST_F(WarCommandGl, QuickClicksOverSlowFramesTake) {
     EXPECT_NE(game->turn.turnFlags & TURN_FLAG_BATTLE_PENDING, 0);
     EXPECT_EQ(game->lists.candidateMarks[1], 1);
     EXPECT_EQ(game->lists.candidateMarks[2], 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The rice page's caption with the suggested rice of a large army stays inside its box, its last 。 too.
+TEST(WarRiceCaptionGl, TheSuggestedRiceFitsTheCaptionBox) {
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    std::map<uint32_t, std::string> lines = kvtest::ReadDemoMessages();
+    for (auto& [number, text] : lines)
+        text = platform::Utf8ToShiftJis(text);
+    kvtest::ScopedMessageTable table(lines);
+    ASSERT_TRUE(table.Loaded());
+    char caption[256];
+    commands::FormatLine(caption, sizeof(caption), 1795, 13980);
+    ui.Screens().ShowLayout(LAYOUT_MOVE_MSG_LINE, true, false);
+    int32_t width = 0, height = 0, oneLine = 0;
+    ui.Screens().MeasureTextByName(LAYOUT_MOVE_MSG_LINE, "MSG_BOX_TXT", caption, &width, &height);
+    ui.Screens().MeasureTextByName(LAYOUT_MOVE_MSG_LINE, "MSG_BOX_TXT", "A", &width, &oneLine);
+    SPaneRect box{};
+    ASSERT_TRUE(ui.Screens().GetPaneRect(LAYOUT_MOVE_MSG_LINE, "MSG_BOX_TXT", &box));
+    ui.Screens().ShowLayout(LAYOUT_MOVE_MSG_LINE, false, false);
+    EXPECT_GT(oneLine, 0);
+    EXPECT_NE(std::string(caption).find("13980"), std::string::npos);
+    EXPECT_LE(height, std::abs(box.bottom - box.top)) << "the caption runs out of its box: " << height << " of "
+                                                      << oneLine << " a line, width " << width;
 }
 
 }  // namespace
