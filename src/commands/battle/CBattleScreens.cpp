@@ -237,6 +237,8 @@ uint64_t CBattleScreens::BoardSignature() const {
     }
     for (uint8_t v : b.map.occupancy)
         hash = Mix(hash, v);
+    // The current unit's hex is where the map animates a marker: a new turn places the markers again.
+    hash = Mix(hash, reinterpret_cast<uintptr_t>(b.currentUnit));
     hash = Mix(hash, b.day);
     hash = Mix(hash, b.Supplies().gold[0] | (static_cast<uint64_t>(b.Supplies().gold[1]) << 16));
     hash = Mix(hash, static_cast<uint32_t>(b.Supplies().rice[0]));
