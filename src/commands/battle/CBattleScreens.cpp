@@ -408,7 +408,8 @@ int32_t CBattleScreens::RunMenus(SGeneralData* unit) {
                 menu.CloseWithFade();
             return chosen;
         }
-        CDlgBtlMenuSub sub(slot, PlaceBattleSubMenu(slot, menu.Position()));
+        const int32_t width = m_screens.GetSlot(slot).width;
+        CDlgBtlMenuSub sub(slot, PlaceBattleSubMenu(slot, menu.Position(), width > 0 ? width : kBattleSubMenuWidth));
         const int32_t command = sub.DoModal();
         if (command != orvik_plume::IDCANCEL) {
             menu.CloseWithFade();
