@@ -10,6 +10,7 @@
 #include "game/PostWarSequence.h"
 #include "game/RuleSounds.h"
 #include "game/RulesRandom.h"
+#include "game/SceneBgm.h"
 #include "game/InfluenceChains.h"
 #include "orvik_plume/CFixedSizeString.h"
 
@@ -27,6 +28,7 @@ constexpr uint32_t MSG_REBELLION = 502;
 constexpr uint32_t MSG_NEW_INFLUENCE = 503;
 constexpr int DEATH_PICTURE_KIND = 0;
 constexpr int DEATH_PICTURE = 10;
+constexpr int DEATH_MUSIC_FADE_MS = 1000;
 constexpr int REBELLION_PICTURE_KIND = 8;
 constexpr int REBELLION_PICTURE = 22;
 constexpr uint32_t DEATH_WAIT_TICKS = 32 * 6;
@@ -139,12 +141,15 @@ void HandleRulerDeath(CRunningGame& game, SGeneralData* ruler) {
     SInfluenceData* influence = game.InfluenceOf(ruler);
     if (influence == nullptr || influence->ruler != ruler)
         return;
-    // PARTIAL: the music playing is not remembered and restarted around the death; the presenter cannot
-    // tell which piece plays.
+    // The mourning music plays over the death; the music it interrupts comes back afterwards.
+    const int musicBefore = game.Presenter().PlayingBgm();
     CText text;
     const bool human = IsHumanInfluence(game, influence);
     FormatText(text, GetMessageText(human ? MSG_HUMAN_RULER_DIED : MSG_RULER_DIED), ruler->name);
     game.Presenter().ShowEventDialog(DEATH_PICTURE_KIND, DEATH_PICTURE, text, nullptr);
+    const int32_t mourning = SceneBgmNumber(game.header, SCENE_BGM_RULER_DIED);
+    if (mourning >= 0)
+        game.Presenter().PlayBgm(mourning, false);
     if (game.settings.fastMode)
         game.Pump().WaitMilliseconds(DEATH_WAIT_FAST_MS);
     else
@@ -163,6 +168,10 @@ void HandleRulerDeath(CRunningGame& game, SGeneralData* ruler) {
     else
         EndInfluence(game, influence, ruler);
     game.battle = savedBattle;
+    if (musicBefore >= 0)
+        game.Presenter().PlayBgm(musicBefore, true);
+    else
+        game.Presenter().StopBgm(DEATH_MUSIC_FADE_MS);
 }
 
 std::vector<SSuccessorCandidate> CollectSuccessorCandidates(CRunningGame& game, SInfluenceData* influence) {

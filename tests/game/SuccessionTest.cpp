@@ -64,6 +64,30 @@ TEST_F(SuccessionTest, LoneRulerTakesHisInfluenceWithHim) {
     EXPECT_FALSE(presenter.Has("ending:"));
 }
 
+// A ruler's death plays the scenario's mourning music over its picture; afterwards the music that played
+// before comes back (looping), or, when none played, the mourning music fades out.
+TEST_F(SuccessionTest, TheMusicBeforeARulersDeathComesBackAfterIt) {
+    for (const int before : {17, -1}) {
+        SCOPED_TRACE(before);
+        SetUp();
+        game.header.sceneMusic[2] = 41;
+        if (before >= 0)
+            presenter.PlayBgm(before, true);
+        else
+            presenter.StopBgm(0);
+        presenter.events.clear();
+        KillRuler(game, ours->ruler);
+        ASSERT_TRUE(presenter.Has("bgm:41"));
+        const std::string last = before >= 0 ? "bgm:" + std::to_string(before) : "stopbgm";
+        std::string lastMusic;
+        for (const std::string& event : presenter.events)
+            if (event.rfind("bgm:", 0) == 0 || event == "stopbgm")
+                lastMusic = event;
+        EXPECT_EQ(lastMusic, last);
+        EXPECT_EQ(presenter.PlayingBgm(), before);
+    }
+}
+
 TEST_F(SuccessionTest, HumanPlayerChoosesTheHeir) {
     CHeadlessDecisions decisions;
     // The player's pick stands; an answer outside the candidates keeps the computer's pick.
