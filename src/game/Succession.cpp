@@ -1,6 +1,7 @@
 #include "game/Succession.h"
 #include "game/TurnShortcuts.h"
 
+#include "app/screen/LayoutSlots.h"
 #include "app/util/FormatText.h"
 #include "app/util/MessageTable.h"
 #include "game/CappedArithmetic.h"
@@ -108,8 +109,8 @@ void EndInfluence(CRunningGame& game, SInfluenceData* influence, SGeneralData* r
 }
 
 // The human player picks his dead ruler's heir among the candidates; an answer outside them keeps the
-// computer's pick. PARTIAL: the wander panels around the prompt are left to the screens; the rules only hide
-// and show the main command panels.
+// computer's pick. A wandering ruler's player chooses with the wander panels put away (the location's panel
+// stays), anyone else with the main command panels put away; they come back afterwards.
 const SSuccessorCandidate* AskHumanForHeir(CRunningGame& game, SInfluenceData* influence,
                                            const std::vector<SSuccessorCandidate>& candidates,
                                            const SSuccessorCandidate* computerPick) {
@@ -117,9 +118,23 @@ const SSuccessorCandidate* AskHumanForHeir(CRunningGame& game, SInfluenceData* i
     generals.reserve(candidates.size());
     for (const SSuccessorCandidate& c : candidates)
         generals.push_back(c.general);
-    game.Presenter().HideMainCommandPanels();
+    IRulesPresenter& presenter = game.Presenter();
+    const bool wandering = IsWanderingInfluence(influence);
+    constexpr int32_t kWanderPanels[] = {LAYOUT_WANDER_BUSHOU_INFO, LAYOUT_WANDER_COMMAND, LAYOUT_MAININFO_MSG_LINE_01};
+    if (wandering) {
+        for (const int32_t slot : kWanderPanels)
+            presenter.SetLayoutVisible(slot, false);
+        presenter.SetLayoutVisible(LAYOUT_WANDER_CITY_INFO, true);
+    } else {
+        presenter.HideMainCommandPanels();
+    }
     SGeneralData* chosen = game.Decisions().ChooseHeir(influence, generals, computerPick->general);
-    game.Presenter().ShowMainCommandPanels();
+    if (wandering) {
+        for (const int32_t slot : kWanderPanels)
+            presenter.SetLayoutVisible(slot, true);
+    } else {
+        presenter.ShowMainCommandPanels();
+    }
     for (const SSuccessorCandidate& c : candidates) {
         if (c.general == chosen)
             return &c;
