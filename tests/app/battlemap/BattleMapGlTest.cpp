@@ -315,4 +315,36 @@ TEST_F(BattleMapGlTest, TheBattlesQuestionOpensUnderTheSidePanelCentredOnIt) {
     screens->ShowLayout(LAYOUT_BTLINFO, false, false);
 }
 
+// A burning hex shows flames: stepped for a while, its fire pane draws a warm picture over the hex, reddish
+// and far from the plain chip beside it.
+TEST_F(BattleMapGlTest, ABurningHexShowsFlames) {
+    ASSERT_TRUE(screens->SetUpBattleMapLayer());
+    screens->SetBattleMapChip(4, 4, 0, false);
+    screens->SetBattleMapChip(6, 4, 0, true);
+    screens->ShowLayout(LAYOUT_BTLMAP, true, false);
+    CBattleEffects& effects = screens->GetBattleEffects();
+    for (int step = 0; step < 12; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        effects.StepBattleFireEffects();
+    }
+    screens->Redraw();
+    ASSERT_TRUE(WaitFor([&] {
+        return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE && screens->GetSlotState(LAYOUT_BTLMAP) == SLOT_IDLE;
+    }));
+    const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(*screens, [this] { Pump(); });
+    ASSERT_EQ(frame.size(), size_t{1280} * 720);
+    int x = 0;
+    int y = 0;
+    MarkerPoint(6, 4, &x, &y);
+    const uint32_t fire = test_support::MeanColour(frame, 1280, x - 16, y - 12, x + 16, y + 20);
+    MarkerPoint(4, 4, &x, &y);
+    const uint32_t plain = test_support::MeanColour(frame, 1280, x - 16, y - 12, x + 16, y + 20);
+    const int red = static_cast<int>((fire >> 16) & 0xFF);
+    const int green = static_cast<int>((fire >> 8) & 0xFF);
+    const int blue = static_cast<int>(fire & 0xFF);
+    EXPECT_GT(red - blue, 60) << std::hex << fire;
+    EXPECT_GT(red, green) << std::hex << fire;
+    EXPECT_GE(test_support::ColourDistance(fire, plain), 60) << std::hex << fire << " " << plain;
+}
+
 }  // namespace
