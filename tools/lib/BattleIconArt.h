@@ -23,5 +23,8 @@ CCanvas DrawUnitMarkerSheet(int32_t cell);
 // The mark of a chosen radio button (the battlefield editor's brushes): an amber dot in a dark ring on a
 // clear ground.
 CCanvas DrawRadioMark(int32_t size);
+// The sheet of a burning hex: 8 x 8 cells of the given size, each a frame of flames rising from a bed of
+// embers on a clear ground; the flames flicker from frame to frame, and variant 1 is out of step with 0.
+CCanvas DrawFireSheet(int32_t cell, int variant);
 
 }  // namespace kvtools
