@@ -24,7 +24,8 @@ CCanvas DrawUnitMarkerSheet(int32_t cell);
 // clear ground.
 CCanvas DrawRadioMark(int32_t size);
 // The sheet of a burning hex: 8 x 8 cells of the given size, each a frame of flames rising from a bed of
-// embers on a clear ground; the flames flicker from frame to frame, and variant 1 is out of step with 0.
-CCanvas DrawFireSheet(int32_t cell, int variant);
+// embers at the cell's foot on a clear ground (a cell taller than the hex lets them rise above it); the
+// flames flicker from frame to frame, and variant 1 is out of step with 0.
+CCanvas DrawFireSheet(int32_t cellWidth, int32_t cellHeight, int variant);
 
 }  // namespace kvtools

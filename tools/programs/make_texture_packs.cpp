@@ -204,7 +204,7 @@ bool ParseTexture(const std::string& line, uint32_t* id, kvtools::PackTexture* o
     else if (art == "radio" && need(0))
         *out = Drawn(name, kvtools::DrawRadioMark(sw), sw, sh);
     else if (art == "fire" && need(1))
-        *out = Drawn(name, kvtools::DrawFireSheet(sw / 8, static_cast<int>(values[0])), sw, sh);
+        *out = Drawn(name, kvtools::DrawFireSheet(sw / 8, sh / 8, static_cast<int>(values[0])), sw, sh);
     else if (art == "scene" && need(1))
         *out = Drawn(name, kvtools::DrawEventStill(static_cast<int>(values[0]), sw, sh), sw, sh);
     else if (art == "ending" && need(0))
