@@ -1,6 +1,8 @@
 #include "battle/CHexBattleMapQuery.h"
 
+#include "battle/BattleSides.h"
 #include "battle/CHexBattle.h"
+#include "game/GameDataOps.h"
 #include "battle/HexGeometry.h"
 
 bool CHexBattleMapQuery::IsHexTerrain(uint8_t column, uint8_t row, uint8_t kind) const {
@@ -33,4 +35,19 @@ uint8_t CHexBattleMapQuery::GetUnitMarkerRank(const SGeneralData* unit) const {
             return 1;
     }
     return 2;
+}
+
+bool CHexBattleMapQuery::IsUnitSeenInForest(const SGeneralData* unit) const {
+    const uint8_t side = GetUnitSide(m_battle, unit);
+    if (side == NO_BATTLE_SIDE)
+        return false;
+    const uint8_t state = GetAllianceState(m_battle.Supplies().allianceFlags);
+    const uint8_t coalition = GetSideCoalition(state, side);
+    for (uint8_t other = 0; other < 4; ++other) {
+        const SInfluenceData* influence = m_battle.Side(other).influence;
+        if (influence != nullptr && GetSideCoalition(state, other) == coalition &&
+            IsHumanInfluence(m_battle.game, influence))
+            return true;
+    }
+    return false;
 }

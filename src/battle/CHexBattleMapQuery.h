@@ -15,6 +15,7 @@ public:
                            bool countAllies) const override;
     bool GetHexNeighbour(uint8_t& column, uint8_t& row, uint8_t direction) const override;
     uint8_t GetUnitMarkerRank(const SGeneralData* unit) const override;
+    bool IsUnitSeenInForest(const SGeneralData* unit) const override;
 
 private:
     CHexBattle& m_battle;

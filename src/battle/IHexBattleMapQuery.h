@@ -20,4 +20,7 @@ public:
     // 0 for the ruler of a side's influence, 1 for the head of a side's unit list, 2 for any other unit; the
     // four sides are looked at in order.
     virtual uint8_t GetUnitMarkerRank(const SGeneralData* unit) const = 0;
+    // Whether the player sees the unit though it stands in a forest: it fights in the coalition of a side a
+    // human ruler leads. A forest hides only the others.
+    virtual bool IsUnitSeenInForest(const SGeneralData* unit) const = 0;
 };

@@ -17,8 +17,14 @@ void CRecordingPresenter::StopSe(int id, int) { events.push_back("stopse:" + std
 void CRecordingPresenter::LetSePlayOut(int id, int fadeMs) {
     events.push_back("seplayout:" + std::to_string(id) + ":" + std::to_string(fadeMs));
 }
-void CRecordingPresenter::PlayBgm(int number, bool) { events.push_back("bgm:" + std::to_string(number)); }
-void CRecordingPresenter::StopBgm(int) { events.push_back("stopbgm"); }
+void CRecordingPresenter::PlayBgm(int number, bool) {
+    events.push_back("bgm:" + std::to_string(number));
+    playingBgm = number;
+}
+void CRecordingPresenter::StopBgm(int) {
+    events.push_back("stopbgm");
+    playingBgm = -1;
+}
 void CRecordingPresenter::ShowGameDate(uint16_t year, uint8_t month, uint16_t seasonPicture) {
     events.push_back("date:" + std::to_string(year) + "/" + std::to_string(month) + ":" +
                      std::to_string(seasonPicture));

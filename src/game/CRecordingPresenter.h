@@ -18,6 +18,7 @@ public:
     void LetSePlayOut(int id, int fadeMs) override;
     void PlayBgm(int number, bool loop) override;
     void StopBgm(int fadeMs) override;
+    int PlayingBgm() override { return playingBgm; }
     // "date:<year>/<month>:<season picture>"
     void ShowGameDate(uint16_t year, uint8_t month, uint16_t seasonPicture) override;
     void RefreshCountryPanels(uint8_t country) override;
@@ -60,6 +61,8 @@ public:
     void KeepMapCountry(uint8_t country) override;
 
     std::vector<std::string> events;
+    // The music the last PlayBgm started; -1 after StopBgm.
+    int playingBgm = -1;
     std::optional<SInfluenceData> endingRecord;  // the record the last ending showed
 
     // Whether some event starts with the prefix.

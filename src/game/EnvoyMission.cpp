@@ -120,9 +120,9 @@ void KeepCargo(CRunningGame& game, SCountryData* country) {
 
 void CancelHelpRequest(CRunningGame& game) { CancelRequestedHelp(game); }
 
-// PARTIAL: in an all-computer game the prompts are not shown for watching; the computer's decision is
-// taken without a screen. The letter screen, captions and the scene music around a prompt are the
-// screens' part of the human decisions interface.
+// In an all-computer game the computer rules decide and the prompt is then shown only to be watched: its
+// answer is ignored. The letter screen, captions and the scene music around a prompt are the screens' part
+// of the human decisions interface.
 void EnvoyStopRules(CRunningGame& game) {
     SEnvoyMission& m = Mission(game);
     SInfluenceData* x = m.facedInfluence;
@@ -140,6 +140,8 @@ void EnvoyStopRules(CRunningGame& game) {
         else
             decision = 1;
     }
+    if (IsAllComputerGame(game))
+        game.Decisions().AskAboutMessenger(m);
     switch (decision) {
     case 0:
         if (ally)
@@ -196,6 +198,8 @@ void TransportStopRules(CRunningGame& game) {
     } else {
         decision = RollPoliteRefusal(game) ? TRANSPORT_ROB : TRANSPORT_CATCH;
     }
+    if (IsAllComputerGame(game))
+        game.Decisions().AskAboutTransport(m);  // shown for watching, its answer ignored
     switch (decision) {
     case TRANSPORT_ROB:
         KeepCargo(game, here);
@@ -293,6 +297,8 @@ void ResolveEnvoyArrival(CRunningGame& game) {
             reply = LETTER_REFUSE;
     } else {
         reply = ComputerLetterAnswer(game);
+        if (IsAllComputerGame(game))
+            game.Decisions().AskAboutSecretLetter(m);  // shown for watching, its answer ignored
     }
     ReplyToProposal(game, reply);
 }

@@ -40,6 +40,8 @@ public:
     virtual void LetSePlayOut(int id, int fadeMs) { StopSe(id, fadeMs); }
     virtual void PlayBgm(int number, bool loop) = 0;
     virtual void StopBgm(int fadeMs) = 0;
+    // The music number playing now; -1 when none plays.
+    virtual int PlayingBgm() { return -1; }
 
     // The date panel: year, month 0-11 and the season's picture number.
     virtual void ShowGameDate(uint16_t year, uint8_t month, uint16_t seasonPicture) = 0;

@@ -7,6 +7,7 @@ struct SScenarioHeader;
 // sets them). Entries the screens name:
 enum ESceneBgm : int32_t {
     SCENE_BGM_ENDING_LOST = 1,  // a destroyed side or the year limit
+    SCENE_BGM_RULER_DIED = 2,   // over the picture of a ruler's death
     SCENE_BGM_WAR_WON = 3,
     SCENE_BGM_WAR_LOST = 4,
     SCENE_BGM_SECRET_LETTER = 5,

@@ -86,5 +86,6 @@ bool ReportPendingMissionResult(CRunningGame& game);
 // The report text as the messenger's report; a ruler reporting tells it in a notice instead.
 void ShowMessengerReport(CRunningGame& game);
 void ShowEnvoyReport(CRunningGame& game);
-// PARTIAL: the wander panels' refresh comes with the wander view; the messenger's face is drawn by the
-// screens from the reporting general.
+// The messenger's box shows the reporting general's face and name (the presenter reads them from
+// game.envoyReport.reporter). The wander panels and their caption are refreshed by the wander view itself
+// (CWanderView::UpdateWanderPanels), the only caller the rules have for them.

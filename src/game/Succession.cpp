@@ -1,6 +1,7 @@
 #include "game/Succession.h"
 #include "game/TurnShortcuts.h"
 
+#include "app/screen/LayoutSlots.h"
 #include "app/util/FormatText.h"
 #include "app/util/MessageTable.h"
 #include "game/CappedArithmetic.h"
@@ -10,6 +11,7 @@
 #include "game/PostWarSequence.h"
 #include "game/RuleSounds.h"
 #include "game/RulesRandom.h"
+#include "game/SceneBgm.h"
 #include "game/InfluenceChains.h"
 #include "orvik_plume/CFixedSizeString.h"
 
@@ -27,6 +29,7 @@ constexpr uint32_t MSG_REBELLION = 502;
 constexpr uint32_t MSG_NEW_INFLUENCE = 503;
 constexpr int DEATH_PICTURE_KIND = 0;
 constexpr int DEATH_PICTURE = 10;
+constexpr int DEATH_MUSIC_FADE_MS = 1000;
 constexpr int REBELLION_PICTURE_KIND = 8;
 constexpr int REBELLION_PICTURE = 22;
 constexpr uint32_t DEATH_WAIT_TICKS = 32 * 6;
@@ -106,8 +109,8 @@ void EndInfluence(CRunningGame& game, SInfluenceData* influence, SGeneralData* r
 }
 
 // The human player picks his dead ruler's heir among the candidates; an answer outside them keeps the
-// computer's pick. PARTIAL: the wander panels around the prompt are left to the screens; the rules only hide
-// and show the main command panels.
+// computer's pick. A wandering ruler's player chooses with the wander panels put away (the location's panel
+// stays), anyone else with the main command panels put away; they come back afterwards.
 const SSuccessorCandidate* AskHumanForHeir(CRunningGame& game, SInfluenceData* influence,
                                            const std::vector<SSuccessorCandidate>& candidates,
                                            const SSuccessorCandidate* computerPick) {
@@ -115,9 +118,23 @@ const SSuccessorCandidate* AskHumanForHeir(CRunningGame& game, SInfluenceData* i
     generals.reserve(candidates.size());
     for (const SSuccessorCandidate& c : candidates)
         generals.push_back(c.general);
-    game.Presenter().HideMainCommandPanels();
+    IRulesPresenter& presenter = game.Presenter();
+    const bool wandering = IsWanderingInfluence(influence);
+    constexpr int32_t kWanderPanels[] = {LAYOUT_WANDER_BUSHOU_INFO, LAYOUT_WANDER_COMMAND, LAYOUT_MAININFO_MSG_LINE_01};
+    if (wandering) {
+        for (const int32_t slot : kWanderPanels)
+            presenter.SetLayoutVisible(slot, false);
+        presenter.SetLayoutVisible(LAYOUT_WANDER_CITY_INFO, true);
+    } else {
+        presenter.HideMainCommandPanels();
+    }
     SGeneralData* chosen = game.Decisions().ChooseHeir(influence, generals, computerPick->general);
-    game.Presenter().ShowMainCommandPanels();
+    if (wandering) {
+        for (const int32_t slot : kWanderPanels)
+            presenter.SetLayoutVisible(slot, true);
+    } else {
+        presenter.ShowMainCommandPanels();
+    }
     for (const SSuccessorCandidate& c : candidates) {
         if (c.general == chosen)
             return &c;
@@ -139,12 +156,15 @@ void HandleRulerDeath(CRunningGame& game, SGeneralData* ruler) {
     SInfluenceData* influence = game.InfluenceOf(ruler);
     if (influence == nullptr || influence->ruler != ruler)
         return;
-    // PARTIAL: the music playing is not remembered and restarted around the death; the presenter cannot
-    // tell which piece plays.
+    // The mourning music plays over the death; the music it interrupts comes back afterwards.
+    const int musicBefore = game.Presenter().PlayingBgm();
     CText text;
     const bool human = IsHumanInfluence(game, influence);
     FormatText(text, GetMessageText(human ? MSG_HUMAN_RULER_DIED : MSG_RULER_DIED), ruler->name);
     game.Presenter().ShowEventDialog(DEATH_PICTURE_KIND, DEATH_PICTURE, text, nullptr);
+    const int32_t mourning = SceneBgmNumber(game.header, SCENE_BGM_RULER_DIED);
+    if (mourning >= 0)
+        game.Presenter().PlayBgm(mourning, false);
     if (game.settings.fastMode)
         game.Pump().WaitMilliseconds(DEATH_WAIT_FAST_MS);
     else
@@ -163,6 +183,10 @@ void HandleRulerDeath(CRunningGame& game, SGeneralData* ruler) {
     else
         EndInfluence(game, influence, ruler);
     game.battle = savedBattle;
+    if (musicBefore >= 0)
+        game.Presenter().PlayBgm(musicBefore, true);
+    else
+        game.Presenter().StopBgm(DEATH_MUSIC_FADE_MS);
 }
 
 std::vector<SSuccessorCandidate> CollectSuccessorCandidates(CRunningGame& game, SInfluenceData* influence) {

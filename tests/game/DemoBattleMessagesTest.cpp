@@ -1,6 +1,7 @@
 // The demo message file's lines for the battle's questions and notices (the duel offered before a battle,
-// the armies arriving, rice running out, a battle carried over): each one is there, and its conversions take
-// exactly the arguments the battle passes, so no question after the deployment comes up without a text.
+// the armies arriving, rice running out, a battle carried over, a unit taken or slain, a fire, a refused
+// move): each one is there, and its conversions take exactly the arguments the battle passes, so no question
+// or report of the battle comes up without a text or stops after a unit's name.
 #include "DemoMessages.h"
 
 #include "app/util/FormatText.h"
@@ -28,6 +29,12 @@ TEST(DemoBattleMessagesTest, EveryLineIsThereAndTakesTheArgumentsTheBattlePasses
         {474, {text}},  {475, {}},      {476, {}},  {477, {}},  {482, {text, text, number, number}},
         {484, {}},      {485, {text}},  {486, {text}}, {487, {}}, {488, {}},              // arrivals
         {400, {text}},  {453, {}},                                                        // rice, the 30th day
+        {379, {text}},  {394, {text, text}},                                              // a unit acts, a betrayal
+        {395, {}},      {396, {}},      {397, {}},  {398, {}},                            // a unit taken or slain
+        {399, {text}},  {402, {}},      {403, {}},  {404, {}},  {405, {text}}, {406, {}}, // fire
+        {451, {}},      {452, {}},      {454, {text, number, text, number}}, {455, {}},   // moves, charge, empty hex
+        {538, {text, text}}, {539, {text, text}}, {540, {text}},                          // defections without the map
+        {586, {number, text}},                                                            // a carried-over battle
     };
     const std::map<uint32_t, std::string> lines = kvtest::ReadDemoMessages();
     for (const SCase& c : cases) {

@@ -355,18 +355,36 @@ TEST_F(EnvoyMissionTest, SafeConductAlwaysEscapes) {
     }
 }
 
-TEST_F(EnvoyMissionTest, AnAllComputerGameNeverAsks) {
+// In an all-computer game the computer rules decide every stop and letter, and the prompts are shown only
+// to be watched: each one comes up, and whatever it answers, the missions end as the rules decided.
+TEST_F(EnvoyMissionTest, AnAllComputerGameShowsThePromptsForWatchingOnly) {
     ThirdHoldsCountryOne();
-    int asked = 0;
-    decisions.messenger = [&](const SEnvoyMission&) { ++asked; return MESSENGER_CATCH; };
-    decisions.letter = [&](const SEnvoyMission&) { ++asked; return LETTER_CATCH; };
-    for (uint32_t seed = 1; seed <= 20; ++seed) {
-        game.SeedRulesRandom(seed);
-        Mission(ENVOY_ALLIANCE, game.Country(2));
-        HandleEnvoyStop(game, game.Country(1));
-        ResolveEnvoyArrival(game);
+    int messengers = 0;
+    int letters = 0;
+    std::vector<uint8_t> results[2];
+    for (int run = 0; run < 2; ++run) {
+        const bool catchAll = run == 0;
+        decisions.messenger = [&, catchAll](const SEnvoyMission&) {
+            ++messengers;
+            return catchAll ? MESSENGER_CATCH : MESSENGER_PASS;
+        };
+        decisions.letter = [&, catchAll](const SEnvoyMission&) {
+            ++letters;
+            return catchAll ? LETTER_CATCH : LETTER_ACCEPT;
+        };
+        for (uint32_t seed = 1; seed <= 20; ++seed) {
+            game.SeedRulesRandom(seed);
+            Mission(ENVOY_ALLIANCE, game.Country(2));
+            HandleEnvoyStop(game, game.Country(1));
+            results[run].push_back(game.mission.result);
+            ResolveEnvoyArrival(game);
+            results[run].push_back(game.mission.result);
+            results[run].push_back(IsAlliedWith(game, us, them) ? 1 : 0);
+        }
     }
-    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(results[0], results[1]) << "the prompts' answers changed what the rules decided";
+    EXPECT_GT(messengers, 0) << "the messenger stopped in country 1";
+    EXPECT_GT(letters, 0) << "the letter at the arrivals";
 }
 
 TEST_F(EnvoyMissionTest, AcceptedPreRolledAnswerMakesTheAllianceThroughAWholeRide) {

@@ -64,6 +64,30 @@ TEST_F(SuccessionTest, LoneRulerTakesHisInfluenceWithHim) {
     EXPECT_FALSE(presenter.Has("ending:"));
 }
 
+// A ruler's death plays the scenario's mourning music over its picture; afterwards the music that played
+// before comes back (looping), or, when none played, the mourning music fades out.
+TEST_F(SuccessionTest, TheMusicBeforeARulersDeathComesBackAfterIt) {
+    for (const int before : {17, -1}) {
+        SCOPED_TRACE(before);
+        SetUp();
+        game.header.sceneMusic[2] = 41;
+        if (before >= 0)
+            presenter.PlayBgm(before, true);
+        else
+            presenter.StopBgm(0);
+        presenter.events.clear();
+        KillRuler(game, ours->ruler);
+        ASSERT_TRUE(presenter.Has("bgm:41"));
+        const std::string last = before >= 0 ? "bgm:" + std::to_string(before) : "stopbgm";
+        std::string lastMusic;
+        for (const std::string& event : presenter.events)
+            if (event.rfind("bgm:", 0) == 0 || event == "stopbgm")
+                lastMusic = event;
+        EXPECT_EQ(lastMusic, last);
+        EXPECT_EQ(presenter.PlayingBgm(), before);
+    }
+}
+
 TEST_F(SuccessionTest, HumanPlayerChoosesTheHeir) {
     CHeadlessDecisions decisions;
     // The player's pick stands; an answer outside the candidates keeps the computer's pick.
@@ -186,6 +210,44 @@ TEST_F(SuccessionTest, HeirInAnotherCountryIsSeatedThere) {
     EXPECT_EQ(game.calendar.presentInfluences, 2);
     EXPECT_NE(ours->flags & INFLUENCE_FLAG_TURN_INTERRUPTED, 0);
     EXPECT_TRUE(presenter.Has("notice:heir G6"));
+}
+
+// A wandering human ruler's heir is chosen with the wander panels (the general's panel, the wander menu and
+// the message line) put away and the location's panel on screen; they come back afterwards. A ruler with
+// countries chooses with the main command panels put away instead.
+TEST_F(SuccessionTest, TheHeirIsChosenWithTheWanderPanelsPutAway) {
+    CHeadlessDecisions decisions;
+    std::vector<std::string> during;
+    decisions.chooseHeir = [&](const SInfluenceData*, std::span<SGeneralData* const>, SGeneralData* pick) {
+        during = presenter.events;
+        return pick;
+    };
+    game.SetPorts({.presenter = &presenter, .decisions = &decisions, .flow = &flow});
+    game.turn.humanFlags[0] = 1;
+    game.turn.humanFlags[1] = 1;
+    SGeneralData* old = ours->ruler;
+    DetachGeneralFromCountry(game, game.Country(0), old);
+    ResetCountryOwnership(game.Country(0));
+    ours->firstCountry = nullptr;
+    ours->location = 0;
+    SGeneralData* follower = NewGeneral(game, 5, 60);
+    follower->influence = 0;
+    old->next = follower;
+    presenter.events.clear();
+    KillRuler(game, old);
+    ASSERT_EQ(ours->ruler, follower);
+    const std::vector<std::string> hidden = {"layout:38:hide", "layout:37:hide", "layout:6:hide", "layout:39:show"};
+    std::vector<std::string> layoutsBefore;
+    for (const std::string& e : during)
+        if (e.rfind("layout:", 0) == 0)
+            layoutsBefore.push_back(e);
+    EXPECT_EQ(layoutsBefore, hidden);
+    EXPECT_EQ(std::count(during.begin(), during.end(), "commandpanels:hide"), 0);
+    std::vector<std::string> layoutsAfter;
+    for (size_t i = during.size(); i < presenter.events.size(); ++i)
+        if (presenter.events[i].rfind("layout:", 0) == 0)
+            layoutsAfter.push_back(presenter.events[i]);
+    EXPECT_EQ(layoutsAfter, (std::vector<std::string>{"layout:38:show", "layout:37:show", "layout:6:show"}));
 }
 
 TEST_F(SuccessionTest, WanderingHeirLeadsTheRemainingFollowers) {

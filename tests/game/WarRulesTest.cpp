@@ -444,7 +444,7 @@ TEST_F(WarRulesTest, AShortSettlementRepaintsTheOwnerlessHomeUnitsReturnTo) {
 
 // A human captor deals with his prisoners to the battle country's music; after his choices (the officers',
 // then the ruler's) the compact country panel and the prisoner layout are hidden. A computer captor plays
-// no music and hides nothing.
+// no music of its own and hides nothing.
 TEST_F(WarRulesTest, AHumanCaptorChoosesToTheBattleCountrysMusic) {
     for (const bool human : {true, false}) {
         SetUp();
@@ -468,10 +468,12 @@ TEST_F(WarRulesTest, AHumanCaptorChoosesToTheBattleCountrysMusic) {
             if (e.rfind("bgm:", 0) == 0 || e.rfind("ask:", 0) == 0 || e.rfind("layout:10", 0) == 0 ||
                 e.rfind("layout:20", 0) == 0)
                 captives.push_back(e);
+        // The executed ruler's death then plays the mourning music (the scenario's entry 2, here 0) and gives
+        // back the music before it.
         const std::vector<std::string> expected =
             human ? std::vector<std::string>{"bgm:12", "ask:0", "layout:10:hide", "layout:20:hide", "ask:1",
-                                             "layout:10:hide", "layout:20:hide"}
-                  : std::vector<std::string>{};
+                                             "layout:10:hide", "layout:20:hide", "bgm:0", "bgm:12"}
+                  : std::vector<std::string>{"bgm:0"};
         EXPECT_EQ(captives, expected) << human;
     }
 }

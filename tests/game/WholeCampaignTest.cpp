@@ -198,13 +198,14 @@ TEST_F(WholeCampaignTest, WarsGoOnForAHundredYears) {
             SCOPED_TRACE(Describe(seed, r) + ", wars by twenty years:" + spans +
                          (onTheMap ? " (on the map)" : " (without the map)"));
             EXPECT_TRUE(r.ended);
-            if (r.endingKind == static_cast<int>(EEndingKind::Won))
-                continue;
-            EXPECT_EQ(r.endingKind, static_cast<int>(EEndingKind::TimeLimit));
-            EXPECT_EQ(r.years, kYears);
-            EXPECT_GE(r.rulersLeft, 1);
-            for (const int n : wars)
-                EXPECT_GE(n, 3);
+            if (r.endingKind != static_cast<int>(EEndingKind::Won)) {
+                EXPECT_EQ(r.endingKind, static_cast<int>(EEndingKind::TimeLimit));
+                EXPECT_EQ(r.years, kYears);
+                EXPECT_GE(r.rulersLeft, 1);
+            }
+            // Every twenty years the game lived through whole, also before a win ends it.
+            for (uint16_t span = 0; span < wars.size() && (span + 1) * kSpan <= r.years; ++span)
+                EXPECT_GE(wars[span], 3) << "years " << span * kSpan << "-" << (span + 1) * kSpan - 1;
         }
     }
 }

@@ -179,4 +179,39 @@ CCanvas DrawRadioMark(int32_t size) {
     return c;
 }
 
+CCanvas DrawFireSheet(int32_t cellWidth, int32_t cellHeight, int variant) {
+    constexpr int kSide = 8;
+    CCanvas c(cellWidth * kSide, cellHeight * kSide, 0x00000000);
+    const double w = cellWidth;
+    const double h = cellHeight;
+    // Each tongue: its place across the hex, its height (of the cell's) and its own pace of flicker.
+    constexpr double kPlace[] = {0.3, 0.5, 0.7};
+    constexpr double kHeight[] = {0.55, 0.8, 0.6};
+    constexpr double kPace[] = {3.0, 2.0, 4.0};
+    for (int frame = 0; frame < kSide * kSide; ++frame) {
+        const double x0 = (frame % kSide) * w;
+        const double y0 = (frame / kSide) * h;
+        const double t = (frame + variant * 7) * 2.0 * std::numbers::pi / 60.0;
+        const double bottom = y0 + h - w * 0.12;
+        c.Ellipse(x0 + w * 0.5, bottom, w * 0.38, w * 0.1, 0xC0FF5010);
+        // Dark red outside, orange within, yellow at the heart.
+        const struct {
+            double scale;
+            uint32_t colour;
+        } layers[] = {{1.0, 0xE0C82810}, {0.72, 0xF0FF8020}, {0.42, 0xFFFFE070}};
+        for (const auto& layer : layers) {
+            for (int i = 0; i < 3; ++i) {
+                const double height = (h - w * 0.15) * kHeight[i] * layer.scale * (0.8 + 0.2 * std::sin(t * kPace[i] + i));
+                const double half = w * 0.14 * layer.scale;
+                const double x = x0 + w * kPlace[i];
+                const double sway = w * 0.06 * std::sin(t * kPace[i] * 0.5 + i * 2.0);
+                c.Polygon({{x - half, bottom}, {x + half, bottom}, {x + half * 0.5 + sway * 0.5, bottom - height * 0.5},
+                           {x + sway, bottom - height}, {x - half * 0.5 + sway * 0.5, bottom - height * 0.5}},
+                          layer.colour);
+            }
+        }
+    }
+    return c;
+}
+
 }  // namespace kvtools

@@ -23,5 +23,9 @@ CCanvas DrawUnitMarkerSheet(int32_t cell);
 // The mark of a chosen radio button (the battlefield editor's brushes): an amber dot in a dark ring on a
 // clear ground.
 CCanvas DrawRadioMark(int32_t size);
+// The sheet of a burning hex: 8 x 8 cells of the given size, each a frame of flames rising from a bed of
+// embers at the cell's foot on a clear ground (a cell taller than the hex lets them rise above it); the
+// flames flicker from frame to frame, and variant 1 is out of step with 0.
+CCanvas DrawFireSheet(int32_t cellWidth, int32_t cellHeight, int variant);
 
 }  // namespace kvtools

@@ -14,6 +14,7 @@
 //   weather N / wind DIRECTION    the battle panel's weather icon (0-3) and wind icon (0-5, 6 calm)
 //   digits / markers              the map's digit strip and the unit marker sheet
 //   radio / plate                 a chosen radio button's mark, the plate numbers stand on
+//   fire VARIANT                  a burning hex's sheet of 8 x 8 flickering frames (variant 0 or 1)
 //   scene N / ending              event still N, the won ending's tall scroll
 //   birds COLS ROWS / glow COLS ROWS  the won ending's effect sheets (hex values)
 // Every id of a pack's range gets a texture: a skin row's ids are named after the skin (the normal id by the
@@ -202,6 +203,8 @@ bool ParseTexture(const std::string& line, uint32_t* id, kvtools::PackTexture* o
         *out = Drawn(name, kvtools::DrawNumberPlate(sw, sh), sw, sh);
     else if (art == "radio" && need(0))
         *out = Drawn(name, kvtools::DrawRadioMark(sw), sw, sh);
+    else if (art == "fire" && need(1))
+        *out = Drawn(name, kvtools::DrawFireSheet(sw / 8, sh / 8, static_cast<int>(values[0])), sw, sh);
     else if (art == "scene" && need(1))
         *out = Drawn(name, kvtools::DrawEventStill(static_cast<int>(values[0]), sw, sh), sw, sh);
     else if (art == "ending" && need(0))

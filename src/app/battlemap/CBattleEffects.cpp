@@ -275,13 +275,15 @@ void CBattleEffects::PutOutFire(SFire& fire, int32_t hex) {
     m_host.StopSe(kFireSe, 100);
 }
 
-void CBattleEffects::StepBattleFireEffects() {
+bool CBattleEffects::StepBattleFireEffects() {
     if (!Due(m_fireLast, kStepMs))
-        return;
+        return false;
+    bool stepped = false;
     for (int32_t hex = 0; hex < CBattleMapLayer::kHexCount; ++hex) {
         SFire& fire = m_fires[static_cast<size_t>(hex)];
         if (!fire.burning)
             continue;
+        stepped = true;
         if (!m_host.IsSePlaying(kFireSe))
             m_host.PlaySe(kFireSe);
         m_host.InvalidateBattleMap();
@@ -299,6 +301,7 @@ void CBattleEffects::StepBattleFireEffects() {
         if (fire.fade >= 0)
             fire.fade = m_host.AdvanceWithFastMode(fire.fade, 3, 1, INT32_MAX);
     }
+    return stepped;
 }
 
 void CBattleEffects::HideRain() {
@@ -367,9 +370,9 @@ void CBattleEffects::StepSplashes() {
     }
 }
 
-void CBattleEffects::StepRain() {
+bool CBattleEffects::StepRain() {
     if (!m_rainOn || m_rainPaused || !Due(m_rainLast, kRainStepMs))
-        return;
+        return false;
     if (!m_host.IsSePlaying(kRainSe))
         m_host.PlaySe(kRainSe);
     m_host.InvalidateRain();
@@ -400,6 +403,7 @@ void CBattleEffects::StepRain() {
         }
         Place(drop.pane, static_cast<float>(drop.x - 336), static_cast<float>(drop.y + 328), 0.0f);
     }
+    return true;
 }
 
 void CBattleEffects::StopBattleWeatherEffects() {

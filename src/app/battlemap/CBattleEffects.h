@@ -73,12 +73,14 @@ public:
 
     // Takes row before column, as the battle calls it.
     void StartHexFire(int32_t row, int32_t column);
-    void StepBattleFireEffects();
+    // True when a step was taken (a fire burns and its 28 ms passed): the map is to be drawn again.
+    bool StepBattleFireEffects();
     const SFire& GetFire(int32_t hex) const { return m_fires[static_cast<size_t>(hex)]; }
 
     // Binds the drops and splashes of BTLMAP_RAIN once (null: none), dims the chips and starts the rain.
     void StartRain(plume::scl::CLayout* rain);
-    void StepRain();
+    // True when a step was taken.
+    bool StepRain();
     void PauseRain(bool paused) { m_rainPaused = paused; }
     bool IsRainActive() const { return m_rainOn; }
     void StopBattleWeatherEffects();

@@ -372,14 +372,18 @@ void CBattleMapLayer::StepUnitMarkers() {
         return;
     m_lastMarkerStep = now;
     const bool markerFlag = m_host.IsMarkerFlagSet();
+    const IHexBattleMapQuery* query = m_host.GetBattleQuery();
     for (SUnitMarker& record : m_markers) {
-        if (record.column == kNoHex)
+        // A record whose unit left the map (hidden, frame -1) shows nothing, even on the current hex.
+        if (record.column == kNoHex || record.frame < 0)
             continue;
-        const bool forest = IsTerrain(record.column, record.row, kForest);
+        // A forest hides a unit from the player unless it fights in his own coalition.
+        const bool hidden = IsTerrain(record.column, record.row, kForest) &&
+                            (query == nullptr || !query->IsUnitSeenInForest(record.unit));
         if (record.column == m_currentColumn && record.row == m_currentRow) {
             if (record.frame == 0)
                 record.frame = 1;
-            if (forest) {
+            if (hidden) {
                 if (markerFlag) {
                     Show(record.marker, true);
                     Show(record.base, false);
@@ -390,7 +394,7 @@ void CBattleMapLayer::StepUnitMarkers() {
         } else {
             if (record.frame > 0)
                 record.frame = 0;
-            if (forest) {
+            if (hidden) {
                 Show(record.marker, false);
                 Show(record.base, false);
             }
@@ -398,14 +402,14 @@ void CBattleMapLayer::StepUnitMarkers() {
         if (record.frame > 0) {
             m_host.InvalidateBattleMap();
             SetSheetCell(record.marker, record.frame - 1, record.sheetRow, 3, 12);
-            if (!forest) {
+            if (!hidden) {
                 Show(record.marker, true);
                 Show(record.base, true);
             }
             record.frame = record.frame + 1 >= 4 ? 1 : record.frame + 1;
         } else if (record.frame == 0) {
             SetSheetCell(record.marker, 0, record.sheetRow, 3, 12);
-            if (!forest) {
+            if (!hidden) {
                 Show(record.marker, true);
                 Show(record.base, true);
             }

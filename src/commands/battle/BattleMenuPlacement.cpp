@@ -28,9 +28,10 @@ SMenuPoint PlaceHexMenu(int32_t column, int32_t row, int32_t width, int32_t heig
     return p;
 }
 
-SMenuPoint PlaceBattleSubMenu(int32_t slot, SMenuPoint menu) {
+SMenuPoint PlaceBattleSubMenu(int32_t slot, SMenuPoint menu, int32_t width) {
     SMenuPoint p;
-    p.x = menu.x + 180 > kMenuRightEdge ? menu.x - 117 : menu.x + 61;
+    // Flipped, the sub-menu ends a pixel left of the menu (117 for the usual width of 116).
+    p.x = menu.x + 180 > kMenuRightEdge ? menu.x - width - 1 : menu.x + 61;
     p.y = menu.y + 23;
     switch (slot) {
     case LAYOUT_BTLMENUSUB_02: p.y += 26; break;

@@ -12,8 +12,10 @@ struct SMenuPoint {
 
 // The command menu beside the cursor hex (column 0-12, row 0-11), for a menu of the given size.
 SMenuPoint PlaceHexMenu(int32_t column, int32_t row, int32_t width, int32_t height);
-// A group's sub-menu (layout slots 31-34) from the command menu's position.
-SMenuPoint PlaceBattleSubMenu(int32_t slot, SMenuPoint menu);
+// The usual width of a group's sub-menu.
+inline constexpr int32_t kBattleSubMenuWidth = 116;
+// A group's sub-menu (layout slots 31-34) of the given width from the command menu's position.
+SMenuPoint PlaceBattleSubMenu(int32_t slot, SMenuPoint menu, int32_t width = kBattleSubMenuWidth);
 // A sub-menu kept on the screen: it flips to the other side of its anchor when it would pass the right or
 // bottom edge.
 SMenuPoint KeepSubMenuOnScreen(SMenuPoint anchor, int32_t width, int32_t height);

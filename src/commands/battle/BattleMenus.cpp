@@ -19,8 +19,8 @@ constexpr int32_t kInfoDirectText = 1699;
 constexpr int32_t kRetreatButtons = 6;
 constexpr int32_t kFirstRetreatButton = 1621;
 
-// The full menu can be dragged by its background, inside the battle map's area.
-const char kHexMenuDragPanes[][orvik_plume::CDialog::kDragPaneNameSize] = {"WinBg"};
+// The full menu can be dragged by its background (and the caption drawn on it), inside the battle map's area.
+const char kHexMenuDragPanes[][orvik_plume::CDialog::kDragPaneNameSize] = {"WinBg", "WinTitle"};
 constexpr orvik_plume::SSlotRect kHexMenuDragArea{83, 47, 733, 673};
 
 struct SMainButton {

@@ -1,5 +1,6 @@
 #include "commands/battle/CBattleScreens.h"
 
+#include "app/battlemap/CBattleEffects.h"
 #include "app/battlemap/CBattleMapLayer.h"
 #include "app/battlemap/CDuelTalkWindow.h"
 #include "app/program/CMainWindow.h"
@@ -11,6 +12,7 @@
 #include "app/util/FormatText.h"
 #include "app/util/MessageTable.h"
 #include "battle/BattleCommands.h"
+#include "battle/BattleDays.h"
 #include "battle/BattleCues.h"
 #include "battle/BattleSides.h"
 #include "battle/CHexBattle.h"
@@ -204,6 +206,12 @@ void CBattleScreens::OnViewFrame(int32_t mouseX, int32_t mouseY) {
     if (!m_viewActive)
         return;
     m_screens.GetBattleMap().StepUnitMarkers();
+    // The burning hexes and the rain move on every frame, also while the battle waits.
+    CBattleEffects& effects = m_screens.GetBattleEffects();
+    const bool fireStepped = effects.StepBattleFireEffects();
+    const bool rainStepped = effects.StepRain();
+    if (fireStepped || rainStepped)
+        m_screens.Redraw();
     RefreshBoard();
     int32_t column = 0;
     int32_t row = 0;
@@ -237,6 +245,8 @@ uint64_t CBattleScreens::BoardSignature() const {
     }
     for (uint8_t v : b.map.occupancy)
         hash = Mix(hash, v);
+    // The current unit's hex is where the map animates a marker: a new turn places the markers again.
+    hash = Mix(hash, reinterpret_cast<uintptr_t>(b.currentUnit));
     hash = Mix(hash, b.day);
     hash = Mix(hash, b.Supplies().gold[0] | (static_cast<uint64_t>(b.Supplies().gold[1]) << 16));
     hash = Mix(hash, static_cast<uint32_t>(b.Supplies().rice[0]));
@@ -313,6 +323,15 @@ void CBattleScreens::FillPanels() {
     m_screens.SetPaneText(slot, "ST_WEATHER", GetMessageText(kMsgWeather));
     m_screens.SetPaneTextureById(slot, "IMG_WEATHER", CScreenManager::WeatherIconTexture(b.Supplies().weather));
     m_screens.SetPaneTextureById(slot, "IMG_WIND", CScreenManager::WindIconTexture(b.Supplies().wind));
+    // The rain layer follows the weather: it starts when rain sets in and stops when it ends.
+    const bool raining = b.Supplies().weather == WEATHER_RAIN;
+    if (raining != m_screens.GetBattleEffects().IsRainActive()) {
+        if (raining)
+            m_screens.StartRain();
+        else
+            m_screens.GetBattleEffects().StopBattleWeatherEffects();
+        m_screens.ShowLayout(LAYOUT_BTLMAP_RAIN, raining, false);
+    }
     struct SPanelSide {
         uint8_t side;
         uint8_t coalition;
@@ -406,7 +425,8 @@ int32_t CBattleScreens::RunMenus(SGeneralData* unit) {
                 menu.CloseWithFade();
             return chosen;
         }
-        CDlgBtlMenuSub sub(slot, PlaceBattleSubMenu(slot, menu.Position()));
+        const int32_t width = m_screens.GetSlot(slot).width;
+        CDlgBtlMenuSub sub(slot, PlaceBattleSubMenu(slot, menu.Position(), width > 0 ? width : kBattleSubMenuWidth));
         const int32_t command = sub.DoModal();
         if (command != orvik_plume::IDCANCEL) {
             menu.CloseWithFade();

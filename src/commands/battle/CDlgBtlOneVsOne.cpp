@@ -383,7 +383,8 @@ void CDlgBtlOneVsOne::OnFrame(SMouseSnapshot*) {
     if (m_stage == STAGE_DONE || Step())
         return;
     Finish();
-    EndDialog(orvik_plume::IDOK);
+    // Closed as an OK would close it: the decide sound marks the duel's end.
+    OnOK();
 }
 
 void CDlgBtlOneVsOne::Finish() {

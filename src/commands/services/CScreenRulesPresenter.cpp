@@ -82,6 +82,7 @@ void CScreenRulesPresenter::LetSePlayOut(int id, int fadeMs) {
 void CScreenRulesPresenter::StopSe(int id, int fadeMs) { m_sound.StopSe(id, fadeMs); }
 void CScreenRulesPresenter::PlayBgm(int number, bool loop) { m_sound.PlayBgm(number, loop, false); }
 void CScreenRulesPresenter::StopBgm(int fadeMs) { m_sound.StopBgm(fadeMs); }
+int CScreenRulesPresenter::PlayingBgm() { return m_sound.IsBgmPlaying() ? m_sound.GetCurrentBgm() : -1; }
 
 void CScreenRulesPresenter::ShowGameDate(uint16_t year, uint8_t month, uint16_t seasonPicture) {
     char text[16];

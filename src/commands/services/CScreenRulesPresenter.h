@@ -32,6 +32,7 @@ public:
     void LetSePlayOut(int id, int fadeMs) override;
     void PlayBgm(int number, bool loop) override;
     void StopBgm(int fadeMs) override;
+    int PlayingBgm() override;
 
     void ShowGameDate(uint16_t year, uint8_t month, uint16_t seasonPicture) override;
     void RefreshCountryPanels(uint8_t country) override;

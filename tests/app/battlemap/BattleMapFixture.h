@@ -48,11 +48,14 @@ public:
         const auto found = ranks.find(unit);
         return found == ranks.end() ? 2 : found->second;
     }
+    bool IsUnitSeenInForest(const SGeneralData* unit) const override { return seen.count(unit) != 0; }
 
     std::map<Hex, uint8_t> terrain;
     std::set<Hex> burning;
     std::map<Hex, int> sides;  // side 0-3 of the unit on the hex; sides 0 and 1 are allies, as are 2 and 3
     std::map<const SGeneralData*, uint8_t> ranks;
+    // The units of the player's coalition: a forest does not hide them from him.
+    std::set<const SGeneralData*> seen;
 };
 
 class FakeBattleHost : public IBattleMapHost {

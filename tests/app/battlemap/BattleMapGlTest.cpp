@@ -7,6 +7,7 @@
 #include "data/SFaceBlock.h"
 #include "data/SGeneralData.h"
 #include "engine/scl/CPaneBase.h"
+#include "orvik_plume/MessageBoxLayout.h"
 
 #include "app/PresentedFrame.h"
 #include "app/ScreensGlFixture.h"
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -208,10 +210,13 @@ TEST_F(BattleMapGlTest, APaneTextInAColourCodeIsDrawnInThatColour) {
     };
     screens->ShowLayout(kSlot, true, false);
     screens->ShowPaneByName(kSlot, "IMG_TALK00", true);
-    // The line's box on the screen: the window's middle at (-340, 212) from the screen's, the line's at
-    // (60, 4) from the window's, 420 x 30.
-    const int left = 640 - 340 + 60 - 210;
-    const int top = 360 - 212 - 4 - 15;
+    // The line's box on the screen, 420 x 30.
+    SPaneRect lineBox;
+    ASSERT_TRUE(screens->GetPaneRect(kSlot, "LBL_TALK00_LINE1", &lineBox));
+    ASSERT_EQ(lineBox.right - lineBox.left, 420);
+    ASSERT_EQ(lineBox.bottom - lineBox.top, 30);
+    const int left = lineBox.left;
+    const int top = lineBox.top;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.shownCode);
         const uint32_t engine = CScreenManager::GetMarkupColour(c.shownCode);
@@ -243,6 +248,103 @@ TEST_F(BattleMapGlTest, APaneTextInAColourCodeIsDrawnInThatColour) {
         EXPECT_EQ(outside, 0);
     }
     screens->ShowLayout(kSlot, false, false);
+}
+
+// The duel's talk windows speak over the battlefield, clear of the side panel with its weather, armies,
+// gold and rice: each lies inside the map's panel, the challenge row above the answer row, and the face is on
+// the speaker's side (the defender's left of his lines, the attacker's right of them).
+TEST_F(BattleMapGlTest, DuelTalkWindowsLieOverTheMapWithTheFaceOnTheSpeakersSide) {
+    screens->ShowLayout(LAYOUT_BTLINFO, true, false);
+    screens->ShowLayout(LAYOUT_BTLMAP, true, false);
+    screens->OpenDuelTalk();
+    SPaneRect map;
+    SPaneRect panel;
+    ASSERT_TRUE(screens->GetPaneRect(LAYOUT_BTLMAP, "PANEL", &map));
+    ASSERT_TRUE(screens->GetPaneRect(LAYOUT_BTLINFO, "PANEL_INFO", &panel));
+    const struct {
+        const char* window;
+        bool faceRight;
+    } windows[] = {{"00", false}, {"01", true}, {"10", false}, {"11", true}};
+    SPaneRect rects[4];
+    for (int i = 0; i < 4; ++i) {
+        const std::string stem = windows[i].window;
+        SCOPED_TRACE(stem);
+        SPaneRect& w = rects[i];
+        SPaneRect face;
+        SPaneRect line;
+        ASSERT_TRUE(screens->GetPaneRect(LAYOUT_BTLONEVSONE_TALK, ("IMG_TALK" + stem).c_str(), &w));
+        ASSERT_TRUE(screens->GetPaneRect(LAYOUT_BTLONEVSONE_TALK, ("IMG_TALK" + stem + "_FACE").c_str(), &face));
+        ASSERT_TRUE(screens->GetPaneRect(LAYOUT_BTLONEVSONE_TALK, ("LBL_TALK" + stem + "_LINE1").c_str(), &line));
+        EXPECT_GE(w.left, map.left);
+        EXPECT_LE(w.right, map.right);
+        EXPECT_GE(w.top, map.top);
+        EXPECT_LE(w.bottom, map.bottom);
+        EXPECT_TRUE(w.right <= panel.left || w.left >= panel.right || w.bottom <= panel.top || w.top >= panel.bottom)
+            << "over the side panel";
+        if (windows[i].faceRight)
+            EXPECT_GE(face.left, line.right);
+        else
+            EXPECT_LE(face.right, line.left);
+        EXPECT_GE(line.left, w.left);
+        EXPECT_LE(line.right, w.right);
+    }
+    EXPECT_LE(rects[0].bottom, rects[2].top);
+    EXPECT_LE(rects[1].bottom, rects[3].top);
+    screens->HideDuelTalk();
+}
+
+// The battle's questions (back to the title, quit, a duel) open at their fixed place under the side panel:
+// the panel ends above them, so that no army's gold or rice lies under the box, and the box sits in the
+// panel's middle.
+TEST_F(BattleMapGlTest, TheBattlesQuestionOpensUnderTheSidePanelCentredOnIt) {
+    constexpr int32_t kBattleQuestion = 26;
+    screens->ShowLayout(LAYOUT_BTLINFO, true, false);
+    SPaneRect panel;
+    ASSERT_TRUE(screens->GetPaneRect(LAYOUT_BTLINFO, "PANEL_INFO", &panel));
+    const SYesNoPlacement& placement = GetYesNoPlacement(kBattleQuestion);
+    ASSERT_EQ(placement.battleStyle, 1);
+    const SMessageBoxSize size = MessageBoxSize(EMessageBoxKind::YesNoBattle, 0);
+    const SMessagePoint box = PlaceQuestion(placement, size);
+    EXPECT_LE(panel.bottom, box.y) << "the panel reaches under the question";
+    for (const char* row : {"ST_KINL", "ST_KINR", "ST_KOMEL", "ST_KOMER", "LBL_KOMEL", "LBL_KOMER"}) {
+        SPaneRect rect;
+        ASSERT_TRUE(screens->GetPaneRect(LAYOUT_BTLINFO, row, &rect)) << row;
+        EXPECT_LE(rect.bottom, panel.bottom) << row << " lies inside the panel";
+    }
+    EXPECT_NEAR((panel.left + panel.right) / 2, box.x + size.width / 2, 2) << "the question sits off the panel's middle";
+    screens->ShowLayout(LAYOUT_BTLINFO, false, false);
+}
+
+// A burning hex shows flames: stepped for a while, its fire pane draws a warm picture over the hex, reddish
+// and far from the plain chip beside it.
+TEST_F(BattleMapGlTest, ABurningHexShowsFlames) {
+    ASSERT_TRUE(screens->SetUpBattleMapLayer());
+    screens->SetBattleMapChip(4, 4, 0, false);
+    screens->SetBattleMapChip(6, 4, 0, true);
+    screens->ShowLayout(LAYOUT_BTLMAP, true, false);
+    CBattleEffects& effects = screens->GetBattleEffects();
+    for (int step = 0; step < 12; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        effects.StepBattleFireEffects();
+    }
+    screens->Redraw();
+    ASSERT_TRUE(WaitFor([&] {
+        return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE && screens->GetSlotState(LAYOUT_BTLMAP) == SLOT_IDLE;
+    }));
+    const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(*screens, [this] { Pump(); });
+    ASSERT_EQ(frame.size(), size_t{1280} * 720);
+    int x = 0;
+    int y = 0;
+    MarkerPoint(6, 4, &x, &y);
+    const uint32_t fire = test_support::MeanColour(frame, 1280, x - 16, y - 12, x + 16, y + 20);
+    MarkerPoint(4, 4, &x, &y);
+    const uint32_t plain = test_support::MeanColour(frame, 1280, x - 16, y - 12, x + 16, y + 20);
+    const int red = static_cast<int>((fire >> 16) & 0xFF);
+    const int green = static_cast<int>((fire >> 8) & 0xFF);
+    const int blue = static_cast<int>(fire & 0xFF);
+    EXPECT_GT(red - blue, 60) << std::hex << fire;
+    EXPECT_GT(red, green) << std::hex << fire;
+    EXPECT_GE(test_support::ColourDistance(fire, plain), 60) << std::hex << fire << " " << plain;
 }
 
 }  // namespace

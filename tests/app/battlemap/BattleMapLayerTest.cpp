@@ -308,4 +308,54 @@ TEST_F(BattleMapLayerTest, CurrentUnitMarkerAnimatesEvery200Ms) {
     EXPECT_FALSE(Pane("BUSYO_0001")->IsVisible());
 }
 
+// A forest hides the markers of the units the player does not play, whoever is current: his own and his
+// allies' units stand there with their markers and numbers.
+TEST_F(BattleMapLayerTest, AForestHidesOnlyTheUnitsThePlayerDoesNotPlay) {
+    layer.PlaceUnitMarker(Unit(0), 2, 2, 0, 5, true);  // current, on plain
+    layer.PlaceUnitMarker(Unit(1), 4, 4, 0, 7, true);  // the player's, in a forest
+    layer.PlaceUnitMarker(Unit(2), 6, 6, 2, 9, true);  // an enemy, in a forest
+    for (const char* pane : {"BUSYO_0001", "BUSYO_BASE_0001", "BUSYO_0002", "BUSYO_BASE_0002"})
+        Pane(pane)->SetVisible(true);
+    host.query.terrain[{4, 4}] = 1;
+    host.query.terrain[{6, 6}] = 1;
+    host.query.seen = {Unit(0), Unit(1)};
+    layer.SetCurrentUnit(Unit(0));
+    for (int step = 0; step < 2; ++step) {
+        host.now += 201;
+        layer.StepUnitMarkers();
+        EXPECT_TRUE(Pane("BUSYO_0001")->IsVisible()) << step;
+        EXPECT_TRUE(Pane("BUSYO_BASE_0001")->IsVisible()) << step;
+        EXPECT_FALSE(Pane("BUSYO_0002")->IsVisible()) << step;
+        EXPECT_FALSE(Pane("BUSYO_BASE_0002")->IsVisible()) << step;
+    }
+    // The player's own unit, current in the forest, animates there in full view.
+    layer.SetCurrentUnit(Unit(1));
+    host.now += 201;
+    layer.StepUnitMarkers();
+    EXPECT_EQ(layer.GetUnitMarkerRecord(1).frame, 2);
+    EXPECT_TRUE(Pane("BUSYO_0001")->IsVisible());
+    EXPECT_TRUE(Pane("BUSYO_BASE_0001")->IsVisible());
+}
+
+// A unit that fell leaves no marker and no number behind, not even on the hex of the unit that was current.
+TEST_F(BattleMapLayerTest, AFallenUnitsMarkerStaysHiddenOnTheCurrentHex) {
+    layer.PlaceUnitMarker(Unit(0), 2, 2, 0, 150, true);
+    layer.PlaceUnitMarker(Unit(1), 3, 2, 2, 5, true);
+    layer.SetCurrentUnit(Unit(0));
+    host.now += 201;
+    layer.StepUnitMarkers();
+    ASSERT_TRUE(Pane("BUSYO_BASE_0000")->IsVisible());
+    // The current unit falls: the board hides it and places the others again, and the fallen unit is still
+    // the one whose turn it was.
+    layer.HideUnitMarkersAt(2, 2);
+    layer.PlaceUnitMarker(Unit(1), 3, 2, 2, 5, true);
+    layer.SetCurrentUnit(Unit(0));
+    for (int step = 0; step < 3; ++step) {
+        host.now += 201;
+        layer.StepUnitMarkers();
+        EXPECT_FALSE(Pane("BUSYO_0000")->IsVisible()) << step;
+        EXPECT_FALSE(Pane("BUSYO_BASE_0000")->IsVisible()) << step;
+    }
+}
+
 }  // namespace

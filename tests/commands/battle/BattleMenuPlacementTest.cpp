@@ -42,6 +42,9 @@ TEST(BattleMenuPlacement, SubMenusOpenLevelWithTheirButtonAndFlipNearTheRightEdg
         EXPECT_EQ(p.x, c.x) << c.slot;
         EXPECT_EQ(p.y, c.y) << c.slot;
     }
+    // A wider sub-menu flipped to the left still ends a pixel left of the menu.
+    EXPECT_EQ(commands::PlaceBattleSubMenu(LAYOUT_BTLMENUSUB_04, {560, 100}, 136).x, 560 - 137);
+    EXPECT_EQ(commands::PlaceBattleSubMenu(LAYOUT_BTLMENUSUB_04, {200, 100}, 136).x, 261);
     // Kept on the screen: past the right or bottom edge it flips to the other side of its anchor, and to
     // the bottom edge when flipping would leave the top.
     EXPECT_EQ(commands::KeepSubMenuOnScreen({1200, 100}, 116, 58).x, 1084);

@@ -5,12 +5,18 @@
 #include "BattleViewFixture.h"
 
 #include "app/PresentedFrame.h"
+#include "app/screen/CScreenManager.h"
 #include "commands/battle/BattleMenus.h"
+#include "engine/scl/CPaneBase.h"
+#include "game/DemoMessages.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CommonTutorialDialog.h"
+#include "platform/files/ShiftJisText.h"
 #include "support/ScopedTutorialTips.h"
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -156,6 +162,67 @@ TEST_F(BattleMenusGl, TheMainMenuIsDraggedByItsBackgroundAndItsSubMenusFollowIt)
     EXPECT_EQ(reopened.left, clipped.left);
     EXPECT_EQ(reopened.top, clipped.top);
     EXPECT_TRUE(field.b.acted);
+}
+
+// Each group's sub-menu opens level with the button that opened it (its first button on the group button's
+// row), and every label of the menus stands on one line inside its button.
+TEST_F(BattleMenusGl, EachSubMenuOpensLevelWithItsButtonAndEveryLabelFitsOnOneLine) {
+    SGeneralData* unit = field.Put(BATTLE_SIDE_DEFENDER, 3, 3);
+    field.Put(BATTLE_SIDE_ATTACKER, 10, 10);
+    unit->movePoints = 6;
+    field.b.currentUnit = unit;
+    // The labels the demo data gives the sub-menus' buttons.
+    for (const auto& [line, text] : kvtest::ReadDemoMessages())
+        ui.messages[static_cast<int32_t>(line)] = platform::Utf8ToShiftJis(text);
+    struct SGroup {
+        const char* button;
+        int32_t slot;
+        std::vector<const char*> items;
+    };
+    const std::vector<SGroup> groups = {
+        {"BTN_MOVE", LAYOUT_BTLMENUSUB_01, {"BTN_MOVE_NOMAL", "BTN_MOVE_LEADING"}},
+        {"BTN_ATTACK", LAYOUT_BTLMENUSUB_02,
+         {"BTN_ATTACK_NOMAL", "BTN_ATTACK_VOLLEY", "BTN_ATTACK_FIRE", "BTN_ATTACK_CHARGE"}},
+        {"BTN_WORK", LAYOUT_BTLMENUSUB_03, {"BTN_WORK_GOFRONT", "BTN_WORK_BETRAY"}},
+        {"BTN_FUNC", LAYOUT_BTLMENUSUB_04, {"BTN_FUNC_RESTART", "BTN_FUNC_EXIT"}},
+    };
+    std::vector<std::string> unfit;
+    std::map<std::string, int32_t> rowGap;
+    const auto checkLabels = [&](int32_t slot, const std::vector<const char*>& buttons) {
+        CScreenManager& screens = ui.Screens();
+        for (const char* button : buttons) {
+            const std::string pane = std::string(button) + "_TXT";
+            const std::string text = ui.ShownPaneText(slot, pane.c_str());
+            plume::scl::CPaneBase* label = screens.FindPane(slot, pane.c_str());
+            const SPaneRect frame = Rect(slot, button);
+            if (text.empty() || label == nullptr || screens.CountTextLines(slot, label, text.c_str()) != 1 ||
+                screens.MeasureLineWidth(slot, label, text.c_str()) > std::min<int32_t>(label->GetWidth(), frame.right - frame.left))
+                unfit.push_back(pane + " \"" + text + "\"");
+        }
+    };
+    std::vector<Step> steps;
+    steps.push_back({Shown(LAYOUT_BTLMENUMAIN), [&] {
+                         checkLabels(LAYOUT_BTLMENUMAIN, {"BTN_MOVE", "BTN_ATTACK", "BTN_NEXT", "BTN_INFO", "BTN_WORK",
+                                                          "BTN_RETREAT", "BTN_FUNC"});
+                     }});
+    for (const SGroup& g : groups) {
+        steps.push_back({Shown(LAYOUT_BTLMENUMAIN), [&, g] { ui.ClickPane(LAYOUT_BTLMENUMAIN, g.button); }});
+        steps.push_back({Shown(g.slot), [&, g] {
+                             rowGap[g.button] = Rect(g.slot, g.items.front()).top - Rect(LAYOUT_BTLMENUMAIN, g.button).top;
+                             checkLabels(g.slot, g.items);
+                             ui.RightClickAt(1000, 650);
+                         }});
+        steps.push_back({[&, g] { return !ui.IsLayoutVisible(g.slot) && ui.IsLayoutVisible(LAYOUT_BTLMENUMAIN); },
+                         [] {}});
+    }
+    steps.push_back({Shown(LAYOUT_BTLMENUMAIN), [&] { ui.ClickPane(LAYOUT_BTLMENUMAIN, "BTN_NEXT"); }});
+    Script(std::move(steps));
+    screens.OnUnitFrame(field.b, unit);
+    ui.onFrame = nullptr;
+    EXPECT_EQ(done, 3 * groups.size() + 2);
+    for (const SGroup& g : groups)
+        EXPECT_EQ(rowGap[g.button], 0) << g.button << "'s sub-menu opens off its row";
+    EXPECT_TRUE(unfit.empty()) << testing::PrintToString(unfit);
 }
 
 // A right click on the main menu asks whether the unit's turn ends; No leaves the menu as it was.

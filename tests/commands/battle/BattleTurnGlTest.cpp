@@ -221,4 +221,46 @@ TEST_F(BattleTurnGl, TheBribeKeypadOffersNoMoreThanTheCoalitionHolds) {
     }
 }
 
+// A fire set from the menus on a neighbouring hex is reported whatever its outcome, with the fire's sound:
+// a hex that caught burns on the map (its fire pane shown as the frames go by) and one that did not stays
+// unburnt. Each seed sets its fire on another neighbour; over six both outcomes come up.
+TEST_F(BattleTurnGl, AFireSetFromTheMenusBurnsOnTheMapOrIsReportedAsFailed) {
+    SGeneralData* unit = field.Put(BATTLE_SIDE_DEFENDER, 3, 3, 3000, 70);
+    field.Put(BATTLE_SIDE_ATTACKER, 10, 10);
+    unit->movePoints = 6;
+    // A human ruler's army: his fires are reported to him (the words are the demo data's lines 402-406).
+    field.w.game.turn.humanFlags[field.w.game.IndexOf(field.w.defender)] = 1;
+    int burnt = 0;
+    for (uint8_t direction = 0; direction < HEX_DIRECTIONS; ++direction) {
+        SCOPED_TRACE(static_cast<int>(direction));
+        const uint8_t at = kvtest::HexField::Neighbour(3, 3, direction);
+        field.w.game.SeedRulesRandom(direction + 1u);
+        field.b.currentUnit = unit;
+        field.b.acted = false;
+        field.w.presenter.events.clear();
+        Script({{Shown(LAYOUT_BTLMENUMAIN), [&] { ui.ClickPane(LAYOUT_BTLMENUMAIN, "BTN_ATTACK"); }},
+                {Shown(LAYOUT_BTLMENUSUB_02), [&] { ui.ClickPane(LAYOUT_BTLMENUSUB_02, "BTN_ATTACK_FIRE"); }},
+                {Waiting(), [&] { ClickHex(at); }}});
+        screens.OnUnitFrame(field.b, unit);
+        ui.onFrame = nullptr;
+        for (int frame = 0; frame < 5; ++frame) {
+            ui.Advance(30);
+            pump.PumpFrame();
+        }
+        EXPECT_TRUE(field.b.acted);
+        const bool burning = field.b.map.IsBurning(HexColumn(at), HexRow(at));
+        burnt += burning ? 1 : 0;
+        const plume::scl::CPaneBase* fire =
+            ui.Screens().GetBattleMap().GetFirePane(HexColumn(at) + HexRow(at) * CBattleMapLayer::kColumns);
+        EXPECT_EQ(fire != nullptr && fire->IsVisible(), burning) << "the fire pane of the hex";
+        EXPECT_EQ(field.w.presenter.Count(burning ? "se:58" : "se:64"), 1u);
+        std::vector<std::string> notices;
+        for (const std::string& event : field.w.presenter.events)
+            if (event.rfind("notice:", 0) == 0)
+                notices.push_back(event);
+        EXPECT_EQ(notices.size(), 1u) << "the fire's report";
+    }
+    EXPECT_GT(burnt, 0);
+}
+
 }  // namespace

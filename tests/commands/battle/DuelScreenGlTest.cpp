@@ -5,6 +5,7 @@
 #include "app/screen/LayoutSlots.h"
 #include "commands/battle/CDlgBtlOneVsOne.h"
 #include "orvik_plume/CUserException.h"
+#include "orvik_plume/DialogIds.h"
 #include "engine/scl/CPaneBase.h"
 #include "platform/base/Clock.h"
 #include "support/UiDriver.h"
@@ -313,6 +314,10 @@ TEST_F(DuelScreenGl, TheRainFallsSilentForTheDuelAndAClashStillSoundingIsNotDoub
             << c.raining;
         EXPECT_EQ(played(CDlgBtlOneVsOne::kSeRain), c.rainAgain ? 1 : 0) << c.raining;
         EXPECT_EQ(played(40) + played(43), c.clashPlayed ? 1 : 0) << c.raining;
+        // The duel closes as a dialog's OK does: with the decide sound, the last one it plays.
+        EXPECT_EQ(played(orvik_plume::kSeDecide), 1) << c.raining;
+        ASSERT_FALSE(ui.sound.effects.empty());
+        EXPECT_EQ(ui.sound.effects.back(), orvik_plume::kSeDecide) << c.raining;
     }
 }
 
