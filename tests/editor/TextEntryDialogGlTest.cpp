@@ -10,6 +10,7 @@
 #include "editor/text/TextEntryRun.h"
 #include "orvik_plume/CUserException.h"
 #include "orvik_plume/IPaneScreen.h"
+#include "orvik_plume/PanePool.h"
 #include "platform/ime/SdlTextInputService.h"
 #include "support/UiDriver.h"
 
@@ -354,3 +355,50 @@ TEST_F(TextEntryDialogGlTest, TweetCountsCharactersAndPicturesAgainstTheLimit) {
 }
 
 }  // namespace
+
+// A click on the reading while the name is being typed ends the name's input and starts the reading's: the
+// first input is gone before the second opens (its box and text no longer cover the name), so the sprite
+// panes in use are one input's, and both texts land in their own fields.
+TEST_F(TextEntryDialogGlTest, ClickingFromNameToReadingEndsTheFirstInputAndKeepsBothTexts) {
+    constexpr int32_t kNameSlot = LAYOUT_EDIT_ANYNAME_3;
+    CDlgEditAnyName entry(CDlgEditAnyName::KIND_NAME_READING, "", "", 0);
+    entry.SetCoverScreens(&ui.Screens());
+    const auto panesInUse = [] {
+        int count = 0;
+        for (int i = 0; i < kPoolPaneCount; ++i)
+            count += (GetPanePool().textInUse[i] ? 1 : 0) + (GetPanePool().boxInUse[i] ? 1 : 0);
+        return count;
+    };
+    int firstInput = -1, secondInput = -1;
+    std::string nameWhileReading;
+    Steps({
+        [&] { return ui.ClickPane(kNameSlot, "ED_NAME"); },
+        [&] {
+            if (!InputRunning())
+                return false;
+            firstInput = panesInUse();
+            PushText("Abc");
+            return true;
+        },
+        [&] { return ui.ClickPane(kNameSlot, "ED_KANA"); },
+        [&] {
+            if (!InputRunning())
+                return false;
+            secondInput = panesInUse();
+            nameWhileReading = ui.ShownPaneText(kNameSlot, "ED_NAME_TXT");
+            PushText("Def");
+            return true;
+        },
+        [&] {
+            ui.TypeKey(SDL_SCANCODE_RETURN);
+            return true;
+        },
+        [&] { return !InputRunning() && ui.ClickPane(kNameSlot, "BTN_DECIDE"); },
+    });
+    EXPECT_EQ(entry.DoModal(), IDOK);
+    EXPECT_GT(firstInput, 0);
+    EXPECT_EQ(secondInput, firstInput) << "the name's input still held its sprites while the reading was typed";
+    EXPECT_EQ(nameWhileReading, "Abc") << "the name shows its text while the reading is typed";
+    EXPECT_EQ(std::string(entry.GetText()), "Abc");
+    EXPECT_EQ(std::string(entry.GetSecondText()), "Def");
+}

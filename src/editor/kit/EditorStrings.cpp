@@ -14,6 +14,7 @@ std::string GetEditorString(EEditorString text) {
         "戦場を保存できませんでした。フォルダの空きと書き込みの許可を確かめてください。",
         "一門の枠が足りないため、%d組の一門は一覧に出せません。その一門はシナリオにそのまま残ります。",
         "選んだ画像の場所を示す文字列が長すぎるため、読み込めません。短い名前のフォルダに置いて選び直してください。",
+        "画像を選ぶ画面を開けませんでした。zenityかkdialogを入れるか、デスクトップのファイル選択(xdg-desktop-portal)を使える状態にしてください。",
     };
     if (text < 0 || text >= EDITOR_STRING_COUNT)
         return {};
