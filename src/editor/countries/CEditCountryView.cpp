@@ -15,6 +15,7 @@
 #include "editor/kit/EditorQuestions.h"
 #include "editor/kit/EditorStrings.h"
 #include "editor/kit/IEditorData.h"
+#include "editor/kit/MapCountryHighlight.h"
 #include "editor/lists/CDlgSelectInfluenceNoNew.h"
 #include "editor/lists/CEditBushouSelectMulti.h"
 #include "editor/lists/CEditBushouSelectNoNew.h"
@@ -173,17 +174,7 @@ void CEditCountryView::FocusCountry(uint8_t country) {
 }
 
 // The main map's highlight follows one state; its style says whether that country has an owner.
-void CEditCountryView::HighlightCountry(uint8_t country) {
-    CMainMapLayer& map = m_context.screens.GetMainMap();
-    if (country >= CMainMapLayer::kStateCount) {
-        map.SetMapFlashMode(CMainMapLayer::kFlashAskGame);
-        m_context.screens.SelectStateOnMap(-1);
-        return;
-    }
-    map.SetMapFlashMode(IsWorkingCountryUnowned(country) ? CMainMapLayer::kFlashAsUnowned
-                                                         : CMainMapLayer::kFlashAsOwned);
-    m_context.screens.SelectStateOnMap(country);
-}
+void CEditCountryView::HighlightCountry(uint8_t country) { HighlightEditorCountry(m_context.screens, country); }
 
 void CEditCountryView::StepCountryList() {
     FocusCountry(m_list.FocusedCountry());

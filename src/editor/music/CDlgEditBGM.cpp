@@ -155,3 +155,14 @@ void CDlgEditBGM::OnSelChange(int32_t id) {
     m_current = m_list.GetItemData(row);
     EndDialog(kChosen);
 }
+
+// The titles sort by their sub-titles (first column) or titles (second), as the cells read.
+void CDlgEditBGM::OnHeaderClick(int32_t id, int32_t column) {
+    if (id != kListId)
+        return;
+    m_sort.Click(m_list, column, 2, [](uint32_t key, int32_t col) {
+        const CBgmTitleTable& titles = GetBgmTitleTable();
+        const char* text = col == 0 ? titles.GetSubTitle(key) : titles.GetTitle(key);
+        return std::string(text != nullptr ? text : "");
+    });
+}

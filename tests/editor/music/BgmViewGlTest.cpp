@@ -2,6 +2,8 @@
 // chosen title is in the scenario at once; a scene's chooser offers nothing a scene cannot hold; a row's
 // play mark previews its music and a second click stops it; cancel puts back every value the screen found
 // and goes back with the editor's own music.
+#include "app/mainmap/CMainMapLayer.h"
+#include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "data/CBgmTitleTable.h"
 #include "data/ScenarioCopy.h"
@@ -13,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,6 +193,59 @@ TEST_F(BgmViewGl, TheChoosersPlayButtonSwitchesSoundOnAndLeavingGivesItBack) {
     EXPECT_EQ(data.options, 0x53) << "still on after the chooser, while the music editor runs";
     Click(LAYOUT_EDIT_BGM, "BTN_OK");
     EXPECT_EQ(data.options, 0x50);
+}
+
+}  // namespace
+
+namespace {
+
+// A click on a header sorts the list by that column as its cells read; the same header again turns the
+// order round. The numbers column sorts as numbers.
+TEST_F(BgmViewGl, AHeaderClickSortsTheListAndTheSameHeaderTurnsItRound) {
+    const auto shown = [&](int column) {
+        std::vector<std::string> cells;
+        for (int row = 0; row < 12; ++row) {
+            char pane[48];
+            std::snprintf(pane, sizeof pane, "NLIST_ROW_COUNTRY_%02d_CELLS_%d", row, column);
+            cells.push_back(ui.PaneText(LAYOUT_EDIT_BGM, pane));
+        }
+        return cells;
+    };
+    // The country names as the list shows them, in the order of their bytes.
+    std::vector<std::string> names;
+    for (const SCountryData& country : GetScenarioTables().countries)
+        names.emplace_back(country.name, strnlen(country.name, sizeof country.name));
+    std::sort(names.begin(), names.end());
+    Click(LAYOUT_EDIT_BGM, "NLIST_HEAD_COUNTRY_01");
+    EXPECT_EQ(shown(1), std::vector<std::string>(names.begin(), names.begin() + 12));
+    Click(LAYOUT_EDIT_BGM, "NLIST_HEAD_COUNTRY_01");
+    EXPECT_EQ(shown(1), std::vector<std::string>(names.rbegin(), names.rbegin() + 12));
+    Click(LAYOUT_EDIT_BGM, "NLIST_HEAD_COUNTRY_00");
+    const std::vector<std::string> numbers = shown(0);
+    EXPECT_EQ(numbers[0], "1");
+    EXPECT_EQ(numbers[9], "10") << "numbers sort as numbers";
+    // A row still opens the chooser for its own country after sorting.
+    Click(LAYOUT_EDIT_BGM, "NLIST_HEAD_COUNTRY_00");
+    EXPECT_EQ(shown(0)[0], "41");
+    ChooseInChooser("NLIST_ROW_02_CELLS");
+    Click(LAYOUT_EDIT_BGM, "NLIST_ROW_COUNTRY_00_CELLS");
+    EXPECT_EQ(GetSlotBgm(BGM_MODE_FIRST, 40), 2);
+}
+
+// The country under the pointer in the list is highlighted on the main map; in the scenes tab none is.
+TEST_F(BgmViewGl, TheCountryUnderThePointerIsHighlightedOnTheMap) {
+    const auto pointAt = [&](const char* pane) {
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(ui.PaneCentre(LAYOUT_EDIT_BGM, pane, &x, &y)) << pane;
+        ui.MovePointer(x, y);
+        Run(8);
+    };
+    pointAt("NLIST_ROW_COUNTRY_02_CELLS");
+    EXPECT_EQ(ui.Screens().GetMainMap().GetSelectedState(), 2);
+    pointAt("NLIST_ROW_COUNTRY_05_CELLS");
+    EXPECT_EQ(ui.Screens().GetMainMap().GetSelectedState(), 5);
+    Click(LAYOUT_EDIT_BGM, "TAB_02");
+    EXPECT_EQ(ui.Screens().GetMainMap().GetSelectedState(), -1);
 }
 
 }  // namespace
