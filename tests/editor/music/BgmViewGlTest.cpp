@@ -249,3 +249,25 @@ TEST_F(BgmViewGl, TheCountryUnderThePointerIsHighlightedOnTheMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// The built-in scenario gives each scene a track of its kind: the title, the battle and the ending their own
+// tracks, victory and defeat each one of their own, and no scene the command track.
+TEST_F(BgmViewGl, TheBuiltInScenesPlayTracksOfTheirKind) {
+    CBgmTitleTable& titles = GetBgmTitleTable();
+    titles.Free();
+    titles.Load();
+    const auto kind = [&](uint32_t scene) {
+        const char* sub = titles.GetSubTitle(GetSlotBgm(BGM_MODE_SCENES, scene));
+        return std::string(sub != nullptr ? sub : "");
+    };
+    EXPECT_EQ(kind(0), "Title");
+    EXPECT_EQ(kind(2), "Battle") << "the battle scene";
+    EXPECT_EQ(kind(5), "Ending");
+    for (uint32_t scene = 0; scene < BGM_SCENE_COUNT; ++scene)
+        EXPECT_NE(kind(scene), "Command") << scene;
+    EXPECT_NE(GetSlotBgm(BGM_MODE_SCENES, 3), GetSlotBgm(BGM_MODE_SCENES, 4)) << "victory and defeat differ";
+}
+
+}  // namespace
