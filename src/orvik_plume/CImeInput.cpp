@@ -5,6 +5,7 @@
 #include "orvik_plume/CPaneScrollBar.h"
 #include "orvik_plume/CTextSprite.h"
 #include "orvik_plume/CVertexSprite.h"
+#include "orvik_plume/DialogIds.h"
 #include "orvik_plume/PanePool.h"
 #include "orvik_plume/ShiftJis.h"
 
@@ -169,6 +170,9 @@ void CImeInput::OnTextKey(uint32_t virtualKey) {
 
 void CImeInput::OnTextChar(uint8_t byte) {
     m_editor.OnChar(byte);
+    // A key the field's character rule refuses sounds as a disabled button does, so that it is not taken
+    // for a key that was lost.
+    if (m_editor.TakeRefused()) Host().PlaySe(kSeDisabledPress);
     UpdateDisplay();
 }
 

@@ -97,6 +97,12 @@ void CImeTextEditor::Insert(const std::string& bytes) {
 
 void CImeTextEditor::OnChar(uint8_t byte) {
     const bool control = byte < 0x20 || byte == 0x7F;
+    // A single byte the field refuses leaves the text as it was: it does not replace the selection.
+    const bool refused = !m_pendingLead && !IsLead(byte) && !control && !AllowsSingleByte(byte);
+    if (refused) {
+        m_refused = !m_starting;
+        return;
+    }
     if (!m_pendingLead && !IsLead(byte) && !control && HasSelection()) DeleteSelection();
     const bool room = static_cast<int32_t>(m_text.size()) < m_maxLength;
     if (byte == kCarriageReturn || byte == kLineFeed) {
@@ -117,7 +123,7 @@ void CImeTextEditor::OnChar(uint8_t byte) {
             m_pendingLead = true;
             m_lead = byte;
             return;
-        } else if (!control && AllowsSingleByte(byte)) {
+        } else if (!control) {
             Insert(std::string(1, static_cast<char>(byte)));
         }
     }

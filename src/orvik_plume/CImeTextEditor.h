@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvik_plume {
@@ -64,6 +65,9 @@ public:
     void SetShiftSource(std::function<bool()> shift) { m_shift = std::move(shift); }
 
     void OnChar(uint8_t byte);
+    // True once after a typed single byte was refused by the field's character rule (not for the initial
+    // text's), so that the input can make the refusal heard.
+    bool TakeRefused() { return std::exchange(m_refused, false); }
     void OnKey(uint32_t virtualKey, const std::string& composition);
     // A result string; Tab passes the composition the same way.
     void Commit(const std::string& text);
@@ -126,6 +130,7 @@ private:
     int32_t m_firstLine = 0;
     EEditFilter m_filter;
     bool m_starting = true;
+    bool m_refused = false;
     CPaneScrollBar* m_scrollBar = nullptr;
     std::function<void(int32_t)> m_end;
     std::function<bool()> m_shift;

@@ -9,6 +9,7 @@
 #include "orvik_plume/CDlgItemBase.h"
 #include "editor/text/TextEntryRun.h"
 #include "orvik_plume/CUserException.h"
+#include "orvik_plume/DialogIds.h"
 #include "orvik_plume/IPaneScreen.h"
 #include "orvik_plume/PanePool.h"
 #include "platform/ime/SdlTextInputService.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <cstring>
@@ -377,7 +379,7 @@ TEST_F(TextEntryDialogGlTest, ClickingFromNameToReadingEndsTheFirstInputAndKeeps
             if (!InputRunning())
                 return false;
             firstInput = panesInUse();
-            PushText("Abc");
+            PushText("Abc-");
             return true;
         },
         [&] { return ui.ClickPane(kNameSlot, "ED_KANA"); },
@@ -401,4 +403,6 @@ TEST_F(TextEntryDialogGlTest, ClickingFromNameToReadingEndsTheFirstInputAndKeeps
     EXPECT_EQ(nameWhileReading, "Abc") << "the name shows its text while the reading is typed";
     EXPECT_EQ(std::string(entry.GetText()), "Abc");
     EXPECT_EQ(std::string(entry.GetSecondText()), "Def");
+    // The '-' the name rule refuses is heard, not silently lost.
+    EXPECT_EQ(std::count(ui.sound.effects.begin(), ui.sound.effects.end(), kSeDisabledPress), 1);
 }

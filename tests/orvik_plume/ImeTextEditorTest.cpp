@@ -77,6 +77,27 @@ TEST(ImeTextEditor, TypedBytesObeyTheAllowedSet) {
     EXPECT_EQ(direct.editor.GetText(false), "a1");
 }
 
+// A byte the name rule refuses changes nothing, not even the selected text it would have replaced, and is
+// reported once so that the input can make its refusal heard; a byte taken is not reported.
+TEST(ImeTextEditor, ARefusedByteKeepsTheSelectionAndIsReported) {
+    Editor e(240, 24, 1, "abc");
+    e.Type("-");
+    EXPECT_EQ(e.editor.GetText(false), "abc");
+    EXPECT_TRUE(e.editor.TakeRefused());
+    EXPECT_FALSE(e.editor.TakeRefused()) << "reported once";
+    e.Type("Z");
+    EXPECT_EQ(e.editor.GetText(false), "Z");
+    EXPECT_FALSE(e.editor.TakeRefused());
+    // The initial text's refused bytes are dropped without a report: the user typed none of them.
+    Editor f(240, 24, 1, "a-b");
+    EXPECT_FALSE(f.editor.TakeRefused());
+    // Prose takes punctuation.
+    Editor story(240, 96, 4, "", EDIT_FILTER_PROSE);
+    story.Type("-");
+    EXPECT_EQ(story.editor.GetText(false), "-");
+    EXPECT_FALSE(story.editor.TakeRefused());
+}
+
 TEST(ImeTextEditor, FullTextTakesATwoByteCharacterOnePastTheMaximum) {
     Editor e(240, 24, 1, "", EDIT_FILTER_NAME, 3);
     e.Type("ab" + kImeKanjiPair);
