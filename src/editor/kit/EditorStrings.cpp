@@ -15,6 +15,8 @@ std::string GetEditorString(EEditorString text) {
         "一門の枠が足りないため、%d組の一門は一覧に出せません。その一門はシナリオにそのまま残ります。",
         "選んだ画像の場所を示す文字列が長すぎるため、読み込めません。短い名前のフォルダに置いて選び直してください。",
         "画像を選ぶ画面を開けませんでした。zenityかkdialogを入れるか、デスクトップのファイル選択(xdg-desktop-portal)を使える状態にしてください。",
+        "この国で流す曲を選んでください。",
+        "この国の戦闘で流す曲を選んでください。",
     };
     if (text < 0 || text >= EDITOR_STRING_COUNT)
         return {};

@@ -96,9 +96,7 @@ uint32_t BgmSceneNameMessage(uint32_t scene) {
     return scene < BGM_SCENE_COUNT ? kNames[scene] : 0;
 }
 
-uint32_t BgmChooserHelpMessage(bool country, bool second, uint32_t scene) {
-    if (country)
-        return second ? 2124 : 2123;
+uint32_t BgmChooserHelpMessage(uint32_t scene) {
     return scene < BGM_SCENE_COUNT ? 2126 + scene : 0;
 }
 

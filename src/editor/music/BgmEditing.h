@@ -42,8 +42,8 @@ std::vector<uint32_t> ListBgmTitles(const CBgmTitleTable& titles, const std::fun
                                     bool forScene);
 // The scene names' message lines (0 for a number out of range, shown as "---").
 uint32_t BgmSceneNameMessage(uint32_t scene);
-// The chooser's help line for a country's first or second music or a scene.
-uint32_t BgmChooserHelpMessage(bool country, bool second, uint32_t scene);
+// The chooser's help line for a scene (0 for a number out of range).
+uint32_t BgmChooserHelpMessage(uint32_t scene);
 
 // A preview needs sound effects and music on: the first preview turns both on in the option byte and
 // remembers how the user had them; leaving the music editor gives the user his own setting back.

@@ -8,6 +8,7 @@
 #include "data/CBgmTitleTable.h"
 #include "data/ScenarioCopy.h"
 #include "editor/EditorScreenFixture.h"
+#include "editor/kit/EditorStrings.h"
 #include "editor/music/BgmEditing.h"
 #include "editor/music/CEditBGMView.h"
 #include "editor/scenario/CScenarioEditSession.h"
@@ -268,6 +269,32 @@ TEST_F(BgmViewGl, TheBuiltInScenesPlayTracksOfTheirKind) {
     for (uint32_t scene = 0; scene < BGM_SCENE_COUNT; ++scene)
         EXPECT_NE(kind(scene), "Command") << scene;
     EXPECT_NE(GetSlotBgm(BGM_MODE_SCENES, 3), GetSlotBgm(BGM_MODE_SCENES, 4)) << "victory and defeat differ";
+}
+
+}  // namespace
+
+namespace {
+
+// The title chooser's help asks for a track, for the country's own music or its battle music; the country
+// list's prompt (choose a country) is not repeated there.
+TEST_F(BgmViewGl, TheChoosersHelpAsksForATrack) {
+    ui.messages[2123] = "Choose the country whose music to change.";
+    ui.messages[2124] = "Choose the country whose battle music to change.";
+    for (const auto& [tab, help] : {std::pair{"TAB_00", EDITOR_STRING_PICK_COUNTRY_MUSIC},
+                                    std::pair{"TAB_01", EDITOR_STRING_PICK_BATTLE_MUSIC}}) {
+        SCOPED_TRACE(tab);
+        Click(LAYOUT_EDIT_BGM, tab);
+        std::string shown;
+        ui.onFrame = [&, clicked = false](int frame) mutable {
+            if (clicked || ui.InputPending() || frame % 10 != 0 || !ui.IsLayoutVisible(LAYOUT_EDIT_BGM_01))
+                return;
+            shown = ui.PaneText(LAYOUT_EDIT_BGM_01, "MSG_BOX_TXT");
+            clicked = ui.ClickPane(LAYOUT_EDIT_BGM_01, "BTN_CANCEL");
+        };
+        Click(LAYOUT_EDIT_BGM, "NLIST_ROW_COUNTRY_00_CELLS");
+        ui.onFrame = nullptr;
+        EXPECT_EQ(shown, GetEditorString(help));
+    }
 }
 
 }  // namespace
