@@ -222,3 +222,30 @@ TEST_F(DemoEditorCaptions, TheInfluencePickersHeadersStandApart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every music row's play mark says what it does: a labelled mark, not a bare square.
+TEST_F(DemoEditorCaptions, EveryMusicRowsPlayMarkIsLabelled) {
+    for (const char* layout : {"edit_bgm.layout", "edit_bgm_01.layout"}) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(kvtools::ReadWholeFile(std::string(KV_SOURCE_DIR) + "/assets/layouts/" + layout, bytes));
+        const auto texts = ReadLayoutTexts(layout);
+        std::istringstream in(std::string(bytes.begin(), bytes.end()));
+        std::string line;
+        int marks = 0;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string pane, kind, name;
+            words >> pane >> kind >> name;
+            if (pane != "pane" || kind != "picture" || name.size() < 5 || name.compare(name.size() - 5, 5, "_PLAY") != 0)
+                continue;
+            ++marks;
+            const auto label = texts.find(name + "_TXT");
+            EXPECT_TRUE(label != texts.end() && !label->second.text.empty()) << layout << " " << name;
+        }
+        EXPECT_GT(marks, 0) << layout;
+    }
+}
+
+}  // namespace
