@@ -238,7 +238,8 @@ TEST_F(DemoEditorCaptions, EveryMusicRowsPlayMarkIsLabelled) {
             std::istringstream words(line);
             std::string pane, kind, name;
             words >> pane >> kind >> name;
-            if (pane != "pane" || kind != "picture" || name.size() < 5 || name.compare(name.size() - 5, 5, "_PLAY") != 0)
+            if (pane != "pane" || kind != "picture" || name.rfind("NLIST_ROW_", 0) != 0 ||
+                name.compare(name.size() - 5, 5, "_PLAY") != 0)
                 continue;
             ++marks;
             const auto label = texts.find(name + "_TXT");
