@@ -201,6 +201,30 @@ TEST(ImeTextEditor, WrapsAtTheColumnCountAndMovesTwoByteCharactersDown) {
     EXPECT_EQ(g.editor.GetCaret(), 12u);
 }
 
+// Prose wraps between words: a word that would cross the line's end starts the next line whole, and the
+// caret after it stands where the word now is. A word longer than a line still breaks at the columns.
+TEST(ImeTextEditor, ManyLinesWrapBetweenWords) {
+    struct SCase {
+        const char* typed;
+        const char* wrapped;
+        int32_t caretLine, caretColumn;
+    } cases[] = {
+        {"The quick brown foxes jump", "The quick brown \nfoxes jump", 1, 10},
+        {"The quick brown fox jumps", "The quick brown fox \njumps", 1, 5},
+        {"Twentyonecharacterss ok", "Twentyonecharacterss\n ok", 1, 3},
+        {"ab Fortyfivecharacterslongwordthatbreaksatcols x", "ab \nFortyfivecharactersl\nongwordthatbreaksatc\nols x", 3, 5},
+    };
+    for (const SCase& c : cases) {
+        Editor e(240, 96, 4, "", EDIT_FILTER_PROSE);
+        e.Type(c.typed);
+        EXPECT_EQ(e.editor.GetText(true), c.wrapped) << c.typed;
+        EXPECT_EQ(e.editor.GetText(false), c.typed) << "the stored text keeps no break";
+        const SImeDisplay display = e.editor.Layout("", 0, 0);
+        EXPECT_EQ(display.caret.x, 100 + c.caretColumn * 12) << c.typed;
+        EXPECT_EQ(display.caret.y, 200 + c.caretLine * 30) << c.typed;
+    }
+}
+
 TEST(ImeTextEditor, ClickPlacesTheCaretAndOutsideEnds) {
     Editor e(240, 96, 4, "");
     e.Type("abcdef\rabc");
