@@ -215,7 +215,7 @@ TEST(ImeTextEditor, ManyLinesWrapBetweenWords) {
         {"ab Fortyfivecharacterslongwordthatbreaksatcols x", "ab \nFortyfivecharactersl\nongwordthatbreaksatc\nols x", 3, 5},
     };
     for (const SCase& c : cases) {
-        Editor e(240, 96, 4, "", EDIT_FILTER_PROSE);
+        Editor e(240, 144, 5, "", EDIT_FILTER_PROSE);
         e.Type(c.typed);
         EXPECT_EQ(e.editor.GetText(true), c.wrapped) << c.typed;
         EXPECT_EQ(e.editor.GetText(false), c.typed) << "the stored text keeps no break";
