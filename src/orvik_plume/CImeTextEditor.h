@@ -89,6 +89,8 @@ public:
     int32_t GetFirstVisibleLine() const { return m_firstLine; }
     int32_t GetVisibleLines() const { return (m_height + 6) / kLinePitch; }
     int32_t GetColumns() const { return m_width / 12; }
+    // Pixels between two lines beyond the 24 of a line (6 in many lines, 0 in one).
+    int32_t GetLineSpacing() const { return m_lineSpacing; }
     bool IsMultiLine() const { return m_multiLine; }
     int32_t GetMaxLength() const { return m_maxLength; }
     int32_t GetCompositionLimit() const { return m_compositionLimit; }

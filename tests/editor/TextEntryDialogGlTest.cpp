@@ -3,6 +3,9 @@
 #include "app/screen/CScreenPaneScreen.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/PresentedFrame.h"
+#include "app/screen/CScreenManager.h"
+#include "engine/scl/CPaneBase.h"
+#include "engine/scl/TextStyle.h"
 #include "editor/text/CDlgEditAnyName.h"
 #include "editor/text/ExFontCharacters.h"
 #include "editor/text/ITweetPictures.h"
@@ -405,4 +408,52 @@ TEST_F(TextEntryDialogGlTest, ClickingFromNameToReadingEndsTheFirstInputAndKeeps
     EXPECT_EQ(std::string(entry.GetSecondText()), "Def");
     // The '-' the name rule refuses is heard, not silently lost.
     EXPECT_EQ(std::count(ui.sound.effects.begin(), ui.sound.effects.end(), kSeDisabledPress), 1);
+}
+
+// In the story the typed text is drawn on the caret's lines, 30 pixels apart, and the story shown in the
+// dialog breaks between words as the typing does; a one-line name keeps the plain pitch.
+TEST_F(TextEntryDialogGlTest, TheStorysTextLinesAreTheCaretsLines) {
+    const auto inputSpacings = [] {
+        std::vector<int> spacings;
+        for (int i = 0; i < kPoolPaneCount; ++i) {
+            plume::scl::S_TEXT_STYLE* style = GetPanePool().textInUse[i] ? GetPanePool().textPanes[i]->GetTextStyle() : nullptr;
+            if (style != nullptr)
+                spacings.push_back(style->lineSpacing);
+        }
+        return spacings;
+    };
+    struct SCase {
+        uint32_t kind;
+        int32_t slot;
+        int spacing;
+    } cases[] = {{CDlgEditAnyName::KIND_SCENARIO_STORY, LAYOUT_EDIT_CONFIG_STO_FONT, 6},
+                 {CDlgEditAnyName::KIND_SCENARIO_NAME, LAYOUT_EDIT_CONFIG_SCE_FONT, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        CDlgEditAnyName entry(c.kind, "Forty-one lands lie between the mountains", nullptr, 0);
+        entry.SetCoverScreens(&ui.Screens());
+        std::vector<int> spacings;
+        int wrap = -1;
+        Steps({
+            [&] {
+                if (plume::scl::CPaneBase* pane = ui.Screens().FindPane(c.slot, "ED_NAME_TXT"))
+                    wrap = pane->GetTextStyle()->wrapMode;
+                return ui.ClickPane(c.slot, "ED_NAME");
+            },
+            [&] {
+                if (!InputRunning())
+                    return false;
+                spacings = inputSpacings();
+                ui.TypeKey(SDL_SCANCODE_TAB);
+                return true;
+            },
+            [&] { return !InputRunning() && ui.ClickPane(c.slot, "BTN_DECIDE"); },
+        });
+        EXPECT_EQ(entry.DoModal(), IDOK);
+        // The typed text and the composition over it (the candidate list's own texts keep theirs).
+        EXPECT_EQ(std::count(spacings.begin(), spacings.end(), 6), c.spacing == 6 ? 2 : 0);
+        if (c.kind == CDlgEditAnyName::KIND_SCENARIO_STORY) {
+            EXPECT_EQ(wrap, 1) << "the story shown in the dialog breaks between words";
+        }
+    }
 }
