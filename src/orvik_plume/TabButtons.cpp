@@ -26,7 +26,7 @@ void CollectTexts(plume::scl::CPaneBase& pane, std::vector<std::pair<plume::scl:
 
 }  // namespace
 
-void ShowCurrentTab(CDialog& dialog, std::initializer_list<int32_t> tabIds, int32_t currentId, uint32_t idleColour) {
+void ShowCurrentTab(CDialog& dialog, const std::vector<int32_t>& tabIds, int32_t currentId, uint32_t idleColour) {
     IPaneScreen* screen = GetPaneScreen();
     for (const int32_t id : tabIds) {
         CDlgItemBase* tab = dialog.GetDlgItem(id);

@@ -5,6 +5,7 @@
 #include "data/ScenarioCopy.h"
 #include "editor/music/CDlgEditBGM.h"
 #include "orvik_plume/CDlgItemBase.h"
+#include "orvik_plume/TabButtons.h"
 #include "sound/IGameSoundService.h"
 
 #include <cstdio>
@@ -147,9 +148,8 @@ void CDlgEditBGMScene::HighlightCountry(uint8_t country) {
 }
 
 void CDlgEditBGMScene::ApplyMode() {
-    for (int32_t i = 0; i < 3; ++i)
-        if (CDlgItemBase* tab = GetDlgItem(kTabFirstId + i))
-            tab->EnableWindow(i != m_mode);
+    // The layout draws the tabs in slate (0xFF34404C); the shown one stands out.
+    ShowCurrentTab(*this, {kTabFirstId, kTabFirstId + 1, kTabFirstId + 2}, kTabFirstId + m_mode, 0xFF34404Cu);
     const bool scenes = m_mode == BGM_MODE_SCENES;
     if (CDlgItemBase* list = GetDlgItem(kCountryListId)) {
         list->EnableWindow(!scenes);
