@@ -17,6 +17,7 @@ std::string GetEditorString(EEditorString text) {
         "画像を選ぶ画面を開けませんでした。zenityかkdialogを入れるか、デスクトップのファイル選択(xdg-desktop-portal)を使える状態にしてください。",
         "この国で流す曲を選んでください。",
         "この国の戦闘で流す曲を選んでください。",
+        "軍師にできる武将がいません。",
     };
     if (text < 0 || text >= EDITOR_STRING_COUNT)
         return {};

@@ -18,6 +18,7 @@ enum EEditorString : int32_t {
     EDITOR_STRING_NO_FILE_CHOOSER,  // no file chooser can be shown (no desktop portal, zenity or kdialog)
     EDITOR_STRING_PICK_COUNTRY_MUSIC,  // the title chooser's help for a country's own music
     EDITOR_STRING_PICK_BATTLE_MUSIC,   // the same for its battle music
+    EDITOR_STRING_NO_STRATEGIST,       // no general of the scenario can be an influence's strategist
     EDITOR_STRING_COUNT,
 };
 

@@ -14,6 +14,7 @@
 #include "data/ScenarioResources.h"
 #include "editor/influence/CEditInfluenceView.h"
 #include "editor/influence/InfluenceRules.h"
+#include "editor/kit/EditorStrings.h"
 #include "editor/kit/IEditorData.h"
 #include "editor/scenario/CScenarioEditSession.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
@@ -342,6 +343,19 @@ TEST_F(InfluenceEditorGl, EachGeneralPickerIsTitledByWhatItPicks) {
         ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_FORM);
     }
     EXPECT_NE(view.Edited().ruler, nullptr);
+    view.OnActivateView(false);
+}
+
+// With no general fit to be strategist, the pointer on the strategist's button says so in the program's
+// own text, readable on the screen (not the source's UTF-8 bytes shown as Shift-JIS).
+TEST_F(InfluenceEditorGl, TheStrategistsButtonSaysWhenNoGeneralFits) {
+    CEditInfluenceView view(context);
+    OpenForm(view, "NLIST_ROW_000_CELLS");
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(ui.PaneCentre(LAYOUT_EDIT_INFLUENCE, "BTN_STRATEGIST_SELECT", &x, &y));
+    ui.MovePointer(x, y);
+    Run(view, 8);
+    EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_INFLUENCE, "HELP_MASSAGE_TXT"), GetEditorString(EDITOR_STRING_NO_STRATEGIST));
     view.OnActivateView(false);
 }
 
