@@ -250,3 +250,17 @@ TEST_F(DemoEditorCaptions, EveryMusicRowsPlayMarkIsLabelled) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every column of the item list is named over it.
+TEST_F(DemoEditorCaptions, EveryItemListColumnHasAHeader) {
+    const auto panes = ReadLayoutTexts("edit_item_list.layout");
+    for (int column = 0; column < 7; ++column) {
+        const std::string header = "HEAD_TXT_0" + std::to_string(column);
+        ASSERT_EQ(panes.count(header), 1u) << header;
+        EXPECT_FALSE(panes.at(header).text.empty()) << header;
+    }
+}
+
+}  // namespace
