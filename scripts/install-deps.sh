@@ -16,6 +16,9 @@ packages=(
   libavcodec-dev
   # the desktop portal's file chooser over D-Bus (libdbus-1), and a private bus for its tests (dbus-daemon)
   libdbus-1-dev dbus-daemon
+  # the file chooser the program starts itself when no desktop portal answers (choosing a face picture or
+  # a title picture in the editor): without it, or kdialog, the editor can only say that none is there
+  zenity
   # the tools that render our font sets
   libfreetype-dev fonts-ipafont-gothic
   # sharing: the access token kept in the desktop's keyring (Secret Service through libsecret)

@@ -76,19 +76,25 @@ void CDlgItemEdit::RunTextEntry(CDialog* dialog) {
                                : m_direct ? EDIT_FILTER_DIRECT
                                : lines > 1 ? EDIT_FILTER_PROSE
                                            : EDIT_FILTER_NAME;
-    CImeInput input(x, y, width, height, lines * (width / 12), lines, current, InputMode(), filter);
-    SetChildText(m_text, "");
-    input.SetOwner(this, dialog);
-    m_cancelled = input.DoModal() == IDCANCEL;
-    // The text is taken however the input ended.
-    char entered[CImeTextEditor::kTextSize];
-    input.GetText(entered, false);
-    SetChildText(m_text, entered);
+    // The input is gone (its box and text sprites given back, the keyboard released) before the click
+    // that ended it is passed on: that click may open another field's input, which then owns the screen.
+    SPoint press;
+    bool pressedOutside = false;
+    {
+        CImeInput input(x, y, width, height, lines * (width / 12), lines, current, InputMode(), filter);
+        SetChildText(m_text, "");
+        input.SetOwner(this, dialog);
+        m_cancelled = input.DoModal() == IDCANCEL;
+        // The text is taken however the input ended.
+        char entered[CImeTextEditor::kTextSize];
+        input.GetText(entered, false);
+        SetChildText(m_text, entered);
+        pressedOutside = input.EndedByPressOutside(&press);
+    }
     NotifyEditChange(dialog);
     // A click outside the box that ended the typing also presses what it landed on, so one click on OK
     // both ends the typing and confirms; its release comes in the dialog's next frame.
-    SPoint press;
-    if (dialog == nullptr || !input.EndedByPressOutside(&press))
+    if (dialog == nullptr || !pressedOutside)
         return;
     SMouseSnapshot pressed;
     pressed.x = press.x;

@@ -1,10 +1,14 @@
 #include "orvik_plume/CImeInput.h"
 
+#include "engine/scl/CPaneBase.h"
+#include "engine/scl/TextStyle.h"
+
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CFepCandidateSprite.h"
 #include "orvik_plume/CPaneScrollBar.h"
 #include "orvik_plume/CTextSprite.h"
 #include "orvik_plume/CVertexSprite.h"
+#include "orvik_plume/DialogIds.h"
 #include "orvik_plume/PanePool.h"
 #include "orvik_plume/ShiftJis.h"
 
@@ -91,6 +95,12 @@ void CImeInput::Setup() {
     m_text->SetZ(10.0f);
     m_overlay = std::make_unique<CTextSprite>("", fx, textY, m_width, m_height, 7, nullptr);
     m_overlay->SetZ(100.0f);
+    // The lines are drawn where the caret stands: 24 pixels and the spacing apart (the panes are shared, so
+    // a one-line input sets its spacing back).
+    for (CTextSprite* sprite : {m_text.get(), m_overlay.get()})
+        if (plume::scl::CPaneBase* pane = sprite->GetPane())
+            if (plume::scl::S_TEXT_STYLE* style = pane->GetTextStyle())
+                style->lineSpacing = static_cast<int16_t>(m_editor.GetLineSpacing());
     m_service = platform::ime::GetTextInputService();
     m_candidates->SetWindow(m_service);
     if (m_service != nullptr) {
@@ -169,6 +179,9 @@ void CImeInput::OnTextKey(uint32_t virtualKey) {
 
 void CImeInput::OnTextChar(uint8_t byte) {
     m_editor.OnChar(byte);
+    // A key the field's character rule refuses sounds as a disabled button does, so that it is not taken
+    // for a key that was lost.
+    if (m_editor.TakeRefused()) Host().PlaySe(kSeDisabledPress);
     UpdateDisplay();
 }
 

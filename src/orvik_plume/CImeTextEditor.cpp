@@ -97,6 +97,12 @@ void CImeTextEditor::Insert(const std::string& bytes) {
 
 void CImeTextEditor::OnChar(uint8_t byte) {
     const bool control = byte < 0x20 || byte == 0x7F;
+    // A single byte the field refuses leaves the text as it was: it does not replace the selection.
+    const bool refused = !m_pendingLead && !IsLead(byte) && !control && !AllowsSingleByte(byte);
+    if (refused) {
+        m_refused = !m_starting;
+        return;
+    }
     if (!m_pendingLead && !IsLead(byte) && !control && HasSelection()) DeleteSelection();
     const bool room = static_cast<int32_t>(m_text.size()) < m_maxLength;
     if (byte == kCarriageReturn || byte == kLineFeed) {
@@ -117,7 +123,7 @@ void CImeTextEditor::OnChar(uint8_t byte) {
             m_pendingLead = true;
             m_lead = byte;
             return;
-        } else if (!control && AllowsSingleByte(byte)) {
+        } else if (!control) {
             Insert(std::string(1, static_cast<char>(byte)));
         }
     }
@@ -238,19 +244,31 @@ std::vector<CImeTextEditor::SPlace> CImeTextEditor::Wrap(const std::string& text
     std::vector<SPlace> places(text.size() + 1);
     const int32_t columns = std::max(1, GetColumns());
     int32_t line = 0, column = 0;
+    // The start of the run of single-byte letters the current byte belongs to (a word of prose), or npos.
+    size_t word = std::string::npos;
     for (size_t i = 0; i < text.size();) {
         const uint8_t byte = static_cast<uint8_t>(text[i]);
         if (m_multiLine && byte == kCarriageReturn) {
             places[i] = {line, column};
             ++line;
             column = 0;
+            word = std::string::npos;
             ++i;
             continue;
         }
         const int32_t width = IsLead(byte) && i + 1 < text.size() ? 2 : 1;
+        const bool letter = width == 1 && byte != ' ';
+        if (!letter)
+            word = std::string::npos;
+        else if (word == std::string::npos)
+            word = i;
         if (m_multiLine && column + width > columns && column > 0) {
             ++line;
             column = 0;
+            // A word that began on the full line moves down whole, unless it fills the line from its start.
+            if (letter && word < i && places[word].line == line - 1 && places[word].column > 0) {
+                for (size_t k = word; k < i; ++k) places[k] = {line, column++};
+            }
         }
         for (int32_t k = 0; k < width; ++k) places[i + static_cast<size_t>(k)] = {line, column};
         column += width;

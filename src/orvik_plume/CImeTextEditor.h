@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvik_plume {
@@ -64,6 +65,9 @@ public:
     void SetShiftSource(std::function<bool()> shift) { m_shift = std::move(shift); }
 
     void OnChar(uint8_t byte);
+    // True once after a typed single byte was refused by the field's character rule (not for the initial
+    // text's), so that the input can make the refusal heard.
+    bool TakeRefused() { return std::exchange(m_refused, false); }
     void OnKey(uint32_t virtualKey, const std::string& composition);
     // A result string; Tab passes the composition the same way.
     void Commit(const std::string& text);
@@ -85,6 +89,8 @@ public:
     int32_t GetFirstVisibleLine() const { return m_firstLine; }
     int32_t GetVisibleLines() const { return (m_height + 6) / kLinePitch; }
     int32_t GetColumns() const { return m_width / 12; }
+    // Pixels between two lines beyond the 24 of a line (6 in many lines, 0 in one).
+    int32_t GetLineSpacing() const { return m_lineSpacing; }
     bool IsMultiLine() const { return m_multiLine; }
     int32_t GetMaxLength() const { return m_maxLength; }
     int32_t GetCompositionLimit() const { return m_compositionLimit; }
@@ -126,6 +132,7 @@ private:
     int32_t m_firstLine = 0;
     EEditFilter m_filter;
     bool m_starting = true;
+    bool m_refused = false;
     CPaneScrollBar* m_scrollBar = nullptr;
     std::function<void(int32_t)> m_end;
     std::function<bool()> m_shift;

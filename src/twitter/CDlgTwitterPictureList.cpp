@@ -7,6 +7,7 @@
 #include "orvik_plume/DialogIds.h"
 #include "orvik_plume/IFrameworkHost.h"
 #include "orvik_plume/IMessageBoxServices.h"
+#include "orvik_plume/TabButtons.h"
 #include "twitter/PictureListRowPanes.h"
 
 #include <algorithm>
@@ -125,10 +126,8 @@ void CDlgTwitterPictureList::ApplyDisplayMode() {
     // The column headers and the check-all header name the list's columns; the tiles have no columns.
     ShowPane(kColumnHeaders, !tiles);
     ShowPane(kCheckAllHeader, !tiles);
-    if (orvik_plume::CDlgItemBase* tab = GetDlgItem(kIdTiles))
-        tab->EnableWindow(!tiles);
-    if (orvik_plume::CDlgItemBase* tab = GetDlgItem(kIdList))
-        tab->EnableWindow(tiles);
+    // The layout draws the tabs in blue (0xFF3C5A78); the display shown stands out.
+    orvik_plume::ShowCurrentTab(*this, {kIdTiles, kIdList}, tiles ? kIdTiles : kIdList, 0xFF3C5A78u);
     m_thumbTop = -1;
     Refresh();
 }

@@ -165,3 +165,102 @@ TEST_F(DemoEditorCaptions, EveryTipTheEditorShowsHasItsText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text pane of a demo layout: its box (left and right edges, centred on its x) and its text.
+struct SLayoutText {
+    int32_t left = 0, right = 0;
+    std::string text;
+};
+std::map<std::string, SLayoutText> ReadLayoutTexts(const char* layout) {
+    std::map<std::string, SLayoutText> panes;
+    std::vector<uint8_t> bytes;
+    if (!kvtools::ReadWholeFile(std::string(KV_SOURCE_DIR) + "/assets/layouts/" + layout, bytes))
+        return panes;
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string pane, kind, name;
+        words >> pane >> kind >> name;
+        if (pane != "pane" || kind != "text")
+            continue;
+        const size_t size = line.find(" size="), pos = line.find(" pos="), text = line.find(" text=\"");
+        if (size == std::string::npos || pos == std::string::npos)
+            continue;
+        const int32_t width = std::stoi(line.substr(size + 6));
+        const int32_t x = std::stoi(line.substr(pos + 5));
+        SLayoutText t{x - width / 2, x + width / 2, {}};
+        if (text != std::string::npos)
+            t.text = line.substr(text + 7, line.find('"', text + 7) - text - 7);
+        panes[name] = t;
+    }
+    return panes;
+}
+
+// The influence form names the trust as the influence lists' header does.
+TEST_F(DemoEditorCaptions, TheInfluenceFormNamesTheTrustAsTheListsDo) {
+    const auto list = ReadLayoutTexts("edit_select_influence.layout");
+    ASSERT_EQ(list.count("NLIST_HEAD_04"), 1u);
+    EXPECT_EQ(Line(528), list.at("NLIST_HEAD_04").text);
+}
+
+// The influence picker's headers stand apart: between two neighbours' texts lie at least 8 pixels.
+TEST_F(DemoEditorCaptions, TheInfluencePickersHeadersStandApart) {
+    const auto panes = ReadLayoutTexts("edit_select_influence_no_new.layout");
+    for (int column = 0; column < 7; ++column) {
+        const std::string left = "NLIST_HEAD_0" + std::to_string(column), right = "NLIST_HEAD_0" + std::to_string(column + 1);
+        ASSERT_EQ(panes.count(left) + panes.count(right), 2u) << left;
+        const SLayoutText& a = panes.at(left);
+        const SLayoutText& b = panes.at(right);
+        // The texts are centred in their boxes.
+        const int32_t aRight = (a.left + a.right) / 2 + TextWidth(a.text) / 2;
+        const int32_t bLeft = (b.left + b.right) / 2 - TextWidth(b.text) / 2;
+        EXPECT_GE(bLeft - aRight, 8) << a.text << " / " << b.text;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every music row's play mark says what it does: a labelled mark, not a bare square.
+TEST_F(DemoEditorCaptions, EveryMusicRowsPlayMarkIsLabelled) {
+    for (const char* layout : {"edit_bgm.layout", "edit_bgm_01.layout"}) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(kvtools::ReadWholeFile(std::string(KV_SOURCE_DIR) + "/assets/layouts/" + layout, bytes));
+        const auto texts = ReadLayoutTexts(layout);
+        std::istringstream in(std::string(bytes.begin(), bytes.end()));
+        std::string line;
+        int marks = 0;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string pane, kind, name;
+            words >> pane >> kind >> name;
+            if (pane != "pane" || kind != "picture" || name.rfind("NLIST_ROW_", 0) != 0 ||
+                name.compare(name.size() - 5, 5, "_PLAY") != 0)
+                continue;
+            ++marks;
+            const auto label = texts.find(name + "_TXT");
+            EXPECT_TRUE(label != texts.end() && !label->second.text.empty()) << layout << " " << name;
+        }
+        EXPECT_GT(marks, 0) << layout;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every column of the item list is named over it.
+TEST_F(DemoEditorCaptions, EveryItemListColumnHasAHeader) {
+    const auto panes = ReadLayoutTexts("edit_item_list.layout");
+    for (int column = 0; column < 7; ++column) {
+        const std::string header = "HEAD_TXT_0" + std::to_string(column);
+        ASSERT_EQ(panes.count(header), 1u) << header;
+        EXPECT_FALSE(panes.at(header).text.empty()) << header;
+    }
+}
+
+}  // namespace

@@ -3,18 +3,24 @@
 #include "app/screen/CScreenPaneScreen.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/PresentedFrame.h"
+#include "app/screen/CScreenManager.h"
+#include "engine/scl/CPaneBase.h"
+#include "engine/scl/TextStyle.h"
 #include "editor/text/CDlgEditAnyName.h"
 #include "editor/text/ExFontCharacters.h"
 #include "editor/text/ITweetPictures.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "editor/text/TextEntryRun.h"
 #include "orvik_plume/CUserException.h"
+#include "orvik_plume/DialogIds.h"
 #include "orvik_plume/IPaneScreen.h"
+#include "orvik_plume/PanePool.h"
 #include "platform/ime/SdlTextInputService.h"
 #include "support/UiDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <cstring>
@@ -399,3 +405,100 @@ TEST_F(TextEntryDialogGlTest, TheTweetCounterCountsWhileTyping) {
 }
 
 }  // namespace
+
+// A click on the reading while the name is being typed ends the name's input and starts the reading's: the
+// first input is gone before the second opens (its box and text no longer cover the name), so the sprite
+// panes in use are one input's, and both texts land in their own fields.
+TEST_F(TextEntryDialogGlTest, ClickingFromNameToReadingEndsTheFirstInputAndKeepsBothTexts) {
+    constexpr int32_t kNameSlot = LAYOUT_EDIT_ANYNAME_3;
+    CDlgEditAnyName entry(CDlgEditAnyName::KIND_NAME_READING, "", "", 0);
+    entry.SetCoverScreens(&ui.Screens());
+    const auto panesInUse = [] {
+        int count = 0;
+        for (int i = 0; i < kPoolPaneCount; ++i)
+            count += (GetPanePool().textInUse[i] ? 1 : 0) + (GetPanePool().boxInUse[i] ? 1 : 0);
+        return count;
+    };
+    int firstInput = -1, secondInput = -1;
+    std::string nameWhileReading;
+    Steps({
+        [&] { return ui.ClickPane(kNameSlot, "ED_NAME"); },
+        [&] {
+            if (!InputRunning())
+                return false;
+            firstInput = panesInUse();
+            PushText("Abc-");
+            return true;
+        },
+        [&] { return ui.ClickPane(kNameSlot, "ED_KANA"); },
+        [&] {
+            if (!InputRunning())
+                return false;
+            secondInput = panesInUse();
+            nameWhileReading = ui.ShownPaneText(kNameSlot, "ED_NAME_TXT");
+            PushText("Def");
+            return true;
+        },
+        [&] {
+            ui.TypeKey(SDL_SCANCODE_RETURN);
+            return true;
+        },
+        [&] { return !InputRunning() && ui.ClickPane(kNameSlot, "BTN_DECIDE"); },
+    });
+    EXPECT_EQ(entry.DoModal(), IDOK);
+    EXPECT_GT(firstInput, 0);
+    EXPECT_EQ(secondInput, firstInput) << "the name's input still held its sprites while the reading was typed";
+    EXPECT_EQ(nameWhileReading, "Abc") << "the name shows its text while the reading is typed";
+    EXPECT_EQ(std::string(entry.GetText()), "Abc");
+    EXPECT_EQ(std::string(entry.GetSecondText()), "Def");
+    // The '-' the name rule refuses is heard, not silently lost.
+    EXPECT_EQ(std::count(ui.sound.effects.begin(), ui.sound.effects.end(), kSeDisabledPress), 1);
+}
+
+// In the story the typed text is drawn on the caret's lines, 30 pixels apart, and the story shown in the
+// dialog breaks between words as the typing does; a one-line name keeps the plain pitch.
+TEST_F(TextEntryDialogGlTest, TheStorysTextLinesAreTheCaretsLines) {
+    const auto inputSpacings = [] {
+        std::vector<int> spacings;
+        for (int i = 0; i < kPoolPaneCount; ++i) {
+            plume::scl::S_TEXT_STYLE* style = GetPanePool().textInUse[i] ? GetPanePool().textPanes[i]->GetTextStyle() : nullptr;
+            if (style != nullptr)
+                spacings.push_back(style->lineSpacing);
+        }
+        return spacings;
+    };
+    struct SCase {
+        uint32_t kind;
+        int32_t slot;
+        int spacing;
+    } cases[] = {{CDlgEditAnyName::KIND_SCENARIO_STORY, LAYOUT_EDIT_CONFIG_STO_FONT, 6},
+                 {CDlgEditAnyName::KIND_SCENARIO_NAME, LAYOUT_EDIT_CONFIG_SCE_FONT, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        CDlgEditAnyName entry(c.kind, "Forty-one lands lie between the mountains", nullptr, 0);
+        entry.SetCoverScreens(&ui.Screens());
+        std::vector<int> spacings;
+        int wrap = -1;
+        Steps({
+            [&] {
+                if (plume::scl::CPaneBase* pane = ui.Screens().FindPane(c.slot, "ED_NAME_TXT"))
+                    wrap = pane->GetTextStyle()->wrapMode;
+                return ui.ClickPane(c.slot, "ED_NAME");
+            },
+            [&] {
+                if (!InputRunning())
+                    return false;
+                spacings = inputSpacings();
+                ui.TypeKey(SDL_SCANCODE_TAB);
+                return true;
+            },
+            [&] { return !InputRunning() && ui.ClickPane(c.slot, "BTN_DECIDE"); },
+        });
+        EXPECT_EQ(entry.DoModal(), IDOK);
+        // The typed text and the composition over it (the candidate list's own texts keep theirs).
+        EXPECT_EQ(std::count(spacings.begin(), spacings.end(), 6), c.spacing == 6 ? 2 : 0);
+        if (c.kind == CDlgEditAnyName::KIND_SCENARIO_STORY) {
+            EXPECT_EQ(wrap, 1) << "the story shown in the dialog breaks between words";
+        }
+    }
+}

@@ -77,6 +77,27 @@ TEST(ImeTextEditor, TypedBytesObeyTheAllowedSet) {
     EXPECT_EQ(direct.editor.GetText(false), "a1");
 }
 
+// A byte the name rule refuses changes nothing, not even the selected text it would have replaced, and is
+// reported once so that the input can make its refusal heard; a byte taken is not reported.
+TEST(ImeTextEditor, ARefusedByteKeepsTheSelectionAndIsReported) {
+    Editor e(240, 24, 1, "abc");
+    e.Type("-");
+    EXPECT_EQ(e.editor.GetText(false), "abc");
+    EXPECT_TRUE(e.editor.TakeRefused());
+    EXPECT_FALSE(e.editor.TakeRefused()) << "reported once";
+    e.Type("Z");
+    EXPECT_EQ(e.editor.GetText(false), "Z");
+    EXPECT_FALSE(e.editor.TakeRefused());
+    // The initial text's refused bytes are dropped without a report: the user typed none of them.
+    Editor f(240, 24, 1, "a-b");
+    EXPECT_FALSE(f.editor.TakeRefused());
+    // Prose takes punctuation.
+    Editor story(240, 96, 4, "", EDIT_FILTER_PROSE);
+    story.Type("-");
+    EXPECT_EQ(story.editor.GetText(false), "-");
+    EXPECT_FALSE(story.editor.TakeRefused());
+}
+
 TEST(ImeTextEditor, FullTextTakesATwoByteCharacterOnePastTheMaximum) {
     Editor e(240, 24, 1, "", EDIT_FILTER_NAME, 3);
     e.Type("ab" + kImeKanjiPair);
@@ -178,6 +199,30 @@ TEST(ImeTextEditor, WrapsAtTheColumnCountAndMovesTwoByteCharactersDown) {
     g.editor.OnKey(kDown, "");
     g.editor.OnKey(kDown, "");
     EXPECT_EQ(g.editor.GetCaret(), 12u);
+}
+
+// Prose wraps between words: a word that would cross the line's end starts the next line whole, and the
+// caret after it stands where the word now is. A word longer than a line still breaks at the columns.
+TEST(ImeTextEditor, ManyLinesWrapBetweenWords) {
+    struct SCase {
+        const char* typed;
+        const char* wrapped;
+        int32_t caretLine, caretColumn;
+    } cases[] = {
+        {"The quick brown foxes jump", "The quick brown \nfoxes jump", 1, 10},
+        {"The quick brown fox jumps", "The quick brown fox \njumps", 1, 5},
+        {"Twentyonecharacterss ok", "Twentyonecharacterss\n ok", 1, 3},
+        {"ab Fortyfivecharacterslongwordthatbreaksatcols x", "ab \nFortyfivecharactersl\nongwordthatbreaksatc\nols x", 3, 5},
+    };
+    for (const SCase& c : cases) {
+        Editor e(240, 144, 5, "", EDIT_FILTER_PROSE);
+        e.Type(c.typed);
+        EXPECT_EQ(e.editor.GetText(true), c.wrapped) << c.typed;
+        EXPECT_EQ(e.editor.GetText(false), c.typed) << "the stored text keeps no break";
+        const SImeDisplay display = e.editor.Layout("", 0, 0);
+        EXPECT_EQ(display.caret.x, 100 + c.caretColumn * 12) << c.typed;
+        EXPECT_EQ(display.caret.y, 200 + c.caretLine * 30) << c.typed;
+    }
 }
 
 TEST(ImeTextEditor, ClickPlacesTheCaretAndOutsideEnds) {

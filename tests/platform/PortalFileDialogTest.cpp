@@ -131,6 +131,11 @@ TEST_F(PortalFileDialogTest, WithNoPortalOrNoBusTheDialogProgramsAnswer) {
         PortalFileDialog dialog = Dialog("unix:path=" + (folder.Path() / "no-bus").string());
         EXPECT_EQ(dialog.ChooseFile("t", filter), fallbackAnswer);
         EXPECT_EQ(fallback->titles.size(), 1u);
+        EXPECT_FALSE(dialog.ChooserMissing());
+        // ... and when the fallback has no program to show either, the dialog says that none could be shown.
+        fallback->SetMissing(true);
+        EXPECT_FALSE(dialog.ChooseFile("t", filter));
+        EXPECT_TRUE(dialog.ChooserMissing());
     }
     // The session bus of the user's runtime folder when the environment names none.
     {

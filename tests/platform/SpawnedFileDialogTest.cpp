@@ -58,9 +58,10 @@ TEST_F(SpawnedFileDialogTest, ArgumentsReachTheProgramAsTheyAreAndItsAnswerIsThe
 TEST_F(SpawnedFileDialogTest, CancelMissingProgramsAndBadAnswersGiveNothing) {
     const std::filesystem::path chosen = folder.Path() / "face.jpg";
     std::ofstream(chosen) << "x";
-    // Cancelled: the user has answered, the next program is not tried.
-    EXPECT_FALSE(SpawnedFileDialog({Program(MakeProgram("cancel", "", 1)), Program(MakeProgram("next", chosen.string(), 0))})
-                     .ChooseFile("t", filter));
+    // Cancelled: the user has answered, the next program is not tried, and a chooser was there.
+    SpawnedFileDialog cancelled({Program(MakeProgram("cancel", "", 1)), Program(MakeProgram("next", chosen.string(), 0))});
+    EXPECT_FALSE(cancelled.ChooseFile("t", filter));
+    EXPECT_FALSE(cancelled.ChooserMissing());
     // A program that is not installed: the next one answers.
     EXPECT_EQ(SpawnedFileDialog({Program((folder.Path() / "absent").string()), Program(MakeProgram("next", chosen.string(), 0))})
                   .ChooseFile("t", filter),
@@ -68,8 +69,10 @@ TEST_F(SpawnedFileDialogTest, CancelMissingProgramsAndBadAnswersGiveNothing) {
     // A path that does not exist, or is a folder.
     EXPECT_FALSE(SpawnedFileDialog({Program(MakeProgram("gone", (folder.Path() / "gone.jpg").string(), 0))}).ChooseFile("t", filter));
     EXPECT_FALSE(SpawnedFileDialog({Program(MakeProgram("dir", folder.Path().string(), 0))}).ChooseFile("t", filter));
-    // Nothing installed at all.
-    EXPECT_FALSE(SpawnedFileDialog({Program((folder.Path() / "absent").string())}).ChooseFile("t", filter));
+    // Nothing installed at all: told apart from a cancel, so that the user can be told why nothing opened.
+    SpawnedFileDialog none({Program((folder.Path() / "absent").string())});
+    EXPECT_FALSE(none.ChooseFile("t", filter));
+    EXPECT_TRUE(none.ChooserMissing());
 }
 
 }  // namespace

@@ -5,17 +5,20 @@
 #include "app/PresentedFrame.h"
 #include "app/screen/LayoutSlots.h"
 #include "data/CImageCache.h"
+#include "engine/scl/CPaneBase.h"
 #include "editor/EditorScreenFixture.h"
 #include "tools/lib/PictureFileWriter.h"
 #include "orvik_plume/CUserException.h"
 #include "orvik_plume/DialogIds.h"
 #include "orvik_plume/PanePool.h"
+#include "orvik_plume/TabButtons.h"
 #include "support/ScratchFolder.h"
 #include "twitter/CDlgTwitterPictureList.h"
 #include "twitter/CProgramTweetFlowScreens.h"
 #include "twitter/PictureListRowPanes.h"
 
 #include <SDL2/SDL.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -356,8 +359,16 @@ TEST_F(PictureListTilesGl, TheColumnHeadersBelongToTheListDisplay) {
                                     return true;
                                 });
     auto middle = [](const SPaneRect& rect) { return std::pair{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; };
+    // The tab of the display shown stands out; its label keeps its white.
+    const auto expectCurrentTab = [&](const char* current, const char* other) {
+        const auto colour = [&](std::string pane) { return ui.Screens().FindPane(kTileListSlot, pane.c_str())->GetVertexColor(0); };
+        EXPECT_EQ(colour(current), orvik_plume::kCurrentTabColour) << current;
+        EXPECT_NE(colour(other), orvik_plume::kCurrentTabColour) << other;
+        EXPECT_EQ(colour(std::string(current) + "_TXT"), 0xFFFFFFFFu) << current;
+    };
     std::vector<std::function<bool()>> steps = {
         [&] {
+            expectCurrentTab("BTN_TAB_01", "BTN_TAB_00");
             const std::vector<uint32_t> frame = Frame();
             for (const std::string& header : headers) {
                 EXPECT_TRUE(ui.IsPaneVisible(kTileListSlot, header.c_str())) << header;
@@ -370,6 +381,7 @@ TEST_F(PictureListTilesGl, TheColumnHeadersBelongToTheListDisplay) {
         Click("BTN_TAB_00"),
         [&] { return ThumbnailsShown(list); },
         [&] {
+            expectCurrentTab("BTN_TAB_00", "BTN_TAB_01");
             const std::vector<uint32_t> frame = Frame();
             for (size_t h = 0; h < headers.size(); ++h) {
                 EXPECT_FALSE(ui.IsPaneVisible(kTileListSlot, headers[h].c_str())) << headers[h];

@@ -2,6 +2,7 @@
 
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CDlgItemButton.h"
+#include "orvik_plume/TabButtons.h"
 
 using namespace orvik_plume;
 
@@ -52,10 +53,8 @@ bool CTitleScenarioSelectDialog::OnInitDialog() {
 
 void CTitleScenarioSelectDialog::ShowTab(int32_t tab) {
     m_tab = tab;
-    if (CDlgItemBase* user = GetDlgItem(kTabUserId))
-        user->EnableWindow(tab == 1);
-    if (CDlgItemBase* builtIn = GetDlgItem(kTabBuiltInId))
-        builtIn->EnableWindow(tab == 0);
+    // The layout draws the tabs in slate (0xFF34404C); the listed one stands out.
+    ShowCurrentTab(*this, {kTabUserId, kTabBuiltInId}, tab == 0 ? kTabUserId : kTabBuiltInId, 0xFF34404Cu);
     const std::string yearWord = Host().GetMessageText(kYearLine);
     m_list.Fill(m_entries, tab == 1 ? CScenarioListCtrl::MODE_BUILT_IN : CScenarioListCtrl::MODE_USER, yearWord);
 }

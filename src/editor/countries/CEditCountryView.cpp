@@ -6,6 +6,7 @@
 #include "app/util/MessageTable.h"
 #include "data/CEditWorkingData.h"
 #include "data/GameTables.h"
+#include "data/ScenarioCopy.h"
 #include "data/ScenarioEditing.h"
 #include "editor/battlefield/BattleFieldSources.h"
 #include "editor/countries/CountryGeneralPicks.h"
@@ -14,8 +15,10 @@
 #include "editor/kit/EditorQuestions.h"
 #include "editor/kit/EditorStrings.h"
 #include "editor/kit/IEditorData.h"
+#include "editor/kit/MapCountryHighlight.h"
 #include "editor/lists/CDlgSelectInfluenceNoNew.h"
 #include "editor/lists/CEditBushouSelectMulti.h"
+#include "editor/lists/CEditBushouSelectNoNew.h"
 #include "editor/scenario/CScenarioEditSession.h"
 #include "orvik_plume/DialogIds.h"
 
@@ -171,17 +174,7 @@ void CEditCountryView::FocusCountry(uint8_t country) {
 }
 
 // The main map's highlight follows one state; its style says whether that country has an owner.
-void CEditCountryView::HighlightCountry(uint8_t country) {
-    CMainMapLayer& map = m_context.screens.GetMainMap();
-    if (country >= CMainMapLayer::kStateCount) {
-        map.SetMapFlashMode(CMainMapLayer::kFlashAskGame);
-        m_context.screens.SelectStateOnMap(-1);
-        return;
-    }
-    map.SetMapFlashMode(IsWorkingCountryUnowned(country) ? CMainMapLayer::kFlashAsUnowned
-                                                         : CMainMapLayer::kFlashAsOwned);
-    m_context.screens.SelectStateOnMap(country);
-}
+void CEditCountryView::HighlightCountry(uint8_t country) { HighlightEditorCountry(m_context.screens, country); }
 
 void CEditCountryView::StepCountryList() {
     FocusCountry(m_list.FocusedCountry());
@@ -286,27 +279,27 @@ void CEditCountryView::StepOwnerPicker() {
         m_panel.MarkModified();
 }
 
-// The governor is picked from the owner's serving generals who govern no country, over the panel.
+// The governor is picked from the owner's serving generals who govern no country, in the no-new list
+// titled as the governor's pick, over the panel.
 void CEditCountryView::ChooseGovernor() {
-    const std::vector<uint16_t> numbers = GovernorCandidates(m_country);
-    if (numbers.empty())
+    CEditWorkingData& working = GetEditWorkingData();
+    const SWorkingCountry* country = working.FindCountry(m_country);
+    if (country == nullptr || GovernorCandidates(m_country).empty())
         return;
-    const std::vector<SGeneralData> rows = WorkingGeneralRows(numbers);
     ShowState(COUNTRY_EDIT_PANEL, false);
-    uint16_t chosen = CEditBushouSelect::kNone;
+    uint16_t chosen = CEditBushouSelectNoNew::kNone;
     {
-        CEditBushouSelect picker(rows.data(), static_cast<int32_t>(rows.size()), &GetScenarioTables(), false, false,
-                                 m_governorSort, static_cast<int32_t>(rows.size()));
-        picker.SetListKind(BUSHOU_LIST_RECORDS);
-        picker.SetTitleKind(5);
-        if (picker.DoModal() == CEditBushouSelect::kListId && picker.GetPickedRecord() != nullptr) {
-            const auto row = static_cast<size_t>(picker.GetPickedRecord() - rows.data());
-            if (row < numbers.size())
-                chosen = numbers[row];
-        }
+        CEditBushouSelectNoNew picker(working, GetScenarioTables().generals, GetScenarioStartYearBase(), m_governorSort);
+        picker.Setup(4, m_governorTop, -1);
+        picker.SetInfluenceFilter(country->owner);
+        picker.SetModeTexts(5);
+        const int32_t result = picker.DoModal();
+        m_governorTop = picker.GetTopRow();
+        if (result == CEditBushouSelectNoNew::kListId && !picker.IsCancelled() && picker.GetPickedWorking() != nullptr)
+            chosen = picker.GetPickedWorking()->number;
     }
     ShowState(COUNTRY_EDIT_PANEL, true);
-    if (chosen == CEditBushouSelect::kNone)
+    if (chosen == CEditBushouSelectNoNew::kNone)
         return;
     AssignGovernor(chosen, m_country);
     m_panel.ShowGovernorFace(chosen);

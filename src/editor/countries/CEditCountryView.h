@@ -67,6 +67,7 @@ private:
     bool m_committed = false;
     bool m_saving = false;
     SListSortState m_governorSort = kGeneralListSortStart;
+    int32_t m_governorTop = 0;
     SListSortState m_generalSort = kGeneralListSortStart;
     int32_t m_generalTop = 0;
 };

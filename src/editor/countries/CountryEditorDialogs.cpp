@@ -5,6 +5,7 @@
 #include "data/ScenarioEditing.h"
 #include "editor/battlefield/BattleFieldSources.h"
 #include "orvik_plume/CDlgItemBase.h"
+#include "orvik_plume/TabButtons.h"
 #include "platform/files/ShiftJisText.h"
 
 #include <cmath>
@@ -187,9 +188,8 @@ void CDlgEditCountrySelect2::SwitchTab(int32_t tab) {
     if (tab == m_tab || tab < 0 || tab > 2)
         return;
     m_tab = tab;
-    for (int32_t t = 0; t < 3; ++t)
-        if (CDlgItemBase* button = GetDlgItem(kTab0Id + t))
-            button->EnableWindow(t != tab);
+    // The layout draws the tabs in slate (0xFF34404C); the shown one stands out.
+    ShowCurrentTab(*this, {kTab0Id, kTab0Id + 1, kTab0Id + 2}, kTab0Id + tab, 0xFF34404Cu);
     const std::vector<int32_t> columns = CountryTabColumns(tab);
     SetPaneText("NLIST_HEAD_00_TXT", kCountryColumnLabels[0]);
     for (int32_t cell = 1; cell < kCountryCells; ++cell) {

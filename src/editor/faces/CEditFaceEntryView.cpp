@@ -4,6 +4,7 @@
 #include "app/util/FormatText.h"
 #include "data/CRegisteredGeneralStore.h"
 #include "data/PickImageFile.h"
+#include "platform/dialog/IFileDialog.h"
 #include "data/SFaceBlock.h"
 #include "editor/kit/EditorIds.h"
 #include "editor/kit/EditorQuestions.h"
@@ -190,6 +191,9 @@ void CEditFaceEntryView::PickPicture() {
                 Notice(GetEditorString(EDITOR_STRING_PICTURE_PATH_TOO_LONG));
                 continue;
             }
+            // Without any chooser on this machine the click would seem to do nothing: say why.
+            if (m_context.fileDialog == nullptr || m_context.fileDialog->ChooserMissing())
+                Notice(GetEditorString(EDITOR_STRING_NO_FILE_CHOOSER));
             m_mode = MODE_LIST;
             ShowLayouts(true);
             return;

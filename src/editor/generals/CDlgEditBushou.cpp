@@ -270,7 +270,8 @@ void CDlgEditBushou::Refresh() {
         Host().SetPaneColour(GetLayoutSlot(), "_FORCE_FLAG", CScreenManager::RulerColour(influence->colour));
     const int32_t base = m_editor.StartYearBase();
     char text[64];
-    const int32_t age = base - static_cast<int32_t>(r.birthYear) + 2;
+    // The game counts a general's age as the start year minus the birth year plus one: the same here.
+    const int32_t age = base - static_cast<int32_t>(r.birthYear) + 1;
     if (age >= 1 && age <= 99)
         SetPaneText("_SEINEN_TXT", FormatLine(Message(1476), age).c_str(), 33);
     else

@@ -4,6 +4,7 @@
 #include "editor/influence/CDlgSelectInfluence.h"
 #include "editor/influence/InfluenceListRows.h"
 #include "editor/kit/EditorQuestions.h"
+#include "editor/lists/RowTickBoxes.h"
 #include "orvik_plume/CDlgItemBase.h"
 
 #include <iterator>
@@ -166,6 +167,7 @@ void CDlgDeleteInfluence::OnCommand(int32_t id) {
 // The question's box took the press on its button; what this dialog sees of that click afterwards (the
 // button still down, then its release) lies over the list's rows and would mark the row beneath.
 void CDlgDeleteInfluence::OnFrame(SMouseSnapshot* mouse) {
+    ShowRowTickBoxes(*this, m_list, "NLIST_ROW_%03d_CHECK");
     if (!m_afterQuestion || mouse == nullptr)
         return;
     if (mouse->left == MOUSE_UP || mouse->left == MOUSE_RELEASED)

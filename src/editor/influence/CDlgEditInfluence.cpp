@@ -4,6 +4,7 @@
 #include "app/screen/LayoutSlots.h"
 #include "app/util/FormatText.h"
 #include "editor/kit/EditorQuestions.h"
+#include "editor/kit/EditorStrings.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CDlgItemEdit.h"
 #include "orvik_plume/CommonTutorialDialog.h"
@@ -249,7 +250,7 @@ void CDlgEditInfluence::OnItemMouseEnter(int32_t id) {
     case kRulerId: line = m_rulerPickable ? 2033 : 2575; break;
     case kStrategistId:
         if (!m_strategistPickable) {
-            SetHelp("軍師にできる武将がいません");
+            SetHelp(GetEditorString(EDITOR_STRING_NO_STRATEGIST));
             return;
         }
         line = 2034;

@@ -2,11 +2,12 @@
 
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
+#include "data/CEditWorkingData.h"
 #include "data/ScenarioCopy.h"
 #include "data/ScenarioEditing.h"
 #include "editor/kit/CEditorNumKeypad.h"
 #include "editor/kit/EditorIds.h"
-#include "editor/lists/CEditBushouSelect.h"
+#include "editor/lists/CEditBushouSelectNoNew.h"
 
 #include <algorithm>
 #include <cstring>
@@ -96,38 +97,30 @@ void CEditInfluenceView::SwitchTo(int32_t state) {
     ShowState(true);
 }
 
-// The general picks list the candidates of the scenario copy; the picked one goes into the edited copy.
+// The general picks run the no-new list of the working copy (taken afresh from the scenario copy) in the
+// mode of what is picked, so each is titled by it: ruler candidates, strategist candidates, rulers (for the
+// main enemy). The general already holding the other seat is left out; the picked one goes into the edited
+// copy.
 void CEditInfluenceView::RunGeneralPick() {
     const int32_t state = m_state;
     SGameRecordTables& tables = GetScenarioTables();
-    const uint16_t base = GetScenarioStartYearBase();
     const SGeneralData* leftOut = state == INFLUENCE_EDIT_RULER        ? m_edited.strategist
                                   : state == INFLUENCE_EDIT_STRATEGIST ? m_edited.ruler
                                   : m_stored != nullptr                ? m_stored->ruler
                                                                        : nullptr;
-    // The list shows the candidates only: the others' names are blanked in a copy that keeps every index.
-    std::vector<SGeneralData> candidates(tables.generals, tables.generals + GENERAL_COUNT);
-    for (uint16_t n = 0; n < GENERAL_COUNT; ++n) {
-        const SGeneralData* g = &tables.generals[n];
-        bool shown = false;
-        if (state == INFLUENCE_EDIT_RULER)
-            shown = CanBeInfluenceRuler(tables, base, g, true);
-        else if (state == INFLUENCE_EDIT_STRATEGIST)
-            shown = CanBeInfluenceStrategist(tables, base, g);
-        else
-            shown = g->influence < INFLUENCE_COUNT && tables.influences[g->influence].ruler == g &&
-                    IsListedInfluence(tables.influences[g->influence]);
-        if (!shown || g == leftOut)
-            candidates[n].name[0] = '\0';
-    }
-    uint16_t picked = CEditBushouSelect::kNone;
+    const int32_t mode = state == INFLUENCE_EDIT_RULER ? 1 : state == INFLUENCE_EDIT_STRATEGIST ? 2 : 3;
+    int32_t& top = m_pickTops[mode - 1];
+    CEditWorkingData& working = GetEditWorkingData();
+    working.FromScenarioTables();
+    uint16_t picked = CEditBushouSelectNoNew::kNone;
     bool cancelled = true;
     {
-        CEditBushouSelect select(candidates.data(), GENERAL_COUNT, &tables, false, false, m_generalSort, 1024);
-        select.SetListKind(BUSHOU_LIST_RECORDS);
-        select.DoModal();
-        cancelled = select.Cancelled() || select.GetPickedRecord() == nullptr;
-        picked = select.GetPickedIndex();
+        CEditBushouSelectNoNew select(working, tables.generals, GetScenarioStartYearBase(), m_generalSort);
+        select.Setup(mode, top, leftOut != nullptr ? static_cast<int32_t>(leftOut - tables.generals) : -1);
+        const int32_t result = select.DoModal();
+        top = select.GetTopRow();
+        cancelled = result != CEditBushouSelectNoNew::kListId || select.IsCancelled();
+        picked = select.GetPickedValue();
     }
     if (!cancelled && picked < GENERAL_COUNT) {
         SGeneralData* general = &tables.generals[picked];

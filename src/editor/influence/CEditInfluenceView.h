@@ -55,6 +55,8 @@ private:
 
     SListSortState m_influenceSort{-1, true};
     SListSortState m_generalSort = kGeneralListSortStart;
+    // The first rows shown of the ruler, strategist and enemy picks, kept between picks in the visit.
+    int32_t m_pickTops[3] = {0, 0, 0};
     CDlgEditMenu2 m_menu{true};
     CDlgSelectInfluence m_list;
     CDlgEditInfluence m_form;

@@ -15,6 +15,10 @@ enum EEditorString : int32_t {
     EDITOR_STRING_BATTLE_FIELD_SAVE_FAILED,  // the custom battlefields' file could not be written
     EDITOR_STRING_FAMILIES_LEFT_OUT,  // %d families found no slot in the family editor; the scenario keeps them
     EDITOR_STRING_PICTURE_PATH_TOO_LONG,  // the chosen picture's path is too long to be read
+    EDITOR_STRING_NO_FILE_CHOOSER,  // no file chooser can be shown (no desktop portal, zenity or kdialog)
+    EDITOR_STRING_PICK_COUNTRY_MUSIC,  // the title chooser's help for a country's own music
+    EDITOR_STRING_PICK_BATTLE_MUSIC,   // the same for its battle music
+    EDITOR_STRING_NO_STRATEGIST,       // no general of the scenario can be an influence's strategist
     EDITOR_STRING_COUNT,
 };
 

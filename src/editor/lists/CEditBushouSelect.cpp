@@ -8,6 +8,7 @@
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CDlgItemButton.h"
 #include "orvik_plume/IPaneScreen.h"
+#include "orvik_plume/TabButtons.h"
 #include "platform/files/ShiftJisText.h"
 
 #include <cmath>
@@ -153,8 +154,11 @@ void CEditBushouSelect::SwitchTab(int32_t tabId) {
     if (!IsBushouTab(tabId) || tabId == m_tab)
         return;
     m_tab = tabId;
+    std::vector<int32_t> tabs;
     for (int32_t t = 0; t < kBushouTabCount; ++t)
-        EnableItem(kBushouTabFirstId + t, true);
+        tabs.push_back(kBushouTabFirstId + t);
+    // The layouts draw the tabs in slate (0xFF34404C); the shown one stands out.
+    ShowCurrentTab(*this, tabs, tabId, 0xFF34404Cu);
     // The tab's columns take the list's cells (the layout has one set of cells for every tab).
     const std::vector<int32_t> columns = BushouTabColumns(tabId - kBushouTabFirstId);
     m_list.SetVisibleColumns(columns);
@@ -164,7 +168,6 @@ void CEditBushouSelect::SwitchTab(int32_t tabId) {
         std::snprintf(pane, sizeof pane, "HEAD_LABEL_%d", static_cast<int>(cell));
         SetPaneText(pane, column < 0 ? "" : platform::Utf8ToShiftJis(BushouColumnLabel(m_list.ColumnKey(column))).c_str());
     }
-    EnableItem(tabId, false);
 }
 
 void CEditBushouSelect::SetTitle(int32_t kind, int32_t topRow) {

@@ -5,6 +5,7 @@
 #include "data/CEditWorkingData.h"
 #include "editor/lists/CFamilyTable.h"
 #include "orvik_plume/CDlgItemBase.h"
+#include "orvik_plume/TabButtons.h"
 #include "platform/files/ShiftJisText.h"
 
 #include <cstdio>
@@ -132,9 +133,8 @@ void CEditBushouSelectNoNew::SwitchTab(int32_t tabId) {
     if (!IsNoNewTab(tabId) || tabId == m_tab)
         return;
     m_tab = tabId;
-    for (int32_t t = 0; t < kNoNewTabs; ++t)
-        if (CDlgItemBase* tab = GetDlgItem(kNoNewTabFirst + t))
-            tab->EnableWindow(kNoNewTabFirst + t != tabId);
+    // The layout draws the tabs in slate (0xFF34404C); the shown one stands out.
+    ShowCurrentTab(*this, {kNoNewTabFirst, kNoNewTabFirst + 1, kNoNewTabFirst + 2}, tabId, 0xFF34404Cu);
     m_list.SetVisibleColumns(BushouTabColumns(tabId - kNoNewTabFirst));
     for (int32_t cell = 0; cell < kBushouListCells; ++cell) {
         const int32_t column = m_list.CellColumn(cell);

@@ -5,11 +5,11 @@
 
 #include <cstdio>
 
-void ShowRowTickBoxes(orvik_plume::CDialog& dialog, const orvik_plume::CNListCtrl& list) {
+void ShowRowTickBoxes(orvik_plume::CDialog& dialog, const orvik_plume::CNListCtrl& list, const char* paneFormat) {
     const int shown = list.GetItemCount() - list.GetTopIndex();
     for (int position = 0; position < list.GetVisibleRowCount(); ++position) {
         char pane[24];
-        std::snprintf(pane, sizeof pane, "TICKBOX_%03d", position);
+        std::snprintf(pane, sizeof pane, paneFormat, position);
         dialog.ShowPane(pane, position < shown);
     }
 }

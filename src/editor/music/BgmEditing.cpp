@@ -1,8 +1,12 @@
 #include "editor/music/BgmEditing.h"
 
+#include "app/util/ListSortCompare.h"
 #include "data/CBgmTitleTable.h"
 #include "data/GameTables.h"
 #include "data/ScenarioCopy.h"
+#include "orvik_plume/CNListCtrl.h"
+
+#include <cstdlib>
 
 SBgmValues ReadScenarioBgm() {
     SBgmValues v;
@@ -92,9 +96,7 @@ uint32_t BgmSceneNameMessage(uint32_t scene) {
     return scene < BGM_SCENE_COUNT ? kNames[scene] : 0;
 }
 
-uint32_t BgmChooserHelpMessage(bool country, bool second, uint32_t scene) {
-    if (country)
-        return second ? 2124 : 2123;
+uint32_t BgmChooserHelpMessage(uint32_t scene) {
     return scene < BGM_SCENE_COUNT ? 2126 + scene : 0;
 }
 
@@ -123,4 +125,36 @@ int32_t CBgmPreviewState::Click(int32_t mode, int32_t row, uint32_t music) {
     m_row = row;
     m_music = music;
     return static_cast<int32_t>(music);
+}
+
+namespace {
+
+struct SBgmSortContext {
+    const CBgmListSort::CellText* cell;
+    int32_t column;
+    bool numbers;
+    bool reversed;
+};
+
+int CompareBgmRows(uint32_t first, uint32_t second, intptr_t context) {
+    const auto& c = *reinterpret_cast<const SBgmSortContext*>(context);
+    const std::string a = (*c.cell)(first, c.column);
+    const std::string b = (*c.cell)(second, c.column);
+    if (c.numbers)
+        return CompareNumbersForSort(std::atoll(a.c_str()), std::atoll(b.c_str()), false, c.reversed);
+    return CompareTextForSort(a.c_str(), b.c_str(), c.reversed);
+}
+
+}  // namespace
+
+bool CBgmListSort::Click(orvik_plume::CNListCtrl& list, int32_t column, int32_t columns, const CellText& cell,
+                         int32_t numbersColumn) {
+    if (column < 0 || column >= columns)
+        return false;
+    m_reversed = column == m_last && !m_reversed;
+    m_last = column;
+    SBgmSortContext context{&cell, column, column == numbersColumn, m_reversed};
+    list.SortItems(&CompareBgmRows, reinterpret_cast<intptr_t>(&context));
+    list.SetSortMark(column, m_reversed);
+    return true;
 }

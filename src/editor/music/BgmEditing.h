@@ -3,9 +3,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class CBgmTitleTable;
+namespace orvik_plume {
+class CNListCtrl;
+}
 
 inline constexpr uint32_t BGM_SCENE_COUNT = 7;
 inline constexpr uint32_t BGM_COUNTRY_COUNT = 41;
@@ -38,8 +42,8 @@ std::vector<uint32_t> ListBgmTitles(const CBgmTitleTable& titles, const std::fun
                                     bool forScene);
 // The scene names' message lines (0 for a number out of range, shown as "---").
 uint32_t BgmSceneNameMessage(uint32_t scene);
-// The chooser's help line for a country's first or second music or a scene.
-uint32_t BgmChooserHelpMessage(bool country, bool second, uint32_t scene);
+// The chooser's help line for a scene (0 for a number out of range).
+uint32_t BgmChooserHelpMessage(uint32_t scene);
 
 // A preview needs sound effects and music on: the first preview turns both on in the option byte and
 // remembers how the user had them; leaving the music editor gives the user his own setting back.
@@ -70,4 +74,21 @@ private:
     int32_t m_mode = -1;
     int32_t m_row = -1;
     uint32_t m_music = 0xFFFF;
+};
+
+// A music list's header sort: a click on the column sorted last turns the order round, a click on another
+// column sorts it forwards. Each row's key (its item data) gives the cell text the rows are ordered by,
+// byte-wise, or as a number for a numbers column; rows of equal cells keep their order.
+class CBgmListSort {
+public:
+    using CellText = std::function<std::string(uint32_t key, int32_t column)>;
+
+    // Sorts the list for a click on the header of column and marks the header; false for a column out of
+    // range (nothing changes).
+    bool Click(orvik_plume::CNListCtrl& list, int32_t column, int32_t columns, const CellText& cell,
+               int32_t numbersColumn = -1);
+
+private:
+    int32_t m_last = -1;
+    bool m_reversed = false;
 };

@@ -1,8 +1,11 @@
 #include "editor/music/CDlgEditBGM.h"
 
+#include "editor/kit/EditorStrings.h"
+
 #include "data/CBgmTitleTable.h"
 #include "data/CContentRegistry.h"
 #include "data/ScenarioCopy.h"
+#include "editor/kit/EditorStrings.h"
 #include "editor/music/BgmEditing.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "sound/IGameSoundService.h"
@@ -81,8 +84,13 @@ bool CDlgEditBGM::OnInitDialog() {
     SetPaneText("BTN_CANCEL_TXT", Host().GetMessageText(1772).c_str());
     SetPaneText("BTN_INIT_TXT", Host().GetMessageText(1924).c_str());
     Host().SetPaneTextureById(kSlot, "PLAY_MRK", kStoppedTexture, false);
-    SetPaneText("MSG_BOX_TXT",
-                Host().GetMessageText(static_cast<int32_t>(BgmChooserHelpMessage(m_country >= 0, m_second, m_scene))).c_str());
+    // The message lines of a country's music ask for a country (the country list's prompt); here a track
+    // is chosen, so the chooser says so in its own words.
+    if (m_country >= 0)
+        SetPaneText("MSG_BOX_TXT",
+                    GetEditorString(m_second ? EDITOR_STRING_PICK_BATTLE_MUSIC : EDITOR_STRING_PICK_COUNTRY_MUSIC).c_str());
+    else
+        SetPaneText("MSG_BOX_TXT", Host().GetMessageText(static_cast<int32_t>(BgmChooserHelpMessage(m_scene))).c_str());
     return true;
 }
 
@@ -154,4 +162,15 @@ void CDlgEditBGM::OnSelChange(int32_t id) {
         return;
     m_current = m_list.GetItemData(row);
     EndDialog(kChosen);
+}
+
+// The titles sort by their sub-titles (first column) or titles (second), as the cells read.
+void CDlgEditBGM::OnHeaderClick(int32_t id, int32_t column) {
+    if (id != kListId)
+        return;
+    m_sort.Click(m_list, column, 2, [](uint32_t key, int32_t col) {
+        const CBgmTitleTable& titles = GetBgmTitleTable();
+        const char* text = col == 0 ? titles.GetSubTitle(key) : titles.GetTitle(key);
+        return std::string(text != nullptr ? text : "");
+    });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "editor/music/BgmEditing.h"
 #include "orvik_plume/CDialog.h"
 #include "orvik_plume/CNListCtrl.h"
 
@@ -34,6 +35,7 @@ public:
     void OnCancel() override;
     void OnSelChange(int32_t id) override;
     void OnListMarkClick(int32_t id) override;
+    void OnHeaderClick(int32_t id, int32_t column) override;
 
     // Called before every preview or play starts (the sound options it needs).
     void SetBeforePlay(std::function<void()> hook) { m_beforePlay = std::move(hook); }
@@ -48,6 +50,7 @@ private:
     void Play(uint32_t music);
 
     orvik_plume::CNListCtrl m_list;
+    CBgmListSort m_sort;
     sonel::IGameSoundService* m_sound;
     int32_t m_country;
     bool m_second;

@@ -5,11 +5,13 @@
 #include "data/ScenarioCopy.h"
 #include "editor/music/CDlgEditBGM.h"
 #include "orvik_plume/CDlgItemBase.h"
+#include "orvik_plume/TabButtons.h"
 #include "sound/IGameSoundService.h"
 
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 using namespace orvik_plume;
 
@@ -91,30 +93,63 @@ void CDlgEditBGMScene::FillScenes() {
     m_scenes.Refresh();
 }
 
+std::string CDlgEditBGMScene::CountryCell(uint32_t c, int32_t column) const {
+    if (c >= BGM_COUNTRY_COUNT)
+        return {};
+    const SCountryData& country = GetScenarioTables().countries[c];
+    switch (column) {
+    case 0: return std::to_string(c + 1);
+    case 1: return std::string(country.name, strnlen(country.name, sizeof country.name));
+    case 2: return MusicTitle(GetSlotBgm(m_mode == BGM_MODE_SECOND ? BGM_MODE_SECOND : BGM_MODE_FIRST, c));
+    default: return {};
+    }
+}
+
+std::string CDlgEditBGMScene::SceneCell(uint32_t s, int32_t column) {
+    if (column == 1)
+        return MusicTitle(GetSlotBgm(BGM_MODE_SCENES, s));
+    const uint32_t name = BgmSceneNameMessage(s);
+    return name != 0 ? Message(static_cast<int32_t>(name)) : std::string("---");
+}
+
 void CDlgEditBGMScene::WriteCountryRow(int32_t row) {
     const uint32_t c = m_countries.GetItemData(row);
     if (c >= BGM_COUNTRY_COUNT)
         return;
-    const SCountryData& country = GetScenarioTables().countries[c];
-    char text[64];
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(c + 1));
-    m_countries.SetItemText(row, 0, text);
-    std::snprintf(text, sizeof text, "%.*s", static_cast<int>(strnlen(country.name, sizeof country.name)), country.name);
-    m_countries.SetItemText(row, 1, text);
-    m_countries.SetItemText(row, 2, MusicTitle(GetSlotBgm(m_mode == BGM_MODE_SECOND ? BGM_MODE_SECOND : BGM_MODE_FIRST, c)));
+    for (int32_t column = 0; column < 3; ++column)
+        m_countries.SetItemText(row, column, CountryCell(c, column).c_str());
 }
 
 void CDlgEditBGMScene::WriteSceneRow(int32_t row) {
     const uint32_t s = m_scenes.GetItemData(row);
-    const uint32_t name = BgmSceneNameMessage(s);
-    m_scenes.SetItemText(row, 0, name != 0 ? Message(static_cast<int32_t>(name)).c_str() : "---");
-    m_scenes.SetItemText(row, 1, MusicTitle(GetSlotBgm(BGM_MODE_SCENES, s)));
+    for (int32_t column = 0; column < 2; ++column)
+        m_scenes.SetItemText(row, column, SceneCell(s, column).c_str());
+}
+
+void CDlgEditBGMScene::OnHeaderClick(int32_t id, int32_t column) {
+    if (id == kCountryListId)
+        m_countrySort.Click(m_countries, column, 3, [this](uint32_t c, int32_t col) { return CountryCell(c, col); }, 0);
+    else if (id == kSceneListId)
+        m_sceneSort.Click(m_scenes, column, 2, [this](uint32_t s, int32_t col) { return SceneCell(s, col); });
+}
+
+void CDlgEditBGMScene::OnListItemHover(int32_t id, int32_t position) {
+    if (id == kCountryListId)
+        m_hoveredRow = m_countries.GetTopIndex() + position;
+}
+
+// The country under the pointer shows on the main map; the old highlight goes first.
+void CDlgEditBGMScene::HighlightCountry(uint8_t country) {
+    if (country == m_highlighted)
+        return;
+    m_highlighted = country;
+    if (m_highlight)
+        m_highlight(country);
 }
 
 void CDlgEditBGMScene::ApplyMode() {
-    for (int32_t i = 0; i < 3; ++i)
-        if (CDlgItemBase* tab = GetDlgItem(kTabFirstId + i))
-            tab->EnableWindow(i != m_mode);
+    // The layout draws the tabs in slate (0xFF34404C); the shown one stands out.
+    ShowCurrentTab(*this, {kTabFirstId, kTabFirstId + 1, kTabFirstId + 2}, kTabFirstId + m_mode, 0xFF34404Cu);
     const bool scenes = m_mode == BGM_MODE_SCENES;
     if (CDlgItemBase* list = GetDlgItem(kCountryListId)) {
         list->EnableWindow(!scenes);
@@ -140,7 +175,10 @@ void CDlgEditBGMScene::OnCancel() {
 }
 
 int32_t CDlgEditBGMScene::Step() {
+    m_hoveredRow = -1;
     const int32_t id = PumpInput(true);
+    const bool countries = m_mode != BGM_MODE_SCENES && m_hoveredRow >= 0 && m_hoveredRow < m_countries.GetItemCount();
+    HighlightCountry(countries ? static_cast<uint8_t>(m_countries.GetItemData(m_hoveredRow)) : 255);
     if (id >= kTabFirstId && id < kTabFirstId + 3 && id - kTabFirstId != m_mode) {
         m_mode = static_cast<EBgmMode>(id - kTabFirstId);
         ApplyMode();

@@ -37,9 +37,14 @@ public:
     void OnCancel() override;
     void OnSelChange(int32_t id) override;
     void OnListMarkClick(int32_t id) override;
+    void OnHeaderClick(int32_t id, int32_t column) override;
+    void OnListItemHover(int32_t id, int32_t position) override;
 
     // Called before every preview starts, here or in the chooser (the sound options it needs).
     void SetBeforePreview(std::function<void()> hook) { m_beforePreview = std::move(hook); }
+    // Highlights a country on the main map (255: none); called when the country under the pointer in the
+    // country list changes.
+    void SetCountryHighlight(std::function<void(uint8_t)> highlight) { m_highlight = std::move(highlight); }
 
     int32_t Step();
     EBgmMode Mode() const { return m_mode; }
@@ -50,6 +55,9 @@ private:
     void ApplyMode();
     void FillCountries();
     void FillScenes();
+    std::string CountryCell(uint32_t country, int32_t column) const;
+    std::string SceneCell(uint32_t scene, int32_t column);
+    void HighlightCountry(uint8_t country);
     void WriteCountryRow(int32_t row);
     void WriteSceneRow(int32_t row);
     void Choose(EBgmMode mode, uint32_t index);
@@ -64,4 +72,9 @@ private:
     CBgmPreviewState m_preview;
     int32_t m_ended = -1;
     std::function<void()> m_beforePreview;
+    std::function<void(uint8_t)> m_highlight;
+    CBgmListSort m_countrySort;
+    CBgmListSort m_sceneSort;
+    int32_t m_hoveredRow = -1;  // the country list's row under the pointer in this step
+    uint8_t m_highlighted = 255;
 };

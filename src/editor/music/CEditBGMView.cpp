@@ -2,6 +2,7 @@
 
 #include "editor/kit/EditorIds.h"
 #include "editor/kit/IEditorData.h"
+#include "editor/kit/MapCountryHighlight.h"
 #include "editor/scenario/CScenarioEditSession.h"
 #include "sound/IGameSoundService.h"
 
@@ -14,6 +15,7 @@ constexpr int32_t kMainMapSlot = 3;
 CEditBGMView::CEditBGMView(SEditorContext& context)
     : CEditorViewBase(context), m_screen(context.session.Music(), context.sound) {
     m_screen.SetBeforePreview([this] { ForceSoundOptions(); });
+    m_screen.SetCountryHighlight([this](uint8_t country) { HighlightEditorCountry(m_context.screens, country); });
 }
 
 CEditBGMView::~CEditBGMView() { RestoreSoundOptions(); }
@@ -42,6 +44,7 @@ void CEditBGMView::OnActivateView(bool activate) {
         m_screen.Open();
     } else {
         m_screen.Close();
+        HighlightEditorCountry(m_context.screens, 255);
         RestoreSoundOptions();
     }
 }

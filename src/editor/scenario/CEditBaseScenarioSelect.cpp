@@ -2,6 +2,7 @@
 
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CDlgItemButton.h"
+#include "orvik_plume/TabButtons.h"
 
 using namespace orvik_plume;
 
@@ -61,10 +62,8 @@ void CEditBaseScenarioSelect::ShowTab() {
     m_list.SetTopIndex(0);
     m_list.Fill(filter, Host().GetMessageText(kPickerYearLine));
     m_chosen = nullptr;
-    if (CDlgItemBase* tab0 = GetDlgItem(kTab0Id))
-        tab0->EnableWindow(m_tab != 0);
-    if (CDlgItemBase* tab1 = GetDlgItem(kTab1Id))
-        tab1->EnableWindow(m_tab != 1);
+    // The layout draws the tabs in slate (0xFF34404C); the listed one stands out.
+    orvik_plume::ShowCurrentTab(*this, {kTab0Id, kTab1Id}, m_tab == 0 ? kTab0Id : kTab1Id, 0xFF34404Cu);
     ShowPane("TAB_00", m_twoTabs);
     ShowPane("TAB_01", m_twoTabs);
 }

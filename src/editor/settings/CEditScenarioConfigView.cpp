@@ -4,6 +4,7 @@
 #include "app/util/FormatText.h"
 #include "data/CEditWorkingData.h"
 #include "data/PickImageFile.h"
+#include "platform/dialog/IFileDialog.h"
 #include "data/ScenarioCopy.h"
 #include "editor/kit/EditorIds.h"
 #include "editor/kit/EditorQuestions.h"
@@ -225,6 +226,9 @@ void CEditScenarioConfigView::PickTitlePicture() {
         char path[1024];
         bool tooLong = false;
         if (!PickImageFile(path, sizeof(path), *m_context.fileDialog, nullptr, &tooLong)) {
+            // Without any chooser on this machine the click would seem to do nothing: say why.
+            if (!tooLong && m_context.fileDialog->ChooserMissing())
+                ShowEditorNotice(m_context.screens, GetEditorString(EDITOR_STRING_NO_FILE_CHOOSER), true);
             if (!tooLong)
                 return;
             ShowEditorNotice(m_context.screens, GetEditorString(EDITOR_STRING_PICTURE_PATH_TOO_LONG), true);

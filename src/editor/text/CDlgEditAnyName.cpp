@@ -157,6 +157,11 @@ bool CDlgEditAnyName::OnInitDialog() {
             ShowPane(pane, false);
         }
     }
+    // The story shown here breaks its lines between words, as its typing does.
+    if (m_kind == KIND_SCENARIO_STORY)
+        if (plume::scl::CPaneBase* text = AnyNamePane(GetLayoutSlot(), "ED_NAME_TXT"))
+            if (plume::scl::S_TEXT_STYLE* style = text->GetTextStyle())
+                style->wrapMode = 1;
     if (HasScrollBar())
         InitScrollBar();
     if (HasPanel())

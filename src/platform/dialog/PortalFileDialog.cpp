@@ -299,8 +299,12 @@ PortalFileDialog::Outcome PortalFileDialog::AskPortal(const std::string& title, 
 
 std::optional<std::string> PortalFileDialog::ChooseFile(const std::string& title, const FileFilter& filter) {
     std::optional<std::string> uri;
-    if (AskPortal(title, filter, uri) == Outcome::NoPortal)
-        return m_fallback ? m_fallback->ChooseFile(title, filter) : std::nullopt;
+    m_missing = false;
+    if (AskPortal(title, filter, uri) == Outcome::NoPortal) {
+        std::optional<std::string> chosen = m_fallback ? m_fallback->ChooseFile(title, filter) : std::nullopt;
+        m_missing = !m_fallback || m_fallback->ChooserMissing();
+        return chosen;
+    }
     if (!uri)
         return std::nullopt;
     const std::optional<std::string> path = PathFromFileUri(*uri);

@@ -22,6 +22,8 @@ public:
     ~PortalFileDialog() override;
 
     std::optional<std::string> ChooseFile(const std::string& title, const FileFilter& filter) override;
+    // No portal answered and the fallback (if any) could show nothing either.
+    bool ChooserMissing() const override { return m_missing; }
 
     // The local path of a file:// URI (empty or "localhost" host, %XX escapes decoded); nothing for another
     // scheme or host, a bad escape or an escaped NUL.
@@ -38,6 +40,7 @@ private:
     std::string m_busAddress;
     std::unique_ptr<IFileDialog> m_fallback;
     unsigned m_requests = 0;
+    bool m_missing = false;
 };
 
 }  // namespace platform::dialog

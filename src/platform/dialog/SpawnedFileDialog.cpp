@@ -98,6 +98,7 @@ bool SpawnedFileDialog::Run(const std::string& program, const std::vector<std::s
 }
 
 std::optional<std::string> SpawnedFileDialog::ChooseFile(const std::string& title, const FileFilter& filter) {
+    m_missing = false;
     for (const Program& program : m_programs) {
         std::string output;
         int status = -1;
@@ -113,6 +114,7 @@ std::optional<std::string> SpawnedFileDialog::ChooseFile(const std::string& titl
             return std::nullopt;
         return std::filesystem::absolute(output, error).string();
     }
+    m_missing = true;
     return std::nullopt;
 }
 

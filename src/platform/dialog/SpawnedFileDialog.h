@@ -25,6 +25,8 @@ public:
     explicit SpawnedFileDialog(std::vector<Program> programs) : m_programs(std::move(programs)) {}
 
     std::optional<std::string> ChooseFile(const std::string& title, const FileFilter& filter) override;
+    // None of the programs could be started on the last ChooseFile.
+    bool ChooserMissing() const override { return m_missing; }
 
     // Runs the program with the arguments and gives what it printed on its standard output and its exit
     // status; false when it could not be started.
@@ -33,6 +35,7 @@ public:
 
 private:
     std::vector<Program> m_programs;
+    bool m_missing = false;
 };
 
 }  // namespace platform::dialog

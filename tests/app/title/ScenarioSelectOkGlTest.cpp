@@ -5,6 +5,11 @@
 #include "app/title/CTitleScenarioSelectDialog.h"
 #include "app/title/ScopedTitleListHeap.h"
 #include "orvik_plume/CUserException.h"
+#include "orvik_plume/TabButtons.h"
+#include "app/screen/CScreenManager.h"
+#include "app/screen/CScreenPaneScreen.h"
+#include "orvik_plume/IPaneScreen.h"
+#include "engine/scl/CPaneBase.h"
 #include "support/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -63,11 +68,18 @@ TEST_P(ScenarioSelectOkGlTest, OneClickOnOkAfterARowTakesThatScenario) {
     ScopedTitleListHeap heap;
     test_support::UiDriver ui;
     ASSERT_TRUE(ui.Started()) << ui.Error();
+    // The panes as the program reaches them, so that the tabs can be drawn in their colours.
+    CScreenPaneScreen paneScreen(ui.Screens());
+    SetPaneScreen(&paneScreen);
+    struct SUnset {
+        ~SUnset() { SetPaneScreen(nullptr); }
+    } unset;
     ChosenScenarios data;
     SNewGameChoice choice;
     enum { TAB, LOOK, ROW, OK } step = c.userTab ? TAB : LOOK;
     int lastClick = 0;
     int okFrame = -1;
+    std::vector<uint32_t> tabColours;
     char rowPane[32];
     std::snprintf(rowPane, sizeof rowPane, "NLIST_ROW_%02d_CELLS", c.row);
     const std::string namePane = std::string(rowPane) + "_2";
@@ -92,6 +104,9 @@ TEST_P(ScenarioSelectOkGlTest, OneClickOnOkAfterARowTakesThatScenario) {
         case LOOK:
             if (ui.PaneText(LAYOUT_SCENARIO_SELECT, namePane.c_str()) != c.name)
                 return;
+            for (const char* tab : {"TAB_00", "TAB_01"})
+                if (plume::scl::CPaneBase* pane = ui.Screens().FindPane(LAYOUT_SCENARIO_SELECT, tab))
+                    tabColours.push_back(pane->GetVertexColor(0));
             step = ROW;
             ASSERT_TRUE(ui.ClickPane(LAYOUT_SCENARIO_SELECT, rowPane));
             lastClick = frame;
@@ -110,6 +125,10 @@ TEST_P(ScenarioSelectOkGlTest, OneClickOnOkAfterARowTakesThatScenario) {
     EXPECT_EQ(choice.scenarioName, c.name);
     EXPECT_EQ(choice.listIndex, c.listIndex);
     EXPECT_EQ(choice.userScenario, c.userTab);
+    // The tab whose scenarios are listed stands out from the other.
+    ASSERT_EQ(tabColours.size(), 2u);
+    EXPECT_EQ(tabColours[c.userTab ? 0 : 1], kCurrentTabColour);
+    EXPECT_NE(tabColours[c.userTab ? 1 : 0], kCurrentTabColour);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabs, ScenarioSelectOkGlTest,

@@ -307,17 +307,18 @@ TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTit
                 ++colour;
                 if (PaneCentre(screens, LAYOUT_EDIT_SELECT_COLOR_INFLUENCE, pane, &x, &y))
                     PushClick(id, x, y);
-            } else if (Shown(screens, LAYOUT_EDIT_BUSHOU_LIST)) {
+            } else if (Shown(screens, LAYOUT_EDIT_BUSHOU_LIST_NO_NEW)) {
+                // The ruler pick: the no-new list of ruler candidates.
                 rulerPickSeen = true;
                 char row[32];
                 if (rulerRow < 0) {
                     // A governor sits in a country other than his ruler's seat: the list's first general in
                     // a country other than the first row's is tried first.
                     rulerRow = 0;
-                    const std::string seat = PaneText(screens, LAYOUT_EDIT_BUSHOU_LIST, "NLIST_ROW_000_CELLS_9");
+                    const std::string seat = PaneText(screens, LAYOUT_EDIT_BUSHOU_LIST_NO_NEW, "NLIST_ROW_000_CELLS_9");
                     for (int r = 1; r < 8; ++r) {
                         std::snprintf(row, sizeof(row), "NLIST_ROW_%03d_CELLS_9", r);
-                        const std::string country = PaneText(screens, LAYOUT_EDIT_BUSHOU_LIST, row);
+                        const std::string country = PaneText(screens, LAYOUT_EDIT_BUSHOU_LIST_NO_NEW, row);
                         if (!country.empty() && country != seat) {
                             rulerRow = r;
                             break;
@@ -325,11 +326,11 @@ TEST(ProgramInfluenceEdit, AnInfluenceAddedInTheEditorIsSavedAndPlayedFromTheTit
                     }
                 }
                 std::snprintf(row, sizeof(row), "NLIST_ROW_%03d_CELLS_1", rulerRow);
-                rulerPicked = PaneText(screens, LAYOUT_EDIT_BUSHOU_LIST, row);
+                rulerPicked = PaneText(screens, LAYOUT_EDIT_BUSHOU_LIST_NO_NEW, row);
                 if (std::getenv("KV_E2E_TRACE") != nullptr)
                     std::fprintf(stderr, "ruler pick: row %d, %s\n", rulerRow, rulerPicked.c_str());
                 std::snprintf(row, sizeof(row), "NLIST_ROW_%03d_CELLS", rulerRow);
-                if (PaneCentre(screens, LAYOUT_EDIT_BUSHOU_LIST, row, &x, &y))
+                if (PaneCentre(screens, LAYOUT_EDIT_BUSHOU_LIST_NO_NEW, row, &x, &y))
                     PushClick(id, x, y);
             } else if (Shown(screens, LAYOUT_EDIT_INFLUENCE)) {
                 // The ruler pick, the colour pick, Decide. A pick that did not take leaves the form without the

@@ -237,17 +237,32 @@ TEST_F(CountryEditorGl, TheGovernorChosenIsStored) {
     Click(view, LAYOUT_EDIT_SELCOUNTRY2, rowPane);
     ASSERT_EQ(view.CurrentCountry(), country);
     bool listed = false;
+    int32_t pickerSlot = -1;
+    std::string title, firstNumber;
+    ui.messages[2320] = "Pick the governor";
     ui.onFrame = [&](int frame) {
-        if (!listed && !ui.InputPending() && frame % 10 == 0 && ui.IsLayoutVisible(LAYOUT_EDIT_BUSHOU_LIST) &&
-            ui.ClickPane(LAYOUT_EDIT_BUSHOU_LIST, "NLIST_ROW_000_CELLS"))
-            listed = true;
+        for (const int32_t slot : {LAYOUT_EDIT_BUSHOU_LIST_NO_NEW, LAYOUT_EDIT_BUSHOU_LIST}) {
+            if (listed || ui.InputPending() || frame % 10 != 0 || !ui.IsLayoutVisible(slot))
+                continue;
+            pickerSlot = slot;
+            title = ui.PaneText(slot, "TITLE_TXT");
+            firstNumber = ui.PaneText(slot, "NLIST_ROW_000_CELLS_0");
+            listed = ui.ClickPane(slot, "NLIST_ROW_000_CELLS");
+        }
         if (frame > 2000)
             orvik_plume::ThrowUserException();
     };
     Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COMCOUN_001");
     ui.onFrame = nullptr;
     ASSERT_TRUE(listed);
+    // The picker is the no-new list of the owner's staff, titled as the governor's pick, and its rows are
+    // numbered by general.
+    EXPECT_EQ(pickerSlot, LAYOUT_EDIT_BUSHOU_LIST_NO_NEW);
+    EXPECT_EQ(title, ui.messages[2320]);
     const uint16_t governor = GetEditWorkingData().FindCountry(country)->governor;
+    char number[16];
+    std::snprintf(number, sizeof number, "%04d", governor + 1);
+    EXPECT_EQ(firstNumber, number);
     EXPECT_NE(std::find(candidates.begin(), candidates.end(), governor), candidates.end());
     EXPECT_EQ(GetEditWorkingData().FindGeneral(governor)->country, country);
     Keep(view, "country_governor");

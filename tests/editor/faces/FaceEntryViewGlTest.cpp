@@ -10,6 +10,7 @@
 #include "data/CRegisteredGeneralStore.h"
 #include "editor/EditorScreenFixture.h"
 #include "editor/faces/CEditFaceEntryView.h"
+#include "editor/kit/EditorStrings.h"
 #include "editor/scenario/CScenarioEditSession.h"
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
@@ -55,8 +56,10 @@ public:
         answers.pop_front();
         return answer;
     }
+    bool ChooserMissing() const override { return missing; }
     std::deque<std::optional<std::string>> answers;
     int asked = 0;
+    bool missing = false;  // as on a machine with no portal and no dialog program
 };
 
 class FaceEntryViewGl : public editor_test::EditorScreenFixture {
@@ -238,6 +241,19 @@ TEST_F(FaceEntryViewGl, ACancelledChooserChangesNothingAndDecideWritesTheGeneral
     EXPECT_EQ(data.writes, 1);
     EXPECT_EQ(questions, 0);
     EXPECT_TRUE(notices.empty());
+}
+
+// On a machine where no file chooser can be shown, a click on a face slot says so rather than doing
+// nothing, and the list stays as it was; a plain cancel stays silent (above).
+TEST_F(FaceEntryViewGl, WithNoFileChooserTheUserIsToldWhy) {
+    files.missing = true;
+    Click(LAYOUT_EDIT_FACE_ENTRY, "BTN_Face_003");
+    Run(8);
+    EXPECT_EQ(files.asked, 1);
+    EXPECT_EQ(view->Mode(), CEditFaceEntryView::MODE_LIST);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], GetEditorString(EDITOR_STRING_NO_FILE_CHOOSER));
+    EXPECT_FALSE(fs::exists(FaceFile(4)));
 }
 
 // The cut-out slider's knob follows the pointer: pressed where the knob is drawn and dragged in one jump

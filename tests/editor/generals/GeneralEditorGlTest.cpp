@@ -374,3 +374,36 @@ TEST_F(GeneralEditorGlTest, TheHeaderReadsYearThenNameAndAValuesTipShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// The editor shows a general's age as the game does in its first year (start year - birth year + 1), so
+// that the same general is not a year older in the editor than on the game's lists.
+TEST_F(GeneralEditorGlTest, TheAgeIsTheGamesAgeInTheStartYear) {
+    ui->messages[1476] = "%d";
+    struct SCase {
+        uint16_t birth;
+        const char* shown;
+    };
+    // Start year 200: born in 170 the game's lists show 31; born in the start year 1.
+    const SCase cases[] = {{170, "31"}, {199, "2"}, {200, "1"}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.birth);
+        GetScenarioTables().generals[1].birthYear = c.birth;
+        std::string age = "unread";
+        ui->onFrame = [&](int frame) {
+            if (frame > 1500)
+                ThrowUserException();
+            if (frame % 20 != 0 || ui->InputPending() || !ui->IsLayoutVisible(LAYOUT_EDIT_BUSHOU))
+                return;
+            if (age == "unread")
+                age = ui->PaneText(LAYOUT_EDIT_BUSHOU, "_SEINEN_TXT");
+            else
+                ui->ClickPane(LAYOUT_EDIT_BUSHOU, "BTN_DECIDE");
+        };
+        Run(1);
+        EXPECT_EQ(age, c.shown);
+    }
+}
+
+}  // namespace

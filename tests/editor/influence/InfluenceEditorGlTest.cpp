@@ -14,6 +14,7 @@
 #include "data/ScenarioResources.h"
 #include "editor/influence/CEditInfluenceView.h"
 #include "editor/influence/InfluenceRules.h"
+#include "editor/kit/EditorStrings.h"
 #include "editor/kit/IEditorData.h"
 #include "editor/scenario/CScenarioEditSession.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
@@ -61,9 +62,14 @@ protected:
             wasAsking = asking;
             if (!ui.InputPending() && asking)
                 ui.ClickPane(CCommonYesNoSafeDialog::kSlot, "BTN_YES");
-            if (!ui.InputPending() && pickRow && ui.IsLayoutVisible(LAYOUT_EDIT_BUSHOU_LIST)) {
+            // The general picker: its title is noted and its first row taken.
+            for (const int32_t slot : {LAYOUT_EDIT_BUSHOU_LIST_NO_NEW, LAYOUT_EDIT_BUSHOU_LIST}) {
+                if (ui.InputPending() || !pickRow || !ui.IsLayoutVisible(slot))
+                    continue;
                 pickRow = false;
-                ui.ClickPane(LAYOUT_EDIT_BUSHOU_LIST, "NLIST_ROW_000_CELLS");
+                pickerSlot = slot;
+                pickerTitle = ui.PaneText(slot, "TITLE_TXT");
+                ui.ClickPane(slot, "NLIST_ROW_000_CELLS");
             }
         };
     }
@@ -136,6 +142,8 @@ protected:
     int questions = 0;
     bool wasAsking = false;
     bool pickRow = false;
+    int32_t pickerSlot = -1;
+    std::string pickerTitle;
     const SGeneralData* ruler = nullptr;
 };
 
@@ -303,6 +311,69 @@ TEST_F(InfluenceEditorGl, DeleteListSortsByHeaderSharedWithTheListAndAllMarksEve
     ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_LIST);
     EXPECT_EQ(shownRulers(LAYOUT_EDIT_SELECT_INFLUENCE, "NLIST_ROW_%03d_CELLS_2"), backward)
         << "the influence list keeps the delete list's order";
+    view.OnActivateView(false);
+}
+
+// Each of the form's general pickers is the no-new list titled by what it picks: the ruler, the strategist,
+// the ruler of the main enemy.
+TEST_F(InfluenceEditorGl, EachGeneralPickerIsTitledByWhatItPicks) {
+    ui.messages[2047] = "Pick the ruler";
+    ui.messages[2048] = "Pick the strategist";
+    ui.messages[2044] = "Pick the enemy";
+    // Two wise generals, so that a strategist can be picked beside the ruler.
+    SGameRecordTables& tables = GetScenarioTables();
+    int wise = 0;
+    for (SGeneralData& g : tables.generals)
+        if (wise < 2 && g.name[0] != '\0' && CanBeInfluenceRuler(tables, GetScenarioStartYearBase(), &g, true)) {
+            g.intellect = 95;
+            ++wise;
+        }
+    ASSERT_EQ(wise, 2);
+    CEditInfluenceView view(context);
+    OpenForm(view, "BTN_MK_NEW");
+    const std::pair<const char*, int32_t> pickers[] = {
+        {"BTN_RULER_SELECT", 2047}, {"BTN_STRATEGIST_SELECT", 2048}, {"BTN_ENEMY_RULER_SELECT", 2044}};
+    for (const auto& [button, title] : pickers) {
+        SCOPED_TRACE(button);
+        pickRow = true;
+        pickerSlot = -1;
+        Click(view, LAYOUT_EDIT_INFLUENCE, button);
+        EXPECT_EQ(pickerSlot, LAYOUT_EDIT_BUSHOU_LIST_NO_NEW);
+        EXPECT_EQ(pickerTitle, ui.messages[title]);
+        ASSERT_EQ(view.State(), CEditInfluenceView::INFLUENCE_EDIT_FORM);
+    }
+    EXPECT_NE(view.Edited().ruler, nullptr);
+    view.OnActivateView(false);
+}
+
+// With no general fit to be strategist, the pointer on the strategist's button says so in the program's
+// own text, readable on the screen (not the source's UTF-8 bytes shown as Shift-JIS).
+TEST_F(InfluenceEditorGl, TheStrategistsButtonSaysWhenNoGeneralFits) {
+    CEditInfluenceView view(context);
+    OpenForm(view, "NLIST_ROW_000_CELLS");
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(ui.PaneCentre(LAYOUT_EDIT_INFLUENCE, "BTN_STRATEGIST_SELECT", &x, &y));
+    ui.MovePointer(x, y);
+    Run(view, 8);
+    EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_INFLUENCE, "HELP_MASSAGE_TXT"), GetEditorString(EDITOR_STRING_NO_STRATEGIST));
+    view.OnActivateView(false);
+}
+
+// The delete list's tick boxes stand only on the rows that show an influence; the empty rows below the
+// last influence have none.
+TEST_F(InfluenceEditorGl, DeleteListTickBoxesStandOnlyOnListedRows) {
+    CEditInfluenceView view(context);
+    view.OnActivateView(true);
+    Run(view, 4);
+    Click(view, LAYOUT_EDIT_MENU2, "BTN_MENU_001");
+    const int32_t rows = view.DeleteList().RowCount();
+    ASSERT_GE(rows, 1);
+    ASSERT_LT(rows, 10) << "the demo scenario leaves empty rows below its influences";
+    for (int32_t position = 0; position < 10; ++position) {
+        char pane[32];
+        std::snprintf(pane, sizeof pane, "NLIST_ROW_%03d_CHECK", static_cast<int>(position));
+        EXPECT_EQ(ui.IsPaneVisible(LAYOUT_EDIT_SELECT_INFLUENCE_MUL, pane), position < rows) << pane;
+    }
     view.OnActivateView(false);
 }
 

@@ -8,6 +8,9 @@
 #include "editor/lists/CEditBushouSelectMulti.h"
 #include "editor/lists/CEditBushouSelectNoNew.h"
 #include "orvik_plume/CUserException.h"
+#include "orvik_plume/TabButtons.h"
+#include "engine/scl/CPaneBase.h"
+#include "app/screen/CScreenManager.h"
 #include "platform/files/ShiftJisText.h"
 
 #include <gtest/gtest.h>
@@ -188,8 +191,11 @@ TEST_F(BushouPickListsGlTest, TheNoNewPickerReturnsTheClickedWorkingGeneral) {
     picker.SetInfluenceFilter(2);
     picker.SetModeTexts(5);
     std::string firstName;
+    std::vector<uint32_t> tabColours;
     InTurn(kSlot, {[&] {
                        firstName = ui.PaneText(kSlot, "NLIST_ROW_000_CELLS_1");
+                       for (const char* tab : {"TAB_00", "TAB_01", "TAB_02"})
+                           tabColours.push_back(ui.Screens().FindPane(kSlot, tab)->GetVertexColor(0));
                        ui.ClickPane(kSlot, "NLIST_ROW_001_CELLS");
                    },
                    [] {}});
@@ -199,6 +205,8 @@ TEST_F(BushouPickListsGlTest, TheNoNewPickerReturnsTheClickedWorkingGeneral) {
     EXPECT_EQ(picker.GetPickedWorking()->number, 9);
     EXPECT_EQ(picker.GetPickedValue(), 9);
     EXPECT_FALSE(picker.IsCancelled());
+    // The tab whose columns are shown (the first) stands out from the others.
+    EXPECT_EQ(tabColours, (std::vector<uint32_t>{kCurrentTabColour, 0xFF34404Cu, 0xFF34404Cu}));
 }
 
 }  // namespace

@@ -125,8 +125,9 @@ TEST_F(BgmEditingTest, ThePlayMarkOfThePlayingRowStopsItAndAnotherSwitches) {
     EXPECT_EQ(state.Click(1, 4, 13), 13);  // the same row in another tab starts again
     EXPECT_EQ(BgmSceneNameMessage(2), 2141u);
     EXPECT_EQ(BgmSceneNameMessage(7), 0u);
-    EXPECT_EQ(BgmChooserHelpMessage(true, true, 0), 2124u);
-    EXPECT_EQ(BgmChooserHelpMessage(false, false, 6), 2132u);
+    EXPECT_EQ(BgmChooserHelpMessage(0), 2126u);
+    EXPECT_EQ(BgmChooserHelpMessage(6), 2132u);
+    EXPECT_EQ(BgmChooserHelpMessage(7), 0u);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 // chosen title is in the scenario at once; a scene's chooser offers nothing a scene cannot hold; a row's
 // play mark previews its music and a second click stops it; cancel puts back every value the screen found
 // and goes back with the editor's own music.
+#include "app/mainmap/CMainMapLayer.h"
+#include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "data/CBgmTitleTable.h"
 #include "data/ScenarioCopy.h"
 #include "editor/EditorScreenFixture.h"
+#include "editor/kit/EditorStrings.h"
 #include "editor/music/BgmEditing.h"
 #include "editor/music/CEditBGMView.h"
 #include "editor/scenario/CScenarioEditSession.h"
@@ -13,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,6 +194,107 @@ TEST_F(BgmViewGl, TheChoosersPlayButtonSwitchesSoundOnAndLeavingGivesItBack) {
     EXPECT_EQ(data.options, 0x53) << "still on after the chooser, while the music editor runs";
     Click(LAYOUT_EDIT_BGM, "BTN_OK");
     EXPECT_EQ(data.options, 0x50);
+}
+
+}  // namespace
+
+namespace {
+
+// A click on a header sorts the list by that column as its cells read; the same header again turns the
+// order round. The numbers column sorts as numbers.
+TEST_F(BgmViewGl, AHeaderClickSortsTheListAndTheSameHeaderTurnsItRound) {
+    const auto shown = [&](int column) {
+        std::vector<std::string> cells;
+        for (int row = 0; row < 12; ++row) {
+            char pane[48];
+            std::snprintf(pane, sizeof pane, "NLIST_ROW_COUNTRY_%02d_CELLS_%d", row, column);
+            cells.push_back(ui.PaneText(LAYOUT_EDIT_BGM, pane));
+        }
+        return cells;
+    };
+    // The country names as the list shows them, in the order of their bytes.
+    std::vector<std::string> names;
+    for (const SCountryData& country : GetScenarioTables().countries)
+        names.emplace_back(country.name, strnlen(country.name, sizeof country.name));
+    std::sort(names.begin(), names.end());
+    Click(LAYOUT_EDIT_BGM, "NLIST_HEAD_COUNTRY_01");
+    EXPECT_EQ(shown(1), std::vector<std::string>(names.begin(), names.begin() + 12));
+    Click(LAYOUT_EDIT_BGM, "NLIST_HEAD_COUNTRY_01");
+    EXPECT_EQ(shown(1), std::vector<std::string>(names.rbegin(), names.rbegin() + 12));
+    Click(LAYOUT_EDIT_BGM, "NLIST_HEAD_COUNTRY_00");
+    const std::vector<std::string> numbers = shown(0);
+    EXPECT_EQ(numbers[0], "1");
+    EXPECT_EQ(numbers[9], "10") << "numbers sort as numbers";
+    // A row still opens the chooser for its own country after sorting.
+    Click(LAYOUT_EDIT_BGM, "NLIST_HEAD_COUNTRY_00");
+    EXPECT_EQ(shown(0)[0], "41");
+    ChooseInChooser("NLIST_ROW_02_CELLS");
+    Click(LAYOUT_EDIT_BGM, "NLIST_ROW_COUNTRY_00_CELLS");
+    EXPECT_EQ(GetSlotBgm(BGM_MODE_FIRST, 40), 2);
+}
+
+// The country under the pointer in the list is highlighted on the main map; in the scenes tab none is.
+TEST_F(BgmViewGl, TheCountryUnderThePointerIsHighlightedOnTheMap) {
+    const auto pointAt = [&](const char* pane) {
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(ui.PaneCentre(LAYOUT_EDIT_BGM, pane, &x, &y)) << pane;
+        ui.MovePointer(x, y);
+        Run(8);
+    };
+    pointAt("NLIST_ROW_COUNTRY_02_CELLS");
+    EXPECT_EQ(ui.Screens().GetMainMap().GetSelectedState(), 2);
+    pointAt("NLIST_ROW_COUNTRY_05_CELLS");
+    EXPECT_EQ(ui.Screens().GetMainMap().GetSelectedState(), 5);
+    Click(LAYOUT_EDIT_BGM, "TAB_02");
+    EXPECT_EQ(ui.Screens().GetMainMap().GetSelectedState(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The built-in scenario gives each scene a track of its kind: the title, the battle and the ending their own
+// tracks, victory and defeat each one of their own, and no scene the command track.
+TEST_F(BgmViewGl, TheBuiltInScenesPlayTracksOfTheirKind) {
+    CBgmTitleTable& titles = GetBgmTitleTable();
+    titles.Free();
+    titles.Load();
+    const auto kind = [&](uint32_t scene) {
+        const char* sub = titles.GetSubTitle(GetSlotBgm(BGM_MODE_SCENES, scene));
+        return std::string(sub != nullptr ? sub : "");
+    };
+    EXPECT_EQ(kind(0), "Title");
+    EXPECT_EQ(kind(2), "Battle") << "the battle scene";
+    EXPECT_EQ(kind(5), "Ending");
+    for (uint32_t scene = 0; scene < BGM_SCENE_COUNT; ++scene)
+        EXPECT_NE(kind(scene), "Command") << scene;
+    EXPECT_NE(GetSlotBgm(BGM_MODE_SCENES, 3), GetSlotBgm(BGM_MODE_SCENES, 4)) << "victory and defeat differ";
+}
+
+}  // namespace
+
+namespace {
+
+// The title chooser's help asks for a track, for the country's own music or its battle music; the country
+// list's prompt (choose a country) is not repeated there.
+TEST_F(BgmViewGl, TheChoosersHelpAsksForATrack) {
+    ui.messages[2123] = "Choose the country whose music to change.";
+    ui.messages[2124] = "Choose the country whose battle music to change.";
+    for (const auto& [tab, help] : {std::pair{"TAB_00", EDITOR_STRING_PICK_COUNTRY_MUSIC},
+                                    std::pair{"TAB_01", EDITOR_STRING_PICK_BATTLE_MUSIC}}) {
+        SCOPED_TRACE(tab);
+        Click(LAYOUT_EDIT_BGM, tab);
+        std::string shown;
+        ui.onFrame = [&, clicked = false](int frame) mutable {
+            if (clicked || ui.InputPending() || frame % 10 != 0 || !ui.IsLayoutVisible(LAYOUT_EDIT_BGM_01))
+                return;
+            shown = ui.PaneText(LAYOUT_EDIT_BGM_01, "MSG_BOX_TXT");
+            clicked = ui.ClickPane(LAYOUT_EDIT_BGM_01, "BTN_CANCEL");
+        };
+        Click(LAYOUT_EDIT_BGM, "NLIST_ROW_COUNTRY_00_CELLS");
+        ui.onFrame = nullptr;
+        EXPECT_EQ(shown, GetEditorString(help));
+    }
 }
 
 }  // namespace
