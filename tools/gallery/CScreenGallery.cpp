@@ -18,6 +18,7 @@
 
 #include "app/PresentedFrame.h"
 #include "app/program/CAppHeapManager.h"
+#include "app/program/COrvikApp.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/title/CTitleConfirmDialog.h"
@@ -29,6 +30,7 @@
 #include "data/CFaceCatalog.h"
 #include "data/FacePictures.h"
 #include "engine/scl/CPaneBase.h"
+#include "app/screen/SLayoutSlot.h"
 #include "engine/scl/TextStyle.h"
 #include "editor/lists/CDlgSelectInfluenceNoNew.h"
 #include "editor/lists/CEditBushouSelect.h"
@@ -127,7 +129,8 @@ struct CGalleryStage::Parts {
     CGalleryScenarios scenarios;
     Parts() {
         GetAppHeapManager()->GetGameHeap().Init(heap.get(), kHeapSize);
-        ui = std::make_unique<test_support::UiDriver>();
+        // The program's own engine block: the gallery shows every layout, as a long session does.
+        ui = std::make_unique<test_support::UiDriver>(16, nullptr, COrvikApp::kEngineBlockSize);
     }
     ~Parts() {
         ui.reset();
@@ -174,6 +177,11 @@ CScreenManager& CGalleryStage::Screens() { return m_parts->ui->Screens(); }
 ITitleScenarios& CGalleryStage::Scenarios() { return m_parts->scenarios; }
 
 std::string CGalleryStage::Message(uint32_t line) const { return line < m_messages.size() ? m_messages[line] : ""; }
+
+void CGalleryStage::AddFault(const std::string& fault) {
+    if (!m_shots.empty())
+        m_shots.back().faults.push_back(fault);
+}
 
 void CGalleryStage::Clear() {
     for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot)
@@ -242,8 +250,16 @@ void CGalleryStage::Shoot(const std::string& name, int32_t top, const std::vecto
     SGalleryShot shot;
     shot.name = name;
     shot.faults = CheckShot(ShownSlots(), top, beside);
+    // What a person sees: a frame of one colour shows nothing of the screen (a slot that did not draw).
+    std::vector<uint32_t> pixels = test_support::ReadPresentedFrame(Screens(), [this] { Ui().PumpMessages(); });
+    if (!m_plainShots.contains(name)) {
+        if (pixels.empty())
+            shot.faults.push_back("no frame was presented");
+        else if (std::all_of(pixels.begin(), pixels.end(), [&](uint32_t p) { return (p & 0xFFFFFF) == (pixels[0] & 0xFFFFFF); }))
+            shot.faults.push_back("the whole picture is one colour");
+    }
     if (m_keepPixels)
-        shot.pixels = test_support::ReadPresentedFrame(Screens(), [this] { Ui().PumpMessages(); });
+        shot.pixels = std::move(pixels);
     m_shots.push_back(std::move(shot));
 }
 
@@ -649,10 +665,13 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
             continue;
         const std::string name = std::string("layout_") + GetLayoutSlotName(slot);
         entries.push_back({name, [slot, name](CGalleryStage& s) {
-                               s.Screens().ShowLayout(slot, true, false);
+                               // Forced: the command menus show only while a command is awaited otherwise.
+                               s.Screens().ShowLayout(slot, true, true);
                                // Shown alone, a slot brings the slots it is shown with (the map its clouds and
                                // frame), so the shot checks what it shows, not what lies above.
                                s.Shoot(name, -1);
+                               if (s.Screens().GetSlot(slot).state.load() == SLOT_NOT_LOADED)
+                                   s.AddFault("the layout did not load (its memory ran out?)");
                            }});
     }
     return entries;
