@@ -88,6 +88,21 @@ std::vector<std::string> CheckShot(const std::vector<SShownSlot>& slots, int32_t
             topSlot = &slot;
     if (top >= 0 && topSlot == nullptr)
         faults.push_back("the opened slot " + std::to_string(top) + " is not shown");
+    // A question (a box of its own frame, "ICON_BG_LINE") asks about what lies beside it: it covers no
+    // button of the screens beneath, which the player could then neither see nor press.
+    const SShownPane* questionFrame = nullptr;
+    if (topSlot != nullptr)
+        for (const SShownPane& pane : topSlot->panes)
+            if (pane.name == "ICON_BG_LINE")
+                questionFrame = &pane;
+    for (const SShownSlot& slot : slots) {
+        if (questionFrame == nullptr || &slot == topSlot)
+            continue;
+        for (const SShownPane& pane : slot.panes)
+            if (pane.button && slot.layout.Intersects(pane.box) && questionFrame->box.Intersects(pane.box))
+                faults.push_back(topSlot->name + ": the question covers the button " + slot.name + "/" + pane.name +
+                                 " " + BoxText(pane.box));
+    }
     for (const SShownSlot& slot : slots) {
         CheckSlot(slot, faults, top >= 0);
         const bool besideTop = std::find(beside.begin(), beside.end(), slot.slot) != beside.end();
