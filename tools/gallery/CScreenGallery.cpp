@@ -144,6 +144,8 @@ CGalleryStage::CGalleryStage(bool keepPixels) : m_parts(std::make_unique<Parts>(
     Ui().waitForRenderEveryFrame = false;
     // Faces on panes come from the demo face catalogue's pictures, as in the program.
     Screens().SetFacePictureReader([](uint16_t face, uint8_t* pixels) { return ReadFacePicture(face, pixels); });
+    // The sample generals (rulers, tiles) wear the demo faces of their own numbers.
+    Ui().Host().SetGeneralFaces([](int32_t general) { return general; });
     CFaceCatalog& catalog = GetFaceCatalog();
     const SFaceCatalogEntry* first = catalog.GetEntry(0);
     if (first == nullptr || first->picture < 0)
