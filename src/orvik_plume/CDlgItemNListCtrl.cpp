@@ -212,8 +212,10 @@ void CDlgItemNListCtrl::DrawRow(int32_t visibleRow) {
     }
     const EListLook look = row != nullptr ? m_input.GetRowLook(visibleRow) : EListLook::Normal;
     const bool selected = row != nullptr && (row->state & kListStateSelected) != 0;
+    // The chosen row stays lit while the pointer rests on it (it only shows pressed while pressed): the
+    // click that chose it leaves the pointer there.
     EListLook shown = look;
-    if (look == EListLook::Normal && selected)
+    if (selected && look != EListLook::Pressed)
         shown = EListLook::Selected;
     if (!panes.group.empty()) {
         const int32_t own = m_convention.rowTextures[static_cast<int32_t>(shown) < 4 ? static_cast<int32_t>(shown) : 0];
