@@ -223,6 +223,8 @@ void CDlgItemNListCtrl::DrawRow(int32_t visibleRow) {
         host.SetPaneTextureById(m_slot, panes.group.c_str(), static_cast<uint32_t>(texture), false);
     }
     if (!panes.frame.empty()) {
+        // An empty row offers nothing to tick: its check box goes with its text.
+        host.ShowPane(m_slot, panes.frame.c_str(), row != nullptr, true);
         host.SetPaneTextureById(m_slot, panes.frame.c_str(), static_cast<uint32_t>(m_skin.checkBox.For(shown)), false);
         host.ShowPane(m_slot, panes.mark.c_str(), selected, true);
     }
