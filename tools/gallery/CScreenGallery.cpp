@@ -104,6 +104,7 @@ public:
             row.generals = 12 - i;
             row.countries = 1 + i % 4;
             row.general = i;
+            row.face = i;
             rows.push_back(row);
         }
         return rows;
@@ -406,7 +407,19 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
          [](CGalleryStage& s) {
              SNewGameChoice choice;
              CTitleKunshuSelectDialog dialog(s.Scenarios(), choice, false);
-             s.ShootModal(dialog, "ruler_select", LAYOUT_SCENARIO_KUNSYU, {}, 40, {LAYOUT_SCENARIO_KUNSYU_INFO});
+             // The panel's face as the title's host puts it.
+             dialog.SetFaceShower([&s](int32_t slot, const char* pane, const STitleRulerRow& ruler) {
+                 return s.Screens().SetPaneFaceImage(slot, pane, 0, ruler.face, 0, 0, ruler.general);
+             });
+             // The first ruler pointed at and chosen, as a player's click leaves the list: the panel beside
+             // shows him.
+             s.ShootModal(
+                 dialog, "ruler_select", LAYOUT_SCENARIO_KUNSYU,
+                 [&s](int frame) {
+                     if (frame == 20)
+                         s.Ui().ClickPane(LAYOUT_SCENARIO_KUNSYU, "NLIST_ROW_00_CELLS");
+                 },
+                 40, {LAYOUT_SCENARIO_KUNSYU_INFO});
          }},
         {"confirm_and_back_to_title_question",
          [](CGalleryStage& s) {
