@@ -1,5 +1,6 @@
 #include "CScreenGallery.h"
 #include "CommandListShots.h"
+#include "CommandMenuShots.h"
 #include "DomesticShots.h"
 #include "GeneralEditorShots.h"
 #include "InfluenceEditorShots.h"
@@ -672,6 +673,8 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
     for (SGalleryEntry& entry : ReportEntries())
         entries.push_back(std::move(entry));
     for (SGalleryEntry& entry : BattlePickerEntries())
+        entries.push_back(std::move(entry));
+    for (SGalleryEntry& entry : CommandMenuEntries())
         entries.push_back(std::move(entry));
     // Every layout of the demo data set on its own, as its layout file has it.
     for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {
