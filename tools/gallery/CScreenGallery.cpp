@@ -56,6 +56,7 @@
 #include <fstream>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <map>
 #include <new>
@@ -642,6 +643,25 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
              s.ShootModal(help, "game_help", LAYOUT_GAME_HELP);
          }},
     };
+    std::vector<SGalleryEntry> layouts;
+    // Every layout of the demo data set on its own, as its layout file has it: before the screens, which leave
+    // their texts and pictures in the layouts they use, so that each shows the same in the whole set as alone.
+    for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {
+        std::vector<uint8_t> bytes;
+        if (!stage.Screens().ReadResource(GetLayoutResourceId(slot), bytes) || bytes.empty())
+            continue;
+        const std::string name = std::string("layout_") + GetLayoutSlotName(slot);
+        layouts.push_back({name, [slot, name](CGalleryStage& s) {
+                               // Forced: the command menus show only while a command is awaited otherwise.
+                               s.Screens().ShowLayout(slot, true, true);
+                               // Shown alone, a slot brings the slots it is shown with (the map its clouds and
+                               // frame), so the shot checks what it shows, not what lies above.
+                               s.Shoot(name, -1);
+                               if (s.Screens().GetSlot(slot).state.load() == SLOT_NOT_LOADED)
+                                   s.AddFault("the layout did not load (its memory ran out?)");
+                           }});
+    }
+    entries.insert(entries.begin(), std::make_move_iterator(layouts.begin()), std::make_move_iterator(layouts.end()));
     for (SGalleryEntry& entry : CommandListEntries())
         entries.push_back(std::move(entry));
     for (SGalleryEntry& entry : GeneralEditorEntries())
@@ -676,22 +696,6 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
         entries.push_back(std::move(entry));
     for (SGalleryEntry& entry : CommandMenuEntries())
         entries.push_back(std::move(entry));
-    // Every layout of the demo data set on its own, as its layout file has it.
-    for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {
-        std::vector<uint8_t> bytes;
-        if (!stage.Screens().ReadResource(GetLayoutResourceId(slot), bytes) || bytes.empty())
-            continue;
-        const std::string name = std::string("layout_") + GetLayoutSlotName(slot);
-        entries.push_back({name, [slot, name](CGalleryStage& s) {
-                               // Forced: the command menus show only while a command is awaited otherwise.
-                               s.Screens().ShowLayout(slot, true, true);
-                               // Shown alone, a slot brings the slots it is shown with (the map its clouds and
-                               // frame), so the shot checks what it shows, not what lies above.
-                               s.Shoot(name, -1);
-                               if (s.Screens().GetSlot(slot).state.load() == SLOT_NOT_LOADED)
-                                   s.AddFault("the layout did not load (its memory ran out?)");
-                           }});
-    }
     return entries;
 }
 
