@@ -49,6 +49,7 @@
 #include "twitter/CTweetPictureChoice.h"
 #include "twitter/CDlgTwitterPictureList.h"
 #include "twitter/CTweetButtonManager.h"
+#include "tools/lib/PictureFileWriter.h"
 
 #include <unistd.h>
 
@@ -288,19 +289,26 @@ void CGalleryStage::ShootModal(orvik_plume::CDialog& dialog, const std::string& 
     Ui().onFrame = outer;
 }
 
-// A scratch folder of sample screenshot files (their names and sizes are what the sharing screens show);
-// `more` further pictures of April make a list longer than its page.
+// A scratch folder of sample screenshots, each a real small picture (their names, sizes and pictures are
+// what the sharing screens show); `more` further pictures of April make a list longer than its page.
 struct GalleryPictureFolder {
     explicit GalleryPictureFolder(int more = 0) {
         std::error_code error;
         std::filesystem::create_directories(path, error);
+        uint32_t seed = 1;
+        const auto write = [&](const char* name) {
+            const std::vector<uint8_t> jpeg =
+                kvtools::WriteJpeg(kvtools::MakePatternPicture(320, 180, seed++), kvtools::JpegKind::Colour);
+            std::ofstream(path / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+        };
         for (const char* name : {"2026_01_05-10-12-30-101.jpg", "2026_01_05-11-40-02-512.jpg",
                                  "2026_02_11-21-03-44-007.jpg", "2026_03_20-08-15-59-990.jpg"})
-            std::ofstream(path / name, std::ios::binary) << "jpeg";
+            write(name);
         for (int day = 1; day <= more; ++day) {
             char name[40];
             std::snprintf(name, sizeof name, "2026_04_%02d-09-30-00-000.jpg", day);
-            std::ofstream(path / name, std::ios::binary) << "jpeg";
+            write(name);
         }
     }
     ~GalleryPictureFolder() {
