@@ -212,8 +212,10 @@ void CDlgItemNListCtrl::DrawRow(int32_t visibleRow) {
     }
     const EListLook look = row != nullptr ? m_input.GetRowLook(visibleRow) : EListLook::Normal;
     const bool selected = row != nullptr && (row->state & kListStateSelected) != 0;
+    // The chosen row stays lit while the pointer rests on it (it only shows pressed while pressed): the
+    // click that chose it leaves the pointer there.
     EListLook shown = look;
-    if (look == EListLook::Normal && selected)
+    if (selected && look != EListLook::Pressed)
         shown = EListLook::Selected;
     if (!panes.group.empty()) {
         const int32_t own = m_convention.rowTextures[static_cast<int32_t>(shown) < 4 ? static_cast<int32_t>(shown) : 0];
@@ -221,6 +223,8 @@ void CDlgItemNListCtrl::DrawRow(int32_t visibleRow) {
         host.SetPaneTextureById(m_slot, panes.group.c_str(), static_cast<uint32_t>(texture), false);
     }
     if (!panes.frame.empty()) {
+        // An empty row offers nothing to tick: its check box goes with its text.
+        host.ShowPane(m_slot, panes.frame.c_str(), row != nullptr, true);
         host.SetPaneTextureById(m_slot, panes.frame.c_str(), static_cast<uint32_t>(m_skin.checkBox.For(shown)), false);
         host.ShowPane(m_slot, panes.mark.c_str(), selected, true);
     }

@@ -69,7 +69,13 @@ SMessagePoint PlaceNotice(bool centred, bool anchored, bool battleStyle, SMessag
 SMessagePoint PlaceQuestion(const SYesNoPlacement& placement, SMessageBoxSize size) {
     if (placement.centred != 0)
         return Centre(size);
-    return {placement.x, placement.y};
+    // The table's x puts the wide question's left edge at the screen's middle, so that it hangs off the
+    // dialog that asks to the screen's right edge; it is taken as the line the box is centred on instead
+    // (the narrow battle questions keep their left edge over the battle view's side panel). A box of many
+    // lines moves up so that its buttons stay on the screen.
+    const int32_t x = placement.battleStyle != 0 ? placement.x : placement.x - size.width / 2;
+    return {std::clamp(x, 0, std::max(0, kScreenWidth - size.width)),
+            std::clamp(placement.y, 0, std::max(0, kScreenHeight - size.height))};
 }
 
 SMessagePoint PlaceTipLeftOf(SMessagePoint item, SMessagePoint origin, STipFrame frame) {

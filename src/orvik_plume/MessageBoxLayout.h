@@ -4,7 +4,8 @@
 // Sizes and places the common message boxes around their text on the 1280 x 720 screen: the notice, the
 // yes/no questions, the tip box and the event caption.
 
-// One placement kind of the yes/no question: centred on the screen, or its box's top-left at (x, y).
+// One placement kind of the yes/no question: centred on the screen, or at (x, y): the top of a box centred on x
+// (the narrow battle questions: its top-left), see PlaceQuestion.
 struct SYesNoPlacement {
     int32_t centred;
     int32_t battleStyle;

@@ -61,6 +61,30 @@ TEST(MessageBoxLayoutTest, PlacementOfNoticesAndQuestions) {
     EXPECT_EQ(okOnly, 1);
 }
 
+// The screens that ask lie in the middle of the screen (the command dialogs, the title's confirmation): a
+// question of one to four lines lies over that middle, well inside the screen, never hanging off to its edge.
+// The narrow battle questions lie over the battle view's side panel, inside the screen.
+TEST(MessageBoxLayoutTest, EveryQuestionLiesOverTheMiddleOfTheScreen) {
+    for (int32_t kind = 0; kind < kYesNoPlacementCount; ++kind) {
+        const SYesNoPlacement& row = GetYesNoPlacement(kind);
+        const bool battle = row.battleStyle != 0;
+        for (int32_t extra = 0; extra < 4; ++extra) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", extra lines " << extra);
+            const SMessageBoxSize size =
+                MessageBoxSize(battle ? EMessageBoxKind::YesNoBattle : EMessageBoxKind::YesNo, extra);
+            const SMessagePoint at = PlaceQuestion(row, size);
+            EXPECT_GE(at.x, 16);
+            EXPECT_GE(at.y, 16);
+            EXPECT_LE(at.x + size.width, 1280 - 16);
+            EXPECT_LE(at.y + size.height, 720);
+            if (!battle) {
+                EXPECT_LT(at.x, 640);
+                EXPECT_GT(at.x + size.width, 640);
+            }
+        }
+    }
+}
+
 TEST(MessageBoxLayoutTest, TipBoxMeetsTheItemEdge) {
     const STipFrame frame{100, 40, 412};
     const SMessagePoint left = PlaceTipLeftOf({800, 300}, {0, 0}, frame);

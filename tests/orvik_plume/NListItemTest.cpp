@@ -427,7 +427,8 @@ public:
 };
 
 // A cell shows one line of its text, cut at a character so that it fits the cell (140 pixels: 14 bytes
-// here): the text box would otherwise wrap it and show the middle of two lines.
+// here): the text box would otherwise wrap it and show the middle of two lines. A cut text ends in an
+// ellipsis (two bytes), so that a reader sees it goes on.
 TEST_F(NListItemTest, ACellShowsOneLineCutAtACharacter) {
     platform::testing::ScopedTestClock measuringClock;
     MeasuringHost measuring{&measuringClock};
@@ -436,16 +437,17 @@ TEST_F(NListItemTest, ACellShowsOneLineCutAtACharacter) {
     ASSERT_TRUE(dialog.BuildItems());
     ASSERT_TRUE(dialog.UpdateData(false));
     const std::string kana = "\x82\xa0";  // one two-byte character
+    const std::string ellipsis = "\x81\x63";
     const struct {
         std::string text;
         std::string shown;
     } cases[] = {
         {"short", "short"},
         {"exactly 14 byt", "exactly 14 byt"},
-        {"a save comment that overflows", "a save comment"},
+        {"a save comment that overflows", "a save comme" + ellipsis},
         {"first line\r\nsecond line", "first line"},
-        {kana + kana + kana + kana + kana + kana + kana + kana, kana + kana + kana + kana + kana + kana + kana},
-        {"a" + kana + kana + kana + kana + kana + kana + kana, "a" + kana + kana + kana + kana + kana + kana},
+        {kana + kana + kana + kana + kana + kana + kana + kana, kana + kana + kana + kana + kana + kana + ellipsis},
+        {"a" + kana + kana + kana + kana + kana + kana + kana, "a" + kana + kana + kana + kana + kana + ellipsis},
     };
     int32_t row = 0;
     for (const auto& c : cases) {

@@ -135,6 +135,34 @@ TEST_F(TextConverterTest, TagsBreaksAndWrappingGiveTheseCommandLists) {
     }
 }
 
+// Wrapping by characters keeps a line's closing punctuation off the next line's start (the character before
+// it goes down with it) and a Latin name set inside Japanese text whole (it goes down whole when it does not
+// fit, unless it fills the line alone); Latin text with spaces still breaks where the box ends.
+TEST_F(TextConverterTest, CharacterWrapKeepsPunctuationAndGluedLatinNamesWithTheirLine) {
+    const auto lines = [&](const char16_t* text, float width) {
+        S_SCL_QUEUE<S_SCL_FONT_RENDER_CMD> out;
+        out.SetAllocator(allocator);
+        std::vector<std::u16string> result;
+        if (!converter.Convert(text, Format(0), width, 100.0f, &out))
+            return result;
+        for (const S_SCL_FONT_RENDER_CMD& c : out) {
+            if (c.code == 3)
+                result.emplace_back();
+            else if (c.code == 0 && !result.empty())
+                result.back() += static_cast<char16_t>(c.a);
+        }
+        return result;
+    };
+    using L = std::vector<std::u16string>;
+    EXPECT_EQ(lines(u"あいう。", 35), (L{u"あい", u"う。"}));
+    EXPECT_EQ(lines(u"あいうえ、お", 45), (L{u"あいう", u"え、お"}));
+    EXPECT_EQ(lines(u"ABC.", 35), (L{u"AB", u"C."}));
+    EXPECT_EQ(lines(u"のIvoCorr隊", 55), (L{u"の", u"IvoCo", u"rr隊"})) << "a name wider than the line breaks";
+    EXPECT_EQ(lines(u"あのIvo隊", 45), (L{u"あの", u"Ivo隊"}));
+    EXPECT_EQ(lines(u"AB CDE", 45), (L{u"AB C", u"DE"})) << "Latin text with spaces";
+    EXPECT_EQ(lines(u"あいう", 35), (L{u"あいう"}));
+}
+
 TEST_F(TextConverterTest, TagsGoToTheCallbackWithTheirParameter) {
     converter.SetTagCallback(&TestTags);
     EXPECT_EQ(Convert(u"A^01~12~B^02C^03~7~D^04^05E", Format()), "@0,0 A {4:12} B {5} C {8:7} D {9} {11:1} E");

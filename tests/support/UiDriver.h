@@ -53,9 +53,13 @@ public:
 
 class UiDriver {
 public:
+    // The engine's memory block of most tests: room for the layouts one test shows.
+    static constexpr uint32_t kEngineBlockBytes = 64u << 20;
     // Each frame pump moves the test clock frameMs on. With an image cache, the screens serve its pictures on
-    // the render thread as the program's do.
-    explicit UiDriver(uint32_t frameMs = 16, IImageCacheService* imageCache = nullptr) : m_frameMs(frameMs) {
+    // the render thread as the program's do. A run that shows every layout takes the program's own block.
+    explicit UiDriver(uint32_t frameMs = 16, IImageCacheService* imageCache = nullptr,
+                      uint32_t engineBlockBytes = kEngineBlockBytes)
+        : m_frameMs(frameMs), m_system(engineBlockBytes) {
         if (!m_data.StartResourceArchive()) {
             m_error = "the demo archive beside the test program";
             return;
@@ -301,7 +305,7 @@ private:
 
     uint32_t m_frameMs;
     platform::testing::ScopedTestClock m_clock;
-    ScopedEngineSystem m_system{64u << 20};
+    ScopedEngineSystem m_system;
     CArchiveGameDataServices m_data;
     std::unique_ptr<platform::window::VideoSubsystem> m_video;
     std::unique_ptr<CMainWindow> m_window;

@@ -104,4 +104,25 @@ TEST(FontsetFileWriterTest, RendererGivesCoverageInSixteenLevels) {
     EXPECT_THROW(kvtools::FontsetGlyphRenderer("/nonexistent/font.ttf", 24), std::runtime_error);
 }
 
+// The program draws a line's glyphs on a baseline one em below the line's top (the ideographic space's cell
+// height) and clips a text to its box: a glyph that reaches below that baseline or above the line's top loses
+// rows in a box one line high. Ideographs with lower strokes, Latin descenders and the comma must fit.
+TEST(FontsetFileWriterTest, EveryGlyphLiesInsideItsLineOfOneEm) {
+    const std::vector<uint16_t> codes =
+        kvtools::Utf8ToUtf16Codes("金君主待機計略機能通常斉射火計突撃田gjpqy,;_()Farrowby　、。「」");
+    for (uint32_t em : {24u, 16u}) {
+        kvtools::FontsetGlyphRenderer renderer(kvtools::DEFAULT_FONTSET_FONT, em);
+        for (uint16_t code : codes) {
+            const std::optional<kvtools::FontsetGlyph> glyph = renderer.Render(code);
+            ASSERT_TRUE(glyph.has_value()) << code;
+            EXPECT_GE(glyph->ascent - glyph->height, 0) << "lower rows below the baseline: code " << code << " at " << em;
+            EXPECT_LE(glyph->ascent, static_cast<int>(em)) << "upper rows above the line: code " << code << " at " << em;
+        }
+        const std::optional<kvtools::FontsetGlyph> space = renderer.Render(0x3000);
+        ASSERT_TRUE(space.has_value());
+        EXPECT_EQ(space->height, em);
+        EXPECT_EQ(space->ascent, static_cast<int>(em)) << "the ideographic space's cell is the line";
+    }
+}
+
 }  // namespace

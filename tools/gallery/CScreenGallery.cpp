@@ -1,5 +1,6 @@
 #include "CScreenGallery.h"
 #include "CommandListShots.h"
+#include "CommandMenuShots.h"
 #include "DomesticShots.h"
 #include "GeneralEditorShots.h"
 #include "InfluenceEditorShots.h"
@@ -18,6 +19,7 @@
 
 #include "app/PresentedFrame.h"
 #include "app/program/CAppHeapManager.h"
+#include "app/program/COrvikApp.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/title/CTitleConfirmDialog.h"
@@ -29,6 +31,7 @@
 #include "data/CFaceCatalog.h"
 #include "data/FacePictures.h"
 #include "engine/scl/CPaneBase.h"
+#include "app/screen/SLayoutSlot.h"
 #include "engine/scl/TextStyle.h"
 #include "editor/lists/CDlgSelectInfluenceNoNew.h"
 #include "editor/lists/CEditBushouSelect.h"
@@ -46,6 +49,7 @@
 #include "twitter/CTweetPictureChoice.h"
 #include "twitter/CDlgTwitterPictureList.h"
 #include "twitter/CTweetButtonManager.h"
+#include "tools/lib/PictureFileWriter.h"
 
 #include <unistd.h>
 
@@ -53,6 +57,7 @@
 #include <fstream>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <map>
 #include <new>
@@ -102,6 +107,7 @@ public:
             row.generals = 12 - i;
             row.countries = 1 + i % 4;
             row.general = i;
+            row.face = i;
             rows.push_back(row);
         }
         return rows;
@@ -127,7 +133,8 @@ struct CGalleryStage::Parts {
     CGalleryScenarios scenarios;
     Parts() {
         GetAppHeapManager()->GetGameHeap().Init(heap.get(), kHeapSize);
-        ui = std::make_unique<test_support::UiDriver>();
+        // The program's own engine block: the gallery shows every layout, as a long session does.
+        ui = std::make_unique<test_support::UiDriver>(16, nullptr, COrvikApp::kEngineBlockSize);
     }
     ~Parts() {
         ui.reset();
@@ -141,6 +148,8 @@ CGalleryStage::CGalleryStage(bool keepPixels) : m_parts(std::make_unique<Parts>(
     Ui().waitForRenderEveryFrame = false;
     // Faces on panes come from the demo face catalogue's pictures, as in the program.
     Screens().SetFacePictureReader([](uint16_t face, uint8_t* pixels) { return ReadFacePicture(face, pixels); });
+    // The sample generals (rulers, tiles) wear the demo faces of their own numbers.
+    Ui().Host().SetGeneralFaces([](int32_t general) { return general; });
     CFaceCatalog& catalog = GetFaceCatalog();
     const SFaceCatalogEntry* first = catalog.GetEntry(0);
     if (first == nullptr || first->picture < 0)
@@ -174,6 +183,11 @@ CScreenManager& CGalleryStage::Screens() { return m_parts->ui->Screens(); }
 ITitleScenarios& CGalleryStage::Scenarios() { return m_parts->scenarios; }
 
 std::string CGalleryStage::Message(uint32_t line) const { return line < m_messages.size() ? m_messages[line] : ""; }
+
+void CGalleryStage::AddFault(const std::string& fault) {
+    if (!m_shots.empty())
+        m_shots.back().faults.push_back(fault);
+}
 
 void CGalleryStage::Clear() {
     for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot)
@@ -242,8 +256,16 @@ void CGalleryStage::Shoot(const std::string& name, int32_t top, const std::vecto
     SGalleryShot shot;
     shot.name = name;
     shot.faults = CheckShot(ShownSlots(), top, beside);
+    // What a person sees: a frame of one colour shows nothing of the screen (a slot that did not draw).
+    std::vector<uint32_t> pixels = test_support::ReadPresentedFrame(Screens(), [this] { Ui().PumpMessages(); });
+    if (!m_plainShots.contains(name)) {
+        if (pixels.empty())
+            shot.faults.push_back("no frame was presented");
+        else if (std::all_of(pixels.begin(), pixels.end(), [&](uint32_t p) { return (p & 0xFFFFFF) == (pixels[0] & 0xFFFFFF); }))
+            shot.faults.push_back("the whole picture is one colour");
+    }
     if (m_keepPixels)
-        shot.pixels = test_support::ReadPresentedFrame(Screens(), [this] { Ui().PumpMessages(); });
+        shot.pixels = std::move(pixels);
     m_shots.push_back(std::move(shot));
 }
 
@@ -267,19 +289,26 @@ void CGalleryStage::ShootModal(orvik_plume::CDialog& dialog, const std::string& 
     Ui().onFrame = outer;
 }
 
-// A scratch folder of sample screenshot files (their names and sizes are what the sharing screens show);
-// `more` further pictures of April make a list longer than its page.
+// A scratch folder of sample screenshots, each a real small picture (their names, sizes and pictures are
+// what the sharing screens show); `more` further pictures of April make a list longer than its page.
 struct GalleryPictureFolder {
     explicit GalleryPictureFolder(int more = 0) {
         std::error_code error;
         std::filesystem::create_directories(path, error);
+        uint32_t seed = 1;
+        const auto write = [&](const char* name) {
+            const std::vector<uint8_t> jpeg =
+                kvtools::WriteJpeg(kvtools::MakePatternPicture(320, 180, seed++), kvtools::JpegKind::Colour);
+            std::ofstream(path / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+        };
         for (const char* name : {"2026_01_05-10-12-30-101.jpg", "2026_01_05-11-40-02-512.jpg",
                                  "2026_02_11-21-03-44-007.jpg", "2026_03_20-08-15-59-990.jpg"})
-            std::ofstream(path / name, std::ios::binary) << "jpeg";
+            write(name);
         for (int day = 1; day <= more; ++day) {
             char name[40];
             std::snprintf(name, sizeof name, "2026_04_%02d-09-30-00-000.jpg", day);
-            std::ofstream(path / name, std::ios::binary) << "jpeg";
+            write(name);
         }
     }
     ~GalleryPictureFolder() {
@@ -388,7 +417,19 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
          [](CGalleryStage& s) {
              SNewGameChoice choice;
              CTitleKunshuSelectDialog dialog(s.Scenarios(), choice, false);
-             s.ShootModal(dialog, "ruler_select", LAYOUT_SCENARIO_KUNSYU, {}, 40, {LAYOUT_SCENARIO_KUNSYU_INFO});
+             // The panel's face as the title's host puts it.
+             dialog.SetFaceShower([&s](int32_t slot, const char* pane, const STitleRulerRow& ruler) {
+                 return s.Screens().SetPaneFaceImage(slot, pane, 0, ruler.face, 0, 0, ruler.general);
+             });
+             // The first ruler pointed at and chosen, as a player's click leaves the list: the panel beside
+             // shows him.
+             s.ShootModal(
+                 dialog, "ruler_select", LAYOUT_SCENARIO_KUNSYU,
+                 [&s](int frame) {
+                     if (frame == 20)
+                         s.Ui().ClickPane(LAYOUT_SCENARIO_KUNSYU, "NLIST_ROW_00_CELLS");
+                 },
+                 40, {LAYOUT_SCENARIO_KUNSYU_INFO});
          }},
         {"confirm_and_back_to_title_question",
          [](CGalleryStage& s) {
@@ -610,6 +651,25 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
              s.ShootModal(help, "game_help", LAYOUT_GAME_HELP);
          }},
     };
+    std::vector<SGalleryEntry> layouts;
+    // Every layout of the demo data set on its own, as its layout file has it: before the screens, which leave
+    // their texts and pictures in the layouts they use, so that each shows the same in the whole set as alone.
+    for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {
+        std::vector<uint8_t> bytes;
+        if (!stage.Screens().ReadResource(GetLayoutResourceId(slot), bytes) || bytes.empty())
+            continue;
+        const std::string name = std::string("layout_") + GetLayoutSlotName(slot);
+        layouts.push_back({name, [slot, name](CGalleryStage& s) {
+                               // Forced: the command menus show only while a command is awaited otherwise.
+                               s.Screens().ShowLayout(slot, true, true);
+                               // Shown alone, a slot brings the slots it is shown with (the map its clouds and
+                               // frame), so the shot checks what it shows, not what lies above.
+                               s.Shoot(name, -1);
+                               if (s.Screens().GetSlot(slot).state.load() == SLOT_NOT_LOADED)
+                                   s.AddFault("the layout did not load (its memory ran out?)");
+                           }});
+    }
+    entries.insert(entries.begin(), std::make_move_iterator(layouts.begin()), std::make_move_iterator(layouts.end()));
     for (SGalleryEntry& entry : CommandListEntries())
         entries.push_back(std::move(entry));
     for (SGalleryEntry& entry : GeneralEditorEntries())
@@ -642,19 +702,8 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
         entries.push_back(std::move(entry));
     for (SGalleryEntry& entry : BattlePickerEntries())
         entries.push_back(std::move(entry));
-    // Every layout of the demo data set on its own, as its layout file has it.
-    for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {
-        std::vector<uint8_t> bytes;
-        if (!stage.Screens().ReadResource(GetLayoutResourceId(slot), bytes) || bytes.empty())
-            continue;
-        const std::string name = std::string("layout_") + GetLayoutSlotName(slot);
-        entries.push_back({name, [slot, name](CGalleryStage& s) {
-                               s.Screens().ShowLayout(slot, true, false);
-                               // Shown alone, a slot brings the slots it is shown with (the map its clouds and
-                               // frame), so the shot checks what it shows, not what lies above.
-                               s.Shoot(name, -1);
-                           }});
-    }
+    for (SGalleryEntry& entry : CommandMenuEntries())
+        entries.push_back(std::move(entry));
     return entries;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ public:
                     const std::vector<int32_t>& beside = {});
     // Hides every slot, so that the next entry starts on an empty screen.
     void Clear();
+    // Adds a fault to the last shot.
+    void AddFault(const std::string& fault);
 
     const std::vector<SGalleryShot>& Shots() const { return m_shots; }
 
@@ -70,6 +73,12 @@ private:
     bool m_keepPixels;
     std::vector<std::string> m_messages;
     std::vector<SGalleryShot> m_shots;
+    // Layouts that show nothing on their own by design (a fade, a cover, an overlay drawn over another screen,
+    // a picture given only at run time): their one-coloured shots are what they should be.
+    std::set<std::string> m_plainShots = {"layout_STARTEND",      "layout_FADE",          "layout_MAINBG",
+                                          "layout_MAINMAP_CLOUD", "layout_BTLMAP_RAIN",   "layout_BLACK_MASK",
+                                          "layout_FADE_SCREENSHOT", "layout_EDIT_TITLE_DISPLAY", "layout_BTLONEVSONE",
+                                          "layout_BTLONEVSONE_TALK"};
 };
 
 // One entry of the gallery: a name (the pictures' file names start with it) and what it opens.

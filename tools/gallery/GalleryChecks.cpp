@@ -18,6 +18,14 @@ bool IsUnder(const SShownPane& pane, const std::string& ancestor) {
     return std::find(pane.ancestors.begin(), pane.ancestors.end(), ancestor) != pane.ancestors.end();
 }
 
+// A button's own label: a text under it, or its sibling named after it ("BTN_X_TXT", or "LBL_X" beside
+// "BTN_X", as the command menus lay their captions over their buttons).
+bool IsOwnLabel(const SShownPane& text, const std::string& button) {
+    if (IsUnder(text, button) || text.name == button + "_TXT")
+        return true;
+    return button.rfind("BTN_", 0) == 0 && text.name == "LBL_" + button.substr(4);
+}
+
 // "NLIST_HEAD_00", "CGNLIST_HEAD_000": a list's column header (not its sort marks).
 bool IsListHeader(const std::string& name) {
     for (const char* prefix : {"NLIST_HEAD_", "CGNLIST_HEAD_"}) {
@@ -68,7 +76,7 @@ void CheckSlot(const SShownSlot& slot, std::vector<std::string>& faults, bool fi
         if (!pane.button)
             continue;
         for (const SShownPane& text : slot.panes) {
-            if (!text.text || text.textHeight <= 0 || IsUnder(text, pane.name))
+            if (!text.text || text.textHeight <= 0 || IsOwnLabel(text, pane.name))
                 continue;
             if (pane.box.Intersects(text.drawn))
                 faults.push_back(where + ": button " + BoxText(pane.box) + " lies on the text of " + text.name + " " +
@@ -88,6 +96,21 @@ std::vector<std::string> CheckShot(const std::vector<SShownSlot>& slots, int32_t
             topSlot = &slot;
     if (top >= 0 && topSlot == nullptr)
         faults.push_back("the opened slot " + std::to_string(top) + " is not shown");
+    // A question (a box of its own frame, "ICON_BG_LINE") asks about what lies beside it: it covers no
+    // button of the screens beneath, which the player could then neither see nor press.
+    const SShownPane* questionFrame = nullptr;
+    if (topSlot != nullptr)
+        for (const SShownPane& pane : topSlot->panes)
+            if (pane.name == "ICON_BG_LINE")
+                questionFrame = &pane;
+    for (const SShownSlot& slot : slots) {
+        if (questionFrame == nullptr || &slot == topSlot)
+            continue;
+        for (const SShownPane& pane : slot.panes)
+            if (pane.button && slot.layout.Intersects(pane.box) && questionFrame->box.Intersects(pane.box))
+                faults.push_back(topSlot->name + ": the question covers the button " + slot.name + "/" + pane.name +
+                                 " " + BoxText(pane.box));
+    }
     for (const SShownSlot& slot : slots) {
         CheckSlot(slot, faults, top >= 0);
         const bool besideTop = std::find(beside.begin(), beside.end(), slot.slot) != beside.end();

@@ -32,7 +32,7 @@ void FillInfluences() {
     for (uint32_t c = 0; c < COUNTRY_COUNT; ++c)
         tables.countries[c].owner = 255;
     SetScenarioStartYearBase(200);
-    const char* names[] = {"霜谷 景房房", "青淵 晴安安", "白砂 輝綱綱", "柊堂 刻助助"};
+    const char* names[] = {"霜谷 景房", "青淵 晴安", "白砂 輝綱", "柊堂 刻助"};
     for (int i = 0; i < 4; ++i) {
         SGeneralData& g = tables.generals[i];
         std::snprintf(g.name, sizeof(g.name), "%s", Sjis(names[i]).c_str());

@@ -39,11 +39,11 @@ struct SampleVolumes : commands::ILiveVolumes {
     void ApplyEffects(bool, int32_t) override {}
 };
 
-// Slots as a player's saves leave them: a few used, one with a long comment.
+// Slots as a player's saves leave them: a few used, one with a comment as long as the entry takes.
 void FillSampleSlots(savestest::FakeSaveSlots& slots) {
     slots.Use(0, "\x8a\xd6\x93\x8c\x82\xf0\x95\xbd\x92\xe8", "1560\x94\x4e" "3\x8c\x8e", "\x91\x9a\x92\x4a \x8c\x69\x96\x5b",
               "2026/12/01 21:04");
-    slots.Use(3, "Before the river crossing, with every army at full strength", "1561\x94\x4e" "11\x8c\x8e", "Arven",
+    slots.Use(3, "Before the river crossing at full force", "1561\x94\x4e" "11\x8c\x8e", "Arven",
               "2026/12/14 08:15");
     slots.Use(9, "Autumn", "1563\x94\x4e" "9\x8c\x8e", "Arven", "2026/12/15 10:30");
 }
@@ -87,7 +87,7 @@ std::vector<SGalleryEntry> SaveScreenEntries() {
         {"save_comment",
          [](CGalleryStage& s) {
              CGalleryMessages messages(s);
-             commands::CSaveGameCommentDialog dialog(11, "Before the river crossing, with every a", "Demo");
+             commands::CSaveGameCommentDialog dialog(11, "Before the river crossing at full force", "Demo");
              s.ShootModal(dialog, "save_comment", LAYOUT_SAVE_LOAD_COMMENT);
          }},
         {"settings",

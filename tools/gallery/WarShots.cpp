@@ -29,7 +29,7 @@ void ShootWarResult(CGalleryStage& s, const char* name, bool won) {
     info.won = won ? 1 : 0;
     // A battle's end in the demo data's message pieces, as the rules compose it.
     info.firstText = won ? s.Message(827) + s.Message(829) + s.Message(764)
-                         : "Halvane" + s.Message(648) + s.Message(825) + s.Message(764);
+                         : "Halvane" + s.Message(648) + s.Message(826) + s.Message(764);
     info.secondText = "Halvane" + s.Message(648) + s.Message(won ? 818 : 819);
     commands::SWarEndServices services;
     services.screens = &s.Screens();

@@ -85,7 +85,15 @@ std::optional<FontsetGlyph> FontsetGlyphRenderer::Render(char32_t code) const {
 
     const int em = static_cast<int>(m_pixelSize);
     glyph.xOffset = ToI8(slot->bitmap_left, code);
-    glyph.ascent = ToI8(slot->bitmap_top, code);
+    // The program puts a line's baseline one em below its top (the ideographic space's cell) and clips a text
+    // to its box, so the height above the baseline is measured from the em box's bottom: the font's descent
+    // lies inside the line. A glyph reaching lower still (a deep descender) is raised onto that bottom, and
+    // one taller than the em box keeps its top inside the line.
+    const int rows = static_cast<int>(bitmap.rows);
+    int ascent = slot->bitmap_top + (em - m_ascent);
+    if (ascent < rows)
+        ascent = std::min(rows, em);
+    glyph.ascent = ToI8(std::min(ascent, em), code);
     glyph.advance = ToI8(static_cast<int>((slot->advance.x + 32) >> 6), code);
     int vx = (em - glyph.width) / 2;
     int vy = m_ascent - slot->bitmap_top;
@@ -102,7 +110,7 @@ std::optional<FontsetGlyph> FontsetGlyphRenderer::Render(char32_t code) const {
         glyph.width = static_cast<uint8_t>(std::clamp<int>(glyph.advance, 0, 255));
         glyph.height = static_cast<uint8_t>(em);
         glyph.xOffset = 0;
-        glyph.ascent = ToI8(m_ascent, code);
+        glyph.ascent = ToI8(em, code);
         glyph.verticalX = ToI8((em - glyph.width) / 2, code);
         glyph.verticalY = 0;
         glyph.pixels.assign(static_cast<size_t>(glyph.width) * glyph.height, 0);
@@ -133,7 +141,7 @@ std::optional<FontsetGlyph> FontsetGlyphRenderer::RenderUserDefined(char32_t cod
         glyph.pixels[static_cast<size_t>(i) * em] = glyph.pixels[static_cast<size_t>(i) * em + em - 1] = 15;
     }
     glyph.xOffset = 0;
-    glyph.ascent = ToI8(m_ascent, code);
+    glyph.ascent = ToI8(em, code);
     glyph.advance = ToI8(em, code);
     glyph.verticalX = 0;
     glyph.verticalY = 0;

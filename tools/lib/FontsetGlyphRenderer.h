@@ -12,7 +12,8 @@ namespace kvtools {
 inline constexpr const char* DEFAULT_FONTSET_FONT = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 
 // Renders glyphs of one font at one pixel size with FreeType into font-set glyphs: anti-aliased coverage
-// in 16 levels (palette index 0 = empty, 15 = full), horizontal metrics from the font, vertical metrics
+// in 16 levels (palette index 0 = empty, 15 = full), horizontal metrics from the font with each glyph's
+// height counted from the em box's bottom (so a line one em high holds the whole glyph), vertical metrics
 // that centre each glyph in a column one em wide and advance one em down.
 class FontsetGlyphRenderer {
 public:

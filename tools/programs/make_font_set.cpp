@@ -1,7 +1,8 @@
 // make_font_set [--font <file>] [--size <pixels>]... [--text <utf-8 text>] <font set>
 // Renders a font set from a TrueType/OpenType font with FreeType: one style per --size (default 24 and 16
 // pixels), the characters of --text or, without it, every character Shift-JIS text can hold; palette 0 is
-// white and palette 1 black, each with 16 steps of coverage in alpha.
+// white, palette 1 black and palettes 2-30 white again (for the panes' colour codes), each with 16 steps of
+// coverage in alpha.
 #include "tools/lib/FontsetFileWriter.h"
 #include "tools/lib/FontsetGlyphRenderer.h"
 
@@ -56,6 +57,10 @@ int main(int argc, char** argv) {
         for (uint32_t size : sizes)
             source.styles.push_back(kvtools::FontsetGlyphRenderer(font, size).RenderStyle(codes));
         source.palettes = {kvtools::MakeAlphaRampPalette(0xFFFFFF), kvtools::MakeAlphaRampPalette(0x000000)};
+        // A text pane's palette index is also its colour code (the program tints the glyphs with the code's
+        // colour): codes 2-30 each get a white ramp of their own, so that a pane of any code draws.
+        while (source.palettes.size() < 31)
+            source.palettes.push_back(kvtools::MakeAlphaRampPalette(0xFFFFFF));
         const std::vector<uint8_t> bytes = kvtools::WriteFontsetFile(source);
 
         const std::string temporary = output + ".tmp";

@@ -3,6 +3,8 @@
 #include "engine/scl/TextMeasure.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace plume::scl {
 namespace {
@@ -18,6 +20,15 @@ int32_t Truncate(float v) {
 }
 
 uint16_t ToU16(int32_t v) { return static_cast<uint16_t>(std::clamp(v, 0, 0xFFFF)); }
+
+// Closing punctuation that a reader never expects at the start of a line.
+bool NeverStartsALine(char16_t c) {
+    return std::u16string_view(u"、。，．,.!?！？)）」』】〕〉》ー…").find(c) != std::u16string_view::npos;
+}
+
+bool IsLatinLetterOrDigit(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+}
 
 }  // namespace
 
@@ -66,12 +77,42 @@ void CFontRenderCmdGenarateWithFormatting::PlaceChar(char16_t c) {
     // A character wider than the box stays alone on its line instead of starting empty lines for ever.
     if (m_format.wrapMode != 2 && width > m_boxWidth && m_charCount > 1) {
         m_chars[--m_charCount] = 0;
+        // Wrapping by characters, what the line's last characters belong to goes down with them.
+        const uint32_t carried = m_format.wrapMode == 0 ? CarriedTail(c) : 0;
+        const std::u16string tail(m_chars.begin() + (m_charCount - carried), m_chars.begin() + m_charCount);
+        m_work.resize(m_work.size() - carried);
+        m_charCount -= carried;
+        m_chars[m_charCount] = 0;
+        m_line.width = static_cast<int16_t>(std::clamp(MeasureLine(), -32768, 32767));
         BreakLine();
+        for (char16_t moved : tail)
+            PlaceChar(moved);
         PlaceChar(c);
         return;
     }
     m_line.width = static_cast<int16_t>(std::clamp(width, -32768, 32767));
     m_work.push_back({0, c, 0});
+}
+
+uint32_t CFontRenderCmdGenarateWithFormatting::CarriedTail(char16_t next) const {
+    // The characters at the line's end that go down with `next`: the one before a closing punctuation mark,
+    // or a Latin name set straight after Japanese text (a word a reader takes whole). Only glyphs placed
+    // after the line's last other command move, and one character at least stays on the line.
+    uint32_t carried = 0;
+    if (NeverStartsALine(next)) {
+        carried = 1;
+    } else if (IsLatinLetterOrDigit(next)) {
+        while (carried < m_charCount && IsLatinLetterOrDigit(m_chars[m_charCount - 1 - carried]))
+            ++carried;
+        if (carried == m_charCount || m_chars[m_charCount - 1 - carried] < 0x80)
+            carried = 0;
+    }
+    if (carried == 0 || carried >= m_charCount || carried > m_work.size())
+        return 0;
+    for (uint32_t i = 1; i <= carried; ++i)
+        if (m_work[m_work.size() - i].code != 0)
+            return 0;
+    return carried;
 }
 
 void CFontRenderCmdGenarateWithFormatting::PlaceWord() {

@@ -61,6 +61,7 @@ private:
     bool Emit(const S_SCL_FONT_RENDER_CMD& command);
     int32_t MeasureLine() const;
     void PlaceChar(char16_t c);
+    uint32_t CarriedTail(char16_t next) const;
     void PlaceWord();
     void BreakLine();
     void EndLine();

@@ -213,11 +213,11 @@ TEST_F(ShellScreensGlTest, TheTitleSlotsShowTheirLayouts) {
     EXPECT_TRUE(Near(SettledPixel(20, 1), AsRead(0xff402418))) << std::hex << SettledPixel(20, 1);
     EXPECT_TRUE(Near(SettledPixel(20, 718), AsRead(0xff8a5a3c))) << std::hex << SettledPixel(20, 718);
     screens->ShowLayout(LAYOUT_TITLE_BG, false, false);
-    // The menu: the first button (320 x 52, 40 below the centre) runs from 0xff6a3c24 at its top to
+    // The menu: the first button (320 x 52, 104 below the centre, under the exit question's place) runs from 0xff6a3c24 at its top to
     // 0xff4a2814 at its bottom.
     screens->ShowLayout(LAYOUT_TITLE_MENU, true, false);
     screens->Redraw();
-    const uint32_t button = SettledPixel(640 - 150, 360 + 40);
+    const uint32_t button = SettledPixel(640 - 150, 360 + 104);
     const uint32_t top = AsRead(0xff6a3c24);
     const uint32_t bottom = AsRead(0xff4a2814);
     for (int shift = 0; shift < 24; shift += 8) {
@@ -226,8 +226,8 @@ TEST_F(ShellScreensGlTest, TheTitleSlotsShowTheirLayouts) {
     }
     EXPECT_GT(button & 0xFF, 0x40u) << "the button's own colour, not black";
     // The fourth button, 192 further down.
-    EXPECT_EQ(SettledPixel(640 - 150, 360 + 40 + 192) & 0xFFFFFF, SettledPixel(640 + 150, 360 + 40 + 192) & 0xFFFFFF);
-    EXPECT_GT(SettledPixel(640 - 150, 360 + 40 + 192) & 0xFF, 0x40u);
+    EXPECT_EQ(SettledPixel(640 - 150, 360 + 104 + 192) & 0xFFFFFF, SettledPixel(640 + 150, 360 + 104 + 192) & 0xFFFFFF);
+    EXPECT_GT(SettledPixel(640 - 150, 360 + 104 + 192) & 0xFF, 0x40u);
 }
 
 // The horse on the other sheet: the render thread's step asks for it, the main thread's next rebuild puts it

@@ -64,4 +64,25 @@ TEST_P(ScreenGalleryGlTest, EveryScreenAndDialogOfTheDemoDataLooksRight) {
 
 INSTANTIATE_TEST_SUITE_P(Shards, ScreenGalleryGlTest, ::testing::Range(0, kGalleryShards));
 
+// Every layout shown on its own in one run, last first, as a long session loads them one after another: each
+// loads and draws something (a one-coloured picture, or a layout that did not load, is a fault) whatever ran
+// before it.
+TEST(ScreenGalleryLayoutsGlTest, EveryLayoutDrawsInOneRunWhateverRanBefore) {
+    gallery::CGalleryStage stage(false);
+    ASSERT_TRUE(stage.Started()) << stage.Error();
+    const std::vector<gallery::SGalleryEntry> entries = gallery::GalleryEntries(stage);
+    int layouts = 0;
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        if (entry->name.rfind("layout_", 0) != 0)
+            continue;
+        entry->run(stage);
+        stage.Clear();
+        ++layouts;
+    }
+    EXPECT_GT(layouts, 150);
+    for (const gallery::SGalleryShot& shot : stage.Shots())
+        for (const std::string& fault : shot.faults)
+            ADD_FAILURE() << shot.name << ": " << fault;
+}
+
 }  // namespace

@@ -399,11 +399,11 @@ TEST_F(ScreenManagerSlotsTest, AChildPanesRectangleAndHitTestFollowItsMovedParen
     ASSERT_EQ(slot.width, 1280);
     ASSERT_EQ(slot.height, 720);
 
-    // Placed at 0,-104 from the centre of a 1280x720 layout, before any rebuild brought the cache up to date.
+    // Placed at 0,-168 from the centre of a 1280x720 layout, before any rebuild brought the cache up to date.
     SPaneRect rect{};
     ASSERT_TRUE(screens->GetPaneRect(LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_01", &rect));
     EXPECT_EQ(rect.left - slot.originX, 480);
-    EXPECT_EQ(rect.top - slot.originY, 438);
+    EXPECT_EQ(rect.top - slot.originY, 502);
     // The parent moves 30 right and 20 down (y up in the layout): the child's rectangle and hit test follow
     // at once, not only after the next rebuild.
     const float* t = control->GetTranslation();
@@ -411,7 +411,7 @@ TEST_F(ScreenManagerSlotsTest, AChildPanesRectangleAndHitTestFollowItsMovedParen
     screens->InvalidateSlot(LAYOUT_TITLE_MENU);
     ASSERT_TRUE(screens->GetPaneRect(LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_01", &rect));
     EXPECT_EQ(rect.left - slot.originX, 510);
-    EXPECT_EQ(rect.top - slot.originY, 458);
+    EXPECT_EQ(rect.top - slot.originY, 522);
     const int32_t centreX = (rect.left + rect.right) / 2, centreY = (rect.top + rect.bottom) / 2;
     EXPECT_TRUE(screens->HitTestPane(LAYOUT_TITLE_MENU, button, centreX, centreY, nullptr, nullptr));
     EXPECT_TRUE(screens->HitTestPane(LAYOUT_TITLE_MENU, button, rect.right - 1, rect.bottom - 1, nullptr, nullptr));

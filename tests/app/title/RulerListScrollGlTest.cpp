@@ -23,6 +23,7 @@ constexpr int kShownRows = 8;
 
 class NineRulers : public ITitleScenarios {
 public:
+    explicit NineRulers(uint8_t count = 9) : m_count(count) {}
     std::vector<STitleScenarioRow> ListScenarios() override { return {}; }
     bool ChooseScenario(const STitleScenarioRow&) override { return true; }
     std::string GetChosenName() override { return "Nine Banners"; }
@@ -30,7 +31,7 @@ public:
         static const char* const kNames[] = {"AldricOst", "IvoCorr",  "OrinBrae", "VaroRook", "CyrnMarr",
                                              "FennRoo",   "LoranMar", "SorenAsk", "QuellVanemor"};
         std::vector<STitleRulerRow> rows;
-        for (uint8_t i = 0; i < 9; ++i) {
+        for (uint8_t i = 0; i < m_count; ++i) {
             STitleRulerRow row;
             row.influence = i;
             row.colour = static_cast<uint8_t>(i * 5);
@@ -47,6 +48,9 @@ public:
     }
     int32_t GetMaxHumanRulers() override { return 8; }
     bool HasSavedGame() override { return false; }
+
+private:
+    uint8_t m_count;
 };
 
 std::string CellPane(int row, const char* suffix) {
@@ -118,6 +122,28 @@ TEST(RulerListScrollGlTest, ANinthRulerIsReachedThroughTheScrollBarAndChosen) {
     EXPECT_EQ(ninthName, "QuellVanemor") << "his row shows his whole name";
     EXPECT_EQ(choice.humanRulers, std::vector<uint8_t>{9});
     EXPECT_EQ(choice.rulerNames, std::vector<std::string>{"QuellVanemor"});
+}
+
+// With three rulers in eight rows, only the rows that hold a ruler show a check box: an empty row offers
+// nothing to tick.
+TEST(RulerListScrollGlTest, OnlyRowsWithARulerShowTheirCheckBox) {
+    ScopedTitleListHeap heap;
+    test_support::UiDriver ui;
+    ASSERT_TRUE(ui.Started()) << ui.Error();
+    NineRulers data(3);
+    SNewGameChoice choice;
+    CTitleKunshuSelectDialog dialog(data, choice, false);
+    ui.onFrame = [&](int frame) {
+        if (frame != 60)
+            return;
+        for (int row = 0; row < kShownRows; ++row) {
+            char pane[32];
+            std::snprintf(pane, sizeof pane, "NLIST_ROW_%02d_CHK", row);
+            EXPECT_EQ(ui.IsPaneVisible(kRulerListSlot, pane), row < 3) << pane;
+        }
+        dialog.EndDialog(IDCANCEL);
+    };
+    dialog.DoModal();
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // The new game's scenario list on the real screen stack with the demo data's layout: a click on a row and
-// then one click on OK takes that scenario and ends the dialog. Clicks go through SDL's event queue as a
-// user's do.
+// then one click on OK takes that scenario and ends the dialog; meanwhile the chosen row shows the list's chosen
+// look and the others their look at rest. Clicks go through SDL's event queue as a user's do.
 #include "app/screen/LayoutSlots.h"
 #include "app/title/CTitleScenarioSelectDialog.h"
 #include "app/title/ScopedTitleListHeap.h"
+#include "engine/scl/CLayout.h"
+#include "engine/scl/CPaneBase.h"
+#include "engine/scl/PaneRecords.h"
+#include "orvik_plume/ListSkins.h"
 #include "orvik_plume/CUserException.h"
 #include "orvik_plume/TabButtons.h"
 #include "app/screen/CScreenManager.h"
@@ -63,6 +67,16 @@ struct SScenarioSelectCase {
 
 class ScenarioSelectOkGlTest : public testing::TestWithParam<SScenarioSelectCase> {};
 
+// The texture binding a pane's first layer draws, null when it has none.
+const plume::S_DX9_TEX_BINDING* RowLookBinding(CScreenManager& screens, const char* name) {
+    plume::scl::CPaneBase* pane = screens.FindPane(LAYOUT_SCENARIO_SELECT, name);
+    const plume::scl::S_TEXTURE_LAYER* layer = pane != nullptr ? pane->GetTextureList(0, 0) : nullptr;
+    const plume::S_DX9_TEX_BINDING* binding = nullptr;
+    if (layer == nullptr || !pane->GetLayout()->FindTextureBinding(&binding, layer->currentSlot))
+        return nullptr;
+    return binding;
+}
+
 TEST_P(ScenarioSelectOkGlTest, OneClickOnOkAfterARowTakesThatScenario) {
     const SScenarioSelectCase& c = GetParam();
     ScopedTitleListHeap heap;
@@ -76,7 +90,7 @@ TEST_P(ScenarioSelectOkGlTest, OneClickOnOkAfterARowTakesThatScenario) {
     } unset;
     ChosenScenarios data;
     SNewGameChoice choice;
-    enum { TAB, LOOK, ROW, OK } step = c.userTab ? TAB : LOOK;
+    enum { TAB, LOOK, ROW, AWAY, OK } step = c.userTab ? TAB : LOOK;
     int lastClick = 0;
     int okFrame = -1;
     std::vector<uint32_t> tabColours;
@@ -112,10 +126,25 @@ TEST_P(ScenarioSelectOkGlTest, OneClickOnOkAfterARowTakesThatScenario) {
             lastClick = frame;
             return;
         case ROW:
+            // The pointer leaves the list, so that no row shows the pointed-at look.
+            step = AWAY;
+            ui.MovePointer(20, 700);
+            lastClick = frame;
+            return;
+        case AWAY: {
+            SNListSkin skin;
+            ASSERT_TRUE(GetNListSkin(0, &skin));
+            const plume::S_DX9_TEX_BINDING* chosenLook = ui.Screens().GetTexture(static_cast<uint32_t>(skin.row.For(EListLook::Selected)));
+            ASSERT_NE(chosenLook, nullptr);
+            EXPECT_EQ(RowLookBinding(ui.Screens(), rowPane), chosenLook) << "the chosen row is lit";
+            const char* other = c.row == 0 ? "NLIST_ROW_01_CELLS" : "NLIST_ROW_00_CELLS";
+            EXPECT_EQ(RowLookBinding(ui.Screens(), other), ui.Screens().GetTexture(static_cast<uint32_t>(skin.row.For(EListLook::Normal))))
+                << "another row at rest";
             step = OK;
             ASSERT_TRUE(ui.ClickPane(LAYOUT_SCENARIO_SELECT, "BTN_OK"));
             lastClick = okFrame = frame;
             return;
+        }
         case OK: return;
         }
     };

@@ -369,7 +369,12 @@ TEST_F(GeneralEditorGlTest, TheHeaderReadsYearThenNameAndAValuesTipShows) {
     EXPECT_FALSE(shownName.empty());
     EXPECT_EQ(shownName.find_first_of("\r\n"), std::string::npos);
     EXPECT_LE(nameWidth, name.right - name.left) << shownName;
-    EXPECT_EQ(std::string(GetScenarioName()).rfind(shownName, 0), 0u) << shownName;
+    // The start of the name, then an ellipsis that says it goes on.
+    const std::string ellipsis = "\x81\x63";
+    ASSERT_GT(shownName.size(), ellipsis.size());
+    EXPECT_EQ(shownName.substr(shownName.size() - ellipsis.size()), ellipsis) << shownName;
+    EXPECT_EQ(std::string(GetScenarioName()).rfind(shownName.substr(0, shownName.size() - ellipsis.size()), 0), 0u)
+        << shownName;
     EXPECT_EQ(tip, "Value tip");
 }
 

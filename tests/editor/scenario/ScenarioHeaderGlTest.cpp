@@ -45,7 +45,11 @@ TEST_F(ScenarioHeaderGl, ALongNameShowsOnOneLineCutToTheBox) {
     EXPECT_LE(width, box.right - box.left) << shown;
     EXPECT_EQ(shown.find_first_of("\r\n"), std::string::npos);
     EXPECT_GT(shown.size(), 10u) << "as much of the name as fits";
-    EXPECT_EQ(name.rfind(shown, 0), 0u) << shown;
+    // The start of the name, then an ellipsis that says it goes on.
+    const std::string ellipsis = "\x81\x63";
+    ASSERT_GT(shown.size(), ellipsis.size());
+    EXPECT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis) << shown;
+    EXPECT_EQ(name.rfind(shown.substr(0, shown.size() - ellipsis.size()), 0), 0u) << shown;
     view.OnActivateView(false);
 }
 
