@@ -305,7 +305,11 @@ public:
     uint64_t GetShownFrames() const { return m_shownFrames.load(); }
     // Ends the render thread's wait for its next frame at once (a caller that drives frames itself).
     void AskForFrame();
-    // The frame's time (kFramePace unless changed; tests lengthen it to see who waits it out).
+    // A frame's time at a display's refresh rate in Hz (whole milliseconds, rounded down so that frames keep
+    // up with the display): where presents do not wait for the display, each frame lasts that long at least.
+    // kFramePace for a rate the display does not give (0) or one out of reason.
+    static std::chrono::milliseconds FramePaceForRefreshRate(float hertz);
+    // The frame's time (the display's, see StartGraphics; tests lengthen it to see who waits it out).
     void SetFramePace(std::chrono::milliseconds pace) { m_framePace.store(pace); }
     // Closed, the render thread draws only the frames RunRenderFrames lets through (see CRenderFrameGate).
     CRenderFrameGate& RenderFrameGate() { return m_renderGate; }
