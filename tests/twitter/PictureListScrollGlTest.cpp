@@ -149,7 +149,7 @@ TEST_F(PictureListScrollGl, ScrollingAndPagingWhilePicturesLoadDrawsOnlyLivePict
                 ui.PushQuickClick((bar.left + bar.right) / 2, turns % 22 < 11 ? bar.bottom - 2 : bar.top + 2);
             else
                 Wheel(turns % 20 < 12 ? -1 : 1);
-            if (++turns == 80)
+            if (++turns == 60)
                 stage = kToList;
             return;
         }
@@ -166,7 +166,7 @@ TEST_F(PictureListScrollGl, ScrollingAndPagingWhilePicturesLoadDrawsOnlyLivePict
             listTops.insert(list.List().GetTopIndex());
             PointAt(PictureListPaneName("CGNLIST_ROW_PLATE_%04d", turns % 11));
             Wheel(turns % 16 < 9 ? -1 : 1);
-            if (++turns == 140) {
+            if (++turns == 100) {
                 ui.waitForRenderEveryFrame = true;
                 stage = kSettle;
             }

@@ -279,8 +279,9 @@ public:
     static constexpr std::chrono::milliseconds kFramePace{16};
     // How often an unchanged picture is presented again (it stays in the window between).
     static constexpr std::chrono::milliseconds kShowAgainInterval{500};
-    // Bytes of targets the hidden slots keep (some seventeen whole screens).
-    static constexpr size_t kHiddenTargetBudget = size_t{64} << 20;
+    // Bytes of targets the hidden slots keep (some eight whole screens): a target made again costs far less
+    // than the whole drawing a slot shown again gets anyway.
+    static constexpr size_t kHiddenTargetBudget = size_t{32} << 20;
     EFrameResult RenderFrame();
     void DrawQueuedSlots();
     // Whether slots are drawn into this slot's target after it (their panes shown under its root pane).
