@@ -55,12 +55,11 @@ std::string FormatProgramHeap(const char* what, const SProgramHeap& heap) {
 }
 
 std::string HeapGrowthPast(const SProgramHeap& earlier, const SProgramHeap& later, double mostGrowthMb) {
-    const double resident = later.residentMb - earlier.residentMb;
     const double heap = later.heapMb - earlier.heapMb;
-    if (resident <= mostGrowthMb && heap <= mostGrowthMb)
+    if (heap <= mostGrowthMb)
         return std::string();
-    char line[192];
-    std::snprintf(line, sizeof line, "the memory grew by %.1f MB resident and %.1f MB of C++ heap, past %.0f MB", resident,
-                  heap, mostGrowthMb);
+    char line[160];
+    std::snprintf(line, sizeof line, "the C++ heap in use grew by %.1f MB, past %.0f MB (resident: %.1f MB more)", heap,
+                  mostGrowthMb, later.residentMb - earlier.residentMb);
     return line;
 }

@@ -19,5 +19,7 @@ struct SProgramHeap {
 SProgramHeap MeasureProgramHeap(plume::IMemoryAllocator* engine);
 // One figure line: "<what>: <resident> (peak <peak>, C++ heap <heap>, engine allocator <engine>)".
 std::string FormatProgramHeap(const char* what, const SProgramHeap& heap);
-// What grew from `earlier` to `later` past `mostGrowthMb` (resident or heap), as a sentence; empty when neither did.
+// The C++ heap in use grown from `earlier` to `later` past `mostGrowthMb`, as a sentence; empty when it did not.
+// The resident figure is not held to it: it counts the pages of the program's fixed regions as they are first
+// touched, and heap pages freed but kept by the C library.
 std::string HeapGrowthPast(const SProgramHeap& earlier, const SProgramHeap& later, double mostGrowthMb);

@@ -15,7 +15,7 @@ TEST(ProgramHeap, MeasuresTheProcessAndPrintsOneLine) {
               "heap at the end: 410.2 (peak 530.5, C++ heap 400.0, engine allocator 30.0)");
 }
 
-TEST(ProgramHeap, GrowthPastTheBoundIsNamed) {
+TEST(ProgramHeap, HeapGrowthPastTheBoundIsNamed) {
     const SProgramHeap first{400.0, 400.0, 300.0, 30.0};
     const struct {
         double resident;
@@ -23,13 +23,14 @@ TEST(ProgramHeap, GrowthPastTheBoundIsNamed) {
         bool past;
     } cases[] = {
         {400.0, 300.0, false}, {440.0, 330.0, false}, {448.0, 348.0, false},  // within 48 MB
-        {449.0, 300.0, true},  {400.0, 349.0, true},                         // either figure past it
-        {350.0, 250.0, false},                                               // shrunk
+        {400.0, 349.0, true},                                                  // the heap past it
+        {560.0, 340.0, false},  // the resident pages alone: the program's regions touched, freed pages kept
+        {350.0, 250.0, false},  // shrunk
     };
     for (const auto& c : cases) {
         const std::string growth = HeapGrowthPast(first, SProgramHeap{c.resident, c.resident, c.heap, 30.0}, 48.0);
         EXPECT_EQ(!growth.empty(), c.past) << c.resident << " / " << c.heap << ": " << growth;
     }
-    EXPECT_EQ(HeapGrowthPast(first, SProgramHeap{460.0, 460.0, 300.0, 30.0}, 48.0),
-              "the memory grew by 60.0 MB resident and 0.0 MB of C++ heap, past 48 MB");
+    EXPECT_EQ(HeapGrowthPast(first, SProgramHeap{460.0, 460.0, 360.0, 30.0}, 48.0),
+              "the C++ heap in use grew by 60.0 MB, past 48 MB (resident: 60.0 MB more)");
 }

@@ -10,7 +10,8 @@
 // long the start-up took; a start-up that shows one screen through L looks fails as any screen does, so F stays
 // under about five frames a look). --look-ms lets that much real time pass at each look (to watch a run; the program's
 // clock moves with its frames whatever it is). The program's memory is printed once a game's first month has
-// passed and when he leaves; it may grow by --most-growth-mb M between the two (112 unless given, 0 to not check).
+// passed and when he leaves; its C++ heap in use may grow by --most-growth-mb M between the two (100 unless given,
+// 0 to not check).
 // Exit code 0 when the run passed, 1 when it failed (what happened is printed), 2 on a wrong argument.
 #include "RestlessRun.h"
 
@@ -24,9 +25,9 @@
 
 namespace {
 
-// What a long run's memory may grow by after the first month, in MB: the screens he opens then (a battle's among
-// them) and the targets hidden screens keep, with room to spare.
-constexpr double kMostGrowthMb = 112.0;
+// What a long run's C++ heap in use may grow by after the first month, in MB: the screens he opens then (battles
+// and a second game among them: some 50 to 85 MB) and the targets hidden screens keep, with room to spare.
+constexpr double kMostGrowthMb = 100.0;
 
 std::optional<long> Number(const char* text) {
     char* end = nullptr;
