@@ -342,8 +342,11 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
                     // back or kept within bounds, so the memory grows little more.
                     if (options.mostGrowthMb > 0 && firstMonthHeap) {
                         const std::string growth = HeapGrowthPast(*firstMonthHeap, end, options.mostGrowthMb);
-                        if (!growth.empty())
+                        if (!growth.empty()) {
+                            // Printed at once too: a failure met before it is the one the run reports.
+                            std::fprintf(log, "restless player: after the first month %s\n", growth.c_str());
                             fail("after the first month " + growth);
+                        }
                     }
                     std::lock_guard held(watch);
                     leaveBy = std::chrono::steady_clock::now() + std::chrono::seconds(options.leaveSeconds);
