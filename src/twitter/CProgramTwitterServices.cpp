@@ -172,13 +172,17 @@ void CProgramTwitterServices::RunPictureList(int mode) {
         return;
     m_manager->Catalogue().ScanPictures(UsePictureFolder());
     CDlgTwitterPictureList list(mode, m_manager->Catalogue(), m_manager->SortDescending(),
-                                [this](const char* pane, plume::CDX9Texture* texture) {
-                                    if (texture == nullptr)
-                                        return false;
-                                    m_screens.SetPaneTexture(CDlgTwitterPictureList::kSlot, pane, texture, pane, false);
-                                    return true;
-                                });
+                                PictureListTextureSetter(m_screens));
     list.DoModal();
+}
+
+CDlgTwitterPictureList::TextureSetter PictureListTextureSetter(CScreenManager& screens) {
+    return [&screens](const char* pane, plume::CDX9Texture* texture) {
+        if (texture == nullptr)
+            return false;
+        screens.SetPaneTexture(CDlgTwitterPictureList::kSlot, pane, texture, pane, true);
+        return true;
+    };
 }
 
 void CProgramTwitterServices::RunHelp(int topic) {

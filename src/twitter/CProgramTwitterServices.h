@@ -1,5 +1,6 @@
 #pragma once
 #include "twitter/CBattleLeaveQuestions.h"
+#include "twitter/CDlgTwitterPictureList.h"
 #include "twitter/CTweetButtonManager.h"
 #include "twitter/CTweetHelpTopic.h"
 #include "twitter/CTwitterSession.h"
@@ -72,5 +73,9 @@ private:
 
 // The game state the overlay follows: the running game's players and the main frame's current view.
 STweetOverlayContext CurrentTweetOverlayContext();
+// Puts the image cache's thumbnails and previews on the picture list's panes. Each pane keeps its own
+// reference: the cache gives a picture up at its next request of that place, while frames built before may
+// still draw it on the render thread.
+CDlgTwitterPictureList::TextureSetter PictureListTextureSetter(CScreenManager& screens);
 // The main frame's current view type (VIEW_NONE without a program).
 int32_t CurrentViewType();

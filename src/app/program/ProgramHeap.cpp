@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -21,11 +23,23 @@ double ResidentMb() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / kMb;
 }
 
+// The most the process held resident, from its status (VmHWM, in kB); 0 when unreadable.
+double PeakResidentMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return static_cast<double>(std::strtoull(line.c_str() + 6, nullptr, 10)) / 1024.0;
+    }
+    return 0.0;
+}
+
 }  // namespace
 
 SProgramHeap MeasureProgramHeap(plume::IMemoryAllocator* engine) {
     SProgramHeap heap;
     heap.residentMb = ResidentMb();
+    heap.peakResidentMb = PeakResidentMb();
     const struct mallinfo2 info = mallinfo2();
     // Blocks handed out from the arenas, and the large ones mapped on their own.
     heap.heapMb = static_cast<double>(info.uordblks + info.hblkhd) / kMb;
@@ -34,8 +48,18 @@ SProgramHeap MeasureProgramHeap(plume::IMemoryAllocator* engine) {
 }
 
 std::string FormatProgramHeap(const char* what, const SProgramHeap& heap) {
-    char line[192];
-    std::snprintf(line, sizeof line, "%s: %.1f (C++ heap %.1f, engine allocator %.1f)", what, heap.residentMb,
-                  heap.heapMb, heap.engineMb);
+    char line[224];
+    std::snprintf(line, sizeof line, "%s: %.1f (peak %.1f, C++ heap %.1f, engine allocator %.1f)", what,
+                  heap.residentMb, heap.peakResidentMb, heap.heapMb, heap.engineMb);
+    return line;
+}
+
+std::string HeapGrowthPast(const SProgramHeap& earlier, const SProgramHeap& later, double mostGrowthMb) {
+    const double heap = later.heapMb - earlier.heapMb;
+    if (heap <= mostGrowthMb)
+        return std::string();
+    char line[160];
+    std::snprintf(line, sizeof line, "the C++ heap in use grew by %.1f MB, past %.0f MB (resident: %.1f MB more)", heap,
+                  mostGrowthMb, later.residentMb - earlier.residentMb);
     return line;
 }

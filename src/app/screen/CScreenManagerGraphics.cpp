@@ -87,6 +87,7 @@ bool CScreenManager::InitGraphics(const SGraphicsStartup& startup) {
     if (!m_device->Reset(&config, true))
         return false;
     m_windowed = startup.windowed;
+    m_framePace.store(FramePaceForRefreshRate(m_device->GetDisplayRefreshRate()));
     m_device->SetDefaultRenderStates();
     m_rootTarget = m_device->CreateRenderTargetTexture(startup.width, startup.height, 1, 1, 0, 0);
     if (m_rootTarget == nullptr)
@@ -102,6 +103,13 @@ bool CScreenManager::InitGraphics(const SGraphicsStartup& startup) {
     if (!CreateDebugConsole())
         return false;
     return StartRenderThread();
+}
+
+std::chrono::milliseconds CScreenManager::FramePaceForRefreshRate(float hertz) {
+    // A display that gives no rate, or one past what a frame can follow, keeps the 60 Hz frame.
+    if (!(hertz >= 20.0f && hertz <= 500.0f))
+        return kFramePace;
+    return std::chrono::milliseconds(std::max(1, static_cast<int>(1000.0f / hertz)));
 }
 
 bool CScreenManager::AttachDevice(plume::CDX9GraphicsDevice* device, uint32_t width, uint32_t height) {

@@ -257,12 +257,13 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     // log: what grows in between and does not go with the screens he left grows without bound.
     const auto printHeap = [&](const char* what) {
         plume::CDX9GraphicsDevice* device = program.screens.GetGraphicsDevice();
-        const std::string line =
-            FormatProgramHeap(what, MeasureProgramHeap(device != nullptr ? device->GetAllocator() : nullptr));
-        std::fprintf(log, "%s\n", line.c_str());
+        const SProgramHeap heap = MeasureProgramHeap(device != nullptr ? device->GetAllocator() : nullptr);
+        std::fprintf(log, "%s\n", FormatProgramHeap(what, heap).c_str());
         std::fflush(log);
+        return heap;
     };
     std::optional<int> firstMonth;
+    std::optional<SProgramHeap> firstMonthHeap;
     bool firstMonthPrinted = false;
     program.services.frameDriver = [&](uint64_t mainFrame) {
         program.mainFrames.store(mainFrame);
@@ -272,7 +273,7 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
                 firstMonth = month;
             else if (month != *firstMonth) {
                 firstMonthPrinted = true;
-                printHeap("heap after the first month");
+                firstMonthHeap = printHeap("heap after the first month");
             }
         }
         clock.Advance(CFramePacer::kFrameMilliseconds);
@@ -336,7 +337,17 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
                          " looks of the start-up; slots shown: " + user.ShownSlots());
                 if (!leaving && (lookedEnough || !failure.empty())) {
                     leaving = true;
-                    printHeap("heap at the end");
+                    const SProgramHeap end = printHeap("heap at the end");
+                    // Past the first month the screens he opens are ones a game shows: what they hold is given
+                    // back or kept within bounds, so the memory grows little more.
+                    if (options.mostGrowthMb > 0 && firstMonthHeap) {
+                        const std::string growth = HeapGrowthPast(*firstMonthHeap, end, options.mostGrowthMb);
+                        if (!growth.empty()) {
+                            // Printed at once too: a failure met before it is the one the run reports.
+                            std::fprintf(log, "restless player: after the first month %s\n", growth.c_str());
+                            fail("after the first month " + growth);
+                        }
+                    }
                     std::lock_guard held(watch);
                     leaveBy = std::chrono::steady_clock::now() + std::chrono::seconds(options.leaveSeconds);
                     leaveReport = "restless player, seed " + std::to_string(options.seed) +

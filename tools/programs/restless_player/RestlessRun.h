@@ -26,6 +26,9 @@ struct SRestlessOptions {
     // The start-up frame sees the content scan busy through this many of the main thread's frames at least: a
     // start-up as long as a loaded machine's, on any machine (a replay must walk alike however long it took).
     int startUpFrames = 0;
+    // The most the C++ heap in use may grow from the first month's end to his leaving, in MB (0: not checked;
+    // the long run checks it, the sanitizers' own memory aside).
+    double mostGrowthMb = 0.0;
 };
 
 struct SRestlessResult {

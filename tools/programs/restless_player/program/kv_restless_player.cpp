@@ -1,7 +1,7 @@
 // The restless player's long run: the whole program under a scratch home, given to a random user for a number
 // of input frames (looks) drawn from a seed.
 //   kv_restless_player [--frames N] [--seed S] [--look-ms M] [--stall-looks L] [--war-first] [--editor-first]
-//                      [--looks-for-a-battle B] [--start-up-frames F]
+//                      [--looks-for-a-battle B] [--start-up-frames F] [--most-growth-mb M]
 // Without --seed the seed comes from the clock; it is printed either way, so a failure can be replayed. With
 // --war-first his first episode is a new game at war whatever his generator draws, and with --editor-first a
 // short editor visit comes before it (as in the short run); with --looks-for-a-battle he goes on past his frames
@@ -9,8 +9,10 @@
 // scan through F frames at least, as on a loaded machine (his walk from the title's menu on is the same however
 // long the start-up took; a start-up that shows one screen through L looks fails as any screen does, so F stays
 // under about five frames a look). --look-ms lets that much real time pass at each look (to watch a run; the program's
-// clock moves with its frames whatever it is). Exit code 0 when the run passed, 1 when it failed (what
-// happened is printed), 2 on a wrong argument.
+// clock moves with its frames whatever it is). The program's memory is printed once a game's first month has
+// passed and when he leaves; its C++ heap in use may grow by --most-growth-mb M between the two (100 unless given,
+// 0 to not check).
+// Exit code 0 when the run passed, 1 when it failed (what happened is printed), 2 on a wrong argument.
 #include "RestlessRun.h"
 
 #include <chrono>
@@ -22,6 +24,10 @@
 #include <system_error>
 
 namespace {
+
+// What a long run's C++ heap in use may grow by after the first month, in MB: the screens he opens then (battles
+// and a second game among them: some 50 to 85 MB) and the targets hidden screens keep, with room to spare.
+constexpr double kMostGrowthMb = 100.0;
 
 std::optional<long> Number(const char* text) {
     char* end = nullptr;
@@ -62,10 +68,11 @@ private:
 int main(int argc, char** argv) {
     SRestlessOptions options;
     options.looks = 5000;
+    options.mostGrowthMb = kMostGrowthMb;
     options.seed = static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
     const char* const usage =
         "usage: %s [--frames N] [--seed S] [--look-ms M] [--stall-looks L] [--war-first] [--editor-first] "
-        "[--looks-for-a-battle B] [--start-up-frames F]\n";
+        "[--looks-for-a-battle B] [--start-up-frames F] [--most-growth-mb M]\n";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--war-first") {
@@ -93,6 +100,8 @@ int main(int argc, char** argv) {
             options.looksForABattle = static_cast<int>(*value);
         else if (arg == "--start-up-frames")
             options.startUpFrames = static_cast<int>(*value);
+        else if (arg == "--most-growth-mb")
+            options.mostGrowthMb = static_cast<double>(*value);
         else {
             std::fprintf(stderr, "unknown argument %s\n", arg.c_str());
             return 2;
