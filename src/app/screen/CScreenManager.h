@@ -149,6 +149,9 @@ public:
     // Marks a part of the slot's target (its pixels, y down, right and bottom excluded) as changed: when
     // every change since the slot was drawn is such a part, only those parts are drawn again. Either thread.
     void InvalidateSlotPart(int32_t slot, int32_t left, int32_t top, int32_t right, int32_t bottom);
+    // Marks every loaded slot to be drawn again whole from a cleared target: the next frame shows what the
+    // panes hold now, whatever the frames before drew (what a partly drawn frame is checked against).
+    void InvalidateAllSlots();
     void RebuildDisplayLists();
     // What the screen shows, copied at each rebuild for threads other than the main thread (which must not
     // read panes); copied only while enabled.
