@@ -28,17 +28,19 @@ using program_user::PushClick;
 using program_user::Shown;
 
 // A command that opens a dialog from the command view: the menu's button, then (when given) a button of the
-// sub-menu it opens.
+// sub-menu it opens; then (when given) the first row of a list, and the slot whose showing is checked.
 struct SDialogWalk {
     const char* name;
     const char* menuButton;
     int32_t subMenu;
     const char* subButton;
+    int32_t rowSlot;
+    int32_t insideSlot;
 };
 constexpr SDialogWalk kWalks[] = {
-    {"develop-general-list", "BTN_KAIHATSU", -1, nullptr},
-    {"state-list", "BTN_JOUHOU", LAYOUT_MAINCOMMAND_NEW_INFO, "BTN_TERRITORY_LIST"},
-    {"develop-again", "BTN_KAIHATSU", -1, nullptr},
+    {"develop-general-list", "BTN_KAIHATSU", -1, nullptr, -1, -1},
+    {"state-list", "BTN_JOUHOU", LAYOUT_MAINCOMMAND_NEW_INFO, "BTN_TERRITORY_LIST", -1, -1},
+    {"develop-keypad", "BTN_KAIHATSU", -1, nullptr, LAYOUT_MOVE_BUSYOU, LAYOUT_NUMKEYBOARD},
 };
 
 TEST(MapAfterDialogs, TheCommandViewAfterEachDialogShowsWhatAWholeRedrawShows) {
@@ -114,9 +116,23 @@ TEST(MapAfterDialogs, TheCommandViewAfterEachDialogShowsWhatAWholeRedrawShows) {
                 }
                 break;
             case IN_DIALOG:
-                // The dialog shows (the command view's slots have changed and hold still): a right click leaves it.
-                if (seen != commandView && still && !Shown(screens, LAYOUT_MAINCOMMAND_NEW_INFO) &&
-                    menuClicks.Ready(std::chrono::milliseconds(1500))) {
+                // The dialog shows (the command view's slots have changed and hold still): its first row when
+                // the walk takes one, its inside checked, and right clicks leave it.
+                if (seen == commandView || !still || Shown(screens, LAYOUT_MAINCOMMAND_NEW_INFO))
+                    break;
+                if (kWalks[walk].rowSlot >= 0 && !Shown(screens, kWalks[walk].insideSlot)) {
+                    if (menuClicks.Ready(std::chrono::milliseconds(2500)) &&
+                        PaneCentre(screens, kWalks[walk].rowSlot, "NLIST_ROW_00_CELLS", &x, &y))
+                        PushClick(id, x, y);
+                    break;
+                }
+                if (kWalks[walk].insideSlot >= 0) {
+                    const std::string inside = std::string(kWalks[walk].name) + "-inside";
+                    if (std::string failure = check.Check(inside); !failure.empty())
+                        failures.push_back(failure + "; slots shown:" + seen);
+                    checked.push_back(inside);
+                }
+                if (menuClicks.Ready(std::chrono::milliseconds(1500))) {
                     PushClick(id, 640, 400, SDL_BUTTON_RIGHT);
                     stage.store(BACK);
                 }

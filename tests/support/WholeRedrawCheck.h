@@ -32,7 +32,7 @@ public:
     explicit CWholeRedrawCheck(CScreenManager& screens, bool holdClock = true, std::string folder = DefaultFolder())
         : m_screens(screens), m_holdClock(holdClock), m_folder(std::move(folder)) {}
 
-    // Where the pictures of a difference go: $KV_FRAME_CHECK_DIR, else $KV_SCREEN_PNG_DIR, else the folder
+    // Where the pictures of a difference (and with KV_FRAME_CHECK_KEEP set, of every check) go: $KV_FRAME_CHECK_DIR, else $KV_SCREEN_PNG_DIR, else the folder
     // "frame-checks" under the working folder (the test's own folder under ctest).
     static std::string DefaultFolder() {
         for (const char* variable : {"KV_FRAME_CHECK_DIR", "KV_SCREEN_PNG_DIR"})
@@ -67,6 +67,12 @@ public:
         std::string failure;
         if (!presented.empty() && presented.size() == redrawn.size())
             failure = Compare(name, presented, redrawn);
+        // With KV_FRAME_CHECK_KEEP set, every checked frame is kept, for a person to look through a walk.
+        if (failure.empty() && std::getenv("KV_FRAME_CHECK_KEEP") != nullptr) {
+            std::error_code ignored;
+            std::filesystem::create_directories(m_folder, ignored);
+            WritePngFile(m_folder + "/" + name + "-presented.png", presented, kWidth, kHeight);
+        }
         m_spent += std::chrono::steady_clock::now() - start;
         return failure;
     }
