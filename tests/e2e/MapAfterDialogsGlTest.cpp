@@ -2,11 +2,13 @@
 // the demo scenario with one human ruler, whose states pulse and flare on the map; then in the command view
 // the develop command's general list and the information menu's state list, each opened and left with a right
 // click. After each, once the command view shows again, the frame the program presented is the frame a whole
-// redraw of every slot gives: the map's redraws around the pulsing states keep every state plate.
+// redraw of every slot gives: the map's redraws around the pulsing states keep every state plate. The scenario
+// played renamed a state: the map labels it with its new name.
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "e2e/CampaignProgram.h"
 #include "e2e/ProgramUser.h"
+#include "data/SCountryData.h"
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "support/TempFolder.h"
 #include "support/WholeRedrawCheck.h"
@@ -16,6 +18,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,11 +46,24 @@ constexpr SDialogWalk kWalks[] = {
     {"develop-keypad", "BTN_KAIHATSU", -1, nullptr, LAYOUT_MOVE_BUSYOU, LAYOUT_NUMKEYBOARD},
 };
 
-TEST(MapAfterDialogs, TheCommandViewAfterEachDialogShowsWhatAWholeRedrawShows) {
+constexpr uint8_t kRenamedState = 4;
+constexpr const char* kRenamedName = "Westmark";
+
+TEST(MapAfterDialogs, TheCommandViewAfterEachDialogShowsWhatAWholeRedrawShowsWithEveryStateByItsName) {
     test_support::ScopedUserHome home;
     CampaignProgram program;
     CScreenManager& screens = program.screens;
     test_support::CWholeRedrawCheck check(screens);
+    // The scenario's state 5 carries another name than the map's picture of the demo world.
+    program.shellScreens.SetCampaignStart([&program] {
+        const bool begun = program.campaign.BeginNewCampaign();
+        if (SCountryData* state = program.game.Country(kRenamedState)) {
+            std::memset(state->name, 0, sizeof(state->name));
+            std::strcpy(state->name, kRenamedName);
+        }
+        return begun;
+    });
+    std::string renamedLabel;
 
     enum EStage { TITLE, OPEN, SUB, IN_DIALOG, BACK, EXIT };
     std::atomic<int> stage{TITLE};
@@ -90,6 +106,7 @@ TEST(MapAfterDialogs, TheCommandViewAfterEachDialogShowsWhatAWholeRedrawShows) {
             case TITLE:
                 if (inCommandView && still) {
                     commandView = seen;
+                    renamedLabel = program_user::PaneText(screens, LAYOUT_MAINMAP, "Name05");
                     if (std::string failure = check.Check("command-view"); !failure.empty())
                         failures.push_back(failure);
                     checked.push_back("command-view");
@@ -164,6 +181,7 @@ TEST(MapAfterDialogs, TheCommandViewAfterEachDialogShowsWhatAWholeRedrawShows) {
     user.join();
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(walk, std::size(kWalks)) << "the walk got as far as stage " << stage.load();
+    EXPECT_EQ(renamedLabel, kRenamedName) << "the map's label of the renamed state";
     for (const std::string& failure : failures)
         ADD_FAILURE() << failure;
     std::string names;

@@ -325,6 +325,11 @@ public:
     CMainMapLayer& GetMainMap();
     void SetStateRulerColour(int32_t palette, int32_t state, int32_t ruler);
     void SetStateColour(int32_t state, uint32_t colour);
+    // Shows the state's name (Shift-JIS, at most `length` bytes) on its label on the map, the text pane
+    // "Name01".."Name41" of MAINMAP where the map's layout has one: whoever paints the owners of the world shown
+    // (the running game, the scenario edited) paints its names with them, so a renamed state reads as the lists
+    // read it. Nothing is redrawn when the label already shows the name.
+    void SetStateName(int32_t state, const char* name, size_t length);
     void GetStateCentre(int32_t* x, int32_t* y, int32_t palette, int32_t state);
     void EnableMapClouds(bool on);
     void ShowMainMapEffects(bool show);

@@ -1,8 +1,13 @@
 #include "app/mainmap/CAnimationHorse.h"
 #include "app/mainmap/CMainMapHost.h"
 #include "app/screen/CScreenManager.h"
+#include "app/screen/PaneTextMarkup.h"
 #include "engine/scl/CLayout.h"
 #include "orvik_plume/CAnimationManager.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 std::shared_ptr<CMainMapHost> CScreenManager::MakeMainMapHost(CScreenManager& screen) {
     return std::make_shared<CMainMapHost>(screen);
@@ -44,6 +49,18 @@ void CScreenManager::SetStateRulerColour(int32_t, int32_t state, int32_t ruler) 
 }
 
 void CScreenManager::SetStateColour(int32_t state, uint32_t colour) { m_mainMap->Layer().SetStateColour(state, colour); }
+
+void CScreenManager::SetStateName(int32_t state, const char* name, size_t length) {
+    if (state < 0 || state >= CMainMapLayer::kStateCount || name == nullptr)
+        return;
+    char label[8];
+    std::snprintf(label, sizeof label, "Name%02d", static_cast<int>(state + 1));
+    const std::string wanted(name, strnlen(name, length));
+    char shown[kPaneTextBufferSize];
+    if (!GetPaneTextByName(LAYOUT_MAINMAP, label, shown, sizeof shown) || wanted == shown)
+        return;
+    SetPaneText(LAYOUT_MAINMAP, label, wanted.c_str());
+}
 
 void CScreenManager::GetStateCentre(int32_t* x, int32_t* y, int32_t, int32_t state) {
     const SLayoutSlot& slot = m_slots[LAYOUT_MAINMAP];

@@ -187,6 +187,58 @@ TEST_F(CountryEditorGl, BackAfterAConfirmedPanelAsksAndKeepsNothingOfTheCountry)
     view.OnActivateView(false);
 }
 
+// The map beside the country editor labels each country with its name as the scenario edited has it: one the
+// scenario renamed from the moment the view opens, one renamed on its panel at once, and a cancelled panel
+// takes the new name back.
+TEST_F(CountryEditorGl, TheMapLabelsEachCountryWithItsNameAsEdited) {
+    UseTextInput();
+    std::memset(GetScenarioTables().countries[1].name, 0, sizeof(GetScenarioTables().countries[1].name));
+    std::strcpy(GetScenarioTables().countries[1].name, "Westmark");
+    CEditCountryView view(context);
+    view.OnActivateView(true);
+    Run(view, 4);
+    EXPECT_EQ(ui.ShownPaneText(LAYOUT_MAINMAP, "Name02"), "Westmark");
+    const std::string before = ui.ShownPaneText(LAYOUT_MAINMAP, "Name01");
+    ASSERT_EQ(before, GetScenarioTables().countries[0].name);
+    Click(view, LAYOUT_EDIT_SELCOUNTRY2, "NLIST_ROW_000_CELLS");
+    ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_PANEL);
+    // The name button's entry: a click in the box, End, a letter typed, Return, Decide.
+    int stage = 0;
+    ui.onFrame = [&](int count) {
+        if (ui.InputPending() || count % 4 != 0 || !ui.IsLayoutVisible(LAYOUT_EDIT_ANYNAME_3))
+            return;
+        if (stage == 0 && !Typing() && ui.ClickPane(LAYOUT_EDIT_ANYNAME_3, "ED_NAME")) {
+            stage = 1;
+        } else if (stage == 1 && Typing()) {
+            ui.TypeKey(SDL_SCANCODE_END);
+            stage = 2;
+        } else if (stage == 2) {
+            ui.PushText("X");
+            stage = 3;
+        } else if (stage == 3) {
+            ui.TypeKey(SDL_SCANCODE_RETURN);
+            stage = 4;
+        } else if (stage == 4 && !Typing() && ui.ClickPane(LAYOUT_EDIT_ANYNAME_3, "BTN_DECIDE")) {
+            stage = 5;
+        }
+    };
+    Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COMCOUN_000");
+    for (int i = 0; i < 200 && ui.IsLayoutVisible(LAYOUT_EDIT_ANYNAME_3); ++i)
+        Run(view, 1);
+    ui.onFrame = nullptr;
+    ASSERT_EQ(stage, 5);
+    EXPECT_EQ(ui.ShownPaneText(LAYOUT_EDIT_COUNTRY_WIN, "TXT_KUNI"), before + "X") << "the panel shows the new name";
+    EXPECT_EQ(ui.ShownPaneText(LAYOUT_MAINMAP, "Name01"), before + "X") << "the map shows it too";
+    ui.onFrame = [&](int) {
+        if (!ui.InputPending() && ui.IsLayoutVisible(CCommonYesNoSafeDialog::kSlot))
+            ui.ClickPane(CCommonYesNoSafeDialog::kSlot, "BTN_YES");
+    };
+    Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_CANCEL");
+    ui.onFrame = nullptr;
+    EXPECT_EQ(ui.ShownPaneText(LAYOUT_MAINMAP, "Name01"), before) << "the cancelled panel's name is taken back";
+    view.OnActivateView(false);
+}
+
 // The people's keypad beside its button: the number entered is kept in hundreds, reaches the scenario with
 // Next, and a cancelled keypad changes nothing.
 TEST_F(CountryEditorGl, AKeypadEntryReachesTheCountry) {
