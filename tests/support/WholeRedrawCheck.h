@@ -3,11 +3,11 @@
 // settled, against the frame that follows when every slot is drawn again whole from a cleared target. The
 // partial redraws (a slot drawn again only around what changed, a nested slot drawn into its parent's
 // target) must never show anything else. A difference leaves both pictures and a picture of where they
-// differ as PNG files for a person to open.
+// differ as PNG files for a person to open. The render thread's per-frame steps are held meanwhile, so that
+// nothing animates between the two frames whatever clock the program runs on.
 #include "app/PresentedFrame.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "platform/base/Clock.h"
 #include "support/PngFile.h"
 
 #include <algorithm>
@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace test_support {
@@ -27,13 +27,12 @@ public:
     // from the same renderer: only rounding may part them).
     static constexpr int kTolerance = 6;
 
-    // With holdClock the program's clock stands still while a check runs (a test clock on the checking thread),
-    // so that no fade, pulse or cloud moves between the two frames; without it the caller holds the clock.
-    explicit CWholeRedrawCheck(CScreenManager& screens, bool holdClock = true, std::string folder = DefaultFolder())
-        : m_screens(screens), m_holdClock(holdClock), m_folder(std::move(folder)) {}
+    explicit CWholeRedrawCheck(CScreenManager& screens, std::string folder = DefaultFolder())
+        : m_screens(screens), m_folder(std::move(folder)) {}
 
-    // Where the pictures of a difference (and with KV_FRAME_CHECK_KEEP set, of every check) go: $KV_FRAME_CHECK_DIR, else $KV_SCREEN_PNG_DIR, else the folder
-    // "frame-checks" under the working folder (the test's own folder under ctest).
+    // Where the pictures of a difference (and with KV_FRAME_CHECK_KEEP set, of every check) go:
+    // $KV_FRAME_CHECK_DIR, else $KV_SCREEN_PNG_DIR, else "frame-checks" under the working folder (the test's
+    // own folder under ctest).
     static std::string DefaultFolder() {
         for (const char* variable : {"KV_FRAME_CHECK_DIR", "KV_SCREEN_PNG_DIR"})
             if (const char* folder = std::getenv(variable); folder != nullptr && folder[0] != '\0')
@@ -48,21 +47,27 @@ public:
         if (m_screens.GetUpdateDepth() > 0)
             return {};
         const auto start = std::chrono::steady_clock::now();
-        std::optional<platform::testing::ScopedTestClock> held;
-        if (m_holdClock)
-            held.emplace(platform::testing::ScopedTestClock::Sleepers::MakingThread);
-        // Settled: the render thread's own steps at the held time (the map's pulse and flares) built and drawn.
-        std::vector<uint32_t> presented;
-        for (int round = 0; round < 4; ++round) {
+        // Nothing moves between the two frames: the render thread's per-frame steps (the map's pulse and
+        // clouds, the pane animations, the fades) and its input are held while they are taken.
+        struct SHeld {
+            CScreenManager& screens;
+            explicit SHeld(CScreenManager& s) : screens(s) { screens.HoldFrameSteps(true); }
+            ~SHeld() { screens.HoldFrameSteps(false); }
+        } held(m_screens);
+        // A frame under way when the steps were held ends first: what its steps changed is built below. Then
+        // the frame the screens settle on: every change made so far built and drawn as the program draws it,
+        // read from the frame after it (which has nothing to draw and shows the same picture again).
+        PassFrame();
+        for (int round = 0; round < 3; ++round) {
             m_screens.RebuildDisplayLists();
-            presented = NextFrame();
+            PassFrame();
             if (!AnySlotMarked())
                 break;
         }
+        const std::vector<uint32_t> presented = ReadFrame();
         m_screens.InvalidateAllSlots();
         m_screens.RebuildDisplayLists();
-        const std::vector<uint32_t> redrawn = NextFrame();
-        held.reset();
+        const std::vector<uint32_t> redrawn = ReadFrame();
         ++m_checks;
         std::string failure;
         if (!presented.empty() && presented.size() == redrawn.size())
@@ -85,7 +90,8 @@ private:
     static constexpr uint32_t kWidth = 1280;
     static constexpr uint32_t kHeight = 720;
 
-    std::vector<uint32_t> NextFrame() {
+    // The next frame's picture, read on the render thread before it is presented.
+    std::vector<uint32_t> ReadFrame() {
         const bool gated = m_screens.RenderFrameGate().IsClosed();
         return ReadPresentedFrame(
             m_screens,
@@ -94,6 +100,18 @@ private:
                     m_screens.AskForFrame();
             },
             10000);
+    }
+
+    // Waits until a whole frame begun after now has been presented (at most 10 s), without reading it.
+    void PassFrame() {
+        if (m_screens.RenderFrameGate().IsClosed() && m_screens.RunRenderFrames(1))
+            return;
+        const uint64_t target = m_screens.GetPresentedFrames() + 2;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (m_screens.GetPresentedFrames() < target && std::chrono::steady_clock::now() < end) {
+            m_screens.AskForFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
 
     bool AnySlotMarked() {
@@ -137,7 +155,6 @@ private:
     }
 
     CScreenManager& m_screens;
-    bool m_holdClock;
     std::string m_folder;
     int m_checks = 0;
     std::chrono::steady_clock::duration m_spent{};

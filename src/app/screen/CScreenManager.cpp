@@ -383,8 +383,10 @@ void CScreenManager::InvalidateSlot(int32_t slot) {
 }
 
 void CScreenManager::InvalidateAllSlots() {
+    // A hidden slot is not drawn, and is marked whole again when it is shown.
     for (int32_t slot = 0; slot < LAYOUT_COUNT; ++slot)
-        if (m_slots[slot].state.load() != SLOT_NOT_LOADED)
+        if (m_slots[slot].state.load() != SLOT_NOT_LOADED &&
+            (slot == LAYOUT_ROOT_LAYOUT || m_slots[slot].shown.load() != 0))
             InvalidateSlot(slot);
 }
 

@@ -149,7 +149,7 @@ public:
     // Marks a part of the slot's target (its pixels, y down, right and bottom excluded) as changed: when
     // every change since the slot was drawn is such a part, only those parts are drawn again. Either thread.
     void InvalidateSlotPart(int32_t slot, int32_t left, int32_t top, int32_t right, int32_t bottom);
-    // Marks every loaded slot to be drawn again whole from a cleared target: the next frame shows what the
+    // Marks every shown slot to be drawn again whole from a cleared target: the next frame shows what the
     // panes hold now, whatever the frames before drew (what a partly drawn frame is checked against).
     void InvalidateAllSlots();
     void RebuildDisplayLists();
@@ -310,6 +310,11 @@ public:
     void AskForFrame();
     // The frame's time (kFramePace unless changed; tests lengthen it to see who waits it out).
     void SetFramePace(std::chrono::milliseconds pace) { m_framePace.store(pace); }
+    // While held, the render thread's frames draw and present what is queued and nothing more: no mouse
+    // snapshot, no per-frame step (the map's pulse, flares and clouds, the image cache, the pane animations,
+    // the fades, the sound) and no view frame. Two frames of one state can so be compared (the whole-redraw
+    // check of the tests); either thread.
+    void HoldFrameSteps(bool hold) { m_stepsHeld.store(hold); }
     // Closed, the render thread draws only the frames RunRenderFrames lets through (see CRenderFrameGate).
     CRenderFrameGate& RenderFrameGate() { return m_renderGate; }
     // Lets `count` frames through a closed gate and returns once they are drawn; false when the gate is open
@@ -462,7 +467,8 @@ private:
     static int RenderThreadMain(plume::CDX9SimpleThread* thread, void* self);
     void RenderLoop();
     void RunFrameSteps();
-    void RunViewFrame();
+    // The view's own frame (unless the frame steps are held) and the frame hook.
+    void RunViewFrame(bool stepsHeld);
     void ApplyDialogBoxMode();
     bool BindButtonSkinTextures(int32_t slot, plume::scl::CLayout& layout, int32_t row);
     const char* ResourceTextureName(uint32_t id) const;
@@ -514,6 +520,7 @@ private:
     int m_savedX = 0;
     int m_savedY = 0;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stepsHeld{false};
     std::atomic<bool> m_ready{false};
     std::atomic<CMainThreadTurn*> m_turn{nullptr};  // given up while the main thread waits for a frame
     std::atomic<int32_t> m_frameDelay{0};

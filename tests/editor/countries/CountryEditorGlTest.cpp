@@ -34,6 +34,7 @@
 #include "editor/battlefield/BattleFieldWriteData.h"
 #include "app/PresentedFrame.h"
 #include "e2e/FramePng.h"
+#include "support/WholeRedrawCheck.h"
 #include "tools/lib/MessageFileWriter.h"
 
 #include <SDL2/SDL.h>
@@ -138,6 +139,8 @@ protected:
         // Rows: the country's own map, its default map, the custom map.
         Click(view, LAYOUT_EDIT_COUNTRY_LIST, "NLIST_ROW_002_CELLS");
         ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_PANEL);
+        // Back on the panel, the map beside it as a whole redraw shows it (its chosen country pulsing).
+        EXPECT_EQ(test_support::CWholeRedrawCheck(ui.Screens()).Check("editor-battlefield-chosen"), "");
         EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_COUNTRY_INFO, "TXT_TITLEINDEX"), "1") << "the chosen map's country number";
         EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_COUNTRY_INFO, "TXT_BATTLEFIELD"), "FORTMAP");
         ASSERT_EQ(view.BattleFields().Get(0)->terrain[HexIndex(1, 1)], HEX_FORT);
@@ -543,6 +546,8 @@ TEST_F(CountryEditorGl, TheOwnerPickerListsTheVisitsInfluencesWithTheOwnerStandi
     };
     Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COM_001");
     Run(view, 20);
+    // The map recoloured for the new owner, its chosen country pulsing, as a whole redraw shows it.
+    EXPECT_EQ(test_support::CWholeRedrawCheck(ui.Screens()).Check("editor-owner-chosen"), "");
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_TRUE(seen[0].oldOwnerStandsOut) << "the country's owner stands out";
     ASSERT_FALSE(newRuler.empty());

@@ -26,6 +26,10 @@ struct SRestlessOptions {
     // The start-up frame sees the content scan busy through this many of the main thread's frames at least: a
     // start-up as long as a loaded machine's, on any machine (a replay must walk alike however long it took).
     int startUpFrames = 0;
+    // Once the screens have held still a moment after a change of what shows (a dialog opened or closed, a page
+    // turned) and at each new month, the frame presented is checked against a whole redraw of every slot
+    // (test_support::CWholeRedrawCheck); a difference fails the run and leaves its pictures.
+    bool checkFrames = false;
 };
 
 struct SRestlessResult {
@@ -47,6 +51,8 @@ struct SRestlessResult {
     // Frames the render thread drew at its closed gate without the run's asking (after a long wait): each
     // one took the machine's time.
     uint64_t renderFramesForced = 0;
+    int frameChecks = 0;          // frames checked against a whole redraw
+    int64_t frameCheckMs = 0;     // the real time those checks took
 };
 
 // Runs the program once. The seed and, on failure, what happened go to `log`. The caller's process must have
