@@ -13,6 +13,7 @@
 #include "app/screen/SLayoutSlot.h"
 #include "engine/gfx/CDebugTextConsole.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <string>
 #include <vector>
@@ -333,7 +335,8 @@ public:
     // Shows the state's name (Shift-JIS, at most `length` bytes) on its label on the map, the text pane
     // "Name01".."Name41" of MAINMAP where the map's layout has one: whoever paints the owners of the world shown
     // (the running game, the scenario edited) paints its names with them, so a renamed state reads as the lists
-    // read it. Nothing is redrawn when the label already shows the name.
+    // read it. A null name shows the label the map's layout gave (the map with no world on it: the title's).
+    // Nothing is redrawn when the label already shows the name.
     void SetStateName(int32_t state, const char* name, size_t length);
     void GetStateCentre(int32_t* x, int32_t* y, int32_t palette, int32_t state);
     void EnableMapClouds(bool on);
@@ -585,6 +588,8 @@ private:
 
     // The main map layer and the horse's host, made with the screen manager.
     std::shared_ptr<CMainMapHost> m_mainMap = MakeMainMapHost(*this);
+    // The map's state labels as its layout gave them, each kept at its first change (SetStateName).
+    std::array<std::optional<std::string>, 41> m_mapLayoutNames;
     static std::shared_ptr<CMainMapHost> MakeMainMapHost(CScreenManager& screen);
 
     // Fades, screen effects and screenshots.

@@ -1,5 +1,6 @@
 #include "app/mainmap/CAnimationHorse.h"
 #include "app/mainmap/CMainMapHost.h"
+#include "app/mainmap/CMainMapLayer.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/PaneTextMarkup.h"
 #include "engine/scl/CLayout.h"
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 std::shared_ptr<CMainMapHost> CScreenManager::MakeMainMapHost(CScreenManager& screen) {
     return std::make_shared<CMainMapHost>(screen);
@@ -51,15 +53,20 @@ void CScreenManager::SetStateRulerColour(int32_t, int32_t state, int32_t ruler) 
 void CScreenManager::SetStateColour(int32_t state, uint32_t colour) { m_mainMap->Layer().SetStateColour(state, colour); }
 
 void CScreenManager::SetStateName(int32_t state, const char* name, size_t length) {
-    if (state < 0 || state >= CMainMapLayer::kStateCount || name == nullptr)
+    static_assert(std::tuple_size_v<decltype(m_mapLayoutNames)> == CMainMapLayer::kStateCount);
+    if (state < 0 || state >= CMainMapLayer::kStateCount)
         return;
     char label[8];
     std::snprintf(label, sizeof label, "Name%02d", static_cast<int>(state + 1));
-    const std::string wanted(name, strnlen(name, length));
     char shown[kPaneTextBufferSize];
-    if (!GetPaneTextByName(LAYOUT_MAINMAP, label, shown, sizeof shown) || wanted == shown)
+    if (!GetPaneTextByName(LAYOUT_MAINMAP, label, shown, sizeof shown))
         return;
-    SetPaneText(LAYOUT_MAINMAP, label, wanted.c_str());
+    std::optional<std::string>& own = m_mapLayoutNames[static_cast<size_t>(state)];
+    if (!own)
+        own = shown;
+    const std::string wanted = name != nullptr ? std::string(name, strnlen(name, length)) : *own;
+    if (wanted != shown)
+        SetPaneText(LAYOUT_MAINMAP, label, wanted.c_str());
 }
 
 void CScreenManager::GetStateCentre(int32_t* x, int32_t* y, int32_t, int32_t state) {
