@@ -117,6 +117,8 @@ TEST(ProgramEditor, SavesANewScenarioThatNewGameListsAndDeletesItAgain) {
     // The file name of the scenario New game loaded, read while its rulers were shown.
     std::mutex chosenLock;
     std::string chosenFile;
+    // The frame presented after each dialog closed against a whole redraw.
+    program_user::SWalkFrameChecks frameChecks(screens);
     std::thread user([&] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(600);
         int32_t yesX = 8;
@@ -145,6 +147,7 @@ TEST(ProgramEditor, SavesANewScenarioThatNewGameListsAndDeletesItAgain) {
             const uint32_t id = shellScreens.windowId.load();
             if (id == 0)
                 continue;
+            frameChecks.Look(screens, "editor-flow-stage" + std::to_string(stage.load()));
             int32_t x = 0;
             int32_t y = 0;
             if (!shellScreens.titleMade.load() || yesClicked.load()) {
@@ -352,4 +355,8 @@ TEST(ProgramEditor, SavesANewScenarioThatNewGameListsAndDeletesItAgain) {
     EXPECT_EQ(stage.load(), EXIT);
     EXPECT_EQ(EditorModeFlag, 0) << "leaving the editor turns the accessors back to the running game";
     EXPECT_TRUE(ScenarioFiles(home.Path()).empty()) << "the editor deleted the scenario file";
+    std::printf("editor flow: %s\n", frameChecks.Summary().c_str());
+    EXPECT_GT(frameChecks.check.Checks(), 0);
+    for (const std::string& failure : frameChecks.failures)
+        ADD_FAILURE() << failure;
 }

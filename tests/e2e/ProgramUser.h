@@ -15,6 +15,7 @@
 #include "platform/base/DebugOutput.h"
 #include "platform/window/Window.h"
 #include "sound/IGameSoundService.h"
+#include "support/WholeRedrawCheck.h"
 
 #include <SDL2/SDL.h>
 
@@ -310,6 +311,66 @@ struct SClickPacer {
         last = now;
         return true;
     }
+};
+
+// The frame checks of a walk whose user looks from his own thread: once the slots shown have held still a moment
+// after a new month began, or after some of them closed (a dialog left) and at least `closeGap` after the last
+// check, the frame presented is checked against a whole redraw of every slot, inside the look (the main thread
+// waits between two frames meanwhile). What differed is kept, with where the walk was, for the test to fail on
+// at its end.
+struct SWalkFrameChecks {
+    explicit SWalkFrameChecks(CScreenManager& screens, std::chrono::milliseconds closeGap = {})
+        : check(screens), m_closeGap(closeGap) {}
+    // At each look (inside it): `where` names the walk's step in the pictures' names; `month` is the running
+    // game's month count (-1 without a game).
+    void Look(CScreenManager& screens, const std::string& where, int month = -1) {
+        const auto now = std::chrono::steady_clock::now();
+        std::string shown;
+        int count = 0;
+        for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot)
+            if (Shown(screens, slot)) {
+                shown += " " + std::to_string(slot);
+                ++count;
+            }
+        if (shown != m_seen) {
+            m_closed = m_closed || count < m_seenCount;
+            m_seen = shown;
+            m_seenCount = count;
+            m_changed = now;
+        }
+        if (month != m_month) {
+            m_monthTurned = m_monthTurned || (month >= 0 && m_month >= 0);
+            m_month = month;
+            m_changed = now;
+        }
+        const bool due = m_monthTurned || (m_closed && now - m_lastCheck >= m_closeGap);
+        if (!due || now - m_changed < std::chrono::milliseconds(400))
+            return;
+        m_closed = false;
+        m_monthTurned = false;
+        m_lastCheck = now;
+        const std::string name = where + "-" + std::to_string(check.Checks() + 1);
+        if (std::string failure = check.Check(name); !failure.empty())
+            failures.push_back(failure + "; slots shown:" + shown);
+    }
+    // The checks' count and real time, for the test's log.
+    std::string Summary() const {
+        return std::to_string(check.Checks()) + " frames checked against a whole redraw in " +
+               std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(check.Spent()).count()) + " ms";
+    }
+
+    test_support::CWholeRedrawCheck check;
+    std::vector<std::string> failures;
+
+private:
+    std::chrono::milliseconds m_closeGap;
+    std::string m_seen;
+    int m_seenCount = 0;
+    int m_month = -1;
+    bool m_closed = false;
+    bool m_monthTurned = false;
+    std::chrono::steady_clock::time_point m_changed{};
+    std::chrono::steady_clock::time_point m_lastCheck{};
 };
 
 // A click paced by what it does rather than by a fixed gap: the next click waits until the screen has

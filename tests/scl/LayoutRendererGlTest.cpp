@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -319,14 +320,21 @@ protected:
         list->CommitUpdateBuffer();
     }
 
-    // Draws the frame behind the write head into the cleared back buffer and reads it back.
-    std::vector<uint32_t> DrawFrame(bool* rendered = nullptr) {
+    // Draws the frame behind the write head into the cleared back buffer and reads it back; with a scissor,
+    // under the device's scissor rectangle set before Render (as the screen manager sets it for its clear).
+    std::vector<uint32_t> DrawFrame(bool* rendered = nullptr, const S_PIXEL_RECT* scissor = nullptr) {
         EXPECT_TRUE(device->BeginScene(DX9_CLEAR_COLOUR | DX9_CLEAR_DEPTH, 0xFF000000, 1.0f, 0));
         CLayoutDisplayListMaster* buffer = list->AcquireRenderBuffer();
         EXPECT_NE(buffer, nullptr);
         renderer->SetTargetSize(kW, kH);
         renderer->UpdateView();
+        if (scissor != nullptr) {
+            const platform::gfx::Rect rect{scissor->left, scissor->top, scissor->right, scissor->bottom};
+            device->SetViewportScissor(&rect);
+        }
         const bool ok = renderer->Render(buffer);
+        if (scissor != nullptr)
+            device->SetViewportScissor(nullptr);
         if (rendered != nullptr)
             *rendered = ok;
         else
@@ -519,6 +527,43 @@ TEST_F(LayoutRendererGlTest, AClipRectDrawsOnlyTheQuadsThatReachIt) {
     // Let go, the clip draws everything again.
     DrawFrame();
     EXPECT_EQ(renderer->GetLastDrawCount(), allDraws);
+}
+
+// A target drawn again inside a part changes no pixel outside it, also in a frame that first draws a changed
+// text into the text's own target: binding that target resets the device's scissor rectangle, which the
+// part's drawing must not lose (the map's pulse once drew the whole sea over every state plate it skipped).
+TEST_F(LayoutRendererGlTest, AClippedFrameChangesNoPixelOutsideTheClipAlsoWhenItDrawsATextFirst) {
+    LoadFixture();
+    if (HasFatalFailure())
+        return;
+    BuildFrame();
+    const std::vector<uint32_t> whole = DrawFrame();
+    size_t at = 0;
+    while (at < whole.size() && (whole[at] & 0xFFFFFFu) == 0)
+        ++at;
+    ASSERT_LT(at, whole.size()) << "the fixture draws something";
+    const int32_t x = static_cast<int32_t>(at % kW), y = static_cast<int32_t>(at / kW);
+    const S_PIXEL_RECT clip{x, y, std::min<int32_t>(x + 4, kW), std::min<int32_t>(y + 4, kH)};
+    for (const bool textChanged : {false, true}) {
+        SCOPED_TRACE(textChanged ? "a text drawn first" : "no text drawn");
+        if (textChanged) {
+            ASSERT_TRUE(layout->FindPane("TEXT")->SetText(u"AA", 2));
+        }
+        BuildFrame();
+        renderer->SetClipRect(&clip);
+        const std::vector<uint32_t> clipped = DrawFrame(nullptr, &clip);
+        renderer->SetClipRect(nullptr);
+        ASSERT_EQ(clipped.size(), whole.size());
+        EXPECT_EQ(clipped[at], whole[at]) << std::hex << clipped[at] << " " << whole[at];
+        int outside = 0;
+        for (int32_t py = 0; py < kH; ++py)
+            for (int32_t px = 0; px < kW; ++px) {
+                const bool inside = px >= clip.left && px < clip.right && py >= clip.top && py < clip.bottom;
+                if (!inside && (clipped[static_cast<size_t>(py) * kW + px] & 0xFFFFFFu) != 0)
+                    ++outside;
+            }
+        EXPECT_EQ(outside, 0) << "pixels drawn outside the clip";
+    }
 }
 
 // Parts of the texture that the 8 x 8 grid picture shows texel for texel.

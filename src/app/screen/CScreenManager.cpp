@@ -396,6 +396,14 @@ void CScreenManager::InvalidateSlot(int32_t slot) {
     }
 }
 
+void CScreenManager::InvalidateAllSlots() {
+    // A hidden slot is not drawn, and is marked whole again when it is shown.
+    for (int32_t slot = 0; slot < LAYOUT_COUNT; ++slot)
+        if (m_slots[slot].state.load() != SLOT_NOT_LOADED &&
+            (slot == LAYOUT_ROOT_LAYOUT || m_slots[slot].shown.load() != 0))
+            InvalidateSlot(slot);
+}
+
 bool CScreenManager::HasShownNestedSlot(int32_t slot) const {
     const plume::scl::CPaneBase* root = m_slots[slot].rootPane;
     if (root == nullptr)
@@ -670,6 +678,8 @@ void CScreenManager::DrawQueuedSlots() {
                     if (plume::scl::CLayoutDisplayListMaster* buffer = record.displayList->AcquireRenderBuffer()) {
                         record.drawingPart = partial ? changed : SChangedPart::Whole();
                         if (partial) {
+                            // Cleared inside the part; the drawer scissors its own drawing to it (texts drawn into
+                            // their targets on the way reset the device's scissor).
                             const platform::gfx::Rect scissor{changed.left, changed.top, changed.right, changed.bottom};
                             m_device->SetViewportScissor(&scissor);
                             plume::ClearDeviceTargets(kClearTarget, m_device, kOpaqueBlackClear, 0.0f, 0);

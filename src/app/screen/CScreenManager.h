@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <string>
 #include <vector>
@@ -150,6 +151,9 @@ public:
     // Marks a part of the slot's target (its pixels, y down, right and bottom excluded) as changed: when
     // every change since the slot was drawn is such a part, only those parts are drawn again. Either thread.
     void InvalidateSlotPart(int32_t slot, int32_t left, int32_t top, int32_t right, int32_t bottom);
+    // Marks every shown slot to be drawn again whole from a cleared target: the next frame shows what the
+    // panes hold now, whatever the frames before drew (what a partly drawn frame is checked against).
+    void InvalidateAllSlots();
     void RebuildDisplayLists();
     // What the screen shows, copied at each rebuild for threads other than the main thread (which must not
     // read panes); copied only while enabled.
@@ -315,6 +319,11 @@ public:
     static std::chrono::milliseconds FramePaceForRefreshRate(float hertz);
     // The frame's time (the display's, see StartGraphics; tests lengthen it to see who waits it out).
     void SetFramePace(std::chrono::milliseconds pace) { m_framePace.store(pace); }
+    // While held, the render thread's frames draw and present what is queued and nothing more: no mouse
+    // snapshot, no per-frame step (the map's pulse, flares and clouds, the image cache, the pane animations,
+    // the fades, the sound) and no view frame. Two frames of one state can so be compared (the whole-redraw
+    // check of the tests); either thread.
+    void HoldFrameSteps(bool hold) { m_stepsHeld.store(hold); }
     // Closed, the render thread draws only the frames RunRenderFrames lets through (see CRenderFrameGate).
     CRenderFrameGate& RenderFrameGate() { return m_renderGate; }
     // Lets `count` frames through a closed gate and returns once they are drawn; false when the gate is open
@@ -330,6 +339,12 @@ public:
     CMainMapLayer& GetMainMap();
     void SetStateRulerColour(int32_t palette, int32_t state, int32_t ruler);
     void SetStateColour(int32_t state, uint32_t colour);
+    // Shows the state's name (Shift-JIS, at most `length` bytes) on its label on the map, the text pane
+    // "Name01".."Name41" of MAINMAP where the map's layout has one: whoever paints the owners of the world shown
+    // (the running game, the scenario edited) paints its names with them, so a renamed state reads as the lists
+    // read it. A null name shows the label the map's layout gave (the map with no world on it: the title's).
+    // Nothing is redrawn when the label already shows the name.
+    void SetStateName(int32_t state, const char* name, size_t length);
     void GetStateCentre(int32_t* x, int32_t* y, int32_t palette, int32_t state);
     void EnableMapClouds(bool on);
     void ShowMainMapEffects(bool show);
@@ -462,7 +477,8 @@ private:
     static int RenderThreadMain(plume::CDX9SimpleThread* thread, void* self);
     void RenderLoop();
     void RunFrameSteps();
-    void RunViewFrame();
+    // The view's own frame (unless the frame steps are held) and the frame hook.
+    void RunViewFrame(bool stepsHeld);
     void ApplyDialogBoxMode();
     bool BindButtonSkinTextures(int32_t slot, plume::scl::CLayout& layout, int32_t row);
     const char* ResourceTextureName(uint32_t id) const;
@@ -523,6 +539,7 @@ private:
     int m_savedX = 0;
     int m_savedY = 0;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stepsHeld{false};
     std::atomic<bool> m_ready{false};
     std::atomic<CMainThreadTurn*> m_turn{nullptr};  // given up while the main thread waits for a frame
     std::atomic<int32_t> m_frameDelay{0};
@@ -590,6 +607,8 @@ private:
 
     // The main map layer and the horse's host, made with the screen manager.
     std::shared_ptr<CMainMapHost> m_mainMap = MakeMainMapHost(*this);
+    // The map's state labels as its layout gave them, each kept at its first change (SetStateName).
+    std::array<std::optional<std::string>, 41> m_mapLayoutNames;
     static std::shared_ptr<CMainMapHost> MakeMainMapHost(CScreenManager& screen);
 
     // Fades, screen effects and screenshots.

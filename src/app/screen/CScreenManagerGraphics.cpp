@@ -271,17 +271,20 @@ void CScreenManager::RenderLoop() {
         if (!m_renderGate.Pass(m_stop))
             break;
         const auto frameStart = std::chrono::steady_clock::now();
-        m_input.UpdateMouseSnapshot();
-        StepMainMap();
-        {
-            std::lock_guard<std::mutex> lock(m_hookLock);
-            if (m_imageCache != nullptr)
-                m_imageCache->ServeOneRequest();
+        const bool held = m_stepsHeld.load();
+        if (!held) {
+            m_input.UpdateMouseSnapshot();
+            StepMainMap();
+            {
+                std::lock_guard<std::mutex> lock(m_hookLock);
+                if (m_imageCache != nullptr)
+                    m_imageCache->ServeOneRequest();
+            }
+            RunFrameSteps();
+            StepTimedFades();
         }
-        RunFrameSteps();
-        StepTimedFades();
         if (const EFrameResult frame = RenderFrame(); frame != EFrameResult::Failed) {
-            RunViewFrame();
+            RunViewFrame(held);
             const int32_t delay = m_frameDelay.load();
             if (delay != 0)
                 pause(delay);
@@ -357,9 +360,9 @@ void CScreenManager::RunFrameSteps() {
             step();
 }
 
-void CScreenManager::RunViewFrame() {
+void CScreenManager::RunViewFrame(bool stepsHeld) {
     std::lock_guard<std::mutex> lock(m_hookLock);
-    if (m_viewSource) {
+    if (m_viewSource && !stepsHeld) {
         if (CBaseView* view = m_viewSource())
             view->OnRenderFrame();
     }

@@ -1,8 +1,15 @@
 #include "app/mainmap/CAnimationHorse.h"
 #include "app/mainmap/CMainMapHost.h"
+#include "app/mainmap/CMainMapLayer.h"
 #include "app/screen/CScreenManager.h"
+#include "app/screen/PaneTextMarkup.h"
 #include "engine/scl/CLayout.h"
 #include "orvik_plume/CAnimationManager.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <tuple>
 
 std::shared_ptr<CMainMapHost> CScreenManager::MakeMainMapHost(CScreenManager& screen) {
     return std::make_shared<CMainMapHost>(screen);
@@ -44,6 +51,23 @@ void CScreenManager::SetStateRulerColour(int32_t, int32_t state, int32_t ruler) 
 }
 
 void CScreenManager::SetStateColour(int32_t state, uint32_t colour) { m_mainMap->Layer().SetStateColour(state, colour); }
+
+void CScreenManager::SetStateName(int32_t state, const char* name, size_t length) {
+    static_assert(std::tuple_size_v<decltype(m_mapLayoutNames)> == CMainMapLayer::kStateCount);
+    if (state < 0 || state >= CMainMapLayer::kStateCount)
+        return;
+    char label[8];
+    std::snprintf(label, sizeof label, "Name%02d", static_cast<int>(state + 1));
+    char shown[kPaneTextBufferSize];
+    if (!GetPaneTextByName(LAYOUT_MAINMAP, label, shown, sizeof shown))
+        return;
+    std::optional<std::string>& own = m_mapLayoutNames[static_cast<size_t>(state)];
+    if (!own)
+        own = shown;
+    const std::string wanted = name != nullptr ? std::string(name, strnlen(name, length)) : *own;
+    if (wanted != shown)
+        SetPaneText(LAYOUT_MAINMAP, label, wanted.c_str());
+}
 
 void CScreenManager::GetStateCentre(int32_t* x, int32_t* y, int32_t, int32_t state) {
     const SLayoutSlot& slot = m_slots[LAYOUT_MAINMAP];

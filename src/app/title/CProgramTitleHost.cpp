@@ -140,6 +140,9 @@ void CProgramTitleHost::ReleaseFaceTextures() { m_screens.ReleaseFaceTextures();
 
 void CProgramTitleHost::SetStateRulerColour(int32_t state, int32_t ruler) {
     m_screens.SetStateRulerColour(kTitleMapPalette, state, ruler);
+    // The title's map carries no world's names: the labels its layout gave, whatever a game or the editor
+    // showed before.
+    m_screens.SetStateName(state, nullptr, 0);
 }
 
 void CProgramTitleHost::ColourMapFromScenario() {

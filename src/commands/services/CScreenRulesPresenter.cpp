@@ -115,6 +115,8 @@ void CScreenRulesPresenter::RedrawCountryOnMap(uint8_t country) {
         return;
     const int32_t owner = record->owner < INFLUENCE_COUNT ? InfluencePaletteIndex(m_game, record->owner) : -1;
     m_screens.SetStateRulerColour(1, country, owner < 0 ? 255 : owner);
+    // The label reads as the game's records do (a scenario may have renamed the state).
+    m_screens.SetStateName(country, record->name, sizeof(record->name));
 }
 
 void CScreenRulesPresenter::RepaintAllCountriesBlank() {

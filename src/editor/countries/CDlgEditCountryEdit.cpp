@@ -197,6 +197,9 @@ void CDlgEditCountryEdit::OnCommand(int32_t id) {
             // At most the record's bytes less one, always terminated.
             std::memset(m_country->name, 0, sizeof(m_country->name));
             std::memcpy(m_country->name, name.data(), std::min(name.size(), sizeof(m_country->name) - 1));
+            // The map beside the panel labels the country with its new name at once.
+            if (m_screens != nullptr)
+                m_screens->SetStateName(m_country->number, m_country->name, sizeof(m_country->name));
             Refresh();
             MarkModified();
         }

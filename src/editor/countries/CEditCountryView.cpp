@@ -441,6 +441,8 @@ void CEditCountryView::RecolourCountries() {
         const SWorkingInfluence* owner =
             country != nullptr && country->owner != 255 ? data.FindInfluence(country->owner) : nullptr;
         m_context.screens.SetStateRulerColour(kMapPalette, n, owner != nullptr ? owner->colour : 255);
+        if (country != nullptr)
+            m_context.screens.SetStateName(n, country->name, sizeof(country->name));
     }
     // The current country's highlight takes the style of its owner now.
     if (m_country != 255 && m_context.screens.GetMainMap().GetSelectedState() == m_country)

@@ -118,6 +118,7 @@ void CEditScenarioMenuView::ColourStates() {
         if (country.owner < INFLUENCE_COUNT)
             colour = tables.influences[country.owner].colour;
         m_context.screens.SetStateRulerColour(kMenuMapPalette, state, colour);
+        m_context.screens.SetStateName(state, country.name, sizeof(country.name));
     }
 }
 

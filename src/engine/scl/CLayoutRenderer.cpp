@@ -293,10 +293,14 @@ bool CLayoutRenderer::Render(CLayoutDisplayListMaster* buffer) {
             m_viewContext->camera = &m_camera;
         m_shader->StateManager()->SetViewContext(m_viewContext);
         FindOpaqueRecords(*buffer);
+        if (m_clipped)
+            ApplyClipScissor();
         for (uint32_t i = 0; i < buffer->GetRecordCount() && result; ++i) {
             const IDrawInfo* drawInfo = buffer->GetDrawInfo(i);
             result = drawInfo != nullptr && drawInfo->GetCode() == 0 && DrawRecord(*buffer, i, *drawInfo);
         }
+        if (m_clipped)
+            m_device->SetViewportScissor(nullptr);
     }
 
     m_device->SetAlphaBlendEnable(m_savedAlphaBlend != 0);
@@ -519,6 +523,15 @@ void CLayoutRenderer::NoteOpacity(const IDrawInfo& drawInfo, const S_DRAW_STATE&
                               static_cast<int32_t>(std::ceil(bottom - kEdgeSlack))});
 }
 
+void CLayoutRenderer::ApplyClipScissor() {
+    if (!m_clipped) {
+        m_device->SetViewportScissor(nullptr);
+        return;
+    }
+    const platform::gfx::Rect scissor{m_clip.left, m_clip.top, m_clip.right, m_clip.bottom};
+    m_device->SetViewportScissor(&scissor);
+}
+
 bool CLayoutRenderer::QuadOutsideClip(const Matrix4& world) const {
     // Text passes are drawn a few pixels off their quad (shadow, outline), and filtering reaches a pixel
     // further: the slack covers both.
@@ -583,7 +596,14 @@ bool CLayoutRenderer::DrawRecord(const CLayoutDisplayListMaster& buffer, uint32_
         // The rectangles do not overlap: no pixel is blended twice.
         bool scissored = false;
         for (uint32_t i = 0; i < part.GetCount() && drawn; ++i) {
-            const S_PIXEL_RECT& r = part.Get(i);
+            S_PIXEL_RECT r = part.Get(i);
+            if (m_clipped) {
+                // Within the clip rectangle too.
+                r = {std::max(r.left, m_clip.left), std::max(r.top, m_clip.top), std::min(r.right, m_clip.right),
+                     std::min(r.bottom, m_clip.bottom)};
+                if (r.right <= r.left || r.bottom <= r.top)
+                    continue;
+            }
             if (CoveredLater(index, r))
                 continue;
             scissored = true;
@@ -594,7 +614,7 @@ bool CLayoutRenderer::DrawRecord(const CLayoutDisplayListMaster& buffer, uint32_
             m_drawn.Add(r);
         }
         if (scissored)
-            m_device->SetViewportScissor(nullptr);
+            ApplyClipScissor();
         NoteOpacity(drawInfo, state, pair, drawInfo.GetWorldMatrix());
     } else if (kind == DRAW_TYPE_SPRITE) {
         drawn = DrawQuad(buffer, drawInfo, drawInfo.GetWorldMatrix(), layers, &colors[0][0], params.value, alpha,

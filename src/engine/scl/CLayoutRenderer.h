@@ -117,8 +117,11 @@ public:
     // texels outside the part change nothing as they blend (the parts' promise). A part's rectangle that a
     // later quad of the frame covers with opaque texels is not drawn at all.
     void SetTextureParts(const ITextureParts* parts) { m_textureParts = parts; }
-    // While set (null: none), quads that lie wholly outside the rectangle (target pixels) are not drawn: the
-    // caller draws the target again inside it alone, under a scissor. Their pixels and opacity are not noted.
+    // While set (null: none), the target is drawn again inside the rectangle (target pixels) alone: quads that
+    // lie wholly outside it are not drawn (their pixels and opacity are not noted), and the others are drawn
+    // under a scissor to it. The scissor is set here, after the frame's texts were drawn into their own
+    // targets: binding a target resets the device's scissor rectangle, so one set by the caller before Render
+    // would let the quads cover the whole target.
     void SetClipRect(const S_PIXEL_RECT* clip) {
         m_clipped = clip != nullptr;
         if (clip != nullptr)
@@ -168,6 +171,8 @@ private:
     bool CoveredLater(uint32_t index, const S_PIXEL_RECT& rect) const;
     // The captured quad's (m_quad) bounds in target pixels; false when a corner cannot be placed.
     bool QuadBounds(const Matrix4& world, float* left, float* top, float* right, float* bottom) const;
+    // The device's scissor to the clip rectangle while one is set, else none.
+    void ApplyClipScissor();
     // Whether the captured quad (m_quad) lies wholly outside the clip rectangle.
     bool QuadOutsideClip(const Matrix4& world) const;
     // After the current quad was drawn with world: what it left opaque, or what it may have made transparent.

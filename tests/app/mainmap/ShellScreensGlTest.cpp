@@ -177,6 +177,50 @@ TEST_F(ShellScreensGlTest, AStepDrawnInPartsShowsWhatAWholeRedrawShows) {
     screens->SelectRulerOnMap(-1);
 }
 
+// A state's label on the map reads the name it is given (bounded by the record's bytes), and a null name gives
+// back the label the map's layout has (the title's map, after a game or the editor named the states otherwise).
+TEST_F(ShellScreensGlTest, AStatesLabelShowsItsNameAndTheLayoutsAgainWithNone) {
+    char text[64] = "";
+    ASSERT_TRUE(screens->GetPaneTextByName(LAYOUT_MAINMAP, "Name05", text, sizeof text));
+    const std::string own = text;
+    ASSERT_FALSE(own.empty());
+    const char renamed[12] = {'W', 'e', 's', 't', 'm', 'a', 'r', 'k', 'l', 'a', 'n', 'd'};  // no terminator
+    screens->SetStateName(4, renamed, sizeof renamed);
+    ASSERT_TRUE(screens->GetPaneTextByName(LAYOUT_MAINMAP, "Name05", text, sizeof text));
+    EXPECT_STREQ(text, "Westmarkland");
+    EXPECT_EQ(screens->GetSlot(LAYOUT_MAINMAP).redraw.load(), 1) << "the map is drawn again";
+    screens->Redraw();
+    screens->SetStateName(4, renamed, sizeof renamed);
+    EXPECT_EQ(screens->GetSlot(LAYOUT_MAINMAP).redraw.load(), 0) << "the same name draws nothing again";
+    screens->SetStateName(4, nullptr, 0);
+    ASSERT_TRUE(screens->GetPaneTextByName(LAYOUT_MAINMAP, "Name05", text, sizeof text));
+    EXPECT_EQ(text, own);
+    screens->SetStateName(41, "Nowhere", 7);  // no such state: nothing happens
+}
+
+// The command wizards' amount step (develop, buy rice, war: the keypad opens beside its prompt) shows the
+// wizard's window where the page before it was, not the map through a bare window frame: the wizard's frame
+// slot draws a panel under its pages.
+TEST_F(ShellScreensGlTest, TheWizardsAmountStepShowsItsWindowNotTheMapBehindIt) {
+    screens->ShowLayout(LAYOUT_MAINMAP, true, false);
+    screens->ShowLayout(LAYOUT_MAINMAP_CLOUD, false, true);
+    screens->ShowLayout(LAYOUT_MAINMAP_FRAME, false, true);
+    screens->Redraw();
+    // Inside the wizard's window (760 x 480 at 260, 120), clear of the prompt's bar near its top.
+    constexpr int kX = 300, kY = 500;
+    const uint32_t map = SettledPixel(kX, kY);
+    for (int32_t slot : {LAYOUT_MOVE_SHEET, LAYOUT_MOVE_MSG_LINE}) {
+        screens->SetLayoutPosition(slot, 260, 120);
+        screens->ShowLayout(slot, true, false);
+    }
+    screens->Redraw();
+    const uint32_t inside = SettledPixel(kX, kY);
+    EXPECT_GT(test_support::ColourDistance(inside, map), 60) << std::hex << inside << " " << map;
+    EXPECT_TRUE(Near(inside, AsRead(0xff202830))) << std::hex << inside;
+    for (int32_t slot : {LAYOUT_MOVE_SHEET, LAYOUT_MOVE_MSG_LINE})
+        screens->ShowLayout(slot, false, false);
+}
+
 // Showing the map's effects shows a horse that is riding and leaves one that has arrived hidden and silent.
 TEST_F(ShellScreensGlTest, MapEffectsShowTheHorseOnlyWhileItRides) {
     CAnimationHorse* horse = GetAnimationHorse();

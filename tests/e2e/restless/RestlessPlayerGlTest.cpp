@@ -4,8 +4,10 @@
 // that the short run reaches a battle; one seed's run
 // makes a short editor visit first, so that it sees the title, the editor, the overlay, the command screens
 // and a battle. A crash
-// or a sanitizer's report ends the test program; a screen no input leaves, records the editor's checks refuse or
-// a program that will not end fail the run with the seed and the last actions. The longer run is the program
+// or a sanitizer's report ends the test program; a screen no input leaves, records the editor's checks refuse,
+// a presented frame that differs from a whole redraw of its screens (checked once the screens hold still after
+// each change of what shows, and each month) or a program that will not end fail the run with the seed and the
+// last actions. The longer run is the program
 // kv_restless_player (--frames, --seed, --war-first).
 #include "RestlessRun.h"
 
@@ -31,6 +33,7 @@ TEST_P(RestlessPlayer, RandomInputBreaksNothingAndTheProgramEndsThroughItsOwnExi
     options.looksForABattle = 500;
     options.warFirst = true;
     options.editorFirst = std::get<1>(GetParam());
+    options.checkFrames = true;
     const SRestlessResult result = RunRestless(options, stdout);
     EXPECT_TRUE(result.passed) << "seed " << options.seed << ": " << result.failure;
     EXPECT_EQ(result.exitCode, 0);
@@ -47,6 +50,7 @@ TEST_P(RestlessPlayer, RandomInputBreaksNothingAndTheProgramEndsThroughItsOwnExi
     // ...a game's command screens took his orders, and they took an army into a battle on the battle map.
     EXPECT_TRUE(result.slotsSeen.contains(LAYOUT_MAINCOMMAND_NEW)) << "seed " << options.seed;
     EXPECT_GT(result.battlesEntered, 0) << "seed " << options.seed;
+    EXPECT_GT(result.frameChecks, 0) << "seed " << options.seed;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RestlessPlayer,

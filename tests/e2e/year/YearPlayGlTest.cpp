@@ -114,6 +114,9 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
     const auto started = std::chrono::steady_clock::now();
     YearProgram year;
     program_user::SWarWalk war(year.battleScreens, program_user::kWarHome);
+    // The frame presented at each month's turn, and after a dialog closed at most every 20 s, against a whole
+    // redraw: some 60 checks of a few tenths of a second each over the two runs.
+    program_user::SWalkFrameChecks frameChecks(year.program.screens, std::chrono::seconds(20));
     {
         SaveLoadProgram& program = year.program;
         CScreenManager& screens = program.screens;
@@ -175,6 +178,8 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
                 uint32_t id = 0;
                 if (program_user::StepOpening(screens, program.shellScreens, "year stage " + std::to_string(stage.load()), id))
                     continue;
+                frameChecks.Look(screens, "year-run" + std::to_string(run.load()) + "-month" + std::to_string(monthsIn.load()),
+                                 game.running ? monthIndex() : -1);
                 int32_t x = 0;
                 int32_t y = 0;
                 if (stage.load() == WAR) {
@@ -376,6 +381,10 @@ TEST(YearPlay, ASaveLoadedAgainPlaysOnAsTheGameThatWentOnAfterIt) {
     }
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
     RecordProperty("seconds", static_cast<int>(seconds.count()));
+    std::printf("year play: %s\n", frameChecks.Summary().c_str());
+    EXPECT_GT(frameChecks.check.Checks(), 0);
+    for (const std::string& failure : frameChecks.failures)
+        ADD_FAILURE() << failure;
     ASSERT_EQ(stage.load(), EXIT) << "the play got as far as stage " << stage.load() << " of run " << run.load()
                                   << ", month " << monthsIn.load();
     // Every month's command was given: all of them in the first run, those from the save on in the second.

@@ -34,6 +34,7 @@
 #include "editor/battlefield/BattleFieldWriteData.h"
 #include "app/PresentedFrame.h"
 #include "e2e/FramePng.h"
+#include "support/WholeRedrawCheck.h"
 #include "tools/lib/MessageFileWriter.h"
 
 #include <SDL2/SDL.h>
@@ -138,6 +139,8 @@ protected:
         // Rows: the country's own map, its default map, the custom map.
         Click(view, LAYOUT_EDIT_COUNTRY_LIST, "NLIST_ROW_002_CELLS");
         ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_PANEL);
+        // Back on the panel, the map beside it as a whole redraw shows it (its chosen country pulsing).
+        EXPECT_EQ(test_support::CWholeRedrawCheck(ui.Screens()).Check("editor-battlefield-chosen"), "");
         EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_COUNTRY_INFO, "TXT_TITLEINDEX"), "1") << "the chosen map's country number";
         EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_COUNTRY_INFO, "TXT_BATTLEFIELD"), "FORTMAP");
         ASSERT_EQ(view.BattleFields().Get(0)->terrain[HexIndex(1, 1)], HEX_FORT);
@@ -184,6 +187,58 @@ TEST_F(CountryEditorGl, BackAfterAConfirmedPanelAsksAndKeepsNothingOfTheCountry)
     ui.onFrame = nullptr;
     EXPECT_TRUE(asked) << "leaving with Back after a confirmed change asks";
     EXPECT_EQ((GetScenarioTables().countries[0].trade & 1) != 0, merchantBefore);
+    view.OnActivateView(false);
+}
+
+// The map beside the country editor labels each country with its name as the scenario edited has it: one the
+// scenario renamed from the moment the view opens, one renamed on its panel at once, and a cancelled panel
+// takes the new name back.
+TEST_F(CountryEditorGl, TheMapLabelsEachCountryWithItsNameAsEdited) {
+    UseTextInput();
+    std::memset(GetScenarioTables().countries[1].name, 0, sizeof(GetScenarioTables().countries[1].name));
+    std::strcpy(GetScenarioTables().countries[1].name, "Westmark");
+    CEditCountryView view(context);
+    view.OnActivateView(true);
+    Run(view, 4);
+    EXPECT_EQ(ui.ShownPaneText(LAYOUT_MAINMAP, "Name02"), "Westmark");
+    const std::string before = ui.ShownPaneText(LAYOUT_MAINMAP, "Name01");
+    ASSERT_EQ(before, GetScenarioTables().countries[0].name);
+    Click(view, LAYOUT_EDIT_SELCOUNTRY2, "NLIST_ROW_000_CELLS");
+    ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_PANEL);
+    // The name button's entry: a click in the box, End, a letter typed, Return, Decide.
+    int stage = 0;
+    ui.onFrame = [&](int count) {
+        if (ui.InputPending() || count % 4 != 0 || !ui.IsLayoutVisible(LAYOUT_EDIT_ANYNAME_3))
+            return;
+        if (stage == 0 && !Typing() && ui.ClickPane(LAYOUT_EDIT_ANYNAME_3, "ED_NAME")) {
+            stage = 1;
+        } else if (stage == 1 && Typing()) {
+            ui.TypeKey(SDL_SCANCODE_END);
+            stage = 2;
+        } else if (stage == 2) {
+            ui.PushText("X");
+            stage = 3;
+        } else if (stage == 3) {
+            ui.TypeKey(SDL_SCANCODE_RETURN);
+            stage = 4;
+        } else if (stage == 4 && !Typing() && ui.ClickPane(LAYOUT_EDIT_ANYNAME_3, "BTN_DECIDE")) {
+            stage = 5;
+        }
+    };
+    Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COMCOUN_000");
+    for (int i = 0; i < 200 && ui.IsLayoutVisible(LAYOUT_EDIT_ANYNAME_3); ++i)
+        Run(view, 1);
+    ui.onFrame = nullptr;
+    ASSERT_EQ(stage, 5);
+    EXPECT_EQ(ui.ShownPaneText(LAYOUT_EDIT_COUNTRY_WIN, "TXT_KUNI"), before + "X") << "the panel shows the new name";
+    EXPECT_EQ(ui.ShownPaneText(LAYOUT_MAINMAP, "Name01"), before + "X") << "the map shows it too";
+    ui.onFrame = [&](int) {
+        if (!ui.InputPending() && ui.IsLayoutVisible(CCommonYesNoSafeDialog::kSlot))
+            ui.ClickPane(CCommonYesNoSafeDialog::kSlot, "BTN_YES");
+    };
+    Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_CANCEL");
+    ui.onFrame = nullptr;
+    EXPECT_EQ(ui.ShownPaneText(LAYOUT_MAINMAP, "Name01"), before) << "the cancelled panel's name is taken back";
     view.OnActivateView(false);
 }
 
@@ -506,6 +561,8 @@ TEST_F(CountryEditorGl, TheOwnerPickerListsTheVisitsInfluencesWithTheOwnerStandi
     };
     Click(view, LAYOUT_EDIT_COUNTRY_WIN, "BTN_COM_001");
     Run(view, 20);
+    // The map recoloured for the new owner, its chosen country pulsing, as a whole redraw shows it.
+    EXPECT_EQ(test_support::CWholeRedrawCheck(ui.Screens()).Check("editor-owner-chosen"), "");
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_TRUE(seen[0].oldOwnerStandsOut) << "the country's owner stands out";
     ASSERT_FALSE(newRuler.empty());

@@ -38,6 +38,7 @@
 #include "platform/base/Clock.h"
 #include "platform/settings/SettingsStore.h"
 #include "support/HeadlessProgramPlatform.h"
+#include "support/WholeRedrawCheck.h"
 #include "twitter/CProgramTwitterServices.h"
 
 #include <algorithm>
@@ -265,6 +266,13 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     std::optional<int> firstMonth;
     std::optional<SProgramHeap> firstMonthHeap;
     bool firstMonthPrinted = false;
+    // The frame checks: what showed (the slots, and the month of a running game) at the last change, and the
+    // main frames it has held still since; checked once after each change.
+    test_support::CWholeRedrawCheck frameCheck(program.screens);
+    std::string checkShown;
+    int checkStill = 0;
+    bool checkDue = false;
+    constexpr int kCheckStillFrames = 20;
     program.services.frameDriver = [&](uint64_t mainFrame) {
         program.mainFrames.store(mainFrame);
         if (!firstMonthPrinted && program.game.running) {
@@ -310,6 +318,20 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
                          static_cast<unsigned long long>(clock.Elapsed()), platform::GetTickCount(), slots.c_str());
         }
         const uint32_t id = program.shellScreens.windowId.load();
+        if (options.checkFrames && id != 0 && user.Walking() && !leaving) {
+            const std::string shown =
+                user.ShownSlots() + (program.game.running ? " month " + std::to_string(program.game.calendar.month) : "");
+            if (shown != checkShown) {
+                checkShown = shown;
+                checkStill = 0;
+                checkDue = true;
+            } else if (checkDue && ++checkStill >= kCheckStillFrames) {
+                checkDue = false;
+                const std::string name = "restless-" + std::to_string(options.seed) + "-frame-" + std::to_string(mainFrame);
+                if (const std::string difference = frameCheck.Check(name); !difference.empty())
+                    fail("the presented frame is not what a whole redraw shows: " + difference + "; slots shown: " + shown);
+            }
+        }
         // A frame's input goes in first; he watches the screen every frame, and looks once his hand is free.
         if (id != 0)
             user.FeedInput();
@@ -377,6 +399,8 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     result.actions = user.Actions();
     result.walkDigest = user.WalkDigest();
     result.renderFramesForced = program.screens.RenderFrameGate().FramesForcedThrough();
+    result.frameChecks = frameCheck.Checks();
+    result.frameCheckMs = std::chrono::duration_cast<std::chrono::milliseconds>(frameCheck.Spent()).count();
     result.slotsSeen = user.SlotsSeen();
     result.gamesStarted = user.GamesStarted();
     result.editorVisits = user.EditorVisits();
@@ -408,11 +432,13 @@ SRestlessResult RunRestless(const SRestlessOptions& options, std::FILE* log) {
     std::fprintf(log,
                  "restless player, seed %u: %d looks%s, %d record checks, exit code %d; %d games, %d editor visits, "
                  "%d battles (%d looks on a battle map, %d battle days seen, %d begun in the running battles); "
-                 "%llu frames drawn unasked; walk digest %016llx; %zu slots seen:%s\n",
+                 "%llu frames drawn unasked; %d frames checked against a whole redraw in %lld ms; walk digest %016llx; "
+                 "%zu slots seen:%s\n",
                  options.seed, result.looks, result.endedEarly ? " (the user quit before his last look)" : "",
                  result.recordChecks, result.exitCode, result.gamesStarted, result.editorVisits,
                  result.battlesEntered, result.battleLooks, result.battleTurns, result.battleDaysPlayed,
-                 static_cast<unsigned long long>(result.renderFramesForced),
+                 static_cast<unsigned long long>(result.renderFramesForced), result.frameChecks,
+                 static_cast<long long>(result.frameCheckMs),
                  static_cast<unsigned long long>(result.walkDigest), result.slotsSeen.size(), seen.c_str());
     std::fflush(log);
     return result;

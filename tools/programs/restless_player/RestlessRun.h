@@ -29,6 +29,10 @@ struct SRestlessOptions {
     // The most the C++ heap in use may grow from the first month's end to his leaving, in MB (0: not checked;
     // the long run checks it, the sanitizers' own memory aside).
     double mostGrowthMb = 0.0;
+    // Once the screens have held still a moment after a change of what shows (a dialog opened or closed, a page
+    // turned) and at each new month, the frame presented is checked against a whole redraw of every slot
+    // (test_support::CWholeRedrawCheck); a difference fails the run and leaves its pictures.
+    bool checkFrames = false;
 };
 
 struct SRestlessResult {
@@ -50,6 +54,8 @@ struct SRestlessResult {
     // Frames the render thread drew at its closed gate without the run's asking (after a long wait): each
     // one took the machine's time.
     uint64_t renderFramesForced = 0;
+    int frameChecks = 0;          // frames checked against a whole redraw
+    int64_t frameCheckMs = 0;     // the real time those checks took
 };
 
 // Runs the program once. The seed and, on failure, what happened go to `log`. The caller's process must have

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     options.seed = static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
     const char* const usage =
         "usage: %s [--frames N] [--seed S] [--look-ms M] [--stall-looks L] [--war-first] [--editor-first] "
-        "[--looks-for-a-battle B] [--start-up-frames F] [--most-growth-mb M]\n";
+        "[--looks-for-a-battle B] [--start-up-frames F] [--most-growth-mb M] [--check-frames]\n";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--war-first") {
@@ -81,6 +81,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--editor-first") {
             options.editorFirst = true;
+            continue;
+        }
+        if (arg == "--check-frames") {
+            options.checkFrames = true;
             continue;
         }
         const std::optional<long> value = i + 1 < argc ? Number(argv[i + 1]) : std::nullopt;
