@@ -253,8 +253,9 @@ TEST_F(BgmViewGl, TheCountryUnderThePointerIsHighlightedOnTheMap) {
 
 namespace {
 
-// The built-in scenario gives each scene a track of its kind: the title, the battle and the ending their own
-// tracks, victory and defeat each one of their own, and no scene the command track.
+// The built-in scenario gives each scene a track of its kind, as the game plays the scenes: the first music of a
+// new game the title's, an envoy's visit the envoy's, the unified land's ending the ending's; victory and defeat
+// each one of their own, and no scene the command track.
 TEST_F(BgmViewGl, TheBuiltInScenesPlayTracksOfTheirKind) {
     CBgmTitleTable& titles = GetBgmTitleTable();
     titles.Free();
@@ -264,8 +265,8 @@ TEST_F(BgmViewGl, TheBuiltInScenesPlayTracksOfTheirKind) {
         return std::string(sub != nullptr ? sub : "");
     };
     EXPECT_EQ(kind(0), "Title");
-    EXPECT_EQ(kind(2), "Battle") << "the battle scene";
-    EXPECT_EQ(kind(5), "Ending");
+    EXPECT_EQ(kind(5), "Envoy") << "an envoy's visit";
+    EXPECT_EQ(kind(6), "Ending") << "the unified land's ending";
     for (uint32_t scene = 0; scene < BGM_SCENE_COUNT; ++scene)
         EXPECT_NE(kind(scene), "Command") << scene;
     EXPECT_NE(GetSlotBgm(BGM_MODE_SCENES, 3), GetSlotBgm(BGM_MODE_SCENES, 4)) << "victory and defeat differ";
