@@ -3,7 +3,7 @@
 // exactly the arguments the battle passes, so no question after the deployment comes up without a text.
 #include "DemoMessages.h"
 
-#include "app/util/FormatText.h"
+#include "util/FormatText.h"
 
 #include <gtest/gtest.h>
 

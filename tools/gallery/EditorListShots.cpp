@@ -1,7 +1,7 @@
 #include "EditorListShots.h"
 
 #include "app/screen/LayoutSlots.h"
-#include "app/util/FormatText.h"
+#include "util/FormatText.h"
 #include "data/CEditWorkingData.h"
 #include "data/CFaceCatalog.h"
 #include "data/FacePictures.h"

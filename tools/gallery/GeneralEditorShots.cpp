@@ -2,7 +2,7 @@
 
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/Random.h"
+#include "util/Random.h"
 #include "commands/keypad/CDlgNumKeyboard.h"
 #include "data/CEditWorkingData.h"
 #include "data/GameTables.h"

@@ -2,7 +2,7 @@
 // gold and the rice, then yes on the go-to-battle screen leaves the attack started and pending; the commander
 // page is skipped by its rules; a no or a cancel changes nothing.
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/basic/BasicCommands.h"
 #include "commands/info/DemoGame.h"
 #include "commands/war/WarCommand.h"
