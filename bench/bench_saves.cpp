@@ -1,7 +1,7 @@
 // Saving and loading a game of the demo world through the save-data manager, its worker and the file jobs,
 // against writing and reading the same file's bytes with plain write, fsync and rename. Prints the save's time
 // over the plain write's and the median time of one load (goals: under 1.5, and under 20 ms).
-#include "app/util/AppStrings.h"
+#include "util/AppStrings.h"
 #include "data/CFileJobManager.h"
 #include "data/CRegisteredGeneralStore.h"
 #include "data/CSaveDataManager.h"

@@ -22,6 +22,8 @@ LIBRARIES = {
     "kv_scl": ("src/engine/scl", ()),
     "kv_orvik_plume": ("src/orvik_plume", ()),
     "kv_sound": ("src/sound", ()),
+    "kv_runtime": ("src/runtime", ()),
+    "kv_util": ("src/util", ()),
     "kv_app": ("src/app", ()),
     "kv_data": ("src/data", ()),
     "kv_game": ("src/game", ()),

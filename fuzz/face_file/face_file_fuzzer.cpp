@@ -1,6 +1,6 @@
 // Face files from outside: the input is put in the user's face folder under a face file name, scanned and
 // read back as a user face, and also read as a face catalogue pack (one XL table per sub-blob).
-#include "app/util/AppStrings.h"
+#include "util/AppStrings.h"
 #include "data/CFaceCatalog.h"
 #include "data/CRegisteredGeneralStore.h"
 #include "data/UserDocuments.h"

@@ -1,8 +1,8 @@
 // Loads the input as the message file, reads every line, and uses every line as a format the way the game
 // uses message lines: with the game's formatter and with a fixed string's printf-style formatting.
-#include "app/program/CAppHeapManager.h"
-#include "app/util/FormatText.h"
-#include "app/util/MessageTable.h"
+#include "runtime/CAppHeapManager.h"
+#include "util/FormatText.h"
+#include "util/MessageTable.h"
 #include "orvik_plume/CFixedSizeString.h"
 
 #include <cstddef>

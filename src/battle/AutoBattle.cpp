@@ -1,7 +1,7 @@
 #include "battle/AutoBattle.h"
 
-#include "app/util/FormatText.h"
-#include "app/util/MessageTable.h"
+#include "util/FormatText.h"
+#include "util/MessageTable.h"
 #include "battle/BattleSides.h"
 #include "game/AttackStart.h"
 #include "game/GameDataOps.h"

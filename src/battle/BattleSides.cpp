@@ -1,8 +1,8 @@
 #include "battle/BattleSides.h"
 #include "battle/BattleCues.h"
 
-#include "app/util/FormatText.h"
-#include "app/util/MessageTable.h"
+#include "util/FormatText.h"
+#include "util/MessageTable.h"
 #include "game/GameDataOps.h"
 #include "game/RulesRandom.h"
 #include "game/WorkingLists.h"

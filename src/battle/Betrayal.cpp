@@ -1,8 +1,8 @@
 #include "battle/Betrayal.h"
 #include "battle/BattleCues.h"
 
-#include "app/util/FormatText.h"
-#include "app/util/MessageTable.h"
+#include "util/FormatText.h"
+#include "util/MessageTable.h"
 #include "battle/BattleDays.h"
 #include "battle/BattleSides.h"
 #include "battle/HexAttacks.h"

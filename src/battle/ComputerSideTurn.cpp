@@ -1,8 +1,8 @@
 #include "battle/ComputerSideTurn.h"
 #include "battle/BattleCues.h"
 
-#include "app/util/FormatText.h"
-#include "app/util/MessageTable.h"
+#include "util/FormatText.h"
+#include "util/MessageTable.h"
 #include "battle/BattleSides.h"
 #include "battle/Betrayal.h"
 #include "battle/Deployment.h"

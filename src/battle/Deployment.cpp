@@ -1,7 +1,7 @@
 #include "battle/Deployment.h"
 
-#include "app/util/FormatText.h"
-#include "app/util/MessageTable.h"
+#include "util/FormatText.h"
+#include "util/MessageTable.h"
 #include "battle/BattleSides.h"
 #include "battle/HexAttacks.h"
 #include "battle/HexMovement.h"

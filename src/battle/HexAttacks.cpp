@@ -1,8 +1,8 @@
 #include "battle/HexAttacks.h"
 #include "battle/BattleDays.h"
 
-#include "app/util/FormatText.h"
-#include "app/util/MessageTable.h"
+#include "util/FormatText.h"
+#include "util/MessageTable.h"
 #include "battle/BattleSides.h"
 #include "battle/UnitWithdrawal.h"
 #include "game/GameDataOps.h"

@@ -1,7 +1,7 @@
 #include "battle/HexBattleFlow.h"
 
-#include "app/util/FormatText.h"
-#include "app/util/MessageTable.h"
+#include "util/FormatText.h"
+#include "util/MessageTable.h"
 #include "battle/BattleSides.h"
 #include "battle/IBattlePlayer.h"
 #include "battle/IHexBattleRules.h"

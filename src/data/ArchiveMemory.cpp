@@ -1,6 +1,6 @@
 #include "data/ArchiveMemory.h"
 
-#include "app/program/CAppHeapManager.h"
+#include "runtime/CAppHeapManager.h"
 #include "engine/system/CDX9System.h"
 #include "engine/memory/IMemoryAllocator.h"
 

@@ -1,6 +1,6 @@
 #include "data/CContentRegistry.h"
 
-#include "app/program/CWorkerThread.h"
+#include "runtime/CWorkerThread.h"
 #include "data/CBgmTitleTable.h"
 #include "data/CFaceCatalog.h"
 #include "data/CResourcePack.h"

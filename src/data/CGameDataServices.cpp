@@ -1,7 +1,7 @@
 #include "data/CGameDataServices.h"
 
-#include "app/program/COrvikApp.h"
-#include "app/util/MessageTable.h"
+#include "platform/files/ExecutableFolder.h"
+#include "util/MessageTable.h"
 #include "data/BattleFieldSets.h"
 #include "data/CContentRegistry.h"
 #include "data/CEditWorkingData.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/IImageCacheService.h"
+#include "services/IImageCacheService.h"
 #include "data/SFaceBlock.h"
 #include "engine/memory/CSafeMemoryAllocator.h"
 #include "platform/base/CriticalSection.h"

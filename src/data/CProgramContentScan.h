@@ -1,5 +1,5 @@
 #pragma once
-#include "app/IContentScan.h"
+#include "services/IContentScan.h"
 
 // The program's content-bundle scan (the "CheckBundle" worker over the program's registry) as the start-up
 // frame waits for it.

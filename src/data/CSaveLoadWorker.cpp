@@ -1,6 +1,6 @@
 #include "data/CSaveLoadWorker.h"
 
-#include "app/util/AppStrings.h"
+#include "util/AppStrings.h"
 #include "data/CSaveDataManager.h"
 #include "data/SaveFile.h"
 #include "data/UserDocuments.h"

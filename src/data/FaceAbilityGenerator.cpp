@@ -1,6 +1,6 @@
 #include "data/FaceAbilityGenerator.h"
 
-#include "app/util/Random.h"
+#include "util/Random.h"
 
 #include <algorithm>
 #include <cmath>

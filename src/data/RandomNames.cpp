@@ -1,6 +1,6 @@
 #include "data/RandomNames.h"
 
-#include "app/util/Random.h"
+#include "util/Random.h"
 
 #include <vector>
 

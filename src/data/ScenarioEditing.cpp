@@ -1,6 +1,6 @@
 #include "data/ScenarioEditing.h"
 
-#include "app/util/Random.h"
+#include "util/Random.h"
 #include "data/CFaceCatalog.h"
 #include "data/CRegisteredGeneralStore.h"
 #include "data/PackedRecords.h"

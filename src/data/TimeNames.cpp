@@ -1,7 +1,7 @@
 #include "data/TimeNames.h"
 
-#include "app/util/AppStrings.h"
-#include "app/util/FormatText.h"
+#include "util/AppStrings.h"
+#include "util/FormatText.h"
 
 void FormatLocalDateTime(char (&out)[TIME_NAME_SIZE], const SLocalDateTime& t) {
     FormatText(out, TIME_NAME_SIZE, GetAppString(APP_STRING_SCENARIO_FILE), uint32_t{t.year}, uint32_t{t.month},

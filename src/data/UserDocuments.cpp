@@ -1,6 +1,6 @@
 #include "data/UserDocuments.h"
 
-#include "app/util/AppStrings.h"
+#include "util/AppStrings.h"
 #include "platform/files/File.h"
 #include "platform/files/FileStatus.h"
 #include "platform/files/Win32Error.h"

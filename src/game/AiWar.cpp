@@ -1,7 +1,7 @@
 #include "game/AiWar.h"
 
-#include "app/util/FormatText.h"
-#include "app/util/MessageTable.h"
+#include "util/FormatText.h"
+#include "util/MessageTable.h"
 #include "game/AiDiplomacy.h"
 #include "game/AiTurns.h"
 #include "game/AttackStart.h"

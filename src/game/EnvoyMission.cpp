@@ -2,8 +2,8 @@
 #include "game/GameLimits.h"
 #include "game/TurnShortcuts.h"
 
-#include "app/util/FormatText.h"
-#include "app/util/MessageTable.h"
+#include "util/FormatText.h"
+#include "util/MessageTable.h"
 #include "app/util/TextRoutines.h"
 #include "game/AttackStart.h"
 #include "game/CappedArithmetic.h"

@@ -8,8 +8,8 @@
 #include "game/RuleSounds.h"
 #include "game/RulesRandom.h"
 #include "orvik_plume/CFixedSizeString.h"
-#include "app/util/FormatText.h"
-#include "app/util/MessageTable.h"
+#include "util/FormatText.h"
+#include "util/MessageTable.h"
 
 #include <cstring>
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/program/CAppHeapManager.h"
+#include "runtime/CAppHeapManager.h"
 #include "game/SRulesSettings.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "game/ItemFound.h"
 
-#include "app/util/FormatText.h"
+#include "util/FormatText.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "game/CappedArithmetic.h"
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"

@@ -1,8 +1,8 @@
 #include "game/LetterTexts.h"
 #include "game/TurnShortcuts.h"
 
-#include "app/util/FormatText.h"
-#include "app/util/MessageTable.h"
+#include "util/FormatText.h"
+#include "util/MessageTable.h"
 #include "game/CRunningGame.h"
 #include "game/RulesRandom.h"
 

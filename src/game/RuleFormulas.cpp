@@ -1,8 +1,8 @@
 #include "game/RuleFormulas.h"
 #include "game/TurnShortcuts.h"
 
-#include "app/util/FormatText.h"
-#include "app/util/MessageTable.h"
+#include "util/FormatText.h"
+#include "util/MessageTable.h"
 #include "game/AttackStart.h"
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"

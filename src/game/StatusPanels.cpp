@@ -1,7 +1,7 @@
 #include "game/StatusPanels.h"
 
-#include "app/util/FormatText.h"
-#include "app/util/MessageTable.h"
+#include "util/FormatText.h"
+#include "util/MessageTable.h"
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"
 #include "game/MessageOutput.h"

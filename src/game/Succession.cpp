@@ -2,8 +2,8 @@
 #include "game/TurnShortcuts.h"
 
 #include "app/screen/LayoutSlots.h"
-#include "app/util/FormatText.h"
-#include "app/util/MessageTable.h"
+#include "util/FormatText.h"
+#include "util/MessageTable.h"
 #include "game/CappedArithmetic.h"
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"

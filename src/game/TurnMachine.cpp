@@ -1,8 +1,8 @@
 #include "game/TurnMachine.h"
 #include "game/TurnShortcuts.h"
 
-#include "app/util/FormatText.h"
-#include "app/util/MessageTable.h"
+#include "util/FormatText.h"
+#include "util/MessageTable.h"
 #include "engine/system/DebugPrintf.h"
 #include "game/AiTurns.h"
 #include "game/AttackStart.h"

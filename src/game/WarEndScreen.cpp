@@ -1,7 +1,7 @@
 #include "game/WarEndScreen.h"
 #include "game/TurnShortcuts.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "game/CRunningGame.h"
 #include "game/GameDataOps.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/screen/SMouseSnapshot.h"
+#include "platform/input/SMouseSnapshot.h"
 #include "orvik_plume/DialogIds.h"
 #include "orvik_plume/IFrameworkHost.h"
 

@@ -1,6 +1,6 @@
 #include "orvik_plume/MouseButtonEdge.h"
 
-#include "app/screen/SMouseSnapshot.h"
+#include "platform/input/SMouseSnapshot.h"
 
 namespace orvik_plume {
 

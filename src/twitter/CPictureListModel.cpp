@@ -1,6 +1,6 @@
 #include "twitter/CPictureListModel.h"
 
-#include "app/util/FormatText.h"
+#include "util/FormatText.h"
 #include "orvik_plume/ShiftJis.h"
 
 #include <algorithm>

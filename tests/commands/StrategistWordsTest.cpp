@@ -1,8 +1,8 @@
 // The strategist's words: the talk's mode from the draw, the stock reply once advised this month, the
 // last successful topic speaking in mode 0, rival rulers in mode 2, and names put in as plain text.
-#include "app/program/CAppHeapManager.h"
-#include "app/util/Random.h"
-#include "app/util/MessageTable.h"
+#include "runtime/CAppHeapManager.h"
+#include "util/Random.h"
+#include "util/MessageTable.h"
 #include "commands/advice/StrategistWords.h"
 #include "commands/kit/StrategistAdvice.h"
 #include "game/CRunningGame.h"

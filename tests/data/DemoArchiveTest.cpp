@@ -1,8 +1,8 @@
 // The demo data set's resource archive as the build writes it beside the executable, read back through the
 // archive reader and handed to the loaders the program gives each resource to: the font set, the layout
 // shader file, the message table and the layouts.
-#include "app/program/CAppHeapManager.h"
-#include "app/util/MessageTable.h"
+#include "runtime/CAppHeapManager.h"
+#include "util/MessageTable.h"
 #include "data/ArchiveMemory.h"
 #include "data/IArchiveContentSource.h"
 #include "data/ResourceArchive.h"

@@ -2,7 +2,7 @@
 // saved and read back through the file jobs, the start-up data from the demo archive, and tear-down.
 #include "UserHomeFixture.h"
 
-#include "app/util/Random.h"
+#include "util/Random.h"
 #include "data/BattleFieldSets.h"
 #include "data/CContentRegistry.h"
 #include "data/CFaceCatalog.h"

@@ -1,4 +1,4 @@
-#include "app/util/AppStrings.h"
+#include "util/AppStrings.h"
 #include "data/CEditWorkingData.h"
 #include "data/CFaceCatalog.h"
 #include "data/CImageCache.h"

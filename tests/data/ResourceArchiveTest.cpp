@@ -1,4 +1,4 @@
-#include "app/program/CAppHeapManager.h"
+#include "runtime/CAppHeapManager.h"
 #include "data/ArchiveMemory.h"
 #include "data/CFileChecker.h"
 #include "data/CWINDlcChecker.h"

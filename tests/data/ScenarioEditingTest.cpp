@@ -2,7 +2,7 @@
 // check, registered generals and custom battlefields.
 #include "DemoScenarioFixture.h"
 
-#include "app/util/Random.h"
+#include "util/Random.h"
 #include "data/CGeneralValidator.h"
 #include "data/CRegisteredGeneralStore.h"
 #include "data/SOptionData.h"

@@ -1,4 +1,4 @@
-#include "app/util/AppStrings.h"
+#include "util/AppStrings.h"
 #include "data/TimeNames.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // A temporary home folder for tests of the user's folders: HOME and XDG_CONFIG_HOME point into it, so the
 // Documents folder is <temp>/Documents, and the application strings that name the user root are loaded.
-#include "app/util/AppStrings.h"
+#include "util/AppStrings.h"
 #include "data/UserDocuments.h"
 #include "support/TempFolder.h"
 

@@ -1,8 +1,8 @@
 // Every message line that the program's menu tables, dialog captions, tips and notices name is a line of the
 // demo data set's message file with some text: a blank line reaches the screen as a button or caption
 // without words. The lines are read from the code's own tables.
-#include "app/program/CAppHeapManager.h"
-#include "app/util/MessageTable.h"
+#include "runtime/CAppHeapManager.h"
+#include "util/MessageTable.h"
 #include "commands/view/MenuTables.h"
 #include "data/ArchiveMemory.h"
 #include "data/ResourceArchive.h"

@@ -6,7 +6,7 @@
 // not reached through the war command's pages and the battle map as a user would: the whole-program war test
 // walks those on the built-in scenario, over a program that has no side of saves to start a user scenario
 // through. The editor's own screens are driven in the editor's GL tests.
-#include "app/util/AppStrings.h"
+#include "util/AppStrings.h"
 #include "battle/BattleSides.h"
 #include "battle/CBattleStage.h"
 #include "battle/CHexBattleRules.h"

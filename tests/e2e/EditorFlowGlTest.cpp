@@ -3,7 +3,7 @@
 // the name entry, the settings decided, Save (the notice), End, back to the editor's menu and to the title;
 // New game lists the saved scenario among the user's under its new name and loads it; the editor deletes it
 // again (ticked, Decide, Yes); then Exit and Yes. Everything happens in a temporary home.
-#include "app/util/AppStrings.h"
+#include "util/AppStrings.h"
 #include "app/util/AppTypes.h"
 #include "app/program/CMainFrame.h"
 #include "app/program/CMainWindow.h"

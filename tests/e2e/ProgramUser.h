@@ -9,7 +9,7 @@
 #include "app/program/ProgramMain.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "app/util/AppTypes.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "platform/base/DebugOutput.h"

@@ -3,7 +3,7 @@
 // ruler and confirmation dialogs on the demo scenario up to where the game would begin (a notice, then the
 // menu again), the editor entry (a notice), Exit, Yes to the placed question, the closing still and the
 // end of the program. With a saved game in the user's home the title offers Load.
-#include "app/util/AppStrings.h"
+#include "util/AppStrings.h"
 #include "app/util/AppTypes.h"
 #include "app/program/CMainFrame.h"
 #include "app/program/CMainWindow.h"

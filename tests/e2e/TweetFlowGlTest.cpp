@@ -11,7 +11,7 @@
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/util/AppTypes.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/services/CProgramCampaign.h"
 #include "commands/services/CProgramCommandScreens.h"
 #include "data/CGameDataServices.h"

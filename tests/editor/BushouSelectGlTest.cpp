@@ -1,7 +1,7 @@
 // The general list with a "new" button as a user meets it: the record table's named generals listed by
 // the UI driver's screen; a click on a row picks that general by source index, a header click sorts, New
 // and Back end the run without a pick.
-#include "app/program/CAppHeapManager.h"
+#include "runtime/CAppHeapManager.h"
 #include "app/screen/CScreenPaneScreen.h"
 #include "app/screen/LayoutSlots.h"
 #include "data/GameTables.h"

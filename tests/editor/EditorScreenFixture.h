@@ -3,7 +3,7 @@
 // UI driver, the pane screen the editor's panes are reached through, an editor data source with no files
 // behind it, and the demo scenario unpacked into the editor's copy.
 #include "app/PresentedFrame.h"
-#include "app/program/CAppHeapManager.h"
+#include "runtime/CAppHeapManager.h"
 #include "app/screen/CScreenPaneScreen.h"
 #include "data/CScenarioImage.h"
 #include "data/GameTables.h"

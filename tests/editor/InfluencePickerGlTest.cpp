@@ -1,6 +1,6 @@
 // The influence picker as a user meets it: the scenario's influences listed by the UI driver's screen, a
 // click on the second row picks that influence, Back picks none.
-#include "app/program/CAppHeapManager.h"
+#include "runtime/CAppHeapManager.h"
 #include "app/screen/CScreenPaneScreen.h"
 #include "app/screen/LayoutSlots.h"
 #include "data/GameTables.h"

@@ -1,6 +1,6 @@
 // The delete list as a user meets it: two user scenarios ticked, one of whose files cannot be deleted.
 // That one keeps its row and its list entry, and a notice says that a scenario was not deleted.
-#include "app/program/CAppHeapManager.h"
+#include "runtime/CAppHeapManager.h"
 #include "app/screen/CScreenPaneScreen.h"
 #include "editor/kit/EditorQuestions.h"
 #include "editor/kit/EditorStrings.h"

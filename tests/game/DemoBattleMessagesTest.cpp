@@ -4,7 +4,7 @@
 // or report of the battle comes up without a text or stops after a unit's name.
 #include "DemoMessages.h"
 
-#include "app/util/FormatText.h"
+#include "util/FormatText.h"
 
 #include <gtest/gtest.h>
 

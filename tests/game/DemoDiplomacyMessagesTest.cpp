@@ -2,7 +2,7 @@
 // conversions take exactly the arguments the rules pass, so no notice shows empty or as raw format text.
 #include "DemoMessages.h"
 
-#include "app/util/FormatText.h"
+#include "util/FormatText.h"
 
 #include <gtest/gtest.h>
 

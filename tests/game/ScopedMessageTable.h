@@ -1,8 +1,8 @@
 #pragma once
 // Loads a message file of chosen lines (the rest empty) into the game's message table for one test, over
 // a game heap of its own.
-#include "app/program/CAppHeapManager.h"
-#include "app/util/MessageTable.h"
+#include "runtime/CAppHeapManager.h"
+#include "util/MessageTable.h"
 #include "tools/lib/MessageFileWriter.h"
 
 #include <cstdint>

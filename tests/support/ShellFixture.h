@@ -1,7 +1,7 @@
 #pragma once
 // Recording stand-ins for the subsystems the application shell calls, and a fixture that starts the
 // shell without a display over them.
-#include "app/util/AppStrings.h"
+#include "util/AppStrings.h"
 #include "app/program/CMainFrame.h"
 #include "app/program/CMainWindow.h"
 #include "app/program/COrvikApp.h"

@@ -1,7 +1,7 @@
 #include "CGalleryWorld.h"
 
 #include "app/screen/CScreenManager.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "data/CScenarioImage.h"
 #include "game/GameImages.h"
 

@@ -18,7 +18,7 @@
 #include "ReportShots.h"
 
 #include "app/PresentedFrame.h"
-#include "app/program/CAppHeapManager.h"
+#include "runtime/CAppHeapManager.h"
 #include "app/program/COrvikApp.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
@@ -26,7 +26,7 @@
 #include "app/title/CTitleKunshuSelectDialog.h"
 #include "app/title/CTitleMainDialog.h"
 #include "app/title/CTitleScenarioSelectDialog.h"
-#include "app/util/FormatText.h"
+#include "util/FormatText.h"
 #include "app/util/ProgramTexts.h"
 #include "data/CFaceCatalog.h"
 #include "data/FacePictures.h"

@@ -1,7 +1,7 @@
 #include "EditorListShots.h"
 
 #include "app/screen/LayoutSlots.h"
-#include "app/util/FormatText.h"
+#include "util/FormatText.h"
 #include "data/CEditWorkingData.h"
 #include "data/CFaceCatalog.h"
 #include "data/FacePictures.h"
@@ -38,7 +38,7 @@ std::vector<SGeneralData> SampleGenerals(SGameRecordTables& tables) {
     for (int i = 0; i < 12; ++i) {
         SGeneralData& r = records[static_cast<size_t>(i)];
         std::snprintf(r.name, sizeof(r.name), "%s", Sjis(names[i % 6]).c_str());
-        std::snprintf(r.reading, sizeof(r.reading), "%s", Sjis("ﾎｳｼﾞｮｳ ｳｼﾞﾔｽ").c_str());
+        std::snprintf(r.reading, sizeof(r.reading), "%s", Sjis("ｼﾓﾀﾆ ｶｹﾞﾌｻ").c_str());
         r.intellect = static_cast<uint8_t>(60 + i * 3);
         r.power = static_cast<uint8_t>(90 - i * 4);
         r.charm = static_cast<uint8_t>(50 + i * 4);

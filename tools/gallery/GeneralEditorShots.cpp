@@ -2,7 +2,7 @@
 
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/Random.h"
+#include "util/Random.h"
 #include "commands/keypad/CDlgNumKeyboard.h"
 #include "data/CEditWorkingData.h"
 #include "data/GameTables.h"
@@ -86,7 +86,7 @@ std::vector<SGalleryEntry> GeneralEditorEntries() {
              CDlgEditBushou editor(GENERAL_EDIT_REGISTERED, &s.Screens(), nullptr, filter);
              InitRegisteredGeneral(*editor.GetGeneral(), GetMainRandom15());
              std::snprintf(editor.GetGeneral()->name, 13, "%s", Sjis("柊堂 刻助").c_str());
-             std::snprintf(editor.GetGeneral()->reading, 18, "%s", Sjis("ﾔﾏﾓﾄ ｶﾝｽｹ").c_str());
+             std::snprintf(editor.GetGeneral()->reading, 18, "%s", Sjis("ｼｭｳﾄﾞｳ ｺｸｽｹ").c_str());
              editor.GetGeneral()->faceId = 2;
              s.ShootModal(editor, "editor_general_editor_registered", LAYOUT_EDIT_BUSHOU);
          }},

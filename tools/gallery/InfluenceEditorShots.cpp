@@ -36,7 +36,7 @@ void FillInfluences() {
     for (int i = 0; i < 4; ++i) {
         SGeneralData& g = tables.generals[i];
         std::snprintf(g.name, sizeof(g.name), "%s", Sjis(names[i]).c_str());
-        std::snprintf(g.reading, sizeof(g.reading), "%s", Sjis("ﾎｳｼﾞｮｳ ｳｼﾞﾔｽ").c_str());
+        std::snprintf(g.reading, sizeof(g.reading), "%s", Sjis("ｼﾓﾀﾆ ｶｹﾞﾌｻ").c_str());
         g.status = 0;
         g.birthYear = 170;
         g.intellect = 90;

@@ -2,7 +2,7 @@
 
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/saves/CLoadGameDialog.h"
 #include "commands/saves/CSaveGameCommentDialog.h"
 #include "commands/saves/CSaveGameDialog.h"

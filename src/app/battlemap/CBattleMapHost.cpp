@@ -6,7 +6,7 @@
 #include "app/util/Clock.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/program/MainLoop.h"
-#include "app/util/Random.h"
+#include "util/Random.h"
 
 namespace {
 

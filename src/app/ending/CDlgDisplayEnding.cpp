@@ -1,7 +1,7 @@
 #include "app/ending/CDlgDisplayEnding.h"
 
 #include "app/util/Clock.h"
-#include "app/util/FormatText.h"
+#include "util/FormatText.h"
 #include "app/screen/LayoutSlots.h"
 #include "data/SGeneralData.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/util/Random.h"
+#include "util/Random.h"
 
 #include <array>
 #include <atomic>

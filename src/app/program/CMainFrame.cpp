@@ -4,7 +4,7 @@
 #include "app/program/COrvikApp.h"
 #include "app/program/COrvikDoc.h"
 #include "app/program/MainLoop.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "orvik_plume/CBaseView.h"
 #include "orvik_plume/ShiftJis.h"
 #include "platform/base/Clock.h"

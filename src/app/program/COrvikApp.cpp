@@ -1,7 +1,7 @@
 #include "app/program/COrvikApp.h"
 
-#include "app/util/AppStrings.h"
-#include "app/util/FormatText.h"
+#include "util/AppStrings.h"
+#include "util/FormatText.h"
 #include "orvik_plume/ShiftJis.h"
 #include "platform/settings/UserFolders.h"
 

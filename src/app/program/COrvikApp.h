@@ -2,6 +2,7 @@
 #include "app/util/AppTypes.h"
 #include "app/program/CFramePacer.h"
 #include "app/program/CShellServices.h"
+#include "platform/files/ExecutableFolder.h"
 #include "platform/settings/SettingsStore.h"
 
 #include <array>
@@ -49,8 +50,6 @@ struct SProgramPlatform {
     CMainThreadTurn* turn = nullptr;
 };
 
-// The folder of the running executable, ending in '/'.
-std::string ExecutableFolder();
 // The sentence that names the resource archive's file missing from the folder (the executable's when
 // empty); empty when both are there.
 std::string MissingArchiveFile(const std::string& folder);

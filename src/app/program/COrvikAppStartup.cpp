@@ -1,16 +1,16 @@
 // Start-up and shutdown of the application object.
-#include "app/util/AppStrings.h"
-#include "app/program/CAppHeapManager.h"
+#include "util/AppStrings.h"
+#include "runtime/CAppHeapManager.h"
 #include "app/util/Clock.h"
 #include "app/program/CMainFrame.h"
 #include "app/program/CMainWindow.h"
 #include "app/program/COrvikApp.h"
 #include "app/program/COrvikDoc.h"
-#include "app/util/FormatText.h"
+#include "util/FormatText.h"
 #include "app/program/MainLoop.h"
-#include "app/util/MessageTable.h"
-#include "app/util/Random.h"
-#include "app/program/SAppMemoryRegions.h"
+#include "util/MessageTable.h"
+#include "util/Random.h"
+#include "runtime/SAppMemoryRegions.h"
 #include "engine/fs/CFileSystem.h"
 #include "engine/system/CDX9System.h"
 #include "engine/system/DebugPrintf.h"
@@ -482,12 +482,4 @@ std::string MissingArchiveFile(const std::string& folder) {
                    base.string() + ").";
     }
     return {};
-}
-
-std::string ExecutableFolder() {
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (length <= 0)
-        return "./";
-    return std::filesystem::path(std::string(path, static_cast<size_t>(length))).parent_path().string() + "/";
 }

@@ -1,6 +1,6 @@
 #include "app/program/CProgramQuestionDialogs.h"
 
-#include "app/util/AppStrings.h"
+#include "util/AppStrings.h"
 #include "app/program/CMainFrame.h"
 #include "app/program/CMainWindow.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"

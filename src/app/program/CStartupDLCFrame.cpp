@@ -1,7 +1,7 @@
 #include "app/program/CStartupDLCFrame.h"
 
 #include "app/util/AppTypes.h"
-#include "app/IContentScan.h"
+#include "services/IContentScan.h"
 
 #include <utility>
 

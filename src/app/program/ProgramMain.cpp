@@ -1,7 +1,7 @@
 #include "app/program/ProgramMain.h"
 
 #include "app/program/CMainThreadTurn.h"
-#include "app/util/AppStrings.h"
+#include "util/AppStrings.h"
 #include "platform/files/ShiftJisText.h"
 #include "platform/window/MessageBox.h"
 

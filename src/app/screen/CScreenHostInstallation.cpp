@@ -6,7 +6,7 @@
 #include "app/screen/CScreenPaneScreen.h"
 #include "app/program/MainLoop.h"
 #include "app/util/AppTypes.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "data/IGameDataServices.h"
 #include "orvik_plume/CAnimationManager.h"
 #include "orvik_plume/IPaneScreen.h"

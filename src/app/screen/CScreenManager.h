@@ -6,7 +6,7 @@
 #include "app/screen/CScreenshotRequests.h"
 #include "app/screen/CSteppedFade.h"
 #include "app/screen/CTimedFade.h"
-#include "app/IImageCacheService.h"
+#include "services/IImageCacheService.h"
 #include "app/IScreenManager.h"
 #include "app/ISlotDrawer.h"
 #include "app/screen/LayoutSlots.h"

@@ -11,7 +11,7 @@
 #include "app/title/CTitleKunshuSelectDialog.h"
 #include "app/title/CTitleScenarioSelectDialog.h"
 #include "app/title/CTitleView.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "app/util/ProgramTexts.h"
 #include "editor/IScenarioEditorViews.h"
 #include "orvik_plume/CBaseView.h"

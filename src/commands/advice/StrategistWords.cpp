@@ -1,6 +1,6 @@
 #include "commands/advice/StrategistWords.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/kit/CommandText.h"
 #include "commands/kit/StrategistAdvice.h"
 #include "data/SCountryData.h"

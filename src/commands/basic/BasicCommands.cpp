@@ -4,7 +4,7 @@
 #include "app/program/MainLoop.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/util/AppTypes.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/basic/LevyEffect.h"
 #include "commands/kit/CCommandScope.h"
 #include "commands/kit/CommandQuestions.h"

@@ -1,6 +1,6 @@
 #include "commands/basic/CComputerKingDialog.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/lists/ListColumns.h"
 #include "game/CRunningGame.h"
 #include "orvik_plume/CDlgItemBase.h"

@@ -3,7 +3,7 @@
 #include "app/program/MainLoop.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/basic/CComputerKingDialog.h"
 #include "commands/kit/CommandPanels.h"
 #include "commands/kit/CommandQuestions.h"

@@ -2,8 +2,8 @@
 
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/FormatText.h"
-#include "app/util/MessageTable.h"
+#include "util/FormatText.h"
+#include "util/MessageTable.h"
 #include "battle/CHexBattle.h"
 #include "commands/battle/BattleHeaderPanel.h"
 #include "commands/kit/CommandPanels.h"

@@ -1,6 +1,6 @@
 #include "commands/battle/CMainGoFrontGeneralDialog.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/lists/ListColumns.h"
 #include "game/CRunningGame.h"
 #include "game/WorkingLists.h"

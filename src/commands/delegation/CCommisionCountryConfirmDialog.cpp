@@ -1,6 +1,6 @@
 #include "commands/delegation/CCommisionCountryConfirmDialog.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/kit/CommandText.h"
 #include "game/CRunningGame.h"
 

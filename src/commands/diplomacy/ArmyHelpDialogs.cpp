@@ -1,7 +1,7 @@
 #include "commands/diplomacy/ArmyHelpDialogs.h"
 
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/kit/CommandQuestions.h"
 #include "commands/lists/ListColumns.h"
 #include "commands/lists/ListColumns.h"

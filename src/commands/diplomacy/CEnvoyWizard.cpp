@@ -1,7 +1,7 @@
 #include "commands/diplomacy/CEnvoyWizard.h"
 
 #include "commands/kit/ChoiceOpening.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "data/SInfluenceData.h"
 #include "orvik_plume/CDlgItemBase.h"
 

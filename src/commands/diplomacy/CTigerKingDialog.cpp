@@ -1,6 +1,6 @@
 #include "commands/diplomacy/CTigerKingDialog.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/lists/ListColumns.h"
 #include "game/CRunningGame.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/envoy/CEnvoyAdviceQuestion.h"
 #include "commands/diplomacy/CEnvoyWizard.h"
 #include "commands/envoy/EnvoyFlows.h"

@@ -2,7 +2,7 @@
 
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/diplomacy/CTigerKingDialog.h"
 #include "commands/diplomacy/DiplomacyCommands.h"
 #include "commands/envoy/EnvoyFlows.h"

@@ -2,8 +2,8 @@
 
 #include "app/IScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/FormatText.h"
-#include "app/util/MessageTable.h"
+#include "util/FormatText.h"
+#include "util/MessageTable.h"
 #include "commands/domestic/CGeneralAmountWizard.h"
 #include "commands/kit/CCommandScope.h"
 #include "commands/kit/CommandPanels.h"

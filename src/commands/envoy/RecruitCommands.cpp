@@ -2,7 +2,7 @@
 
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/advice/CScreenAdviceQuestion.h"
 #include "commands/envoy/CEnvoyAdviceQuestion.h"
 #include "commands/kit/CCommandScope.h"

@@ -1,6 +1,6 @@
 #include "commands/events/CDlgFoundMessanger.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/IFrameworkHost.h"
 

@@ -1,6 +1,6 @@
 #include "commands/events/CDlgFoundTransport.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "orvik_plume/CDlgItemBase.h"
 
 #include <cstdio>

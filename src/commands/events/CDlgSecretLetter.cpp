@@ -1,7 +1,7 @@
 #include "commands/events/CDlgSecretLetter.h"
 
 #include "app/program/AppSoundService.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/IFrameworkHost.h"
 #include "sound/IGameSoundService.h"

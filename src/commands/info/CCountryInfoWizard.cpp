@@ -1,7 +1,7 @@
 #include "commands/info/CCountryInfoWizard.h"
 
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "game/CRunningGame.h"
 #include "game/FocusLists.h"
 #include "orvik_plume/DialogIds.h"

@@ -3,7 +3,7 @@
 #include "app/battlemap/CBattleMapLayer.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/faces/CWndKao.h"
 #include "commands/kit/CommandPanels.h"
 #include "commands/kit/CommandText.h"

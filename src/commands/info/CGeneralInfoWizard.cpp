@@ -1,7 +1,7 @@
 #include "commands/info/CGeneralInfoWizard.h"
 
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/kit/CommandQuestions.h"
 #include "commands/kit/CommandText.h"
 #include "game/CRunningGame.h"

@@ -1,6 +1,6 @@
 #include "commands/info/CInfoKousenDialog.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/faces/CWndKao.h"
 #include "commands/info/InfoBattleColumns.h"
 #include "commands/kit/CommandPanels.h"

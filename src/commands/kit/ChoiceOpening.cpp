@@ -1,6 +1,6 @@
 #include "commands/kit/ChoiceOpening.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "orvik_plume/CDialog.h"
 #include "orvik_plume/CDlgItemBase.h"
 

@@ -12,8 +12,8 @@ void FormatLine(char* out, uint32_t size, uint32_t line, const Args&... args);
 
 }  // namespace commands
 
-#include "app/util/FormatText.h"
-#include "app/util/MessageTable.h"
+#include "util/FormatText.h"
+#include "util/MessageTable.h"
 
 namespace commands {
 

@@ -1,6 +1,6 @@
 #include "commands/kit/StrategistAdvice.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "game/CRunningGame.h"
 #include "game/CommandEffects.h"
 

@@ -1,6 +1,6 @@
 #include "commands/lists/CKingListCtrl.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/lists/ListRowWriter.h"
 #include "game/InfluencePalette.h"
 

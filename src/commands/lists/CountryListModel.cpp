@@ -3,7 +3,7 @@
 #include "commands/lists/HeaderSort.h"
 
 #include "app/util/ListSortCompare.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/kit/CommandQuestions.h"
 #include "commands/kit/CommandText.h"
 #include "commands/lists/FlagSortCompare.h"

@@ -1,7 +1,7 @@
 #include "commands/military/CSoldierWizards.h"
 
 #include "commands/kit/ChoiceOpening.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/kit/CommandReport.h"
 #include "commands/military/CommandKeypad.h"
 #include "game/CRunningGame.h"

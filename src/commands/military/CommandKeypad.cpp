@@ -1,6 +1,6 @@
 #include "commands/military/CommandKeypad.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/keypad/CDlgNumKeyboard.h"
 
 #include <algorithm>

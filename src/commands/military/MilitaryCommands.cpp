@@ -3,7 +3,7 @@
 #include "app/IScreenManager.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/envoy/CEnvoyAdviceQuestion.h"
 #include "commands/kit/CCommandScope.h"
 #include "commands/kit/CommandPanels.h"

@@ -2,7 +2,7 @@
 
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/kit/CCommandScope.h"
 #include "commands/kit/CommandPanels.h"
 #include "commands/kit/CommandQuestions.h"

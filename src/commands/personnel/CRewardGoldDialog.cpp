@@ -1,6 +1,6 @@
 #include "commands/personnel/CRewardGoldDialog.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/keypad/CDlgNumKeyboard.h"
 #include "commands/personnel/PersonnelText.h"
 #include "game/CRunningGame.h"

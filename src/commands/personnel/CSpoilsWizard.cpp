@@ -3,7 +3,7 @@
 #include "commands/kit/ChoiceOpening.h"
 
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "orvik_plume/IFrameworkHost.h"
 #include "game/CRunningGame.h"
 #include "orvik_plume/CDlgItemBase.h"

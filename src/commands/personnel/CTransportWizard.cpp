@@ -2,7 +2,7 @@
 
 #include "app/IScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/kit/CommandText.h"
 #include "commands/personnel/PersonnelText.h"
 #include "commands/personnel/TransportLimits.h"

@@ -1,7 +1,7 @@
 #include "commands/personnel/RewardCommands.h"
 
 #include "app/screen/CScreenManager.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/advice/CScreenAdviceQuestion.h"
 #include "commands/kit/CCommandScope.h"
 #include "commands/kit/CommandPanels.h"

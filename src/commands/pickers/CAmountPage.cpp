@@ -1,6 +1,6 @@
 #include "commands/pickers/CAmountPage.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/keypad/CDlgNumKeyboard.h"
 #include "orvik_plume/CPropertySheet.h"
 

@@ -1,7 +1,7 @@
 #include "commands/pickers/CCountryPage.h"
 
 #include "commands/kit/ChoiceOpening.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "game/CRunningGame.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CPropertySheet.h"

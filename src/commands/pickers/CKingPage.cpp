@@ -1,6 +1,6 @@
 #include "commands/pickers/CKingPage.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "game/CRunningGame.h"
 #include "orvik_plume/CPropertySheet.h"
 

@@ -1,6 +1,6 @@
 #include "commands/pickers/CMultiGeneralPage.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "game/CRunningGame.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CPropertySheet.h"

@@ -1,6 +1,6 @@
 #include "commands/pickers/CRulerChoiceDialog.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "game/CRunningGame.h"
 
 namespace commands {

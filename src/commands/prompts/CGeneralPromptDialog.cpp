@@ -1,7 +1,7 @@
 #include "commands/prompts/CGeneralPromptDialog.h"
 
 #include "commands/kit/ChoiceOpening.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "orvik_plume/CDlgItemBase.h"
 
 namespace commands {

@@ -1,6 +1,6 @@
 #include "commands/requests/CBattleHelpCountryDialog.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/requests/HelpRefusal.h"
 #include "game/CRunningGame.h"
 #include "orvik_plume/CDlgItemBase.h"

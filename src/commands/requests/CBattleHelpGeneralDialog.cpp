@@ -1,6 +1,6 @@
 #include "commands/requests/CBattleHelpGeneralDialog.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/requests/HelpRefusal.h"
 #include "game/GameDataOps.h"
 #include "orvik_plume/CDlgItemBase.h"

@@ -1,7 +1,7 @@
 #include "commands/requests/HelpRefusal.h"
 
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/kit/CommandQuestions.h"
 #include "orvik_plume/IFrameworkHost.h"
 

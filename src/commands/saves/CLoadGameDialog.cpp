@@ -1,6 +1,6 @@
 #include "commands/saves/CLoadGameDialog.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 
 #include <iterator>
 

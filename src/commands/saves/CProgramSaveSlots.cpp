@@ -3,7 +3,7 @@
 #include "app/program/MainLoop.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "data/CGameDataServices.h"
 #include "data/CSaveDataManager.h"
 #include "game/CRunningGame.h"

@@ -1,6 +1,6 @@
 #include "commands/saves/CSaveGameCommentDialog.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "orvik_plume/CDlgItemEdit.h"
 #include "orvik_plume/ShiftJis.h"
 

@@ -1,6 +1,6 @@
 #include "commands/saves/CSaveGameDialog.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/kit/CommandQuestions.h"
 #include "commands/saves/CSaveGameCommentDialog.h"
 #include "commands/saves/SaveSlotHeaderBuild.h"

@@ -1,6 +1,6 @@
 #include "commands/saves/CSaveLoadListCtrl.h"
 
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "engine/scl/CPaneBase.h"
 #include "engine/scl/TextStyle.h"
 #include "orvik_plume/IPaneScreen.h"

@@ -1,8 +1,8 @@
 #include "commands/saves/CSettingEnvironmentDialog.h"
 
 #include "app/screen/CScreenManager.h"
-#include "app/util/FormatText.h"
-#include "app/util/MessageTable.h"
+#include "util/FormatText.h"
+#include "util/MessageTable.h"
 #include "orvik_plume/CDlgItemBase.h"
 
 #include <algorithm>

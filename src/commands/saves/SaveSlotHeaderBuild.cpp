@@ -1,7 +1,7 @@
 #include "commands/saves/SaveSlotHeaderBuild.h"
 
-#include "app/util/FormatText.h"
-#include "app/util/MessageTable.h"
+#include "util/FormatText.h"
+#include "util/MessageTable.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/util/AppTypes.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/advice/CAdviceStrategistDialog.h"
 #include "commands/basic/AbandonCommand.h"
 #include "commands/basic/BasicCommands.h"

@@ -2,7 +2,7 @@
 
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/kit/CommandText.h"
 #include "game/CRunningGame.h"
 #include "game/FocusLists.h"

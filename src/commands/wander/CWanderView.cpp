@@ -6,7 +6,7 @@
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "app/util/AppTypes.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/basic/BasicCommands.h"
 #include "commands/basic/CComputerKingDialog.h"
 #include "commands/basic/ExitWithDelegation.h"

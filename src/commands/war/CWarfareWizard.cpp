@@ -3,7 +3,7 @@
 #include "app/screen/CScreenManager.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/kit/CommandQuestions.h"
 #include "commands/kit/CommandText.h"
 #include "commands/lists/WarTarget.h"

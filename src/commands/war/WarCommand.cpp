@@ -3,7 +3,7 @@
 #include "app/program/AppSoundService.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/basic/BasicCommands.h"
 #include "commands/kit/CommandPanels.h"
 #include "commands/kit/CommandText.h"

@@ -1,6 +1,6 @@
 #include "editor/batch/CBatchGeneralOperations.h"
 
-#include "app/util/FormatText.h"
+#include "util/FormatText.h"
 #include "data/CEditWorkingData.h"
 #include "data/ScenarioCopy.h"
 #include "data/ScenarioEditing.h"

@@ -2,7 +2,7 @@
 
 #include "app/battlemap/CBattleMapLayer.h"
 #include "app/screen/CScreenManager.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "data/ScenarioEditing.h"
 #include "editor/battlefield/BattleFieldSources.h"
 #include "editor/kit/EditorIds.h"

@@ -3,7 +3,7 @@
 #include "app/battlemap/CBattleMapLayer.h"
 #include "app/mainmap/CMainMapLayer.h"
 #include "app/screen/CScreenManager.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "data/CEditWorkingData.h"
 #include "data/GameTables.h"
 #include "data/ScenarioCopy.h"

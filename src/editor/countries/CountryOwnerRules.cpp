@@ -1,7 +1,7 @@
 #include "editor/countries/CountryOwnerRules.h"
 
-#include "app/util/FormatText.h"
-#include "app/util/MessageTable.h"
+#include "util/FormatText.h"
+#include "util/MessageTable.h"
 #include "data/CEditWorkingData.h"
 #include "data/ScenarioEditing.h"
 

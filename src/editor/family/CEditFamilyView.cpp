@@ -1,7 +1,7 @@
 #include "editor/family/CEditFamilyView.h"
 
 #include "app/screen/LayoutSlots.h"
-#include "app/util/FormatText.h"
+#include "util/FormatText.h"
 #include "data/GameTables.h"
 #include "data/ScenarioCopy.h"
 #include "editor/family/FamilyMemberPick.h"

@@ -2,7 +2,7 @@
 
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/Random.h"
+#include "util/Random.h"
 #include "data/CEditWorkingData.h"
 #include "data/CGeneralValidator.h"
 #include "data/FaceAbilityGenerator.h"
@@ -29,7 +29,7 @@
 #include "editor/lists/CEditBushouSelect.h"
 #include "editor/text/CDlgEditAnyName.h"
 #include "orvik_plume/CDlgItemBase.h"
-#include "app/util/FormatText.h"
+#include "util/FormatText.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "editor/generals/CEditNewBushouEntryView.h"
 
 #include "app/screen/CScreenManager.h"
-#include "app/util/FormatText.h"
-#include "app/util/Random.h"
+#include "util/FormatText.h"
+#include "util/Random.h"
 #include "data/GameTables.h"
 #include "data/ScenarioEditing.h"
 #include "editor/generals/CDlgEditBushou.h"

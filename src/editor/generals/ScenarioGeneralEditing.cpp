@@ -1,6 +1,6 @@
 #include "editor/generals/ScenarioGeneralEditing.h"
 
-#include "app/util/Random.h"
+#include "util/Random.h"
 #include "data/GameTables.h"
 #include "data/ScenarioEditing.h"
 #include "editor/generals/CDlgEditBushou.h"

@@ -2,7 +2,7 @@
 
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/FormatText.h"
+#include "util/FormatText.h"
 #include "editor/kit/EditorQuestions.h"
 #include "editor/kit/EditorStrings.h"
 #include "orvik_plume/CDlgItemBase.h"

@@ -1,6 +1,6 @@
 #include "editor/items/CDlgItemListPage.h"
 
-#include "app/util/FormatText.h"
+#include "util/FormatText.h"
 #include "editor/kit/EditorQuestions.h"
 #include "orvik_plume/CDlgItemBase.h"
 

@@ -1,7 +1,7 @@
 #include "editor/items/CDlgItemPicturePage.h"
 
 #include "app/screen/CScreenManager.h"
-#include "app/util/FormatText.h"
+#include "util/FormatText.h"
 #include "editor/items/CItemEntryPullDialog.h"
 #include "orvik_plume/CDlgItemBase.h"
 

@@ -1,7 +1,7 @@
 #include "editor/settings/CEditScenarioConfigView.h"
 
 #include "app/screen/CScreenManager.h"
-#include "app/util/FormatText.h"
+#include "util/FormatText.h"
 #include "data/CEditWorkingData.h"
 #include "data/PickImageFile.h"
 #include "platform/dialog/IFileDialog.h"

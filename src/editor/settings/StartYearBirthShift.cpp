@@ -1,6 +1,6 @@
 #include "editor/settings/StartYearBirthShift.h"
 
-#include "app/util/FormatText.h"
+#include "util/FormatText.h"
 #include "data/ScenarioCopy.h"
 #include "data/ScenarioEditing.h"
 #include "editor/batch/BatchGeneralRules.h"

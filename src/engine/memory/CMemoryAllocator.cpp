@@ -81,22 +81,18 @@ void CMemoryAllocator::Term() {
     m_peakUsed = 0;
 }
 
-uint32_t CMemoryAllocator::BucketOf(uint32_t payloadSize) const {
-    return std::min(payloadSize >> m_sizeShift, m_bucketCount - 1);
-}
-
-uint32_t CMemoryAllocator::RoundRequest(uint32_t size) const {
+inline uint32_t CMemoryAllocator::RoundRequest(uint32_t size) const {
     if (size == 0)
         return m_alignment;
     return static_cast<uint32_t>(RoundUp(size, m_alignment));
 }
 
-uint32_t CMemoryAllocator::PayloadOf(const void* payload) const {
+inline uint32_t CMemoryAllocator::PayloadOf(const void* payload) const {
     const auto* header = reinterpret_cast<const BlockHeader*>(static_cast<const uint8_t*>(payload) - m_headerSize);
     return static_cast<uint32_t>(header->size < 0 ? -header->size : header->size);
 }
 
-void CMemoryAllocator::PushFree(uint32_t block) {
+inline void CMemoryAllocator::PushFree(uint32_t block) {
     BlockHeader* header = Header(block);
     const uint32_t bucket = BucketOf(static_cast<uint32_t>(header->size));
     header->word8 = 0;
@@ -106,7 +102,7 @@ void CMemoryAllocator::PushFree(uint32_t block) {
     m_buckets[bucket] = block;
 }
 
-void CMemoryAllocator::RemoveFree(uint32_t block) {
+inline void CMemoryAllocator::RemoveFree(uint32_t block) {
     BlockHeader* header = Header(block);
     const uint32_t bucket = BucketOf(static_cast<uint32_t>(header->size));
     if (header->word8 != 0)
@@ -119,7 +115,7 @@ void CMemoryAllocator::RemoveFree(uint32_t block) {
     header->word12 = 0;
 }
 
-int32_t CMemoryAllocator::FindTopBucket() {
+inline int32_t CMemoryAllocator::FindTopBucket() {
     int32_t bucket = std::min<int32_t>(m_topBucket, static_cast<int32_t>(m_bucketCount) - 1);
     while (bucket >= 0 && m_buckets[bucket] == 0)
         --bucket;
@@ -131,13 +127,13 @@ int32_t CMemoryAllocator::FindTopBucket() {
     return bucket;
 }
 
-void CMemoryAllocator::StoreAttribute(uint32_t block, const S_ALLOC_ATTR* attr) {
+inline void CMemoryAllocator::StoreAttribute(uint32_t block, const S_ALLOC_ATTR* attr) {
     BlockHeader* header = Header(block);
     header->word8 = attr != nullptr ? (uint32_t{attr->usageTag} | (uint32_t{attr->sourceLine} << 16)) : 0;
     header->word12 = 0;
 }
 
-void* CMemoryAllocator::TakeBlock(uint32_t block, uint32_t need, bool listed, const S_ALLOC_ATTR* attr) {
+inline void* CMemoryAllocator::TakeBlock(uint32_t block, uint32_t need, bool listed, const S_ALLOC_ATTR* attr) {
     BlockHeader* header = Header(block);
     const uint32_t payload = static_cast<uint32_t>(header->size);
     if (listed)

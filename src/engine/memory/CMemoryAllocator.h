@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/memory/IMemoryAllocator.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -50,7 +51,7 @@ public:
     uint32_t GetHeaderSize() const { return m_headerSize; }
     uint32_t GetBucketCount() const { return m_bucketCount; }
     int32_t GetTopBucket() const { return m_topBucket; }
-    uint32_t BucketOf(uint32_t payloadSize) const;
+    uint32_t BucketOf(uint32_t payloadSize) const { return std::min(payloadSize >> m_sizeShift, m_bucketCount - 1); }
 
     struct BlockInfo {
         const void* payload;   // first byte after the header
@@ -81,6 +82,8 @@ private:
     uint32_t RoundRequest(uint32_t size) const;
     bool IsInside(uint32_t offset) const { return m_base + offset < m_end; }
 
+    // The helpers of Allocate and Free are defined inline in the source: each is a few loads and stores on
+    // their hot path, where a call apiece costs as much as the work.
     void PushFree(uint32_t block);
     void RemoveFree(uint32_t block);
     int32_t FindTopBucket();

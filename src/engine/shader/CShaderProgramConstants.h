@@ -6,7 +6,7 @@ namespace plume {
 class CDX9ShaderConstTable;
 
 // The constants of one compiled pass program (its constant table), found by name for the constant
-// bindings of Part-style parameter tables.
+// bindings of the shader parameter tables (CShaderParameterTable: named, typed parameters filled by handle).
 class CShaderProgramConstants final : public IShaderConstantLookup {
 public:
     explicit CShaderProgramConstants(CDX9ShaderConstTable* program) : m_program(program) {}

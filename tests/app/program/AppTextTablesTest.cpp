@@ -1,6 +1,6 @@
-#include "app/util/AppStrings.h"
-#include "app/program/CAppHeapManager.h"
-#include "app/util/MessageTable.h"
+#include "util/AppStrings.h"
+#include "runtime/CAppHeapManager.h"
+#include "util/MessageTable.h"
 #include "tools/lib/MessageFileWriter.h"
 #include "tools/lib/TextEncoding.h"
 

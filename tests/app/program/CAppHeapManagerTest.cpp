@@ -1,4 +1,4 @@
-#include "app/program/CAppHeapManager.h"
+#include "runtime/CAppHeapManager.h"
 #include "engine/memory/IMemoryAllocator.h"
 #include "orvik_plume/AppMemory.h"
 #include "orvik_plume/CArray.h"

@@ -1,5 +1,5 @@
-#include "app/program/CAppHeap.h"
-#include "app/util/Random.h"
+#include "runtime/CAppHeap.h"
+#include "util/Random.h"
 #include "engine/system/CDX9CriticalSection.h"
 #include "support/ScopedEngineSystem.h"
 

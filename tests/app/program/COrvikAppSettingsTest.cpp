@@ -1,4 +1,4 @@
-#include "app/util/AppStrings.h"
+#include "util/AppStrings.h"
 #include "app/program/COrvikApp.h"
 #include "support/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "app/program/CWorkerThread.h"
+#include "runtime/CWorkerThread.h"
 #include "platform/base/Event.h"
 #include "support/ScopedEngineSystem.h"
 

@@ -1,5 +1,5 @@
 #include "app/program/MainLoop.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "platform/window/VirtualKeys.h"
 #include "support/ShellFixture.h"
 

@@ -1,6 +1,6 @@
 #include "app/util/AppTypes.h"
 #include "app/program/CStartupDLCFrame.h"
-#include "app/IContentScan.h"
+#include "services/IContentScan.h"
 
 #include <gtest/gtest.h>
 

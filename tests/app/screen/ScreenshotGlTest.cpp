@@ -1,7 +1,7 @@
 // Screenshots on the demo data set, headless on Mesa: Print Screen goes through SDL's key events, the
 // program's window and keyboard, and the render thread writes the composed frame as a JPEG in the user's
 // screenshot folder.
-#include "app/util/AppStrings.h"
+#include "util/AppStrings.h"
 #include "app/program/CMainWindow.h"
 #include "app/screen/CScreenManager.h"
 #include "data/CArchiveGameDataServices.h"

@@ -1,6 +1,6 @@
 // The new-game confirmation on the real screen stack with the demo data's layout: its faces grid binds, and
 // each chosen ruler's tile shows his name and, through the screen manager's face cache, his face.
-#include "app/program/CAppHeapManager.h"
+#include "runtime/CAppHeapManager.h"
 #include "app/title/CTitleConfirmDialog.h"
 #include "app/screen/LayoutSlots.h"
 #include "data/SFaceBlock.h"

@@ -1,4 +1,4 @@
-#include "app/util/FormatText.h"
+#include "util/FormatText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/util/Random.h"
+#include "util/Random.h"
 
 #include <gtest/gtest.h>
 

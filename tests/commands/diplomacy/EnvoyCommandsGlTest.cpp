@@ -4,7 +4,7 @@
 #include "commands/domestic/DomesticWorld.h"
 #include "commands/kit/CommandText.h"
 #include "commands/view/CommandIds.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "game/GameDataOps.h"
 
 #include <gtest/gtest.h>

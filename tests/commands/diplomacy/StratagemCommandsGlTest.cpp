@@ -3,7 +3,7 @@
 // dialog's own prompt, since the general choices follow one another in one slot.
 #include "app/mainmap/CMainMapLayer.h"
 #include "app/screen/CScreenManager.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/domestic/DomesticWorld.h"
 #include "commands/envoy/EnvoyFlow.h"
 #include "commands/kit/CommandText.h"

@@ -2,7 +2,7 @@
 // The demo world in the command view with a user's script: the steps wait for what the screen shows, then
 // click as a user does. The rules' presentations (notices, sounds) are recorded.
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/info/DemoGame.h"
 #include "commands/keypad/CDlgNumKeyboard.h"
 #include "commands/kit/CommandQuestions.h"

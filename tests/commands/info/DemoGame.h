@@ -1,6 +1,6 @@
 #pragma once
 // The demo world as a running game, with the first influence's ruler in command at his home country.
-#include "app/program/CAppHeapManager.h"
+#include "runtime/CAppHeapManager.h"
 #include "data/CScenarioImage.h"
 #include "game/CRunningGame.h"
 #include "game/FocusLists.h"

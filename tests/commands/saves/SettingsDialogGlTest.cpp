@@ -1,7 +1,7 @@
 // The settings dialog on the demo layout: the volume buttons are heard at once, the current choices show as
 // disabled buttons, and the battles setting is locked while a country is under attack.
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/info/DemoGame.h"
 #include "commands/saves/CSettingEnvironmentDialog.h"
 #include "game/CRunningGame.h"

@@ -1,6 +1,6 @@
 // The texts of a save slot's header stay inside their fields: built from the running game's texts, and read
 // back from a save file written elsewhere, each ends within its field and never in half a character.
-#include "app/util/AppStrings.h"
+#include "util/AppStrings.h"
 #include "commands/saves/SaveSlotHeaderBuild.h"
 #include "data/CFileJobManager.h"
 #include "data/CRegisteredGeneralStore.h"

@@ -4,7 +4,7 @@
 #include "app/mainmap/CMainMapLayer.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/domestic/DomesticWorld.h"
 #include "commands/view/CDlgMainSubCommand.h"
 #include "commands/view/COrvikViewBase.h"

@@ -3,7 +3,7 @@
 // page is skipped by its rules; a no or a cancel changes nothing.
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "commands/basic/BasicCommands.h"
 #include "commands/info/DemoGame.h"
 #include "commands/kit/CommandQuestions.h"

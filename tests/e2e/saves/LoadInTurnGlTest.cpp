@@ -5,7 +5,7 @@
 #include "app/program/CProgramQuestionDialogs.h"
 #include "app/program/ProgramMain.h"
 #include "app/screen/CScreenHostInstallation.h"
-#include "app/util/AppStrings.h"
+#include "util/AppStrings.h"
 #include "commands/services/CProgramCampaign.h"
 #include "commands/services/CProgramCommandScreens.h"
 #include "data/CGameDataServices.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "battle/CHexBattle.h"
 #include "battle/HexAttacks.h"
 #include "battle/HexGeometry.h"

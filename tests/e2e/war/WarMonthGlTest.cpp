@@ -6,7 +6,7 @@
 // the next command phase; back to the title and Exit.
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "e2e/ProgramUser.h"
 #include "e2e/war/BattleProgram.h"
 #include "game/CRunningGame.h"

@@ -2,7 +2,7 @@
 // the world is a user scenario in the user's scenario folder; a new game on it with the first ruler, who waits
 // through two months while the forty computer rulers play theirs, then saves into slot 5 and exits. The slot
 // read back gives the game that was saved.
-#include "app/util/AppStrings.h"
+#include "util/AppStrings.h"
 #include "data/CFileJobManager.h"
 #include "data/CRegisteredGeneralStore.h"
 #include "data/CSaveDataManager.h"

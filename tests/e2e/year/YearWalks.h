@@ -2,7 +2,7 @@
 // What the whole-program tests of long plays share: a user scenario file put in the user's scenario folder
 // before the program starts, a new game on a scenario row found by its name, and a save into a slot through
 // the misc menu.
-#include "app/util/AppStrings.h"
+#include "util/AppStrings.h"
 #include "data/CFileJobManager.h"
 #include "data/CRegisteredGeneralStore.h"
 #include "data/CSaveDataManager.h"

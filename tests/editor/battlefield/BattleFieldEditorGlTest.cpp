@@ -1,7 +1,7 @@
 // The battlefield editor as a user meets it on the demo screens: from its menu through Create and a
 // country's map into editing, a terrain brush chosen on the palette, a fast drag across the map that
 // paints every hex on its way, and Decide storing the new custom map once it passes the check.
-#include "app/program/CAppHeapManager.h"
+#include "runtime/CAppHeapManager.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/CScreenPaneScreen.h"
 #include "app/screen/LayoutSlots.h"

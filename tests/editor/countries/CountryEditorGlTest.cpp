@@ -1,13 +1,13 @@
 // The country editor as a user meets it on the demo scenario: a country chosen in the list, its merchant
 // toggled and a battlefield of the country chosen in the panel, Decide, then Next keeps both in the
 // scenario; Back after the same changes keeps nothing.
-#include "app/program/CAppHeapManager.h"
+#include "runtime/CAppHeapManager.h"
 #include "app/mainmap/CMainMapLayer.h"
 #include "engine/scl/CPaneBase.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/CScreenPaneScreen.h"
 #include "app/screen/LayoutSlots.h"
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 #include "battle/HexGeometry.h"
 #include "data/BattleFieldSets.h"
 #include "data/CRegisteredGeneralStore.h"

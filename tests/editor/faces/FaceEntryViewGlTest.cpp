@@ -4,7 +4,7 @@
 // back as it was; a cancelled chooser changes nothing; deciding on the list writes the registered generals.
 #include "app/PresentedFrame.h"
 #include "app/screen/CScreenManager.h"
-#include "app/util/AppStrings.h"
+#include "util/AppStrings.h"
 #include "data/UserDocuments.h"
 #include "app/screen/LayoutSlots.h"
 #include "data/CRegisteredGeneralStore.h"

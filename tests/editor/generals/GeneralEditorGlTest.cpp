@@ -1,7 +1,7 @@
 // The general editor in scenario mode as a user meets it: a special flag toggled and decided reaches the
 // scenario copy; toggled and backed out of with Yes to the question leaves the scenario copy and the working
 // copy as they were; an officer taken out of his influence (Yes to the rule's question) is free once decided.
-#include "app/program/CAppHeapManager.h"
+#include "runtime/CAppHeapManager.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/CScreenPaneScreen.h"
 #include "app/screen/LayoutSlots.h"

@@ -2,7 +2,7 @@
 // candidates, a free colour, Decide in the form and in the list keeps the new influence; Back from the list
 // (after its question) drops it; colours in use cannot be chosen. With the tips switched on, the pointer
 // resting on a field's button shows that field's tip left of it.
-#include "app/program/CAppHeapManager.h"
+#include "runtime/CAppHeapManager.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/CScreenPaneScreen.h"
 #include "app/screen/LayoutSlots.h"

@@ -1,7 +1,7 @@
 // The item menu and its list pages as a user meets them: the in-game page shows the scenario's items with
 // the ones in the game ticked, and OK makes the ticked ones the game's; without a real item the menu
 // offers neither page.
-#include "app/program/CAppHeapManager.h"
+#include "runtime/CAppHeapManager.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/CScreenPaneScreen.h"
 #include "app/screen/LayoutSlots.h"

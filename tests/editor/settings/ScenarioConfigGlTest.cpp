@@ -1,7 +1,7 @@
 // The scenario settings as a user meets them on the demo scenario: the other-edit row toggled and decided
 // reaches the scenario; a title picture chosen through the file dialog is in the scenario at once, and
 // stays after a cancel; cancelling an untouched screen leaves.
-#include "app/program/CAppHeapManager.h"
+#include "runtime/CAppHeapManager.h"
 #include "app/screen/CScreenManager.h"
 #include "app/screen/CScreenPaneScreen.h"
 #include "app/screen/LayoutSlots.h"

@@ -3,7 +3,7 @@
 #include "CCheckedCampaign.h"
 #include "CRestlessUser.h"
 
-#include "app/IContentScan.h"
+#include "services/IContentScan.h"
 #include "app/program/CFramePacer.h"
 #include "app/program/CProgramQuestionDialogs.h"
 #include "app/program/COrvikApp.h"

@@ -1,4 +1,4 @@
-#include "app/program/CAppHeapManager.h"
+#include "runtime/CAppHeapManager.h"
 
 #include "engine/system/CDX9CriticalSection.h"
 #include "engine/system/CDX9System.h"

@@ -1,4 +1,4 @@
-#include "app/util/FormatText.h"
+#include "util/FormatText.h"
 
 #include "engine/system/DebugPrintf.h"
 #include "orvik_plume/ShiftJis.h"

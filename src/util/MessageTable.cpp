@@ -1,6 +1,6 @@
-#include "app/util/MessageTable.h"
+#include "util/MessageTable.h"
 
-#include "app/program/CAppHeapManager.h"
+#include "runtime/CAppHeapManager.h"
 #include "orvik_plume/ShiftJis.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
-#include "app/program/CAppHeap.h"
-#include "app/program/SAppMemoryRegions.h"
+#include "runtime/CAppHeap.h"
+#include "runtime/SAppMemoryRegions.h"
 
 #include <cstdint>
 

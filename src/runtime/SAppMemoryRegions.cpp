@@ -1,4 +1,4 @@
-#include "app/program/SAppMemoryRegions.h"
+#include "runtime/SAppMemoryRegions.h"
 
 #include "platform/base/GlobalMemory.h"
 

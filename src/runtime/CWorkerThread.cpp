@@ -1,4 +1,4 @@
-#include "app/program/CWorkerThread.h"
+#include "runtime/CWorkerThread.h"
 
 #include "engine/system/CDX9CriticalSection.h"
 #include "engine/system/CDX9SimpleThread.h"

@@ -1,4 +1,4 @@
-#include "app/program/CAppHeap.h"
+#include "runtime/CAppHeap.h"
 
 #include "engine/system/CDX9CriticalSection.h"
 
