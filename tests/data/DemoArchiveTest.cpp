@@ -112,11 +112,11 @@ TEST_F(DemoArchiveTest, FontSetLoads) {
         plume::CFontset::LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), system.allocator());
     ASSERT_NE(fontset, nullptr);
     EXPECT_EQ(fontset->GetFileSize(), bytes.size());
-    // Two sizes of text, white and black.
+    // Two sizes of text; a palette for each of the panes' 31 colour codes (white, black, then white again).
     EXPECT_EQ(fontset->GetStyleCount(), 2u);
     EXPECT_NE(fontset->GetStyleBlock(0), nullptr);
     EXPECT_NE(fontset->GetStyleBlock(1), nullptr);
-    EXPECT_EQ(fontset->GetPaletteCount(), 2u);
+    EXPECT_EQ(fontset->GetPaletteCount(), 31u);
     fontset->Release();
 }
 

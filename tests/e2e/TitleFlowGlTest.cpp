@@ -120,10 +120,10 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
     std::atomic<bool> yesClicked{false};
     std::atomic<bool> placedQuestion{false};
     // Pixels of the title as presented (0xRRGGBB): the background's dark top (TITLE_BG, ff402418), the
-    // background beside "New game" (the second button, 104 below the centre) and that button left of its
+    // background beside "New game" (the second button, 168 below the centre) and that button left of its
     // label (the middle of its ff6a3c24 to ff4a2814 fill).
     constexpr uint32_t kTitleTop = 0x182440u;
-    constexpr uint32_t kTitleSide = 0x2f4670u;
+    constexpr uint32_t kTitleSide = 0x324c76u;
     constexpr uint32_t kTitleButton = 0x1c325au;
     std::atomic<bool> titleRead{false};
     // The title screen before the menu: its background's top (titile_bg, ff503020).
@@ -240,8 +240,8 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
                 rowThenOk(id, LAYOUT_SCENARIO_SELECT);
             } else if (!titleRead.load() && stage.load() == NEW_GAME && Shown(screens, LAYOUT_TITLE_MENU)) {
                 titleTop.store(PresentedPixelNear(screens, 20, 1, kTitleTop));
-                titleSide.store(PresentedPixelNear(screens, 20, 464, kTitleSide));
-                titleButton.store(PresentedPixelNear(screens, 500, 464, kTitleButton));
+                titleSide.store(PresentedPixelNear(screens, 20, 528, kTitleSide));
+                titleButton.store(PresentedPixelNear(screens, 500, 528, kTitleButton));
                 if (PaneCentre(screens, LAYOUT_TITLE_MENU, "BTN_TITLE_MENU_01", &x, &y)) {
                     newGameX.store(x);
                     newGameY.store(y);
@@ -277,9 +277,9 @@ TEST(ProgramTitle, RunsTheOpeningThenANewGameToItsBeginningAndExitsThroughTheClo
     EXPECT_TRUE(ColourNear(titleTop.load(), kTitleTop)) << std::hex << titleTop.load();
     EXPECT_TRUE(ColourNear(titleSide.load(), kTitleSide)) << std::hex << titleSide.load();
     EXPECT_TRUE(ColourNear(titleButton.load(), kTitleButton)) << std::hex << titleButton.load();
-    // The button is drawn 320x52 about its centre 104 below the screen's: the click goes where it is drawn.
+    // The button is drawn 320x52 about its centre 168 below the screen's: the click goes where it is drawn.
     EXPECT_NEAR(newGameX.load(), 640, 2);
-    EXPECT_NEAR(newGameY.load(), 464, 2);
+    EXPECT_NEAR(newGameY.load(), 528, 2);
     // The demo scenario was chosen and loaded into the game.
     const SNewGameChoice& choice = shellScreens.TitleHost().GetChoice();
     EXPECT_EQ(choice.listIndex, 1);
