@@ -10,7 +10,7 @@
 #include "orvik_plume/CUserException.h"
 #include "orvik_plume/DialogIds.h"
 #include "support/ScratchFolder.h"
-#include "tools/lib/PictureFileWriter.h"
+#include "twitter/FlatScreenshot.h"
 #include "twitter/CDlgTwitterPictureList.h"
 #include "twitter/CProgramTwitterServices.h"
 #include "twitter/PictureListRowPanes.h"
@@ -45,14 +45,7 @@ protected:
             std::snprintf(name, sizeof name, "2026_07_%02d-10-00-00-000.jpg", n + 1);
             const uint32_t colour = 0x202020u + static_cast<uint32_t>(n % 6) * 0x200000u +
                                     static_cast<uint32_t>(n / 6) * 0x003000u + static_cast<uint32_t>(n % 3) * 0x50u;
-            kvtools::RgbPicture picture;
-            picture.width = 320;
-            picture.height = 180;
-            for (int i = 0; i < picture.width * picture.height; ++i)
-                picture.rgb.insert(picture.rgb.end(), {static_cast<uint8_t>(colour >> 16),
-                                                       static_cast<uint8_t>(colour >> 8), static_cast<uint8_t>(colour)});
-            const std::vector<uint8_t> jpeg = kvtools::WriteJpeg(picture, kvtools::JpegKind::Colour);
-            folder.Write(name, std::string(jpeg.begin(), jpeg.end()));
+            folder.Write(name, test_support::FlatScreenshotJpeg(colour));
             colours[name] = colour;
         }
         catalogue.ScanPictures(folder.Path());

@@ -7,7 +7,7 @@
 #include "data/CImageCache.h"
 #include "engine/scl/CPaneBase.h"
 #include "editor/EditorScreenFixture.h"
-#include "tools/lib/PictureFileWriter.h"
+#include "twitter/FlatScreenshot.h"
 #include "orvik_plume/CUserException.h"
 #include "orvik_plume/DialogIds.h"
 #include "orvik_plume/PanePool.h"
@@ -57,15 +57,8 @@ protected:
         for (int day = 1; day <= kPictures; ++day) {
             char name[40];
             std::snprintf(name, sizeof name, "2026_06_%02d-18-30-00-000.jpg", day);
-            kvtools::RgbPicture picture;
-            picture.width = 320;
-            picture.height = 180;
             const uint32_t colour = kColours[day - 1];
-            for (int i = 0; i < picture.width * picture.height; ++i)
-                picture.rgb.insert(picture.rgb.end(), {static_cast<uint8_t>(colour >> 16),
-                                                       static_cast<uint8_t>(colour >> 8), static_cast<uint8_t>(colour)});
-            const std::vector<uint8_t> jpeg = kvtools::WriteJpeg(picture, kvtools::JpegKind::Colour);
-            folder.Write(name, std::string(jpeg.begin(), jpeg.end()));
+            folder.Write(name, test_support::FlatScreenshotJpeg(colour));
             colours[name] = colour;
         }
         catalogue.ScanPictures(folder.Path());
