@@ -226,10 +226,10 @@ size_t CRestlessUser::ReadScreen() {
         m_shown.push_back(slot);
         mix(static_cast<size_t>(slot) + 1);
         std::vector<CShownPanes::SPane> panes = shown.GetPanes(slot);
-        // The main map's clouds come and go with the render thread's frames, not the program's: a screen
-        // that changed only there has not answered him (and a replay of the seed would see it change at
-        // other looks).
-        const bool drifting = slot == LAYOUT_MAINMAP_CLOUD;
+        // The main map's clouds and the battle's rain come and go with the render thread's frames, not the
+        // program's: a screen that changed only there has not answered him (and a replay of the seed would see
+        // it change at other looks).
+        const bool drifting = slot == LAYOUT_MAINMAP_CLOUD || slot == LAYOUT_BTLMAP_RAIN;
         for (const CShownPanes::SPane& pane : panes)
             if (pane.visible) {
                 if (!drifting) {
