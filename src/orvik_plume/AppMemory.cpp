@@ -10,9 +10,11 @@ std::atomic<void (*)(void*)> g_release{nullptr};
 
 }  // namespace
 
-void SetAppMemoryHooks(const SAppMemoryHooks& hooks) {
-    g_allocate.store(hooks.allocate);
-    g_release.store(hooks.release);
+SAppMemoryHooks SetAppMemoryHooks(const SAppMemoryHooks& hooks) {
+    SAppMemoryHooks before;
+    before.allocate = g_allocate.exchange(hooks.allocate);
+    before.release = g_release.exchange(hooks.release);
+    return before;
 }
 
 void* AllocAppMemory(uint32_t alignment, uint32_t size) {

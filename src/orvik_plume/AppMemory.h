@@ -11,7 +11,8 @@ struct SAppMemoryHooks {
     void (*release)(void* block) = nullptr;
 };
 
-void SetAppMemoryHooks(const SAppMemoryHooks& hooks);
+// Returns the hooks it replaces, for a caller that installs its own for a while.
+SAppMemoryHooks SetAppMemoryHooks(const SAppMemoryHooks& hooks);
 
 // A 'alignment'-aligned block of the game heap (with its lock), or null.
 void* AllocAppMemory(uint32_t alignment, uint32_t size);

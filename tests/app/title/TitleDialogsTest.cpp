@@ -438,7 +438,9 @@ struct OpenKunshuDialog : CTitleKunshuSelectDialog {
 };
 
 TEST(TitleKunshuSelectDialogTest, TheSelectedRulerShowsHisFaceAndStatesAndAHeaderSortsTheRows) {
-    orvik_plume::SetAppMemoryHooks({&KunshuAllocate, &KunshuRelease});
+    // The program's own hooks (a test of the game heap may have installed them) come back afterwards.
+    const orvik_plume::SAppMemoryHooks programHooks =
+        orvik_plume::SetAppMemoryHooks({&KunshuAllocate, &KunshuRelease});
     {
         platform::testing::ScopedTestClock clock;
         KunshuListHost host(&clock);
@@ -488,7 +490,7 @@ TEST(TitleKunshuSelectDialogTest, TheSelectedRulerShowsHisFaceAndStatesAndAHeade
         EXPECT_EQ(highlighted, (std::vector<int32_t>{-1, 11, -1})) << "the map's highlight goes with the dialog";
         dialog.CloseImmediately();
     }
-    orvik_plume::SetAppMemoryHooks({});
+    orvik_plume::SetAppMemoryHooks(programHooks);
 }
 
 // A faces grid of two lines of three tiles on the confirmation's slot: each tile a text box (its one text
@@ -577,7 +579,9 @@ TEST(InitGeneralListTest, RowsCompareByNameBytesOrRowNumberAndTheSameHeaderTurns
         EXPECT_EQ(L::Compare(*c.first, *c.second, c.kind, c.descending), c.order)
             << c.first->name << " " << c.second->name << " kind " << c.kind << " descending " << c.descending;
 
-    orvik_plume::SetAppMemoryHooks({&KunshuAllocate, &KunshuRelease});
+    // The program's own hooks (a test of the game heap may have installed them) come back afterwards.
+    const orvik_plume::SAppMemoryHooks programHooks =
+        orvik_plume::SetAppMemoryHooks({&KunshuAllocate, &KunshuRelease});
     {
         platform::testing::ScopedTestClock clock;
         FaceTileHost host(&clock);
@@ -623,7 +627,7 @@ TEST(InitGeneralListTest, RowsCompareByNameBytesOrRowNumberAndTheSameHeaderTurns
         dialog.DeleteItems();
         EXPECT_FALSE(dialog.kings.IsBound());
     }
-    orvik_plume::SetAppMemoryHooks({});
+    orvik_plume::SetAppMemoryHooks(programHooks);
 }
 
 // The dialog opened without its modal loop, so that the test reads its tiles.
@@ -633,7 +637,9 @@ struct OpenConfirmDialog : CTitleConfirmDialog {
 };
 
 TEST(TitleConfirmDialogTest, ShowsOneFaceTilePerChosenRulerInTheOrderChosen) {
-    orvik_plume::SetAppMemoryHooks({&KunshuAllocate, &KunshuRelease});
+    // The program's own hooks (a test of the game heap may have installed them) come back afterwards.
+    const orvik_plume::SAppMemoryHooks programHooks =
+        orvik_plume::SetAppMemoryHooks({&KunshuAllocate, &KunshuRelease});
     {
         platform::testing::ScopedTestClock clock;
         FaceTileHost host(&clock);
@@ -657,7 +663,7 @@ TEST(TitleConfirmDialogTest, ShowsOneFaceTilePerChosenRulerInTheOrderChosen) {
             << "an empty tile shows the empty face";
         dialog.CloseImmediately();
     }
-    orvik_plume::SetAppMemoryHooks({});
+    orvik_plume::SetAppMemoryHooks(programHooks);
 }
 
 }  // namespace
