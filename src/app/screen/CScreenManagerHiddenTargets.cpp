@@ -85,6 +85,11 @@ void CScreenManager::ReleaseHiddenTargetsOverBudget() {
                                                                   true);
         record.renderTarget->Release();
         record.renderTarget = nullptr;
+        // What was drawn into the target goes with it: a target made later (this slot's or another's) may lie at
+        // the same address, and composing would take this slot's drawn and opaque parts for its own.
+        record.partTexture = nullptr;
+        record.drawnPart.Clear();
+        record.opaquePart.Clear();
         // Drawn whole into the next target.
         {
             const std::lock_guard<std::mutex> part(record.partLock);

@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -37,24 +38,31 @@ protected:
         }
         return bytes;
     }
+    // Every screen of the program but `kept` opened and left, one after another; how many were.
+    int LeaveEveryScreen(int32_t kept) {
+        int opened = 0;
+        for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {
+            if (slot == kept || slot == LAYOUT_FADE || screens->GetLayout(slot) == nullptr)
+                continue;
+            screens->ShowLayout(slot, true, true);
+            screens->Redraw();
+            Hide(slot);
+            ++opened;
+            EXPECT_LE(HiddenTargetBytes(), CScreenManager::kHiddenTargetBudget) << "after " << GetLayoutSlotName(slot);
+        }
+        return opened;
+    }
+    static bool OneColour(const std::vector<uint32_t>& pixels) {
+        return std::all_of(pixels.begin(), pixels.end(),
+                           [&](uint32_t p) { return (p & 0xFFFFFF) == (pixels[0] & 0xFFFFFF); });
+    }
 };
 
 TEST_F(HiddenSlotTargetsGl, LeftScreensKeepTheirTargetsWithinTheBudgetAndDrawAgainWhenShown) {
     const std::vector<uint32_t> before = ShownAlone(LAYOUT_TITLE_BG);
     ASSERT_FALSE(before.empty());
     Hide(LAYOUT_TITLE_BG);
-    // Every other screen of the program opened and left, one after another.
-    int opened = 0;
-    for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {
-        if (slot == LAYOUT_TITLE_BG || slot == LAYOUT_FADE || screens->GetLayout(slot) == nullptr)
-            continue;
-        screens->ShowLayout(slot, true, true);
-        screens->Redraw();
-        Hide(slot);
-        ++opened;
-        EXPECT_LE(HiddenTargetBytes(), CScreenManager::kHiddenTargetBudget) << "after " << GetLayoutSlotName(slot);
-    }
-    EXPECT_GT(opened, 40);
+    EXPECT_GT(LeaveEveryScreen(LAYOUT_TITLE_BG), 40);
     EXPECT_EQ(screens->GetSlot(LAYOUT_TITLE_BG).renderTarget, nullptr) << "the screen left first keeps its target";
     // Shown again, it gets a target and shows the same picture.
     const std::vector<uint32_t> after = ShownAlone(LAYOUT_TITLE_BG);
@@ -64,6 +72,25 @@ TEST_F(HiddenSlotTargetsGl, LeftScreensKeepTheirTargetsWithinTheBudgetAndDrawAga
     for (size_t i = 0; i < after.size(); ++i)
         differing += after[i] != before[i] ? 1 : 0;
     EXPECT_EQ(differing, 0u);
+}
+
+// The command sub-menus, each shown alone once other screens gave their targets back, and again after being left
+// themselves: each gets a target where a target given back lay before, and shows its own picture there, not the
+// clear colour of a target whose drawn part is taken for another's.
+TEST_F(HiddenSlotTargetsGl, CommandSubMenusShownAfterTargetsWereGivenBackDrawTheirPictures) {
+    ASSERT_GT(LeaveEveryScreen(-1), 40);
+    for (int round = 0; round < 2; ++round) {
+        for (int32_t slot = LAYOUT_MAINCOMMAND_NEW_PERSONNAL; slot <= LAYOUT_MAINCOMMAND_NEW_MERCHANT; ++slot) {
+            if (screens->GetLayout(slot) == nullptr)
+                continue;
+            const std::vector<uint32_t> pixels = ShownAlone(slot);
+            ASSERT_FALSE(pixels.empty());
+            EXPECT_FALSE(OneColour(pixels)) << GetLayoutSlotName(slot) << " in round " << round;
+            Hide(slot);
+        }
+        if (round == 0)
+            LeaveEveryScreen(-1);
+    }
 }
 
 }  // namespace
