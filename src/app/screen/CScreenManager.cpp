@@ -309,11 +309,21 @@ void CScreenManager::ShowLayout(int32_t slot, bool show, bool force) {
         }
     }
     if (slot == LAYOUT_MAINMAP) {
-        for (int32_t extra : {LAYOUT_MAINMAP_CLOUD, LAYOUT_MAINMAP_FRAME})
+        for (int32_t extra : {LAYOUT_MAINMAP_CLOUD, LAYOUT_MAINMAP_FRAME}) {
+            if (show)
+                RestoreSlotTarget(extra);
+            else
+                NoteSlotHidden(extra);
             InvalidateSlot(extra);
+        }
     }
-    if (show)
+    if (show) {
+        RestoreSlotTarget(slot);
         InvalidateSlot(slot);
+    } else {
+        NoteSlotHidden(slot);
+        ReleaseHiddenTargetsOverBudget();
+    }
 }
 
 bool CScreenManager::IsLayoutVisible(int32_t slot) {
@@ -329,14 +339,18 @@ void CScreenManager::HideAllLayouts() {
     SLayoutSlot& root = m_slots[LAYOUT_ROOT_LAYOUT];
     WaitWhileBusy(LAYOUT_ROOT_LAYOUT);
     root.redraw.store(1);
-    const CPaneChangeLock lock(root.layout);
-    for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {
-        if (slot == LAYOUT_TWITTER_BUTTON)
-            continue;
-        if (plume::scl::CPaneBase* pane = root.layout->FindPane(GetLayoutSlotName(slot)))
-            pane->SetVisible(false);
-        m_slots[slot].shown.store(0);
+    {
+        const CPaneChangeLock lock(root.layout);
+        for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {
+            if (slot == LAYOUT_TWITTER_BUTTON)
+                continue;
+            if (plume::scl::CPaneBase* pane = root.layout->FindPane(GetLayoutSlotName(slot)))
+                pane->SetVisible(false);
+            if (m_slots[slot].shown.exchange(0) != 0)
+                NoteSlotHidden(slot);
+        }
     }
+    ReleaseHiddenTargetsOverBudget();
 }
 
 void CScreenManager::HideMainCommandPanels(bool withMessageLine) {

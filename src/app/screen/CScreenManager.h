@@ -13,6 +13,7 @@
 #include "app/screen/SLayoutSlot.h"
 #include "engine/gfx/CDebugTextConsole.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -282,6 +283,9 @@ public:
     static constexpr std::chrono::milliseconds kFramePace{16};
     // How often an unchanged picture is presented again (it stays in the window between).
     static constexpr std::chrono::milliseconds kShowAgainInterval{500};
+    // Bytes of targets the hidden slots keep (some eight whole screens): a target made again costs far less
+    // than the whole drawing a slot shown again gets anyway.
+    static constexpr size_t kHiddenTargetBudget = size_t{32} << 20;
     EFrameResult RenderFrame();
     void DrawQueuedSlots();
     // Whether slots are drawn into this slot's target after it (their panes shown under its root pane).
@@ -498,6 +502,15 @@ private:
     bool AddAlphaControlPane(int32_t slot, SLayoutSlot& record);
     bool BuildWindowFrame(SLayoutSlot& record, plume::scl::CPaneBase& wndBase);
     bool CreateSlotTarget(int32_t slot, SLayoutSlot& record);
+    // Targets of hidden slots (CScreenManagerHiddenTargets.cpp): a hidden slot keeps its target, so that it
+    // shows again at once, until the hidden slots' targets together pass kHiddenTargetBudget; then those
+    // hidden longest give theirs back, to be made again (and the slot drawn whole) when shown.
+    void NoteSlotHidden(int32_t slot);
+    void ReleaseHiddenTargetsOverBudget();
+    void RestoreSlotTarget(int32_t slot);
+    bool HasDroppableTarget(int32_t slot) const;
+    // Main thread: until the render thread neither holds the slot queued nor draws it.
+    void WaitUntilSlotRests(int32_t slot);
     void SetLayoutBlendModes(int32_t slot, plume::scl::CLayout& layout);
     void CopyComposition();
     // Render thread: after a slot drew into viewport of its target (cleared first or not), what of the
@@ -588,6 +601,9 @@ private:
     // Render thread only: when a picture was last handed to the window.
     std::chrono::steady_clock::time_point m_lastShown{};
     CRenderFrameGate m_renderGate;
+    // When each slot was last hidden (a count of hides), for giving back the targets hidden longest first.
+    uint64_t m_hides = 0;
+    std::array<uint64_t, LAYOUT_COUNT> m_hiddenAt{};
 
     // The main map layer and the horse's host, made with the screen manager.
     std::shared_ptr<CMainMapHost> m_mainMap = MakeMainMapHost(*this);
