@@ -31,8 +31,6 @@ void ShowPanelFace(CScreenManager& screens, int32_t slot, const char* pane, uint
     CWndKao window(screens);
     window.Bind(slot, pane);
     window.SetFace(general, face, 0);
-    // With no one to show the face box is not drawn at all: the panel shows through instead of a black box.
-    screens.ShowPaneByName(slot, pane, general != CWndKao::kNoGeneral);
 }
 
 }  // namespace commands

@@ -257,30 +257,3 @@ TEST(InfoScreensGl, ARulersDetailsNameHisPostAndALordsNameFitsItsField) {
 }
 
 }  // namespace
-
-namespace {
-
-// A state panel with no one to show (cleared between turns, or a state without a governor) draws no face
-// box at all, where it used to draw a black one; a state with a governor shows his face.
-TEST(InfoScreensGl, AFacelessStatePanelDrawsNoFaceBox) {
-    DomesticWorld world;
-    ASSERT_TRUE(world.Ready()) << world.ui.Error();
-    const auto faceShown = [&] {
-        return std::pair{world.ui.IsPaneVisible(LAYOUT_MAININFO_CITY_01, "ICON_FACE"),
-                         world.ui.IsPaneVisible(LAYOUT_MAININFO_CITY_02, "ICON_FACE")};
-    };
-    sonel::CUnavailableGameSoundService sound;
-    CScreenRulesPresenter presenter(*world.game, world.ui.Screens(), sound);
-    world.view->ClearInfoPanels();
-    EXPECT_EQ(faceShown(), std::pair(false, false)) << "cleared";
-    SCountryStatusPanel panel;
-    panel.defaultFace = false;
-    panel.faceGeneral = world.game->IndexOf(world.Home().governor);
-    presenter.ShowCountryStatusPanel(panel);
-    EXPECT_EQ(faceShown(), std::pair(true, true)) << "a governor";
-    panel.defaultFace = true;
-    presenter.ShowCountryStatusPanel(panel);
-    EXPECT_EQ(faceShown(), std::pair(false, false)) << "no governor";
-}
-
-}  // namespace
