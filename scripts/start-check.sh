@@ -86,7 +86,7 @@ click() {
 }
 
 # The title menu (title_menu.layout, centred on 1280 x 720): the window's dark blue top at (20, 1) and the
-# fourth button, Exit, 232 below the centre. The question's Yes is the left of its two buttons of the
+# fourth button, Exit, 296 below the centre. The question's Yes is the left of its two buttons of the
 # question's button colour (common_yesno_safe.layout), found where the program placed the question.
 readonly kTitleTop=182440 kMenuButton=1c325a kQuestionButton=706050
 stage=opening
@@ -103,9 +103,9 @@ while kill -0 "$pid" 2>/dev/null; do
   shot now || { sleep 0.5; continue; }
   case $stage in
   opening)
-    if near "$(pixel now 20 1)" $kTitleTop && near "$(pixel now 500 592)" $kMenuButton; then
+    if near "$(pixel now 20 1)" $kTitleTop && near "$(pixel now 500 656)" $kMenuButton; then
       cp "$work/now.png" "$work/title.png"
-      click 640 592
+      click 640 656
       stage=question
     else
       click 8 8
