@@ -70,17 +70,24 @@ inline uint32_t ReadBackBufferPixel(plume::CDX9GraphicsDevice* device, int x, in
     return pixel;
 }
 
-// What `read` gives on the render thread just before the next present; idle runs while waiting (real time:
-// the render thread draws on its own). A default value when no frame came.
+// What `read` gives on the render thread just before the present of the first frame begun after this call;
+// idle runs while waiting (real time: the render thread draws on its own). A default value when no frame came.
+// The frame the render thread may be drawing when the hook is set began before the caller's last change (a slot
+// shown and queued, say) and may not hold it: it is passed over.
 template <class Read, class Idle>
 auto ReadOnNextPresent(CScreenManager& screens, Read read, Idle idle, int milliseconds) -> decltype(read()) {
     std::mutex mutex;
     decltype(read()) result{};
     bool done = false;
+    bool passedFirst = false;
     screens.SetFrameHook([&] {
         std::lock_guard<std::mutex> lock(mutex);
         if (done)
             return;
+        if (!passedFirst) {
+            passedFirst = true;
+            return;
+        }
         result = read();
         done = true;
     });
