@@ -1,11 +1,11 @@
 #pragma once
-#include "orvik_plume/CCommonNotifyMessageDialog.h"
+#include "twitter/CDlgTweetNotice.h"
 
 #include <functional>
 
 // The notice that stands while a request to the service waits: it says so, closes by itself when the
 // request finished, and a click on it leaves the request. The frames go on being drawn meanwhile.
-class CDlgTwitterWait : public CCommonNotifyMessageDialog {
+class CDlgTwitterWait : public CDlgTweetNotice {
 public:
     CDlgTwitterWait(const char* text, std::function<bool()> finished);
 
@@ -13,7 +13,9 @@ public:
     bool Wait();
 
     void OnFrame(SMouseSnapshot* mouse) override;
-    void OnLButtonUp(uint32_t flags, orvik_plume::SPoint point) override;
+
+protected:
+    void OnClicked() override;
 
 private:
     static constexpr int kGraceSteps = 15;

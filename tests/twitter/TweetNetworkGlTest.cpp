@@ -3,7 +3,9 @@
 // under way, and a click on it leaves the request at once; a host that refuses the connection is reported
 // as not reachable (not as a refused PIN), whether or not a token pair is stored; and the notice that sharing
 // is not set up comes at every press of the tweet button, not only the first.
+#include "app/screen/CRenderFrameGate.h"
 #include "app/screen/CScreenFrameworkHost.h"
+#include "app/screen/CScreenInput.h"
 #include "app/screen/LayoutSlots.h"
 #include "editor/EditorScreenFixture.h"
 #include "orvik_plume/CCommonNotifyMessageDialog.h"
@@ -14,6 +16,7 @@
 #include "twitter/CProgramTwitterServices.h"
 #include "twitter/TwitterTexts.h"
 
+#include <SDL2/SDL.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -68,6 +71,8 @@ protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartScreens()); }
     void TearDown() override {
         ui.onFrame = nullptr;
+        // A case that ended while it held the render thread lets it go on.
+        ui.Screens().RenderFrameGate().Open();
         services.reset();
         StopScreens();
     }
@@ -122,6 +127,17 @@ protected:
             ui.ClickPane(CCommonYesNoSafeDialog::kSlot, "BTN_NO");
         else if (noticeUp && notices.back() != GetTwitterText(TWITTER_TEXT_BUSY))
             ui.ClickAt(8, 8);
+    }
+    // The left button goes down or up at (x, y), through SDL's queue as the window gets it.
+    void PushLeftButton(uint32_t type, int32_t x, int32_t y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = ui.WindowId();
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
     }
     void Bound(int frame, int limit) {
         if (frame > limit) {
@@ -243,43 +259,83 @@ TEST_F(TweetNetworkGl, EveryPressOfTheTweetButtonWithoutSettingsSaysSo) {
 }
 
 // The notice that sharing is not set up comes after the click on the tweet button has ended, and stays
-// until the user closes it: neither that click's release nor the message wait takes it away.
+// until the user closes it: neither that click's release nor the message wait takes it away. The click comes
+// as the test driver queues it (the overlay stepped after the frames that drew the release), and as the
+// program's frame pump meets it: the button held for six frames, the overlay stepped in every pump and so
+// reading the release in the very render frame that shows it, and the flow it starts opening the notice
+// before the render thread takes another mouse snapshot.
 TEST_F(TweetNetworkGl, TheNotSetUpNoticeStaysUntilTheUserClosesIt) {
-    SilentPort port(false);
-    MakeServices(port.Port(), false, false);
-    services->CreateOverlay();
-    services->ShowTweetButton(true);
-    constexpr int kReadingFrames = 150;
-    int upFrames = 0;
-    bool closedByUser = false;
-    ui.onFrame = [&](int frame) {
-        NoteNotice(frame);
-        upFrames += noticeUp ? 1 : 0;
-        if (noticeUp && upFrames >= kReadingFrames && !closedByUser && !ui.InputPending()) {
-            ui.ClickAt(8, 8);
-            closedByUser = true;
-        }
-    };
-    bool pressed = false;
-    for (int frame = 0; frame < 900 && (notices.empty() || noticeUp); ++frame) {
-        ui.Frame();
-        services->StepOverlay();
-        if (pressed || ui.InputPending() || !services->IsTweetButtonShown())
-            continue;
-        if (!ui.IsPaneVisible(LAYOUT_TWITTER_BUTTON, "BTN_TWEET")) {
+    struct SClick {
+        const char* name;
+        bool asTheProgramPumps;
+    } const clicks[] = {{"the driver's click", false}, {"a click as the program's pump reads it", true}};
+    for (const SClick& click : clicks) {
+        SCOPED_TRACE(click.name);
+        SilentPort port(false);
+        MakeServices(port.Port(), false, false);
+        ForgetNotices();
+        services->CreateOverlay();
+        services->ShowTweetButton(true);
+        constexpr int kReadingFrames = 150;
+        int upFrames = 0;
+        bool closedByUser = false;
+        ui.onFrame = [&](int frame) {
+            // The flow's first frame: the render thread goes on drawing.
+            if (ui.Screens().RenderFrameGate().IsClosed()) {
+                ui.Screens().RenderFrameGate().Open();
+                ui.waitForRenderEveryFrame = true;
+            }
+            NoteNotice(frame);
+            upFrames += noticeUp ? 1 : 0;
+            if (noticeUp && upFrames >= kReadingFrames && !closedByUser && !ui.InputPending()) {
+                ui.ClickAt(8, 8);
+                closedByUser = true;
+            }
+        };
+        const auto step = [this] {
+            ui.Frame();
+            services->StepOverlay();
+        };
+        bool pressed = false;
+        for (int frame = 0; frame < 900 && (notices.empty() || noticeUp); ++frame) {
+            step();
+            if (pressed || ui.InputPending() || !services->IsTweetButtonShown())
+                continue;
+            if (!ui.IsPaneVisible(LAYOUT_TWITTER_BUTTON, "BTN_TWEET")) {
+                int32_t x = 0, y = 0;
+                ASSERT_TRUE(ui.PaneCentre(LAYOUT_TWITTER_BUTTON, "BTN_OPEN", &x, &y));
+                ui.MovePointer(x, y);
+                continue;
+            }
+            pressed = true;
+            if (!click.asTheProgramPumps) {
+                ASSERT_TRUE(ui.ClickPane(LAYOUT_TWITTER_BUTTON, "BTN_TWEET"));
+                continue;
+            }
             int32_t x = 0, y = 0;
-            ASSERT_TRUE(ui.PaneCentre(LAYOUT_TWITTER_BUTTON, "BTN_OPEN", &x, &y));
+            ASSERT_TRUE(ui.PaneCentre(LAYOUT_TWITTER_BUTTON, "BTN_TWEET", &x, &y));
             ui.MovePointer(x, y);
-            continue;
+            PushLeftButton(SDL_MOUSEBUTTONDOWN, x, y);
+            for (int held = 0; held < 6; ++held)
+                step();
+            // One render frame takes the snapshot with the release; the next waits until the flow has begun.
+            ui.Screens().RenderFrameGate().Close();
+            ui.waitForRenderEveryFrame = false;
+            PushLeftButton(SDL_MOUSEBUTTONUP, x, y);
+            ui.PumpMessages();
+            ASSERT_TRUE(ui.Screens().RunRenderFrames(1));
+            ASSERT_EQ(ui.Screens().Input().GetMouseState().left, MOUSE_RELEASED);
+            services->StepOverlay();
         }
-        ASSERT_TRUE(ui.ClickPane(LAYOUT_TWITTER_BUTTON, "BTN_TWEET"));
-        pressed = true;
+        ui.onFrame = nullptr;
+        ui.Screens().RenderFrameGate().Open();
+        ui.waitForRenderEveryFrame = true;
+        EXPECT_EQ(notices, std::vector<std::string>{GetTwitterText(TWITTER_TEXT_NOT_CONFIGURED)});
+        EXPECT_GE(upFrames, kReadingFrames) << "the notice went before the user closed it";
+        EXPECT_TRUE(closedByUser);
+        EXPECT_FALSE(noticeUp) << "a click closes it";
+        services.reset();
     }
-    ui.onFrame = nullptr;
-    EXPECT_EQ(notices, std::vector<std::string>{GetTwitterText(TWITTER_TEXT_NOT_CONFIGURED)});
-    EXPECT_GE(upFrames, kReadingFrames) << "the notice went before the user closed it";
-    EXPECT_TRUE(closedByUser);
-    EXPECT_FALSE(noticeUp) << "a click closes it";
 }
 
 }  // namespace
