@@ -128,16 +128,15 @@ protected:
         else if (noticeUp && notices.back() != GetTwitterText(TWITTER_TEXT_BUSY))
             ui.ClickAt(8, 8);
     }
-    // The left button goes down or up at (x, y), through SDL's queue as the window gets it.
-    void PushLeftButton(uint32_t type, int32_t x, int32_t y) {
-        SDL_Event event{};
-        event.type = type;
-        event.button.windowID = ui.WindowId();
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = x;
-        event.button.y = y;
-        SDL_PushEvent(&event);
+    // The bar unfolds while the pointer rests on the overlay's tab: true once the tweet button shows, else
+    // the pointer is moved onto the tab.
+    bool TweetButtonUnfolded() {
+        if (ui.IsPaneVisible(LAYOUT_TWITTER_BUTTON, "BTN_TWEET"))
+            return true;
+        int32_t x = 0, y = 0;
+        EXPECT_TRUE(ui.PaneCentre(LAYOUT_TWITTER_BUTTON, "BTN_OPEN", &x, &y));
+        ui.MovePointer(x, y);
+        return false;
     }
     void Bound(int frame, int limit) {
         if (frame > limit) {
@@ -242,13 +241,9 @@ TEST_F(TweetNetworkGl, EveryPressOfTheTweetButtonWithoutSettingsSaysSo) {
         if (ui.InputPending() || noticeUp || !services->IsTweetButtonShown() ||
             presses != answered() || ui.Frames() - pressedAt <= 10)
             continue;
-        // The bar unfolds while the pointer rests on the overlay's tab; then the tweet button is pressed.
-        if (!ui.IsPaneVisible(LAYOUT_TWITTER_BUTTON, "BTN_TWEET")) {
-            int32_t x = 0, y = 0;
-            ASSERT_TRUE(ui.PaneCentre(LAYOUT_TWITTER_BUTTON, "BTN_OPEN", &x, &y));
-            ui.MovePointer(x, y);
+        // The bar unfolds under the pointer; then the tweet button is pressed.
+        if (!TweetButtonUnfolded())
             continue;
-        }
         ASSERT_TRUE(ui.ClickPane(LAYOUT_TWITTER_BUTTON, "BTN_TWEET"));
         ++presses;
         pressedAt = ui.Frames();
@@ -301,12 +296,8 @@ TEST_F(TweetNetworkGl, TheNotSetUpNoticeStaysUntilTheUserClosesIt) {
             step();
             if (pressed || ui.InputPending() || !services->IsTweetButtonShown())
                 continue;
-            if (!ui.IsPaneVisible(LAYOUT_TWITTER_BUTTON, "BTN_TWEET")) {
-                int32_t x = 0, y = 0;
-                ASSERT_TRUE(ui.PaneCentre(LAYOUT_TWITTER_BUTTON, "BTN_OPEN", &x, &y));
-                ui.MovePointer(x, y);
+            if (!TweetButtonUnfolded())
                 continue;
-            }
             pressed = true;
             if (!click.asTheProgramPumps) {
                 ASSERT_TRUE(ui.ClickPane(LAYOUT_TWITTER_BUTTON, "BTN_TWEET"));
@@ -315,13 +306,13 @@ TEST_F(TweetNetworkGl, TheNotSetUpNoticeStaysUntilTheUserClosesIt) {
             int32_t x = 0, y = 0;
             ASSERT_TRUE(ui.PaneCentre(LAYOUT_TWITTER_BUTTON, "BTN_TWEET", &x, &y));
             ui.MovePointer(x, y);
-            PushLeftButton(SDL_MOUSEBUTTONDOWN, x, y);
+            PushPointer(SDL_MOUSEBUTTONDOWN, x, y, true);
             for (int held = 0; held < 6; ++held)
                 step();
             // One render frame takes the snapshot with the release; the next waits until the flow has begun.
             ui.Screens().RenderFrameGate().Close();
             ui.waitForRenderEveryFrame = false;
-            PushLeftButton(SDL_MOUSEBUTTONUP, x, y);
+            PushPointer(SDL_MOUSEBUTTONUP, x, y, false);
             ui.PumpMessages();
             ASSERT_TRUE(ui.Screens().RunRenderFrames(1));
             ASSERT_EQ(ui.Screens().Input().GetMouseState().left, MOUSE_RELEASED);
