@@ -1,10 +1,18 @@
 // The engine's region allocator against malloc/free on the same workload: a fixed, seeded mix of sizes
 // (mostly small, some pages, a few large) with interleaved frees. Prints both times and their ratio.
+//
+// The ratio is of the least processor time of the measuring thread over repetitions of both run in random
+// order, so that a loaded machine moves it little. Both allocators are measured holding on to their memory:
+// the engine keeps its region, and malloc is told to keep what it has rather than hand the top of its heap
+// back to the system whenever a pass ends with everything freed (it would then pay the kernel for fresh
+// zeroed pages on the next pass, which is the kernel's time, not the allocator's; and glibc stops doing so
+// by itself once the process has freed one big block, so the figure would hang on what ran before).
 #include "engine/memory/CMemoryAllocator.h"
 
 #include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,11 +54,17 @@ const std::vector<Step>& Workload() {
     return steps;
 }
 
+// The engine's region, made once: filling 128 MB anew before each repetition would leave every cache cold
+// for the engine's first pass and not for malloc's.
+std::vector<uint8_t>& Region() {
+    static std::vector<uint8_t> region(128u << 20);
+    return region;
+}
+
 void BM_EngineAllocator(benchmark::State& state) {
-    constexpr uint32_t kRegion = 128u << 20;
-    std::vector<uint8_t> region(kRegion);
+    std::vector<uint8_t>& region = Region();
     plume::CMemoryAllocator allocator;
-    allocator.Init(region.data(), kRegion, 4, 4, 16);
+    allocator.Init(region.data(), static_cast<uint32_t>(region.size()), 4, 4, 16);
     std::vector<void*> slots(4096, nullptr);
     const plume::S_ALLOC_ATTR attr(plume::USAGE_TAG_GENERAL);
     for (auto _ : state) {
@@ -95,8 +109,16 @@ BENCHMARK(BM_Malloc)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    // Repetitions in random order; a caller's own flags come after these and win.
+    std::vector<char*> args(argv, argv + argc);
+    static char repetitions[] = "--benchmark_repetitions=15";
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char minTime[] = "--benchmark_min_time=0.1";
+    args.insert(args.begin() + 1, {repetitions, interleave, minTime});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    RatioReporter reporter(RatioReporter::Measure::LeastThreadTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("engine allocator / malloc time ratio", "BM_EngineAllocator", "BM_Malloc");
     benchmark::Shutdown();
