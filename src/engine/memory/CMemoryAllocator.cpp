@@ -10,6 +10,12 @@ namespace {
 
 uintptr_t RoundUp(uintptr_t value, uintptr_t alignment) { return (value + alignment - 1) & ~(alignment - 1); }
 
+// The smallest block the lane holds: the lane floor, raised to the last bucket's lower bound.
+uint32_t LaneSizeOf(uint32_t bucketCount, uint32_t sizeShift) {
+    const uint64_t lastBucketFloor = uint64_t{bucketCount - 1} << sizeShift;
+    return static_cast<uint32_t>(std::min<uint64_t>(std::max<uint64_t>(lastBucketFloor, 4096), UINT32_MAX));
+}
+
 void NotifyAllocate(uint32_t size, const S_ALLOC_ATTR* attr) {
     if (auto* hook = GetAllocationFailureHandler())
         hook->OnAllocateFailed(size, attr);
@@ -52,6 +58,7 @@ bool CMemoryAllocator::Init(void* base, uint32_t size, uint32_t alignLog2, uint3
     m_bucketCount = bucketCount;
     m_used = 0;
     m_peakUsed = 0;
+    m_laneSize = m_freeFill >= 0 ? kNoLane : LaneSizeOf(m_bucketCount, m_sizeShift);
     Reset();
     return true;
 }
@@ -60,13 +67,14 @@ void CMemoryAllocator::Reset() {
     if (m_base == nullptr)
         return;
     std::memset(m_buckets, 0, sizeof(uint32_t) * m_bucketCount);
+    m_laneHead = 0;
     const uint32_t first = OffsetOf(m_firstBlock);
     BlockHeader* header = Header(first);
     header->previous = 0;
     header->size = static_cast<int32_t>(m_managedSize - m_headerSize);
     header->word8 = 0;
     header->word12 = 0;
-    PushFree(first);
+    PushFree(first, static_cast<uint32_t>(header->size));
     m_topBucket = static_cast<int32_t>(BucketOf(static_cast<uint32_t>(header->size)));
     m_used = 0;
     m_peakUsed = 0;
@@ -79,6 +87,8 @@ void CMemoryAllocator::Term() {
     m_end = nullptr;
     m_used = 0;
     m_peakUsed = 0;
+    m_laneSize = kNoLane;
+    m_laneHead = 0;
 }
 
 inline uint32_t CMemoryAllocator::RoundRequest(uint32_t size) const {
@@ -92,27 +102,81 @@ inline uint32_t CMemoryAllocator::PayloadOf(const void* payload) const {
     return static_cast<uint32_t>(header->size < 0 ? -header->size : header->size);
 }
 
-inline void CMemoryAllocator::PushFree(uint32_t block) {
+inline void CMemoryAllocator::PushFree(uint32_t block, uint32_t size) {
     BlockHeader* header = Header(block);
-    const uint32_t bucket = BucketOf(static_cast<uint32_t>(header->size));
+    const uint32_t bucket = BucketOf(size);
+    const uint32_t head = m_buckets[bucket];
     header->word8 = 0;
-    header->word12 = m_buckets[bucket];
-    if (m_buckets[bucket] != 0)
-        Header(m_buckets[bucket])->word8 = block;
+    header->word12 = head;
+    if (head != 0)
+        Header(head)->word8 = block;
     m_buckets[bucket] = block;
+    if (size >= m_laneSize)
+        PushLane(block);
 }
 
 inline void CMemoryAllocator::RemoveFree(uint32_t block) {
     BlockHeader* header = Header(block);
-    const uint32_t bucket = BucketOf(static_cast<uint32_t>(header->size));
-    if (header->word8 != 0)
-        Header(header->word8)->word12 = header->word12;
+    const uint32_t size = static_cast<uint32_t>(header->size);
+    const uint32_t previous = header->word8;
+    const uint32_t next = header->word12;
+    if (previous != 0)
+        Header(previous)->word12 = next;
     else
-        m_buckets[bucket] = header->word12;
-    if (header->word12 != 0)
-        Header(header->word12)->word8 = header->word8;
+        m_buckets[BucketOf(size)] = next;
+    if (next != 0)
+        Header(next)->word8 = previous;
     header->word8 = 0;
     header->word12 = 0;
+    if (size >= m_laneSize)
+        RemoveLane(block);
+}
+
+inline void CMemoryAllocator::PushLane(uint32_t block) {
+    LaneLinks* links = Lane(block);
+    links->previous = 0;
+    links->next = m_laneHead;
+    if (m_laneHead != 0)
+        Lane(m_laneHead)->previous = block;
+    m_laneHead = block;
+}
+
+inline void CMemoryAllocator::RemoveLane(uint32_t block) {
+    const LaneLinks* links = Lane(block);
+    if (links->previous != 0)
+        Lane(links->previous)->next = links->next;
+    else
+        m_laneHead = links->next;
+    if (links->next != 0)
+        Lane(links->next)->previous = links->previous;
+}
+
+void CMemoryAllocator::RebuildLane() {
+    m_laneHead = 0;
+    m_laneSize = kNoLane;
+    if (m_base == nullptr || m_freeFill >= 0)
+        return;
+    m_laneSize = LaneSizeOf(m_bucketCount, m_sizeShift);
+    // Blocks are appended, so the lane keeps the order of the bucket's list.
+    uint32_t tail = 0;
+    for (uint32_t block = m_buckets[m_bucketCount - 1]; block != 0; block = Header(block)->word12) {
+        if (static_cast<uint32_t>(Header(block)->size) < m_laneSize)
+            continue;
+        LaneLinks* links = Lane(block);
+        links->previous = tail;
+        links->next = 0;
+        if (tail != 0)
+            Lane(tail)->next = block;
+        else
+            m_laneHead = block;
+        tail = block;
+    }
+}
+
+void CMemoryAllocator::SetFreeFill(int32_t byte) {
+    m_freeFill = byte;
+    // The fill and the lane both write into free payloads: the lane steps aside while a fill is set.
+    RebuildLane();
 }
 
 inline int32_t CMemoryAllocator::FindTopBucket() {
@@ -138,20 +202,23 @@ inline void* CMemoryAllocator::TakeBlock(uint32_t block, uint32_t need, bool lis
     const uint32_t payload = static_cast<uint32_t>(header->size);
     if (listed)
         RemoveFree(block);
+    uint32_t taken = payload;
     if (uint64_t{payload} > uint64_t{m_headerSize} + need) {
+        // The rest becomes a free block of its own. Its fields come from locals, not from reading back the
+        // header just written: a store to the block after may alias it, and the reload waits on that store.
         const uint32_t rest = block + m_headerSize + need;
-        BlockHeader* restHeader = Header(rest);
-        restHeader->previous = block;
-        restHeader->size = static_cast<int32_t>(payload - need - m_headerSize);
-        const uint32_t after = rest + m_headerSize + static_cast<uint32_t>(restHeader->size);
+        const uint32_t restSize = payload - need - m_headerSize;
+        const uint32_t after = rest + m_headerSize + restSize;
         if (IsInside(after))
             Header(after)->previous = rest;
-        header->size = -static_cast<int32_t>(need);
-        PushFree(rest);
-    } else {
-        header->size = -static_cast<int32_t>(payload);
+        BlockHeader* restHeader = Header(rest);
+        restHeader->previous = block;
+        restHeader->size = static_cast<int32_t>(restSize);
+        PushFree(rest, restSize);
+        taken = need;
     }
-    m_used += static_cast<uint32_t>(-header->size);
+    header->size = -static_cast<int32_t>(taken);
+    m_used += taken;
     m_peakUsed = std::max(m_peakUsed, m_used);
     StoreAttribute(block, attr);
     return m_base + block + m_headerSize;
@@ -168,9 +235,18 @@ void* CMemoryAllocator::Allocate(uint32_t size, const S_ALLOC_ATTR* attr) {
         NotifyAllocate(size, attr);
         return nullptr;
     }
-    for (uint32_t block = m_buckets[bucket]; block != 0; block = Header(block)->word12) {
-        if (static_cast<uint32_t>(Header(block)->size) >= need)
-            return TakeBlock(block, need, true, attr);
+    if (need >= m_laneSize) {
+        // Every block that can hold need is in the lane, in list order; none is when the top bucket is below
+        // the last (the lane is then empty).
+        for (uint32_t block = m_laneHead; block != 0; block = Lane(block)->next) {
+            if (static_cast<uint32_t>(Header(block)->size) >= need)
+                return TakeBlock(block, need, true, attr);
+        }
+    } else {
+        for (uint32_t block = m_buckets[bucket]; block != 0; block = Header(block)->word12) {
+            if (static_cast<uint32_t>(Header(block)->size) >= need)
+                return TakeBlock(block, need, true, attr);
+        }
     }
     NotifyAllocate(size, attr);
     return nullptr;
@@ -220,7 +296,7 @@ void* CMemoryAllocator::AllocateAligned(uint32_t size, uint32_t alignment, const
         if (IsInside(after))
             Header(after)->previous = shifted;
         Header(block)->size = static_cast<int32_t>(gap - m_headerSize);
-        PushFree(block);
+        PushFree(block, static_cast<uint32_t>(gap - m_headerSize));
         return TakeBlock(shifted, need, false, attr);
     }
     NotifyAllocateAligned(size, alignment, attr);
@@ -230,36 +306,39 @@ void* CMemoryAllocator::AllocateAligned(uint32_t size, uint32_t alignment, const
 void CMemoryAllocator::Free(void* payload) {
     if (payload == nullptr || m_base == nullptr)
         return;
-    uint32_t current = OffsetOf(static_cast<uint8_t*>(payload) - m_headerSize);
-    BlockHeader* header = Header(current);
+    const uint32_t block = OffsetOf(static_cast<uint8_t*>(payload) - m_headerSize);
+    BlockHeader* header = Header(block);
     const uint32_t size = static_cast<uint32_t>(-header->size);
     m_used -= size;
     if (m_freeFill >= 0)
         std::memset(payload, m_freeFill & 0xFF, size);
-    const uint32_t next = current + m_headerSize + size;
+    const uint32_t next = block + m_headerSize + size;
+    const bool nextInside = IsInside(next);
 
-    if (header->previous != 0 && Header(header->previous)->size >= 0) {
-        const uint32_t previous = header->previous;
+    // The merged block's size is summed in a local and written once, after both neighbours left their lists
+    // (each leaves the list of the size it had).
+    uint32_t current = block;
+    uint32_t merged = size;
+    const uint32_t previous = header->previous;
+    if (previous != 0 && Header(previous)->size >= 0) {
         RemoveFree(previous);
-        Header(previous)->size += static_cast<int32_t>(m_headerSize + size);
-        if (IsInside(next))
-            Header(next)->previous = previous;
+        merged += m_headerSize + static_cast<uint32_t>(Header(previous)->size);
         current = previous;
-    } else {
-        header->size = static_cast<int32_t>(size);
+        if (nextInside)
+            Header(next)->previous = previous;
     }
-
-    if (IsInside(next) && Header(next)->size >= 0) {
+    if (nextInside && Header(next)->size >= 0) {
         const uint32_t nextSize = static_cast<uint32_t>(Header(next)->size);
         RemoveFree(next);
-        Header(current)->size += static_cast<int32_t>(m_headerSize + nextSize);
+        merged += m_headerSize + nextSize;
         const uint32_t after = next + m_headerSize + nextSize;
         if (IsInside(after))
             Header(after)->previous = current;
     }
+    Header(current)->size = static_cast<int32_t>(merged);
 
-    PushFree(current);
-    const int32_t bucket = static_cast<int32_t>(BucketOf(static_cast<uint32_t>(Header(current)->size)));
+    PushFree(current, merged);
+    const int32_t bucket = static_cast<int32_t>(BucketOf(merged));
     if (bucket > m_topBucket)
         m_topBucket = bucket;
 }
@@ -383,6 +462,13 @@ void CMemoryAllocator::ForEachBlock(const std::function<void(const BlockInfo&)>&
         visit(info);
         block += m_headerSize + size;
     }
+}
+
+void CMemoryAllocator::ForEachFreeIn(uint32_t bucket, const std::function<void(const void*, uint32_t)>& visit) const {
+    if (m_base == nullptr || bucket >= m_bucketCount)
+        return;
+    for (uint32_t block = m_buckets[bucket]; block != 0; block = Header(block)->word12)
+        visit(m_base + block + m_headerSize, static_cast<uint32_t>(Header(block)->size));
 }
 
 int32_t CMemoryAllocator::FindFreeListOf(const void* payload) const {

@@ -286,6 +286,108 @@ TEST_F(AllocatorTest, EveryOperationAfterTermBehavesAsBeforeInit) {
     EXPECT_EQ(hook.reallocate, 1);
 }
 
+// The block the defined walk takes for a request: the first block, in list order, of the highest non-empty
+// bucket whose payload holds the request rounded to 16 bytes; null when that block does not exist.
+const void* FirstFit(const CMemoryAllocator& allocator, uint32_t request) {
+    const uint32_t need = request == 0 ? 16 : (request + 15) & ~15u;
+    for (int32_t bucket = static_cast<int32_t>(allocator.GetBucketCount()) - 1; bucket >= 0; --bucket) {
+        bool listed = false;
+        const void* found = nullptr;
+        allocator.ForEachFreeIn(static_cast<uint32_t>(bucket), [&](const void* payload, uint32_t size) {
+            listed = true;
+            if (found == nullptr && size >= need)
+                found = payload;
+        });
+        if (listed)
+            return found;
+    }
+    return nullptr;
+}
+
+// Large requests find their block through the lane of big free blocks; whatever the mix of frees, merges,
+// aligned cuts and fills before, they must get the very block the walk of the whole list gives.
+TEST(AllocatorLane, EveryRequestGetsTheBlockTheListWalkGives) {
+    struct Case {
+        const char* name;
+        uint32_t regionSize;
+        uint32_t sizeShift;
+        uint32_t bucketCount;
+    };
+    const Case cases[] = {
+        {"sixteen buckets of 16 bytes", 1u << 22, 4, 16},
+        {"last bucket above the lane floor", 1u << 22, 10, 8},
+        {"one bucket", 1u << 21, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> region(c.regionSize);
+        CMemoryAllocator allocator;
+        ASSERT_TRUE(allocator.Init(region.data(), c.regionSize, 4, c.sizeShift, c.bucketCount));
+        ASSERT_GE(allocator.GetLaneSize(), 4096u);
+        std::mt19937 random(77);
+        std::vector<void*> live;
+        int largeTaken = 0;
+        for (int step = 0; step < 6000; ++step) {
+            if (step % 1500 == 700)
+                allocator.SetFreeFill(0xDD);  // the lane steps aside ...
+            if (step % 1500 == 1100)
+                allocator.SetFreeFill(-1);  // ... and is built again from the lists
+            const uint32_t kind = random() % 100;
+            if (!live.empty() && kind < 45) {
+                const size_t index = random() % live.size();
+                allocator.Free(live[index]);
+                live.erase(live.begin() + static_cast<std::ptrdiff_t>(index));
+                continue;
+            }
+            const uint32_t size = kind < 70 ? random() % 256 : kind < 90 ? 256 + random() % 6000 : 4000 + random() % 70000;
+            void* p = nullptr;
+            if (kind % 16 == 3) {
+                p = allocator.AllocateAligned(size, 256, nullptr);
+            } else {
+                const void* expected = FirstFit(allocator, size);
+                p = allocator.Allocate(size, nullptr);
+                ASSERT_EQ(p, expected) << "step " << step << ", request " << size;
+                largeTaken += p != nullptr && size >= allocator.GetLaneSize() ? 1 : 0;
+            }
+            if (p != nullptr)
+                live.push_back(p);
+        }
+        EXPECT_GT(largeTaken, 100) << "the lane was hardly used";
+        for (void* p : live)
+            allocator.Free(p);
+        EXPECT_EQ(allocator.GetUsedBlockCount(), 0);
+        EXPECT_EQ(allocator.GetLargestFreeSize(), allocator.GetHeapSize() - allocator.GetHeaderSize());
+    }
+}
+
+// A set fill must reach every byte of a freed payload, big blocks (which would otherwise join the lane) and
+// merged ones included.
+TEST_F(AllocatorTest, FreeFillCoversBigFreedPayloadsToo) {
+    struct Case {
+        const char* name;
+        bool freeBefore;  // free the block in front first, so that the freed one merges into it
+    };
+    for (const Case& c : {Case{"alone", false}, Case{"merged with the block before", true}}) {
+        SCOPED_TRACE(c.name);
+        allocator.Reset();
+        allocator.SetFreeFill(-1);
+        auto* before = static_cast<uint8_t*>(allocator.Allocate(64, &attr));
+        auto* big = static_cast<uint8_t*>(allocator.Allocate(9000, &attr));
+        ASSERT_NE(big, nullptr);
+        std::memset(big, 0x11, 9000);
+        allocator.SetFreeFill(0xDD);
+        if (c.freeBefore)
+            allocator.Free(before);
+        allocator.Free(big);
+        for (uint32_t i = 0; i < 9008; ++i)
+            ASSERT_EQ(big[i], 0xDD) << i;
+        for (uint32_t i = 0; c.freeBefore && i < 64; ++i)
+            ASSERT_EQ(before[i], 0xDD) << "the block in front, " << i;
+        ExpectConsistent();
+    }
+    allocator.SetFreeFill(-1);
+}
+
 TEST(AllocatorInit, RefusesRegionsThatCannotHoldABlock) {
     std::vector<uint8_t> region(256);
     CMemoryAllocator allocator;
