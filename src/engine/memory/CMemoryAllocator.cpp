@@ -10,12 +10,6 @@ namespace {
 
 uintptr_t RoundUp(uintptr_t value, uintptr_t alignment) { return (value + alignment - 1) & ~(alignment - 1); }
 
-// The smallest block the lane holds: the lane floor, raised to the last bucket's lower bound.
-uint32_t LaneSizeOf(uint32_t bucketCount, uint32_t sizeShift) {
-    const uint64_t lastBucketFloor = uint64_t{bucketCount - 1} << sizeShift;
-    return static_cast<uint32_t>(std::min<uint64_t>(std::max<uint64_t>(lastBucketFloor, 4096), UINT32_MAX));
-}
-
 void NotifyAllocate(uint32_t size, const S_ALLOC_ATTR* attr) {
     if (auto* hook = GetAllocationFailureHandler())
         hook->OnAllocateFailed(size, attr);
@@ -58,7 +52,6 @@ bool CMemoryAllocator::Init(void* base, uint32_t size, uint32_t alignLog2, uint3
     m_bucketCount = bucketCount;
     m_used = 0;
     m_peakUsed = 0;
-    m_laneSize = m_freeFill >= 0 ? kNoLane : LaneSizeOf(m_bucketCount, m_sizeShift);
     Reset();
     return true;
 }
@@ -67,7 +60,6 @@ void CMemoryAllocator::Reset() {
     if (m_base == nullptr)
         return;
     std::memset(m_buckets, 0, sizeof(uint32_t) * m_bucketCount);
-    m_laneHead = 0;
     const uint32_t first = OffsetOf(m_firstBlock);
     BlockHeader* header = Header(first);
     header->previous = 0;
@@ -87,8 +79,6 @@ void CMemoryAllocator::Term() {
     m_end = nullptr;
     m_used = 0;
     m_peakUsed = 0;
-    m_laneSize = kNoLane;
-    m_laneHead = 0;
 }
 
 inline uint32_t CMemoryAllocator::RoundRequest(uint32_t size) const {
@@ -111,8 +101,6 @@ inline void CMemoryAllocator::PushFree(uint32_t block, uint32_t size) {
     if (head != 0)
         Header(head)->word8 = block;
     m_buckets[bucket] = block;
-    if (size >= m_laneSize)
-        PushLane(block);
 }
 
 inline void CMemoryAllocator::RemoveFree(uint32_t block) {
@@ -128,55 +116,6 @@ inline void CMemoryAllocator::RemoveFree(uint32_t block) {
         Header(next)->word8 = previous;
     header->word8 = 0;
     header->word12 = 0;
-    if (size >= m_laneSize)
-        RemoveLane(block);
-}
-
-inline void CMemoryAllocator::PushLane(uint32_t block) {
-    LaneLinks* links = Lane(block);
-    links->previous = 0;
-    links->next = m_laneHead;
-    if (m_laneHead != 0)
-        Lane(m_laneHead)->previous = block;
-    m_laneHead = block;
-}
-
-inline void CMemoryAllocator::RemoveLane(uint32_t block) {
-    const LaneLinks* links = Lane(block);
-    if (links->previous != 0)
-        Lane(links->previous)->next = links->next;
-    else
-        m_laneHead = links->next;
-    if (links->next != 0)
-        Lane(links->next)->previous = links->previous;
-}
-
-void CMemoryAllocator::RebuildLane() {
-    m_laneHead = 0;
-    m_laneSize = kNoLane;
-    if (m_base == nullptr || m_freeFill >= 0)
-        return;
-    m_laneSize = LaneSizeOf(m_bucketCount, m_sizeShift);
-    // Blocks are appended, so the lane keeps the order of the bucket's list.
-    uint32_t tail = 0;
-    for (uint32_t block = m_buckets[m_bucketCount - 1]; block != 0; block = Header(block)->word12) {
-        if (static_cast<uint32_t>(Header(block)->size) < m_laneSize)
-            continue;
-        LaneLinks* links = Lane(block);
-        links->previous = tail;
-        links->next = 0;
-        if (tail != 0)
-            Lane(tail)->next = block;
-        else
-            m_laneHead = block;
-        tail = block;
-    }
-}
-
-void CMemoryAllocator::SetFreeFill(int32_t byte) {
-    m_freeFill = byte;
-    // The fill and the lane both write into free payloads: the lane steps aside while a fill is set.
-    RebuildLane();
 }
 
 inline int32_t CMemoryAllocator::FindTopBucket() {
@@ -235,18 +174,9 @@ void* CMemoryAllocator::Allocate(uint32_t size, const S_ALLOC_ATTR* attr) {
         NotifyAllocate(size, attr);
         return nullptr;
     }
-    if (need >= m_laneSize) {
-        // Every block that can hold need is in the lane, in list order; none is when the top bucket is below
-        // the last (the lane is then empty).
-        for (uint32_t block = m_laneHead; block != 0; block = Lane(block)->next) {
-            if (static_cast<uint32_t>(Header(block)->size) >= need)
-                return TakeBlock(block, need, true, attr);
-        }
-    } else {
-        for (uint32_t block = m_buckets[bucket]; block != 0; block = Header(block)->word12) {
-            if (static_cast<uint32_t>(Header(block)->size) >= need)
-                return TakeBlock(block, need, true, attr);
-        }
+    for (uint32_t block = m_buckets[bucket]; block != 0; block = Header(block)->word12) {
+        if (static_cast<uint32_t>(Header(block)->size) >= need)
+            return TakeBlock(block, need, true, attr);
     }
     NotifyAllocate(size, attr);
     return nullptr;
@@ -462,13 +392,6 @@ void CMemoryAllocator::ForEachBlock(const std::function<void(const BlockInfo&)>&
         visit(info);
         block += m_headerSize + size;
     }
-}
-
-void CMemoryAllocator::ForEachFreeIn(uint32_t bucket, const std::function<void(const void*, uint32_t)>& visit) const {
-    if (m_base == nullptr || bucket >= m_bucketCount)
-        return;
-    for (uint32_t block = m_buckets[bucket]; block != 0; block = Header(block)->word12)
-        visit(m_base + block + m_headerSize, static_cast<uint32_t>(Header(block)->size));
 }
 
 int32_t CMemoryAllocator::FindFreeListOf(const void* payload) const {

@@ -13,12 +13,6 @@ namespace plume {
 // fitting block of the highest non-empty bucket, splitting off the rest; Free merges with free neighbours.
 // Links are stored as 32-bit offsets from the region base (0 = none), which keeps the header at 16 bytes on a
 // 64-bit build. Not thread-safe: see CSafeMemoryAllocator.
-//
-// Large requests would walk the whole last bucket, one cache miss per block, to find the first block that
-// fits. So the free blocks of the last bucket that are at least the lane size are also linked among
-// themselves, in list order, by two words at the start of their (free) payload: the first block of that
-// "lane" that fits is the first block of the bucket that fits, reached without visiting the smaller ones.
-// The lane is kept only while no free fill is set, since it writes into free payloads.
 class CMemoryAllocator final : public IMemoryAllocator {
 public:
     CMemoryAllocator() = default;
@@ -69,14 +63,9 @@ public:
     void ForEachBlock(const std::function<void(const BlockInfo&)>& visit) const;
     // The bucket a free block's payload is listed in, or -1 when no bucket lists it.
     int32_t FindFreeListOf(const void* payload) const;
-    // Calls visit(payload, size) for each free block of the bucket, in list order (the order Allocate tries
-    // them).
-    void ForEachFreeIn(uint32_t bucket, const std::function<void(const void*, uint32_t)>& visit) const;
     // From now on fills the payload of every freed block with byte (0-255; negative: off, the default), so
     // that a test sees a freed block being read.
-    void SetFreeFill(int32_t byte);
-    // The smallest free block kept in the lane (see above), or 0 while there is no lane.
-    uint32_t GetLaneSize() const { return m_laneSize != kNoLane ? m_laneSize : 0; }
+    void SetFreeFill(int32_t byte) { m_freeFill = byte; }
 
 private:
     struct BlockHeader {
@@ -86,15 +75,6 @@ private:
         uint32_t word12;    // free: next free block in the bucket; in use: attribute word 1
     };
     static_assert(sizeof(BlockHeader) == 16);
-    // In the first payload bytes of a free block in the lane.
-    struct LaneLinks {
-        uint32_t previous;  // previous lane block, 0 for the first
-        uint32_t next;      // next lane block, 0 for the last
-    };
-    static constexpr uint32_t kNoLane = UINT32_MAX;
-    // The lane holds blocks of at least this many bytes (and at least the last bucket's lower bound, so that
-    // all of them are in that bucket).
-    static constexpr uint32_t kLaneFloor = 4096;
 
     BlockHeader* Header(uint32_t offset) const { return reinterpret_cast<BlockHeader*>(m_base + offset); }
     uint32_t OffsetOf(const uint8_t* block) const { return static_cast<uint32_t>(block - m_base); }
@@ -109,10 +89,6 @@ private:
     int32_t FindTopBucket();
     void* TakeBlock(uint32_t block, uint32_t need, bool listed, const S_ALLOC_ATTR* attr);
     void StoreAttribute(uint32_t block, const S_ALLOC_ATTR* attr);
-    LaneLinks* Lane(uint32_t block) const { return reinterpret_cast<LaneLinks*>(m_base + block + m_headerSize); }
-    void PushLane(uint32_t block);
-    void RemoveLane(uint32_t block);
-    void RebuildLane();
 
     uint32_t m_alignment = 0;
     uint32_t m_managedSize = 0;
@@ -127,8 +103,6 @@ private:
     uint32_t m_peakUsed = 0;
     uint32_t m_used = 0;
     int32_t m_freeFill = -1;
-    uint32_t m_laneSize = kNoLane;  // kNoLane: no lane, every size compares below it
-    uint32_t m_laneHead = 0;
 };
 
 }  // namespace plume

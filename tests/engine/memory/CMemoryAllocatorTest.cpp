@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
+#include <list>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -286,27 +289,90 @@ TEST_F(AllocatorTest, EveryOperationAfterTermBehavesAsBeforeInit) {
     EXPECT_EQ(hook.reallocate, 1);
 }
 
-// The block the defined walk takes for a request: the first block, in list order, of the highest non-empty
-// bucket whose payload holds the request rounded to 16 bytes; null when that block does not exist.
-const void* FirstFit(const CMemoryAllocator& allocator, uint32_t request) {
-    const uint32_t need = request == 0 ? 16 : (request + 15) & ~15u;
-    for (int32_t bucket = static_cast<int32_t>(allocator.GetBucketCount()) - 1; bucket >= 0; --bucket) {
-        bool listed = false;
-        const void* found = nullptr;
-        allocator.ForEachFreeIn(static_cast<uint32_t>(bucket), [&](const void* payload, uint32_t size) {
-            listed = true;
-            if (found == nullptr && size >= need)
-                found = payload;
-        });
-        if (listed)
-            return found;
+// The placement rules on plain numbers: blocks by offset from the first block, each bucket's free list in
+// order, the top bucket kept lazily. Allocate takes the first block of the highest non-empty bucket's list
+// that holds the request, splitting off a rest that goes to the head of its bucket; Free merges with free
+// neighbours and puts the result at the head of its bucket.
+class PlacementModel {
+public:
+    PlacementModel(uint32_t managedSize, uint32_t sizeShift, uint32_t bucketCount)
+        : m_managed(managedSize), m_shift(sizeShift), m_lists(bucketCount) {
+        m_blocks[0] = {managedSize - kH, true};
+        m_lists[BucketOf(managedSize - kH)].push_front(0);
+        m_top = static_cast<int32_t>(BucketOf(managedSize - kH));
     }
-    return nullptr;
-}
 
-// Large requests find their block through the lane of big free blocks; whatever the mix of frees, merges,
-// aligned cuts and fills before, they must get the very block the walk of the whole list gives.
-TEST(AllocatorLane, EveryRequestGetsTheBlockTheListWalkGives) {
+    // The offset of the block taken, or -1.
+    int64_t Allocate(uint32_t size) {
+        if (size > m_managed)
+            return -1;
+        const uint32_t need = size == 0 ? 16 : (size + 15) & ~15u;
+        while (m_top >= 0 && m_lists[static_cast<size_t>(m_top)].empty())
+            --m_top;
+        if (m_top < 0) {
+            m_top = 0;
+            return -1;
+        }
+        auto& list = m_lists[static_cast<size_t>(m_top)];
+        const auto found = std::find_if(list.begin(), list.end(), [&](uint32_t b) { return m_blocks[b].size >= need; });
+        if (found == list.end())
+            return -1;
+        const uint32_t block = *found;
+        list.erase(found);
+        Block& taken = m_blocks[block];
+        taken.free = false;
+        if (taken.size > kH + need) {
+            const uint32_t rest = block + kH + need;
+            m_blocks[rest] = {taken.size - need - kH, true};
+            m_lists[BucketOf(taken.size - need - kH)].push_front(rest);
+            taken.size = need;
+        }
+        return block;
+    }
+
+    void Free(uint32_t block) {
+        auto at = m_blocks.find(block);
+        at->second.free = true;
+        if (at != m_blocks.begin() && std::prev(at)->second.free) {
+            auto before = std::prev(at);
+            Unlist(before->first);
+            before->second.size += kH + at->second.size;
+            m_blocks.erase(at);
+            at = before;
+        }
+        if (auto after = std::next(at); after != m_blocks.end() && after->second.free) {
+            Unlist(after->first);
+            at->second.size += kH + after->second.size;
+            m_blocks.erase(after);
+        }
+        const uint32_t bucket = BucketOf(at->second.size);
+        m_lists[bucket].push_front(at->first);
+        m_top = std::max(m_top, static_cast<int32_t>(bucket));
+    }
+
+    struct Block {
+        uint32_t size;
+        bool free;
+    };
+    const std::map<uint32_t, Block>& Blocks() const { return m_blocks; }
+
+private:
+    static constexpr uint32_t kH = 16;
+    uint32_t BucketOf(uint32_t size) const {
+        return std::min(size >> m_shift, static_cast<uint32_t>(m_lists.size()) - 1);
+    }
+    void Unlist(uint32_t block) { m_lists[BucketOf(m_blocks[block].size)].remove(block); }
+
+    uint32_t m_managed;
+    uint32_t m_shift;
+    std::vector<std::list<uint32_t>> m_lists;
+    std::map<uint32_t, Block> m_blocks;
+    int32_t m_top = 0;
+};
+
+// Every request of a long mix of sizes and frees, with the region filling up now and then, gets the very
+// block the rules give, and the region holds the same blocks as the model.
+TEST(AllocatorPlacement, FollowsTheRulesBlockForBlock) {
     struct Case {
         const char* name;
         uint32_t regionSize;
@@ -315,7 +381,7 @@ TEST(AllocatorLane, EveryRequestGetsTheBlockTheListWalkGives) {
     };
     const Case cases[] = {
         {"sixteen buckets of 16 bytes", 1u << 22, 4, 16},
-        {"last bucket above the lane floor", 1u << 22, 10, 8},
+        {"eight buckets of 1 KB", 1u << 22, 10, 8},
         {"one bucket", 1u << 21, 4, 1},
     };
     for (const Case& c : cases) {
@@ -323,69 +389,46 @@ TEST(AllocatorLane, EveryRequestGetsTheBlockTheListWalkGives) {
         std::vector<uint8_t> region(c.regionSize);
         CMemoryAllocator allocator;
         ASSERT_TRUE(allocator.Init(region.data(), c.regionSize, 4, c.sizeShift, c.bucketCount));
-        ASSERT_GE(allocator.GetLaneSize(), 4096u);
+        const uint8_t* first = nullptr;
+        allocator.ForEachBlock([&](const CMemoryAllocator::BlockInfo& b) {
+            if (first == nullptr)
+                first = static_cast<const uint8_t*>(b.payload) - allocator.GetHeaderSize();
+        });
+        PlacementModel model(allocator.GetHeapSize(), std::max(c.sizeShift, 4u), c.bucketCount);
+        const auto offsetOf = [&](const void* p) {
+            return p == nullptr ? int64_t{-1} : static_cast<const uint8_t*>(p) - allocator.GetHeaderSize() - first;
+        };
+
         std::mt19937 random(77);
         std::vector<void*> live;
-        int largeTaken = 0;
+        int failed = 0;
         for (int step = 0; step < 6000; ++step) {
-            if (step % 1500 == 700)
-                allocator.SetFreeFill(0xDD);  // the lane steps aside ...
-            if (step % 1500 == 1100)
-                allocator.SetFreeFill(-1);  // ... and is built again from the lists
             const uint32_t kind = random() % 100;
             if (!live.empty() && kind < 45) {
                 const size_t index = random() % live.size();
+                model.Free(static_cast<uint32_t>(offsetOf(live[index])));
                 allocator.Free(live[index]);
                 live.erase(live.begin() + static_cast<std::ptrdiff_t>(index));
                 continue;
             }
             const uint32_t size = kind < 70 ? random() % 256 : kind < 90 ? 256 + random() % 6000 : 4000 + random() % 70000;
-            void* p = nullptr;
-            if (kind % 16 == 3) {
-                p = allocator.AllocateAligned(size, 256, nullptr);
-            } else {
-                const void* expected = FirstFit(allocator, size);
-                p = allocator.Allocate(size, nullptr);
-                ASSERT_EQ(p, expected) << "step " << step << ", request " << size;
-                largeTaken += p != nullptr && size >= allocator.GetLaneSize() ? 1 : 0;
-            }
+            void* p = allocator.Allocate(size, nullptr);
+            ASSERT_EQ(offsetOf(p), model.Allocate(size)) << "step " << step << ", request " << size;
+            failed += p == nullptr ? 1 : 0;
             if (p != nullptr)
                 live.push_back(p);
         }
-        EXPECT_GT(largeTaken, 100) << "the lane was hardly used";
-        for (void* p : live)
-            allocator.Free(p);
-        EXPECT_EQ(allocator.GetUsedBlockCount(), 0);
-        EXPECT_EQ(allocator.GetLargestFreeSize(), allocator.GetHeapSize() - allocator.GetHeaderSize());
+        EXPECT_GT(failed, 0) << "the region never filled up";
+        auto expected = model.Blocks().begin();
+        allocator.ForEachBlock([&](const CMemoryAllocator::BlockInfo& b) {
+            ASSERT_NE(expected, model.Blocks().end());
+            EXPECT_EQ(offsetOf(b.payload), expected->first);
+            EXPECT_EQ(b.size, expected->second.size);
+            EXPECT_EQ(b.inUse, !expected->second.free);
+            ++expected;
+        });
+        EXPECT_EQ(expected, model.Blocks().end());
     }
-}
-
-// A set fill must reach every byte of a freed payload, big blocks (which would otherwise join the lane) and
-// merged ones included.
-TEST_F(AllocatorTest, FreeFillCoversBigFreedPayloadsToo) {
-    struct Case {
-        const char* name;
-        bool freeBefore;  // free the block in front first, so that the freed one merges into it
-    };
-    for (const Case& c : {Case{"alone", false}, Case{"merged with the block before", true}}) {
-        SCOPED_TRACE(c.name);
-        allocator.Reset();
-        allocator.SetFreeFill(-1);
-        auto* before = static_cast<uint8_t*>(allocator.Allocate(64, &attr));
-        auto* big = static_cast<uint8_t*>(allocator.Allocate(9000, &attr));
-        ASSERT_NE(big, nullptr);
-        std::memset(big, 0x11, 9000);
-        allocator.SetFreeFill(0xDD);
-        if (c.freeBefore)
-            allocator.Free(before);
-        allocator.Free(big);
-        for (uint32_t i = 0; i < 9008; ++i)
-            ASSERT_EQ(big[i], 0xDD) << i;
-        for (uint32_t i = 0; c.freeBefore && i < 64; ++i)
-            ASSERT_EQ(before[i], 0xDD) << "the block in front, " << i;
-        ExpectConsistent();
-    }
-    allocator.SetFreeFill(-1);
 }
 
 TEST(AllocatorInit, RefusesRegionsThatCannotHoldABlock) {
