@@ -66,7 +66,7 @@ void CMemoryAllocator::Reset() {
     header->size = static_cast<int32_t>(m_managedSize - m_headerSize);
     header->word8 = 0;
     header->word12 = 0;
-    PushFree(first);
+    PushFree(first, static_cast<uint32_t>(header->size));
     m_topBucket = static_cast<int32_t>(BucketOf(static_cast<uint32_t>(header->size)));
     m_used = 0;
     m_peakUsed = 0;
@@ -92,25 +92,28 @@ inline uint32_t CMemoryAllocator::PayloadOf(const void* payload) const {
     return static_cast<uint32_t>(header->size < 0 ? -header->size : header->size);
 }
 
-inline void CMemoryAllocator::PushFree(uint32_t block) {
+inline void CMemoryAllocator::PushFree(uint32_t block, uint32_t size) {
     BlockHeader* header = Header(block);
-    const uint32_t bucket = BucketOf(static_cast<uint32_t>(header->size));
+    const uint32_t bucket = BucketOf(size);
+    const uint32_t head = m_buckets[bucket];
     header->word8 = 0;
-    header->word12 = m_buckets[bucket];
-    if (m_buckets[bucket] != 0)
-        Header(m_buckets[bucket])->word8 = block;
+    header->word12 = head;
+    if (head != 0)
+        Header(head)->word8 = block;
     m_buckets[bucket] = block;
 }
 
 inline void CMemoryAllocator::RemoveFree(uint32_t block) {
     BlockHeader* header = Header(block);
-    const uint32_t bucket = BucketOf(static_cast<uint32_t>(header->size));
-    if (header->word8 != 0)
-        Header(header->word8)->word12 = header->word12;
+    const uint32_t size = static_cast<uint32_t>(header->size);
+    const uint32_t previous = header->word8;
+    const uint32_t next = header->word12;
+    if (previous != 0)
+        Header(previous)->word12 = next;
     else
-        m_buckets[bucket] = header->word12;
-    if (header->word12 != 0)
-        Header(header->word12)->word8 = header->word8;
+        m_buckets[BucketOf(size)] = next;
+    if (next != 0)
+        Header(next)->word8 = previous;
     header->word8 = 0;
     header->word12 = 0;
 }
@@ -138,20 +141,23 @@ inline void* CMemoryAllocator::TakeBlock(uint32_t block, uint32_t need, bool lis
     const uint32_t payload = static_cast<uint32_t>(header->size);
     if (listed)
         RemoveFree(block);
+    uint32_t taken = payload;
     if (uint64_t{payload} > uint64_t{m_headerSize} + need) {
+        // The rest becomes a free block of its own. Its fields come from locals, not from reading back the
+        // header just written: a store to the block after may alias it, and the reload waits on that store.
         const uint32_t rest = block + m_headerSize + need;
-        BlockHeader* restHeader = Header(rest);
-        restHeader->previous = block;
-        restHeader->size = static_cast<int32_t>(payload - need - m_headerSize);
-        const uint32_t after = rest + m_headerSize + static_cast<uint32_t>(restHeader->size);
+        const uint32_t restSize = payload - need - m_headerSize;
+        const uint32_t after = rest + m_headerSize + restSize;
         if (IsInside(after))
             Header(after)->previous = rest;
-        header->size = -static_cast<int32_t>(need);
-        PushFree(rest);
-    } else {
-        header->size = -static_cast<int32_t>(payload);
+        BlockHeader* restHeader = Header(rest);
+        restHeader->previous = block;
+        restHeader->size = static_cast<int32_t>(restSize);
+        PushFree(rest, restSize);
+        taken = need;
     }
-    m_used += static_cast<uint32_t>(-header->size);
+    header->size = -static_cast<int32_t>(taken);
+    m_used += taken;
     m_peakUsed = std::max(m_peakUsed, m_used);
     StoreAttribute(block, attr);
     return m_base + block + m_headerSize;
@@ -220,7 +226,7 @@ void* CMemoryAllocator::AllocateAligned(uint32_t size, uint32_t alignment, const
         if (IsInside(after))
             Header(after)->previous = shifted;
         Header(block)->size = static_cast<int32_t>(gap - m_headerSize);
-        PushFree(block);
+        PushFree(block, static_cast<uint32_t>(gap - m_headerSize));
         return TakeBlock(shifted, need, false, attr);
     }
     NotifyAllocateAligned(size, alignment, attr);
@@ -230,36 +236,39 @@ void* CMemoryAllocator::AllocateAligned(uint32_t size, uint32_t alignment, const
 void CMemoryAllocator::Free(void* payload) {
     if (payload == nullptr || m_base == nullptr)
         return;
-    uint32_t current = OffsetOf(static_cast<uint8_t*>(payload) - m_headerSize);
-    BlockHeader* header = Header(current);
+    const uint32_t block = OffsetOf(static_cast<uint8_t*>(payload) - m_headerSize);
+    BlockHeader* header = Header(block);
     const uint32_t size = static_cast<uint32_t>(-header->size);
     m_used -= size;
     if (m_freeFill >= 0)
         std::memset(payload, m_freeFill & 0xFF, size);
-    const uint32_t next = current + m_headerSize + size;
+    const uint32_t next = block + m_headerSize + size;
+    const bool nextInside = IsInside(next);
 
-    if (header->previous != 0 && Header(header->previous)->size >= 0) {
-        const uint32_t previous = header->previous;
+    // The merged block's size is summed in a local and written once, after both neighbours left their lists
+    // (each leaves the list of the size it had).
+    uint32_t current = block;
+    uint32_t merged = size;
+    const uint32_t previous = header->previous;
+    if (previous != 0 && Header(previous)->size >= 0) {
         RemoveFree(previous);
-        Header(previous)->size += static_cast<int32_t>(m_headerSize + size);
-        if (IsInside(next))
-            Header(next)->previous = previous;
+        merged += m_headerSize + static_cast<uint32_t>(Header(previous)->size);
         current = previous;
-    } else {
-        header->size = static_cast<int32_t>(size);
+        if (nextInside)
+            Header(next)->previous = previous;
     }
-
-    if (IsInside(next) && Header(next)->size >= 0) {
+    if (nextInside && Header(next)->size >= 0) {
         const uint32_t nextSize = static_cast<uint32_t>(Header(next)->size);
         RemoveFree(next);
-        Header(current)->size += static_cast<int32_t>(m_headerSize + nextSize);
+        merged += m_headerSize + nextSize;
         const uint32_t after = next + m_headerSize + nextSize;
         if (IsInside(after))
             Header(after)->previous = current;
     }
+    Header(current)->size = static_cast<int32_t>(merged);
 
-    PushFree(current);
-    const int32_t bucket = static_cast<int32_t>(BucketOf(static_cast<uint32_t>(Header(current)->size)));
+    PushFree(current, merged);
+    const int32_t bucket = static_cast<int32_t>(BucketOf(merged));
     if (bucket > m_topBucket)
         m_topBucket = bucket;
 }

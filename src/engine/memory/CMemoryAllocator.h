@@ -84,7 +84,7 @@ private:
 
     // The helpers of Allocate and Free are defined inline in the source: each is a few loads and stores on
     // their hot path, where a call apiece costs as much as the work.
-    void PushFree(uint32_t block);
+    void PushFree(uint32_t block, uint32_t size);
     void RemoveFree(uint32_t block);
     int32_t FindTopBucket();
     void* TakeBlock(uint32_t block, uint32_t need, bool listed, const S_ALLOC_ATTR* attr);

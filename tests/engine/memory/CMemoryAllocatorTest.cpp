@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
+#include <list>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -284,6 +287,148 @@ TEST_F(AllocatorTest, EveryOperationAfterTermBehavesAsBeforeInit) {
     EXPECT_EQ(hook.allocate, 1);
     EXPECT_EQ(hook.aligned, 1);
     EXPECT_EQ(hook.reallocate, 1);
+}
+
+// The placement rules on plain numbers: blocks by offset from the first block, each bucket's free list in
+// order, the top bucket kept lazily. Allocate takes the first block of the highest non-empty bucket's list
+// that holds the request, splitting off a rest that goes to the head of its bucket; Free merges with free
+// neighbours and puts the result at the head of its bucket.
+class PlacementModel {
+public:
+    PlacementModel(uint32_t managedSize, uint32_t sizeShift, uint32_t bucketCount)
+        : m_managed(managedSize), m_shift(sizeShift), m_lists(bucketCount) {
+        m_blocks[0] = {managedSize - kH, true};
+        m_lists[BucketOf(managedSize - kH)].push_front(0);
+        m_top = static_cast<int32_t>(BucketOf(managedSize - kH));
+    }
+
+    // The offset of the block taken, or -1.
+    int64_t Allocate(uint32_t size) {
+        if (size > m_managed)
+            return -1;
+        const uint32_t need = size == 0 ? 16 : (size + 15) & ~15u;
+        while (m_top >= 0 && m_lists[static_cast<size_t>(m_top)].empty())
+            --m_top;
+        if (m_top < 0) {
+            m_top = 0;
+            return -1;
+        }
+        auto& list = m_lists[static_cast<size_t>(m_top)];
+        const auto found = std::find_if(list.begin(), list.end(), [&](uint32_t b) { return m_blocks[b].size >= need; });
+        if (found == list.end())
+            return -1;
+        const uint32_t block = *found;
+        list.erase(found);
+        Block& taken = m_blocks[block];
+        taken.free = false;
+        if (taken.size > kH + need) {
+            const uint32_t rest = block + kH + need;
+            m_blocks[rest] = {taken.size - need - kH, true};
+            m_lists[BucketOf(taken.size - need - kH)].push_front(rest);
+            taken.size = need;
+        }
+        return block;
+    }
+
+    void Free(uint32_t block) {
+        auto at = m_blocks.find(block);
+        at->second.free = true;
+        if (at != m_blocks.begin() && std::prev(at)->second.free) {
+            auto before = std::prev(at);
+            Unlist(before->first);
+            before->second.size += kH + at->second.size;
+            m_blocks.erase(at);
+            at = before;
+        }
+        if (auto after = std::next(at); after != m_blocks.end() && after->second.free) {
+            Unlist(after->first);
+            at->second.size += kH + after->second.size;
+            m_blocks.erase(after);
+        }
+        const uint32_t bucket = BucketOf(at->second.size);
+        m_lists[bucket].push_front(at->first);
+        m_top = std::max(m_top, static_cast<int32_t>(bucket));
+    }
+
+    struct Block {
+        uint32_t size;
+        bool free;
+    };
+    const std::map<uint32_t, Block>& Blocks() const { return m_blocks; }
+
+private:
+    static constexpr uint32_t kH = 16;
+    uint32_t BucketOf(uint32_t size) const {
+        return std::min(size >> m_shift, static_cast<uint32_t>(m_lists.size()) - 1);
+    }
+    void Unlist(uint32_t block) { m_lists[BucketOf(m_blocks[block].size)].remove(block); }
+
+    uint32_t m_managed;
+    uint32_t m_shift;
+    std::vector<std::list<uint32_t>> m_lists;
+    std::map<uint32_t, Block> m_blocks;
+    int32_t m_top = 0;
+};
+
+// Every request of a long mix of sizes and frees, with the region filling up now and then, gets the very
+// block the rules give, and the region holds the same blocks as the model.
+TEST(AllocatorPlacement, FollowsTheRulesBlockForBlock) {
+    struct Case {
+        const char* name;
+        uint32_t regionSize;
+        uint32_t sizeShift;
+        uint32_t bucketCount;
+    };
+    const Case cases[] = {
+        {"sixteen buckets of 16 bytes", 1u << 22, 4, 16},
+        {"eight buckets of 1 KB", 1u << 22, 10, 8},
+        {"one bucket", 1u << 21, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> region(c.regionSize);
+        CMemoryAllocator allocator;
+        ASSERT_TRUE(allocator.Init(region.data(), c.regionSize, 4, c.sizeShift, c.bucketCount));
+        const uint8_t* first = nullptr;
+        allocator.ForEachBlock([&](const CMemoryAllocator::BlockInfo& b) {
+            if (first == nullptr)
+                first = static_cast<const uint8_t*>(b.payload) - allocator.GetHeaderSize();
+        });
+        PlacementModel model(allocator.GetHeapSize(), std::max(c.sizeShift, 4u), c.bucketCount);
+        const auto offsetOf = [&](const void* p) {
+            return p == nullptr ? int64_t{-1} : static_cast<const uint8_t*>(p) - allocator.GetHeaderSize() - first;
+        };
+
+        std::mt19937 random(77);
+        std::vector<void*> live;
+        int failed = 0;
+        for (int step = 0; step < 6000; ++step) {
+            const uint32_t kind = random() % 100;
+            if (!live.empty() && kind < 45) {
+                const size_t index = random() % live.size();
+                model.Free(static_cast<uint32_t>(offsetOf(live[index])));
+                allocator.Free(live[index]);
+                live.erase(live.begin() + static_cast<std::ptrdiff_t>(index));
+                continue;
+            }
+            const uint32_t size = kind < 70 ? random() % 256 : kind < 90 ? 256 + random() % 6000 : 4000 + random() % 70000;
+            void* p = allocator.Allocate(size, nullptr);
+            ASSERT_EQ(offsetOf(p), model.Allocate(size)) << "step " << step << ", request " << size;
+            failed += p == nullptr ? 1 : 0;
+            if (p != nullptr)
+                live.push_back(p);
+        }
+        EXPECT_GT(failed, 0) << "the region never filled up";
+        auto expected = model.Blocks().begin();
+        allocator.ForEachBlock([&](const CMemoryAllocator::BlockInfo& b) {
+            ASSERT_NE(expected, model.Blocks().end());
+            EXPECT_EQ(offsetOf(b.payload), expected->first);
+            EXPECT_EQ(b.size, expected->second.size);
+            EXPECT_EQ(b.inUse, !expected->second.free);
+            ++expected;
+        });
+        EXPECT_EQ(expected, model.Blocks().end());
+    }
 }
 
 TEST(AllocatorInit, RefusesRegionsThatCannotHoldABlock) {
