@@ -1,0 +1,51 @@
+// The demo message file's lines for the month's notices to a human ruler: a general who leaves him, goes over
+// to him or dies, a state left without a lord, an heir, a realm that falls, a computer ruler's war, the help
+// asked and sent around an attack and the spoils shared after it. Each one is there and its conversions take
+// exactly the arguments the rules pass, so that no notice comes up as an empty box.
+#include "DemoMessages.h"
+
+#include "util/FormatText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using orvik_plume::MakeFormatArg;
+using orvik_plume::SFormatArg;
+
+TEST(DemoMonthMessagesTest, EveryLineIsThereAndTakesTheArgumentsTheRulesPass) {
+    const SFormatArg text = MakeFormatArg("name");
+    const SFormatArg number = MakeFormatArg(uint32_t{12});
+    struct SCase {
+        uint32_t id;
+        std::vector<SFormatArg> args;
+    };
+    const std::vector<SCase> cases = {
+        {500, {text, number, text}},        {492, {text, number, text}},              // a general leaves
+        {39, {text, number, text, text}},   {525, {text, text, number}},              // one comes over
+        {521, {text, number, text, text}},  {220, {}},          {522, {number}},      // deaths
+        {524, {text, text}},                {493, {text}},      {496, {text}},        // heirs, a realm ends
+        {54, {text}},                       {863, {text}},      {864, {text}},        // a ruler wanders, is spared
+        {38, {number, text, number}},                                                 // a computer ruler's war
+        {328, {text, text, text, number, number, number}},  {329, {text, text, number}},  // help for a defender
+        {330, {text, text, number}},        {332, {}},          {1861, {text, text, number, text}},
+        {334, {text, text, text}},          {337, {}},          {338, {}},            // help for an attacker
+        {833, {text, number, number}},      {834, {text}},      {835, {text, number, number}},  // spoils
+    };
+    const std::map<uint32_t, std::string> lines = kvtest::ReadDemoMessages();
+    for (const SCase& c : cases) {
+        const auto found = lines.find(c.id);
+        ASSERT_NE(found, lines.end()) << "line " << c.id;
+        const std::string& format = found->second;
+        EXPECT_FALSE(format.empty()) << "line " << c.id;
+        EXPECT_TRUE(FormatTextMatches(format.c_str(), c.args.data(), c.args.size())) << "line " << c.id;
+        EXPECT_EQ(static_cast<size_t>(std::count(format.begin(), format.end(), '%')), c.args.size()) << "line " << c.id;
+    }
+}
+
+}  // namespace
