@@ -1,6 +1,6 @@
 // The demo message file's lines for the month's notices to a human ruler: a general who leaves him, goes over
 // to him or dies, a state left without a lord, an heir, a realm that falls, a computer ruler's war, the help
-// asked and sent around an attack and the spoils shared after it. Each one is there and its conversions take
+// asked and sent around an attack, the spoils shared after it and an item found. Each one is there and its conversions take
 // exactly the arguments the rules pass, so that no notice comes up as an empty box.
 #include "DemoMessages.h"
 
@@ -36,6 +36,9 @@ TEST(DemoMonthMessagesTest, EveryLineIsThereAndTakesTheArgumentsTheRulesPass) {
         {330, {text, text, number}},        {332, {}},          {1861, {text, text, number, text}},
         {334, {text, text, text}},          {337, {}},          {338, {}},            // help for an attacker
         {833, {text, number, number}},      {834, {text}},      {835, {text, number, number}},  // spoils
+        {287, {text, text}},                {5, {text, text}},  {281, {}}, {282, {}}, {283, {}}, {284, {}},
+        {285, {number}},                    {286, {}},          {288, {}},            // an item found
+        {2922, {text, number}},             {2923, {text}},
     };
     const std::map<uint32_t, std::string> lines = kvtest::ReadDemoMessages();
     for (const SCase& c : cases) {
