@@ -1,17 +1,8 @@
 // The demo message file's lines for the month's notices to a human ruler: a general who leaves him, goes over
 // to him or dies, a state left without a lord, an heir, a realm that falls, a computer ruler's war, the help
-// asked and sent around an attack, the spoils shared after it and an item found. Each one is there and its conversions take
-// exactly the arguments the rules pass, so that no notice comes up as an empty box.
+// asked and sent around an attack, the spoils shared after it and an item found. Each one is there and its
+// conversions take exactly the arguments the rules pass, so that no notice comes up as an empty box.
 #include "DemoMessages.h"
-
-#include "util/FormatText.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <map>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -21,11 +12,7 @@ using orvik_plume::SFormatArg;
 TEST(DemoMonthMessagesTest, EveryLineIsThereAndTakesTheArgumentsTheRulesPass) {
     const SFormatArg text = MakeFormatArg("name");
     const SFormatArg number = MakeFormatArg(uint32_t{12});
-    struct SCase {
-        uint32_t id;
-        std::vector<SFormatArg> args;
-    };
-    const std::vector<SCase> cases = {
+    kvtest::ExpectDemoLinesTakeTheirArguments({
         {500, {text, number, text}},        {492, {text, number, text}},              // a general leaves
         {39, {text, number, text, text}},   {525, {text, text, number}},              // one comes over
         {521, {text, number, text, text}},  {220, {}},          {522, {number}},      // deaths
@@ -39,16 +26,7 @@ TEST(DemoMonthMessagesTest, EveryLineIsThereAndTakesTheArgumentsTheRulesPass) {
         {287, {text, text}},                {5, {text, text}},  {281, {}}, {282, {}}, {283, {}}, {284, {}},
         {285, {number}},                    {286, {}},          {288, {}},            // an item found
         {2922, {text, number}},             {2923, {text}},
-    };
-    const std::map<uint32_t, std::string> lines = kvtest::ReadDemoMessages();
-    for (const SCase& c : cases) {
-        const auto found = lines.find(c.id);
-        ASSERT_NE(found, lines.end()) << "line " << c.id;
-        const std::string& format = found->second;
-        EXPECT_FALSE(format.empty()) << "line " << c.id;
-        EXPECT_TRUE(FormatTextMatches(format.c_str(), c.args.data(), c.args.size())) << "line " << c.id;
-        EXPECT_EQ(static_cast<size_t>(std::count(format.begin(), format.end(), '%')), c.args.size()) << "line " << c.id;
-    }
+    });
 }
 
 }  // namespace
