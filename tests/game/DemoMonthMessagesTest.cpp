@@ -1,8 +1,8 @@
 // The demo message file's lines for the month's notices to a human ruler: a general who leaves him, goes over
 // to him or dies, a state left without a lord, an heir, a realm that falls, a computer ruler's war, the help
-// asked and sent around an attack, the spoils shared after it, an item found, and the line over a wanderer's
-// sub-menu. Each one is there and its conversions take exactly the arguments the rules pass, so that no notice
-// comes up as an empty box.
+// asked and sent around an attack, the spoils shared after it, an item found, a season's disaster, a sleeper
+// found out and the line over a wanderer's sub-menu. Each one is there and its conversions take exactly the
+// arguments the rules pass, so that no notice comes up as an empty box.
 #include "DemoMessages.h"
 
 namespace {
@@ -28,6 +28,8 @@ TEST(DemoMonthMessagesTest, EveryLineIsThereAndTakesTheArgumentsTheRulesPass) {
         {285, {number}},                    {286, {}},          {288, {}},            // an item found
         {2922, {text, number}},             {2923, {text}},
         {1919, {}},                                                                   // a wanderer's sub-menu
+        {514, {number}},  {515, {number}},  {512, {}}, {513, {}}, {510, {}}, {511, {}},  // seasons' disasters
+        {587, {text, text}},                {588, {}},                                // a sleeper found out
     });
 }
 
