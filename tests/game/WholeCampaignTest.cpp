@@ -9,6 +9,7 @@
 #include "game/CNullPresenter.h"
 #include "game/GameDataOps.h"
 #include "game/GameImages.h"
+#include "game/NewGameSetup.h"
 #include "game/TurnMachine.h"
 #include "tools/lib/DemoWorld.h"
 #include "tools/lib/ReadWholeFile.h"
@@ -86,24 +87,38 @@ protected:
         std::memcpy(m_image->bytes, bytes.data(), bytes.size());
     }
 
+    // How a game is begun: as the title begins a new game with no human ruler, or bare (the scenario image
+    // unpacked and the month run, without the strong rulers' bonus and the first month's merchants).
+    enum class EStart { Title, Bare };
+
     // A new all-computer game on the demo world played to its end (at most yearsLimit years); with
     // watchBattles as the demo image has it (computer battles on the hex map), else battles without the map.
-    SCampaignResult Play(uint32_t seed, uint16_t yearsLimit, bool watchBattles = true) {
+    SCampaignResult Play(uint32_t seed, uint16_t yearsLimit, bool watchBattles = true, EStart begin = EStart::Title) {
         SCampaignResult result;
         CRunningGame game;
         CCountingStage battles;
         CHeadlessGameFlow flow;
         CEndingPresenter presenter;
         game.SetPorts({.presenter = &presenter, .flow = &flow, .battles = &battles});
-        EXPECT_EQ(UnpackIntoRunningGame(*m_image, game, true), EImageFault::None);
-        std::memcpy(game.BattleFields(), m_world.battleFields.data(), COUNTRY_COUNT * sizeof(SBattleFieldData));
-        BuildPendingGeneralList(game);
-        game.options.options = static_cast<uint8_t>((game.options.options | OPTION_SKIP_GROWTH) & ~0x10);
+        if (begin == EStart::Title) {
+            // The scenario loaded with the default battlefields, the generators seeded, the marked strong
+            // rulers' bonus and the first month's merchants, then the first month's change.
+            EXPECT_TRUE(LoadScenarioForNewGame(game, *m_image, m_world.battleFields.data()));
+            SeedNewGame(game, seed);
+            ConfirmNewGame(game, {});
+        } else {
+            EXPECT_EQ(UnpackIntoRunningGame(*m_image, game, true), EImageFault::None);
+            std::memcpy(game.BattleFields(), m_world.battleFields.data(), COUNTRY_COUNT * sizeof(SBattleFieldData));
+            BuildPendingGeneralList(game);
+            game.options.options = static_cast<uint8_t>((game.options.options | OPTION_SKIP_GROWTH) & ~0x10);
+            game.SeedRulesRandom(seed);
+        }
         if (!watchBattles)
             game.options.options &= static_cast<uint8_t>(~OPTION_WATCH_BATTLES);
-        game.SeedRulesRandom(seed);
         const uint16_t start = game.calendar.year;
         game.calendar.yearLimit = static_cast<uint16_t>(start + yearsLimit);
+        game.phase = TURN_PHASE_MONTH_CHANGE;
+        game.subPhase = RULER_PASS_COUNTRIES;
         game.running = true;
         const int maxSteps = (yearsLimit + 1) * 12 * 8;
         try {
@@ -181,31 +196,42 @@ TEST_F(WholeCampaignTest, ComputerRulersMakeWarAndEveryCampaignEnds) {
 
 // A hundred years over five seeds, on the hex map and without it: the later generations keep the realms
 // peopled, so that wars break out in every twenty years of the century and some ruler still reigns at the
-// time limit (or one has won the land).
+// time limit (or one has won the land). Begun bare, each twenty years sees at least three new wars. Begun as
+// the title begins a game, the realms can fill up: when every general leads his full 10,000, no attack
+// weighs enough against a well-fed defence (the defence is capped, the attack is not), and the computer
+// rulers stay at peace until rice or loyalty give one of them an edge; still, no twenty years pass without
+// a war.
 TEST_F(WholeCampaignTest, WarsGoOnForAHundredYears) {
     constexpr uint16_t kYears = 100;
     constexpr uint16_t kSpan = 20;
-    for (const bool onTheMap : {true, false}) {
-        for (uint32_t seed = 1; seed <= 5; ++seed) {
-            SCampaignResult r = Play(seed, kYears, onTheMap);
-            r.warsByYear.resize(kYears);
-            std::vector<int> wars(kYears / kSpan);
-            for (uint16_t year = 0; year < kYears; ++year)
-                wars[year / kSpan] += r.warsByYear[year];
-            std::string spans;
-            for (const int n : wars)
-                spans += " " + std::to_string(n);
-            SCOPED_TRACE(Describe(seed, r) + ", wars by twenty years:" + spans +
-                         (onTheMap ? " (on the map)" : " (without the map)"));
-            EXPECT_TRUE(r.ended);
-            if (r.endingKind != static_cast<int>(EEndingKind::Won)) {
-                EXPECT_EQ(r.endingKind, static_cast<int>(EEndingKind::TimeLimit));
-                EXPECT_EQ(r.years, kYears);
-                EXPECT_GE(r.rulersLeft, 1);
+    struct SStartCase {
+        EStart begin;
+        int warsPerSpan;
+        const char* name;
+    };
+    for (const SStartCase& start : {SStartCase{EStart::Bare, 3, "bare"}, SStartCase{EStart::Title, 1, "as the title"}}) {
+        for (const bool onTheMap : {true, false}) {
+            for (uint32_t seed = 1; seed <= 5; ++seed) {
+                SCampaignResult r = Play(seed, kYears, onTheMap, start.begin);
+                r.warsByYear.resize(kYears);
+                std::vector<int> wars(kYears / kSpan);
+                for (uint16_t year = 0; year < kYears; ++year)
+                    wars[year / kSpan] += r.warsByYear[year];
+                std::string spans;
+                for (const int n : wars)
+                    spans += " " + std::to_string(n);
+                SCOPED_TRACE(Describe(seed, r) + ", wars by twenty years:" + spans +
+                             (onTheMap ? " (on the map, " : " (without the map, ") + start.name + ")");
+                EXPECT_TRUE(r.ended);
+                if (r.endingKind != static_cast<int>(EEndingKind::Won)) {
+                    EXPECT_EQ(r.endingKind, static_cast<int>(EEndingKind::TimeLimit));
+                    EXPECT_EQ(r.years, kYears);
+                    EXPECT_GE(r.rulersLeft, 1);
+                }
+                // Every twenty years the game lived through whole, also before a win ends it.
+                for (uint16_t span = 0; span < wars.size() && (span + 1) * kSpan <= r.years; ++span)
+                    EXPECT_GE(wars[span], start.warsPerSpan) << "years " << span * kSpan << "-" << (span + 1) * kSpan - 1;
             }
-            // Every twenty years the game lived through whole, also before a win ends it.
-            for (uint16_t span = 0; span < wars.size() && (span + 1) * kSpan <= r.years; ++span)
-                EXPECT_GE(wars[span], 3) << "years " << span * kSpan << "-" << (span + 1) * kSpan - 1;
         }
     }
 }

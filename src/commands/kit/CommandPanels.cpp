@@ -3,6 +3,7 @@
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "commands/faces/CWndKao.h"
+#include "orvik_plume/ListSkins.h"
 
 namespace commands {
 
@@ -31,6 +32,11 @@ void ShowPanelFace(CScreenManager& screens, int32_t slot, const char* pane, uint
     CWndKao window(screens);
     window.Bind(slot, pane);
     window.SetFace(general, face, 0);
+}
+
+void ShowPanelNoFace(CScreenManager& screens, int32_t slot, const char* pane) {
+    ShowPanelFace(screens, slot, pane, CWndKao::kNoGeneral, CWndKao::kNoFace);
+    screens.SetPaneTextureById(slot, pane, static_cast<uint32_t>(orvik_plume::kEmptyFaceTilePicture));
 }
 
 }  // namespace commands

@@ -11,8 +11,12 @@ namespace commands {
 // again puts the menu back at full alpha.
 void HideMainCommandPanels(IScreenManager& screens, bool withMessageLine);
 void ShowMainCommandPanels(IScreenManager& screens, bool withMessageLine);
-// A general's face on a picture pane (face 0xFFFF: the placeholder picture); general 999 (no one) hides
-// the pane.
+// A general's face on a picture pane (face 0xFFFF or general 999: the placeholder picture).
 void ShowPanelFace(CScreenManager& screens, int32_t slot, const char* pane, uint16_t general, uint16_t face);
+// The face box of a panel under the map with no one to show (a state without a governor, panels cleared
+// between turns): the empty face tile, the picture the lists show for an empty face, rather than the
+// placeholder, which the demo data draws as a black box. The pane stays shown, so what can be pointed at
+// does not change as turns pass.
+void ShowPanelNoFace(CScreenManager& screens, int32_t slot, const char* pane);
 
 }  // namespace commands

@@ -208,9 +208,13 @@ void CScreenRulesPresenter::ShowCountryStatusPanel(const SCountryStatusPanel& pa
     m_screens.ShowPaneByName(LAYOUT_MAININFO_CITY_01, "ICON_STRATEGIST", panel.strategistShown);
     const uint16_t general = panel.defaultFace ? CWndKao::kNoGeneral : panel.faceGeneral;
     const int32_t face = general == CWndKao::kNoGeneral ? -1 : GeneralFaceId(m_game, general);
-    for (int32_t slot : {LAYOUT_MAININFO_CITY_01, LAYOUT_MAININFO_CITY_02})
-        commands::ShowPanelFace(m_screens, slot, "ICON_FACE", general,
-                                face < 0 ? CWndKao::kNoFace : static_cast<uint16_t>(face));
+    for (int32_t slot : {LAYOUT_MAININFO_CITY_01, LAYOUT_MAININFO_CITY_02}) {
+        if (general == CWndKao::kNoGeneral)
+            commands::ShowPanelNoFace(m_screens, slot, "ICON_FACE");
+        else
+            commands::ShowPanelFace(m_screens, slot, "ICON_FACE", general,
+                                    face < 0 ? CWndKao::kNoFace : static_cast<uint16_t>(face));
+    }
 }
 
 void CScreenRulesPresenter::ShowCountryCaption(const SCountryCaption& caption) {

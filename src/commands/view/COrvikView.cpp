@@ -50,7 +50,6 @@ constexpr uint32_t kFastModeOffLine = 2582;
 constexpr uint32_t kFastModeOnTip = 2997;
 constexpr uint32_t kFastModeOffTip = 2996;
 constexpr uint8_t kSecondLevelMenuAlpha = 178;
-constexpr uint32_t kNoFaceTexture = 491;
 
 const char* const kCountryPanelPanes[] = {
     "ST_SOLDIERNUM",      "ST_GENEKIBUSYOU", "ST_ZAIYABUSYOU", "ST_RICE",          "ST_MONEY",
@@ -141,8 +140,7 @@ void COrvikView::ShowCountryPanels(SCountryData* country) {
 void COrvikView::ClearInfoPanels() {
     COrvikViewBase::ClearInfoPanels();
     for (int32_t slot : {LAYOUT_MAININFO_CITY_01, LAYOUT_MAININFO_CITY_02}) {
-        ShowPanelFace(m_screens, slot, "ICON_FACE", CWndKao::kNoGeneral, CWndKao::kNoFace);
-        m_screens.SetPaneTextureById(slot, "ICON_FACE", kNoFaceTexture);
+        ShowPanelNoFace(m_screens, slot, "ICON_FACE");
     }
     for (const char* pane : kCountryPanelPanes)
         m_screens.SetPaneText(LAYOUT_MAININFO_CITY_01, pane, "");

@@ -51,7 +51,6 @@ constexpr int32_t kWanderInfoSubMenu = 67;
 constexpr int32_t kWanderSystemSubMenu = 58;
 constexpr int32_t kReopenInfo = 12323;
 constexpr int kSeWanderTurn = 25;
-constexpr uint16_t kNoFaceGeneral = 999;
 
 const char* const kRulerPanes[] = {"BG_HEI_TXT", "BG_BUSHOU_TXT", "BG_KOMI_TXT", "BG_KIN_TXT",
                                    "RUBI_TXT",   "NAME_TXT",      "STATUS_TXT"};
@@ -170,7 +169,7 @@ void CWanderView::ShowWanderPanels(const SWanderSummary& summary) {
     const SInfluenceData* owner = m_game.Influence(country->owner);
     const SGeneralData* governor = country->governor;
     if (IsCountryUnowned(country) || owner == nullptr || governor == nullptr) {
-        ShowPanelFace(m_screens, citySlot, "ICON_FACE", kNoFaceGeneral, NO_FACE);
+        ShowPanelNoFace(m_screens, citySlot, "ICON_FACE");
         m_screens.SetPaneText(citySlot, "BG_KUN_RUBI_TXT", "");
         m_screens.SetPaneText(citySlot, "BG_KUN_NAME_TXT", "---");
         m_screens.SetPaneText(citySlot, "BG_TAISHU_RUBI_TXT", "");
@@ -196,8 +195,8 @@ void CWanderView::ShowWanderPanels(const SWanderSummary& summary) {
 
 void CWanderView::ClearInfoPanels() {
     COrvikViewBase::ClearInfoPanels();
-    ShowPanelFace(m_screens, LAYOUT_WANDER_BUSHOU_INFO, "ICON_FACE", kNoFaceGeneral, NO_FACE);
-    ShowPanelFace(m_screens, LAYOUT_WANDER_CITY_INFO, "ICON_FACE", kNoFaceGeneral, NO_FACE);
+    ShowPanelNoFace(m_screens, LAYOUT_WANDER_BUSHOU_INFO, "ICON_FACE");
+    ShowPanelNoFace(m_screens, LAYOUT_WANDER_CITY_INFO, "ICON_FACE");
     for (const char* pane : kRulerPanes)
         m_screens.SetPaneText(LAYOUT_WANDER_BUSHOU_INFO, pane, "");
     for (const char* pane : kCityPanes)

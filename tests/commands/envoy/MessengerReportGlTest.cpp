@@ -3,6 +3,7 @@
 #include "commands/diplomacy/DiplomacyCommands.h"
 #include "commands/domestic/DomesticWorld.h"
 #include "commands/envoy/EnvoyFlows.h"
+#include "commands/envoy/RecruitCommands.h"
 #include "commands/kit/CommandText.h"
 #include "commands/services/CScreenRulesPresenter.h"
 #include "game/GameDataOps.h"
@@ -98,6 +99,51 @@ TEST(MessengerReportGl, TheBoxClosesByItselfAfterTheMessageWaitAndKeepsANameless
     EXPECT_FALSE(world.ui.IsLayoutVisible(LAYOUT_TALK_03));
     // 2 s at 16 ms a frame, counted in whole seconds.
     EXPECT_GE(world.ui.Frames(), shown.shownAt + static_cast<int>(kWaitMs / 16) - 5);
+}
+
+// A search by an officer, at the fastest message wait the settings offer (2.5 s), tells its result in the
+// messenger's box, found or not, and the box stays its whole wait.
+TEST(MessengerReportGl, ASearchAtTheFastWaitTellsItsResultAndStaysItsWait) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    world.NoStrategist();
+    constexpr uint32_t kWaitMs = 2500;
+    CScreenFrameworkHost::SGameQueries queries;
+    queries.messageWaitMs = [] { return kWaitMs; };
+    world.ui.Host().SetGameQueries(queries);
+    CScreenRulesPresenter presenter(*world.game, world.ui.Screens(), world.ui.sound);
+    SRulesPorts rules;
+    rules.presenter = &presenter;
+    world.game->SetPorts(rules);
+    SGeneralData* searcher = world.Home().governor->next;
+    ASSERT_NE(searcher, nullptr);
+    ASSERT_FALSE(IsRuler(*world.game, searcher));
+    commands::CProgramEnvoyPorts program(*world.game, world.ui.Screens());
+    commands::SEnvoyPorts ports = program.Ports();
+    SShownReport shown;
+    int closedAt = -1;
+    world.ui.onFrame = [&](int frame) {
+        const bool visible = world.ui.IsLayoutVisible(LAYOUT_TALK_03);
+        if (visible && shown.shownAt < 0) {
+            shown.shownAt = frame;
+            shown.content = world.ui.PaneText(LAYOUT_TALK_03, "TALK_CONTENT");
+        }
+        if (!visible && shown.shownAt >= 0 && closedAt < 0)
+            closedAt = frame;
+        if (frame > 3000)
+            orvik_plume::ThrowUserException();
+    };
+    commands::SSearchResult result;
+    ASSERT_NO_THROW(result = commands::RunSearchBy(*world.game, searcher, ports));
+    world.ui.onFrame = nullptr;
+    ASSERT_EQ(result.outcome, commands::EEnvoyOutcome::Reported);
+    ASSERT_GE(shown.shownAt, 0) << "the search's result was shown";
+    EXPECT_FALSE(result.report.text.empty());
+    EXPECT_EQ(shown.content, result.report.text);
+    // 2 whole seconds at 16 ms a frame.
+    const int closed = closedAt >= 0 ? closedAt : world.ui.Frames();
+    EXPECT_GE(closed - shown.shownAt, static_cast<int>(2000 / 16) - 5);
+    EXPECT_FALSE(world.ui.IsLayoutVisible(LAYOUT_TALK_03));
 }
 
 }  // namespace

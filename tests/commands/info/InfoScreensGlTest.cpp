@@ -9,6 +9,7 @@
 #include "commands/kit/CommandQuestions.h"
 #include "commands/services/CScreenRulesPresenter.h"
 #include "commands/view/CommandIds.h"
+#include "commands/wander/CWanderView.h"
 #include "data/SBattleFieldData.h"
 #include "data/SFaceBlock.h"
 #include "game/GameDataOps.h"
@@ -19,6 +20,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -254,6 +256,58 @@ TEST(InfoScreensGl, ARulersDetailsNameHisPostAndALordsNameFitsItsField) {
     EXPECT_EQ(post, GetMessageText(27)) << "his post is ruler";
     EXPECT_GT(oneLine, 0);
     EXPECT_EQ(height, oneLine) << "the lord's name is broken over lines";
+}
+
+}  // namespace
+
+namespace {
+
+// A face box with no one to show (a state without a governor, the panels cleared between turns, an empty
+// land beside a wanderer) draws the empty face tile, not a black box; a state with a governor shows his face.
+TEST(InfoScreensGl, AFaceBoxWithNoOneToShowDrawsTheEmptyFaceTile) {
+    DomesticWorld world;
+    ASSERT_TRUE(world.Ready()) << world.ui.Error();
+    GreyFaces(world);
+    CScreenManager& screens = world.ui.Screens();
+    sonel::CUnavailableGameSoundService sound;
+    CScreenRulesPresenter presenter(*world.game, screens, sound);
+    commands::CWanderView wander(*world.game, screens, {});
+    const auto statePanel = [&](bool governor) {
+        SCountryStatusPanel panel;
+        panel.defaultFace = !governor;
+        panel.faceGeneral = world.game->IndexOf(world.Home().governor);
+        presenter.ShowCountryStatusPanel(panel);
+    };
+    struct SCase {
+        const char* what;
+        int32_t slot;
+        std::function<void()> show;
+        bool face;
+    };
+    const std::vector<SCase> cases = {
+        {"a governor, full panel", LAYOUT_MAININFO_CITY_01, [&] { statePanel(true); }, true},
+        {"no governor, full panel", LAYOUT_MAININFO_CITY_01, [&] { statePanel(false); }, false},
+        {"no governor, compact panel", LAYOUT_MAININFO_CITY_02, [&] { statePanel(false); }, false},
+        {"cleared", LAYOUT_MAININFO_CITY_01, [&] { world.view->ClearInfoPanels(); }, false},
+        {"the wander panels cleared", LAYOUT_WANDER_CITY_INFO, [&] { wander.ClearInfoPanels(); }, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        screens.ShowLayout(c.slot, true, false);
+        c.show();
+        screens.Redraw();
+        for (int i = 0; i < 10; ++i)
+            world.ui.Frame();
+        const std::vector<uint32_t> frame = test_support::ReadPresentedFrame(screens, [&] { world.ui.PumpMessages(); });
+        ASSERT_EQ(frame.size(), 1280u * 720u);
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_TRUE(world.ui.PaneCentre(c.slot, "ICON_FACE", &x, &y));
+        const uint32_t seen = frame[static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)] & 0xFFFFFF;
+        EXPECT_EQ(test_support::ColourNear(seen, kFaceGrey, 8), c.face) << std::hex << seen;
+        EXPECT_FALSE(test_support::ColourNear(seen, 0x000000, 24)) << "a black face box: " << std::hex << seen;
+        screens.ShowLayout(c.slot, false, false);
+    }
 }
 
 }  // namespace
