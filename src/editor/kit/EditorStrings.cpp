@@ -18,6 +18,7 @@ std::string GetEditorString(EEditorString text) {
         "この国で流す曲を選んでください。",
         "この国の戦闘で流す曲を選んでください。",
         "軍師にできる武将がいません。",
+        "シナリオのあらすじを入力してください。",
     };
     if (text < 0 || text >= EDITOR_STRING_COUNT)
         return {};

@@ -19,6 +19,7 @@ enum EEditorString : int32_t {
     EDITOR_STRING_PICK_COUNTRY_MUSIC,  // the title chooser's help for a country's own music
     EDITOR_STRING_PICK_BATTLE_MUSIC,   // the same for its battle music
     EDITOR_STRING_NO_STRATEGIST,       // no general of the scenario can be an influence's strategist
+    EDITOR_STRING_STORY_ENTRY_HELP,    // the story entry's help line: what the story is and how to finish
     EDITOR_STRING_COUNT,
 };
 
