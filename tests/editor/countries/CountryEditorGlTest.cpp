@@ -416,6 +416,21 @@ TEST_F(CountryEditorGl, NoLineCrossesTheFrameUnderTheBattlefieldPicker) {
     view.OnActivateView(false);
 }
 
+// The battlefield picker shows the whole map: its top hex row lies under the editor's title band, not behind
+// it, and its bottom row above the message line; leaving the view puts the map back where the battle has it.
+TEST_F(CountryEditorGl, TheBattlefieldPickersMapLiesWholeBetweenTheTitleAndTheMessage) {
+    SPaneRect before;
+    ASSERT_TRUE(ui.Screens().GetPaneRect(LAYOUT_BTLMAP, "PANEL", &before));
+    CEditCountryView view(context);
+    ASSERT_NO_FATAL_FAILURE(OpenBattleFieldPage(view));
+    ExpectBattleMapBetweenTitleAndMessage();
+    view.OnActivateView(false);
+    SPaneRect after;
+    ASSERT_TRUE(ui.Screens().GetPaneRect(LAYOUT_BTLMAP, "PANEL", &after));
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.left, before.left);
+}
+
 // Output stores the chosen map as a custom map and writes the custom maps' file: only a write that reached
 // the disk is told as saved; one refused at the start or failed on the way is told as a failure.
 TEST_F(CountryEditorGl, OutputTellsSavedOnlyOnceTheWriteReachedTheDisk) {
