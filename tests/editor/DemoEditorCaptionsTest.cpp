@@ -150,6 +150,21 @@ TEST_F(DemoEditorCaptions, TheBatchMenuNamesTheFieldEachEntryChanges) {
     }
 }
 
+TEST_F(DemoEditorCaptions, EachGeneralPickIsTitledAndExplainedByWhatItPicks) {
+    // {title line, explanation line, the caption of the field the pick fills}: the influence form's
+    // strategist and main enemy (宿敵), and the country panel's governor (城主, as the lists name it).
+    const struct {
+        uint32_t title;
+        uint32_t explain;
+        uint32_t field;
+    } picks[] = {{2048, 2041, 2526}, {2044, 2224, 2193}, {2320, 2090, 28}};
+    for (const auto& p : picks) {
+        ASSERT_FALSE(Line(p.field).empty()) << p.field;
+        EXPECT_NE(Line(p.title).find(Line(p.field)), std::string::npos) << p.title << ": " << Line(p.title);
+        EXPECT_NE(Line(p.explain).find(Line(p.field)), std::string::npos) << p.explain << ": " << Line(p.explain);
+    }
+}
+
 TEST_F(DemoEditorCaptions, ARefusedBitmapsNoticeSaysWhichBitmapIsRead) {
     // Compressed or colour-masked bitmaps (code 3) and other headers (code 5) are refused: the notice names
     // the kind that is read, 24-bit uncompressed.
