@@ -151,13 +151,13 @@ TEST_F(DemoEditorCaptions, TheBatchMenuNamesTheFieldEachEntryChanges) {
 }
 
 TEST_F(DemoEditorCaptions, EachGeneralPickIsTitledAndExplainedByWhatItPicks) {
-    // {title line, explanation line, the caption of the field the pick fills}: the influence form's
+    // {title line, explanation line, the caption of the field the pick fills}: the influence form's ruler,
     // strategist and main enemy (宿敵), and the country panel's governor (城主, as the lists name it).
     const struct {
         uint32_t title;
         uint32_t explain;
         uint32_t field;
-    } picks[] = {{2048, 2041, 2526}, {2044, 2224, 2193}, {2320, 2090, 28}};
+    } picks[] = {{2047, 2040, 2525}, {2048, 2041, 2526}, {2044, 2224, 2193}, {2320, 2090, 28}};
     for (const auto& p : picks) {
         ASSERT_FALSE(Line(p.field).empty()) << p.field;
         EXPECT_NE(Line(p.title).find(Line(p.field)), std::string::npos) << p.title << ": " << Line(p.title);
