@@ -221,6 +221,18 @@ TEST_F(DemoEditorCaptions, TheInfluenceFormNamesTheTrustAsTheListsDo) {
     EXPECT_EQ(Line(528), list.at("NLIST_HEAD_04").text);
 }
 
+// The face list's help lines (choose a face, choose a slot, what Decide and End do) each fit on the one line
+// of its help box; End's ran past the box onto a second, cut line.
+TEST_F(DemoEditorCaptions, TheFaceListsHelpLinesFitItsHelpBox) {
+    const auto panes = ReadLayoutTexts("edit_face_entry.layout");
+    ASSERT_EQ(panes.count("TextBox_001"), 1u);
+    const int32_t box = panes.at("TextBox_001").right - panes.at("TextBox_001").left;
+    for (uint32_t line : {2264u, 2276u, 2277u, 2278u}) {
+        EXPECT_FALSE(Line(line).empty()) << line;
+        EXPECT_LE(TextWidth(Line(line)), box) << line << ": " << Line(line);
+    }
+}
+
 // The influence picker's headers stand apart: between two neighbours' texts lie at least 8 pixels.
 TEST_F(DemoEditorCaptions, TheInfluencePickersHeadersStandApart) {
     const auto panes = ReadLayoutTexts("edit_select_influence_no_new.layout");
