@@ -19,6 +19,9 @@ std::string GetEditorString(EEditorString text) {
         "この国の戦闘で流す曲を選んでください。",
         "軍師にできる武将がいません。",
         "シナリオのあらすじを入力してください。",
+        "君主のいる国は君主が城主です。",
+        "勢力のない国には城主を置けません。",
+        "城主にできる武将がいません。",
     };
     if (text < 0 || text >= EDITOR_STRING_COUNT)
         return {};
