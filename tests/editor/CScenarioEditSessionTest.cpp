@@ -82,6 +82,27 @@ TEST_F(ScenarioEditSession, AFailedWriteIsReportedAsFailed) {
     EXPECT_EQ(data.saved.back(), "ScnData_kept.dat");
 }
 
+// Only a write that reached the disk leaves nothing unsaved: ending then asks nothing. A write that failed
+// or could not start keeps the edits marked unsaved.
+TEST_F(ScenarioEditSession, OnlyASuccessfulWriteLeavesNothingUnsaved) {
+    const struct {
+        bool startOk;
+        bool writeOk;
+        bool modifiedAfter;
+    } cases[] = {{true, true, false}, {true, false, true}, {false, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "start " << c.startOk << ", write " << c.writeOk);
+        data.startOk = c.startOk;
+        data.writeOk = c.writeOk;
+        data.busySteps = 1;
+        session.Flags().scenarioModified = true;
+        session.StartSave();
+        while (session.PollSave() == CScenarioEditSession::SAVE_RUNNING) {
+        }
+        EXPECT_EQ(session.Flags().scenarioModified, c.modifiedAfter);
+    }
+}
+
 TEST_F(ScenarioEditSession, AWriteThatCannotStartIsAFailureNotASave) {
     data.startOk = false;
     EXPECT_FALSE(session.StartSave());

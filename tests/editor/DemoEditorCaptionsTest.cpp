@@ -150,6 +150,21 @@ TEST_F(DemoEditorCaptions, TheBatchMenuNamesTheFieldEachEntryChanges) {
     }
 }
 
+TEST_F(DemoEditorCaptions, EachGeneralPickIsTitledAndExplainedByWhatItPicks) {
+    // {title line, explanation line, the caption of the field the pick fills}: the influence form's ruler,
+    // strategist and main enemy (宿敵), and the country panel's governor (城主, as the lists name it).
+    const struct {
+        uint32_t title;
+        uint32_t explain;
+        uint32_t field;
+    } picks[] = {{2047, 2040, 2525}, {2048, 2041, 2526}, {2044, 2224, 2193}, {2320, 2090, 28}};
+    for (const auto& p : picks) {
+        ASSERT_FALSE(Line(p.field).empty()) << p.field;
+        EXPECT_NE(Line(p.title).find(Line(p.field)), std::string::npos) << p.title << ": " << Line(p.title);
+        EXPECT_NE(Line(p.explain).find(Line(p.field)), std::string::npos) << p.explain << ": " << Line(p.explain);
+    }
+}
+
 TEST_F(DemoEditorCaptions, ARefusedBitmapsNoticeSaysWhichBitmapIsRead) {
     // Compressed or colour-masked bitmaps (code 3) and other headers (code 5) are refused: the notice names
     // the kind that is read, 24-bit uncompressed.
@@ -204,6 +219,18 @@ TEST_F(DemoEditorCaptions, TheInfluenceFormNamesTheTrustAsTheListsDo) {
     const auto list = ReadLayoutTexts("edit_select_influence.layout");
     ASSERT_EQ(list.count("NLIST_HEAD_04"), 1u);
     EXPECT_EQ(Line(528), list.at("NLIST_HEAD_04").text);
+}
+
+// The face list's help lines (choose a face, choose a slot, what Decide and End do) each fit on the one line
+// of its help box; End's ran past the box onto a second, cut line.
+TEST_F(DemoEditorCaptions, TheFaceListsHelpLinesFitItsHelpBox) {
+    const auto panes = ReadLayoutTexts("edit_face_entry.layout");
+    ASSERT_EQ(panes.count("TextBox_001"), 1u);
+    const int32_t box = panes.at("TextBox_001").right - panes.at("TextBox_001").left;
+    for (uint32_t line : {2264u, 2276u, 2277u, 2278u}) {
+        EXPECT_FALSE(Line(line).empty()) << line;
+        EXPECT_LE(TextWidth(Line(line)), box) << line << ": " << Line(line);
+    }
 }
 
 // The influence picker's headers stand apart: between two neighbours' texts lie at least 8 pixels.

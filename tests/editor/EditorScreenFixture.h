@@ -5,6 +5,7 @@
 #include "app/PresentedFrame.h"
 #include "runtime/CAppHeapManager.h"
 #include "app/screen/CScreenPaneScreen.h"
+#include "app/screen/LayoutSlots.h"
 #include "data/CScenarioImage.h"
 #include "data/GameTables.h"
 #include "data/ScenarioCopy.h"
@@ -20,7 +21,9 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -85,6 +88,27 @@ protected:
             return;
         const std::vector<uint32_t> pixels = test_support::ReadPresentedFrame(ui.Screens(), frame, 3000);
         test_support::WriteFramePng(name, pixels, 1280, 720);
+    }
+    // Where the battle map's hexes lie on the screen (from the top of the highest to the foot of the lowest),
+    // and the editor's title band and message line around them: the map shows whole between the two.
+    void ExpectBattleMapBetweenTitleAndMessage() {
+        SPaneRect hexes{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
+        for (int32_t hex = 0; hex < 13 * 12; ++hex) {
+            char name[16];
+            std::snprintf(name, sizeof name, "CHIP_%03d", hex);
+            SPaneRect chip;
+            ASSERT_TRUE(ui.Screens().GetPaneRect(LAYOUT_BTLMAP, name, &chip)) << name;
+            hexes.top = std::min(hexes.top, chip.top);
+            hexes.bottom = std::max(hexes.bottom, chip.bottom);
+        }
+        SPaneRect title;
+        SPaneRect message;
+        ASSERT_TRUE(ui.Screens().GetPaneRect(LAYOUT_EDIT_BG, "BG_TOP", &title));
+        ASSERT_TRUE(ui.Screens().GetPaneRect(LAYOUT_EDIT_BATTLEMAP_MSG, "MSG_BASE", &message));
+        ASSERT_TRUE(ui.IsLayoutVisible(LAYOUT_EDIT_BG));
+        ASSERT_TRUE(ui.IsLayoutVisible(LAYOUT_EDIT_BATTLEMAP_MSG));
+        EXPECT_GE(hexes.top, title.bottom) << "the top hex row lies below the title band";
+        EXPECT_LE(hexes.bottom, message.top) << "the bottom hex row lies above the message line";
     }
     // From now on each common notice is noted once as it comes up (its text) and clicked away; a yes/no
     // question is answered Yes.

@@ -5,6 +5,7 @@
 #include "util/MessageTable.h"
 #include "data/ScenarioEditing.h"
 #include "editor/battlefield/BattleFieldSources.h"
+#include "editor/battlefield/EditorBattleMapPlace.h"
 #include "editor/kit/EditorIds.h"
 #include "editor/kit/EditorQuestions.h"
 #include "editor/kit/EditorStrings.h"
@@ -21,7 +22,6 @@ constexpr int32_t kSlotPalette = 111;
 constexpr int32_t kSlotSelectMap = 113;
 constexpr int32_t kSlotSelectCountry = 114;
 constexpr int32_t kSlotDeleteMaps = 159;
-constexpr int32_t kMessageBelowMap = 590;
 
 // Guide kinds and their message lines.
 constexpr int32_t kGuideLines[] = {1987, 2653, 1988, 1989, 2492, 1990, 2170, 2171,
@@ -53,10 +53,11 @@ void CEditBattleFieldView::OnActivateView(bool activate) {
         m_select.Open();
         m_deleteList.Open();
         m_message.Open();
-        // The message line goes under the battle map, whose top rows it would hide.
-        m_message.MoveWindow({0, kMessageBelowMap});
+        // The map goes under the title band and the message line under the map, whose top rows it would hide.
+        m_message.MoveWindow({0, kEditorMessageUnderMap});
         m_menu.Show(EDIT_MENU2_BATTLE_FIELDS, false);
         m_context.screens.SetUpBattleMapLayer();
+        PlaceBattleMapForEditor(m_context.screens, true);
         ShowLayout(kSlotEditBg, true);
         for (int32_t state = 0; state < SCENARIO_BATTLE_FIELD_COUNT; ++state)
             m_context.screens.SetStateRulerColour(1, state, 255);
@@ -64,6 +65,7 @@ void CEditBattleFieldView::OnActivateView(bool activate) {
         return;
     }
     m_context.screens.ResetBattleMapState();
+    PlaceBattleMapForEditor(m_context.screens, false);
     m_palette.Close();
     m_templateSelect.Close();
     m_countrySelect.Close();

@@ -3,6 +3,7 @@
 #include "app/screen/CScreenManager.h"
 #include "editor/countries/CountryPanelRules.h"
 #include "editor/kit/CEditorNumKeypad.h"
+#include "editor/kit/EditorStrings.h"
 #include "editor/text/TextEntryRun.h"
 #include "orvik_plume/CDlgItemBase.h"
 
@@ -76,8 +77,10 @@ bool CDlgEditCountryEdit::OnInitDialog() {
     return true;
 }
 
-void CDlgEditCountryEdit::ShowGuide(int32_t line) {
-    Host().SetPaneText(kGuideSlot, "GUIDE_MSG_TXT", Host().GetMessageText(line).c_str());
+void CDlgEditCountryEdit::ShowGuide(int32_t line) { ShowGuideText(Host().GetMessageText(line)); }
+
+void CDlgEditCountryEdit::ShowGuideText(const std::string& text) {
+    Host().SetPaneText(kGuideSlot, "GUIDE_MSG_TXT", text.c_str());
 }
 
 void CDlgEditCountryEdit::Reset() {
@@ -267,6 +270,16 @@ void CDlgEditCountryEdit::OnItemMouseEnter(int32_t id) {
                 line = 2602;
             else if (id == kServing && (m_flags & COUNTRY_PANEL_NO_SERVING_ELSEWHERE) != 0)
                 line = 2603;
+            else if (id == kGovernor && m_country != nullptr) {
+                // A refused governor button looks like the others: its help says why it does nothing.
+                const EGovernorRefusal refusal = ComputeCountryPanelButtons(m_country).governorRefusal;
+                if (refusal != GOVERNOR_USABLE) {
+                    ShowGuideText(GetEditorString(refusal == GOVERNOR_RULER_HERE   ? EDITOR_STRING_GOVERNOR_IS_RULER
+                                                  : refusal == GOVERNOR_NO_OWNER ? EDITOR_STRING_GOVERNOR_WITHOUT_OWNER
+                                                                                 : EDITOR_STRING_NO_GOVERNOR_CANDIDATE));
+                    return;
+                }
+            }
             ShowGuide(line);
             return;
         }

@@ -61,6 +61,7 @@ protected:
 
 private:
     void ShowGuide(int32_t line);
+    void ShowGuideText(const std::string& text);
     void ShowFace();
 
     class CScreenManager* m_screens = nullptr;

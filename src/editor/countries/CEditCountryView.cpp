@@ -9,6 +9,7 @@
 #include "data/ScenarioCopy.h"
 #include "data/ScenarioEditing.h"
 #include "editor/battlefield/BattleFieldSources.h"
+#include "editor/battlefield/EditorBattleMapPlace.h"
 #include "editor/countries/CountryGeneralPicks.h"
 #include "editor/countries/CountryOwnerRules.h"
 #include "editor/kit/EditorIds.h"
@@ -36,7 +37,6 @@ constexpr int32_t kSlotFieldList = 132;
 constexpr int32_t kSlotCountryPanel = 133;
 constexpr int32_t kSlotGuide = 158;
 constexpr int32_t kMapPalette = 1;
-constexpr int32_t kMessageUnderMap = 590;
 // "The battlefield was registered."
 constexpr uint32_t kBattleFieldSavedLine = 2593;
 
@@ -68,11 +68,12 @@ void CEditCountryView::OnActivateView(bool activate) {
         GetEditWorkingData().Snapshot(false);
         m_list.Open();
         m_context.screens.SetUpBattleMapLayer();
+        PlaceBattleMapForEditor(m_context.screens, true);
         m_panel.Open();
         m_fieldInfo.Open();
         m_fieldList.Open();
         m_message.Open();
-        m_message.MoveWindow({0, kMessageUnderMap});
+        m_message.MoveWindow({0, kEditorMessageUnderMap});
         m_state = COUNTRY_EDIT_LIST;
         m_requested = -1;
         m_country = 255;
@@ -85,6 +86,7 @@ void CEditCountryView::OnActivateView(bool activate) {
         m_fieldList.Close();
         m_message.Close();
         m_context.screens.ResetBattleMapState();
+        PlaceBattleMapForEditor(m_context.screens, false);
     }
     for (int32_t slot : {kSlotCountryList, kSlotCountryPanel, kSlotFieldInfo, kSlotFieldList, kSlotGuide,
                          kSlotEditBattleMapMsg, kSlotBattleMapLayer})

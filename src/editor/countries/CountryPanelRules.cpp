@@ -141,8 +141,13 @@ SCountryPanelButtons ComputeCountryPanelButtons(const SWorkingCountry* country) 
                                            : nullptr;
         uint32_t count = 0;
         std::array<uint16_t, GENERAL_COUNT> numbers{};
-        buttons.governor = ruler != nullptr && ruler->country != country->number &&
-                           ListInfluenceGenerals(country->owner, count, numbers.data());
+        if (ruler != nullptr && ruler->country == country->number)
+            buttons.governorRefusal = GOVERNOR_RULER_HERE;
+        else if (ruler == nullptr || !ListInfluenceGenerals(country->owner, count, numbers.data()))
+            buttons.governorRefusal = GOVERNOR_NO_CANDIDATE;
+        else
+            buttons.governorRefusal = GOVERNOR_USABLE;
+        buttons.governor = buttons.governorRefusal == GOVERNOR_USABLE;
     }
     return buttons;
 }

@@ -50,6 +50,14 @@ bool CanConfirmCountry(uint32_t flags);
 // The guide line of the decide button: the first failing check.
 uint32_t DecideGuideLine(uint32_t flags);
 
+// Why the governor button cannot be used, so that its help can say so.
+enum EGovernorRefusal : uint8_t {
+    GOVERNOR_USABLE = 0,
+    GOVERNOR_NO_OWNER,      // the country has no owner influence
+    GOVERNOR_RULER_HERE,    // the owner's ruler is stationed in the country and governs it
+    GOVERNOR_NO_CANDIDATE,  // the owner has no ruler or no general who could govern
+};
+
 // Which of the panel's view buttons are usable for the country.
 struct SCountryPanelButtons {
     bool removeOwner = false;
@@ -57,6 +65,7 @@ struct SCountryPanelButtons {
     bool freeGenerals = false;
     bool governor = false;
     bool owner = false;
+    EGovernorRefusal governorRefusal = GOVERNOR_NO_OWNER;
 };
 SCountryPanelButtons ComputeCountryPanelButtons(const SWorkingCountry* country);
 

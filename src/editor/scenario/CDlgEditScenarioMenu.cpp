@@ -17,7 +17,9 @@ constexpr SDlgItemId kScenarioMenuIds[] = {
     {"BTN_SAVE", 0x10000007},                 {"BTN_SAVE_END", 0x10000008},     {"BTN_CANCEL", 0x10000009},
 };
 constexpr int32_t kScenarioMenuHelp[] = {2156, 2157, 2158, 2159, 2160, 2161, 0, 0, 2652};
-constexpr int32_t kDefaultHelpLine = 1983;
+// With no button pointed at, the help line asks for a choice, as the other editor menus' do (line 1983, the
+// title menu's Editor caption, said nothing there).
+constexpr int32_t kDefaultHelpLine = 2232;
 
 }  // namespace
 

@@ -44,6 +44,9 @@ CScenarioEditSession::ESaveState CScenarioEditSession::PollSave() {
     if (m_data.IsSaveBusy())
         return SAVE_RUNNING;
     m_saveState = m_data.GetSaveResult() ? SAVE_SUCCEEDED : SAVE_FAILED;
+    // What reached the disk is no longer unsaved: ending the editing then asks nothing.
+    if (m_saveState == SAVE_SUCCEEDED)
+        m_flags.scenarioModified = false;
     return m_saveState;
 }
 

@@ -10,7 +10,7 @@ class IEditorData;
 // What outlives the editor's views between visits: the scenario modified flag and the general sub-menu's
 // reopen flag. Owned by the editor's view maker, handed to each view it makes.
 struct SEditorFlags {
-    // Set when the scenario edit menu opens an area; cleared when a scenario is loaded.
+    // Set when the scenario edit menu opens an area; cleared when a scenario is loaded or a save reached the disk.
     bool scenarioModified = false;
     // 1: the scenario edit menu opens the general sub-menu again on its next activation; -1 clear.
     int32_t generalMenuReopen = -1;

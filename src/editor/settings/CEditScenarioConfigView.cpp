@@ -205,7 +205,9 @@ void CEditScenarioConfigView::ChooseImportantCountry() {
 void CEditScenarioConfigView::EditText(bool story) {
     CDlgEditAnyName entry(story ? CDlgEditAnyName::KIND_SCENARIO_STORY : CDlgEditAnyName::KIND_SCENARIO_NAME,
                           story ? m_settings.story.c_str() : m_settings.name.c_str(), "", 0);
-    if (!story)
+    if (story)
+        entry.SetHelp(GetEditorString(EDITOR_STRING_STORY_ENTRY_HELP).c_str());
+    else
         entry.SetCaption(Message(2206).c_str());
     entry.SetCoverScreens(&m_context.screens);
     if (entry.DoModal() != orvik_plume::IDOK)

@@ -41,6 +41,8 @@ public:
     void SetText(const char* text);
     void SetSecondText(const char* text);
     void SetCaption(const char* text) { SetPaneText("TextBox_Caption", text); }
+    // The help line of a layout that has one (the story's): what the entry is for.
+    void SetHelp(const char* text) { SetPaneText("TXT_HELP", text); }
     void SetNameLabel(const char* text);
     const char* GetText() const { return m_current; }
     const char* GetSecondText() const { return m_currentSecond; }

@@ -24,6 +24,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -48,12 +49,6 @@ void PutCountryMaps() {
         ClearBattleFieldRecord(cleared);
         SetCustomBattleField(slot, cleared);
     }
-}
-
-// The screen point inside hex (column, row) of the battle map.
-void HexPoint(int32_t column, int32_t row, int32_t* x, int32_t* y) {
-    *x = 46 + 48 * column;
-    *y = 50 + 48 * row + ((column & 1) != 0 ? 24 : 0);
 }
 
 class BattleFieldEditorGl : public editor_test::EditorScreenFixture {
@@ -82,6 +77,12 @@ protected:
         Run(view, 6);
     }
     void Push(uint32_t type, int32_t x, int32_t y) { PushPointer(type, x, y, held); }
+    // The screen point at the centre of hex (column, row) of the battle map, wherever the map is shown.
+    void HexPoint(int32_t column, int32_t row, int32_t* x, int32_t* y) {
+        char chip[16];
+        std::snprintf(chip, sizeof chip, "CHIP_%03d", column + row * 13);
+        ASSERT_TRUE(ui.PaneCentre(LAYOUT_BTLMAP, chip, x, y)) << chip;
+    }
     // Opens the editor on a new map made from country 0's.
     void OpenNewMap(CEditBattleFieldView& view) {
         view.OnActivateView(true);
@@ -106,6 +107,14 @@ protected:
 };
 
 }  // namespace
+
+// The map being edited shows whole between the editor's title band and its message line.
+TEST_F(BattleFieldEditorGl, TheEditedMapLiesWholeBetweenTheTitleAndTheMessage) {
+    CEditBattleFieldView view(context);
+    ASSERT_NO_FATAL_FAILURE(OpenNewMap(view));
+    ExpectBattleMapBetweenTitleAndMessage();
+    view.OnActivateView(false);
+}
 
 TEST_F(BattleFieldEditorGl, AFastDragPaintsEveryHexOnItsWay) {
     CEditBattleFieldView view(context);

@@ -416,6 +416,52 @@ TEST_F(CountryEditorGl, NoLineCrossesTheFrameUnderTheBattlefieldPicker) {
     view.OnActivateView(false);
 }
 
+// The governor button's help says why it cannot be used where it cannot: the owner's ruler sits in the
+// country (he is its governor), or the country has no owner; where it can, the help says what it does.
+TEST_F(CountryEditorGl, TheGovernorButtonsHelpSaysWhyItIsRefused) {
+    ui.messages[2062] = "CHOOSES THE GOVERNOR";
+    const struct {
+        const char* row;
+        bool ownerSeat;  // the owner's ruler is stationed in the country
+        bool owned;
+        std::string help;
+    } cases[] = {{"NLIST_ROW_000_CELLS", true, true, GetEditorString(EDITOR_STRING_GOVERNOR_IS_RULER)},
+                 {"NLIST_ROW_001_CELLS", false, true, "CHOOSES THE GOVERNOR"},
+                 {"NLIST_ROW_003_CELLS", false, false, GetEditorString(EDITOR_STRING_GOVERNOR_WITHOUT_OWNER)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        CEditCountryView view(context);
+        view.OnActivateView(true);
+        Run(view, 4);
+        Click(view, LAYOUT_EDIT_SELCOUNTRY2, c.row);
+        ASSERT_EQ(view.State(), CEditCountryView::COUNTRY_EDIT_PANEL);
+        const SWorkingCountry* country = GetEditWorkingData().FindCountry(view.CurrentCountry());
+        ASSERT_NE(country, nullptr);
+        ASSERT_EQ(country->owner != 255, c.owned);
+        ASSERT_EQ(ComputeCountryPanelButtons(country).governor, !c.ownerSeat && c.owned);
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(ui.PaneCentre(LAYOUT_EDIT_COUNTRY_WIN, "BTN_COMCOUN_001", &x, &y));
+        MovePointer(view, x, y);
+        EXPECT_EQ(ui.PaneText(LAYOUT_EDIT_GUIDE_MSG, "GUIDE_MSG_TXT"), c.help);
+        view.OnActivateView(false);
+    }
+}
+
+// The battlefield picker shows the whole map: its top hex row lies under the editor's title band, not behind
+// it, and its bottom row above the message line; leaving the view puts the map back where the battle has it.
+TEST_F(CountryEditorGl, TheBattlefieldPickersMapLiesWholeBetweenTheTitleAndTheMessage) {
+    SPaneRect before;
+    ASSERT_TRUE(ui.Screens().GetPaneRect(LAYOUT_BTLMAP, "PANEL", &before));
+    CEditCountryView view(context);
+    ASSERT_NO_FATAL_FAILURE(OpenBattleFieldPage(view));
+    ExpectBattleMapBetweenTitleAndMessage();
+    view.OnActivateView(false);
+    SPaneRect after;
+    ASSERT_TRUE(ui.Screens().GetPaneRect(LAYOUT_BTLMAP, "PANEL", &after));
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.left, before.left);
+}
+
 // Output stores the chosen map as a custom map and writes the custom maps' file: only a write that reached
 // the disk is told as saved; one refused at the start or failed on the way is told as a failure.
 TEST_F(CountryEditorGl, OutputTellsSavedOnlyOnceTheWriteReachedTheDisk) {

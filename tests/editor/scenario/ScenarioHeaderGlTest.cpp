@@ -53,4 +53,32 @@ TEST_F(ScenarioHeaderGl, ALongNameShowsOnOneLineCutToTheBox) {
     view.OnActivateView(false);
 }
 
+// With the pointer on no button the help line asks for a choice: it is not the title menu's Editor caption,
+// which once stood there as if it were help. A button's help goes again when the pointer leaves it.
+TEST_F(ScenarioHeaderGl, TheHelpLineAsksForAChoiceWhenNoButtonIsPointedAt) {
+    ui.messages[1983] = "Editor";
+    ui.messages[2232] = "Choose a menu.";
+    ui.messages[2156] = "Sets the name, years and story.";
+    CEditScenarioMenuView view(context);
+    view.OnActivateView(true);
+    const auto run = [&] {
+        for (int i = 0; i < 6; ++i) {
+            ui.Frame();
+            view.OnFrame();
+        }
+    };
+    run();
+    const int32_t slot = editor_ids::kSlotEditScenarioMenu;
+    EXPECT_EQ(ui.PaneText(slot, "TEXT_HELP"), "Choose a menu.");
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(ui.PaneCentre(slot, "BTN_MENU_SCENARIO_CONFIG", &x, &y));
+    ui.MovePointer(x, y);
+    run();
+    EXPECT_EQ(ui.PaneText(slot, "TEXT_HELP"), "Sets the name, years and story.");
+    ui.MovePointer(4, 700);
+    run();
+    EXPECT_EQ(ui.PaneText(slot, "TEXT_HELP"), "Choose a menu.");
+    view.OnActivateView(false);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "data/GameTables.h"
 #include "data/ScenarioCopy.h"
 #include "data/ScenarioResources.h"
+#include "editor/kit/EditorStrings.h"
 #include "editor/kit/IEditorData.h"
 #include "editor/scenario/CScenarioEditSession.h"
 #include "commands/keypad/CDlgNumKeyboard.h"
@@ -339,6 +340,40 @@ TEST_F(ScenarioConfigGl, TheStoryRowBreaksItsLinesBetweenWords) {
         return collapsed;
     };
     EXPECT_EQ(words(shown), words(AbbreviateStory(view->Settings().story, "...")));
+}
+
+// The story entry says what it is for on the help line at the foot of its panel, under its buttons: the
+// settings' own help line lies behind the panel there, so without it the bar under the entry stood empty.
+TEST_F(ScenarioConfigGl, TheStoryEntrySaysWhatItIsForUnderItsButtons) {
+    constexpr int32_t kEntry = LAYOUT_EDIT_CONFIG_STO_FONT;
+    std::string help = "<not opened>";
+    bool helpShown = false;
+    SPaneRect helpRect;
+    SPaneRect panelRect;
+    SPaneRect decideRect;
+    bool cancelled = false;
+    ui.onFrame = [&](int frame) {
+        if (cancelled || ui.InputPending() || frame % 10 != 0 || !ui.IsLayoutVisible(kEntry))
+            return;
+        help = ui.ShownPaneText(kEntry, "TXT_HELP");
+        helpShown = ui.IsPaneVisible(kEntry, "TXT_HELP");
+        ui.Screens().GetPaneRect(kEntry, "TXT_HELP", &helpRect);
+        ui.Screens().GetPaneRect(kEntry, "PANEL", &panelRect);
+        ui.Screens().GetPaneRect(kEntry, "BTN_DECIDE", &decideRect);
+        cancelled = ui.ClickPane(kEntry, "BTN_CANCEL");
+    };
+    Click("BTN_STORY");
+    Run(10);
+    ui.onFrame = nullptr;
+    ASSERT_TRUE(cancelled) << "the story entry opened";
+    EXPECT_EQ(help, GetEditorString(EDITOR_STRING_STORY_ENTRY_HELP));
+    EXPECT_FALSE(help.empty());
+    EXPECT_TRUE(helpShown);
+    EXPECT_GE(helpRect.top, decideRect.bottom) << "under the buttons";
+    EXPECT_GE(helpRect.left, panelRect.left);
+    EXPECT_LE(helpRect.right, panelRect.right);
+    EXPECT_LE(helpRect.bottom, panelRect.bottom) << "on the entry's panel, not behind it";
+    EXPECT_TRUE(ui.IsLayoutVisible(LAYOUT_EDIT_SCENARIO_CONFIG));
 }
 
 }  // namespace
