@@ -16,6 +16,8 @@
 
 #include "app/PresentedFrame.h"
 #include "app/ScreensGlFixture.h"
+#include "app/screen/CPaneChangeLock.h"
+#include "support/WholeRedrawCheck.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -260,6 +263,55 @@ TEST_F(ScreenManagerGlTest, APaneThatMovesShrinksOrHidesInAFullScreenSlotLeavesN
     ASSERT_TRUE(frame());
     EXPECT_TRUE(RgbNear(PresentedPixel(640, 715), kFrameEdge));
     EXPECT_TRUE(RgbNear(PresentedPixel(1275, 360), kMainBg));
+}
+
+// A slot drawn again in part is composed onto the screen again only where that part shows, and a screen on
+// which nothing moved is not composed at all; a change to the composition itself (a slot moved) composes the
+// whole screen. After each change the frame is what a whole redraw shows.
+TEST_F(ScreenManagerGlTest, AChangeInsideASlotIsComposedAgainOnlyWhereItShows) {
+    screens->SetSlotDrawer(nullptr);
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    const auto frame = [&] {
+        screens->Redraw();
+        return WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; });
+    };
+    screens->ShowLayout(LAYOUT_MAINBG, true, false);
+    screens->ShowLayout(LAYOUT_MAINMAP_FRAME, true, false);
+    ASSERT_TRUE(frame());
+    SPaneRect top;
+    ASSERT_TRUE(screens->GetPaneRect(LAYOUT_MAINMAP_FRAME, "FRAME_TOP", &top));
+    const int64_t topArea = int64_t{top.right - top.left + 2} * (top.bottom - top.top + 2);
+    constexpr int64_t kScreen = int64_t{1280} * 720;
+    // The frame's top edge hidden with only its own pixels marked, as the map marks a state that pulses.
+    const auto hideTopInPart = [&] {
+        plume::scl::CPaneBase* pane = screens->FindPane(LAYOUT_MAINMAP_FRAME, "FRAME_TOP");
+        {
+            const CPaneChangeLock lock(pane);
+            pane->SetVisible(false);
+        }
+        screens->InvalidateSlotPart(LAYOUT_MAINMAP_FRAME, top.left, top.top, top.right, top.bottom);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int64_t least, most;  // screen pixels composed again
+    } cases[] = {
+        {"a part of a slot drawn again", hideTopInPart, 1, topArea},
+        {"a slot put where it stands", [&] { screens->SetLayoutPosition(LAYOUT_MAINMAP_FRAME, 0, 0); }, 0, 0},
+        {"a slot moved", [&] { screens->SetLayoutPosition(LAYOUT_MAINMAP_FRAME, 3, 2); }, kScreen, kScreen},
+        {"a whole slot drawn again", [&] { screens->InvalidateSlot(LAYOUT_MAINMAP_FRAME); }, (1280 - 3) * (720 - 2), kScreen},
+    };
+    test_support::CWholeRedrawCheck check(*screens);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        ASSERT_TRUE(frame());
+        const int64_t composed = screens->GetLastComposedPixels();
+        EXPECT_GE(composed, c.least);
+        EXPECT_LE(composed, c.most);
+        const std::string failure = check.Check("partial-composition");
+        EXPECT_TRUE(failure.empty()) << failure;
+    }
 }
 
 // A slot that hides the screen with opaque panes (the map's panel over the background) leaves the slots
