@@ -29,11 +29,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -718,6 +721,57 @@ TEST_F(ScreenManagerSlotsTest, TheContentTexturePackLoadsWhenItsContentRegisters
     EXPECT_EQ(id, 495u);
     StopContentScan();
     GetContentRegistry().SetLayoutReloadHandler(nullptr);
+}
+
+// Loaded again (a bundle registered anew), the content pack replaces its textures: a pane that showed one
+// shows the new texture, and no layout keeps the binding of the texture replaced (which goes once the render
+// side has moved past the frames that may still draw it).
+TEST_F(ScreenManagerSlotsTest, AContentTextureShownOnAPaneIsReplacedThereWhenThePackLoadsAgain) {
+    test_support::TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "RES");
+    kvtools::ContentPackSpec layouts;
+    layouts.contentId = CONTENT_LAYOUT_ARCHIVE;
+    layouts.archiveIndices = {1603};
+    const std::string res = (folder.Path() / "RES").string() + "/";
+    ASSERT_TRUE(kvtools::WriteWholeFile(res + kvtools::BundleFileName(1),
+                                        kvtools::BuildContentBundle({kvtools::BuildContentPack(layouts)})));
+    ASSERT_TRUE(kvtools::WriteWholeFile(res + kvtools::BundleContentFileName(1603),
+                                        kvtools::WriteTexturePack({kvtools::MakeFlatTexture("dlc_a", 4, 4, 0xFF102030)})));
+    GetContentRegistry().SetLayoutReloadHandler([this] { screens->LoadContentTexturePack(); });
+    ASSERT_TRUE(StartContentScan(folder.Path().string()));
+    WakeContentScan();
+    while (!IsContentScanIdle())
+        std::this_thread::yield();
+    EXPECT_TRUE(GetContentRegistry().RunMainThreadWork());
+    // The scan and the handler end with the test, whatever it finds.
+    struct SScanStop {
+        ~SScanStop() {
+            StopContentScan();
+            GetContentRegistry().SetLayoutReloadHandler(nullptr);
+        }
+    } scanStop;
+    ASSERT_NE(screens->GetTexture(494), nullptr);
+
+    plume::scl::CLayout* layout = screens->GetLayout(LAYOUT_TITLE_MENU);
+    ASSERT_NE(layout, nullptr);
+    screens->SetPaneTextureById(LAYOUT_TITLE_MENU, "P", 494);
+    const auto boundDlcA = [&]() -> const plume::S_DX9_TEX_BINDING* {
+        for (uint32_t i = 0; i < layout->GetTextureSlotCount(); ++i) {
+            const auto& entry = layout->GetTextureSlot(i);
+            if (entry.bound && entry.name != nullptr && std::strcmp(entry.name, "dlc_a") == 0)
+                return entry.binding;
+        }
+        return nullptr;
+    };
+    ASSERT_EQ(boundDlcA(), screens->GetTexture(494));
+    screens->Redraw();
+    ASSERT_EQ(screens->GetSlot(LAYOUT_TITLE_MENU).redraw.load(), 0);
+
+    ASSERT_TRUE(screens->LoadContentTexturePack());
+    const plume::S_DX9_TEX_BINDING* replaced = screens->GetTexture(494);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(boundDlcA(), replaced) << "the pane's layout still names the texture the pack replaced";
+    EXPECT_NE(screens->GetSlot(LAYOUT_TITLE_MENU).redraw.load(), 0) << "the slot is drawn again with it";
 }
 
 // The clouds' pane animations go with the cloud slot's layout; another slot's animations stay.
