@@ -106,6 +106,12 @@ protected:
         });
     }
 
+    // Rebuilds what changed and waits until ROOT_LAYOUT has been composed from it.
+    bool ComposedFrame() {
+        screens->Redraw();
+        return WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; });
+    }
+
     // The background slot shown in one colour and composed onto the screen.
     void ShowPaintedBackground(uint32_t colour) {
         drawer->paintedSlot = LAYOUT_MAINBG;
@@ -212,13 +218,9 @@ TEST_F(ScreenManagerGlTest, APaneThatMovesShrinksOrHidesInAFullScreenSlotLeavesN
     ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
     constexpr uint32_t kMainBg = 0xCC6666u;
     constexpr uint32_t kFrameEdge = 0xCC9C66u;
-    const auto frame = [&] {
-        screens->Redraw();
-        return WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; });
-    };
     screens->ShowLayout(LAYOUT_MAINBG, true, false);
     screens->ShowLayout(LAYOUT_MAINMAP_FRAME, true, false);
-    ASSERT_TRUE(frame());
+    ASSERT_TRUE(ComposedFrame());
     EXPECT_TRUE(RgbNear(PresentedPixel(640, 4), kFrameEdge));
     EXPECT_TRUE(RgbNear(PresentedPixel(4, 360), kFrameEdge));
 
@@ -226,7 +228,7 @@ TEST_F(ScreenManagerGlTest, APaneThatMovesShrinksOrHidesInAFullScreenSlotLeavesN
     screens->SetPaneSize(LAYOUT_MAINMAP_FRAME, "FRAME_TOP", 33, 17);
     screens->SetPanePosition(LAYOUT_MAINMAP_FRAME, "FRAME_TOP", 37, 101);
     screens->ShowPaneByName(LAYOUT_MAINMAP_FRAME, "FRAME_LEFT", false);
-    ASSERT_TRUE(frame());
+    ASSERT_TRUE(ComposedFrame());
     const struct {
         int x, y;
         uint32_t want;
@@ -245,7 +247,7 @@ TEST_F(ScreenManagerGlTest, APaneThatMovesShrinksOrHidesInAFullScreenSlotLeavesN
     for (int y : {200, 201, 203, 202}) {
         SCOPED_TRACE(y);
         screens->SetPanePosition(LAYOUT_MAINMAP_FRAME, "FRAME_TOP", 500, y);
-        ASSERT_TRUE(frame());
+        ASSERT_TRUE(ComposedFrame());
         EXPECT_TRUE(RgbNear(PresentedPixel(500, y), kFrameEdge));
         EXPECT_TRUE(RgbNear(PresentedPixel(532, y + 16), kFrameEdge));
         EXPECT_TRUE(RgbNear(PresentedPixel(500, y - 1), kMainBg));
@@ -256,11 +258,11 @@ TEST_F(ScreenManagerGlTest, APaneThatMovesShrinksOrHidesInAFullScreenSlotLeavesN
     // Every pane hidden: the slot composes to nothing, and shown again it is all there.
     for (const char* edge : {"FRAME_TOP", "FRAME_BOTTOM", "FRAME_RIGHT"})
         screens->ShowPaneByName(LAYOUT_MAINMAP_FRAME, edge, false);
-    ASSERT_TRUE(frame());
+    ASSERT_TRUE(ComposedFrame());
     EXPECT_TRUE(RgbNear(PresentedPixel(1275, 360), kMainBg));
     EXPECT_TRUE(RgbNear(PresentedPixel(640, 715), kMainBg));
     screens->ShowPaneByName(LAYOUT_MAINMAP_FRAME, "FRAME_BOTTOM", true);
-    ASSERT_TRUE(frame());
+    ASSERT_TRUE(ComposedFrame());
     EXPECT_TRUE(RgbNear(PresentedPixel(640, 715), kFrameEdge));
     EXPECT_TRUE(RgbNear(PresentedPixel(1275, 360), kMainBg));
 }
@@ -271,13 +273,9 @@ TEST_F(ScreenManagerGlTest, APaneThatMovesShrinksOrHidesInAFullScreenSlotLeavesN
 TEST_F(ScreenManagerGlTest, AChangeInsideASlotIsComposedAgainOnlyWhereItShows) {
     screens->SetSlotDrawer(nullptr);
     ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
-    const auto frame = [&] {
-        screens->Redraw();
-        return WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; });
-    };
     screens->ShowLayout(LAYOUT_MAINBG, true, false);
     screens->ShowLayout(LAYOUT_MAINMAP_FRAME, true, false);
-    ASSERT_TRUE(frame());
+    ASSERT_TRUE(ComposedFrame());
     SPaneRect top;
     ASSERT_TRUE(screens->GetPaneRect(LAYOUT_MAINMAP_FRAME, "FRAME_TOP", &top));
     const int64_t topArea = int64_t{top.right - top.left + 2} * (top.bottom - top.top + 2);
@@ -305,7 +303,7 @@ TEST_F(ScreenManagerGlTest, AChangeInsideASlotIsComposedAgainOnlyWhereItShows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.change();
-        ASSERT_TRUE(frame());
+        ASSERT_TRUE(ComposedFrame());
         const int64_t composed = screens->GetLastComposedPixels();
         EXPECT_GE(composed, c.least);
         EXPECT_LE(composed, c.most);
@@ -322,13 +320,9 @@ TEST_F(ScreenManagerGlTest, SlotsUnderAnOpaqueSlotShowAgainOnceItStopsHidingThem
     ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
     constexpr uint32_t kMainBg = 0xCC6666u;
     constexpr uint32_t kMapPanel = 0x3C6CA0u;
-    const auto frame = [&] {
-        screens->Redraw();
-        return WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; });
-    };
     screens->ShowLayout(LAYOUT_MAINBG, true, false);
     screens->ShowLayout(LAYOUT_MAINMAP, true, false);
-    ASSERT_TRUE(frame());
+    ASSERT_TRUE(ComposedFrame());
     // A point where the map draws only its panel.
     int x = -1, y = -1;
     for (const auto& [cx, cy] : {std::pair{30, 690}, std::pair{1250, 30}, std::pair{30, 30}, std::pair{1250, 690}})
@@ -339,11 +333,11 @@ TEST_F(ScreenManagerGlTest, SlotsUnderAnOpaqueSlotShowAgainOnceItStopsHidingThem
     ASSERT_GE(x, 0) << "no point shows the map's panel alone";
 
     screens->SetPaneColour(LAYOUT_MAINMAP, screens->FindPane(LAYOUT_MAINMAP, "PANEL"), 0x80A06C3C);
-    ASSERT_TRUE(frame());
+    ASSERT_TRUE(ComposedFrame());
     EXPECT_TRUE(RgbNear(PresentedPixel(x, y), 0x846983u, 3)) << "the half transparent panel over the background";
 
     screens->ShowPaneByName(LAYOUT_MAINMAP, "PANEL", false);
-    ASSERT_TRUE(frame());
+    ASSERT_TRUE(ComposedFrame());
     EXPECT_TRUE(RgbNear(PresentedPixel(x, y), kMainBg)) << "the background where the panel was";
 }
 

@@ -60,6 +60,19 @@ std::vector<uint8_t> Compile(const std::string& text) {
 
 // Keeps the colour of the first vertex of a slot's first record as drawn, and whether any slot was drawn
 // in a state other than drawing.
+// A content bundle in folder's RES that registers the layout archive (content 0) and brings the content texture
+// pack (archive index 1603) of these textures; false when a file cannot be written.
+bool WriteContentTextureBundle(const std::filesystem::path& folder, const std::vector<kvtools::PackTexture>& textures) {
+    std::filesystem::create_directories(folder / "RES");
+    kvtools::ContentPackSpec layouts;
+    layouts.contentId = CONTENT_LAYOUT_ARCHIVE;
+    layouts.archiveIndices = {1603};
+    const std::string res = (folder / "RES").string() + "/";
+    return kvtools::WriteWholeFile(res + kvtools::BundleFileName(1),
+                                   kvtools::BuildContentBundle({kvtools::BuildContentPack(layouts)})) &&
+           kvtools::WriteWholeFile(res + kvtools::BundleContentFileName(1603), kvtools::WriteTexturePack(textures));
+}
+
 class RecordingDrawer final : public ISlotDrawer, private plume::scl::IQuadSink {
 public:
     explicit RecordingDrawer(CScreenManager& screens) : m_screens(screens) {}
@@ -693,16 +706,8 @@ TEST_F(ScreenManagerSlotsTest, FacesAreMadeOncePerGeneralAndRefusedWithoutHalfCa
 // 494 on, as the program's registration handler does.
 TEST_F(ScreenManagerSlotsTest, TheContentTexturePackLoadsWhenItsContentRegisters) {
     test_support::TempFolder folder;
-    std::filesystem::create_directories(folder.Path() / "RES");
-    kvtools::ContentPackSpec layouts;
-    layouts.contentId = CONTENT_LAYOUT_ARCHIVE;
-    layouts.archiveIndices = {1603};
-    const std::string res = (folder.Path() / "RES").string() + "/";
-    ASSERT_TRUE(kvtools::WriteWholeFile(res + kvtools::BundleFileName(1),
-                                        kvtools::BuildContentBundle({kvtools::BuildContentPack(layouts)})));
-    ASSERT_TRUE(kvtools::WriteWholeFile(res + kvtools::BundleContentFileName(1603),
-                                        kvtools::WriteTexturePack({kvtools::MakeFlatTexture("dlc_a", 4, 4, 0xFF102030),
-                                                                   kvtools::MakeFlatTexture("dlc_b", 8, 2, 0xFF405060)})));
+    ASSERT_TRUE(WriteContentTextureBundle(folder.Path(), {kvtools::MakeFlatTexture("dlc_a", 4, 4, 0xFF102030),
+                                                          kvtools::MakeFlatTexture("dlc_b", 8, 2, 0xFF405060)}));
     EXPECT_EQ(screens->GetTexture(494), nullptr) << "no content texture before the content registers";
 
     GetContentRegistry().SetLayoutReloadHandler([this] { screens->LoadContentTexturePack(); });
@@ -728,15 +733,7 @@ TEST_F(ScreenManagerSlotsTest, TheContentTexturePackLoadsWhenItsContentRegisters
 // side has moved past the frames that may still draw it).
 TEST_F(ScreenManagerSlotsTest, AContentTextureShownOnAPaneIsReplacedThereWhenThePackLoadsAgain) {
     test_support::TempFolder folder;
-    std::filesystem::create_directories(folder.Path() / "RES");
-    kvtools::ContentPackSpec layouts;
-    layouts.contentId = CONTENT_LAYOUT_ARCHIVE;
-    layouts.archiveIndices = {1603};
-    const std::string res = (folder.Path() / "RES").string() + "/";
-    ASSERT_TRUE(kvtools::WriteWholeFile(res + kvtools::BundleFileName(1),
-                                        kvtools::BuildContentBundle({kvtools::BuildContentPack(layouts)})));
-    ASSERT_TRUE(kvtools::WriteWholeFile(res + kvtools::BundleContentFileName(1603),
-                                        kvtools::WriteTexturePack({kvtools::MakeFlatTexture("dlc_a", 4, 4, 0xFF102030)})));
+    ASSERT_TRUE(WriteContentTextureBundle(folder.Path(), {kvtools::MakeFlatTexture("dlc_a", 4, 4, 0xFF102030)}));
     GetContentRegistry().SetLayoutReloadHandler([this] { screens->LoadContentTexturePack(); });
     ASSERT_TRUE(StartContentScan(folder.Path().string()));
     WakeContentScan();
