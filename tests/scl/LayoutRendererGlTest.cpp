@@ -34,7 +34,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -640,6 +642,112 @@ TEST_F(LayoutRendererGlTest, AQuadShowingATextureWithAKnownPartIsCutToItTexelFor
     pixels = DrawFrame();
     EXPECT_FALSE(Near(pixels[static_cast<size_t>(5) * kW + 5], {0, 0, 0}, 0)) << "faded: drawn whole";
     renderer->SetTextureParts(nullptr);
+}
+
+// Changed texels of one texture, for finding where they show.
+class ChangedTexels final : public ITextureChanges {
+public:
+    bool FindChangedTexels(const S_DX9_TEX_BINDING* texture, S_PIXEL_RECT* out) const override {
+        if (texture == nullptr || texture->texture != changed)
+            return false;
+        *out = texels;
+        return true;
+    }
+    const void* changed = nullptr;
+    S_PIXEL_RECT texels{};
+};
+
+// A frame is described record by record: drawn again unchanged it is described alike, and a quad moved or faded
+// makes it another. Where changed texels show is found on the target: shown texel for texel, on their own pixels
+// and one more on each side; scaled, over all the quad covers; a texture no quad shows, nowhere. A frame with a
+// text is neither described nor placed.
+TEST_F(LayoutRendererGlTest, AFramesDescriptionAndThePixelsItsChangedTexelsShowOnAreFound) {
+    LoadFixture();
+    if (HasFatalFailure())
+        return;
+    CPaneBase* text = layout->FindPane("TEXT");
+    CPaneBase* grid = layout->FindPane("GRID");
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(grid, nullptr);
+    text->SetVisible(false);
+    ChangedTexels changes;
+    for (const CDX9Texture* texture : textures)
+        if (texture->Binding().width == 8)
+            changes.changed = texture->Binding().texture;
+    ASSERT_NE(changes.changed, nullptr);
+    renderer->SetTargetSize(kW, kH);
+    renderer->UpdateView();
+    // The built frame's description, and the pixels that show the changed texels (false: cannot be placed).
+    const auto look = [&](std::vector<uint8_t>* description, S_PIXEL_RECT* box, bool* any) {
+        BuildFrame();
+        CLayoutDisplayListMaster* buffer = list->AcquireRenderBuffer();
+        EXPECT_NE(buffer, nullptr);
+        const bool described = buffer != nullptr && renderer->DescribeFrame(*buffer, description);
+        const bool placed = buffer != nullptr && renderer->FindChangedPixels(*buffer, changes, box, any);
+        list->ReleaseRenderBuffer();
+        return described && placed;
+    };
+    std::vector<uint8_t> first, again;
+    S_PIXEL_RECT box{};
+    bool any = false;
+    changes.texels = {1, 2, 4, 3};
+    ASSERT_TRUE(look(&first, &box, &any));
+    EXPECT_TRUE(any);
+    EXPECT_EQ(std::make_tuple(box.left, box.top, box.right, box.bottom), std::make_tuple(0, 1, 5, 4))
+        << "texel for texel: the texels' pixels and one more on each side";
+    ASSERT_TRUE(look(&again, &box, &any));
+    EXPECT_EQ(first, again) << "the same frame built again";
+
+    const void* gridTexture = changes.changed;
+    changes.changed = nullptr;
+    ASSERT_TRUE(look(&again, &box, &any));
+    EXPECT_FALSE(any) << "no quad shows a changed texel";
+    changes.changed = gridTexture;
+
+    const float* at = grid->GetTranslation();
+    const float x = at[0], y = at[1], z = at[2];
+    const struct {
+        const char* what;
+        std::function<void()> change, undo;
+    } others[] = {
+        {"a quad moved by a pixel", [&] { grid->SetTranslate(x + 1.0f, y, z); }, [&] { grid->SetTranslate(x, y, z); }},
+        {"a quad faded",
+         [&] { grid->GetMaterial(0)->alpha = 128; }, [&] { grid->GetMaterial(0)->alpha = 255; }},
+    };
+    ASSERT_NE(grid->GetMaterial(0), nullptr);
+    for (const auto& c : others) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        ASSERT_TRUE(look(&again, &box, &any));
+        EXPECT_NE(first, again);
+        c.undo();
+        ASSERT_TRUE(look(&again, &box, &any));
+        EXPECT_EQ(first, again) << "as it was";
+    }
+
+    // Scaled, the box holds every pixel the grid covers on the target, with at most two to spare on each side.
+    grid->SetScale(2.0f, 2.0f);
+    ASSERT_TRUE(look(&again, &box, &any));
+    EXPECT_TRUE(any);
+    const std::vector<uint32_t> pixels = DrawFrame();
+    int left = kW, top = kH, right = -1, bottom = -1;
+    for (int py = 0; py < 40; ++py)
+        for (int px = 0; px < 40; ++px)
+            if ((pixels[static_cast<size_t>(py) * kW + px] & 0xFFFFFFu) != 0) {
+                left = std::min(left, px), top = std::min(top, py);
+                right = std::max(right, px + 1), bottom = std::max(bottom, py + 1);
+            }
+    ASSERT_GT(right, 8) << "the grid drawn twice its size";
+    // On the target: the quad reaches past its top-left corner.
+    box = {std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, kW), std::min(box.bottom, kH)};
+    EXPECT_TRUE(box.left <= left && box.top <= top && box.right >= right && box.bottom >= bottom &&
+                box.left >= left - 2 && box.top >= top - 2 && box.right <= right + 2 && box.bottom <= bottom + 2)
+        << "drawn " << left << "," << top << " - " << right << "," << bottom << "; found " << box.left << ","
+        << box.top << " - " << box.right << "," << box.bottom;
+    grid->SetScale(1.0f, 1.0f);
+
+    text->SetVisible(true);
+    EXPECT_FALSE(look(&again, &box, &any)) << "a frame with a text";
 }
 
 TEST_F(LayoutRendererGlTest, RenderLeavesTheDeviceStatesAsItFoundThem) {

@@ -57,6 +57,41 @@ private:
     const SLayoutSlot (&m_slots)[LAYOUT_COUNT];
 };
 
+// The texels of slot targets drawn again since ROOT_LAYOUT last composed, by the graphics texture the root's
+// panes show.
+class CSlotTargetChanges final : public plume::scl::ITextureChanges {
+public:
+    CSlotTargetChanges(const SLayoutSlot (&slots)[LAYOUT_COUNT],
+                       const std::array<SChangedPart, LAYOUT_ROOT_LAYOUT>& changed)
+        : m_slots(slots), m_changed(changed) {}
+    bool FindChangedTexels(const plume::S_DX9_TEX_BINDING* texture,
+                           plume::scl::S_PIXEL_RECT* texels) const override {
+        if (texture == nullptr || texture->texture == nullptr)
+            return false;
+        bool found = false;
+        for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot) {
+            const SLayoutSlot& record = m_slots[slot];
+            const SChangedPart& part = m_changed[static_cast<size_t>(slot)];
+            if ((!part.whole && !part.any) || record.renderTarget == nullptr ||
+                record.renderTarget->Binding().texture != texture->texture)
+                continue;
+            const plume::scl::S_PIXEL_RECT rect =
+                part.whole ? plume::scl::S_PIXEL_RECT{0, 0, texture->width, texture->height}
+                           : plume::scl::S_PIXEL_RECT{part.left, part.top, part.right, part.bottom};
+            *texels = found ? plume::scl::S_PIXEL_RECT{std::min(texels->left, rect.left), std::min(texels->top, rect.top),
+                                                       std::max(texels->right, rect.right),
+                                                       std::max(texels->bottom, rect.bottom)}
+                            : rect;
+            found = true;
+        }
+        return found;
+    }
+
+private:
+    const SLayoutSlot (&m_slots)[LAYOUT_COUNT];
+    const std::array<SChangedPart, LAYOUT_ROOT_LAYOUT>& m_changed;
+};
+
 // The slot's layout keeps bit 0 of its flag word between rebuilds only for these.
 bool KeepsRebuildFlag(int32_t slot) { return slot == LAYOUT_EDIT_TEXT_INPUT || slot == LAYOUT_ROOT_LAYOUT; }
 
@@ -647,9 +682,19 @@ void CScreenManager::DrawQueuedSlots() {
                 record.queuedPart.Clear();
             }
             bool drew = false;
-            const bool partial = whole && slot != LAYOUT_ROOT_LAYOUT && changed.IsPart() &&
-                                 record.partTexture == record.renderTarget->Binding().texture;
-            if (surface != nullptr) {
+            const bool composing = slot == LAYOUT_ROOT_LAYOUT;
+            plume::scl::CLayoutDisplayListMaster* buffer = record.displayList->AcquireRenderBuffer();
+            // ROOT_LAYOUT's part is found from what the slots drew since it last composed.
+            if (composing)
+                changed = FindComposedChange(record, buffer, targetWidth, targetHeight, changed.whole);
+            const bool partial = whole && changed.IsPart() &&
+                                 (composing || record.partTexture == record.renderTarget->Binding().texture);
+            if (composing && !changed.whole && !changed.any) {
+                // Nothing on the screen changed: the target holds the picture already.
+                drew = true;
+                m_lastComposedPixels.store(0);
+                m_changedTargets.fill(SChangedPart{});
+            } else if (surface != nullptr) {
                 // A nested slot draws into the top-left part of its parent's target, without clearing it.
                 const plume::S_DX9_VIEWPORT_RECT viewport{whole ? targetWidth : record.viewportWidth,
                                                           whole ? targetHeight : record.viewportHeight,
@@ -660,7 +705,6 @@ void CScreenManager::DrawQueuedSlots() {
                     m_device->SetViewportDepthRange(record.minDepth, record.maxDepth);
                     // ROOT_LAYOUT blends every slot over the slots drawn before it (farthest first): the
                     // depth test would let the transparent parts of a nearer slot hide the slots below.
-                    const bool composing = slot == LAYOUT_ROOT_LAYOUT;
                     const bool depthTest = m_device->GetCachedDepthTest();
                     const CSlotTargetParts parts(m_slots);
                     if (composing) {
@@ -675,7 +719,8 @@ void CScreenManager::DrawQueuedSlots() {
                     const plume::scl::CCoveredRegion noneOpaque;
                     const plume::scl::CCoveredRegion* opaque = &noneOpaque;
                     bool keptOpacity = true;
-                    if (plume::scl::CLayoutDisplayListMaster* buffer = record.displayList->AcquireRenderBuffer()) {
+                    bool drawnByDrawer = false;
+                    if (buffer != nullptr) {
                         record.drawingPart = partial ? changed : SChangedPart::Whole();
                         if (partial) {
                             // Cleared inside the part; the drawer scissors its own drawing to it (texts drawn into
@@ -687,6 +732,7 @@ void CScreenManager::DrawQueuedSlots() {
                         if (drawer != nullptr && drawer->DrawSlot(slot, record, *buffer)) {
                             drawn = drawer->GetLastDrawnRegion();
                             opaque = drawer->GetLastOpaqueRegion(&keptOpacity);
+                            drawnByDrawer = true;
                         } else if (drawer != nullptr) {
                             drawn = nullptr;
                             opaque = nullptr;
@@ -694,14 +740,23 @@ void CScreenManager::DrawQueuedSlots() {
                         }
                         if (partial)
                             m_device->SetViewportScissor(nullptr);
-                        record.displayList->ReleaseRenderBuffer();
                     }
                     if (composing) {
                         if (m_layoutRenderer != nullptr)
                             m_layoutRenderer->SetTextureParts(nullptr);
                         m_device->SetDepthTest(depthTest);
+                        // The composition is known only as the layout drawer drew it in full.
+                        m_composedKnown = m_composedKnown && drawnByDrawer;
+                        if (m_composedKnown)
+                            m_composed.swap(m_composing);
+                        record.partTexture = m_composedKnown ? record.renderTarget->Binding().texture : nullptr;
+                        m_lastComposedPixels.store(partial ? int64_t{changed.right - changed.left} *
+                                                                 (changed.bottom - changed.top)
+                                                           : int64_t{targetWidth} * targetHeight);
+                        m_changedTargets.fill(SChangedPart{});
                     } else {
                         NoteDrawnPart(record, viewport, whole && !partial, drawn, opaque, keptOpacity);
+                        NoteTargetChanged(record, viewport, partial ? changed : SChangedPart::Whole());
                     }
                     m_device->PopRenderTargets();
                     drew = true;
@@ -709,14 +764,55 @@ void CScreenManager::DrawQueuedSlots() {
                 const plume::S_DX9_VIEWPORT_RECT full{targetWidth, targetHeight, 0, 0};
                 surface->SetViewport(&full);
             }
+            if (buffer != nullptr)
+                record.displayList->ReleaseRenderBuffer();
             if (!drew) {
                 // Whatever changed stays owed to the next drawing, which takes the whole target.
                 const std::lock_guard<std::mutex> part(record.partLock);
                 record.queuedPart.AddWhole();
+                if (composing)
+                    m_composedKnown = false;
             }
         }
         record.SetState(SLOT_IDLE);
     }
+}
+
+SChangedPart CScreenManager::FindComposedChange(SLayoutSlot& root, plume::scl::CLayoutDisplayListMaster* buffer,
+                                               int32_t width, int32_t height, bool rootMarked) {
+    ISlotDrawer* drawer = m_drawer.load();
+    const bool layoutDrawn = (drawer == nullptr || drawer == m_layoutDrawer.load()) && m_layoutRenderer != nullptr;
+    // What is drawn now, kept as the last composition once it is drawn.
+    const bool wasKnown = m_composedKnown;
+    m_composedKnown = layoutDrawn && buffer != nullptr && m_layoutRenderer->DescribeFrame(*buffer, &m_composing);
+    // The root's own panes changed, the target is not the one composed into, or the composition is another:
+    // every pixel may have changed.
+    if (rootMarked || !wasKnown || !m_composedKnown || root.partTexture != root.renderTarget->Binding().texture ||
+        m_composing != m_composed)
+        return SChangedPart::Whole();
+    m_layoutRenderer->SetTargetSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    m_layoutRenderer->UpdateView();
+    plume::scl::S_PIXEL_RECT box{};
+    bool any = false;
+    if (!m_layoutRenderer->FindChangedPixels(*buffer, CSlotTargetChanges(m_slots, m_changedTargets), &box, &any))
+        return SChangedPart::Whole();
+    SChangedPart part;
+    if (any)
+        part.Add(std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, width), std::min(box.bottom, height));
+    return part;
+}
+
+void CScreenManager::NoteTargetChanged(const SLayoutSlot& record, const plume::S_DX9_VIEWPORT_RECT& viewport,
+                                       const SChangedPart& part) {
+    const bool nested = record.targetSlot >= 0 && record.targetSlot < LAYOUT_ROOT_LAYOUT;
+    const auto owner = static_cast<size_t>(nested ? record.targetSlot : &record - m_slots);
+    if (owner >= m_changedTargets.size())
+        return;
+    SChangedPart& changed = m_changedTargets[owner];
+    if (part.whole)
+        changed.Add(viewport.x, viewport.y, viewport.x + viewport.width, viewport.y + viewport.height);
+    else
+        changed.Add(part);
 }
 
 void CScreenManager::NoteDrawnPart(SLayoutSlot& record, const plume::S_DX9_VIEWPORT_RECT& viewport, bool cleared,

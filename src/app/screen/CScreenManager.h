@@ -309,6 +309,9 @@ public:
 
     // Frames the render thread finished since graphics started (drawn, or an unchanged picture kept).
     uint64_t GetPresentedFrames() const;
+    // How many screen pixels the last composition of ROOT_LAYOUT drew again (0 when nothing on the screen
+    // changed): a change inside a slot is composed again only where it shows.
+    int64_t GetLastComposedPixels() const { return m_lastComposedPixels.load(); }
     // Frames handed to the window since graphics started: each drawn one, and an unchanged one now and then.
     uint64_t GetShownFrames() const { return m_shownFrames.load(); }
     // Ends the render thread's wait for its next frame at once (a caller that drives frames itself).
@@ -349,7 +352,10 @@ public:
     void EnableMapClouds(bool on);
     void ShowMainMapEffects(bool show);
     void HideMainMapEffects();
-    // Render thread: the map's highlight, flares and clouds and the horse's step.
+    // Render thread: the map's highlight, flares and clouds and the horse's step. The highlight and the flares
+    // follow the clock: stepped once in each kMapStepMilliseconds (30 a second) they change as smoothly to the
+    // eye as at the display's rate, and the map, a large part of the screen, is drawn again half as often.
+    static constexpr uint64_t kMapStepMilliseconds = 32;
     void StepMainMap();
 
     // --- Show rules, slot hooks, frame steps, the view's frame, device loss on activation, dialog-box mode.
@@ -513,6 +519,15 @@ private:
     void WaitUntilSlotRests(int32_t slot);
     void SetLayoutBlendModes(int32_t slot, plume::scl::CLayout& layout);
     void CopyComposition();
+    // Render thread, before ROOT_LAYOUT is drawn from buffer into its target of width x height: the pixels
+    // to draw again. Whole unless the composition is described as the last one drawn, when only the pixels
+    // that show texels of slot targets drawn since change (none when none do).
+    SChangedPart FindComposedChange(SLayoutSlot& root, plume::scl::CLayoutDisplayListMaster* buffer, int32_t width,
+                                    int32_t height, bool rootMarked);
+    // Render thread, after a slot drew into viewport of its target (part: only that part of it, else all of
+    // the viewport): notes the texels for the next composition.
+    void NoteTargetChanged(const SLayoutSlot& record, const plume::S_DX9_VIEWPORT_RECT& viewport,
+                           const SChangedPart& part);
     // Render thread: after a slot drew into viewport of its target (cleared first or not), what of the
     // target now holds a picture and what of it is opaque, for composing only the picture and leaving out
     // what lies under opaque parts. drawn null: not known; opaque null: none known.
@@ -526,6 +541,9 @@ private:
     // Whether the pane already shows resource texture id, bound under its own name (id in range).
     bool ShowsResourceTexture(int32_t slot, const char* paneName, uint32_t id);
     bool MakeResourceTextures();
+    // A resource texture a pack loaded again replaced: the slots that show it show its replacement, and it is
+    // released once the render thread can no longer draw it.
+    void RetireResourceTexture(plume::CDX9Texture* replaced, plume::CDX9Texture* replacement);
 
     ResourceReader m_reader;
     CMainWindow* m_window = nullptr;
@@ -533,6 +551,15 @@ private:
     plume::CDX9Texture* m_rootTarget = nullptr;
     // Render thread only: the back buffer holds the last composed picture (nothing drawn over it since).
     bool m_pictureOnBackBuffer = false;
+    // Render thread only. Which texels of each slot's target were drawn again since ROOT_LAYOUT last composed
+    // (indexed by the slot that owns the target), and what that composition drew (its description, see
+    // CLayoutRenderer::DescribeFrame; not known after a failed or foreign drawing). A composition described as
+    // the last one is drawn again only where the changed texels show.
+    std::array<SChangedPart, LAYOUT_ROOT_LAYOUT> m_changedTargets;
+    std::vector<uint8_t> m_composed;
+    std::vector<uint8_t> m_composing;
+    bool m_composedKnown = false;
+    std::atomic<int64_t> m_lastComposedPixels{0};
     plume::CDX9SimpleThread* m_renderThread = nullptr;
     SGraphicsStartup m_startup;
     bool m_windowed = true;
@@ -607,6 +634,8 @@ private:
 
     // The main map layer and the horse's host, made with the screen manager.
     std::shared_ptr<CMainMapHost> m_mainMap = MakeMainMapHost(*this);
+    // Render thread only: the map's clock over kMapStepMilliseconds when its highlight and flares last stepped.
+    uint64_t m_mapStepWindow = 0;
     // The map's state labels as its layout gave them, each kept at its first change (SetStateName).
     std::array<std::optional<std::string>, 41> m_mapLayoutNames;
     static std::shared_ptr<CMainMapHost> MakeMainMapHost(CScreenManager& screen);

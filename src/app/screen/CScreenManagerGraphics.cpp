@@ -314,6 +314,8 @@ void CScreenManager::RenderLoop() {
                 m_window->Post(WM_APP);
             if (m_slots[LAYOUT_ROOT_LAYOUT].state.load() == SLOT_QUEUED)
                 ReturnQueuedSlotsToIdle();
+            // What the root's target holds is no longer known.
+            m_composedKnown = false;
             m_renderGate.NoteFrameDone();
             pause(100);
             continue;
@@ -533,8 +535,14 @@ void CScreenManager::RestoreAfterReset() {
         if (record.rootPane != nullptr && record.rootPane->IsVisible())
             InvalidateSlot(slot);
     }
-    if (m_slots[LAYOUT_ROOT_LAYOUT].layout != nullptr)
-        m_slots[LAYOUT_ROOT_LAYOUT].redraw.store(1);
+    if (SLayoutSlot& root = m_slots[LAYOUT_ROOT_LAYOUT]; root.layout != nullptr) {
+        // The targets may have lost their pictures: composed again whole.
+        {
+            const std::lock_guard<std::mutex> part(root.partLock);
+            root.pendingPart.AddWhole();
+        }
+        root.redraw.store(1);
+    }
     if (m_updateDepth < 1) {
         RebuildDisplayLists();
         m_updateDepth = 0;

@@ -100,8 +100,11 @@ void CScreenManager::HideMainMapEffects() { ShowMainMapEffects(false); }
 
 void CScreenManager::StepMainMap() {
     CMainMapLayer& layer = m_mainMap->Layer();
-    layer.UpdateMapHighlight();
-    layer.UpdateMapFlares();
+    if (const uint64_t window = m_mainMap->NowMilliseconds() / kMapStepMilliseconds; window != m_mapStepWindow) {
+        m_mapStepWindow = window;
+        layer.UpdateMapHighlight();
+        layer.UpdateMapFlares();
+    }
     layer.StepClouds();
     GetAnimationHorse()->Tick();
 }

@@ -2,6 +2,8 @@
 #include "app/screen/CScreenManager.h"
 #include "app/screen/CTexturePackReader.h"
 #include "engine/gfx/CDX9Texture.h"
+#include "engine/scl/CLayout.h"
+#include "engine/scl/CLayoutSystem.h"
 #include "engine/system/DebugPrintf.h"
 
 #include <strings.h>
@@ -63,12 +65,38 @@ bool CScreenManager::LoadTexturePack(uint32_t resource, uint32_t firstId, uint32
     }
     for (size_t j = 0; j < made.size(); ++j) {
         const uint32_t id = firstId + static_cast<uint32_t>(j);
-        if (m_resourceTextures[id] != nullptr)
-            m_resourceTextures[id]->Release();
+        plume::CDX9Texture* replaced = m_resourceTextures[id];
         m_resourceTextures[id] = made[j];
         m_textureNames[id] = reader.Entries()[j].name.substr(0, 63);
+        if (replaced != nullptr)
+            RetireResourceTexture(replaced, made[j]);
     }
     return true;
+}
+
+void CScreenManager::RetireResourceTexture(plume::CDX9Texture* replaced, plume::CDX9Texture* replacement) {
+    // Slots borrow the binding of the resource textures they show: each names the new texture from now on and
+    // is drawn again with it.
+    const plume::S_DX9_TEX_BINDING* old = &replaced->Binding();
+    for (int32_t slot = 0; slot < LAYOUT_COUNT; ++slot) {
+        plume::scl::CLayout* layout = m_slots[slot].layout;
+        if (layout == nullptr)
+            continue;
+        bool rebound = false;
+        for (uint32_t i = 0; i < layout->GetTextureSlotCount(); ++i) {
+            const plume::scl::CLayout::S_RESOURCE_TEX_INFO& entry = layout->GetTextureSlot(i);
+            if (entry.bound && entry.texture == nullptr && entry.binding == old && entry.name != nullptr) {
+                layout->SetTextureByName(entry.name, &replacement->Binding(), true);
+                rebound = true;
+            }
+        }
+        if (rebound)
+            InvalidateSlot(slot);
+    }
+    // Display lists built before may still be drawn from it on the render thread: it goes once the render side
+    // has moved past them, as a layout's replaced textures do.
+    if (m_layoutSystem == nullptr || !m_layoutSystem->QueueTextureRelease(replaced))
+        replaced->Release();
 }
 
 void CScreenManager::ReleaseResourceTextures() {

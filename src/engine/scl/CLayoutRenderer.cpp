@@ -440,6 +440,111 @@ bool CLayoutRenderer::MapTexturePart(const IDrawInfo& drawInfo, const S_DRAW_STA
     return true;
 }
 
+namespace {
+
+template <typename T>
+void AppendBytes(std::vector<uint8_t>* out, const T& value) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
+    out->insert(out->end(), bytes, bytes + sizeof(T));
+}
+
+}  // namespace
+
+bool CLayoutRenderer::DescribeFrame(const CLayoutDisplayListMaster& buffer, std::vector<uint8_t>* out) {
+    out->clear();
+    static_assert(sizeof(S_LAYOUT_VERTEX) == 40 && sizeof(Matrix4) == 64 && sizeof(S_COLOR_PAIR) == 8 &&
+                      sizeof(S_SHADER_PARAMS) == 8,
+                  "described as their bytes: no padding");
+    bool described = true;
+    for (uint32_t i = 0; i < buffer.GetRecordCount() && described; ++i) {
+        const IDrawInfo* drawInfo = buffer.GetDrawInfo(i);
+        const IDrawingData* drawingData = buffer.GetDrawingData(i);
+        CQuadCapture capture(m_quad);
+        described = drawInfo != nullptr && drawingData != nullptr && drawInfo->GetCode() == 0 &&
+                    drawInfo->GetPrimitiveKind() == 0 && drawInfo->GetDrawType() == DRAW_TYPE_SPRITE &&
+                    drawingData->BuildVertices(&capture);
+        if (!described)
+            break;
+        for (const S_LAYOUT_VERTEX& vertex : m_quad)
+            AppendBytes(out, vertex);
+        AppendBytes(out, drawInfo->GetWorldMatrix());
+        S_DRAW_STATE state{};
+        drawInfo->GetDrawState(&state);
+        for (const uint32_t field : {state.blendState, uint32_t{state.alphaFunction}, uint32_t{state.alphaReference},
+                                     uint32_t{state.inheritAlpha}, uint32_t{state.opaque}, uint32_t{state.alpha}})
+            AppendBytes(out, field);
+        S_COLOR_PAIR pair;
+        drawInfo->GetColorPair(&pair);
+        AppendBytes(out, pair);
+        S_SHADER_PARAMS params;
+        drawInfo->GetShaderParams(&params);
+        AppendBytes(out, params);
+        const uint32_t layers = drawInfo->GetLayerCount();
+        AppendBytes(out, layers);
+        for (uint32_t layer = 0; layer < layers && layer < 3; ++layer) {
+            S_LAYER_TEXTURE texture{};
+            const bool bound = drawInfo->GetLayerTexture(layer, &texture) && texture.binding != nullptr;
+            AppendBytes(out, bound ? texture.binding : nullptr);
+            AppendBytes(out, uint32_t{texture.mode0} << 8 | texture.mode1);
+            if (bound)
+                AppendBytes(out, *texture.binding);
+        }
+    }
+    m_quadKnown = false;
+    if (!described)
+        out->clear();
+    return described;
+}
+
+bool CLayoutRenderer::FindChangedPixels(const CLayoutDisplayListMaster& buffer, const ITextureChanges& changes,
+                                        S_PIXEL_RECT* box, bool* any) {
+    *any = false;
+    bool placed = true;
+    const auto add = [&](const S_PIXEL_RECT& rect) {
+        // A pixel to spare on each side: filtering reaches a texel's neighbours.
+        const S_PIXEL_RECT wider{rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1};
+        *box = *any ? S_PIXEL_RECT{std::min(box->left, wider.left), std::min(box->top, wider.top),
+                                   std::max(box->right, wider.right), std::max(box->bottom, wider.bottom)}
+                    : wider;
+        *any = true;
+    };
+    for (uint32_t i = 0; i < buffer.GetRecordCount() && placed; ++i) {
+        const IDrawInfo* drawInfo = buffer.GetDrawInfo(i);
+        const IDrawingData* drawingData = buffer.GetDrawingData(i);
+        if (drawInfo == nullptr || drawingData == nullptr || drawInfo->GetDrawType() != DRAW_TYPE_SPRITE) {
+            placed = false;
+            break;
+        }
+        const uint32_t layers = std::min(drawInfo->GetLayerCount(), 3u);
+        for (uint32_t layer = 0; layer < layers && placed; ++layer) {
+            S_LAYER_TEXTURE texture{};
+            S_PIXEL_RECT texels{};
+            if (!drawInfo->GetLayerTexture(layer, &texture) || texture.binding == nullptr ||
+                !changes.FindChangedTexels(texture.binding, &texels))
+                continue;
+            CQuadCapture capture(m_quad);
+            if (!drawingData->BuildVertices(&capture)) {
+                placed = false;
+                break;
+            }
+            // Upright and texel for texel: the changed texels' own pixels; else all the quad covers.
+            S_PIXEL_RECT mapped;
+            float left = 0, top = 0, right = 0, bottom = 0;
+            if (layers == 1 && MapTexels(*texture.binding, drawInfo->GetWorldMatrix(), texels, &mapped))
+                add(mapped);
+            else if (QuadBounds(drawInfo->GetWorldMatrix(), &left, &top, &right, &bottom) &&
+                     std::isfinite(left) && std::isfinite(right) && std::fabs(left) < 1e8f && std::fabs(right) < 1e8f &&
+                     std::fabs(top) < 1e8f && std::fabs(bottom) < 1e8f)
+                add(S_PIXEL_RECT{static_cast<int32_t>(std::floor(left)), static_cast<int32_t>(std::floor(top)),
+                                 static_cast<int32_t>(std::ceil(right)), static_cast<int32_t>(std::ceil(bottom))});
+            else
+                placed = false;
+        }
+    }
+    m_quadKnown = false;
+    return placed;
+}
+
 void CLayoutRenderer::FindOpaqueRecords(const CLayoutDisplayListMaster& buffer) {
     m_opaqueRecords.clear();
     if (m_textureParts == nullptr)

@@ -38,6 +38,15 @@ public:
 protected:
     ~ITextureParts() = default;
 };
+// Which texels of a texture changed since a frame was last drawn from it.
+class ITextureChanges {
+public:
+    // The bounding box of the changed texels (from the texture's top-left); false when none changed.
+    virtual bool FindChangedTexels(const S_DX9_TEX_BINDING* texture, S_PIXEL_RECT* texels) const = 0;
+
+protected:
+    ~ITextureChanges() = default;
+};
 namespace prvt {
 class CFontRenderer;
 }  // namespace prvt
@@ -85,6 +94,17 @@ public:
     // uploaded or a draw info could not be drawn (the rest of the frame is skipped); true, doing nothing,
     // while another Render runs.
     bool Render(CLayoutDisplayListMaster* buffer);
+
+    // What a frame buffer draws, record by record, as bytes: each quad's corners, transform, states, colours
+    // and textures (the bindings and the graphics textures they name). Two frames described alike draw the
+    // same pixels wherever their textures' texels are the same. False (and *out empty) for a frame that is
+    // not only plain quads (a text, a record of another kind).
+    bool DescribeFrame(const CLayoutDisplayListMaster& buffer, std::vector<uint8_t>* out);
+    // The target pixels, at the target size and view last set, that may change when the frame is drawn again
+    // after only the texels `changes` names changed: their bounding box, with a pixel to spare for filtering
+    // (*any false when no quad shows a changed texel). False when a quad cannot be placed on the target.
+    bool FindChangedPixels(const CLayoutDisplayListMaster& buffer, const ITextureChanges& changes, S_PIXEL_RECT* box,
+                           bool* any);
 
     // prvt::IJobRenderer, for running jobs.
     int32_t GetRendererId() const override { return m_id; }

@@ -16,6 +16,8 @@
 
 #include "app/PresentedFrame.h"
 #include "app/ScreensGlFixture.h"
+#include "app/screen/CPaneChangeLock.h"
+#include "support/WholeRedrawCheck.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -101,6 +104,12 @@ protected:
                     return true;
             return false;
         });
+    }
+
+    // Rebuilds what changed and waits until ROOT_LAYOUT has been composed from it.
+    bool ComposedFrame() {
+        screens->Redraw();
+        return WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; });
     }
 
     // The background slot shown in one colour and composed onto the screen.
@@ -209,13 +218,9 @@ TEST_F(ScreenManagerGlTest, APaneThatMovesShrinksOrHidesInAFullScreenSlotLeavesN
     ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
     constexpr uint32_t kMainBg = 0xCC6666u;
     constexpr uint32_t kFrameEdge = 0xCC9C66u;
-    const auto frame = [&] {
-        screens->Redraw();
-        return WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; });
-    };
     screens->ShowLayout(LAYOUT_MAINBG, true, false);
     screens->ShowLayout(LAYOUT_MAINMAP_FRAME, true, false);
-    ASSERT_TRUE(frame());
+    ASSERT_TRUE(ComposedFrame());
     EXPECT_TRUE(RgbNear(PresentedPixel(640, 4), kFrameEdge));
     EXPECT_TRUE(RgbNear(PresentedPixel(4, 360), kFrameEdge));
 
@@ -223,7 +228,7 @@ TEST_F(ScreenManagerGlTest, APaneThatMovesShrinksOrHidesInAFullScreenSlotLeavesN
     screens->SetPaneSize(LAYOUT_MAINMAP_FRAME, "FRAME_TOP", 33, 17);
     screens->SetPanePosition(LAYOUT_MAINMAP_FRAME, "FRAME_TOP", 37, 101);
     screens->ShowPaneByName(LAYOUT_MAINMAP_FRAME, "FRAME_LEFT", false);
-    ASSERT_TRUE(frame());
+    ASSERT_TRUE(ComposedFrame());
     const struct {
         int x, y;
         uint32_t want;
@@ -242,7 +247,7 @@ TEST_F(ScreenManagerGlTest, APaneThatMovesShrinksOrHidesInAFullScreenSlotLeavesN
     for (int y : {200, 201, 203, 202}) {
         SCOPED_TRACE(y);
         screens->SetPanePosition(LAYOUT_MAINMAP_FRAME, "FRAME_TOP", 500, y);
-        ASSERT_TRUE(frame());
+        ASSERT_TRUE(ComposedFrame());
         EXPECT_TRUE(RgbNear(PresentedPixel(500, y), kFrameEdge));
         EXPECT_TRUE(RgbNear(PresentedPixel(532, y + 16), kFrameEdge));
         EXPECT_TRUE(RgbNear(PresentedPixel(500, y - 1), kMainBg));
@@ -253,13 +258,58 @@ TEST_F(ScreenManagerGlTest, APaneThatMovesShrinksOrHidesInAFullScreenSlotLeavesN
     // Every pane hidden: the slot composes to nothing, and shown again it is all there.
     for (const char* edge : {"FRAME_TOP", "FRAME_BOTTOM", "FRAME_RIGHT"})
         screens->ShowPaneByName(LAYOUT_MAINMAP_FRAME, edge, false);
-    ASSERT_TRUE(frame());
+    ASSERT_TRUE(ComposedFrame());
     EXPECT_TRUE(RgbNear(PresentedPixel(1275, 360), kMainBg));
     EXPECT_TRUE(RgbNear(PresentedPixel(640, 715), kMainBg));
     screens->ShowPaneByName(LAYOUT_MAINMAP_FRAME, "FRAME_BOTTOM", true);
-    ASSERT_TRUE(frame());
+    ASSERT_TRUE(ComposedFrame());
     EXPECT_TRUE(RgbNear(PresentedPixel(640, 715), kFrameEdge));
     EXPECT_TRUE(RgbNear(PresentedPixel(1275, 360), kMainBg));
+}
+
+// A slot drawn again in part is composed onto the screen again only where that part shows, and a screen on
+// which nothing moved is not composed at all; a change to the composition itself (a slot moved) composes the
+// whole screen. After each change the frame is what a whole redraw shows.
+TEST_F(ScreenManagerGlTest, AChangeInsideASlotIsComposedAgainOnlyWhereItShows) {
+    screens->SetSlotDrawer(nullptr);
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    screens->ShowLayout(LAYOUT_MAINBG, true, false);
+    screens->ShowLayout(LAYOUT_MAINMAP_FRAME, true, false);
+    ASSERT_TRUE(ComposedFrame());
+    SPaneRect top;
+    ASSERT_TRUE(screens->GetPaneRect(LAYOUT_MAINMAP_FRAME, "FRAME_TOP", &top));
+    const int64_t topArea = int64_t{top.right - top.left + 2} * (top.bottom - top.top + 2);
+    constexpr int64_t kScreen = int64_t{1280} * 720;
+    // The frame's top edge hidden with only its own pixels marked, as the map marks a state that pulses.
+    const auto hideTopInPart = [&] {
+        plume::scl::CPaneBase* pane = screens->FindPane(LAYOUT_MAINMAP_FRAME, "FRAME_TOP");
+        {
+            const CPaneChangeLock lock(pane);
+            pane->SetVisible(false);
+        }
+        screens->InvalidateSlotPart(LAYOUT_MAINMAP_FRAME, top.left, top.top, top.right, top.bottom);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int64_t least, most;  // screen pixels composed again
+    } cases[] = {
+        {"a part of a slot drawn again", hideTopInPart, 1, topArea},
+        {"a slot put where it stands", [&] { screens->SetLayoutPosition(LAYOUT_MAINMAP_FRAME, 0, 0); }, 0, 0},
+        {"a slot moved", [&] { screens->SetLayoutPosition(LAYOUT_MAINMAP_FRAME, 3, 2); }, kScreen, kScreen},
+        {"a whole slot drawn again", [&] { screens->InvalidateSlot(LAYOUT_MAINMAP_FRAME); }, (1280 - 3) * (720 - 2), kScreen},
+    };
+    test_support::CWholeRedrawCheck check(*screens);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        ASSERT_TRUE(ComposedFrame());
+        const int64_t composed = screens->GetLastComposedPixels();
+        EXPECT_GE(composed, c.least);
+        EXPECT_LE(composed, c.most);
+        const std::string failure = check.Check("partial-composition");
+        EXPECT_TRUE(failure.empty()) << failure;
+    }
 }
 
 // A slot that hides the screen with opaque panes (the map's panel over the background) leaves the slots
@@ -270,13 +320,9 @@ TEST_F(ScreenManagerGlTest, SlotsUnderAnOpaqueSlotShowAgainOnceItStopsHidingThem
     ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
     constexpr uint32_t kMainBg = 0xCC6666u;
     constexpr uint32_t kMapPanel = 0x3C6CA0u;
-    const auto frame = [&] {
-        screens->Redraw();
-        return WaitFor([&] { return screens->GetSlotState(LAYOUT_ROOT_LAYOUT) == SLOT_IDLE; });
-    };
     screens->ShowLayout(LAYOUT_MAINBG, true, false);
     screens->ShowLayout(LAYOUT_MAINMAP, true, false);
-    ASSERT_TRUE(frame());
+    ASSERT_TRUE(ComposedFrame());
     // A point where the map draws only its panel.
     int x = -1, y = -1;
     for (const auto& [cx, cy] : {std::pair{30, 690}, std::pair{1250, 30}, std::pair{30, 30}, std::pair{1250, 690}})
@@ -287,11 +333,11 @@ TEST_F(ScreenManagerGlTest, SlotsUnderAnOpaqueSlotShowAgainOnceItStopsHidingThem
     ASSERT_GE(x, 0) << "no point shows the map's panel alone";
 
     screens->SetPaneColour(LAYOUT_MAINMAP, screens->FindPane(LAYOUT_MAINMAP, "PANEL"), 0x80A06C3C);
-    ASSERT_TRUE(frame());
+    ASSERT_TRUE(ComposedFrame());
     EXPECT_TRUE(RgbNear(PresentedPixel(x, y), 0x846983u, 3)) << "the half transparent panel over the background";
 
     screens->ShowPaneByName(LAYOUT_MAINMAP, "PANEL", false);
-    ASSERT_TRUE(frame());
+    ASSERT_TRUE(ComposedFrame());
     EXPECT_TRUE(RgbNear(PresentedPixel(x, y), kMainBg)) << "the background where the panel was";
 }
 

@@ -29,11 +29,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -57,6 +60,19 @@ std::vector<uint8_t> Compile(const std::string& text) {
 
 // Keeps the colour of the first vertex of a slot's first record as drawn, and whether any slot was drawn
 // in a state other than drawing.
+// A content bundle in folder's RES that registers the layout archive (content 0) and brings the content texture
+// pack (archive index 1603) of these textures; false when a file cannot be written.
+bool WriteContentTextureBundle(const std::filesystem::path& folder, const std::vector<kvtools::PackTexture>& textures) {
+    std::filesystem::create_directories(folder / "RES");
+    kvtools::ContentPackSpec layouts;
+    layouts.contentId = CONTENT_LAYOUT_ARCHIVE;
+    layouts.archiveIndices = {1603};
+    const std::string res = (folder / "RES").string() + "/";
+    return kvtools::WriteWholeFile(res + kvtools::BundleFileName(1),
+                                   kvtools::BuildContentBundle({kvtools::BuildContentPack(layouts)})) &&
+           kvtools::WriteWholeFile(res + kvtools::BundleContentFileName(1603), kvtools::WriteTexturePack(textures));
+}
+
 class RecordingDrawer final : public ISlotDrawer, private plume::scl::IQuadSink {
 public:
     explicit RecordingDrawer(CScreenManager& screens) : m_screens(screens) {}
@@ -690,16 +706,8 @@ TEST_F(ScreenManagerSlotsTest, FacesAreMadeOncePerGeneralAndRefusedWithoutHalfCa
 // 494 on, as the program's registration handler does.
 TEST_F(ScreenManagerSlotsTest, TheContentTexturePackLoadsWhenItsContentRegisters) {
     test_support::TempFolder folder;
-    std::filesystem::create_directories(folder.Path() / "RES");
-    kvtools::ContentPackSpec layouts;
-    layouts.contentId = CONTENT_LAYOUT_ARCHIVE;
-    layouts.archiveIndices = {1603};
-    const std::string res = (folder.Path() / "RES").string() + "/";
-    ASSERT_TRUE(kvtools::WriteWholeFile(res + kvtools::BundleFileName(1),
-                                        kvtools::BuildContentBundle({kvtools::BuildContentPack(layouts)})));
-    ASSERT_TRUE(kvtools::WriteWholeFile(res + kvtools::BundleContentFileName(1603),
-                                        kvtools::WriteTexturePack({kvtools::MakeFlatTexture("dlc_a", 4, 4, 0xFF102030),
-                                                                   kvtools::MakeFlatTexture("dlc_b", 8, 2, 0xFF405060)})));
+    ASSERT_TRUE(WriteContentTextureBundle(folder.Path(), {kvtools::MakeFlatTexture("dlc_a", 4, 4, 0xFF102030),
+                                                          kvtools::MakeFlatTexture("dlc_b", 8, 2, 0xFF405060)}));
     EXPECT_EQ(screens->GetTexture(494), nullptr) << "no content texture before the content registers";
 
     GetContentRegistry().SetLayoutReloadHandler([this] { screens->LoadContentTexturePack(); });
@@ -718,6 +726,49 @@ TEST_F(ScreenManagerSlotsTest, TheContentTexturePackLoadsWhenItsContentRegisters
     EXPECT_EQ(id, 495u);
     StopContentScan();
     GetContentRegistry().SetLayoutReloadHandler(nullptr);
+}
+
+// Loaded again (a bundle registered anew), the content pack replaces its textures: a pane that showed one
+// shows the new texture, and no layout keeps the binding of the texture replaced (which goes once the render
+// side has moved past the frames that may still draw it).
+TEST_F(ScreenManagerSlotsTest, AContentTextureShownOnAPaneIsReplacedThereWhenThePackLoadsAgain) {
+    test_support::TempFolder folder;
+    ASSERT_TRUE(WriteContentTextureBundle(folder.Path(), {kvtools::MakeFlatTexture("dlc_a", 4, 4, 0xFF102030)}));
+    GetContentRegistry().SetLayoutReloadHandler([this] { screens->LoadContentTexturePack(); });
+    ASSERT_TRUE(StartContentScan(folder.Path().string()));
+    WakeContentScan();
+    while (!IsContentScanIdle())
+        std::this_thread::yield();
+    EXPECT_TRUE(GetContentRegistry().RunMainThreadWork());
+    // The scan and the handler end with the test, whatever it finds.
+    struct SScanStop {
+        ~SScanStop() {
+            StopContentScan();
+            GetContentRegistry().SetLayoutReloadHandler(nullptr);
+        }
+    } scanStop;
+    ASSERT_NE(screens->GetTexture(494), nullptr);
+
+    plume::scl::CLayout* layout = screens->GetLayout(LAYOUT_TITLE_MENU);
+    ASSERT_NE(layout, nullptr);
+    screens->SetPaneTextureById(LAYOUT_TITLE_MENU, "P", 494);
+    const auto boundDlcA = [&]() -> const plume::S_DX9_TEX_BINDING* {
+        for (uint32_t i = 0; i < layout->GetTextureSlotCount(); ++i) {
+            const auto& entry = layout->GetTextureSlot(i);
+            if (entry.bound && entry.name != nullptr && std::strcmp(entry.name, "dlc_a") == 0)
+                return entry.binding;
+        }
+        return nullptr;
+    };
+    ASSERT_EQ(boundDlcA(), screens->GetTexture(494));
+    screens->Redraw();
+    ASSERT_EQ(screens->GetSlot(LAYOUT_TITLE_MENU).redraw.load(), 0);
+
+    ASSERT_TRUE(screens->LoadContentTexturePack());
+    const plume::S_DX9_TEX_BINDING* replaced = screens->GetTexture(494);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(boundDlcA(), replaced) << "the pane's layout still names the texture the pack replaced";
+    EXPECT_NE(screens->GetSlot(LAYOUT_TITLE_MENU).redraw.load(), 0) << "the slot is drawn again with it";
 }
 
 // The clouds' pane animations go with the cloud slot's layout; another slot's animations stay.
