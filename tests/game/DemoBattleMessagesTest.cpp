@@ -19,11 +19,7 @@ using orvik_plume::SFormatArg;
 TEST(DemoBattleMessagesTest, EveryLineIsThereAndTakesTheArgumentsTheBattlePasses) {
     const SFormatArg text = MakeFormatArg("name");
     const SFormatArg number = MakeFormatArg(uint32_t{12});
-    struct SCase {
-        uint32_t id;
-        std::vector<SFormatArg> args;
-    };
-    const std::vector<SCase> cases = {
+    const std::vector<kvtest::SDemoLineCase> cases = {
         {457, {text}},  {2426, {text}}, {468, {}},  {471, {}},  {473, {}},                // the duel's question
         {467, {}},      {469, {}},      {470, {text, text, text}}, {472, {}},             // answers and volunteers
         {474, {text}},  {475, {}},      {476, {}},  {477, {}},  {482, {text, text, number, number}},
@@ -36,15 +32,7 @@ TEST(DemoBattleMessagesTest, EveryLineIsThereAndTakesTheArgumentsTheBattlePasses
         {538, {text, text}}, {539, {text, text}}, {540, {text}},                          // defections without the map
         {586, {number, text}},                                                            // a carried-over battle
     };
-    const std::map<uint32_t, std::string> lines = kvtest::ReadDemoMessages();
-    for (const SCase& c : cases) {
-        const auto found = lines.find(c.id);
-        ASSERT_NE(found, lines.end()) << "line " << c.id;
-        const std::string& format = found->second;
-        EXPECT_FALSE(format.empty()) << "line " << c.id;
-        EXPECT_TRUE(FormatTextMatches(format.c_str(), c.args.data(), c.args.size())) << "line " << c.id;
-        EXPECT_EQ(static_cast<size_t>(std::count(format.begin(), format.end(), '%')), c.args.size()) << "line " << c.id;
-    }
+    kvtest::ExpectDemoLinesTakeTheirArguments(cases);
 }
 
 }  // namespace
