@@ -41,7 +41,9 @@ SMessageBoxSize MessageBoxSize(EMessageBoxKind kind, int32_t extraLines) {
     case EMessageBoxKind::YesNoBattle:
         return {464, 105 + extra};
     case EMessageBoxKind::Tip:
-        return {312, 48 + extra};
+        // Twenty characters a line: at 312 pixels a command's tip of fourteen or more broke with 「す。」 or
+        // 「。」 alone on its last line.
+        return {504, 48 + extra};
     }
     return {584, 50 + extra};
 }

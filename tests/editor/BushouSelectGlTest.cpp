@@ -116,7 +116,7 @@ TEST_F(BushouSelectGlTest, TheLongestNamesShowWholeInTheirCells) {
         const char* cell;
         const char* text;
     } cells[] = {{"NLIST_ROW_000_CELLS_1", "Aldwenmarrow"},
-                 {"NLIST_ROW_000_CELLS_9", "41Halvanemoor"},
+                 {"NLIST_ROW_000_CELLS_9", "41 Halvanemoor"},
                  {"NLIST_ROW_000_CELLS_10", "Corvathenius"}};
     for (const auto& c : cells)
         EXPECT_EQ(ui->PaneText(LAYOUT_EDIT_BUSHOU_LIST, c.cell), c.text) << c.cell;

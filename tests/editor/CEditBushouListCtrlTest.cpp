@@ -42,7 +42,7 @@ TEST(CEditBushouListCtrl, CellTextsByKey) {
         int32_t key;
         const char* text;
     } cases[] = {{1, "0042"},      {2, "Selwyn"}, {4096, "N"},         {8192, "Y"},      {131072, "100"},
-                 {524288, "Orvel"}, {1048576, " 3Ostmark"}, {2097152, "serving"}, {16777216, "Orvel"}, {33554432, "-"}};
+                 {524288, "Orvel"}, {1048576, " 3 Ostmark"}, {2097152, "serving"}, {16777216, "Orvel"}, {33554432, "-"}};
     for (const auto& c : cases)
         EXPECT_EQ(list.CellText(g, 41, c.key), c.text) << c.key;
     g.soldiers = 0;

@@ -21,7 +21,7 @@ TEST(MessageBoxLayoutTest, BoxSizesGrowThirtyPixelsPerExtraLine) {
         {EMessageBoxKind::Notice, 24, 584, 50},       {EMessageBoxKind::Notice, 72, 584, 110},
         {EMessageBoxKind::Notice, 0, 584, 50},        {EMessageBoxKind::NoticeBattle, 48, 480, 80},
         {EMessageBoxKind::YesNo, 72, 624, 165},       {EMessageBoxKind::YesNoBattle, 24, 464, 105},
-        {EMessageBoxKind::CloseQuestion, 25, 624, 135}, {EMessageBoxKind::Tip, 24, 312, 48},
+        {EMessageBoxKind::CloseQuestion, 25, 624, 135}, {EMessageBoxKind::Tip, 24, 504, 48},
         {EMessageBoxKind::EventCaption, 96, 584, 140},
     };
     for (const Case& c : cases) {

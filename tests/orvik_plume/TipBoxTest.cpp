@@ -76,7 +76,7 @@ TEST_F(TipBoxTest, TipIsSizedPlacedBesideItsItemAndHiddenWithTheSwitch) {
     ASSERT_TRUE(tip->ShowTip("Recruit soldiers here.", true));
     EXPECT_TRUE(Tip().visible);
     EXPECT_EQ(Tip().Find("TEXT_COMMON")->text, "Recruit soldiers here.");
-    EXPECT_EQ(host.sizes["ICON_BG_LINE"], (std::pair<int, int>{312, 48 + 60}));
+    EXPECT_EQ(host.sizes["ICON_BG_LINE"], (std::pair<int, int>{504, 48 + 60}));
     EXPECT_EQ(host.textPositions["TEXT_COMMON"], 0);
 
     // The item pane is at (800, 300) on the screen and 64 pixels wide; the frame sits at (4, 6) in its slot.

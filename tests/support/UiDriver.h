@@ -57,9 +57,16 @@ public:
     static constexpr uint32_t kEngineBlockBytes = 64u << 20;
     // Each frame pump moves the test clock frameMs on. With an image cache, the screens serve its pictures on
     // the render thread as the program's do. A run that shows every layout takes the program's own block.
+    // A run whose pictures must come out alike every time (the gallery) starts its clock at the fixed reading
+    // and moves it with its own frames only (ScopedTestClock's Start::Fixed, Sleepers::MakingThread).
     explicit UiDriver(uint32_t frameMs = 16, IImageCacheService* imageCache = nullptr,
-                      uint32_t engineBlockBytes = kEngineBlockBytes)
-        : m_frameMs(frameMs), m_system(engineBlockBytes) {
+                      uint32_t engineBlockBytes = kEngineBlockBytes, bool fixedClock = false)
+        : m_frameMs(frameMs),
+          m_clock(fixedClock ? platform::testing::ScopedTestClock::Sleepers::MakingThread
+                             : platform::testing::ScopedTestClock::Sleepers::AnyThread,
+                  fixedClock ? platform::testing::ScopedTestClock::Start::Fixed
+                             : platform::testing::ScopedTestClock::Start::RealCounter),
+          m_system(engineBlockBytes) {
         if (!m_data.StartResourceArchive()) {
             m_error = "the demo archive beside the test program";
             return;

@@ -50,6 +50,8 @@
 #include "twitter/CDlgTwitterPictureList.h"
 #include "twitter/CTweetButtonManager.h"
 #include "tools/lib/PictureFileWriter.h"
+#include "data/CImageCache.h"
+#include "app/mainmap/CMainMapLayer.h"
 
 #include <unistd.h>
 
@@ -58,6 +60,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <new>
@@ -133,8 +136,11 @@ struct CGalleryStage::Parts {
     CGalleryScenarios scenarios;
     Parts() {
         GetAppHeapManager()->GetGameHeap().Init(heap.get(), kHeapSize);
-        // The program's own engine block: the gallery shows every layout, as a long session does.
-        ui = std::make_unique<test_support::UiDriver>(16, nullptr, COrvikApp::kEngineBlockSize);
+        // The program's own engine block: the gallery shows every layout, as a long session does. The
+        // program's picture cache serves the screenshot thumbnails; the clock starts at its fixed reading and
+        // moves with the frames only, so that what goes by the clock (the map's flares, the files' dates)
+        // shows alike in every run.
+        ui = std::make_unique<test_support::UiDriver>(16, &GetImageCache(), COrvikApp::kEngineBlockSize, true);
     }
     ~Parts() {
         ui.reset();
@@ -189,10 +195,30 @@ void CGalleryStage::AddFault(const std::string& fault) {
         m_shots.back().faults.push_back(fault);
 }
 
+namespace {
+// A state's owner byte for none, and the mask and effect colour the main map's layout gives every state.
+constexpr int32_t kNoStateOwner = 255;
+constexpr uint32_t kLayoutStateColour = 0x00FFFFFF;
+}  // namespace
+
 void CGalleryStage::Clear() {
     for (int32_t slot = 0; slot < LAYOUT_ROOT_LAYOUT; ++slot)
         if (Screens().IsLayoutVisible(slot))
             Screens().ShowLayout(slot, false, true);
+    // The main map as its layout file has it for the next entry: no state or ruler chosen (a choice starts
+    // its pulse afresh), each state with its own label, no owner and no colour.
+    if (Screens().GetLayout(LAYOUT_MAINMAP) != nullptr) {
+        Screens().SelectStateOnMap(-1);
+        Screens().SelectRulerOnMap(-1);
+        for (int32_t state = 0; state < CMainMapLayer::kStateCount; ++state) {
+            Screens().SetStateName(state, nullptr, 0);
+            Screens().SetStateRulerColour(0, state, kNoStateOwner);
+            Screens().SetStateColour(state, kLayoutStateColour);
+        }
+        // Drawn whole when it shows next: the states' own marks cover only what changed since its last
+        // drawing, and its target still holds what the last entry left there.
+        Screens().InvalidateSlot(LAYOUT_MAINMAP);
+    }
     Screens().Redraw();
 }
 
@@ -301,6 +327,13 @@ struct GalleryPictureFolder {
                 kvtools::WriteJpeg(kvtools::MakePatternPicture(320, 180, seed++), kvtools::JpegKind::Colour);
             std::ofstream(path / name, std::ios::binary)
                 .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+            // Dated by its name, as the program names its screenshots, and not by the run's own day.
+            int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+            if (std::sscanf(name, "%d_%d_%d-%d-%d-%d", &year, &month, &day, &hour, &minute, &second) == 6) {
+                const auto at = std::chrono::sys_days{std::chrono::year{year} / month / day} +
+                                std::chrono::hours{hour} + std::chrono::minutes{minute} + std::chrono::seconds{second};
+                std::filesystem::last_write_time(path / name, std::chrono::file_clock::from_sys(at), error);
+            }
         };
         for (const char* name : {"2026_01_05-10-12-30-101.jpg", "2026_01_05-11-40-02-512.jpg",
                                  "2026_02_11-21-03-44-007.jpg", "2026_03_20-08-15-59-990.jpg"})
@@ -310,14 +343,27 @@ struct GalleryPictureFolder {
             std::snprintf(name, sizeof name, "2026_04_%02d-09-30-00-000.jpg", day);
             write(name);
         }
+        // The program's picture cache reads the thumbnails from the folder.
+        GetImageCache().SetPictureFolder(path.string());
     }
     ~GalleryPictureFolder() {
+        GetImageCache().ClearTwitterPictures();
         std::error_code error;
         std::filesystem::remove_all(path, error);
     }
     std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("kv_gallery_pictures_" + std::to_string(::getpid()));
 };
+
+namespace {
+// Puts a picture of the cache on a pane of the picture list, as the program's sharing screens do.
+CDlgTwitterPictureList::TextureSetter PictureListTextureSetter(CGalleryStage& s) {
+    return [&s](const char* pane, plume::CDX9Texture* texture) {
+        s.Screens().SetPaneTexture(LAYOUT_TWITTER_LIST, pane, texture, pane, false);
+        return true;
+    };
+}
+}  // namespace
 
 std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
     const std::string oneLine = Sjis("兵糧が足りません。");
@@ -621,7 +667,8 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
              CScreenshotCatalog catalogue;
              catalogue.ScanPictures(folder.path);
              bool descending = false;
-             CDlgTwitterPictureList list(CDlgTwitterPictureList::kModeManage, catalogue, descending, {});
+             CDlgTwitterPictureList list(CDlgTwitterPictureList::kModeManage, catalogue, descending,
+                                         PictureListTextureSetter(s));
              s.ShootModal(list, "tweet_picture_list", LAYOUT_TWITTER_LIST, [&](int frame) {
                  if (frame == 5) {
                      list.Model().Toggle(1);
@@ -636,14 +683,40 @@ std::vector<SGalleryEntry> GalleryEntries(CGalleryStage& stage) {
              CScreenshotCatalog catalogue;
              catalogue.ScanPictures(folder.path);
              bool descending = false;
-             CDlgTwitterPictureList list(CDlgTwitterPictureList::kModeChoose, catalogue, descending, {});
-             s.ShootModal(list, "tweet_picture_tiles", LAYOUT_TWITTER_LIST, [&](int frame) {
-                 if (frame == 5) {
-                     list.SetDisplay(0);
-                     list.Model().Toggle(2);
-                     list.Refresh();
+             CDlgTwitterPictureList list(CDlgTwitterPictureList::kModeChoose, catalogue, descending,
+                                         PictureListTextureSetter(s));
+             // The thumbnails come from the picture cache through the render thread: the tiles are shot once
+             // each picture's tile shows its own (or after a bounded wait, which the checks then see).
+             const auto thumbnailsShown = [&] {
+                 for (int tile = 0; tile < catalogue.GetPictureCount(); ++tile) {
+                     char pane[40];
+                     std::snprintf(pane, sizeof pane, "CGNLIST_ROW_ITEM_STILL_%04d", tile);
+                     if (!s.Ui().IsPaneVisible(LAYOUT_TWITTER_LIST, pane))
+                         return false;
                  }
-             });
+                 return true;
+             };
+             bool shot = false;
+             s.ShootModal(
+                 list, "tweet_picture_tiles", LAYOUT_TWITTER_LIST,
+                 [&](int frame) {
+                     if (frame == 5) {
+                         list.SetDisplay(0);
+                         list.Model().Toggle(2);
+                         list.Refresh();
+                     }
+                     if (frame <= 5 || shot)
+                         return;
+                     s.Ui().WaitForRenderedFrames(1);
+                     if (frame >= 40 && (thumbnailsShown() || frame == 400)) {
+                         s.Shoot("tweet_picture_tiles", LAYOUT_TWITTER_LIST);
+                         if (!thumbnailsShown())
+                             s.AddFault("the tiles show no thumbnails");
+                         shot = true;
+                         list.EndDialog(orvik_plume::IDCANCEL);
+                     }
+                 },
+                 -1);
          }},
         {"game_help",
          [](CGalleryStage& s) {

@@ -16,9 +16,12 @@
 #include "commands/services/CScreenRulesPresenter.h"
 #include "game/CRunningGame.h"
 #include "game/GeneralFace.h"
+#include "game/StatusPanels.h"
 #include "game/SEnvoyMission.h"
 #include "orvik_plume/CUserException.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
+#include "orvik_plume/CEventDialog.h"
+#include "util/FormatText.h"
 #include "support/UiDriver.h"
 
 #include <cstdio>
@@ -28,6 +31,15 @@
 namespace gallery {
 
 namespace request_event_shots {
+
+// The state panels as a month's events find them: the current state's values, through the game's own
+// presenter (the event screen shows the compact panel under its still).
+void FillStatePanels(CGalleryWorld& world, CScreenRulesPresenter& presenter) {
+    SRulesPorts ports;
+    ports.presenter = &presenter;
+    world.game.SetPorts(ports);
+    RefreshCountryPanels(world.game, world.game.turn.currentCountry);
+}
 
 // The letter screen as the envoy prompts fill it: influence 1's governor of Karnwy carries the letter or the
 // cargo to influence 0.
@@ -200,17 +212,53 @@ std::vector<SGalleryEntry> RequestEventEntries() {
          }},
         {"event_still",
          [](CGalleryStage& s) {
-             // Every still of the pack on the event screen, one picture each.
+             // Every still of the pack on the event screen, one picture each, with the text the game shows
+             // under it (the still of a war's end, a sortie or a fallen realm with that scene's line): the
+             // caption's frame sized around it as the event dialog sizes it.
              if (s.Screens().GetLayout(LAYOUT_EVENT_NEW) == nullptr)
                  return;
-             s.Screens().ShowLayout(LAYOUT_EVENT_NEW, true, false);
+             CGalleryWorld world(s);
+             if (!world.Ready())
+                 return;
+             CScreenRulesPresenter presenter(world.game, s.Screens(), s.Ui().sound);
+             FillStatePanels(world, presenter);
+             const std::string ruler = Sjis("霜谷 景房");
+             const std::string rebel = Sjis("岩棚 義澄");
+             const std::string elder = Sjis("青淵 晴安");
+             const std::string home = "Halvane";
+             const auto line = [&s](uint32_t id, std::initializer_list<orvik_plume::SFormatArg> args) {
+                 char text[256];
+                 FormatTextArgs(text, sizeof text, s.Message(id).c_str(), args.begin(), args.size());
+                 return std::string(text);
+             };
+             using orvik_plume::MakeFormatArg;
+             const std::string captions[CScreenManager::kStillCount] = {
+                 line(494, {MakeFormatArg(ruler.c_str())}),
+                 line(515, {MakeFormatArg(uint32_t{12})}),
+                 line(40, {MakeFormatArg(ruler.c_str()), MakeFormatArg(uint32_t{1}), MakeFormatArg(home.c_str())}),
+                 line(504, {}),
+                 line(514, {MakeFormatArg(uint32_t{3})}),
+                 line(510, {}),
+                 line(512, {}),
+                 line(1796, {}),
+                 line(502, {MakeFormatArg(uint32_t{5}), MakeFormatArg(rebel.c_str()), MakeFormatArg(ruler.c_str())}),
+                 line(523, {MakeFormatArg(elder.c_str())}),
+                 line(818, {}),
+                 line(819, {}),
+                 line(2378, {MakeFormatArg(uint32_t{1503}), MakeFormatArg(ruler.c_str())}),
+             };
              for (int32_t still = 0; still < static_cast<int32_t>(CScreenManager::kStillCount); ++still) {
-                 s.Screens().SetPaneStillImage(LAYOUT_EVENT_NEW, "IMG_STILL", still);
                  char name[32];
                  std::snprintf(name, sizeof name, "event_still_%02d", static_cast<int>(still));
-                 s.Shoot(name, LAYOUT_EVENT_NEW);
+                 // Kinds 2 and 9 run the map's flags and a sprite, which need the main map: their stills are
+                 // shown through a quiet kind and set afterwards.
+                 const bool quiet = still == CEventDialog::kKindWithFlags || still == CEventDialog::kKindWithSprite;
+                 CEventDialog dialog(quiet ? 3 : still, captions[still].c_str(), -1, -1, false, nullptr);
+                 s.ShootModal(dialog, name, LAYOUT_EVENT_NEW, [&](int frame) {
+                     if (quiet && frame == 1)
+                         s.Screens().SetPaneStillImage(LAYOUT_EVENT_NEW, "IMG_STILL", still);
+                 });
              }
-             s.Screens().ShowLayout(LAYOUT_EVENT_NEW, false, false);
          }},
         {"event_message_riot",
          [](CGalleryStage& s) {
@@ -219,6 +267,7 @@ std::vector<SGalleryEntry> RequestEventEntries() {
                  return;
              // A riot's message stays with its second text while the rules mark the states.
              CScreenRulesPresenter presenter(world.game, s.Screens(), s.Ui().sound);
+             FillStatePanels(world, presenter);
              int frames = 0;
              std::function<void(int)> outer = s.Ui().onFrame;
              s.Ui().onFrame = [&](int) {

@@ -64,7 +64,6 @@ bool CTitleKunshuSelectDialog::OnInitDialog() {
     m_list.SetSelectionMode(true, std::max(m_maximum, 1), false);
     m_list.SetCheckSelect(true);
     Fill();
-    Host().ShowLayout(kInfoSlot, true, false);
     return true;
 }
 
@@ -103,6 +102,9 @@ void CTitleKunshuSelectDialog::ShowRulerInfo(int32_t rulerIndex) {
     m_shown = influence;
     if (m_highlight)
         m_highlight(ruler != nullptr ? ruler->colour : -1);
+    // The panel stands beside the list only while it has a ruler to tell of: labels without values and the
+    // blank face told the player nothing before his first choice.
+    Host().ShowLayout(kInfoSlot, ruler != nullptr, false);
     if (ruler == nullptr) {
         for (const char* pane : kInfoTexts)
             SetInfoText(pane, "");
@@ -141,13 +143,11 @@ void CTitleKunshuSelectDialog::OnOK() {
         m_choice.rulerNames.push_back(m_rulers[index].name);
         m_choice.rulerGenerals.push_back(m_rulers[index].general);
     }
-    Host().ShowLayout(kInfoSlot, false, false);
     ShowRulerInfo(-1);
     CDialog::OnOK();
 }
 
 void CTitleKunshuSelectDialog::OnCancel() {
-    Host().ShowLayout(kInfoSlot, false, false);
     ShowRulerInfo(-1);
     CDialog::OnCancel();
 }

@@ -3,6 +3,7 @@
 #include "util/MessageTable.h"
 #include "commands/kit/CommandText.h"
 #include "game/CRunningGame.h"
+#include "util/NumberedStateName.h"
 
 #include <cstdio>
 
@@ -27,7 +28,7 @@ void FormatCountryNumberName(CRunningGame& game, char* out, uint32_t size, int32
     }
     char name[32];
     CopyNameAsPlainText(name, sizeof(name), country->name, sizeof(country->name));
-    std::snprintf(out, size, "%2d%s", number + 1, name);
+    std::snprintf(out, size, "%s", NumberedStateName(number + 1, name).c_str());
 }
 
 CCommisionCountryConfirmDialog::CCommisionCountryConfirmDialog(CRunningGame& game, const SCountryData* country,

@@ -7,6 +7,7 @@
 #include "commands/personnel/PersonnelText.h"
 #include "commands/personnel/TransportLimits.h"
 #include "game/CRunningGame.h"
+#include "util/NumberedStateName.h"
 
 #include <cstdio>
 #include <string>
@@ -22,9 +23,7 @@ std::string CountryLabel(CRunningGame& game, const SCountryData* country) {
         return {};
     char name[32];
     CopyNameAsPlainText(name, sizeof(name), country->name, sizeof(country->name));
-    char text[64];
-    std::snprintf(text, sizeof(text), "%2d%s", game.IndexOf(country) + 1, name);
-    return text;
+    return NumberedStateName(game.IndexOf(country) + 1, name);
 }
 
 std::string EscortName(const SGeneralData* general) {

@@ -11,6 +11,7 @@
 #include "game/GameLimits.h"
 #include "game/SCarriedBattleData.h"
 #include "orvik_plume/DialogIds.h"
+#include "util/NumberedStateName.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -55,7 +56,7 @@ CMultiGeneralPage::SSpec MoveGeneralSpec() {
 void FormatNumberName(CRunningGame& game, char* out, size_t size, const SCountryData* country) {
     char name[32];
     CopyNameAsPlainText(name, sizeof(name), country->name, sizeof(country->name));
-    std::snprintf(out, size, "%2d%s", game.IndexOf(country) + 1, name);
+    std::snprintf(out, size, "%s", NumberedStateName(game.IndexOf(country) + 1, name).c_str());
 }
 
 }  // namespace

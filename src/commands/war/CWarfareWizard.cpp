@@ -12,6 +12,7 @@
 #include "game/GameDataOps.h"
 #include "game/InfluencePalette.h"
 #include "orvik_plume/DialogIds.h"
+#include "util/NumberedStateName.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -240,8 +241,7 @@ void CWarfareWizard::FillSummary() {
     if (palette >= 0 && screens->GetRulerColour(0, palette, &colour))
         screens->SetPaneColour(slot, screens->FindPane(slot, "ICON_FLAG"), colour);
     const uint8_t targetNumber = m_game.IndexOf(target);
-    std::snprintf(text, sizeof(text), "%2d%s", targetNumber + 1, PlainName(target->name).c_str());
-    screens->SetPaneText(slot, "CAPTION_TXT_06", text);
+    screens->SetPaneText(slot, "CAPTION_TXT_06", NumberedStateName(targetNumber + 1, PlainName(target->name).c_str()).c_str());
     const SInfluenceData* owner = m_game.OwnerOf(target);
     screens->SetPaneText(slot, "CAPTION_TXT_07", PlainRulerName(owner).c_str());
     const bool known = IsCountryKnown(m_game, targetNumber);

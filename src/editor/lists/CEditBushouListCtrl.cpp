@@ -6,6 +6,7 @@
 #include "data/SGeneralData.h"
 #include "editor/lists/CFamilyTable.h"
 #include "editor/lists/WorkingGeneralRows.h"
+#include "util/NumberedStateName.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -163,8 +164,7 @@ std::string CEditBushouListCtrl::CellText(const SGeneralData& g, int32_t rowId, 
         if (g.country >= COUNTRY_COUNT || m_names == nullptr)
             return Message(kNoneMessage);
         const auto& country = m_names->countries[g.country];
-        std::snprintf(buffer, sizeof buffer, "%2d%s", g.country + 1, TextOf(country.name, sizeof country.name, text));
-        return buffer;
+        return NumberedStateName(g.country + 1, TextOf(country.name, sizeof country.name, text));
     }
     case 2097152: {
         if (m_registered)
@@ -300,9 +300,7 @@ std::string CEditBushouListCtrl::WorkingCellText(const SWorkingGeneral& w, int32
         const SWorkingCountry* c = m_working != nullptr && w.country != 255 ? m_working->FindCountry(w.country) : nullptr;
         if (c == nullptr)
             return Message(kWorkingNone);
-        char buffer[48];
-        std::snprintf(buffer, sizeof buffer, "%2d%s", w.country + 1, TextOf(c->name, sizeof c->name, text));
-        return buffer;
+        return NumberedStateName(w.country + 1, TextOf(c->name, sizeof c->name, text));
     }
     case 2097152: {
         if (m_registered || m_working == nullptr)

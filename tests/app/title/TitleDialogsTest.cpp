@@ -461,6 +461,8 @@ TEST(TitleKunshuSelectDialogTest, TheSelectedRulerShowsHisFaceAndStatesAndAHeade
         FakeLayout& layout = host.layouts[101];
         EXPECT_EQ(layout.Find("NLIST_ROW_00_CELLS_0")->text, "Cyr") << "influence order";
         EXPECT_EQ(highlighted, std::vector<int32_t>{-1}) << "nobody shown yet";
+        const FakeLayout& info = host.layouts[CTitleKunshuSelectDialog::kInfoSlot];
+        EXPECT_FALSE(info.visible) << "no panel of bare labels before a ruler is chosen";
 
         // The generals column: smaller first (Bram 1, Abe 2, Cyr 3), again for the other way round; the
         // name column by reading.
@@ -479,6 +481,7 @@ TEST(TitleKunshuSelectDialogTest, TheSelectedRulerShowsHisFaceAndStatesAndAHeade
         dialog.List().OnSelChange();
         EXPECT_EQ(faces, std::vector<int32_t>{101});
         EXPECT_EQ(highlighted, (std::vector<int32_t>{-1, 11}));
+        EXPECT_TRUE(info.visible) << "the chosen ruler's panel";
         ASSERT_TRUE(dialog.SortByHeader(CTitleKunshuSelectDialog::kMarkColumn));
         EXPECT_EQ(layout.Find("NLIST_ROW_00_CELLS_0")->text, "Abe");
         ASSERT_TRUE(dialog.SortByHeader(CTitleKunshuSelectDialog::kMarkColumn));
@@ -488,6 +491,7 @@ TEST(TitleKunshuSelectDialogTest, TheSelectedRulerShowsHisFaceAndStatesAndAHeade
         EXPECT_EQ(choice.humanRulers, std::vector<uint8_t>{2});
         EXPECT_EQ(choice.rulerGenerals, std::vector<int32_t>{101}) << "his general, for his face tile";
         EXPECT_EQ(highlighted, (std::vector<int32_t>{-1, 11, -1})) << "the map's highlight goes with the dialog";
+        EXPECT_FALSE(info.visible) << "the panel goes with the dialog";
         dialog.CloseImmediately();
     }
     orvik_plume::SetAppMemoryHooks(programHooks);

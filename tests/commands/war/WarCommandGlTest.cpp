@@ -187,7 +187,7 @@ TEST_F(WarCommandGl, NamesReachTheSummaryAsPlainText) {
     const SWarRun run = RunScriptedWar(ui, *game, {.generalRows = {1}, .answerYes = false});
     ASSERT_EQ(run.summary.size(), 4u);
     EXPECT_EQ(run.summary[0], "Ho me");
-    EXPECT_EQ(run.summary[1], " 7Ta rget");
+    EXPECT_EQ(run.summary[1], " 7 Ta rget");
     EXPECT_EQ(run.summary[2], "Ru ler");
     EXPECT_EQ(run.summary[3], "Gen  eral");
 }
