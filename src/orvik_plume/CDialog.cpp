@@ -316,21 +316,40 @@ void CDialog::SkipPressesFromBeforeOpening() {
         // The frame's mouse snapshot lags the window's events. A button it shows held at the dialog's first
         // read that is already up went down and up before the dialog opened: most often the click that opened
         // it, released before the snapshot caught up. A button still down (the press that opened the dialog,
-        // going on) stays this dialog's press.
+        // going on) stays this dialog's press. A release at the first read ends a press from before opening
+        // too: a button that acts on its release can open a dialog within the frame whose snapshot shows it.
         m_pressesBeforeOpening = 0;
-        for (const auto& button : buttons)
-            if (m_mouse.*button.state == MOUSE_HELD && !Host().IsMouseButtonDownNow(button.index))
-                m_pressesBeforeOpening |= static_cast<uint8_t>(1u << button.index);
+        m_releasesBeforeOpening = 0;
+        for (const auto& button : buttons) {
+            const uint8_t bit = static_cast<uint8_t>(1u << button.index);
+            const int32_t state = m_mouse.*button.state;
+            if (state == MOUSE_HELD && !Host().IsMouseButtonDownNow(button.index))
+                m_pressesBeforeOpening |= bit;
+            else if (state == MOUSE_RELEASED)
+                m_releasesBeforeOpening |= bit;
+        }
     }
-    // Such a press counts as up until the snapshot has seen its release, that release included.
     for (const auto& button : buttons) {
         const uint8_t bit = static_cast<uint8_t>(1u << button.index);
-        if ((m_pressesBeforeOpening & bit) == 0)
-            continue;
-        const int32_t state = m_mouse.*button.state;
-        if (state == MOUSE_RELEASED || state == MOUSE_UP)
+        int32_t& state = m_mouse.*button.state;
+        // Such a press counts as up until the snapshot shows its release.
+        if ((m_pressesBeforeOpening & bit) != 0) {
+            if (state == MOUSE_HELD || state == MOUSE_PRESSED) {
+                state = MOUSE_UP;
+                continue;
+            }
             m_pressesBeforeOpening = static_cast<uint8_t>(m_pressesBeforeOpening & ~bit);
-        m_mouse.*button.state = MOUSE_UP;
+            if (state == MOUSE_RELEASED)
+                m_releasesBeforeOpening |= bit;
+        }
+        // Its release reads as up for as long as the snapshot shows it: the main loop may read one frame's
+        // snapshot more than once.
+        if ((m_releasesBeforeOpening & bit) == 0)
+            continue;
+        if (state == MOUSE_RELEASED)
+            state = MOUSE_UP;
+        else
+            m_releasesBeforeOpening = static_cast<uint8_t>(m_releasesBeforeOpening & ~bit);
     }
 }
 

@@ -219,6 +219,8 @@ private:
     // Buttons (bit 0 left, 1 right, 2 middle) pressed and let go before the dialog opened whose release the
     // mouse snapshot has not shown yet.
     uint8_t m_pressesBeforeOpening = 0;
+    // Buttons whose release, shown by the snapshot now, ends a press from before the dialog opened.
+    uint8_t m_releasesBeforeOpening = 0;
     int32_t m_timerId = 0;
     uint64_t m_timerInterval = 0;
     uint64_t m_timerLastFire = 0;

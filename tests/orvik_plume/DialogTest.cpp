@@ -307,6 +307,39 @@ TEST(DialogTest, RightClickCancelsOnlyWhenPressedOnTheDialog) {
     EXPECT_EQ(host.PendingMouse(), 1u);
 }
 
+// A dialog that closes on any right-button release, wherever it is pressed.
+class RightUpDialog : public CDialog {
+public:
+    RightUpDialog() : CDialog(kSlot, 0) {}
+    void OnRButtonUp(uint32_t /*flags*/, SPoint /*point*/) override { EndDialog(IDNO); }
+};
+
+// The right button's release at the dialog's first read (the snapshot of the frame in which the dialog opened,
+// possibly read more than once) ends a press from before opening; a press still down at the first read is the
+// dialog's.
+TEST(DialogTest, RightReleaseAtTheFirstReadIsNotTheDialogs) {
+    const struct {
+        bool downNow;
+        std::vector<int32_t> first;  // right-button samples from the first read on
+        size_t pendingAtClose;
+    } cases[] = {
+        {false, {MOUSE_RELEASED, MOUSE_RELEASED, MOUSE_UP, MOUSE_PRESSED, MOUSE_RELEASED, MOUSE_UP}, 1u},
+        {true, {MOUSE_HELD, MOUSE_RELEASED, MOUSE_UP, MOUSE_PRESSED, MOUSE_RELEASED, MOUSE_UP}, 4u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.downNow);
+        platform::testing::ScopedTestClock clock;
+        FakeFrameworkHost host(&clock);
+        AddButtonsLayout(host);
+        host.buttonsDownNow[1] = c.downNow;
+        for (const int32_t right : c.first)
+            host.QueueMouse(150, 150, MOUSE_UP, right);
+        RightUpDialog dialog;
+        EXPECT_EQ(dialog.DoModal(), IDNO);
+        EXPECT_EQ(host.PendingMouse(), c.pendingAtClose);
+    }
+}
+
 TEST(DialogTest, PointerOffTheScreenGivesNoEdges) {
     platform::testing::ScopedTestClock clock;
     FakeFrameworkHost host(&clock);

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -156,6 +157,50 @@ TEST_F(MessageDialogTest, NoticeWithoutAutoCloseWaitsForAClick) {
     EXPECT_TRUE(notice.IsBattleStyle());
     EXPECT_EQ(host.layouts[CCommonNotifyMessageDialog::kSlot].x, 766);
     EXPECT_EQ(host.layouts[CCommonNotifyMessageDialog::kSlot].y, 589);
+}
+
+// A button that acts on its release may open a notice within the frame whose mouse snapshot shows that
+// release; the notice's first reads then see it. A release at the first read (and the same snapshot read again)
+// ends a press from before the notice opened, and must not close it; a press the notice sees closes it at its
+// release, including a press going on from before opening that is still down at the first read.
+TEST_F(MessageDialogTest, NoticeClosesOnlyOnTheReleaseOfAPressItCouldHaveSeen) {
+    const struct {
+        const char* name;
+        bool downNow;                // the left button as the window's input stands at the first read
+        std::vector<int32_t> first;  // left-button samples from the first read on, all on the notice
+        bool thenClick;              // a full click follows them
+        size_t pendingAtClose;
+    } cases[] = {
+        {"released at the first read", false, {MOUSE_RELEASED, MOUSE_UP}, true, 1u},
+        {"released at the first read, read twice", false, {MOUSE_RELEASED, MOUSE_RELEASED, MOUSE_UP}, true, 1u},
+        {"held but up at the first read", false, {MOUSE_HELD, MOUSE_HELD, MOUSE_RELEASED, MOUSE_UP}, true, 1u},
+        {"held but up, its release read twice", false,
+         {MOUSE_HELD, MOUSE_RELEASED, MOUSE_RELEASED, MOUSE_UP}, true, 1u},
+        {"released, then pressed at once", false, {MOUSE_RELEASED, MOUSE_PRESSED, MOUSE_RELEASED, MOUSE_UP}, false,
+         1u},
+        {"pressed after opening", true, {MOUSE_UP, MOUSE_PRESSED, MOUSE_HELD, MOUSE_RELEASED, MOUSE_UP}, false, 1u},
+        {"held and still down at the first read", true, {MOUSE_HELD, MOUSE_HELD, MOUSE_RELEASED, MOUSE_UP}, false,
+         1u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxHost box{&clock};
+        box.layouts[CCommonNotifyMessageDialog::kSlot] = host.layouts[CCommonNotifyMessageDialog::kSlot];
+        box.waitMs = 0;
+        box.buttonsDownNow[0] = c.downNow;
+        CCommonNotifyMessageDialog notice("Saved.", false, true, 0, 0, false);
+        for (const int32_t left : c.first)
+            box.QueueMouse(640, 360, left);
+        if (c.thenClick)
+            box.Click(640, 360);
+        box.onPump = [&box](int frame) {
+            if (frame == 1000)
+                box.RightClick(1, 1);
+        };
+        EXPECT_EQ(notice.DoModal(), IDOK);
+        EXPECT_EQ(box.PendingMouse(), c.pendingAtClose);
+        EXPECT_LT(box.pumps, 1000);
+    }
 }
 
 // The messenger's layout (dialog key 294 is slot 91) and the message line it may hide.
