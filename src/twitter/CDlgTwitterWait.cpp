@@ -7,7 +7,7 @@
 #include <utility>
 
 CDlgTwitterWait::CDlgTwitterWait(const char* text, std::function<bool()> finished)
-    : CDlgTweetNotice(text, false), m_finished(std::move(finished)) {}
+    : CCommonNotifyMessageDialog(text, false, true, 0, 0, true), m_finished(std::move(finished)) {}
 
 bool CDlgTwitterWait::Wait() {
     // A request that is over within a moment (a refused connection, no settings) needs no notice that
@@ -25,6 +25,7 @@ void CDlgTwitterWait::OnFrame(SMouseSnapshot* /*mouse*/) {
         EndDialog(orvik_plume::IDOK);
 }
 
-void CDlgTwitterWait::OnClicked() {
+void CDlgTwitterWait::OnLButtonUp(uint32_t flags, orvik_plume::SPoint point) {
+    orvik_plume::CDialog::OnLButtonUp(flags, point);
     EndDialog(m_finished() ? orvik_plume::IDOK : orvik_plume::IDCANCEL);
 }

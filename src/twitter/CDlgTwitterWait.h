@@ -1,11 +1,11 @@
 #pragma once
-#include "twitter/CDlgTweetNotice.h"
+#include "orvik_plume/CCommonNotifyMessageDialog.h"
 
 #include <functional>
 
 // The notice that stands while a request to the service waits: it says so, closes by itself when the
 // request finished, and a click on it leaves the request. The frames go on being drawn meanwhile.
-class CDlgTwitterWait : public CDlgTweetNotice {
+class CDlgTwitterWait : public CCommonNotifyMessageDialog {
 public:
     CDlgTwitterWait(const char* text, std::function<bool()> finished);
 
@@ -13,9 +13,7 @@ public:
     bool Wait();
 
     void OnFrame(SMouseSnapshot* mouse) override;
-
-protected:
-    void OnClicked() override;
+    void OnLButtonUp(uint32_t flags, orvik_plume::SPoint point) override;
 
 private:
     static constexpr int kGraceSteps = 15;

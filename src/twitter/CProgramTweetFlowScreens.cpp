@@ -3,9 +3,9 @@
 #include "app/screen/CScreenManager.h"
 #include "app/screen/LayoutSlots.h"
 #include "editor/text/CDlgEditAnyName.h"
+#include "orvik_plume/CCommonNotifyMessageDialog.h"
 #include "orvik_plume/CCommonYesNoSafeDialog.h"
 #include "orvik_plume/DialogIds.h"
-#include "twitter/CDlgTweetNotice.h"
 #include "twitter/CTweetPictureChoice.h"
 #include "twitter/TweetText.h"
 
@@ -54,8 +54,9 @@ bool CProgramTweetFlowScreens::EnterStatus(const std::string& caption, const std
 
 namespace {
 
+// Centred, on the sharing screens' own layer.
 void RunTweetNotice(const std::string& text, bool autoClose) {
-    CDlgTweetNotice notice(text.substr(0, 255).c_str(), autoClose);
+    CCommonNotifyMessageDialog notice(text.substr(0, 255).c_str(), autoClose, true, 0, 0, true);
     notice.DoModal();
 }
 
