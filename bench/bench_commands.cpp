@@ -8,7 +8,6 @@
 #include "app/screen/CScreenFrameworkHost.h"
 #include "app/screen/LayoutSlots.h"
 #include "commands/view/CDlgMainSubCommand.h"
-#include "orvik_plume/CAnimationManager.h"
 #include "orvik_plume/IFrameworkHost.h"
 
 #include <benchmark/benchmark.h>
@@ -41,9 +40,9 @@ CBenchStateOwners g_owners;
 
 void ShowCommandView(CScreenManager& screens) {
     screens.SetMapStateOwners(&g_owners);
-    // The clouds drift by pane animations, which the program steps with every drawn frame.
+    // The clouds drift by pane animations, which the program steps with the map's effects.
     screens.SetFrameStep(CScreenManager::EFrameStep::PaneAnimations,
-                         [] { orvik_plume::CAnimationManager::GetInstance().Update(); });
+                         [&screens] { screens.StepPaneAnimationsWithMap(); });
     for (int32_t slot : kCommandViewSlots)
         screens.ShowLayout(slot, true, false);
     for (int32_t state = 0; state < CMainMapLayer::kStateCount; ++state)

@@ -55,9 +55,9 @@ CScreenHostInstallation::CScreenHostInstallation(CScreenManager& screens, sonel:
     screens.SetScreenshotSaver(std::move(saver));
     // The tweet overlay (the text entry hiding it, the capture-and-tweet key's query of it) is the
     // program's to wire: it knows its sharing services.
-    // The pane animations (the map's clouds) advance once per drawn frame on the render thread.
+    // The pane animations (the map's clouds) advance on the render thread, on the frames the map's effects step.
     screens.SetFrameStep(CScreenManager::EFrameStep::PaneAnimations,
-                         [] { orvik_plume::CAnimationManager::GetInstance().Update(); });
+                         [&screens] { screens.StepPaneAnimationsWithMap(); });
     // The sound (music streams and their fades) steps with every drawn frame, so that it goes on while the
     // main thread waits without pumping frames (a still's hold, a file job's poll).
     if (sound != nullptr)

@@ -92,6 +92,16 @@ private:
     const std::array<SChangedPart, LAYOUT_ROOT_LAYOUT>& m_changed;
 };
 
+// The box around every rectangle of region (none for an empty region).
+SChangedPart DrawnBounds(const plume::scl::CDrawnRegion& region) {
+    SChangedPart part;
+    for (uint32_t i = 0; i < region.GetCount(); ++i) {
+        const plume::scl::S_PIXEL_RECT& rect = region.Get(i);
+        part.Add(rect.left, rect.top, rect.right, rect.bottom);
+    }
+    return part;
+}
+
 // The slot's layout keeps bit 0 of its flag word between rebuilds only for these.
 bool KeepsRebuildFlag(int32_t slot) { return slot == LAYOUT_EDIT_TEXT_INPUT || slot == LAYOUT_ROOT_LAYOUT; }
 
@@ -755,8 +765,19 @@ void CScreenManager::DrawQueuedSlots() {
                                                            : int64_t{targetWidth} * targetHeight);
                         m_changedTargets.fill(SChangedPart{});
                     } else {
-                        NoteDrawnPart(record, viewport, whole && !partial, drawn, opaque, keptOpacity);
-                        NoteTargetChanged(record, viewport, partial ? changed : SChangedPart::Whole());
+                        // A target of its own cleared and drawn whole changed only where it held a picture before
+                        // or holds one now: the rest was cleared alike both times.
+                        const bool cleared = whole && !partial;
+                        const bool ownTarget = record.targetSlot == slot;
+                        const bool knownBefore =
+                            cleared && ownTarget && record.partTexture == record.renderTarget->Binding().texture;
+                        SChangedPart targetChange = partial ? changed : SChangedPart::Whole();
+                        if (knownBefore)
+                            targetChange = DrawnBounds(record.drawnPart);
+                        NoteDrawnPart(record, viewport, cleared, drawn, opaque, keptOpacity);
+                        if (knownBefore)
+                            targetChange.Add(DrawnBounds(record.drawnPart));
+                        NoteTargetChanged(record, viewport, targetChange);
                     }
                     m_device->PopRenderTargets();
                     drew = true;

@@ -353,10 +353,14 @@ public:
     void ShowMainMapEffects(bool show);
     void HideMainMapEffects();
     // Render thread: the map's highlight, flares and clouds and the horse's step. The highlight and the flares
-    // follow the clock: stepped once in each kMapStepMilliseconds (30 a second) they change as smoothly to the
-    // eye as at the display's rate, and the map, a large part of the screen, is drawn again half as often.
-    static constexpr uint64_t kMapStepMilliseconds = 32;
+    // follow the clock and step together with the pane animations (the drifting clouds), on one frame once
+    // kMapStepMilliseconds have passed since the last: the frames between show nothing new, so they are
+    // neither drawn nor presented. A pane animation steps only after more than 33 ms; the few milliseconds
+    // over that let every animation of the frame find its step due although it reads the clock a little later.
+    static constexpr uint32_t kMapStepMilliseconds = 40;
     void StepMainMap();
+    // Render thread, as the pane animations' frame step: steps them on the frames the map's effects step.
+    void StepPaneAnimationsWithMap();
 
     // --- Show rules, slot hooks, frame steps, the view's frame, device loss on activation, dialog-box mode.
     // What the show rules ask of the running game. An empty query answers false.
@@ -634,8 +638,10 @@ private:
 
     // The main map layer and the horse's host, made with the screen manager.
     std::shared_ptr<CMainMapHost> m_mainMap = MakeMainMapHost(*this);
-    // Render thread only: the map's clock over kMapStepMilliseconds when its highlight and flares last stepped.
-    uint64_t m_mapStepWindow = 0;
+    // Render thread only: the tick count when the map's effects last stepped, and whether they stepped in
+    // this frame.
+    uint32_t m_lastMapStep = 0;
+    bool m_mapStepFrame = false;
     // The map's state labels as its layout gave them, each kept at its first change (SetStateName).
     std::array<std::optional<std::string>, 41> m_mapLayoutNames;
     static std::shared_ptr<CMainMapHost> MakeMainMapHost(CScreenManager& screen);

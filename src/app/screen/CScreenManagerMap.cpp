@@ -5,6 +5,7 @@
 #include "app/screen/PaneTextMarkup.h"
 #include "engine/scl/CLayout.h"
 #include "orvik_plume/CAnimationManager.h"
+#include "platform/base/Clock.h"
 
 #include <cstdio>
 #include <cstring>
@@ -100,13 +101,21 @@ void CScreenManager::HideMainMapEffects() { ShowMainMapEffects(false); }
 
 void CScreenManager::StepMainMap() {
     CMainMapLayer& layer = m_mainMap->Layer();
-    if (const uint64_t window = m_mainMap->NowMilliseconds() / kMapStepMilliseconds; window != m_mapStepWindow) {
-        m_mapStepWindow = window;
+    // The pane animations' clock.
+    const uint32_t now = platform::GetTickCount();
+    m_mapStepFrame = now - m_lastMapStep >= kMapStepMilliseconds;
+    if (m_mapStepFrame) {
+        m_lastMapStep = now;
         layer.UpdateMapHighlight();
         layer.UpdateMapFlares();
     }
     layer.StepClouds();
     GetAnimationHorse()->Tick();
+}
+
+void CScreenManager::StepPaneAnimationsWithMap() {
+    if (m_mapStepFrame)
+        orvik_plume::CAnimationManager::GetInstance().Update();
 }
 
 void CScreenManager::SetMapStateOwners(IMapStateOwners* owners) { m_mainMap->SetStateOwners(owners); }

@@ -1,5 +1,5 @@
-// The program's screen services over a running render thread: the pane animations advance once per drawn
-// frame while the installation lives, and are gone with it.
+// The program's screen services over a running render thread: the pane animations advance with the map's
+// effects while the installation lives, and are gone with it.
 #include "app/screen/CScreenHostInstallation.h"
 #include "app/screen/LayoutSlots.h"
 #include "data/IGameDataServices.h"
@@ -17,7 +17,10 @@
 #include <atomic>
 #include <chrono>
 #include <iterator>
+#include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using orvik_plume::CAnimationManager;
 using orvik_plume::CAnimationObject;
@@ -99,6 +102,48 @@ TEST_F(ScreenHostInstallationGlTest, TheRenderThreadStepsThePaneAnimationsUntilT
     screens->SetFrameHook(nullptr);
     EXPECT_FALSE(Visible(panes[1])) << "nothing steps the animations any more: a first step shows the pane";
     EXPECT_EQ(late->GetCurrentFrame(), 0.0f);
+}
+
+// The clouds step on the frames the map's highlight steps, however far apart they started: the frames between
+// show nothing new and are not drawn again.
+TEST_F(ScreenHostInstallationGlTest, PaneAnimationsStartedApartStepOnTheSameFrames) {
+    CAnimationManager& manager = CAnimationManager::GetInstance();
+    CScreenHostInstallation installation(*screens, &sound, &noData, nullptr);
+    std::mutex mutex;
+    std::vector<std::pair<float, float>> seen;
+    bool secondAdded = false;
+    // Read on the render thread after each frame's steps; the second starts on the frame after the first
+    // stepped, as a cloud started between two steps of the others does.
+    screens->SetFrameHook([&] {
+        const float first = panes[0]->GetTranslation()[0];
+        if (!secondAdded && first >= 1.0f) {
+            secondAdded = true;
+            EXPECT_TRUE(manager.Add(Moving(panes[1], 1000.0f, true)));
+            return;
+        }
+        if (secondAdded) {
+            std::lock_guard<std::mutex> lock(mutex);
+            seen.emplace_back(first, panes[1]->GetTranslation()[0]);
+        }
+    });
+    ASSERT_TRUE(manager.Add(Moving(panes[0], 1000.0f, true)));
+    EXPECT_TRUE(WaitFor([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return seen.size() >= 40;
+    }));
+    screens->SetFrameHook(nullptr);
+    std::lock_guard<std::mutex> lock(mutex);
+    int steps = 0;
+    // A first step shows the pane where it already is: compared from the second's first move on.
+    for (size_t i = 1; i < seen.size(); ++i) {
+        if (seen[i - 1].second < 1.0f)
+            continue;
+        const bool firstMoved = seen[i].first != seen[i - 1].first;
+        const bool secondMoved = seen[i].second != seen[i - 1].second;
+        steps += firstMoved ? 1 : 0;
+        EXPECT_EQ(firstMoved, secondMoved) << "frame " << i << ": " << seen[i].first << ", " << seen[i].second;
+    }
+    EXPECT_GE(steps, 3);
 }
 
 // The sound steps with every drawn frame while the installation lives, so music and its fades go on while

@@ -289,15 +289,27 @@ TEST_F(ScreenManagerGlTest, AChangeInsideASlotIsComposedAgainOnlyWhereItShows) {
         }
         screens->InvalidateSlotPart(LAYOUT_MAINMAP_FRAME, top.left, top.top, top.right, top.bottom);
     };
+    // The screen pixels of the box around the edges still shown (all but the top).
+    const auto shownEdgesBox = [&] {
+        SChangedPart box;
+        for (const char* edge : {"FRAME_BOTTOM", "FRAME_LEFT", "FRAME_RIGHT"}) {
+            SPaneRect rect;
+            EXPECT_TRUE(screens->GetPaneRect(LAYOUT_MAINMAP_FRAME, edge, &rect));
+            box.Add(std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, 1280), std::min(rect.bottom, 720));
+        }
+        return int64_t{box.right - box.left} * (box.bottom - box.top);
+    };
+    constexpr int64_t kShownEdges = -1;
     const struct {
         const char* what;
         std::function<void()> change;
-        int64_t least, most;  // screen pixels composed again
+        int64_t least, most;  // screen pixels composed again (kShownEdges: shownEdgesBox())
     } cases[] = {
         {"a part of a slot drawn again", hideTopInPart, 1, topArea},
         {"a slot put where it stands", [&] { screens->SetLayoutPosition(LAYOUT_MAINMAP_FRAME, 0, 0); }, 0, 0},
         {"a slot moved", [&] { screens->SetLayoutPosition(LAYOUT_MAINMAP_FRAME, 3, 2); }, kScreen, kScreen},
-        {"a whole slot drawn again", [&] { screens->InvalidateSlot(LAYOUT_MAINMAP_FRAME); }, (1280 - 3) * (720 - 2), kScreen},
+        // Cleared and drawn again: composed again wherever its pictures show.
+        {"a whole slot drawn again", [&] { screens->InvalidateSlot(LAYOUT_MAINMAP_FRAME); }, kShownEdges, kScreen},
     };
     test_support::CWholeRedrawCheck check(*screens);
     for (const auto& c : cases) {
@@ -305,10 +317,48 @@ TEST_F(ScreenManagerGlTest, AChangeInsideASlotIsComposedAgainOnlyWhereItShows) {
         c.change();
         ASSERT_TRUE(ComposedFrame());
         const int64_t composed = screens->GetLastComposedPixels();
-        EXPECT_GE(composed, c.least);
+        EXPECT_GE(composed, c.least == kShownEdges ? shownEdgesBox() : c.least);
         EXPECT_LE(composed, c.most);
         const std::string failure = check.Check("partial-composition");
         EXPECT_TRUE(failure.empty()) << failure;
+    }
+}
+
+// A slot cleared and drawn again whole (the clouds each step) changed only where it held a picture before or
+// holds one now: the screen is composed again there, not wherever the slot's target shows.
+TEST_F(ScreenManagerGlTest, ASlotDrawnAgainWholeIsComposedAgainOnlyWhereItsPicturesWereOrAre) {
+    screens->SetSlotDrawer(nullptr);
+    ASSERT_EQ(screens->LoadStartupLayouts(), IScreenManager::EStart::Started);
+    screens->ShowLayout(LAYOUT_MAINBG, true, false);
+    screens->ShowLayout(LAYOUT_MAINMAP_FRAME, true, false);
+    // The top edge alone, as one cloud drifting.
+    for (const char* edge : {"FRAME_BOTTOM", "FRAME_LEFT", "FRAME_RIGHT"})
+        screens->ShowPaneByName(LAYOUT_MAINMAP_FRAME, edge, false);
+    screens->SetPanePosition(LAYOUT_MAINMAP_FRAME, "FRAME_TOP", 500, 200);
+    ASSERT_TRUE(ComposedFrame());
+    SPaneRect before;
+    ASSERT_TRUE(screens->GetPaneRect(LAYOUT_MAINMAP_FRAME, "FRAME_TOP", &before));
+    test_support::CWholeRedrawCheck check(*screens);
+    const struct {
+        const char* what;
+        int y;  // where the edge goes; the slot is drawn again whole either way
+    } cases[] = {{"left where it was", 200}, {"moved down", 203}, {"moved up", 150}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        screens->SetPanePosition(LAYOUT_MAINMAP_FRAME, "FRAME_TOP", 500, c.y);
+        screens->InvalidateSlot(LAYOUT_MAINMAP_FRAME);
+        ASSERT_TRUE(ComposedFrame());
+        SPaneRect after;
+        ASSERT_TRUE(screens->GetPaneRect(LAYOUT_MAINMAP_FRAME, "FRAME_TOP", &after));
+        // The box around both places, with a pixel to spare on each side for filtering and rounding.
+        const int64_t most = int64_t{std::max(before.right, after.right) - std::min(before.left, after.left) + 4} *
+                             (std::max(before.bottom, after.bottom) - std::min(before.top, after.top) + 4);
+        EXPECT_GE(screens->GetLastComposedPixels(), 1);
+        EXPECT_LE(screens->GetLastComposedPixels(), most);
+        const std::string failure = check.Check("whole-slot-part");
+        EXPECT_TRUE(failure.empty()) << failure;
+        EXPECT_TRUE(RgbNear(PresentedPixel(500, c.y), 0xCC9C66u)) << "the edge shows where it is";
+        before = after;
     }
 }
 
