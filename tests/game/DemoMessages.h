@@ -1,5 +1,6 @@
 #pragma once
 // The demo data set's message lines as written in assets/ (UTF-8), by line number.
+#include "platform/files/ShiftJisText.h"
 #include "tools/lib/ReadWholeFile.h"
 #include "util/FormatText.h"
 
@@ -28,6 +29,14 @@ inline std::map<uint32_t, std::string> ReadDemoMessages() {
             continue;
         lines[static_cast<uint32_t>(std::stoul(line.substr(0, tab)))] = line.substr(tab + 1);
     }
+    return lines;
+}
+
+// The same lines in the game's own encoding, as the message table holds them.
+inline std::map<uint32_t, std::string> ReadDemoMessagesShiftJis() {
+    std::map<uint32_t, std::string> lines = ReadDemoMessages();
+    for (auto& [number, text] : lines)
+        text = platform::Utf8ToShiftJis(text);
     return lines;
 }
 

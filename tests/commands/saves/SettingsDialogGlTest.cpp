@@ -9,7 +9,6 @@
 #include "game/ScopedMessageTable.h"
 #include "orvik_plume/CDlgItemBase.h"
 #include "orvik_plume/CUserException.h"
-#include "platform/files/ShiftJisText.h"
 #include "app/screen/CScreenManager.h"
 #include "engine/scl/CPaneBase.h"
 #include "support/UiDriver.h"
@@ -178,10 +177,7 @@ TEST(SettingsDialogGl, BattlesSettingIsLockedWhileACountryIsUnderAttack) {
 TEST(SettingsDialogGl, ANewDemoGameShowsItsMessageWaitChosenAndARowExplainsItselfUnderThePointer) {
     test_support::UiDriver ui;
     ASSERT_TRUE(ui.Started()) << ui.Error();
-    std::map<uint32_t, std::string> lines = kvtest::ReadDemoMessages();
-    for (auto& [number, text] : lines)
-        text = platform::Utf8ToShiftJis(text);
-    kvtest::ScopedMessageTable table(lines);
+    kvtest::ScopedMessageTable table(kvtest::ReadDemoMessagesShiftJis());
     ASSERT_TRUE(table.Loaded());
     const std::unique_ptr<CRunningGame> game = infotest::MakeDemoGame();
     ASSERT_NE(game, nullptr);

@@ -14,7 +14,6 @@
 #include "game/DemoMessages.h"
 #include "game/ScopedMessageTable.h"
 #include "orvik_plume/CUserException.h"
-#include "platform/files/ShiftJisText.h"
 #include "support/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -349,10 +348,7 @@ namespace {
 TEST(WarRiceCaptionGl, TheSuggestedRiceFitsTheCaptionBox) {
     test_support::UiDriver ui;
     ASSERT_TRUE(ui.Started()) << ui.Error();
-    std::map<uint32_t, std::string> lines = kvtest::ReadDemoMessages();
-    for (auto& [number, text] : lines)
-        text = platform::Utf8ToShiftJis(text);
-    kvtest::ScopedMessageTable table(lines);
+    kvtest::ScopedMessageTable table(kvtest::ReadDemoMessagesShiftJis());
     ASSERT_TRUE(table.Loaded());
     char caption[256];
     commands::FormatLine(caption, sizeof(caption), 1795, 13980);
